@@ -1,0 +1,59 @@
+#pragma once
+// File and folder routines with the semantics the system expects of its
+// platform (existence as 0/1/2, one-level folder creation, rename that does
+// not replace, forced delete, listing in name order as NTFS gives it).
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+namespace platform {
+
+// 0 nothing there (or an empty path), 1 a file, 2 a folder.
+int checkFileExist(const QString &path);
+
+// Creates one folder level; FALSE when it exists already or cannot be made.
+bool createFolder(const QString &path);
+// Removes an empty folder.
+bool removeFolder(const QString &path);
+// Deletes a file (not a folder).
+bool deleteFile(const QString &path);
+// Makes a file writable again (the "normal attributes" of the system).
+bool setNormalAttributes(const QString &path);
+// Renames; FALSE when the target exists (the system's rename never replaces).
+bool renameFile(const QString &from, const QString &to);
+// Renames over an existing target in one atomic step.
+bool replaceFile(const QString &from, const QString &to);
+// Copies a file; with overwrite an existing target is replaced.
+bool copyFile(const QString &from, const QString &to, bool overwrite);
+// Flushes a folder's entries to disk (after renames in it).
+bool syncFolder(const QString &path);
+
+struct DirEntry {
+    QString name;
+    bool isDir = false;
+    qint64 size = 0;
+    QDateTime created;   // birth time where the file system keeps it, else change time
+    QDateTime modified;
+};
+
+// The entries of a folder without "." and "..", in name order as NTFS lists
+// them (code units compared after upper-casing). *ok is false when the
+// folder cannot be listed.
+QList<DirEntry> listFolder(const QString &path, bool *ok = nullptr);
+
+// Creation time of a file or folder, invalid when it cannot be read.
+QDateTime creationTime(const QString &path);
+
+// Sets the modification (and, where possible, change) time: tests use it to
+// age lock folders without sleeping.
+bool setModificationTime(const QString &path, const QDateTime &when);
+
+// Joins a folder and a name with the separator.
+QString joinPath(const QString &folder, const QString &name);
+
+// Whether a text can be one component of a path inside the data store: not
+// empty, no separator (/ or \), not "." or "..", no NUL or control character.
+bool isSafePathComponent(const QString &name);
+
+} // namespace platform

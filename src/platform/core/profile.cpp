@@ -1,0 +1,213 @@
+#include "profile.h"
+
+#include "fileops.h"
+#include "textfile.h"
+
+#include <QFile>
+#include <QStringList>
+
+#include <climits>
+
+namespace {
+
+bool isSectionLine(const QString &trimmed, QString *name)
+{
+    if (!trimmed.startsWith(u'['))
+        return false;
+    const qsizetype close = trimmed.indexOf(u']');
+    if (close < 0)
+        return false;
+    *name = trimmed.mid(1, close - 1).trimmed();
+    return true;
+}
+
+bool splitKeyLine(const QString &line, QString *key, QString *value)
+{
+    const qsizetype eq = line.indexOf(u'=');
+    if (eq < 0)
+        return false;
+    *key = line.left(eq).trimmed();
+    QString v = line.mid(eq + 1).trimmed();
+    if (v.size() >= 2 && ((v.startsWith(u'"') && v.endsWith(u'"')) ||
+                          (v.startsWith(u'\'') && v.endsWith(u'\''))))
+        v = v.mid(1, v.size() - 2);
+    *value = v;
+    return true;
+}
+
+bool sameName(const QString &a, const QString &b)
+{
+    return QString::compare(a, b, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+int IniProfile::parseInt(const QString &text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && (text.at(i) == u' ' || text.at(i) == u'\t'))
+        ++i;
+    bool neg = false;
+    if (i < text.size() && (text.at(i) == u'-' || text.at(i) == u'+')) {
+        neg = text.at(i) == u'-';
+        ++i;
+    }
+    long long v = 0;
+    bool any = false;
+    while (i < text.size() && text.at(i).unicode() >= u'0' && text.at(i).unicode() <= u'9') {
+        any = true;
+        v = v * 10 + (text.at(i).unicode() - u'0');
+        if (v > 1LL + INT_MAX)
+            v = 1LL + INT_MAX;
+        ++i;
+    }
+    if (!any)
+        return 0;
+    if (neg)
+        v = -v;
+    if (v > INT_MAX)
+        return INT_MAX;
+    if (v < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(v);
+}
+
+bool IniProfile::load(QStringList &lines, bool *exists) const
+{
+    lines.clear();
+    const int kind = platform::checkFileExist(m_path);
+    *exists = kind != 0;
+    if (kind == 0)
+        return true;
+    if (kind == 2)
+        return false;
+    TextFile f;
+    if (!f.open(m_path, TextFile::Read))
+        return false;
+    if (!f.decodedCleanly())
+        return false;
+    QString line;
+    while (f.readString(line))
+        lines << line;
+    return true;
+}
+
+bool IniProfile::isReadable() const
+{
+    QStringList lines;
+    bool exists = false;
+    return load(lines, &exists);
+}
+
+bool IniProfile::find(const QString &section, const QString &key, QString *value, bool *ok) const
+{
+    QStringList lines;
+    bool exists = false;
+    const bool readable = load(lines, &exists);
+    if (ok)
+        *ok = readable;
+    if (!readable)
+        return false;
+    bool inSection = false;
+    for (const QString &line : lines) {
+        const QString t = line.trimmed();
+        QString name;
+        if (isSectionLine(t, &name)) {
+            inSection = sameName(name, section);
+            continue;
+        }
+        if (!inSection || t.startsWith(u';'))
+            continue;
+        QString k, v;
+        if (splitKeyLine(line, &k, &v) && sameName(k, key)) {
+            *value = v;
+            return true;
+        }
+    }
+    return false;
+}
+
+int IniProfile::getInt(const QString &section, const QString &key, int defaultValue, bool *ok) const
+{
+    QString v;
+    if (!find(section, key, &v, ok))
+        return defaultValue;
+    return parseInt(v);
+}
+
+QString IniProfile::getString(const QString &section, const QString &key,
+                              const QString &defaultValue, bool *ok) const
+{
+    QString v;
+    if (!find(section, key, &v, ok))
+        return defaultValue;
+    return v;
+}
+
+bool IniProfile::writeInt(const QString &section, const QString &key, int value)
+{
+    return writeString(section, key, QString::number(value));
+}
+
+bool IniProfile::writeString(const QString &section, const QString &key, const QString &value)
+{
+    if (m_path.isEmpty() || value.contains(u'\n') || value.contains(u'\r'))
+        return false;
+    QStringList lines;
+    bool exists = false;
+    if (!load(lines, &exists))
+        return false;
+
+    const QString newLine = key + u'=' + value;
+    qsizetype sectionStart = -1;
+    qsizetype sectionEnd = -1;   // index after the last non-blank line of the section
+    bool replaced = false;
+    for (qsizetype i = 0; i < lines.size() && !replaced; ++i) {
+        const QString t = lines.at(i).trimmed();
+        QString name;
+        if (isSectionLine(t, &name)) {
+            if (sectionStart >= 0)
+                break;
+            if (sameName(name, section)) {
+                sectionStart = i;
+                sectionEnd = i + 1;
+            }
+            continue;
+        }
+        if (sectionStart < 0)
+            continue;
+        if (!t.isEmpty())
+            sectionEnd = i + 1;
+        QString k, v;
+        if (!t.startsWith(u';') && splitKeyLine(lines.at(i), &k, &v) && sameName(k, key)) {
+            lines[i] = newLine;
+            replaced = true;
+        }
+    }
+    if (!replaced) {
+        if (sectionStart < 0) {
+            if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
+                lines << QString();
+            lines << (u'[' + section + u']') << newLine;
+        } else {
+            lines.insert(sectionEnd, newLine);
+        }
+    }
+
+    // Write beside the profile and rename over it, so that a failure never
+    // leaves a half-written profile.
+    const QString tmp = m_path + QStringLiteral("_tmp");
+    TextFile f;
+    if (!f.open(tmp, TextFile::Write))
+        return false;
+    bool ok = true;
+    for (const QString &l : lines)
+        ok = ok && f.writeLine(l);
+    ok = ok && f.flushToDisk();
+    ok = f.close() && ok;
+    if (!ok || !platform::replaceFile(tmp, m_path)) {
+        QFile::remove(tmp);
+        return false;
+    }
+    return true;
+}

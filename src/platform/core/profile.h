@@ -1,0 +1,42 @@
+#pragma once
+// An INI profile file with the semantics of the Windows profile functions:
+// sections and keys compared without regard to case, integers read with a
+// default (leading digits, non-numbers 0), texts with a default, every write
+// going straight to the file. The file is CP932 with CR LF line ends.
+//
+// A profile that exists but cannot be read is an error: reads give their
+// defaults with ok false, and nothing is ever written over it.
+
+#include <QString>
+
+class IniProfile
+{
+public:
+    IniProfile() = default;
+    explicit IniProfile(const QString &path) : m_path(path) {}
+
+    void setPath(const QString &path) { m_path = path; }
+    QString path() const { return m_path; }
+
+    // FALSE when the file exists but cannot be read (or is not CP932).
+    bool isReadable() const;
+
+    int getInt(const QString &section, const QString &key, int defaultValue, bool *ok = nullptr) const;
+    QString getString(const QString &section, const QString &key,
+                      const QString &defaultValue = QString(), bool *ok = nullptr) const;
+
+    // FALSE when nothing was written: the profile is unreadable, the value
+    // holds a line break or a character CP932 lacks, or the disk refused.
+    bool writeInt(const QString &section, const QString &key, int value);
+    bool writeString(const QString &section, const QString &key, const QString &value);
+
+    // The standard conversion of the profile's integers: optional blanks, an
+    // optional sign, leading digits; anything else gives 0.
+    static int parseInt(const QString &text);
+
+private:
+    bool load(QStringList &lines, bool *exists) const;
+    bool find(const QString &section, const QString &key, QString *value, bool *ok) const;
+
+    QString m_path;
+};

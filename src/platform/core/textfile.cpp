@@ -1,0 +1,162 @@
+#include "textfile.h"
+
+#include "cp932.h"
+
+#include <unistd.h>
+
+TextFile::~TextFile()
+{
+    if (m_open)
+        close();
+}
+
+bool TextFile::open(const QString &path, Mode mode)
+{
+    if (m_open)
+        close();
+    m_path = path;
+    m_error = false;
+    m_errorString.clear();
+    m_text.clear();
+    m_buffer.clear();
+    m_pos = 0;
+    m_decodedCleanly = true;
+    m_file.setFileName(path);
+    if (mode == Read) {
+        if (!m_file.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray bytes = m_file.readAll();
+        if (m_file.error() != QFileDevice::NoError) {
+            m_file.close();
+            return false;
+        }
+        m_file.close();
+        bool ok = true;
+        m_text = sjis::decode(bytes, &ok);
+        m_decodedCleanly = ok;
+        m_writing = false;
+    } else {
+        QIODevice::OpenMode om = QIODevice::WriteOnly;
+        om |= (mode == Write) ? QIODevice::Truncate : QIODevice::Append;
+        if (!m_file.open(om))
+            return false;
+        m_writing = true;
+    }
+    m_open = true;
+    return true;
+}
+
+bool TextFile::readString(QString &line)
+{
+    if (!m_open || m_writing || m_pos >= m_text.size())
+        return false;
+    qsizetype nl = m_text.indexOf(u'\n', m_pos);
+    qsizetype end = (nl < 0) ? m_text.size() : nl;
+    qsizetype stop = end;
+    if (stop > m_pos && m_text.at(stop - 1) == u'\r')
+        --stop;
+    line = m_text.mid(m_pos, stop - m_pos);
+    m_pos = (nl < 0) ? m_text.size() : nl + 1;
+    return true;
+}
+
+int TextFile::countLines()
+{
+    int n = 0;
+    if (m_open && !m_writing) {
+        qsizetype p = m_pos;
+        while (p < m_text.size()) {
+            qsizetype nl = m_text.indexOf(u'\n', p);
+            ++n;
+            if (nl < 0)
+                break;
+            p = nl + 1;
+        }
+    }
+    seekToBegin();
+    return n;
+}
+
+void TextFile::seekToBegin() { m_pos = 0; }
+
+void TextFile::fail(const QString &why)
+{
+    if (!m_error)
+        m_errorString = why;
+    m_error = true;
+}
+
+bool TextFile::writeString(const QString &text)
+{
+    if (!m_open || !m_writing) {
+        fail(QStringLiteral("file not open for writing"));
+        return false;
+    }
+    QString crlf;
+    crlf.reserve(text.size() + 8);
+    for (QChar c : text) {
+        if (c == u'\n')
+            crlf += u'\r';
+        crlf += c;
+    }
+    bool ok = true;
+    const QByteArray bytes = sjis::encode(crlf, &ok);
+    if (!ok) {
+        fail(QStringLiteral("text holds a character that Shift-JIS cannot store"));
+        return false;
+    }
+    return writeRaw(bytes);
+}
+
+bool TextFile::writeRaw(const QByteArray &bytes)
+{
+    if (!m_open || !m_writing) {
+        fail(QStringLiteral("file not open for writing"));
+        return false;
+    }
+    m_buffer += bytes;
+    if (m_buffer.size() >= 64 * 1024)
+        return flushBuffer();
+    return !m_error;
+}
+
+bool TextFile::flushBuffer()
+{
+    if (m_buffer.isEmpty())
+        return !m_error;
+    const qint64 w = m_file.write(m_buffer);
+    if (w != m_buffer.size())
+        fail(m_file.errorString());
+    m_buffer.clear();
+    return !m_error;
+}
+
+bool TextFile::flushToDisk()
+{
+    if (!m_open || !m_writing)
+        return false;
+    flushBuffer();
+    if (!m_file.flush())
+        fail(m_file.errorString());
+    if (!m_error && ::fsync(m_file.handle()) != 0)
+        fail(QStringLiteral("fsync failed"));
+    return !m_error;
+}
+
+bool TextFile::close()
+{
+    if (!m_open)
+        return !m_error;
+    if (m_writing) {
+        flushBuffer();
+        if (!m_file.flush())
+            fail(m_file.errorString());
+        m_file.close();
+        if (m_file.error() != QFileDevice::NoError)
+            fail(m_file.errorString());
+    }
+    m_open = false;
+    m_text.clear();
+    m_pos = 0;
+    return !m_error;
+}

@@ -1,0 +1,69 @@
+#pragma once
+// A CP932 text file with CR LF line ends: the base of the TAB-separated file
+// class and of every other text file the system reads or writes.
+//
+// Reading takes the whole file in at open (the system's files are small) and
+// hands it out line by line; a line ends at LF, and a CR before it is
+// dropped. Writing converts "\n" to CR LF and refuses text that CP932 cannot
+// hold, so 0xFC 0xFC never reaches a file.
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+class TextFile
+{
+public:
+    enum Mode {
+        Read,      // read only
+        Write,     // create, or empty an existing file, and write
+        Append,    // create when missing, write at the end
+    };
+
+    TextFile() = default;
+    virtual ~TextFile();
+    TextFile(const TextFile &) = delete;
+    TextFile &operator=(const TextFile &) = delete;
+
+    bool open(const QString &path, Mode mode);
+    bool isOpen() const { return m_open; }
+    QString path() const { return m_path; }
+
+    // Reading. FALSE at the end of the file; an empty line is a line.
+    bool readString(QString &line);
+    // Number of lines from the present position to the end, empty lines
+    // included (a last line without a line end counts); then back to the
+    // start.
+    int countLines();
+    void seekToBegin();
+    // False when the bytes read were not valid CP932.
+    bool decodedCleanly() const { return m_decodedCleanly; }
+
+    // Writing. FALSE (and nothing written) when the text holds a character
+    // that CP932 lacks or when the disk refuses it.
+    bool writeString(const QString &text);
+    bool writeLine(const QString &line) { return writeString(line + u'\n'); }
+    bool writeRaw(const QByteArray &bytes);
+    // Pushes everything written so far to the disk (fsync).
+    bool flushToDisk();
+
+    // Closes; FALSE when anything written since open failed.
+    bool close();
+    bool hasError() const { return m_error; }
+    QString errorString() const { return m_errorString; }
+
+private:
+    bool flushBuffer();
+    void fail(const QString &why);
+
+    QFile m_file;
+    QString m_path;
+    bool m_open = false;
+    bool m_writing = false;
+    bool m_error = false;
+    bool m_decodedCleanly = true;
+    QString m_errorString;
+    QString m_text;       // whole content when reading
+    qsizetype m_pos = 0;  // read position in m_text
+    QByteArray m_buffer;  // pending bytes when writing
+};

@@ -1,0 +1,117 @@
+#pragma once
+// The per-computer profile, the personal folder, the shared data store and
+// the path routines through which every part of the program names a file.
+
+#include "platform/core/profile.h"
+
+#include <QString>
+
+// Fixed texts the whole program shares.
+inline const QString kAppTitle = QStringLiteral("ソルベック");
+inline const QString kDataFolderName = QStringLiteral("VeldornData");
+inline const QString kProfileFileName = QStringLiteral("CommonPath.ini");
+inline const QString kSubtotalItemText = QStringLiteral(" 　 【 小 計 】 ");
+inline const QString kSubtotalMarker = QStringLiteral("【 小 計 】");
+inline const QString kItemFileExt = QStringLiteral(".itm");
+inline const QString kCatalogRootCaption = QStringLiteral("ルート");
+inline const QString kStampImageStem = QStringLiteral("imgWak");
+
+// Profile sections.
+inline const QString kSecSet = QStringLiteral("Set");
+inline const QString kSecPersonal = QStringLiteral("Personal");
+inline const QString kSecKenin = QStringLiteral("Kenin");
+
+// The process-wide path set, filled at start-up.
+struct WorkPaths {
+    QString dataFolder;   // data root/VeldornData
+    QString itm;
+    QString inf;
+    QString seikyu;
+    QString nohin;
+    QString mitumori;
+    QString detail;
+    QString receipt;
+    QString order;
+    QString personalInf;  // personal folder/VeldornData/INF, whatever the data root
+    QString error;
+    QString computerName;
+    QString lock;
+    QString lockPrefix;   // LOCK folder/computer name; set by createDataFolders
+};
+
+const WorkPaths &workPaths();
+// Tests and the shell set up a fresh path set; empties it.
+void resetWorkPaths();
+
+// Personal folder: the documents folder and the application title.
+QString getPersonalFolder();
+
+// Creates the personal folder, points the profile at CommonPath.ini, takes
+// the data root from ReceptF (or the personal folder) and fills the path set.
+bool setupWorkFolders();
+
+// Creates the data store's folders in their fixed order; FALSE after the
+// first that cannot be made (its message shown). Then sets the LOCK prefix
+// and releases this computer's blocks left from an earlier run.
+bool createDataFolders();
+
+// The profile of this computer (CommonPath.ini in the personal folder).
+IniProfile &appProfile();
+int GetProfileInt(const QString &section, const QString &key, int defaultValue);
+QString GetProfileString(const QString &section, const QString &key,
+                         const QString &defaultValue = QString());
+bool WriteProfileInt(const QString &section, const QString &key, int value);
+bool WriteProfileString(const QString &section, const QString &key, const QString &value);
+
+// A year as the path routines accept it: exactly four ASCII digits.
+bool isValidYearText(const QString &year);
+// A document number usable as a file name in a year folder.
+bool isValidDocumentId(const QString &id);
+
+// Shared files in the INF folder.
+QString getMyCompanyDst();
+QString getMyCompanyRDst();
+QString getSignDst();
+QString getTokuisakiDst();
+QString getKenmeiDst();
+QString getKenmeiNDst();
+QString getKenmeiMDst();
+QString getKenmeiRDst();
+QString getKenmeiODst();
+QString getKigenGDst();
+QString getKenDeDst();
+QString getKennkDst();
+QString getKennnDst();
+QString getKensiDst();
+QString getKenkgDst();
+QString getKenU1Dst();
+QString getKenU2Dst();
+QString getKenU3Dst();
+QString getKenU4Dst();
+QString getUnitDst();
+QString getBackUpPathDst();
+// Personal remarks files in the personal INF folder.
+QString getContSkDst();
+QString getContNhDst();
+QString getContMtDst();
+QString getContOdDst();
+
+// Year indexes; the year folder is made on demand. "" on failure (message shown).
+QString getSkInx(const QString &year);
+QString getMtInx(const QString &year);
+QString getNhInx(const QString &year);
+QString getDeInx(const QString &year);
+QString getOdInx(const QString &year);
+// Receipt index of a year, directly in the receipt folder; nothing is made.
+QString getReInx(const QString &year);
+
+// Document item files; nothing is made. "" when year or id is not usable.
+QString getSkIdFile(const QString &year, const QString &id);
+QString getMtIdFile(const QString &year, const QString &id);
+QString getNhIdFile(const QString &year, const QString &id);
+QString getDeIdFile(const QString &year, const QString &id);
+QString getOdIdFile(const QString &year, const QString &id);
+
+// Safe-replace siblings.
+QString getTmpPath(const QString &path);
+QString getBakPath(const QString &path);

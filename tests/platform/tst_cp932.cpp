@@ -1,0 +1,176 @@
+// CP932 at the edges: byte rules, round trips of Windows files, and typed
+// text that CP932 cannot hold.
+#include "platform/core/cp932.h"
+#include "platform/core/textfile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestCp932 : public QObject
+{
+    Q_OBJECT
+private slots:
+    void byteLength_data();
+    void byteLength();
+    void cutNeverSplitsACharacter_data();
+    void cutNeverSplitsACharacter();
+    void compareByBytes();
+    void makeStorable_data();
+    void makeStorable();
+    void windowsFileRoundTripsByteForByte();
+    void unencodableTextNeverReachesAFile();
+    void textFileLineRules();
+};
+
+void TestCp932::byteLength_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("bytes");
+    QTest::newRow("ascii") << "abc" << 3;
+    QTest::newRow("kanji") << "請求書" << 6;
+    QTest::newRow("half-width kana") << "ｱｲｳ" << 3;
+    QTest::newRow("mixed") << "A①ｱ髙" << 6;
+    QTest::newRow("empty") << "" << 0;
+}
+
+void TestCp932::byteLength()
+{
+    QFETCH(QString, text);
+    QFETCH(int, bytes);
+    QCOMPARE(sjis::byteLength(text), bytes);
+    if (sjis::isEncodable(text))
+        QCOMPARE(int(sjis::encode(text).size()), bytes);
+}
+
+void TestCp932::cutNeverSplitsACharacter_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("max");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("cut before a double-byte char") << "ab請求" << 3 << "ab";
+    QTest::newRow("exact fit") << "ab請求" << 4 << "ab請";
+    QTest::newRow("half-width kana are single") << "ｱｲｳｴ" << 3 << "ｱｲｳ";
+    QTest::newRow("nothing fits") << "請" << 1 << "";
+    QTest::newRow("shorter than limit") << "abc" << 80 << "abc";
+}
+
+void TestCp932::cutNeverSplitsACharacter()
+{
+    QFETCH(QString, text);
+    QFETCH(int, max);
+    QFETCH(QString, expected);
+    const QString cut = sjis::cutToBytes(text, max);
+    QCOMPARE(cut, expected);
+    QVERIFY(sjis::byteLength(cut) <= max);
+}
+
+void TestCp932::compareByBytes()
+{
+    // Byte order of CP932, not of Unicode: half-width kana (0xA1-0xDF) sort
+    // before kanji (0x88-0x9F lead bytes sort before them, 0xE0+ after).
+    QVERIFY(sjis::compareBytes(u"a"_qs, u"b"_qs) < 0);
+    QVERIFY(sjis::compareBytes(u"亜"_qs, u"ｱ"_qs) < 0);  // 0x88 < 0xB1
+    QVERIFY(sjis::compareBytes(u"ｱ"_qs, u"漾"_qs) < 0);  // 0xB1 < 0xE0
+    QVERIFY(sjis::compareBytes(u"ab"_qs, u"abc"_qs) < 0);
+    QCOMPARE(sjis::compareBytes(u"請求"_qs, u"請求"_qs), 0);
+}
+
+void TestCp932::makeStorable_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("rejected");
+    QTest::newRow("wave dash") << QStringLiteral("10〜20") << QStringLiteral("10～20") << QString();
+    QTest::newRow("minus sign") << QStringLiteral("−100") << QStringLiteral("－100") << QString();
+    QTest::newRow("yen sign") << QStringLiteral("¥500") << QStringLiteral("\\500") << QString();
+    QTest::newRow("euro refused") << QStringLiteral("5€") << QStringLiteral("5€") << QStringLiteral("€");
+    QTest::newRow("emoji refused once") << QStringLiteral("a😀b😀") << QStringLiteral("a😀b😀") << QStringLiteral("😀");
+    QTest::newRow("plain") << QStringLiteral("㈱髙①ｱ") << QStringLiteral("㈱髙①ｱ") << QString();
+}
+
+void TestCp932::makeStorable()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QFETCH(QString, rejected);
+    const sjis::Storable s = sjis::makeStorable(typed);
+    QCOMPARE(s.text, stored);
+    QCOMPARE(s.rejected, rejected);
+    QCOMPARE(s.ok(), rejected.isEmpty());
+    if (s.ok())
+        QVERIFY(sjis::isEncodable(s.text));
+}
+
+void TestCp932::windowsFileRoundTripsByteForByte()
+{
+    const QString fixture = QStringLiteral(SOLBECK_TEST_DATA "/windows_cp932.txt");
+    QFile raw(fixture);
+    QVERIFY(raw.open(QIODevice::ReadOnly));
+    const QByteArray original = raw.readAll();
+
+    TextFile in;
+    QVERIFY(in.open(fixture, TextFile::Read));
+    QVERIFY(in.decodedCleanly());
+    QStringList lines;
+    QString line;
+    while (in.readString(line))
+        lines << line;
+    QCOMPARE(lines.size(), 4);
+    QVERIFY(lines[0].contains(u"①株式会社 髙橋商店"));
+    QVERIFY(lines[0].contains(u"㈱ソニー"));
+    QVERIFY(lines[0].contains(u"10～20"));
+    QVERIFY(lines[0].contains(u"－100"));
+    QVERIFY(lines[0].endsWith(u"ｱｲｳｴｵﾊﾟ"));
+    QVERIFY(lines[1].startsWith(u"表\\示"));
+    QCOMPARE(lines[2], QString());
+
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("copy.txt"));
+    TextFile out;
+    QVERIFY(out.open(copy, TextFile::Write));
+    for (const QString &l : lines)
+        QVERIFY(out.writeLine(l));
+    QVERIFY(out.close());
+    QFile back(copy);
+    QVERIFY(back.open(QIODevice::ReadOnly));
+    QCOMPARE(back.readAll(), original);
+}
+
+void TestCp932::unencodableTextNeverReachesAFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.txt"));
+    TextFile out;
+    QVERIFY(out.open(path, TextFile::Write));
+    QVERIFY(out.writeLine(u"ok"_qs));
+    QVERIFY(!out.writeLine(u"bad 〜 wave"_qs));
+    QVERIFY(out.hasError());
+    QVERIFY(!out.close());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    QCOMPARE(bytes, QByteArray("ok\r\n"));
+    QVERIFY(!bytes.contains("\xFC\xFC"));
+}
+
+void TestCp932::textFileLineRules()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.txt"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("a\r\n\r\nb\nlast");
+    f.close();
+    TextFile in;
+    QVERIFY(in.open(path, TextFile::Read));
+    QCOMPARE(in.countLines(), 4);
+    QStringList lines;
+    QString l;
+    while (in.readString(l))
+        lines << l;
+    QCOMPARE(lines, (QStringList{u"a"_qs, QString(), u"b"_qs, u"last"_qs}));
+}
+
+QTEST_GUILESS_MAIN(TestCp932)
+#include "tst_cp932.moc"

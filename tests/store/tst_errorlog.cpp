@@ -1,0 +1,109 @@
+// The error log: one file per record, named by Japan time.
+#include "store/errorlog.h"
+#include "store/workfolders.h"
+
+#include "testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestErrorLog : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void nameIsJapanTime_data();
+    void nameIsJapanTime();
+    void contentIsExactlyTheTextWithCrLf();
+    void sameMillisecondKeepsBothRecords();
+    void missingFolderDropsSilently();
+
+private:
+    QTemporaryDir *m_dir = nullptr;
+    QStringList logs() const { return QDir(workPaths().error).entryList(QDir::Files, QDir::Name); }
+};
+
+void TestErrorLog::init()
+{
+    m_dir = new QTemporaryDir;
+    platform::setDocumentsFolder(m_dir->path());
+    ScriptedMessageBoxes boxes;
+    QVERIFY(setupWorkFolders());
+    QVERIFY(createDataFolders());
+}
+
+void TestErrorLog::cleanup()
+{
+    platform::setClock({});
+    platform::setDocumentsFolder(QString());
+    resetWorkPaths();
+    delete m_dir;
+}
+
+void TestErrorLog::nameIsJapanTime_data()
+{
+    QTest::addColumn<QDateTime>("utc");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("new year carry") << QDateTime(QDate(2026, 12, 31), QTime(23, 30, 0, 123), Qt::UTC)
+                                    << "2027_0101_083000_123.err";
+    QTest::newRow("midnight UTC") << QDateTime(QDate(2026, 12, 13), QTime(0, 0, 0, 0), Qt::UTC)
+                                  << "2026_1213_090000_000.err";
+    QTest::newRow("example") << QDateTime(QDate(2026, 12, 13), QTime(6, 30, 12, 45), Qt::UTC)
+                             << "2026_1213_153012_045.err";
+}
+
+void TestErrorLog::nameIsJapanTime()
+{
+    QFETCH(QDateTime, utc);
+    QFETCH(QString, name);
+    QCOMPARE(errorLogFileName(utc), name);
+    platform::setClock([utc] { return utc; });
+    writeErrorLog(u"x"_qs);
+    QCOMPARE(logs(), QStringList{name});
+}
+
+void TestErrorLog::contentIsExactlyTheTextWithCrLf()
+{
+    writeErrorLog(u"請求書tmp->inxへの、リネームに失敗しました [ Rename(tmp->inx) ]\nCDlgSeikyuE::writeSkIndexFile\n末尾"_qs);
+    const QStringList files = logs();
+    QCOMPARE(files.size(), 1);
+    QFile f(workPaths().error + u'/' + files[0]);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    QVERIFY(bytes.endsWith("\r\n\x96\x96\x94\xf6"));  // 末尾, no line end added
+    QCOMPARE(bytes.count("\r\n"), 2);
+    QVERIFY(!bytes.contains("\n\n"));
+}
+
+void TestErrorLog::sameMillisecondKeepsBothRecords()
+{
+    const QDateTime t(QDate(2026, 12, 13), QTime(6, 30, 12, 45), Qt::UTC);
+    platform::setClock([t] { return t; });
+    writeErrorLog(u"first"_qs);
+    writeErrorLog(u"second"_qs);
+    const QStringList files = logs();
+    QCOMPARE(files.size(), 2);
+    QStringList contents;
+    for (const QString &name : files) {
+        QFile f(workPaths().error + u'/' + name);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        contents << QString::fromLatin1(f.readAll());
+    }
+    QCOMPARE(contents, (QStringList{u"first"_qs, u"second"_qs}));
+    QCOMPARE(files[0], u"2026_1213_153012_045.err"_qs);
+}
+
+void TestErrorLog::missingFolderDropsSilently()
+{
+    ScriptedMessageBoxes boxes;
+    QVERIFY(QDir(workPaths().error).removeRecursively());
+    writeErrorLog(u"lost"_qs);
+    QVERIFY(boxes.boxes.isEmpty());
+    QVERIFY(!QDir(workPaths().error).exists());
+}
+
+QTEST_GUILESS_MAIN(TestErrorLog)
+#include "tst_errorlog.moc"

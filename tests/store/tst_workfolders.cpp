@@ -1,0 +1,206 @@
+// Personal folder, profile and data store set-up, and the path routines.
+#include "store/workfolders.h"
+
+#include "testsupport.h"
+
+#include "platform/core/fileops.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using platform::checkFileExist;
+
+class TestWorkFolders : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void firstStartBuildsEverything();
+    void offlineShareFallsBackToPersonal();
+    void missingRootWithParentIsCreatedSilently();
+    void firstFailingFolderStopsCreation();
+    void unreadableProfileIsReportedAndKept();
+    void yearIndexMakesItsFolder();
+    void yearAndIdAreChecked_data();
+    void yearAndIdAreChecked();
+
+private:
+    QTemporaryDir *m_home = nullptr;
+    QString docs() const { return m_home->filePath(QStringLiteral("Documents")); }
+    QString personal() const { return docs() + QStringLiteral("/ソルベック"); }
+};
+
+void TestWorkFolders::init()
+{
+    m_home = new QTemporaryDir;
+    QDir().mkpath(docs());
+    platform::setDocumentsFolder(docs());
+    platform::setComputerName(u"pc1.example.com"_qs);
+    resetWorkPaths();
+}
+
+void TestWorkFolders::cleanup()
+{
+    platform::setDocumentsFolder(QString());
+    platform::setComputerName(QString());
+    resetWorkPaths();
+    delete m_home;
+}
+
+void TestWorkFolders::firstStartBuildsEverything()
+{
+    ScriptedMessageBoxes boxes;
+    QVERIFY(setupWorkFolders());
+    QVERIFY(createDataFolders());
+    QVERIFY(boxes.boxes.isEmpty());
+
+    QCOMPARE(checkFileExist(personal()), 2);
+    QCOMPARE(appProfile().path(), personal() + u"/CommonPath.ini"_qs);
+    QCOMPARE(GetProfileString(kSecSet, u"ReceptF"_qs), personal());
+    QCOMPARE(GetProfileInt(kSecSet, u"LoginCh"_qs, 0), 0);
+
+    const QString data = personal() + u"/VeldornData"_qs;
+    QCOMPARE(workPaths().dataFolder, data);
+    for (const char *sub : {"ITM", "INF", "Seikyu", "Nohin", "Mitumori", "Detail", "Receipt", "Order", "ERROR", "LOCK"})
+        QVERIFY2(checkFileExist(data + u'/' + QLatin1String(sub)) == 2, sub);
+    QCOMPARE(workPaths().personalInf, workPaths().inf);  // the store lies in the personal folder
+    QCOMPARE(workPaths().computerName, u"PC1"_qs);
+    QCOMPARE(workPaths().lockPrefix, data + u"/LOCK/PC1"_qs);
+
+    QCOMPARE(getTokuisakiDst(), data + u"/INF/Tokuisaki.dst"_qs);
+    QCOMPARE(getContSkDst(), data + u"/INF/ContSk.dst"_qs);
+    QCOMPARE(getTmpPath(u"/x/Sk.inx"_qs), u"/x/Sk.inx_tmp"_qs);
+    QCOMPARE(getBakPath(u"/x/Sk.inx"_qs), u"/x/Sk.inx_bak"_qs);
+}
+
+void TestWorkFolders::offlineShareFallsBackToPersonal()
+{
+    QDir().mkpath(personal());
+    IniProfile p(personal() + u"/CommonPath.ini"_qs);
+    const QString share = m_home->filePath(QStringLiteral("offline/share"));
+    QVERIFY(p.writeString(kSecSet, u"ReceptF"_qs, share));
+
+    ScriptedMessageBoxes boxes;
+    QVERIFY(setupWorkFolders());
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes[0].caption, u"個人フォルダの参照"_qs);
+    QVERIFY(boxes.boxes[0].text.startsWith(share + u"\n上記作業場所にアクセス出来ません"_qs));
+    QCOMPARE(boxes.boxes[0].icon(), unsigned(MB_ICONINFORMATION));
+    QCOMPARE(workPaths().dataFolder, personal() + u"/VeldornData"_qs);
+    QCOMPARE(GetProfileString(kSecSet, u"ReceptF"_qs), share);  // tried again next start
+}
+
+void TestWorkFolders::missingRootWithParentIsCreatedSilently()
+{
+    QDir().mkpath(personal());
+    const QString root = m_home->filePath(QStringLiteral("shared"));
+    QVERIFY(IniProfile(personal() + u"/CommonPath.ini"_qs).writeString(kSecSet, u"ReceptF"_qs, root));
+    ScriptedMessageBoxes boxes;
+    QVERIFY(setupWorkFolders());
+    QVERIFY(createDataFolders());
+    QVERIFY(boxes.boxes.isEmpty());
+    QCOMPARE(workPaths().dataFolder, root + u"/VeldornData"_qs);
+    QCOMPARE(workPaths().personalInf, personal() + u"/VeldornData/INF"_qs);
+    QCOMPARE(checkFileExist(root + u"/VeldornData/LOCK"_qs), 2);
+}
+
+void TestWorkFolders::firstFailingFolderStopsCreation()
+{
+    ScriptedMessageBoxes boxes;
+    QVERIFY(setupWorkFolders());
+    const QString data = workPaths().dataFolder;
+    QVERIFY(QDir().mkpath(data));
+    for (const char *sub : {"ITM", "INF", "Seikyu", "Nohin", "Mitumori", "Detail", "Receipt", "Order"})
+        QVERIFY(QDir(data).mkdir(QLatin1String(sub)));
+    // A file where the ERROR folder should be.
+    QFile blocker(data + u"/ERROR"_qs);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    QVERIFY(!createDataFolders());
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes[0].text, u"エラーログ収納フォルダが生成できません。"_qs);
+    QCOMPARE(boxes.boxes[0].caption, u"エラーログ収納フォルダ生成エラー"_qs);
+    QCOMPARE(boxes.boxes[0].icon(), unsigned(MB_ICONWARNING));
+    QCOMPARE(checkFileExist(data + u"/LOCK"_qs), 0);  // never attempted
+}
+
+void TestWorkFolders::unreadableProfileIsReportedAndKept()
+{
+    QDir().mkpath(personal());
+    const QString ini = personal() + u"/CommonPath.ini"_qs;
+    QFile f(ini);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    const QByteArray broken("[Set]\r\nReceptF=\x81\x20\r\n");
+    f.write(broken);
+    f.close();
+
+    ScriptedMessageBoxes boxes;
+    QVERIFY(setupWorkFolders());
+    QCOMPARE(boxes.boxes.size(), 1);
+    QVERIFY(boxes.boxes[0].text.contains(u"設定ファイルが読み込めません"));
+    QCOMPARE(workPaths().dataFolder, personal() + u"/VeldornData"_qs);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), broken);
+}
+
+void TestWorkFolders::yearIndexMakesItsFolder()
+{
+    ScriptedMessageBoxes boxes;
+    QVERIFY(setupWorkFolders());
+    QVERIFY(createDataFolders());
+    const QString re = getReInx(u"2026"_qs);
+    QCOMPARE(re, workPaths().receipt + u"/Re2026.inx"_qs);
+    QCOMPARE(checkFileExist(re), 0);
+    QCOMPARE(checkFileExist(workPaths().seikyu + u"/2026"_qs), 0);
+    QCOMPARE(getSkInx(u"2026"_qs), workPaths().seikyu + u"/2026/Sk.inx"_qs);
+    QCOMPARE(checkFileExist(workPaths().seikyu + u"/2026"_qs), 2);
+    QCOMPARE(getMtIdFile(u"2026"_qs, u"M26-121301"_qs), workPaths().mitumori + u"/2026/M26-121301.mt"_qs);
+
+    // A year folder that cannot be made: message with the invoice's two blanks.
+    QFile blocker(workPaths().seikyu + u"/2027"_qs);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QCOMPARE(getSkInx(u"2027"_qs), QString());
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes[0].text, workPaths().seikyu + u"/2027  年度データフォルダが生成できません。"_qs);
+    QCOMPARE(boxes.boxes[0].caption, u"年度データフォルダ生成エラー"_qs);
+    QCOMPARE(getNhInx(u"2027"_qs).isEmpty(), false);
+}
+
+void TestWorkFolders::yearAndIdAreChecked_data()
+{
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<QString>("id");
+    QTest::newRow("two-digit year") << "26" << "S26-121301";
+    QTest::newRow("parent year") << ".." << "S26-121301";
+    QTest::newRow("year with separator") << "20/6" << "S26-121301";
+    QTest::newRow("full-width digits") << "２０２６" << "S26-121301";
+    QTest::newRow("id climbing out") << "2026" << "../../x";
+    QTest::newRow("id dot-dot") << "2026" << "..";
+    QTest::newRow("empty id") << "2026" << "";
+}
+
+void TestWorkFolders::yearAndIdAreChecked()
+{
+    QFETCH(QString, year);
+    QFETCH(QString, id);
+    ScriptedMessageBoxes boxes;
+    QVERIFY(setupWorkFolders());
+    QVERIFY(createDataFolders());
+    const QStringList before = QDir(workPaths().dataFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    QCOMPARE(getSkIdFile(year, id), QString());
+    if (!isValidYearText(year)) {
+        QCOMPARE(getSkInx(year), QString());
+        QCOMPARE(getReInx(year), QString());
+    }
+    QVERIFY(!boxes.boxes.isEmpty());
+    QCOMPARE(QDir(workPaths().dataFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    QCOMPARE(QDir(workPaths().seikyu).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+QTEST_GUILESS_MAIN(TestWorkFolders)
+#include "tst_workfolders.moc"
