@@ -1,37 +1,14 @@
 #include "csvfile.h"
 
+#include "store/textroutines.h"
+
 QStringList CCsvFile::splitLine(const QString &line, int columns)
 {
     QStringList out;
-    if (columns > 0) {
-        out.reserve(columns);
-        qsizetype pos = 0;
-        for (int i = 0; i < columns; ++i) {
-            if (pos >= line.size()) {
-                out << QString();
-                continue;
-            }
-            const qsizetype tab = line.indexOf(u'\t', pos);
-            if (tab < 0 || i == columns - 1) {
-                out << line.mid(pos);
-                pos = line.size();
-                continue;
-            }
-            out << line.mid(pos, tab - pos);
-            pos = tab + 1;
-        }
-        return out;
-    }
-    qsizetype pos = 0;
-    while (pos < line.size()) {
-        const qsizetype tab = line.indexOf(u'\t', pos);
-        if (tab < 0) {
-            out << line.mid(pos);
-            break;
-        }
-        out << line.mid(pos, tab - pos);
-        pos = tab + 1;
-    }
+    if (columns > 0)
+        splitFixedByChar(u'\t', columns, out, line);
+    else
+        splitByChar(out, line, u'\t');
     return out;
 }
 
