@@ -1,0 +1,37 @@
+#pragma once
+// The shared unit list Unit.dst (one unit per line, in the user's order) as
+// the unit picker and the unit editor read and write it.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// 本, ヶ所, ｍ, 個: what the picker offers while there is no Unit.dst.
+QStringList defaultUnits();
+
+// The picker's list: every line of the file, empty ones included, in file
+// order; the number of lines read. The defaults and -1 when the file cannot
+// be read.
+int loadUnitList(const QString &path, QStringList &units);
+
+// The editor's text: the non-empty lines. -1 when the file cannot be read
+// (also when it is missing: the editor then starts empty).
+int readUnitFile(const QString &path, QStringList &lines);
+
+// The lock around the rewrite of Unit.dst (the store's file lock of the
+// shared file); without hooks nothing is locked.
+struct UnitFileLock {
+    std::function<bool(const QString &path)> lock;
+    std::function<void(const QString &path)> unlock;
+};
+
+// Writes the editor's lines: empty lines dropped, every line cut to its first
+// 20 bytes (a line of 20 bytes or more is announced once). The file is
+// written beside as "_tmp", flushed, and renamed over Unit.dst, so that it
+// is never missing or half written; the previous content stays as "_bak".
+// 1 on success, 0 on failure (after the message).
+int writeUnitFile(const QString &path, const QStringList &lines, const UnitFileLock &lock = {});
+
+// The picker's prefix search: the first entry that begins with the text, -1
+// when none does or the text is empty.
+int findUnitPrefix(const QStringList &units, const QString &current);
