@@ -1,0 +1,413 @@
+#include "controls.h"
+
+#include "dc.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QToolButton>
+
+// ---------------------------------------------------------------------------
+
+CButton::CButton(QWidget *parent) : QPushButton(parent)
+{
+    setAutoDefault(false);
+}
+
+void CButton::setOwnerDraw(bool on)
+{
+    m_ownerDraw = on;
+    update();
+}
+
+void CButton::DrawItem(CDCBase &dc, const DrawItemInfo &info)
+{
+    // A plain face with the caption: derived buttons draw their own.
+    dc.FillSolidRect(info.rect, palette().color(QPalette::Button));
+    dc.DrawEdge(info.rect, info.selected ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(palette().color(QPalette::ButtonText));
+    QRect r = info.rect;
+    dc.DrawText(text(), r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+}
+
+void CButton::paintEvent(QPaintEvent *e)
+{
+    if (!m_ownerDraw) {
+        QPushButton::paintEvent(e);
+        return;
+    }
+    CPaintDC dc(this);
+    DcFont f;
+    const QFont wf = font();
+    f.face = wf.family();
+    f.height = wf.pixelSize() > 0 ? -wf.pixelSize() : -qRound(wf.pointSizeF() * logicalDpiY() / 72.0);
+    f.weight = wf.weight();
+    dc.SelectFont(f);
+    DrawItemInfo info;
+    info.rect = rect();
+    info.selected = isDown();
+    info.focus = hasFocus();
+    info.disabled = !isEnabled();
+    info.focusChanged = m_focusChanged;
+    m_focusChanged = false;
+    DrawItem(dc, info);
+}
+
+void CButton::focusInEvent(QFocusEvent *e)
+{
+    m_focusChanged = true;
+    QPushButton::focusInEvent(e);
+}
+
+void CButton::focusOutEvent(QFocusEvent *e)
+{
+    m_focusChanged = true;
+    QPushButton::focusOutEvent(e);
+}
+
+// ---------------------------------------------------------------------------
+
+CEdit::CEdit(QWidget *parent) : QLineEdit(parent) {}
+
+// ---------------------------------------------------------------------------
+
+CMultiLineEdit::CMultiLineEdit(QWidget *parent) : QPlainTextEdit(parent)
+{
+    setTabChangesFocus(true);
+}
+
+QString CMultiLineEdit::text() const
+{
+    QString t = toPlainText();
+    t.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return t;
+}
+
+void CMultiLineEdit::setText(const QString &text)
+{
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    setPlainText(t);
+}
+
+void CMultiLineEdit::keyPressEvent(QKeyEvent *e)
+{
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (enter && !m_wantReturn && !(e->modifiers() & Qt::ControlModifier)) {
+        e->ignore();   // to the dialog
+        return;
+    }
+    if (enter && (e->modifiers() & Qt::ControlModifier)) {
+        insertPlainText(QStringLiteral("\n"));
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(e);
+}
+
+// ---------------------------------------------------------------------------
+
+CStatic::CStatic(QWidget *parent) : QLabel(parent) {}
+
+void CStatic::mouseReleaseEvent(QMouseEvent *e)
+{
+    QLabel::mouseReleaseEvent(e);
+    if (m_notify && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+        emit clicked();
+}
+
+void CStatic::mouseDoubleClickEvent(QMouseEvent *e)
+{
+    QLabel::mouseDoubleClickEvent(e);
+    if (m_notify && e->button() == Qt::LeftButton)
+        emit doubleClicked();
+}
+
+// ---------------------------------------------------------------------------
+
+CListBox::CListBox(QWidget *parent) : QListWidget(parent)
+{
+    setUniformItemSizes(true);
+}
+
+int CListBox::GetCurSel() const
+{
+    if (selectionMode() == QAbstractItemView::NoSelection)
+        return -1;
+    const QList<int> rows = selectedRows();
+    if (rows.isEmpty())
+        return -1;
+    return currentRow() >= 0 && rows.contains(currentRow()) ? currentRow() : rows.first();
+}
+
+void CListBox::SetCurSel(int index)
+{
+    const QSignalBlocker quiet(this);
+    if (index < 0 || index >= count()) {
+        clearSelection();
+        setCurrentRow(-1);
+    } else {
+        setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+        scrollToItem(item(index));
+    }
+    viewport()->update();
+}
+
+QString CListBox::GetText(int index) const
+{
+    const QListWidgetItem *it = item(index);
+    return it ? it->text() : QString();
+}
+
+int CListBox::AddString(const QString &text)
+{
+    auto *it = new QListWidgetItem(text);
+    addItem(it);
+    return row(it);
+}
+
+int CListBox::FindString(int startAfter, const QString &prefix) const
+{
+    const int n = count();
+    if (n == 0)
+        return -1;
+    for (int k = 1; k <= n; ++k) {
+        const int i = ((startAfter < 0 ? -1 : startAfter) + k) % n;
+        if (item(i)->text().startsWith(prefix, Qt::CaseInsensitive))
+            return i;
+    }
+    return -1;
+}
+
+void CListBox::setNoSelection(bool on)
+{
+    setSelectionMode(on ? QAbstractItemView::NoSelection : QAbstractItemView::SingleSelection);
+}
+
+QList<int> CListBox::selectedRows() const
+{
+    QList<int> rows;
+    for (const QListWidgetItem *it : selectedItems())
+        rows << row(it);
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void CListBox::afterUser(const QList<int> &before, int currentBefore)
+{
+    if (selectionMode() == QAbstractItemView::NoSelection)
+        return;
+    if (selectedRows() != before || (selectionMode() == QAbstractItemView::SingleSelection
+                                      && currentRow() != currentBefore && !selectedItems().isEmpty()))
+        emit userSelectionChanged();
+}
+
+void CListBox::mousePressEvent(QMouseEvent *e)
+{
+    const QList<int> before = selectedRows();
+    const int cur = currentRow();
+    QListWidget::mousePressEvent(e);
+    afterUser(before, cur);
+}
+
+void CListBox::mouseMoveEvent(QMouseEvent *e)
+{
+    const QList<int> before = selectedRows();
+    const int cur = currentRow();
+    QListWidget::mouseMoveEvent(e);
+    afterUser(before, cur);
+}
+
+void CListBox::mouseReleaseEvent(QMouseEvent *e)
+{
+    const QList<int> before = selectedRows();
+    const int cur = currentRow();
+    QListWidget::mouseReleaseEvent(e);
+    afterUser(before, cur);
+}
+
+void CListBox::keyPressEvent(QKeyEvent *e)
+{
+    // Enter and Esc belong to the dialog.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Escape) {
+        e->ignore();
+        return;
+    }
+    const QList<int> before = selectedRows();
+    const int cur = currentRow();
+    QListWidget::keyPressEvent(e);
+    afterUser(before, cur);
+}
+
+// ---------------------------------------------------------------------------
+
+CSpinButtonCtrl::CSpinButtonCtrl(QWidget *parent) : QWidget(parent)
+{
+    m_up = new QToolButton(this);
+    m_down = new QToolButton(this);
+    m_up->setArrowType(Qt::UpArrow);
+    m_down->setArrowType(Qt::DownArrow);
+    for (QToolButton *b : {m_up, m_down}) {
+        b->setAutoRepeat(true);
+        b->setFocusPolicy(Qt::NoFocus);
+    }
+    connect(m_up, &QToolButton::clicked, this, [this] { step(true); });
+    connect(m_down, &QToolButton::clicked, this, [this] { step(false); });
+}
+
+void CSpinButtonCtrl::SetRange(int lower, int upper)
+{
+    m_lower = lower;
+    m_upper = upper;
+    SetPos(m_pos);
+}
+
+int CSpinButtonCtrl::SetPos(int pos)
+{
+    const int old = m_pos;
+    const int lo = std::min(m_lower, m_upper), hi = std::max(m_lower, m_upper);
+    m_pos = std::clamp(pos, lo, hi);
+    if (m_buddy && m_setBuddyInt)
+        m_buddy->setText(QString::number(m_pos));
+    if (m_pos != old)
+        emit positionChanged(m_pos);
+    return old;
+}
+
+void CSpinButtonCtrl::SetBuddy(QLineEdit *buddy, bool setBuddyInt)
+{
+    if (m_buddy)
+        m_buddy->removeEventFilter(this);
+    m_buddy = buddy;
+    if (m_buddy)
+        m_buddy->installEventFilter(this);
+    m_setBuddyInt = setBuddyInt;
+    if (m_buddy && m_setBuddyInt)
+        m_buddy->setText(QString::number(m_pos));
+}
+
+bool CSpinButtonCtrl::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_arrowKeys && watched == m_buddy && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            step(key == Qt::Key_Up);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CSpinButtonCtrl::step(bool up)
+{
+    // The upper arrow moves towards the upper bound, whichever way it lies.
+    const int delta = (m_upper >= m_lower) == up ? 1 : -1;
+    m_delta = delta;
+    m_veto = false;
+    emit deltaPos();
+    const bool veto = m_veto;
+    m_delta = 0;
+    m_veto = false;
+    if (!veto)
+        SetPos(m_pos + delta);
+}
+
+void CSpinButtonCtrl::resizeEvent(QResizeEvent *)
+{
+    const bool horz = width() > height();
+    if (horz) {
+        m_down->setArrowType(Qt::LeftArrow);
+        m_up->setArrowType(Qt::RightArrow);
+        m_down->setGeometry(0, 0, width() / 2, height());
+        m_up->setGeometry(width() / 2, 0, width() - width() / 2, height());
+    } else {
+        m_up->setGeometry(0, 0, width(), height() / 2);
+        m_down->setGeometry(0, height() / 2, width(), height() - height() / 2);
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+CMonthCalCtrl::CMonthCalCtrl(QWidget *parent) : QCalendarWidget(parent)
+{
+    setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    connect(this, &QCalendarWidget::selectionChanged, this, [this] {
+        if (!m_quiet)
+            emit userSelectionChanged();
+    });
+}
+
+void CMonthCalCtrl::SetCurSel(const QDate &date)
+{
+    m_quiet = true;
+    setSelectedDate(date);
+    m_quiet = false;
+}
+
+// ---------------------------------------------------------------------------
+
+CTabCtrl::CTabCtrl(QWidget *parent) : QWidget(parent)
+{
+    m_bar = new QTabBar(this);
+    m_bar->setDrawBase(false);
+    m_bar->setExpanding(false);
+    connect(m_bar, &QTabBar::currentChanged, this, [this] {
+        if (!m_quiet)
+            emit userSelectionChanged();
+    });
+}
+
+int CTabCtrl::InsertItem(int index, const QString &text)
+{
+    m_quiet = true;
+    const int i = m_bar->insertTab(index, text);
+    m_quiet = false;
+    return i;
+}
+
+int CTabCtrl::GetItemCount() const
+{
+    return m_bar->count();
+}
+
+int CTabCtrl::GetCurSel() const
+{
+    return m_bar->currentIndex();
+}
+
+void CTabCtrl::SetCurSel(int index)
+{
+    m_quiet = true;
+    m_bar->setCurrentIndex(index);
+    m_quiet = false;
+}
+
+QRect CTabCtrl::displayRect() const
+{
+    const int top = m_bar->sizeHint().height();
+    return rect().adjusted(4, top + 4, -4, -4);
+}
+
+void CTabCtrl::resizeEvent(QResizeEvent *)
+{
+    m_bar->setGeometry(0, 0, width(), m_bar->sizeHint().height());
+}
+
+void CTabCtrl::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    QStyleOptionFrame opt;
+    opt.initFrom(this);
+    opt.rect = rect().adjusted(0, m_bar->sizeHint().height() - 1, 0, 0);
+    style()->drawPrimitive(QStyle::PE_FrameTabWidget, &opt, &p, this);
+}
+
+// ---------------------------------------------------------------------------
+
+CControlPlaceholder::CControlPlaceholder(QWidget *parent) : QFrame(parent)
+{
+    setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+}

@@ -1,0 +1,233 @@
+#pragma once
+// The control classes that dialog templates create. The system's own
+// controls derive from them (`CSXButton` from CButton, `CMyListBox` from
+// CListBox, the field edits from CEdit) and take a template control's
+// place with CDialogBase::replaceItem.
+//
+// Notifications follow the system: a list box, tab or calendar reports a
+// selection change only when the user makes it, never when code selects.
+
+#include "platform/win/dc.h"
+
+#include <QCalendarWidget>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+
+class QToolButton;
+
+// A push button. With owner drawing on, the button's face is painted by
+// DrawItem, which derived buttons override.
+class CButton : public QPushButton
+{
+    Q_OBJECT
+public:
+    explicit CButton(QWidget *parent = nullptr);
+
+    struct DrawItemInfo {
+        QRect rect;            // the whole button
+        bool selected = false; // pressed
+        bool focus = false;
+        bool disabled = false;
+        bool focusChanged = false;   // only the focus changed since the last drawing
+    };
+
+    void setOwnerDraw(bool on);
+    bool isOwnerDraw() const { return m_ownerDraw; }
+
+protected:
+    virtual void DrawItem(CDCBase &dc, const DrawItemInfo &info);
+    void paintEvent(QPaintEvent *e) override;
+    void focusInEvent(QFocusEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
+
+private:
+    bool m_ownerDraw = false;
+    bool m_focusChanged = false;
+};
+
+// A single-line edit.
+class CEdit : public QLineEdit
+{
+    Q_OBJECT
+public:
+    explicit CEdit(QWidget *parent = nullptr);
+};
+
+// A multi-line edit. Its text uses CR LF between lines, as the system's
+// code expects of a multi-line edit. Without "want return" the Enter key
+// goes to the dialog (its default button), as the system does.
+class CMultiLineEdit : public QPlainTextEdit
+{
+    Q_OBJECT
+public:
+    explicit CMultiLineEdit(QWidget *parent = nullptr);
+
+    QString text() const;                  // lines joined by CR LF
+    void setText(const QString &text);     // CR LF, CR or LF
+    void setWantReturn(bool on) { m_wantReturn = on; }
+    bool wantReturn() const { return m_wantReturn; }
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    bool m_wantReturn = false;
+};
+
+// A static text or picture. With "notify" it reports clicks.
+class CStatic : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit CStatic(QWidget *parent = nullptr);
+    void setNotify(bool on) { m_notify = on; }
+
+signals:
+    void clicked();
+    void doubleClicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
+
+private:
+    bool m_notify = false;
+};
+
+// A list box. userSelectionChanged() only for changes made with the mouse
+// or the keyboard.
+class CListBox : public QListWidget
+{
+    Q_OBJECT
+public:
+    explicit CListBox(QWidget *parent = nullptr);
+
+    // The system's names for the common operations.
+    int GetCount() const { return count(); }
+    int GetCurSel() const;                 // -1 when nothing is selected
+    void SetCurSel(int index);             // -1 clears; no notification
+    QString GetText(int index) const;
+    int AddString(const QString &text);    // sorted lists insert in order; returns the index
+    void ResetContent() { clear(); }
+    // The first entry that begins with `prefix` (case-insensitive) from
+    // after `startAfter`, as the system's prefix search; -1 when none.
+    int FindString(int startAfter, const QString &prefix) const;
+    void setNoSelection(bool on);
+
+signals:
+    void userSelectionChanged();
+
+protected:
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    QList<int> selectedRows() const;
+    void afterUser(const QList<int> &before, int currentBefore);
+};
+
+// Up-down arrows. With a buddy edit and "set buddy int" the position is
+// written into the buddy. Before each step the dialog is notified
+// (Notify::DeltaPos) and may veto it; the range may run downwards
+// (lower bound above upper bound), then the up arrow decreases.
+class CSpinButtonCtrl : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CSpinButtonCtrl(QWidget *parent = nullptr);
+
+    void SetRange(int lower, int upper);
+    int lower() const { return m_lower; }
+    int upper() const { return m_upper; }
+    int SetPos(int pos);                   // returns the previous position; no notification
+    int GetPos() const { return m_pos; }
+    void SetBuddy(QLineEdit *buddy, bool setBuddyInt);
+    QLineEdit *buddy() const { return m_buddy; }
+    // The buddy's Up and Down keys work the arrows.
+    void setArrowKeys(bool on) { m_arrowKeys = on; }
+    bool setsBuddyInt() const { return m_setBuddyInt; }
+
+    // During a DeltaPos notification: the step asked for, and the veto.
+    int pendingDelta() const { return m_delta; }
+    void vetoDelta() { m_veto = true; }
+
+    // The arrow press of a user: up = true for the upper arrow.
+    void step(bool up);
+
+signals:
+    void deltaPos();    // before the position changes
+    void positionChanged(int pos);
+
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QToolButton *m_up, *m_down;
+    QLineEdit *m_buddy = nullptr;
+    bool m_arrowKeys = false;
+    bool m_setBuddyInt = false;
+    int m_lower = 0, m_upper = 100, m_pos = 0;
+    int m_delta = 0;
+    bool m_veto = false;
+};
+
+// A month calendar; userSelectionChanged() only for the user's choices.
+class CMonthCalCtrl : public QCalendarWidget
+{
+    Q_OBJECT
+public:
+    explicit CMonthCalCtrl(QWidget *parent = nullptr);
+    void SetCurSel(const QDate &date);     // no notification
+    QDate GetCurSel() const { return selectedDate(); }
+
+signals:
+    void userSelectionChanged();
+
+private:
+    bool m_quiet = false;
+};
+
+// The tab strip of a paged dialog: tabs plus a frame; the pages are child
+// dialogs that the owner places in displayRect().
+class CTabCtrl : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CTabCtrl(QWidget *parent = nullptr);
+
+    int InsertItem(int index, const QString &text);
+    int GetItemCount() const;
+    int GetCurSel() const;
+    void SetCurSel(int index);             // no notification
+    // The area below the tabs, inside the frame, in this control's
+    // coordinates.
+    QRect displayRect() const;
+
+signals:
+    void userSelectionChanged();
+
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
+
+private:
+    QTabBar *m_bar;
+    bool m_quiet = false;
+};
+
+// The place of a list view or custom control in a template until the
+// dialog puts its own control there.
+class CControlPlaceholder : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit CControlPlaceholder(QWidget *parent = nullptr);
+};

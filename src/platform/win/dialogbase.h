@@ -1,0 +1,251 @@
+#pragma once
+// The base of every dialog and dialog page of the program. A dialog is
+// built from its template (src/resources/dialogs/<id>.dlg): the controls
+// are created at construction and found by their numeric ids.
+//
+//   class CDlgMsg : public CDialogBase {
+//   public:
+//       CDlgMsg(QWidget *parent) : CDialogBase(292, parent) {
+//           bindText(1078, &m_strText);
+//           onCommand(1, [this] { OnOK(); });
+//       }
+//   protected:
+//       bool OnInitDialog() override {
+//           CDialogBase::OnInitDialog();          // members -> controls
+//           setBackgroundColor(QColor(255, 240, 100));
+//           return true;
+//       }
+//       QString m_strText;
+//   };
+//
+// DoModal() runs OnInitDialog and then the dialog, through the seam of
+// dialogseam.h; Esc sends IDCANCEL, Enter the default button (or IDOK).
+// Default handlers: IDOK runs OnOK (updateData(true) and EndDialog(IDOK)),
+// IDCANCEL runs OnCancel (EndDialog(IDCANCEL)).
+
+#include "platform/core/messagebox.h"
+#include "platform/win/controls.h"
+#include "resources/dialogtemplate.h"
+
+#include <QColor>
+#include <QDialog>
+#include <QHash>
+#include <QMap>
+
+#include <functional>
+
+class QButtonGroup;
+class QComboBox;
+
+// Notifications a control sends its dialog (besides a click, which is a
+// command).
+enum class Notify {
+    Change,      // edit text changed (also when code sets it); combo edit typed
+    KillFocus,
+    SetFocus,
+    SelChange,   // list box, combo box, tree, tab or calendar selection by the user
+    DblClk,
+    DeltaPos,    // spin arrows, before the position moves (CSpinButtonCtrl::vetoDelta)
+};
+
+class CDialogBase : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit CDialogBase(int templateId, QWidget *parent = nullptr);
+    explicit CDialogBase(const resources::DialogTemplate &dialogTemplate, QWidget *parent = nullptr);
+    ~CDialogBase() override;
+
+    const resources::DialogTemplate &dialogTemplate() const { return m_template; }
+    int templateId() const { return m_template.id; }
+
+    // --- Running --------------------------------------------------------
+    // Runs the dialog modally: OnInitDialog, then the user (or the test
+    // script); returns the code given to EndDialog, or -1 when the dialog
+    // could not run.
+    int DoModal();
+    // Makes the dialog a modeless child page of parent and runs
+    // OnInitDialog; it shows when the template has the style "visible".
+    bool Create(QWidget *parent);
+    // Ends a modal run with the result (a modeless page is hidden).
+    void EndDialog(int result);
+    bool isEnded() const { return m_ended; }
+    int endResult() const { return m_result; }
+    // Ends a modeless page: OnDestroy runs once.
+    void DestroyWindow();
+
+    // --- Controls --------------------------------------------------------
+    QWidget *item(int id) const;
+    template <class T>
+    T *itemAs(int id) const { return dynamic_cast<T *>(item(id)); }
+    QList<int> itemIds() const;                   // in template order
+    // The template id of a control of any dialog (-1 when none).
+    static int controlId(const QWidget *control);
+    // The template line of a control (its styles), or null.
+    const resources::DialogControl *controlTemplate(int id) const { return m_template.control(id); }
+
+    // Puts a control of our own in the place of the template's control:
+    // same id, geometry, visibility, enabled state, caption, tooltip, tab
+    // and stacking position; the template's styles that apply to the new
+    // control (password, read-only, alignment...) are applied again.
+    template <class T, class... Args>
+    T *replaceItem(int id, Args &&...args)
+    {
+        T *control = new T(std::forward<Args>(args)...);
+        return replaceControl(id, control) ? control : nullptr;
+    }
+    bool replaceControl(int id, QWidget *control);   // takes ownership; false when id is unknown
+
+    QString itemText(int id) const;               // edit, static, button, combo text
+    void setItemText(int id, const QString &text);
+    int itemInt(int id, bool *ok = nullptr) const;
+    void setItemInt(int id, int value) { setItemText(id, QString::number(value)); }
+    int isChecked(int id) const;                  // 0, 1, or 2 (indeterminate)
+    void setCheck(int id, int state);
+    int checkedRadio(int firstId) const;          // index in the group of firstId, -1 none
+    void checkRadio(int firstId, int index);      // -1 clears the group
+    void enableItem(int id, bool enable = true);
+    void showItem(int id, bool show = true);
+    bool isItemEnabled(int id) const;
+    bool isItemShown(int id) const;               // not hidden (whether or not the dialog shows)
+    void setFocusItem(int id);
+    void setToolTip(int id, const QString &text);
+    QRect itemRect(int id) const;                 // in the dialog's client coordinates
+    void moveItem(int id, const QRect &rect);
+
+    // Dialog units of this dialog's font.
+    QRect mapDialogRect(const QRect &dialogUnits) const;
+    int baseUnitX() const { return m_baseX; }
+    int baseUnitY() const { return m_baseY; }
+
+    // --- Handlers ---------------------------------------------------------
+    // A button or menu command (also a click on a check box, radio or a
+    // static with "notify"). A handler for IDOK or IDCANCEL replaces the
+    // default OnOK / OnCancel.
+    void onCommand(int id, std::function<void()> handler);
+    void onNotify(int id, Notify code, std::function<void()> handler);
+    // A posted message (UM_*) with its two parameters.
+    void onMessage(unsigned message, std::function<void(quintptr wParam, qintptr lParam)> handler);
+
+    // Runs the command now, as a click would (whether or not the control
+    // is enabled: the caller decides).
+    void sendCommand(int id);
+    // What a user's press does: the command runs only when the control
+    // exists, is enabled and not hidden. Returns whether it ran.
+    bool pressButton(int id);
+    // Queues a message; it is delivered after the current event, in order.
+    void postMessage(unsigned message, quintptr wParam = 0, qintptr lParam = 0);
+    // For controls: post to / notify / send a click to the dialog that owns
+    // the control. False when the control is in no dialog.
+    static bool postToOwner(QWidget *control, unsigned message, quintptr wParam = 0, qintptr lParam = 0);
+    static bool notifyOwner(QWidget *control, Notify code);
+    static bool commandOwner(QWidget *control);
+    static CDialogBase *ownerOf(QWidget *control);
+
+    // --- Data exchange ----------------------------------------------------
+    // Bindings are declared once (usually in the constructor); updateData
+    // copies controls -> members (save) or members -> controls, in order.
+    void bindText(int id, QString *member);
+    void bindCheck(int id, int *member);          // 0/1/2
+    void bindRadio(int firstId, int *member);     // index in the group, -1 none
+    void bindComboIndex(int id, int *member);     // -1 none
+    void bindComboText(int id, QString *member);  // list combos select the entry with the text
+    void bindListIndex(int id, int *member);      // -1 none
+    bool updateData(bool save = true);
+
+    // --- Appearance -------------------------------------------------------
+    // The dialog's one background colour: behind the dialog, its static
+    // texts, check boxes, radios and group boxes, and read-only edits.
+    void setBackgroundColor(const QColor &colour);
+    QColor backgroundColor() const { return m_background; }
+    // The text colour of every static text.
+    void setStaticTextColor(const QColor &colour);
+    // One control's text and (optional) background colour.
+    void setItemColors(int id, const QColor &text, const QColor &background = QColor());
+    void setCaption(const QString &caption) { setWindowTitle(caption); }
+    QString caption() const { return windowTitle(); }
+    void setIcon(int iconId);
+    void setDefaultButton(int id);
+    int defaultButton() const { return m_defaultId; }
+    // Moves the window: a top-level dialog in screen coordinates (its
+    // size is the client size), a page in its parent's coordinates.
+    void MoveWindow(const QRect &rect);
+
+    // --- Timers -----------------------------------------------------------
+    void SetTimer(int id, int milliseconds);      // restarts a running one
+    void KillTimer(int id);
+
+protected:
+    // Called before the dialog shows. The base copies members -> controls
+    // (updateData(false)). Return value as the system's: true leaves the
+    // focus to the default.
+    virtual bool OnInitDialog();
+    virtual void OnOK();
+    virtual void OnCancel();
+    // When the window goes: after a modal run, or by DestroyWindow.
+    virtual void OnDestroy();
+    virtual void OnTimer(int id);
+    virtual void OnSize(int cx, int cy);
+    // Sees every key press meant for this dialog or its controls first;
+    // true when handled (the control then does not get it).
+    virtual bool PreTranslateKey(QKeyEvent *event);
+
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void customEvent(QEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+public:
+    // QDialog's own ways to close go through the commands.
+    void accept() override;
+    void reject() override;
+    void done(int result) override;
+
+private:
+    struct Binding {
+        enum Kind { Text, Check, Radio, ComboIndex, ComboText, ListIndex } kind;
+        int id;
+        void *member;
+    };
+
+    void build();
+    void computeBaseUnits();
+    QWidget *createControl(const resources::DialogControl &c, QWidget *previous);
+    void applyStyles(QWidget *w, const resources::DialogControl &c);
+    void wire(QWidget *w, int id);
+    bool dispatchCommand(int id);
+    void dispatchNotify(int id, Notify code);
+    bool initialise();
+    void applyTemplatePosition();
+    void finishModal();
+    void applyBackground();
+    QButtonGroup *radioGroupOf(int id) const;
+    bool isDialogKeyTarget(QObject *watched) const;
+
+    resources::DialogTemplate m_template;
+    QString m_templateError;
+    int m_baseX = 6, m_baseY = 13;
+    QMap<int, QWidget *> m_items;
+    QList<int> m_order;
+    QHash<int, std::function<void()>> m_commands;
+    QHash<quint64, std::function<void()>> m_notifies;
+    QHash<unsigned, std::function<void(quintptr, qintptr)>> m_messages;
+    QList<Binding> m_bindings;
+    QHash<int, QButtonGroup *> m_radioGroupById;
+    QHash<int, int> m_timers;                 // our id -> Qt timer id
+    QColor m_background;
+    QColor m_staticText;
+    int m_defaultId = 0;
+    bool m_ended = false;
+    bool m_inModal = false;
+    bool m_execRunning = false;
+    bool m_moved = false;
+    bool m_destroyed = false;
+    bool m_child = false;
+    int m_result = -1;
+    quint64 m_lastKeyStamp = 0;
+    const QEvent *m_lastKeyEvent = nullptr;
+};

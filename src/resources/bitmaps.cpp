@@ -1,0 +1,171 @@
+#include "bitmaps.h"
+
+#include "bitmapart.h"
+
+#include <QPainter>
+
+namespace resources {
+
+namespace {
+
+using DrawFn = void (*)(QPainter &, QSizeF);
+
+struct BitmapInfo {
+    int id;
+    QSize size;        // natural size in pixels
+    QRgb key;          // key colour around the picture; 0 = none
+    DrawFn draw;
+};
+
+constexpr QRgb kCyan = 0xff00ffff;
+constexpr QRgb kMagenta = 0xffff00ff;
+constexpr QRgb kYellow = 0xffffff00;
+
+// The bitmaps: id, natural size, key colour, draw function.
+const BitmapInfo kBitmaps[] = {
+    {207, QSize(480, 160), 0, art::drawSplash},
+    {240, QSize(16, 15), kYellow, art::drawSearch},
+    {251, QSize(15, 16), kCyan, art::drawRegister},
+    {252, QSize(23, 19), kCyan, art::drawClear},
+    {268, QSize(16, 16), kMagenta, art::drawConfirm},
+    {270, QSize(12, 14), kCyan, art::drawClose},
+};
+
+struct IconInfo {
+    int id;
+    DrawFn draw;
+};
+
+const IconInfo kIcons[] = {
+    {128, art::drawAppIcon},
+};
+
+const int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+
+const BitmapInfo *findBitmap(int id)
+{
+    for (const BitmapInfo &b : kBitmaps)
+        if (b.id == id)
+            return &b;
+    return nullptr;
+}
+
+const IconInfo *findIcon(int id)
+{
+    for (const IconInfo &i : kIcons)
+        if (i.id == id)
+            return &i;
+    return nullptr;
+}
+
+// A keyed bitmap has hard edges: each pixel is either the key colour or a
+// fully opaque colour, so that replacing the key leaves no fringe.
+QImage flattenOnKey(const QImage &drawn, QRgb key)
+{
+    QImage out(drawn.size(), QImage::Format_RGB32);
+    const QImage src = drawn.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < src.height(); ++y) {
+        const QRgb *in = reinterpret_cast<const QRgb *>(src.constScanLine(y));
+        QRgb *o = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < src.width(); ++x)
+            o[x] = qAlpha(in[x]) >= 110 ? (in[x] | 0xff000000u) : key;
+    }
+    return out;
+}
+
+QImage paint(DrawFn draw, QSize size)
+{
+    QImage img(size, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    draw(p, QSizeF(size));
+    p.end();
+    return img;
+}
+
+} // namespace
+
+QImage bitmapImage(int id, QSize size)
+{
+    const BitmapInfo *b = findBitmap(id);
+    if (!b)
+        return QImage();
+    if (size.isEmpty())
+        size = b->size;
+    const QImage drawn = paint(b->draw, size);
+    if (b->key)
+        return flattenOnKey(drawn, b->key);
+    return drawn.convertToFormat(QImage::Format_RGB32);
+}
+
+QPixmap loadBitmap(int id, QSize size)
+{
+    return QPixmap::fromImage(bitmapImage(id, size));
+}
+
+bool hasBitmap(int id)
+{
+    return findBitmap(id) != nullptr;
+}
+
+QSize bitmapNaturalSize(int id)
+{
+    const BitmapInfo *b = findBitmap(id);
+    return b ? b->size : QSize();
+}
+
+QColor bitmapKeyColour(int id)
+{
+    const BitmapInfo *b = findBitmap(id);
+    return (b && b->key) ? QColor::fromRgb(b->key) : QColor();
+}
+
+QList<int> bitmapIds()
+{
+    QList<int> ids;
+    for (const BitmapInfo &b : kBitmaps)
+        ids << b.id;
+    return ids;
+}
+
+QImage iconImage(int id, int size)
+{
+    const IconInfo *i = findIcon(id);
+    if (!i || size <= 0)
+        return QImage();
+    return paint(i->draw, QSize(size, size));
+}
+
+QIcon loadIcon(int id)
+{
+    if (!findIcon(id))
+        return QIcon();
+    QIcon icon;
+    for (int s : kIconSizes)
+        icon.addPixmap(QPixmap::fromImage(iconImage(id, s)));
+    return icon;
+}
+
+bool hasIcon(int id)
+{
+    return findIcon(id) != nullptr;
+}
+
+QImage replaceKeyColour(const QImage &image, QColor key, QColor with)
+{
+    QImage out = image.convertToFormat(QImage::Format_ARGB32);
+    const QRgb k = key.rgb() & 0x00ffffffu;
+    const QRgb w = with.rgb() | 0xff000000u;
+    for (int y = 0; y < out.height(); ++y) {
+        QRgb *line = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            if ((line[x] & 0x00ffffffu) == k)
+                line[x] = w;
+    }
+    return out;
+}
+
+} // namespace resources

@@ -1,0 +1,703 @@
+// The dialog base: controls from a template, handlers, data exchange,
+// modal runs through the seam, posted messages, replaced controls, looks.
+#include "platform/win/dialogbase.h"
+#include "platform/win/dialogseam.h"
+#include "platform/win/fonts.h"
+#include "testsupport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetricsF>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QPrinter>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+const char *const kTemplate = R"DLG(dialog 900 "テスト"
+size 200 150
+font "MS UI Gothic" 9
+style popup caption sysmenu
+-1 static "件名(&S)" 4 4 30 8
+1009 edit "" 36 4 100 12 tabstop
+1133 edit "" 36 18 100 12 password tabstop
+1040 edit "" 140 4 20 12 number tabstop
+1159 spin "" 180 4 10 12 autobuddy arrowkeys
+1119 edit "" 140 18 40 12 readonly
+1200 edit "" 4 32 100 30 multiline vscroll
+1043 checkbox "有効にする" 4 66 60 10 tabstop
+1021 radio "税込" 4 78 30 10 group tabstop
+1022 radio "外税" 36 78 30 10
+1237 radio "非課税" 68 78 30 10
+1068 radio "見積書" 110 78 30 10 group
+1069 radio "納品書" 142 78 30 10
+1061 combobox "" 4 92 50 48 dropdownlist tabstop
+1062 combobox "" 56 92 50 48 dropdown
+1112 listbox "" 110 92 60 30 vscroll notify
+1078 static "A&&B" 4 108 50 8 notify
+1216 bitmap "270" 60 108 12 14
+1260 groupbox "入力" 0 0 200 130
+1172 listview "" 110 124 40 10
+1300 treeview "" 150 124 20 10
+1306 monthcal "" 0 0 10 10 hidden
+1215 tab "" 0 0 10 10 hidden
+1010 button "クリア" 4 132 40 14 tabstop
+1011 button "無効" 48 132 40 14 disabled
+1 defpushbutton "OK" 100 132 40 14 tabstop
+2 button "キャンセル" 144 132 50 14 tabstop
+)DLG";
+
+resources::DialogTemplate testTemplate()
+{
+    resources::DialogTemplate t;
+    QString error;
+    if (!resources::DialogTemplate::parse(QString::fromUtf8(kTemplate), &t, &error))
+        qFatal("test template: %s", qPrintable(error));
+    return t;
+}
+
+class TestDialog : public CDialogBase
+{
+public:
+    explicit TestDialog(QWidget *parent = nullptr) : CDialogBase(testTemplate(), parent)
+    {
+        bindText(1009, &m_strSubject);
+        bindCheck(1043, &m_nCheck);
+        bindRadio(1021, &m_nTax);
+        bindRadio(1068, &m_nCopy);
+        bindComboIndex(1061, &m_nHonorific);
+        bindComboText(1062, &m_strUnit);
+        bindListIndex(1112, &m_nList);
+    }
+    QString m_strSubject;
+    int m_nCheck = 0, m_nTax = -1, m_nCopy = -1, m_nHonorific = -1, m_nList = -1;
+    QString m_strUnit;
+    int initCount = 0, destroyCount = 0;
+    QList<int> keysSeen;
+    bool eatDelete = false;
+
+protected:
+    bool OnInitDialog() override
+    {
+        ++initCount;
+        if (auto *cb = itemAs<QComboBox>(1061))
+            if (cb->count() == 0)
+                cb->addItems({QStringLiteral("様"), QStringLiteral("御中"), QStringLiteral("殿")});
+        if (auto *l = itemAs<CListBox>(1112))
+            if (l->count() == 0)
+                l->addItems({QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")});
+        return CDialogBase::OnInitDialog();
+    }
+    void OnDestroy() override { ++destroyCount; }
+    bool PreTranslateKey(QKeyEvent *e) override
+    {
+        keysSeen << e->key();
+        return eatDelete && e->key() == Qt::Key_Delete;
+    }
+};
+
+// An owner-drawn button that records what it was asked to draw.
+class CRecordingButton : public CButton
+{
+public:
+    QList<DrawItemInfo> drawn;
+    QStringList texts;
+
+protected:
+    void DrawItem(CDCBase &dc, const DrawItemInfo &info) override
+    {
+        drawn << info;
+        dc.SetBkMode(TRANSPARENT);
+        dc.TextOut(2, 2, text());
+        texts << text();
+    }
+};
+
+// A control of our own that takes a template control's place.
+class CFancyButton : public CButton
+{
+public:
+    explicit CFancyButton(int tag) : tag(tag) {}
+    int tag;
+};
+
+} // namespace
+
+class TstDialogBase : public QObject
+{
+    Q_OBJECT
+private slots:
+    void dialogUnitsFollowTheFont();
+    void templateLoadedById();
+    void ownerDrawnButtonDrawsThroughDrawItem();
+    void controlsByIdAndKind_data();
+    void controlsByIdAndKind();
+    void templateStylesReachTheControls();
+    void commandsAndDefaultHandlers();
+    void pressButtonOnlyWhenAUserCould();
+    void notificationsComeFromTheUserOnly();
+    void focusNotifications();
+    void spinAsksBeforeMoving();
+    void updateDataBothWays();
+    void radioGroupsAreSeparate();
+    void modalRunThroughTheScript();
+    void keysOfAModalDialog_data();
+    void keysOfAModalDialog();
+    void nestedDialogsAreScriptedInOrder();
+    void scriptThatLeavesTheDialogOpen();
+    void fileFolderAndPrintRequests();
+    void postedMessagesArriveLaterInOrder();
+    void replacedControlTakesThePlace();
+    void backgroundAndTextColours();
+    void childPage();
+    void preTranslateSeesControlKeys();
+};
+
+void TstDialogBase::dialogUnitsFollowTheFont()
+{
+    TestDialog d;
+    // The base units measured independently with the mapped template font.
+    const QFont f = platform::dialogFont(QStringLiteral("MS UI Gothic"), 9);
+    const QFontMetricsF fm(f);
+    const int extent = int(std::ceil(
+        fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) - 0.01));
+    const int bx = (extent / 26 + 1) / 2;
+    const int by = qRound(fm.ascent()) + qRound(fm.descent());
+    QCOMPARE(d.baseUnitX(), bx);
+    QCOMPARE(d.baseUnitY(), by);
+    QCOMPARE(d.size(), QSize(platform::mulDiv(200, bx, 4), platform::mulDiv(150, by, 8)));
+    QCOMPARE(d.itemRect(1009).topLeft(), QPoint(platform::mulDiv(36, bx, 4), platform::mulDiv(4, by, 8)));
+    // Edges are mapped, not sizes: controls that touch in dialog units touch in pixels.
+    QCOMPARE(d.itemRect(1021).right() + 1 + platform::mulDiv(36, bx, 4) - platform::mulDiv(34, bx, 4),
+             d.itemRect(1022).left());
+    QCOMPARE(d.mapDialogRect(QRect(4, 132, 40, 14)), d.itemRect(1010));
+}
+
+void TstDialogBase::templateLoadedById()
+{
+    CDialogBase busy(292);
+    QCOMPARE(busy.templateId(), 292);
+    QCOMPARE(busy.caption(), QStringLiteral("作業中"));
+    QCOMPARE(busy.itemIds(), (QList<int>{1078, 1296, 1}));
+    QCOMPARE(busy.defaultButton(), 1);
+    QVERIFY(busy.item(1078)->isWindow() == false);
+
+    // A template that is not there is reported; the dialog is empty, not a crash.
+    QTest::ignoreMessage(QtCriticalMsg, "CDialogBase: dialog template 4242 is not embedded");
+    CDialogBase missing(4242);
+    QVERIFY(missing.itemIds().isEmpty());
+    QCOMPARE(missing.templateId(), 4242);
+}
+
+void TstDialogBase::ownerDrawnButtonDrawsThroughDrawItem()
+{
+    TestDialog d;
+    auto *b = d.replaceItem<CRecordingButton>(1011);   // a disabled template button
+    b->setOwnerDraw(true);
+    d.grab();
+    QVERIFY(!b->drawn.isEmpty());
+    QCOMPARE(b->drawn.last().rect, QRect(QPoint(0, 0), d.itemRect(1011).size()));
+    QVERIFY(b->drawn.last().disabled);
+    QVERIFY(!b->drawn.last().selected);
+    QCOMPARE(b->texts.last(), QStringLiteral("無効"));
+}
+
+void TstDialogBase::controlsByIdAndKind_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("edit") << 1009 << "CEdit";
+    QTest::newRow("multi-line edit") << 1200 << "CMultiLineEdit";
+    QTest::newRow("check box") << 1043 << "QCheckBox";
+    QTest::newRow("radio") << 1022 << "QRadioButton";
+    QTest::newRow("combo") << 1061 << "QComboBox";
+    QTest::newRow("list box") << 1112 << "CListBox";
+    QTest::newRow("static") << 1078 << "CStatic";
+    QTest::newRow("bitmap") << 1216 << "CStatic";
+    QTest::newRow("group box") << 1260 << "QGroupBox";
+    QTest::newRow("list view placeholder") << 1172 << "CControlPlaceholder";
+    QTest::newRow("tree") << 1300 << "QTreeWidget";
+    QTest::newRow("spin") << 1159 << "CSpinButtonCtrl";
+    QTest::newRow("calendar") << 1306 << "CMonthCalCtrl";
+    QTest::newRow("tab") << 1215 << "CTabCtrl";
+    QTest::newRow("button") << 1010 << "CButton";
+    QTest::newRow("default button") << 1 << "CButton";
+}
+
+void TstDialogBase::controlsByIdAndKind()
+{
+    QFETCH(int, id);
+    QFETCH(QString, kind);
+    TestDialog d;
+    QWidget *w = d.item(id);
+    QVERIFY(w);
+    QCOMPARE(QString::fromLatin1(w->metaObject()->className()), kind);
+    QCOMPARE(CDialogBase::controlId(w), id);
+    QCOMPARE(d.itemRect(id).topLeft(), d.mapDialogRect(d.controlTemplate(id)->rect).topLeft());
+    QVERIFY(d.item(4242) == nullptr);
+    QVERIFY(d.itemAs<QCheckBox>(1009) == nullptr);
+}
+
+void TstDialogBase::templateStylesReachTheControls()
+{
+    TestDialog d;
+    QCOMPARE(d.itemAs<QLineEdit>(1133)->echoMode(), QLineEdit::Password);
+    QVERIFY(d.itemAs<QLineEdit>(1119)->isReadOnly());
+    QVERIFY(d.item(1040)->inputMethodHints() & Qt::ImhPreferLatin);
+    // Number edits take digits only.
+    QTest::keyClicks(d.item(1040), QStringLiteral("1a2-3"));
+    QCOMPARE(d.itemText(1040), QStringLiteral("123"));
+    QVERIFY(!d.isItemEnabled(1011));
+    QVERIFY(!d.isItemShown(1306));
+    QCOMPARE(d.defaultButton(), 1);
+    QCOMPARE(d.caption(), QStringLiteral("テスト"));
+    QCOMPARE(d.item(1009)->focusPolicy(), Qt::StrongFocus);   // tabstop
+    QCOMPARE(d.item(1200)->focusPolicy(), Qt::ClickFocus);
+    // Statics show "&&" as "&" and keep their caption as written.
+    QCOMPARE(d.itemAs<QLabel>(1078)->text(), QStringLiteral("A&B"));
+    QCOMPARE(d.itemText(1078), QStringLiteral("A&&B"));
+    QVERIFY(!d.itemAs<QLabel>(1216)->pixmap().isNull());
+    // Multi-line edits speak CR LF.
+    d.setItemText(1200, QStringLiteral("一行目\r\n二行目"));
+    QCOMPARE(d.itemAs<CMultiLineEdit>(1200)->toPlainText(), QStringLiteral("一行目\n二行目"));
+    QCOMPARE(d.itemText(1200), QStringLiteral("一行目\r\n二行目"));
+    // The spin's buddy is the control before it.
+    auto *spin = d.itemAs<CSpinButtonCtrl>(1159);
+    QCOMPARE(spin->buddy(), d.item(1040));
+}
+
+void TstDialogBase::commandsAndDefaultHandlers()
+{
+    TestDialog d;
+    QList<int> got;
+    d.onCommand(1010, [&] { got << 1010; });
+    d.onCommand(1043, [&] { got << 1043; });
+    d.onCommand(1078, [&] { got << 1078; });
+    d.itemAs<QAbstractButton>(1010)->click();
+    d.itemAs<QAbstractButton>(1043)->click();
+    QTest::mouseClick(d.item(1078), Qt::LeftButton);   // a static with "notify"
+    QCOMPARE(got, (QList<int>{1010, 1043, 1078}));
+    QCOMPARE(d.isChecked(1043), 1);
+
+    // Without handlers, IDOK saves the controls and ends with IDOK.
+    d.setItemText(1009, QStringLiteral("件名です"));
+    d.sendCommand(IDOK);
+    QVERIFY(d.isEnded());
+    QCOMPARE(d.endResult(), int(IDOK));
+    QCOMPARE(d.m_strSubject, QStringLiteral("件名です"));
+
+    // A handler for IDCANCEL replaces the default.
+    TestDialog e;
+    bool asked = false;
+    e.onCommand(IDCANCEL, [&] { asked = true; });
+    e.sendCommand(IDCANCEL);
+    QVERIFY(asked);
+    QVERIFY(!e.isEnded());
+}
+
+void TstDialogBase::pressButtonOnlyWhenAUserCould()
+{
+    TestDialog d;
+    int presses = 0;
+    d.onCommand(1011, [&] { ++presses; });
+    d.onCommand(1010, [&] { ++presses; });
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("control 1011 .* disabled"));
+    QVERIFY(!d.pressButton(1011));
+    d.showItem(1010, false);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("control 1010 .* hidden"));
+    QVERIFY(!d.pressButton(1010));
+    QCOMPARE(presses, 0);
+    d.enableItem(1011);
+    QVERIFY(d.pressButton(1011));
+    QCOMPARE(presses, 1);
+    QVERIFY(d.pressButton(1043));   // a check box toggles when pressed
+    QCOMPARE(d.isChecked(1043), 1);
+}
+
+void TstDialogBase::notificationsComeFromTheUserOnly()
+{
+    TestDialog d;
+    d.resize(d.size());
+    QStringList seen;
+    d.onNotify(1009, Notify::Change, [&] { seen << "edit change"; });
+    d.onNotify(1112, Notify::SelChange, [&] { seen << "list selchange"; });
+    d.onNotify(1112, Notify::DblClk, [&] { seen << "list dblclk"; });
+    d.onNotify(1061, Notify::SelChange, [&] { seen << "combo selchange"; });
+
+    // An edit reports every change, also one made by code (as the system does).
+    d.setItemText(1009, QStringLiteral("a"));
+    QCOMPARE(seen, QStringList{"edit change"});
+    seen.clear();
+
+    // Lists report only the user's choices.
+    auto *list = d.itemAs<CListBox>(1112);
+    list->addItems({"x", "y", "z"});
+    list->SetCurSel(1);
+    QCOMPARE(list->GetCurSel(), 1);
+    auto *combo = d.itemAs<QComboBox>(1061);
+    combo->addItems({"p", "q"});
+    combo->setCurrentIndex(1);
+    QVERIFY(seen.isEmpty());
+
+    list->show();
+    const QRect r0 = list->visualItemRect(list->item(0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r0.center());
+    QCOMPARE(list->GetCurSel(), 0);
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(list->GetCurSel(), 1);
+    // A double click is a click followed by the double click.
+    const QPoint p2 = list->visualItemRect(list->item(2)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, p2);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, p2);
+    emit combo->activated(0);
+    QCOMPARE(seen, (QStringList{"list selchange", "list selchange", "list selchange", "list dblclk",
+                                "combo selchange"}));
+}
+
+void TstDialogBase::focusNotifications()
+{
+    TestDialog d;
+    QStringList seen;
+    d.onNotify(1009, Notify::SetFocus, [&] { seen << "set"; });
+    d.onNotify(1009, Notify::KillFocus, [&] { seen << "kill"; });
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
+    QCoreApplication::sendEvent(d.item(1009), &in);
+    QCoreApplication::sendEvent(d.item(1009), &popup);   // a context menu keeps the focus
+    QCoreApplication::sendEvent(d.item(1009), &out);
+    QCOMPARE(seen, (QStringList{"set", "kill"}));
+}
+
+void TstDialogBase::spinAsksBeforeMoving()
+{
+    // A range that runs downwards, as the preview's pages do: the upper
+    // arrow goes to the lower number.
+    TestDialog d;
+    auto *spin = d.itemAs<CSpinButtonCtrl>(1159);
+    spin->SetBuddy(d.itemAs<QLineEdit>(1040), true);
+    spin->SetRange(5, 1);
+    spin->SetPos(3);
+    QCOMPARE(d.itemText(1040), QStringLiteral("3"));
+    QList<int> deltas;
+    bool veto = false;
+    d.onNotify(1159, Notify::DeltaPos, [&] {
+        deltas << spin->pendingDelta();
+        if (veto)
+            spin->vetoDelta();
+    });
+    spin->step(true);
+    QCOMPARE(spin->GetPos(), 2);
+    spin->step(false);
+    QCOMPARE(spin->GetPos(), 3);
+    veto = true;
+    spin->step(false);
+    QCOMPARE(spin->GetPos(), 3);
+    veto = false;
+    QTest::keyClick(d.item(1040), Qt::Key_Up);   // "arrowkeys": the buddy's keys step
+    QCOMPARE(spin->GetPos(), 2);
+    QCOMPARE(deltas, (QList<int>{-1, 1, 1, -1}));
+    spin->step(false);
+    QCOMPARE(d.itemText(1040), QStringLiteral("3"));
+}
+
+void TstDialogBase::updateDataBothWays()
+{
+    TestDialog d;
+    d.m_strSubject = QStringLiteral("件名");
+    d.m_nCheck = 1;
+    d.m_nTax = 2;
+    d.m_nCopy = 0;
+    d.m_nHonorific = 1;
+    d.m_strUnit = QStringLiteral("個");
+    d.m_nList = 2;
+    auto *combo = d.itemAs<QComboBox>(1061);
+    combo->addItems({QStringLiteral("様"), QStringLiteral("御中")});
+    d.itemAs<CListBox>(1112)->addItems({"a", "b", "c"});
+    QVERIFY(d.updateData(false));
+    QCOMPARE(d.itemText(1009), QStringLiteral("件名"));
+    QCOMPARE(d.isChecked(1043), 1);
+    QVERIFY(d.itemAs<QRadioButton>(1237)->isChecked());
+    QVERIFY(d.itemAs<QRadioButton>(1068)->isChecked());
+    QCOMPARE(combo->currentText(), QStringLiteral("御中"));
+    QCOMPARE(d.itemText(1062), QStringLiteral("個"));
+    QCOMPARE(d.itemAs<CListBox>(1112)->GetCurSel(), 2);
+
+    d.setItemText(1009, QStringLiteral("新しい件名"));
+    d.setCheck(1043, 0);
+    d.checkRadio(1021, -1);     // none checked
+    d.setCheck(1069, 1);
+    combo->setCurrentIndex(0);
+    d.setItemText(1062, QStringLiteral("本"));
+    d.itemAs<CListBox>(1112)->SetCurSel(-1);
+    QVERIFY(d.updateData(true));
+    QCOMPARE(d.m_strSubject, QStringLiteral("新しい件名"));
+    QCOMPARE(d.m_nCheck, 0);
+    QCOMPARE(d.m_nTax, -1);
+    QCOMPARE(d.m_nCopy, 1);
+    QCOMPARE(d.m_nHonorific, 0);
+    QCOMPARE(d.m_strUnit, QStringLiteral("本"));
+    QCOMPARE(d.m_nList, -1);
+}
+
+void TstDialogBase::radioGroupsAreSeparate()
+{
+    TestDialog d;
+    d.pressButton(1022);
+    d.pressButton(1069);
+    QCOMPARE(d.checkedRadio(1021), 1);
+    QCOMPARE(d.checkedRadio(1068), 1);
+    d.pressButton(1237);
+    QCOMPARE(d.checkedRadio(1021), 2);
+    QCOMPARE(d.checkedRadio(1068), 1);   // the other group keeps its choice
+    QVERIFY(!d.itemAs<QRadioButton>(1022)->isChecked());
+    QCOMPARE(d.checkedRadio(1009), -1);  // no radio group there
+}
+
+void TstDialogBase::modalRunThroughTheScript()
+{
+    platform::ScriptedDialogs script;
+    TestDialog d;
+    d.m_strSubject = QStringLiteral("前の件名");
+    d.onCommand(1010, [&d] { d.EndDialog(1010); });
+    script.add([](CDialogBase &dlg) {
+        // The script sees the dialog after OnInitDialog.
+        QCOMPARE(dlg.itemText(1009), QStringLiteral("前の件名"));
+        dlg.setItemText(1009, QStringLiteral("入力した件名"));
+        dlg.pressButton(IDOK);
+    });
+    QCOMPARE(d.DoModal(), int(IDOK));
+    QCOMPARE(d.m_strSubject, QStringLiteral("入力した件名"));
+    QCOMPARE(d.initCount, 1);
+    QCOMPARE(d.destroyCount, 1);
+
+    // Any code passed to EndDialog comes back from DoModal.
+    script.add([](CDialogBase &dlg) { dlg.pressButton(1010); });
+    QCOMPARE(d.DoModal(), 1010);
+    QCOMPARE(d.initCount, 2);
+    QCOMPARE(d.destroyCount, 2);
+    QCOMPARE(script.dialogs.size(), 2);
+    QCOMPARE(script.dialogs.at(1).result, 1010);
+    QCOMPARE(script.dialogs.at(1).caption, QStringLiteral("テスト"));
+    QCOMPARE(script.dialogs.at(1).className, QStringLiteral("(anonymous namespace)::TestDialog"));
+
+    // Without a script left the dialog is closed as with Esc.
+    QCOMPARE(d.DoModal(), int(IDCANCEL));
+}
+
+void TstDialogBase::keysOfAModalDialog_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("focusId");
+    QTest::addColumn<int>("result");
+    QTest::newRow("Esc is cancel") << int(Qt::Key_Escape) << 1009 << int(IDCANCEL);
+    QTest::newRow("Enter in an edit presses the default button") << int(Qt::Key_Return) << 1009 << int(IDOK);
+    QTest::newRow("Enter on a focused button presses it") << int(Qt::Key_Return) << 1010 << 1010;
+    QTest::newRow("Enter in a multi-line edit without want-return") << int(Qt::Key_Enter) << 1200 << int(IDOK);
+}
+
+void TstDialogBase::keysOfAModalDialog()
+{
+    QFETCH(int, key);
+    QFETCH(int, focusId);
+    QFETCH(int, result);
+    platform::ScriptedDialogs script;
+    TestDialog d;
+    d.onCommand(1010, [&d] { d.EndDialog(1010); });
+    script.add([&](CDialogBase &dlg) {
+        QWidget *target = dlg.item(focusId);
+        dlg.show();
+        dlg.activateWindow();
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key(key));
+    });
+    QCOMPARE(d.DoModal(), result);
+}
+
+void TstDialogBase::nestedDialogsAreScriptedInOrder()
+{
+    // A command that opens a second dialog and a message box on the way.
+    platform::ScriptedDialogs script;
+    ScriptedMessageBoxes boxes;
+    boxes.answers << IDYES;
+    TestDialog outer;
+    int innerResult = 0;
+    outer.onCommand(1010, [&] {
+        if (AfxMessageBox(QStringLiteral("続けますか？"), MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return;
+        TestDialog inner(&outer);
+        innerResult = inner.DoModal();
+        outer.EndDialog(innerResult + 100);
+    });
+    script.add([](CDialogBase &dlg) { dlg.pressButton(1010); });
+    script.expect<TestDialog>([](TestDialog &dlg) { dlg.pressButton(IDCANCEL); });
+    QCOMPARE(outer.DoModal(), int(IDCANCEL) + 100);
+    QCOMPARE(innerResult, int(IDCANCEL));
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("続けますか？")});
+    QCOMPARE(boxes.boxes.first().icon(), unsigned(MB_ICONQUESTION));
+    // Inner first: it ended first.
+    QCOMPARE(script.dialogs.size(), 2);
+    QCOMPARE(script.dialogs.at(0).result, int(IDCANCEL));
+    QCOMPARE(script.dialogs.at(1).result, int(IDCANCEL) + 100);
+    QVERIFY(script.mismatches.isEmpty());
+}
+
+void TstDialogBase::scriptThatLeavesTheDialogOpen()
+{
+    TestDialog d;
+    d.onCommand(IDCANCEL, [] {});   // a dialog that refuses to close
+    platform::setModalDialogHandler([](CDialogBase &) {});
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("left dialog 900 .* open"));
+    QCOMPARE(d.DoModal(), -1);
+    platform::setModalDialogHandler({});
+    // No script at all on the test platform: refused, never blocking.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("dialog 900 has no script"));
+    QCOMPARE(d.DoModal(), -1);
+}
+
+void TstDialogBase::fileFolderAndPrintRequests()
+{
+    platform::ScriptedDialogs script;
+    script.fileAnswers << QStringLiteral("/tmp/見積書");
+    platform::FileDialogRequest req;
+    req.save = true;
+    req.fileName = QStringLiteral("見積書");
+    req.defaultExtension = QStringLiteral("pdf");
+    req.filter = QStringLiteral("PDF File(*.PDF)|*.PDF||");
+    QCOMPARE(platform::getFileName(req), QStringLiteral("/tmp/見積書.pdf"));   // the default extension added
+    QCOMPARE(platform::getFileName(req), QString());                        // no answer left: cancelled
+    QCOMPARE(script.fileRequests.size(), 2);
+    QCOMPARE(script.fileRequests.first().fileName, QStringLiteral("見積書"));
+
+    QCOMPARE(platform::convertFilter(QStringLiteral("PDF File(*.PDF)|*.PDF||")),
+             QStringList{QStringLiteral("PDF File (*.PDF *.pdf)")});
+    QCOMPARE(platform::convertFilter(QStringLiteral("担当印/検印画像ファイル(*.jpg;)|*.jpg;||")),
+             QStringList{QStringLiteral("担当印/検印画像ファイル (*.jpg *.JPG)")});
+
+    script.folderAnswers << QStringLiteral("/srv/share");
+    QCOMPARE(platform::browseForFolder({QStringLiteral("=== 共有フォルダを選択して下さい ==="), QString(), nullptr}),
+             QStringLiteral("/srv/share"));
+    QCOMPARE(script.folderRequests.first().title, QStringLiteral("=== 共有フォルダを選択して下さい ==="));
+
+    QPrinter printer;
+    QVERIFY(!platform::runPrintDialog(printer, {}));
+    script.printAnswers << [](QPrinter &) { return true; };
+    QVERIFY(platform::runPrintDialog(printer, {}));
+}
+
+void TstDialogBase::postedMessagesArriveLaterInOrder()
+{
+    TestDialog d;
+    QList<QList<qint64>> got;
+    const unsigned UM_UNDO_SAVED = 0x46A, UM_KEY_UNDO = 0x46C;
+    d.onMessage(UM_UNDO_SAVED, [&](quintptr w, qintptr l) { got << QList<qint64>{0x46A, qint64(w), qint64(l)}; });
+    d.onMessage(UM_KEY_UNDO, [&](quintptr w, qintptr l) { got << QList<qint64>{0x46C, qint64(w), qint64(l)}; });
+    d.postMessage(UM_UNDO_SAVED);
+    QVERIFY(CDialogBase::postToOwner(d.item(1172), UM_KEY_UNDO, 3, -4));
+    d.postMessage(UM_UNDO_SAVED, 7, 8);
+    d.postMessage(0x999);   // nobody listens: dropped
+    QVERIFY(got.isEmpty());   // not before the current event is done
+    QCoreApplication::sendPostedEvents(&d);
+    QCOMPARE(got, (QList<QList<qint64>>{{0x46A, 0, 0}, {0x46C, 3, -4}, {0x46A, 7, 8}}));
+    QWidget loose;
+    QVERIFY(!CDialogBase::postToOwner(&loose, UM_KEY_UNDO));
+}
+
+void TstDialogBase::replacedControlTakesThePlace()
+{
+    TestDialog d;
+    d.enableItem(1010, false);
+    d.setToolTip(1010, QStringLiteral("消去"));
+    const QRect place = d.itemRect(1010);
+    CFancyButton *b = d.replaceItem<CFancyButton>(1010, 7);
+    QVERIFY(b);
+    QCOMPARE(d.item(1010), b);
+    QCOMPARE(d.itemAs<CFancyButton>(1010)->tag, 7);
+    QCOMPARE(b->geometry(), place);
+    QCOMPARE(b->text(), QStringLiteral("クリア"));
+    QCOMPARE(b->toolTip(), QStringLiteral("消去"));
+    QVERIFY(!b->isEnabled());
+    QCOMPARE(CDialogBase::controlId(b), 1010);
+    int clicks = 0;
+    d.onCommand(1010, [&] { ++clicks; });
+    d.enableItem(1010);
+    QVERIFY(d.pressButton(1010));
+    QCOMPARE(clicks, 1);
+
+    // Template styles apply to the new control: a password edit stays masked,
+    // and a custom control can notify its dialog itself.
+    CEdit *e = d.replaceItem<CEdit>(1133);
+    QCOMPARE(e->echoMode(), QLineEdit::Password);
+    auto *custom = new QWidget;
+    QVERIFY(d.replaceControl(1172, custom));
+    bool dbl = false;
+    d.onNotify(1172, Notify::DblClk, [&] { dbl = true; });
+    QVERIFY(CDialogBase::notifyOwner(custom, Notify::DblClk));
+    QVERIFY(dbl);
+    // A spin follows its buddy into the new control.
+    CEdit *buddy = d.replaceItem<CEdit>(1040);
+    QCOMPARE(d.itemAs<CSpinButtonCtrl>(1159)->buddy(), buddy);
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("has no control 4242"));
+    QVERIFY(!d.replaceControl(4242, new QWidget));
+}
+
+void TstDialogBase::backgroundAndTextColours()
+{
+    TestDialog d;
+    d.setBackgroundColor(QColor(255, 240, 100));
+    d.setStaticTextColor(QColor(0, 140, 0));
+    QVERIFY(d.autoFillBackground());
+    QCOMPARE(d.palette().color(QPalette::Window), QColor(255, 240, 100));
+    // Statics, check boxes and group boxes are transparent on it.
+    for (int id : {1078, 1043, 1260, 1021}) {
+        QVERIFY(!d.item(id)->autoFillBackground());
+        QCOMPARE(d.item(id)->palette().color(QPalette::Window), QColor(255, 240, 100));
+    }
+    QCOMPARE(d.item(1078)->palette().color(QPalette::WindowText), QColor(0, 140, 0));
+    // A read-only edit is painted on the dialog's colour, a normal one not.
+    QCOMPARE(d.item(1119)->palette().color(QPalette::Active, QPalette::Base), QColor(255, 240, 100));
+    QVERIFY(d.item(1009)->palette().color(QPalette::Active, QPalette::Base) != QColor(255, 240, 100));
+    d.setItemColors(1009, QColor(200, 0, 0), QColor(250, 250, 240));
+    QCOMPARE(d.item(1009)->palette().color(QPalette::Text), QColor(200, 0, 0));
+    QCOMPARE(d.item(1009)->palette().color(QPalette::Base), QColor(250, 250, 240));
+    d.setIcon(128);
+    QVERIFY(!d.windowIcon().isNull());
+}
+
+void TstDialogBase::childPage()
+{
+    QWidget view;
+    resources::DialogTemplate t = testTemplate();
+    t.styles = QStringList{QStringLiteral("child"), QStringLiteral("visible")};
+    t.hasPosition = true;
+    t.position = QPoint(8, 16);
+    CDialogBase page(t);
+    QVERIFY(page.Create(&view));
+    QCOMPARE(page.parentWidget(), &view);
+    QVERIFY(!page.isWindow());
+    QVERIFY(!page.isHidden());
+    QCOMPARE(page.pos(), page.mapDialogRect(QRect(8, 16, 0, 0)).topLeft());
+    QCOMPARE(CDialogBase::ownerOf(page.item(1009)), &page);
+    page.EndDialog(IDOK);   // a page only hides
+    QVERIFY(page.isHidden());
+}
+
+void TstDialogBase::preTranslateSeesControlKeys()
+{
+    TestDialog d;
+    d.eatDelete = true;
+    d.setItemText(1009, QStringLiteral("abc"));
+    auto *edit = d.itemAs<QLineEdit>(1009);
+    edit->setCursorPosition(0);
+    QTest::keyClick(edit, Qt::Key_Delete);   // eaten before the edit sees it
+    QTest::keyClick(edit, Qt::Key_X);
+    QCOMPARE(d.keysSeen, (QList<int>{Qt::Key_Delete, Qt::Key_X}));
+    QCOMPARE(d.itemText(1009), QStringLiteral("xabc"));
+}
+
+QTEST_MAIN(TstDialogBase)
+#include "tst_dialogbase.moc"

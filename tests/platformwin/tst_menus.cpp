@@ -1,0 +1,131 @@
+// Menus from a menu resource: building, routing by id, greying when a
+// pop-up opens, and the prompts for the status bar.
+#include "platform/win/menus.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QtTest>
+
+namespace {
+const char *const kMenu = R"M(menu 900
+popup "見積書(&M)"
+  item 32788 "見積書 新規作成(&N)" "見積書を新規に作成します"
+  separator
+  item 32784 "見積書 リスト(&L)" "作成した見積書リストを表示します\nリスト"
+end
+popup "設定(&F)"
+  item 32885 "個人設定 [個人]" "各PC別の、個人設定"
+  popup "詳細"
+    item 32856 "担当者の登録 [共有](&T)"
+  end
+  item 32905 "電卓の起動(&C)" "電卓の起動" grayed
+end
+)M";
+
+resources::MenuResource testMenu()
+{
+    resources::MenuResource m;
+    QString error;
+    if (!resources::MenuResource::parse(QString::fromUtf8(kMenu), &m, &error))
+        qFatal("test menu: %s", qPrintable(error));
+    return m;
+}
+} // namespace
+
+class TstMenus : public QObject
+{
+    Q_OBJECT
+private slots:
+    void buildsTheMenuBar();
+    void routesCommandsById();
+    void greysWhenThePopupOpens();
+    void promptsForTheStatusBar();
+    void missingMenuIsReported();
+};
+
+void TstMenus::buildsTheMenuBar()
+{
+    QMenuBar bar;
+    CCommandMenu menu(testMenu());
+    menu.buildMenuBar(&bar);
+    const QList<QAction *> tops = bar.actions();
+    QCOMPARE(tops.size(), 2);
+    QCOMPARE(tops.at(0)->text(), QStringLiteral("見積書(&M)"));
+    const QList<QAction *> first = tops.at(0)->menu()->actions();
+    QCOMPARE(first.size(), 3);
+    QVERIFY(first.at(1)->isSeparator());
+    QCOMPARE(first.at(2), menu.action(32784));
+    QCOMPARE(menu.action(32856)->text(), QStringLiteral("担当者の登録 [共有](&T)"));
+    QVERIFY(!menu.isEnabled(32905));   // "grayed" in the resource
+    QVERIFY(menu.action(4242) == nullptr);
+}
+
+void TstMenus::routesCommandsById()
+{
+    QMenuBar bar;
+    CCommandMenu menu(testMenu());
+    menu.buildMenuBar(&bar);
+    QList<int> routed;
+    menu.onCommand([&](int id) { routed << id; });
+    menu.action(32788)->trigger();
+    QVERIFY(menu.trigger(32856));
+    QVERIFY(!menu.trigger(32905));   // grey items do nothing
+    QVERIFY(!menu.trigger(4242));
+    QCOMPARE(routed, (QList<int>{32788, 32856}));
+}
+
+void TstMenus::greysWhenThePopupOpens()
+{
+    QMenuBar bar;
+    CCommandMenu menu(testMenu());
+    menu.buildMenuBar(&bar);
+    int shownList = 32784;   // the list page that shows now
+    QList<int> asked;
+    menu.onUpdate([&](int id) {
+        asked << id;
+        return id != shownList;
+    });
+    QMenu *popup = bar.actions().at(0)->menu();
+    emit popup->aboutToShow();
+    QCOMPARE(asked, (QList<int>{32788, 32784}));   // only the items of the opened pop-up
+    QVERIFY(menu.isEnabled(32788));
+    QVERIFY(!menu.isEnabled(32784));
+    shownList = 0;   // an editor page: nothing grey
+    emit popup->aboutToShow();
+    QVERIFY(menu.isEnabled(32784));
+}
+
+void TstMenus::promptsForTheStatusBar()
+{
+    QMenuBar bar;
+    CCommandMenu menu(testMenu());
+    menu.buildMenuBar(&bar);
+    QStringList pane;
+    menu.onPrompt([&](const QString &t) { pane << t; });
+    QMenu *popup = bar.actions().at(0)->menu();
+    emit popup->aboutToShow();
+    menu.action(32788)->hover();
+    menu.action(32784)->hover();
+    menu.action(32856)->hover();   // an item without a prompt
+    emit popup->aboutToHide();
+    // The prompt up to its line break; the idle text when the menu closes.
+    QCOMPARE(pane, (QStringList{QStringLiteral("見積書を新規に作成します"),
+                                QStringLiteral("作成した見積書リストを表示します"), QString(),
+                                QStringLiteral("ソルベック")}));
+    QCOMPARE(menu.prompt(32784), QStringLiteral("作成した見積書リストを表示します"));
+}
+
+void TstMenus::missingMenuIsReported()
+{
+    QTest::ignoreMessage(QtCriticalMsg, "CCommandMenu: menu 4242 is not embedded");
+    CCommandMenu menu(4242);
+    QVERIFY(!menu.isLoaded());
+    QCOMPARE(menu.loadError(), QStringLiteral("menu 4242 is not embedded"));
+    QMenuBar bar;
+    menu.buildMenuBar(&bar);
+    QVERIFY(bar.actions().isEmpty());
+}
+
+QTEST_MAIN(TstMenus)
+#include "tst_menus.moc"

@@ -1,0 +1,260 @@
+// Resource data: dialog templates, the string table, menus and bitmaps.
+#include "resources/bitmaps.h"
+#include "resources/dialogtemplate.h"
+#include "resources/menuresource.h"
+#include "resources/stringtable.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QtTest>
+
+using namespace resources;
+
+class TstResources : public QObject
+{
+    Q_OBJECT
+private slots:
+    void templateIsRead();
+    void templateErrorsNameTheLine_data();
+    void templateErrorsNameTheLine();
+    void everyTemplateFileIsEmbeddedAndLoads();
+    void stringTable();
+    void menuIsRead();
+    void menuErrors_data();
+    void menuErrors();
+    void bitmapsAreDrawnOnTheirKeyColour();
+    void keyColourBecomesTheFace();
+    void applicationIconHasSeveralSizes();
+};
+
+void TstResources::templateIsRead()
+{
+    const QString text = QStringLiteral(
+        "# a comment\n"
+        "dialog 313 \"ソルベック(VELD)\"\r\n"
+        "size 186 121\n"
+        "font \"ＭＳ ゴシック\" 11\n"
+        "style popup caption sysmenu\n"
+        "position 4 6\n"
+        "\n"
+        "-1 static \"ログイン\" 8 10 40 8 right\n"
+        "1133 edit \"\" 50 8 90 12 password autohscroll tabstop\n"
+        "1021 radio \"税込\" 8 30 30 10 group tabstop\n"
+        "1 defpushbutton \"O\\\"K\\\\\" 62 100 50 14 tabstop\n"
+        "1061 combobox \"\" 8 50 40 48 dropdownlist\n"
+        "1172 listview \"\" 8 60 100 30 report ownerdata\n");
+    DialogTemplate t;
+    QString error;
+    QVERIFY2(DialogTemplate::parse(text, &t, &error), qPrintable(error));
+    QCOMPARE(t.id, 313);
+    QCOMPARE(t.caption, QStringLiteral("ソルベック(VELD)"));
+    QCOMPARE(t.size, QSize(186, 121));
+    QCOMPARE(t.fontFace, QStringLiteral("ＭＳ ゴシック"));
+    QCOMPARE(t.fontPoints, 11);
+    QVERIFY(t.has(QStringLiteral("caption")) && !t.has(QStringLiteral("child")));
+    QVERIFY(t.hasPosition);
+    QCOMPARE(t.position, QPoint(4, 6));
+    QCOMPARE(t.controls.size(), 6);
+    QCOMPARE(t.controls.at(0).id, -1);
+    QVERIFY(t.control(-1) == nullptr);
+    const DialogControl *edit = t.control(1133);
+    QVERIFY(edit);
+    QCOMPARE(edit->kind, ControlKind::Edit);
+    QCOMPARE(edit->rect, QRect(50, 8, 90, 12));
+    QCOMPARE(edit->styles, (QStringList{"password", "autohscroll", "tabstop"}));
+    QCOMPARE(t.control(1)->caption, QStringLiteral("O\"K\\"));
+    QCOMPARE(t.control(1)->kind, ControlKind::DefPushButton);
+    QCOMPARE(t.control(1172)->styles, (QStringList{"report", "ownerdata"}));   // free words for custom controls
+}
+
+void TstResources::templateErrorsNameTheLine_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("error");
+    const QString head = QStringLiteral("dialog 5 \"x\"\nsize 10 10\n");
+    QTest::newRow("no dialog line") << "size 10 10\n" << "line 1: the template must start";
+    QTest::newRow("no size") << "dialog 5 \"x\"\n" << "no \"size\" line";
+    QTest::newRow("unknown kind") << head + "7 slider \"\" 0 0 1 1\n" << "line 3: unknown control kind \"slider\"";
+    QTest::newRow("style of another kind") << head + "7 listbox \"\" 0 0 1 1 password\n"
+                                           << "line 3: style \"password\" does not apply to a listbox";
+    QTest::newRow("duplicate id") << head + "7 static \"\" 0 0 1 1\n7 edit \"\" 0 0 1 1\n"
+                                  << "line 4: control id 7 is used twice";
+    QTest::newRow("unterminated quote") << head + "7 static \"abc 0 0 1 1\n" << "line 3: missing closing quote";
+    QTest::newRow("short rectangle") << head + "7 static \"\" 0 0 1\n" << "line 3: expected";
+    QTest::newRow("negative width") << head + "7 static \"\" 0 0 -1 4\n" << "line 3: the rectangle needs";
+    QTest::newRow("combo without kind") << head + "7 combobox \"\" 0 0 1 1\n" << "line 3: a combobox is either";
+    QTest::newRow("bitmap caption") << head + "7 bitmap \"abc\" 0 0 1 1\n" << "line 3: a bitmap's caption";
+    QTest::newRow("unknown dialog style") << "dialog 5 \"x\"\nstyle popup floating\n"
+                                          << "line 2: unknown dialog style \"floating\"";
+    QTest::newRow("popup and child") << "dialog 5 \"x\"\nstyle popup child\n" << "line 2: a dialog is either";
+    QTest::newRow("bad escape") << head + "7 static \"a\\qb\" 0 0 1 1\n" << "line 3: unknown escape";
+}
+
+void TstResources::templateErrorsNameTheLine()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, error);
+    DialogTemplate t;
+    t.id = 99;
+    QString why;
+    QVERIFY(!DialogTemplate::parse(text, &t, &why));
+    QVERIFY2(why.startsWith(error), qPrintable(why));
+    QCOMPARE(t.id, 99);   // nothing half-read is handed out
+}
+
+void TstResources::everyTemplateFileIsEmbeddedAndLoads()
+{
+    // Every template in the source folder must be listed in resources.qrc.
+    const QDir src(QStringLiteral(SOLBECK_TEST_DATA "/../../src/resources/dialogs"));
+    QVERIFY(src.exists());
+    QList<int> onDisk;
+    for (const QString &f : src.entryList({QStringLiteral("*.dlg")}, QDir::Files))
+        onDisk << f.chopped(4).toInt();
+    std::sort(onDisk.begin(), onDisk.end());
+    QVERIFY(!onDisk.isEmpty());
+    QCOMPARE(dialogTemplateIds(), onDisk);
+    for (int id : onDisk) {
+        DialogTemplate t;
+        QString error;
+        QVERIFY2(loadDialogTemplate(id, &t, &error), qPrintable(error));
+        QCOMPARE(t.id, id);
+    }
+    DialogTemplate t;
+    QString error;
+    QVERIFY(!loadDialogTemplate(4242, &t, &error));
+    QCOMPARE(error, QStringLiteral("dialog template 4242 is not embedded"));
+}
+
+void TstResources::stringTable()
+{
+    QCOMPARE(loadString(57344), QStringLiteral("ソルベック"));
+    QCOMPARE(loadString(128), QStringLiteral("ソルベック"));
+    QVERIFY(!hasString(4242));
+    QCOMPARE(loadString(4242), QString());
+
+    QHash<int, QString> table;
+    QString error;
+    QVERIFY(parseStringTable(QStringLiteral("1 \"a\\nb\"\n# c\n2 \"\"\n"), &table, &error));
+    QCOMPARE(table.value(1), QStringLiteral("a\nb"));
+    QVERIFY(table.contains(2));
+    QVERIFY(!parseStringTable(QStringLiteral("1 \"a\"\n1 \"b\"\n"), &table, &error));
+    QCOMPARE(error, QStringLiteral("line 2: string 1 is defined twice"));
+    QVERIFY(!parseStringTable(QStringLiteral("1 a\n"), &table, &error));
+    QCOMPARE(table.size(), 2);   // the earlier table is kept
+}
+
+void TstResources::menuIsRead()
+{
+    MenuResource m;
+    QString error;
+    QVERIFY2(MenuResource::parse(QStringLiteral("menu 900\n"
+                                                "popup \"見積書(&M)\"\n"
+                                                "  item 32788 \"見積書 新規作成(&N)\" \"見積書を新規に作成します\"\n"
+                                                "  separator\n"
+                                                "  item 32784 \"見積書 リスト(&L)\" \"一覧\\nツールチップ\" grayed\n"
+                                                "  popup \"その他\"\n"
+                                                "    item 5 \"A && B\"\n"
+                                                "  end\n"
+                                                "end\n"),
+                                 &m, &error),
+             qPrintable(error));
+    QCOMPARE(m.id, 900);
+    QCOMPARE(m.entries.size(), 1);
+    const MenuEntry &p = m.entries.first();
+    QCOMPARE(p.type, MenuEntry::Popup);
+    QCOMPARE(p.children.size(), 4);
+    QCOMPARE(p.children.at(1).type, MenuEntry::Separator);
+    QCOMPARE(m.find(32788)->prompt, QStringLiteral("見積書を新規に作成します"));
+    QVERIFY(m.find(32784)->grayed);
+    QCOMPARE(m.find(5)->text, QStringLiteral("A && B"));
+    QVERIFY(m.find(6) == nullptr);
+}
+
+void TstResources::menuErrors_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("no menu line") << "item 1 \"a\"\n" << "line 1: the menu must start";
+    QTest::newRow("unclosed popup") << "menu 1\npopup \"a\"\nitem 2 \"b\"\n" << "line 2: popup \"a\" has no \"end\"";
+    QTest::newRow("stray end") << "menu 1\nend\n" << "line 2: \"end\" without an open popup";
+    QTest::newRow("duplicate command") << "menu 1\nitem 2 \"a\"\nitem 2 \"b\"\n" << "line 3: command 2 appears twice";
+    QTest::newRow("unknown word") << "menu 1\nitem 2 \"a\" \"p\" checked\n" << "line 2: unknown item word \"checked\"";
+    QTest::newRow("unknown line") << "menu 1\nmenuitem 2 \"a\"\n" << "line 2: unknown line \"menuitem\"";
+}
+
+void TstResources::menuErrors()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, error);
+    MenuResource m;
+    QString why;
+    QVERIFY(!MenuResource::parse(text, &m, &why));
+    QVERIFY2(why.startsWith(error), qPrintable(why));
+    QVERIFY(!loadMenuResource(4242, &m, &why));
+    QCOMPARE(why, QStringLiteral("menu 4242 is not embedded"));
+}
+
+void TstResources::bitmapsAreDrawnOnTheirKeyColour()
+{
+    // The buttons' bitmaps and the key colour each button maps to its face.
+    const QList<QPair<int, QColor>> keyed = {{270, QColor(0, 255, 255)}, {268, QColor(255, 0, 255)},
+                                             {252, QColor(0, 255, 255)}, {251, QColor(0, 255, 255)},
+                                             {240, QColor(255, 255, 0)}};
+    for (const auto &[id, key] : keyed) {
+        const QImage img = bitmapImage(id);
+        QVERIFY2(!img.isNull(), qPrintable(QString::number(id)));
+        QCOMPARE(img.size(), bitmapNaturalSize(id));
+        QCOMPARE(bitmapKeyColour(id), key);
+        int keyPixels = 0, ink = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QRgb p = img.pixel(x, y);
+                QCOMPARE(qAlpha(p), 255);   // opaque: no half-blended fringe
+                (QColor(p) == key ? keyPixels : ink)++;
+            }
+        QVERIFY2(keyPixels > 0 && ink > 0, qPrintable(QString::number(id)));
+        QCOMPARE(QColor(img.pixel(0, 0)), key);
+        // Drawn afresh at the size a button asks for.
+        QCOMPARE(bitmapImage(id, QSize(30, 30)).size(), QSize(30, 30));
+    }
+    const QImage splash = bitmapImage(207);
+    QCOMPARE(splash.size(), QSize(480, 160));
+    QVERIFY(!bitmapKeyColour(207).isValid());
+    QVERIFY(bitmapImage(4242).isNull());
+    QVERIFY(loadBitmap(4242).isNull());
+}
+
+void TstResources::keyColourBecomesTheFace()
+{
+    const QImage img = bitmapImage(270);
+    const QColor face(240, 240, 240);
+    const QImage out = replaceKeyColour(img, QColor(0, 255, 255), face);
+    int faces = 0;
+    for (int y = 0; y < out.height(); ++y)
+        for (int x = 0; x < out.width(); ++x) {
+            QVERIFY(QColor(out.pixel(x, y)) != QColor(0, 255, 255));
+            if (QColor(img.pixel(x, y)) == QColor(0, 255, 255)) {
+                QCOMPARE(QColor(out.pixel(x, y)), face);
+                ++faces;
+            } else {
+                QCOMPARE(out.pixel(x, y), img.pixel(x, y));
+            }
+        }
+    QVERIFY(faces > 0);
+}
+
+void TstResources::applicationIconHasSeveralSizes()
+{
+    const QIcon icon = loadIcon(128);
+    QVERIFY(!icon.isNull());
+    const QList<QSize> sizes = icon.availableSizes();
+    for (int s : {16, 32, 48, 256})
+        QVERIFY2(sizes.contains(QSize(s, s)), qPrintable(QString::number(s)));
+    const QImage small = iconImage(128, 16);
+    QCOMPARE(qAlpha(small.pixel(0, 0)), 0);   // transparent around the sheet
+    QVERIFY(loadIcon(4242).isNull());
+}
+
+QTEST_MAIN(TstResources)
+#include "tst_resources.moc"
