@@ -18,7 +18,12 @@ bool CCsvFile::readLine(QString &line)
     while (readString(raw)) {
         if (raw.isEmpty())
             continue;
-        m_fields = splitLine(raw, m_columns);
+        // Split into the fields' own storage: reading a large index then
+        // makes no list per line.
+        if (m_columns > 0)
+            splitFixedByChar(u'\t', m_columns, m_fields, raw);
+        else
+            splitByChar(m_fields, raw, u'\t');
         line = raw;
         return true;
     }

@@ -1,10 +1,170 @@
 #include "lan.h"
 
+#include "store/filelock.h"
 #include "store/workfolders.h"
 
 #include "platform/core/fileops.h"
+#include "platform/core/messagebox.h"
+
+#include <QFile>
 
 using namespace platform;
+
+namespace {
+
+const QString kFlagSuffix = QStringLiteral("FLAG");
+
+struct Marker {
+    QString computer;
+    QString key;
+};
+
+// A marker folder's name split at its first full stop; computer names never
+// hold one. False for names without a full stop (block folders).
+bool parseMarker(const QString &name, Marker &m)
+{
+    const qsizetype dot = name.indexOf(u'.');
+    if (dot < 0)
+        return false;
+    m.computer = name.left(dot);
+    m.key = name.mid(dot + 1);
+    return true;
+}
+
+// Refuses, with a message, a key that would leave the LOCK folder.
+bool checkKey(const QString &key)
+{
+    if (isSafePathComponent(key))
+        return true;
+    MessageBoxEx(QStringLiteral("「%1」\nこの名前では、作業中の登録が出来ません。").arg(key),
+                 QStringLiteral("作業中の登録"), MB_OK | MB_ICONWARNING);
+    return false;
+}
+
+void checkDocumentArguments(const QString &year, const QString &id)
+{
+    if (year.size() < 4 || id.size() < 3)
+        AfxMessageBox(QStringLiteral("LAN_LogIn(year, id)の引数がありません。　"), MB_OK);
+}
+
+QList<DirEntry> lockEntries()
+{
+    const QString lock = workPaths().lock;
+    return lock.isEmpty() ? QList<DirEntry>() : listFolder(lock);
+}
+
+void lookUpOrRelease(const QString &key, bool release, QString *holder)
+{
+    const QString lock = workPaths().lock;
+    for (const DirEntry &e : lockEntries()) {
+        Marker m;
+        if (!e.isDir || !parseMarker(e.name, m) || m.key != key)
+            continue;
+        if (release) {
+            removeFolder(joinPath(lock, e.name));
+            removeFolder(joinPath(lock, key));
+        } else if (holder) {
+            *holder = m.computer;
+        }
+        return;
+    }
+}
+
+// TRUE when this call created the block; else the holder is looked up.
+bool takeBlock(const QString &key, QString *holder)
+{
+    const QString lock = workPaths().lock;
+    if (lock.isEmpty())
+        return false;
+    if (createFolder(joinPath(lock, key))) {
+        createFolder(joinPath(lock, workPaths().computerName + u'.' + key));
+        return true;
+    }
+    lookUpOrRelease(key, false, holder);
+    return false;
+}
+
+void setSwitch(const LanSwitch &s, bool on)
+{
+    if (s)
+        s(on);
+}
+
+} // namespace
+
+QString documentBlockKey(QChar letter, const QString &year, const QString &id)
+{
+    return QString(letter) + year + id;
+}
+
+bool LAN_LogIn(QChar letter, const QString &year, const QString &id, const LanSwitch &syncButton,
+               const LanSwitch &indicator, QString *holder)
+{
+    checkDocumentArguments(year, id);
+    const QString key = documentBlockKey(letter, year, id);
+    // A key that cannot be blocked leaves the document read-only.
+    const bool heldElsewhere = !checkKey(key) || !takeBlock(key, holder);
+    setSwitch(syncButton, heldElsewhere);
+    setSwitch(indicator, heldElsewhere);
+    return heldElsewhere;
+}
+
+bool LAN_IsBlock(QChar letter, const QString &year, const QString &id)
+{
+    checkDocumentArguments(year, id);
+    const QString key = documentBlockKey(letter, year, id);
+    if (!checkKey(key))
+        return true; // never let a delete go on for what cannot be checked
+    // The block folder alone counts too: its marker follows a moment later.
+    if (checkFileExist(joinPath(workPaths().lock, key)) == 2)
+        return true;
+    for (const DirEntry &e : lockEntries()) {
+        Marker m;
+        if (e.isDir && parseMarker(e.name, m) && m.key == key)
+            return true;
+    }
+    return false;
+}
+
+bool LAN_BlockHow(QStringList &lines, QString &ids, QChar letter, const QString &year,
+                  const LanSwitch &indicator)
+{
+    if (year.size() < 4)
+        AfxMessageBox(QStringLiteral("LAN_BlockHow(cHow, year)の引数がありません。　"), MB_OK);
+    lines.clear();
+    ids.clear();
+    const QString prefix = QString(letter) + year;
+    bool found = false;
+    for (const DirEntry &e : lockEntries()) {
+        Marker m;
+        if (!e.isDir || !parseMarker(e.name, m))
+            continue;
+        // A four-digit year makes a five-character prefix; another year text
+        // matches nothing.
+        if (m.key.size() < 8 || m.key.left(5) != prefix)
+            continue;
+        const QString id = m.key.mid(5);
+        if (found)
+            ids += u',';
+        ids += id;
+        lines << QStringLiteral("No.%1   %2").arg(id, m.computer);
+        found = true;
+    }
+    setSwitch(indicator, found);
+    return found;
+}
+
+bool LAN_BlockIn(const QString &key, QString *holder)
+{
+    return checkKey(key) && takeBlock(key, holder);
+}
+
+void LAN_BlockOut(const QString &key, bool release, QString *holder)
+{
+    if (!checkKey(key))
+        return;
+    lookUpOrRelease(key, release, holder);
+}
 
 void LAN_ClearBlock(bool all)
 {
@@ -12,23 +172,58 @@ void LAN_ClearBlock(bool all)
     const QString me = workPaths().computerName;
     if (lock.isEmpty())
         return;
-    const auto entries = listFolder(lock);
-    for (const DirEntry &e : entries) {
+    for (const DirEntry &e : listFolder(lock)) {
         const QString path = joinPath(lock, e.name);
-        const qsizetype dot = e.name.indexOf(u'.');
+        Marker m;
+        const bool marker = parseMarker(e.name, m);
         if (e.isDir) {
             if (all) {
                 removeFolder(path);
-            } else if (dot >= 0 && e.name.left(dot) == me) {
+            } else if (marker && m.computer == me) {
                 removeFolder(path);
-                removeFolder(joinPath(lock, e.name.mid(dot + 1)));
+                if (isSafePathComponent(m.key))
+                    removeFolder(joinPath(lock, m.key));
             }
         } else if (all) {
-            const QString owner = dot >= 0 ? e.name.left(dot) : e.name;
-            if (owner != me && !deleteFile(path)) {
-                setNormalAttributes(path);
-                deleteFile(path);
-            }
+            const QString owner = marker ? m.computer : e.name;
+            if (owner != me)
+                deleteFileForce(path);
         }
     }
+}
+
+bool LAN_GetComputers(QStringList *names)
+{
+    if (names)
+        names->clear();
+    const QString me = workPaths().computerName;
+    int others = 0;
+    for (const DirEntry &e : lockEntries()) {
+        if (e.isDir || !e.name.endsWith(kFlagSuffix))
+            continue;
+        const QString computer = e.name.section(u'.', 0, 0);
+        if (names)
+            names->push_back(computer);
+        if (computer != me)
+            ++others;
+    }
+    return others == 0;
+}
+
+bool createPresenceFile()
+{
+    const QString prefix = workPaths().lockPrefix;
+    if (prefix.isEmpty())
+        return false;
+    QFile f(prefix + QStringLiteral(".FLAG"));
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.close();
+    return true;
+}
+
+bool deletePresenceFile()
+{
+    const QString prefix = workPaths().lockPrefix;
+    return !prefix.isEmpty() && deleteFileForce(prefix + QStringLiteral(".FLAG"));
 }

@@ -1,6 +1,60 @@
 #pragma once
 // Blocks between computers in the data store's LOCK folder.
+//
+// A block is held while the folder LOCK/<key> exists; the marker folder
+// LOCK/<computer>.<key> tells who holds it. Computer names never hold a full
+// stop, so a marker's computer part is the text before its first full stop
+// and its key part everything after it (keys may hold full stops). Each
+// running computer has its presence file LOCK/<computer>.FLAG.
+//
+// A key must be one safe path component (no separator, not "." or ".."):
+// the routines refuse any other with a message, so no key ever reaches
+// outside the LOCK folder.
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// A control of the calling page that a routine switches: the synchronise
+// button (on = enabled) or the work-status indicator (on = shown). The store
+// has no windows; pages pass a lambda. Empty: nothing to switch.
+using LanSwitch = std::function<void(bool on)>;
+
+// The block key of a document: letter, year and number without separators.
+QString documentBlockKey(QChar letter, const QString &year, const QString &id);
+
+// Takes the document block. FALSE: this computer now holds it (button
+// disabled, indicator hidden). TRUE: it was held already, by another computer
+// or by this one (its name in *holder, button enabled, indicator shown).
+bool LAN_LogIn(QChar letter, const QString &year, const QString &id, const LanSwitch &syncButton,
+               const LanSwitch &indicator, QString *holder);
+
+// TRUE when any computer holds the document block.
+bool LAN_IsBlock(QChar letter, const QString &year, const QString &id);
+
+// Every held document block of the letter and year: the numbers joined by
+// commas into `ids` and one line "No.%s   %s" (number, computer) per block.
+// The indicator is shown when there is one. TRUE when there is one.
+bool LAN_BlockHow(QStringList &lines, QString &ids, QChar letter, const QString &year,
+                  const LanSwitch &indicator);
+
+// Takes a named block. TRUE when this call took it; FALSE when it is held
+// (the holder's name in *holder when a marker names one).
+bool LAN_BlockIn(const QString &key, QString *holder);
+
+// release TRUE: gives the block back. FALSE: only looks up the holder.
+void LAN_BlockOut(const QString &key, bool release, QString *holder = nullptr);
 
 // FALSE: releases every block of this computer. TRUE: removes every block of
 // every computer and every other computer's presence file.
 void LAN_ClearBlock(bool all);
+
+// TRUE when no other computer's presence file exists (no other computer runs
+// the system). `names` receives the computer of every presence file.
+bool LAN_GetComputers(QStringList *names = nullptr);
+
+// This computer's presence file, made at start-up and removed at shut-down.
+bool createPresenceFile();
+bool deletePresenceFile();

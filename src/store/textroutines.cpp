@@ -25,22 +25,34 @@ namespace {
 
 // One pass over the text. `Find` returns the index of the next separator at
 // or after a position, or -1.
+// Field n of the list becomes the text from `from`, `length` characters.
+// A list filled line after line (CCsvFile reading an index) reuses the
+// strings it holds, so a field costs no allocation when nobody shares it.
+void setField(QStringList &fields, qsizetype n, const QString &text, qsizetype from, qsizetype length)
+{
+    if (n < fields.size())
+        fields[n].setUnicode(text.constData() + from, length);
+    else
+        fields.append(text.mid(from, length));
+}
+
 template <typename Find>
 int splitInto(QStringList &fields, const QString &text, qsizetype separatorLength, Find find)
 {
-    fields.clear();
     const qsizetype length = text.size();
     qsizetype pos = 0;
+    qsizetype n = 0;
     while (pos < length) {
         const qsizetype at = separatorLength > 0 ? find(pos) : -1;
         if (at < 0) {
-            fields.append(text.mid(pos));
+            setField(fields, n++, text, pos, length - pos);
             break;
         }
-        fields.append(text.mid(pos, at - pos));
+        setField(fields, n++, text, pos, at - pos);
         pos = at + separatorLength; // a separator ending the text adds nothing
     }
-    return int(fields.size());
+    fields.resize(n);
+    return int(n);
 }
 
 template <typename Find>
@@ -99,10 +111,9 @@ QString commaText(qint64 value)
     return text;
 }
 
-// The C library's decimal-to-integer reading: leading white space, an
-// optional sign, then the leading digits; saturates at the int limits.
-// *digits tells whether there was at least one digit.
-int leadingInt(const QString &text, bool *digits = nullptr)
+} // namespace
+
+int leadingInt(const QString &text, bool *digits)
 {
     qsizetype i = 0;
     const qsizetype n = text.size();
@@ -126,6 +137,8 @@ int leadingInt(const QString &text, bool *digits = nullptr)
         *digits = any;
     return int(negative ? -value : value);
 }
+
+namespace {
 
 // The longest leading part of an ASCII number text read as a double in the
 // C locale (strtod without the locale); 0 when nothing can be read.
@@ -236,28 +249,33 @@ QString formatEra(const QDate &date, EraPicture picture)
 
 // --- Splitting and joining -------------------------------------------------
 
+// Each splitter works on its own reference to the text: the text may be one
+// of the fields that the split is about to overwrite.
 int splitByChar(QStringList &fields, const QString &text, QChar separator)
 {
-    return splitInto(fields, text, 1, [&](qsizetype from) { return text.indexOf(separator, from); });
+    const QString source = text;
+    return splitInto(fields, source, 1, [&](qsizetype from) { return source.indexOf(separator, from); });
 }
 
 int splitByString(const QString &separator, QStringList &fields, const QString &text)
 {
-    return splitInto(fields, text, separator.size(),
-                     [&](qsizetype from) { return text.indexOf(separator, from); });
+    const QString source = text;
+    const QString sep = separator;
+    return splitInto(fields, source, sep.size(), [&](qsizetype from) { return source.indexOf(sep, from); });
 }
 
 void splitFixedByChar(QChar separator, int count, QStringList &fields, const QString &text)
 {
-    splitFixedInto(count, fields, text, 1,
-                   [&](qsizetype from) { return text.indexOf(separator, from); });
+    const QString source = text;
+    splitFixedInto(count, fields, source, 1, [&](qsizetype from) { return source.indexOf(separator, from); });
 }
 
 void splitFixedByString(const QString &separator, int count, QStringList &fields,
                         const QString &text)
 {
-    splitFixedInto(count, fields, text, separator.size(),
-                   [&](qsizetype from) { return text.indexOf(separator, from); });
+    const QString source = text;
+    const QString sep = separator;
+    splitFixedInto(count, fields, source, sep.size(), [&](qsizetype from) { return source.indexOf(sep, from); });
 }
 
 QString joinByChar(const QStringList &fields, QChar separator)

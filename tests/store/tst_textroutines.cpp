@@ -24,6 +24,7 @@ private slots:
     void splitFixed_data();
     void splitFixed();
     void separatorNeverMatchesHalfACharacter();
+    void splitIntoAListThatIsReused();
     void joinByChar_data();
     void joinByChar();
     void sortDescending_data();
@@ -146,6 +147,29 @@ void TestTextRoutines::separatorNeverMatchesHalfACharacter()
     QCOMPARE(out, QStringList{QStringLiteral("ソフト表示")});
     QCOMPARE(splitByString(QStringLiteral("\\"), out, QStringLiteral("ソ\\ソ")), 2);
     QCOMPARE(out, (QStringList{QStringLiteral("ソ"), QStringLiteral("ソ")}));
+}
+
+void TestTextRoutines::splitIntoAListThatIsReused()
+{
+    // A reader splits line after line into one list.
+    QStringList fields;
+    QCOMPARE(splitByChar(fields, QStringLiteral("a\tbb\tccc"), u'\t'), 3);
+    const QString kept = fields[1];  // a field the caller holds on to
+    QCOMPARE(splitByChar(fields, QStringLiteral("x"), u'\t'), 1);
+    QCOMPARE(fields, QStringList{QStringLiteral("x")});
+    QCOMPARE(kept, QStringLiteral("bb"));
+
+    // The text split may itself be one of the fields.
+    fields = QStringList{QStringLiteral("a,b"), QStringLiteral("c<>d<>e")};
+    QCOMPARE(splitByString(QStringLiteral("<>"), fields, fields[1]), 3);
+    QCOMPARE(fields, (QStringList{QStringLiteral("c"), QStringLiteral("d"), QStringLiteral("e")}));
+    QCOMPARE(splitByChar(fields, fields[2], u','), 1);
+    QCOMPARE(fields, QStringList{QStringLiteral("e")});
+    fields = QStringList{QStringLiteral("1,2,3")};
+    splitFixedByChar(u',', 2, fields, fields[0]);
+    QCOMPARE(fields, (QStringList{QStringLiteral("1"), QStringLiteral("2,3")}));
+    splitFixedByString(QStringLiteral(","), 3, fields, fields[1]);
+    QCOMPARE(fields, (QStringList{QStringLiteral("2"), QStringLiteral("3"), QString()}));
 }
 
 void TestTextRoutines::joinByChar_data()

@@ -92,12 +92,22 @@ bool TextFile::writeString(const QString &text)
         fail(QStringLiteral("file not open for writing"));
         return false;
     }
+    // Each "\n" becomes CR LF; whole runs between line ends are copied at
+    // once (a 10,000-line index is written in one call).
     QString crlf;
-    crlf.reserve(text.size() + 8);
-    for (QChar c : text) {
-        if (c == u'\n')
-            crlf += u'\r';
-        crlf += c;
+    const qsizetype breaks = text.count(u'\n');
+    if (breaks == 0) {
+        crlf = text;
+    } else {
+        crlf.reserve(text.size() + breaks);
+        const QStringView view(text);
+        qsizetype pos = 0;
+        for (qsizetype nl = text.indexOf(u'\n'); nl >= 0; nl = text.indexOf(u'\n', pos)) {
+            crlf.append(view.mid(pos, nl - pos));
+            crlf.append(u"\r\n");
+            pos = nl + 1;
+        }
+        crlf.append(view.mid(pos));
     }
     bool ok = true;
     const QByteArray bytes = sjis::encode(crlf, &ok);

@@ -1,0 +1,52 @@
+#pragma once
+// BaseSettings: the 41 lines of the shared MyCompany.dst, held process-wide.
+
+#include <QString>
+#include <QStringList>
+
+// Line numbers (from 0) of the lines that code reads by meaning.
+enum BaseSettingsLine {
+    BaseCompanyLine1 = 0,      // company lines 1-5 are lines 0-4
+    BaseCompanyLines678 = 5,   // lines 6, 7 and 8 joined by "<>"
+    BaseTypeface = 6,          // "0" 明朝, anything else ゴシック
+    BasePrintOffsetX = 7,
+    BasePrintOffsetY = 8,
+    BaseDateNotation = 9,
+    BaseTaxRate = 10,
+    BaseTaxModeMNO = 11,       // default TaxMode of estimates, delivery slips, orders
+    BaseStartPage = 13,
+    BaseLineNumbers = 15,
+    BaseTaxModeSD = 16,        // default TaxMode of invoices and statements
+    BaseNegativeColour = 17,
+    BaseCompanyOffsetX = 18,
+    BaseTaxRounding = 19,
+    BaseLineRounding = 20,
+    BaseSealOffsetX = 21,
+    BaseSealOffsetY = 22,
+    BaseBoldFlags = 28,
+    BasePrintTheme = 29,
+    BaseBackground = 30,
+    BasePrintDirection = 31,
+    BaseSettingsLineCount = 41,
+};
+
+// The typeface written for a store without MyCompany.dst: ゴシック, which the
+// renderers print for anything but "0" and the settings page shows as such.
+inline const QString kDefaultTypeface = QStringLiteral("1");
+
+// (Re)loads the array from MyCompany.dst and returns it; made with 41 empty
+// texts on the first call. Lines the file lacks keep their earlier value;
+// lines after the 41st are ignored. Without a file the defaults are set.
+// A file that exists but cannot be read also gives the defaults, is reported,
+// and *readable is set false: whoever edits the settings must then not write
+// them back over the real file.
+QStringList &loadBaseSettings(bool *readable = nullptr);
+
+// The array, or nullptr before the first load and after freeBaseSettings.
+QStringList *baseSettings();
+
+// Line i of the array; "" when it is not loaded or i is out of range.
+QString baseSettingsLine(int i);
+
+// Frees the array (the main frame, when it is destroyed).
+void freeBaseSettings();

@@ -1,0 +1,111 @@
+#include "commonmdb.h"
+
+#include "store/csvfile.h"
+
+#include "platform/core/env.h"
+#include "platform/core/fileops.h"
+#include "platform/core/messagebox.h"
+
+#include <QSet>
+
+namespace {
+
+const QString kOriginUnreadable = QStringLiteral("#CCommonMdb::getOriginNumberM　ファイルをオープン出来ません。");
+const QString kExistUnreadable = QStringLiteral("#CCommonMdb::isNumberExist　ファイルをオープン出来ません。");
+
+enum class IndexState { Missing, Open, Unreadable };
+
+// Opens the index for reading with three columns (number in field 1).
+IndexState openIndex(CCsvFile &file, const QString &path)
+{
+    switch (platform::checkFileExist(path)) {
+    case 0:
+        return IndexState::Missing;
+    case 1:
+        return file.open(path, TextFile::Read) ? IndexState::Open : IndexState::Unreadable;
+    default:
+        return IndexState::Unreadable; // a folder where the index should be
+    }
+}
+
+} // namespace
+
+QString CCommonMdb::numberPrefix(QChar letter)
+{
+    const QDate today = platform::currentDateTimeUtc().toLocalTime().date();
+    return QString(letter) + QString::asprintf("%04d", today.year()).right(2) + u'-' +
+           QString::asprintf("%02d%02d", today.month(), today.day());
+}
+
+QString numbersExhaustedText(const QString &prefix)
+{
+    return QStringLiteral("本日の番号（") + prefix + QStringLiteral("01 ～ ") + prefix +
+           QStringLiteral("1000）は、すべて使用されています。\n新しい番号を割り振れないため、保存出来ません。");
+}
+
+std::optional<QString> CCommonMdb::getOriginNumberM(const QString &indexPath, QChar letter)
+{
+    if (indexPath.isEmpty())
+        return std::nullopt; // the path routine has said why
+    const QString prefix = numberPrefix(letter);
+
+    // Only today's numbers of this letter can collide; every line is read,
+    // empty lines skipped, so no number after a gap is overlooked.
+    QSet<QString> taken;
+    CCsvFile index(3);
+    switch (openIndex(index, indexPath)) {
+    case IndexState::Missing:
+        return prefix + QStringLiteral("01");
+    case IndexState::Unreadable:
+        AfxMessageBox(kOriginUnreadable, MB_OK);
+        return std::nullopt;
+    case IndexState::Open:
+        break;
+    }
+    QString line;
+    while (index.readLine(line)) {
+        const QString number = index.getField(1);
+        if (number.startsWith(prefix))
+            taken.insert(number.mid(prefix.size()));
+    }
+    index.close();
+
+    for (int serial = 1; serial <= 999; ++serial) {
+        const QString candidate = serial < 100 ? QString::asprintf("%02d", serial) : QString::number(serial);
+        if (!taken.contains(candidate))
+            return prefix + candidate;
+    }
+    if (!taken.contains(QStringLiteral("1000")))
+        return prefix + QStringLiteral("1000");
+    MessageBoxEx(numbersExhaustedText(prefix), QStringLiteral("番号の割り振り"), MB_OK | MB_ICONWARNING);
+    return std::nullopt;
+}
+
+bool CCommonMdb::isNumberExist(const QString &indexPath, const QString &number, bool *ok)
+{
+    if (ok)
+        *ok = true;
+    if (indexPath.isEmpty()) {
+        if (ok)
+            *ok = false; // the path routine has said why
+        return true;
+    }
+    CCsvFile index(3);
+    switch (openIndex(index, indexPath)) {
+    case IndexState::Missing:
+        return false;
+    case IndexState::Unreadable:
+        AfxMessageBox(kExistUnreadable, MB_OK);
+        if (ok)
+            *ok = false;
+        return true;
+    case IndexState::Open:
+        break;
+    }
+    QString line;
+    while (index.readLine(line)) {
+        if (index.getField(1) == number)
+            return true;
+    }
+    return false;
+}

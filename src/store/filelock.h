@@ -1,0 +1,63 @@
+#pragma once
+// File lock folders beside shared files, and the file routines the rest of
+// the program uses (existence, parent path, copy, forced delete, tree delete,
+// the mirror copy and clean-up of the backup, attributes).
+//
+// A shared file F is guarded by the folder F + "_lock" while one computer
+// reads or replaces it. Creating a folder is atomic on every file system the
+// store may live on, so of several computers only one gets it. A lock folder
+// older than 60 seconds (by its creation time against this computer's clock)
+// is taken for the leftover of a computer that stopped in the middle.
+
+#include "platform/core/fileops.h"
+
+#include <QString>
+
+// 0 nothing there, 1 a file, 2 a folder.
+using platform::checkFileExist;
+
+// TRUE when this call created the lock folder of `path`. Breaks a lock older
+// than 60 s once, then tries up to 19 more times 500 ms apart (at most 9.5 s).
+// Shows nothing: the caller reports a busy file.
+bool lockFile(const QString &path);
+// Removes the lock folder (or a file of that name). Always TRUE.
+bool unlockFile(const QString &path);
+// The lock folder of a guarded file.
+QString getLockPath(const QString &path);
+
+// The text before the last separator, "" when there is none.
+QString getParentPath(const QString &path);
+
+// Copies a file, or a folder with everything in it, into the target folder
+// (made when missing), replacing what is there without asking. Modification
+// times are kept, so the backup's mirror copy sees the copies as unchanged.
+bool copyByShell(const QString &source, const QString &targetFolder);
+
+// Deletes a file; when that fails, makes it writable and tries once more.
+bool deleteFileForce(const QString &path);
+
+// Deletes everything in the folder and then the folder; the result is that of
+// removing the folder. FALSE at once, deleting nothing, when it cannot be
+// listed. Symbolic links are removed, never followed.
+bool deleteFolderTree(const QString &folder);
+
+// Brings new and changed files of the source tree into the target tree. A
+// folder missing in the target is copied whole. Counts are added to.
+void mirrorCopy(const QString &sourceRoot, const QString &sourceFolder, const QString &targetRoot,
+                int &folderCount, int &fileCount);
+// Removes from the target tree what the source tree no longer has.
+void mirrorDelete(const QString &targetRoot, const QString &targetFolder, const QString &sourceRoot,
+                  int &folderCount, int &fileCount);
+
+// Makes the file writable, keeping its times. FALSE when its status cannot be
+// read.
+bool clearReadOnly(const QString &path);
+
+// Linux has no archive attribute. "Changed since the last backup" is decided
+// against the backup copy instead: a file is changed (1) when the copy is
+// missing or differs in size or modification time; 0 when it matches or the
+// file's status cannot be read.
+int isArchive(const QString &path, const QString &backupCopy);
+// Marks the file as backed up: the copy takes the file's modification time.
+// FALSE when either status cannot be read or the time cannot be set.
+bool clearArchive(const QString &path, const QString &backupCopy);

@@ -1,0 +1,113 @@
+#pragma once
+// Reading and replacing a shared file of the data store under its lock
+// folder. Every reader and writer of a shared file goes through here, each
+// with its own texts.
+//
+// A replace writes F_tmp and flushes it to disk, keeps the previous content
+// as F_bak (a hard link, or a copy where the share has no links, made as
+// F_bak_tmp and renamed over the old F_bak; F itself stays in place), then
+// renames F_tmp over F in one atomic step. F is never missing and never
+// half-written; F_bak holds the content before the last replace. Windows computers sharing the folder rename F to F_bak and F_tmp to
+// F instead, so a file may still be found missing with only its F_bak left:
+// readers restore it, as they always have.
+
+#include "platform/core/messagebox.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// One failure as the user and the error log see it. An empty text shows no
+// box; an empty log writes no error-log record.
+struct StoreMessage {
+    QString text;
+    QString caption;
+    unsigned flags = MB_OK | MB_ICONWARNING;
+    QString log;
+};
+
+// The texts of one reader or writer. Each caller supplies its own (its
+// subject and its Class::method in the log records).
+struct SharedFileTexts {
+    StoreMessage busy;            // the lock could not be taken
+    StoreMessage restored;        // only F_bak was there and it was renamed back
+                                  // (a writer stops after it; a reader only logs and reads on)
+    StoreMessage restoreFailed;   // F_bak could not be renamed back
+    StoreMessage unreadable;      // F exists but cannot be read: nothing is written over it
+    StoreMessage tmpFailed;       // F_tmp could not be written
+    StoreMessage removeBakFailed; // the old F_bak could not be replaced (a folder stands there)
+    StoreMessage backupFailed;    // the previous content could not be kept as F_bak
+    StoreMessage renameFailed;    // F_tmp could not be renamed over F
+};
+
+// The standard texts of the year-index readers and writers. `subject` starts
+// every log record (for example "請求書"), `where` ends it
+// ("CDlgSeikyuE::writeSkIndexFile").
+SharedFileTexts yearIndexTexts(const QString &subject, const QString &where);
+
+// One read or replace of a shared file. Every failure is logged, the lock is
+// released and only then the box is shown, so other computers are never kept
+// waiting behind a message. A lock still held is released by the destructor.
+class SharedFile
+{
+public:
+    SharedFile(const QString &path, SharedFileTexts texts);
+    ~SharedFile();
+    SharedFile(const SharedFile &) = delete;
+    SharedFile &operator=(const SharedFile &) = delete;
+
+    const QString &path() const { return m_path; }
+    const SharedFileTexts &texts() const { return m_texts; }
+
+    // Takes the lock folder; shows the busy box when it cannot.
+    bool lock();
+    void unlock();
+    bool isLocked() const { return m_locked; }
+
+    enum ReadResult {
+        Read,     // lines hold the file
+        Missing,  // neither the file nor its backup exists; lines are empty
+        Failed,   // reported, lock released; nothing may be written
+    };
+
+    // Reads the file for display. A file found missing with its backup left
+    // is restored (logged) and read.
+    ReadResult readForRead(QStringList &lines);
+    // Reads the old content before a replace. A file found missing with its
+    // backup left is restored and reported, and the write stops there so the
+    // user saves again over what is really stored. A file that cannot be read
+    // completely is never replaced.
+    ReadResult readForWrite(QStringList &lines);
+
+    // Replaces the file with the lines (each ended by CR LF, CP932). The lock
+    // stays held on success; on failure it is released and the failure shown.
+    // Text that CP932 cannot hold fails the write and changes nothing.
+    bool replace(const QStringList &lines);
+
+    // Without a backup sibling (lists that never had one).
+    void setKeepBackup(bool keep) { m_keepBackup = keep; }
+
+    // Reports a failure of the caller's own while the lock is held: logs,
+    // releases the lock, then shows the box.
+    void fail(const StoreMessage &message);
+
+private:
+    ReadResult read(QStringList &lines, bool forWrite);
+
+    QString m_path;
+    SharedFileTexts m_texts;
+    bool m_locked = false;
+    bool m_keepBackup = true;
+};
+
+// Lock, read (restoring from the backup), unlock. The busy case shows
+// texts.busy and gives Busy.
+enum class SharedRead { Read, Missing, Busy, Failed };
+SharedRead readSharedFile(const QString &path, QStringList &lines, const SharedFileTexts &texts);
+
+// Lock, read the old lines, let `edit` change them (FALSE cancels: nothing is
+// written, nothing shown), replace, unlock. TRUE when the new content is in
+// place. A missing file starts from no lines.
+bool replaceSharedFile(const QString &path, const SharedFileTexts &texts,
+                       const std::function<bool(QStringList &lines)> &edit);

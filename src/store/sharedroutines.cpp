@@ -1,0 +1,56 @@
+#include "sharedroutines.h"
+
+#include "store/basesettings.h"
+#include "store/textroutines.h"
+
+#include "platform/core/messagebox.h"
+
+#include <QStringList>
+
+int getPrintDirection(QChar letter)
+{
+    static const QString kinds = QStringLiteral("MNSDO");
+    const qsizetype kind = kinds.indexOf(letter);
+    if (kind < 0) {
+        AfxMessageBox(QStringLiteral("印刷方向フラグがありません！"), MB_OK);
+        return 0;
+    }
+    QStringList fields;
+    splitFixedByChar(u',', 5, fields, baseSettingsLine(BasePrintDirection));
+    return leadingInt(fields.value(kind));
+}
+
+QString makeSafeFileName(const QString &text)
+{
+    static const QString from = QStringLiteral("\\/:,;*?\"<>|");
+    static const QString to = QStringLiteral("0123456789A");
+    QString out = text;
+    for (QChar &c : out) {
+        const qsizetype i = from.indexOf(c);
+        if (i >= 0)
+            c = to.at(i);
+        else if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = u'_';
+    }
+    if (out.isEmpty())
+        return QStringLiteral("_");
+    if (out == QLatin1String(".") || out == QLatin1String(".."))
+        out.fill(u'_');
+    return out;
+}
+
+QString getTchkKey(QChar letter)
+{
+    switch (letter.unicode()) {
+    case u'M':
+        return QStringLiteral("TchkM");
+    case u'N':
+        return QStringLiteral("TchkN");
+    case u'O':
+        return QStringLiteral("TchkO");
+    case u'S':
+        return QStringLiteral("TchkS");
+    default:
+        return QStringLiteral("error");
+    }
+}

@@ -1,0 +1,163 @@
+// BaseSettings: MyCompany.dst as a Windows computer writes it, and defaults.
+#include "store/basesettings.h"
+
+#include "helper_store.h"
+
+namespace {
+
+QByteArray windowsFixture()
+{
+    return TestStore::readBytes(QStringLiteral(SOLBECK_TEST_DATA "/MyCompany.dst"));
+}
+
+QStringList numbered(int from, int count, const char *stem)
+{
+    QStringList lines;
+    for (int i = from; i < from + count; ++i)
+        lines << QStringLiteral("%1%2").arg(QLatin1String(stem)).arg(i);
+    return lines;
+}
+
+} // namespace
+
+class TestBaseSettings : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { freeBaseSettings(); }
+    void windowsFileLoadsEveryLine();
+    void missingFileGivesTheDefaults();
+    void missingFileAfterALoadKeepsTheOtherLines();
+    void otherLineCountsNeverCrash_data();
+    void otherLineCountsNeverCrash();
+    void unreadableFileIsReportedAndNotToBeWrittenOver_data();
+    void unreadableFileIsReportedAndNotToBeWrittenOver();
+};
+
+void TestBaseSettings::windowsFileLoadsEveryLine()
+{
+    TestStore store;
+    const QByteArray bytes = windowsFixture();
+    QVERIFY(bytes.contains("\r\n"));
+    TestStore::writeBytes(getMyCompanyDst(), bytes);
+    ScriptedMessageBoxes boxes;
+    bool readable = false;
+    const QStringList &s = loadBaseSettings(&readable);
+    QVERIFY(readable);
+    QVERIFY(boxes.boxes.isEmpty());
+    QCOMPARE(s.size(), 41);
+    QCOMPARE(&s, baseSettings());
+    QCOMPARE(s[0], u"㈱ソフト表計算サービス"_qs);
+    QCOMPARE(s[3], u"代表取締役　能登　太郎"_qs);
+    QCOMPARE(s[BaseCompanyLines678], u"振込先：みずほ銀行 渋谷支店<>普通 1234567<>ｶ)ｿﾌﾄﾋｮｳｹｲｻﾝ"_qs);
+    QCOMPARE(s[BaseTypeface], u"0"_qs);
+    QCOMPARE(s[BasePrintOffsetX], u"1.5"_qs);
+    QCOMPARE(s[BaseTaxRate], u"8"_qs);
+    QCOMPARE(s[BaseStartPage], u"3"_qs);
+    QCOMPARE(s[BaseBoldFlags], u"1,1,0,0,0,0,0,0"_qs);
+    QCOMPARE(s[BasePrintDirection], u"0,1,2,0,1"_qs);
+    QCOMPARE(s[40], u"0"_qs);
+    QCOMPARE(baseSettingsLine(BaseSealOffsetY), u"5"_qs);
+    QCOMPARE(baseSettingsLine(41), QString());
+    QCOMPARE(baseSettingsLine(-1), QString());
+
+    freeBaseSettings();
+    QCOMPARE(baseSettings(), nullptr);
+    QCOMPARE(baseSettingsLine(0), QString());
+}
+
+void TestBaseSettings::missingFileGivesTheDefaults()
+{
+    TestStore store;
+    ScriptedMessageBoxes boxes;
+    bool readable = false;
+    const QStringList &s = loadBaseSettings(&readable);
+    QVERIFY(readable);
+    QVERIFY(boxes.boxes.isEmpty());  // no file yet is no error
+    QStringList expected(41, QString());
+    expected[BaseTypeface] = u"1"_qs;  // ゴシック
+    expected[BaseTaxRate] = u"10"_qs;
+    expected[BaseTaxModeMNO] = u"1"_qs;
+    expected[BaseStartPage] = u"2"_qs;
+    expected[BaseTaxModeSD] = u"1"_qs;
+    expected[BaseBoldFlags] = u"1,0,0,0,0,0,0,0"_qs;
+    QCOMPARE(s, expected);
+}
+
+void TestBaseSettings::missingFileAfterALoadKeepsTheOtherLines()
+{
+    TestStore store;
+    TestStore::writeBytes(getMyCompanyDst(), windowsFixture());
+    loadBaseSettings();
+    QVERIFY(QFile::remove(getMyCompanyDst()));
+    const QStringList &s = loadBaseSettings();
+    for (int i = 0; i <= 5; ++i)
+        QCOMPARE(s[i], QString());
+    QCOMPARE(s[BaseTypeface], u"1"_qs);
+    QCOMPARE(s[BaseTaxRate], u"10"_qs);
+    QCOMPARE(s[BaseStartPage], u"2"_qs);
+    QCOMPARE(s[BaseBoldFlags], u"1,0,0,0,0,0,0,0"_qs);
+    QCOMPARE(s[BasePrintOffsetX], u"1.5"_qs);  // kept from the earlier load
+    QCOMPARE(s[BaseTaxRounding], u"1"_qs);
+    QCOMPARE(s[BasePrintDirection], u"0,1,2,0,1"_qs);
+}
+
+void TestBaseSettings::otherLineCountsNeverCrash_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("expected");
+    QStringList earlier = numbered(0, 41, "old");
+
+    QStringList ten = earlier;
+    for (int i = 0; i < 10; ++i)
+        ten[i] = u"new%1"_qs.arg(i);
+    QTest::newRow("10 lines") << TestStore::windowsLines(numbered(0, 10, "new")) << ten;
+    QTest::newRow("50 lines") << TestStore::windowsLines(numbered(0, 50, "new")) << numbered(0, 41, "new");
+    QTest::newRow("LF line ends") << numbered(0, 41, "new").join(u'\n').toLatin1() << numbered(0, 41, "new");
+    QTest::newRow("empty file") << QByteArray() << earlier;
+    QStringList blanks = earlier;
+    blanks[0] = u"new0"_qs;
+    blanks[1].clear();  // an empty company line is a line
+    blanks[2] = u"new2"_qs;
+    QTest::newRow("empty line, no final line end") << QByteArray("new0\r\n\r\nnew2") << blanks;
+}
+
+void TestBaseSettings::otherLineCountsNeverCrash()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, expected);
+    TestStore store;
+    TestStore::writeBytes(getMyCompanyDst(), TestStore::windowsLines(numbered(0, 41, "old")));
+    loadBaseSettings();
+    TestStore::writeBytes(getMyCompanyDst(), bytes);
+    QCOMPARE(loadBaseSettings(), expected);
+}
+
+void TestBaseSettings::unreadableFileIsReportedAndNotToBeWrittenOver_data()
+{
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("a folder in its place") << true;
+    QTest::newRow("bytes that are not Shift-JIS") << false;
+}
+
+void TestBaseSettings::unreadableFileIsReportedAndNotToBeWrittenOver()
+{
+    QFETCH(bool, folder);
+    TestStore store;
+    if (folder)
+        QVERIFY(QDir().mkpath(getMyCompanyDst() + u"/x"_qs));
+    else
+        TestStore::writeBytes(getMyCompanyDst(), "\x81\x20\xff\r\n");
+    ScriptedMessageBoxes boxes;
+    bool readable = true;
+    loadBaseSettings(&readable);
+    QVERIFY(!readable);
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes[0].caption, u"基本設定の読み込みエラー"_qs);
+    QVERIFY(boxes.boxes[0].text.startsWith(getMyCompanyDst() + u'\n'));
+    if (folder)
+        QCOMPARE(baseSettingsLine(BaseTaxRate), u"10"_qs);
+}
+
+QTEST_GUILESS_MAIN(TestBaseSettings)
+#include "tst_basesettings.moc"

@@ -1,0 +1,164 @@
+// Document numbering against the year index.
+#include "store/commonmdb.h"
+
+#include "helper_store.h"
+
+namespace {
+
+// Noon local time, so the local date is the same in every time zone setting.
+QDateTime localNoon(int y, int m, int d)
+{
+    return QDateTime(QDate(y, m, d), QTime(12, 0), Qt::LocalTime).toUTC();
+}
+
+// An index row as the editors write it, with the number in field 1.
+QString row(const QString &number)
+{
+    return QStringLiteral("1\t%1\t2026\t12月13日\t山田\t能登商店\t様\t件名\t1,000\t100\t1,100\t10").arg(number);
+}
+
+// Serials from..to of a prefix, as index rows.
+QStringList serials(const QString &prefix, int from, int to)
+{
+    QStringList rows;
+    for (int s = from; s <= to; ++s)
+        rows << row(prefix + (s < 100 ? QString::asprintf("%02d", s) : QString::number(s)));
+    return rows;
+}
+
+} // namespace
+
+class TestCommonMdb : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void nextNumber_data();
+    void nextNumber();
+    void missingIndexStartsAtOne();
+    void everySerialTakenRefusesWithAMessage();
+    void unreadableIndexIsAnErrorNeverFree_data();
+    void unreadableIndexIsAnErrorNeverFree();
+    void numberExists_data();
+    void numberExists();
+};
+
+void TestCommonMdb::init()
+{
+    platform::setClock([] { return localNoon(2026, 12, 13); });
+}
+
+void TestCommonMdb::nextNumber_data()
+{
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("letter");
+    QTest::addColumn<QString>("number");
+    QTest::newRow("empty index") << QStringList() << "S" << "S26-121301";
+    QTest::newRow("01-99 taken: three digits, never 0100")
+        << serials(u"S26-1213"_qs, 1, 99) << "S" << "S26-1213100";
+    QTest::newRow("gap refilled lowest first") << QStringList{row(u"S26-121302"_qs)} << "S" << "S26-121301";
+    QTest::newRow("serial 00 blocks nothing") << QStringList{row(u"S26-121300"_qs)} << "S" << "S26-121301";
+    QTest::newRow("01-99 and 100-999 taken") << serials(u"S26-1213"_qs, 1, 999) << "S" << "S26-12131000";
+    QTest::newRow("order letter C beside an invoice") << QStringList{row(u"S26-121301"_qs)} << "C" << "C26-121301";
+    QTest::newRow("other days never collide")
+        << (serials(u"S26-1212"_qs, 1, 5) + serials(u"S25-1213"_qs, 1, 5)) << "S" << "S26-121301";
+    QTest::newRow("numbers after an empty line count")
+        << QStringList{row(u"S26-121301"_qs), QString(), row(u"S26-121302"_qs)} << "S" << "S26-121303";
+    QTest::newRow("a longer number is another number")
+        << QStringList{row(u"S26-121301x"_qs), row(u"S26-12130"_qs)} << "S" << "S26-121301";
+}
+
+void TestCommonMdb::nextNumber()
+{
+    QFETCH(QStringList, rows);
+    QFETCH(QString, letter);
+    QFETCH(QString, number);
+    TestStore store;
+    const QString inx = getSkInx(u"2026"_qs);
+    TestStore::writeBytes(inx, TestStore::windowsLines(rows));
+    ScriptedMessageBoxes boxes;
+    QCOMPARE(CCommonMdb::getOriginNumberM(inx, letter.at(0)), std::optional<QString>(number));
+    QVERIFY(boxes.boxes.isEmpty());
+}
+
+void TestCommonMdb::missingIndexStartsAtOne()
+{
+    TestStore store;
+    platform::setClock([] { return localNoon(2027, 1, 5); });
+    const QString inx = getMtInx(u"2027"_qs);
+    QCOMPARE(CCommonMdb::getOriginNumberM(inx, u'M'), std::optional<QString>(u"M27-010501"_qs));
+    QCOMPARE(CCommonMdb::isNumberExist(inx, u"M27-010501"_qs), false);
+}
+
+void TestCommonMdb::everySerialTakenRefusesWithAMessage()
+{
+    TestStore store;
+    const QString inx = getSkInx(u"2026"_qs);
+    // Serial 1000 is tested like the others: taken, the day has no number left.
+    TestStore::writeBytes(inx, TestStore::windowsLines(serials(u"S26-1213"_qs, 1, 1000)));
+    ScriptedMessageBoxes boxes;
+    QCOMPARE(CCommonMdb::getOriginNumberM(inx, u'S'), std::nullopt);
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes[0].text, numbersExhaustedText(u"S26-1213"_qs));
+    QVERIFY(boxes.boxes[0].text.contains(u"保存出来ません"_qs));
+    QCOMPARE(boxes.boxes[0].icon(), unsigned(MB_ICONWARNING));
+}
+
+void TestCommonMdb::unreadableIndexIsAnErrorNeverFree_data()
+{
+    QTest::addColumn<bool>("emptyPath");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("a folder where the index should be")
+        << false
+        << QStringList{u"#CCommonMdb::getOriginNumberM　ファイルをオープン出来ません。"_qs,
+                       u"#CCommonMdb::isNumberExist　ファイルをオープン出来ません。"_qs};
+    // The year folder could not be made: its routine has already said so.
+    QTest::newRow("no index path") << true << QStringList();
+}
+
+void TestCommonMdb::unreadableIndexIsAnErrorNeverFree()
+{
+    QFETCH(bool, emptyPath);
+    QFETCH(QStringList, texts);
+    TestStore store;
+    QString inx;
+    if (!emptyPath) {
+        inx = getSkInx(u"2026"_qs);
+        QVERIFY(QDir().mkpath(inx + u"/x"_qs));
+    }
+    ScriptedMessageBoxes boxes;
+    QCOMPARE(CCommonMdb::getOriginNumberM(inx, u'S'), std::nullopt);
+    bool ok = true;
+    QCOMPARE(CCommonMdb::isNumberExist(inx, u"S26-121301"_qs, &ok), true);
+    QVERIFY(!ok);
+    QCOMPARE(boxes.texts(), texts);
+}
+
+void TestCommonMdb::numberExists_data()
+{
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<bool>("exists");
+    const QStringList rows = {row(u"S26-121302"_qs), row(u"S26-121301"_qs)};
+    QTest::newRow("held") << rows << "S26-121301" << true;
+    QTest::newRow("not held") << rows << "S26-121303" << false;
+    QTest::newRow("case matters") << QStringList{row(u"s26-121301"_qs)} << "S26-121301" << false;
+    QTest::newRow("only field 1 counts") << QStringList{u"S26-121301\tX\tS26-121301"_qs} << "S26-121301" << false;
+    QTest::newRow("after an empty line") << QStringList{rows[0], QString(), rows[1]} << "S26-121301" << true;
+}
+
+void TestCommonMdb::numberExists()
+{
+    QFETCH(QStringList, rows);
+    QFETCH(QString, number);
+    QFETCH(bool, exists);
+    TestStore store;
+    const QString inx = getSkInx(u"2026"_qs);
+    TestStore::writeBytes(inx, TestStore::windowsLines(rows));
+    bool ok = false;
+    QCOMPARE(CCommonMdb::isNumberExist(inx, number, &ok), exists);
+    QVERIFY(ok);
+}
+
+QTEST_GUILESS_MAIN(TestCommonMdb)
+#include "tst_commonmdb.moc"

@@ -1,0 +1,224 @@
+// Blocks between computers, markers and presence files in LOCK.
+#include "store/lan.h"
+
+#include "store/sharedroutines.h"
+
+#include "helper_store.h"
+
+#include "platform/core/fileops.h"
+
+namespace {
+
+QStringList lockEntries()
+{
+    return QDir(workPaths().lock).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+// The state of a page's synchronise button and indicator.
+struct PageControls {
+    int syncEnabled = -1;
+    int indicatorShown = -1;
+    LanSwitch sync() { return [this](bool on) { syncEnabled = on; }; }
+    LanSwitch indicator() { return [this](bool on) { indicatorShown = on; }; }
+};
+
+} // namespace
+
+class TestLan : public QObject
+{
+    Q_OBJECT
+private slots:
+    void twoComputersOpenOneInvoice();
+    void blockFolderWithoutMarkerCountsAsHeld();
+    void blockHowListsHeldDocumentsOfAYear();
+    void customerNameWithFullStopIsANamedBlock();
+    void keysThatLeaveLockAreRefused_data();
+    void keysThatLeaveLockAreRefused();
+    void shortArgumentsAreReportedAndUsed();
+    void presenceFilesCountComputers();
+};
+
+void TestLan::twoComputersOpenOneInvoice()
+{
+    TestStore store;
+    ScriptedMessageBoxes boxes;
+    PageControls pc1Page, pc2Page;
+    QString holder = u"?"_qs;
+
+    QCOMPARE(LAN_LogIn(u'S', u"2026"_qs, u"S26-121301"_qs, pc1Page.sync(), pc1Page.indicator(), &holder), false);
+    QCOMPARE(pc1Page.syncEnabled, 0);
+    QCOMPARE(pc1Page.indicatorShown, 0);
+    QCOMPARE(holder, u"?"_qs);
+    QCOMPARE(lockEntries(), QStringList({u"PC1.S2026S26-121301"_qs, u"S2026S26-121301"_qs}));
+
+    store.becomeComputer(u"PC2"_qs);
+    QCOMPARE(LAN_LogIn(u'S', u"2026"_qs, u"S26-121301"_qs, pc2Page.sync(), pc2Page.indicator(), &holder), true);
+    QCOMPARE(holder, u"PC1"_qs);
+    QCOMPARE(pc2Page.syncEnabled, 1);
+    QCOMPARE(pc2Page.indicatorShown, 1);
+    QVERIFY(LAN_IsBlock(u'S', u"2026"_qs, u"S26-121301"_qs));
+    QVERIFY(!LAN_IsBlock(u'N', u"2026"_qs, u"S26-121301"_qs));
+    LAN_ClearBlock(false);  // PC2 holds nothing: PC1's block stays
+    QVERIFY(LAN_IsBlock(u'S', u"2026"_qs, u"S26-121301"_qs));
+
+    // A computer asking again for what it holds is told it is held, by itself.
+    store.becomeComputer(u"PC1"_qs);
+    holder.clear();
+    QCOMPARE(LAN_LogIn(u'S', u"2026"_qs, u"S26-121301"_qs, {}, {}, &holder), true);
+    QCOMPARE(holder, u"PC1"_qs);
+    LAN_ClearBlock(false);
+    QCOMPARE(lockEntries(), QStringList());
+
+    store.becomeComputer(u"PC2"_qs);
+    QVERIFY(!LAN_IsBlock(u'S', u"2026"_qs, u"S26-121301"_qs));
+    QCOMPARE(LAN_LogIn(u'S', u"2026"_qs, u"S26-121301"_qs, {}, {}, nullptr), false);
+    QVERIFY(boxes.boxes.isEmpty());
+}
+
+void TestLan::blockFolderWithoutMarkerCountsAsHeld()
+{
+    TestStore store;
+    // Another computer has made the block folder and not yet its marker.
+    QVERIFY(platform::createFolder(workPaths().lock + u"/S2026S26-121301"_qs));
+    QVERIFY(LAN_IsBlock(u'S', u"2026"_qs, u"S26-121301"_qs));  // a delete must wait
+    QString holder = u"unchanged"_qs;
+    QCOMPARE(LAN_LogIn(u'S', u"2026"_qs, u"S26-121301"_qs, {}, {}, &holder), true);
+    QCOMPARE(holder, u"unchanged"_qs);
+}
+
+void TestLan::blockHowListsHeldDocumentsOfAYear()
+{
+    TestStore store;
+    QVERIFY(!LAN_LogIn(u'S', u"2026"_qs, u"S26-121301"_qs, {}, {}, nullptr));
+    QVERIFY(!LAN_LogIn(u'N', u"2026"_qs, u"N26-121301"_qs, {}, {}, nullptr));
+    QVERIFY(LAN_BlockIn(u"_CLASS_"_qs, nullptr));
+    store.becomeComputer(u"PC2"_qs);
+    QVERIFY(!LAN_LogIn(u'S', u"2026"_qs, u"S26-121302"_qs, {}, {}, nullptr));
+    QVERIFY(!LAN_LogIn(u'S', u"2025"_qs, u"S25-030101"_qs, {}, {}, nullptr));
+
+    PageControls page;
+    QStringList lines = {u"left over"_qs};
+    QString ids = u"old"_qs;
+    QVERIFY(LAN_BlockHow(lines, ids, u'S', u"2026"_qs, page.indicator()));
+    QCOMPARE(ids, u"S26-121301,S26-121302"_qs);  // in the order the folder lists them
+    QCOMPARE(lines, QStringList({u"No.S26-121301   PC1"_qs, u"No.S26-121302   PC2"_qs}));
+    QCOMPARE(page.indicatorShown, 1);
+
+    QVERIFY(!LAN_BlockHow(lines, ids, u'M', u"2026"_qs, page.indicator()));
+    QCOMPARE(lines, QStringList());
+    QCOMPARE(ids, QString());
+    QCOMPARE(page.indicatorShown, 0);
+}
+
+void TestLan::customerNameWithFullStopIsANamedBlock()
+{
+    TestStore store;
+    const QString key = makeSafeFileName(u"㈱ソ表.商会/本店"_qs);
+    QCOMPARE(key, u"㈱ソ表.商会1本店"_qs);
+    QVERIFY(LAN_BlockIn(key, nullptr));
+
+    store.becomeComputer(u"PC2"_qs);
+    QString holder;
+    QVERIFY(!LAN_BlockIn(key, &holder));
+    QCOMPARE(holder, u"PC1"_qs);
+    holder.clear();
+    LAN_BlockOut(key, false, &holder);
+    QCOMPARE(holder, u"PC1"_qs);
+    // A release gives the block back whoever holds it (an editor releases
+    // only what its opener took).
+    LAN_BlockOut(key, true);
+    QVERIFY(LAN_BlockIn(key, nullptr));
+    LAN_BlockOut(key, true, nullptr);
+    QCOMPARE(lockEntries(), QStringList());
+
+    // Released by the holder's clear, full stop in the key or not.
+    store.becomeComputer(u"PC1"_qs);
+    QVERIFY(LAN_BlockIn(key, nullptr));
+    QVERIFY(LAN_BlockIn(u"_UNIT_"_qs, nullptr));
+    store.becomeComputer(u"PC2"_qs);
+    QVERIFY(LAN_BlockIn(u"_SIGN_"_qs, nullptr));
+    store.becomeComputer(u"PC1"_qs);
+    LAN_ClearBlock(false);
+    QCOMPARE(lockEntries(), QStringList({u"PC2._SIGN_"_qs, u"_SIGN_"_qs}));
+}
+
+void TestLan::keysThatLeaveLockAreRefused_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::newRow("parent") << "..";
+    QTest::newRow("itself") << ".";
+    QTest::newRow("empty") << "";
+    QTest::newRow("separator") << "a/b";
+    QTest::newRow("climbing out") << "../INF";
+}
+
+void TestLan::keysThatLeaveLockAreRefused()
+{
+    QFETCH(QString, key);
+    TestStore store;
+    const QStringList dataBefore = QDir(workPaths().dataFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    ScriptedMessageBoxes boxes;
+
+    QString holder = u"none"_qs;
+    QVERIFY(!LAN_BlockIn(key, &holder));
+    LAN_BlockOut(key, true, &holder);
+    QCOMPARE(holder, u"none"_qs);
+    QCOMPARE(boxes.boxes.size(), 2);
+    QCOMPARE(boxes.boxes[0].caption, u"作業中の登録"_qs);
+    QCOMPARE(lockEntries(), QStringList());
+    QCOMPARE(QDir(workPaths().dataFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), dataBefore);
+}
+
+void TestLan::shortArgumentsAreReportedAndUsed()
+{
+    TestStore store;
+    ScriptedMessageBoxes boxes;
+    // A document number that would leave LOCK opens read-only.
+    QVERIFY(LAN_LogIn(u'S', u"2026"_qs, u"/../../x"_qs, {}, {}, nullptr));
+    QVERIFY(LAN_IsBlock(u'S', u"2026"_qs, u"/../../x"_qs));
+    QCOMPARE(lockEntries(), QStringList());
+    boxes.clear();
+
+    QCOMPARE(LAN_LogIn(u'S', u"26"_qs, u"S26-121301"_qs, {}, {}, nullptr), false);
+    QCOMPARE(boxes.texts(), QStringList{u"LAN_LogIn(year, id)の引数がありません。　"_qs});
+    QCOMPARE(lockEntries(), QStringList({u"PC1.S26S26-121301"_qs, u"S26S26-121301"_qs}));
+
+    QStringList lines;
+    QString ids;
+    QVERIFY(!LAN_BlockHow(lines, ids, u'S', u"26"_qs, {}));
+    QCOMPARE(boxes.texts().last(), u"LAN_BlockHow(cHow, year)の引数がありません。　"_qs);
+}
+
+void TestLan::presenceFilesCountComputers()
+{
+    TestStore store;
+    QVERIFY(createPresenceFile());
+    QStringList names;
+    QVERIFY(LAN_GetComputers(&names));
+    QCOMPARE(names, QStringList{u"PC1"_qs});
+
+    store.becomeComputer(u"PC2"_qs, true);
+    QVERIFY(createPresenceFile());
+    QVERIFY(LAN_BlockIn(u"_INIT_BASE_"_qs, nullptr));
+    QVERIFY(!LAN_GetComputers(&names));
+    QCOMPARE(names, QStringList({u"PC1"_qs, u"PC2"_qs}));
+    QVERIFY(!LAN_GetComputers());
+
+    // PC2 is gone but its presence file stayed; PC1 clears everything.
+    store.becomeComputer(u"PC1"_qs, true);
+    QVERIFY(!LAN_LogIn(u'M', u"2026"_qs, u"M26-121301"_qs, {}, {}, nullptr));
+    LAN_ClearBlock(true);
+    QCOMPARE(lockEntries(), QStringList{u"PC1.FLAG"_qs});
+    QVERIFY(LAN_GetComputers(&names));
+
+    // Another computer runs while this one's presence file is missing.
+    QVERIFY(deletePresenceFile());
+    store.becomeComputer(u"PC3"_qs, true);
+    QVERIFY(createPresenceFile());
+    store.becomeComputer(u"PC1"_qs);
+    QVERIFY(!LAN_GetComputers(&names));
+    QCOMPARE(names, QStringList{u"PC3"_qs});
+}
+
+QTEST_GUILESS_MAIN(TestLan)
+#include "tst_lan.moc"

@@ -1,0 +1,340 @@
+// Reading and replacing shared files: _tmp, _bak and the lock folder.
+#include "store/sharedfile.h"
+
+#include "store/filelock.h"
+
+#include "helper_store.h"
+
+#include "platform/core/fileops.h"
+
+namespace {
+
+const QString kWhere = QStringLiteral("CDlgSeikyuE::writeSkIndexFile");
+
+// A box as it was shown, and whether the lock was still held then.
+struct ShownBox {
+    QString text;
+    QString caption;
+    unsigned flags = 0;
+    bool lockHeld = false;
+};
+
+class BoxRecorder
+{
+public:
+    explicit BoxRecorder(const QString &guarded)
+    {
+        m_previous = platform::setMessageBoxHandler([this, guarded](const platform::MessageBoxRequest &r) {
+            boxes.push_back({r.text, r.caption, r.flags, checkFileExist(getLockPath(guarded)) != 0});
+            return int(IDOK);
+        });
+    }
+    ~BoxRecorder() { platform::setMessageBoxHandler(std::move(m_previous)); }
+    QList<ShownBox> boxes;
+
+private:
+    platform::MessageBoxHandler m_previous;
+};
+
+const QStringList kOldRows = {
+    QStringLiteral("1\tS26-121302\t2026\t12月13日\t山田\t㈱ソフト表計算\t御中"),
+    QStringLiteral("1\tS26-121301\t2026\t12月13日\t山田\t能登商店\t様"),
+};
+const QString kNewRow = QStringLiteral("0\tS26-121303\t2026\t12月13日\t鈴木\t株式会社ヴェルドン\t御中");
+
+QString indexPath() { return workPaths().seikyu + QStringLiteral("/Sk.inx"); }
+
+bool prependNewRow(QStringList &lines)
+{
+    lines.prepend(kNewRow);
+    return true;
+}
+
+} // namespace
+
+class TestSharedFile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void replaceKeepsThePreviousContentAsBackup();
+    void firstWriteMakesTheFile();
+    void readerRestoresAMissingFileFromItsBackup();
+    void writerRestoresAndStopsSoTheUserSavesAgain();
+    void failuresLeaveTheFileAsItWas_data();
+    void failuresLeaveTheFileAsItWas();
+    void leftoverOfAKilledWriterIsRecovered();
+    void standardTextsOfYearIndexes_data();
+    void standardTextsOfYearIndexes();
+};
+
+void TestSharedFile::replaceKeepsThePreviousContentAsBackup()
+{
+    TestStore store;
+    const QString inx = indexPath();
+    const QByteArray windowsBytes = TestStore::windowsLines(kOldRows);
+    TestStore::writeBytes(inx, windowsBytes);
+    ScriptedMessageBoxes boxes;
+
+    QStringList seen;
+    QVERIFY(replaceSharedFile(inx, yearIndexTexts(u"請求書"_qs, kWhere), [&](QStringList &lines) {
+        seen = lines;
+        // The change is made under the lock.
+        [&] { QCOMPARE(checkFileExist(getLockPath(inx)), 2); }();
+        return prependNewRow(lines);
+    }));
+    QCOMPARE(seen, kOldRows);
+    QCOMPARE(TestStore::readBytes(inx), TestStore::windowsLines(QStringList{kNewRow} + kOldRows));
+    QCOMPARE(TestStore::readBytes(getBakPath(inx)), windowsBytes);
+    QCOMPARE(checkFileExist(getTmpPath(inx)), 0);
+    QCOMPARE(checkFileExist(getLockPath(inx)), 0);
+
+    // The next replace keeps the content it replaces, not an older one.
+    const QByteArray second = TestStore::readBytes(inx);
+    QVERIFY(replaceSharedFile(inx, yearIndexTexts(u"請求書"_qs, kWhere), [](QStringList &lines) {
+        lines.removeAt(1);
+        return true;
+    }));
+    QCOMPARE(TestStore::readBytes(getBakPath(inx)), second);
+    QCOMPARE(TestStore::readBytes(inx), TestStore::windowsLines({kNewRow, kOldRows[1]}));
+
+    // A cancelled edit writes nothing.
+    QVERIFY(!replaceSharedFile(inx, yearIndexTexts(u"請求書"_qs, kWhere), [](QStringList &) { return false; }));
+    QCOMPARE(TestStore::readBytes(getBakPath(inx)), second);
+    QVERIFY(boxes.boxes.isEmpty());
+    QVERIFY(TestStore::errorLogs().isEmpty());
+}
+
+void TestSharedFile::firstWriteMakesTheFile()
+{
+    TestStore store;
+    const QString inx = indexPath();
+    ScriptedMessageBoxes boxes;
+    QVERIFY(replaceSharedFile(inx, yearIndexTexts(u"請求書"_qs, kWhere), [](QStringList &lines) {
+        [&] { QVERIFY(lines.isEmpty()); }();
+        return prependNewRow(lines);
+    }));
+    QCOMPARE(TestStore::readBytes(inx), TestStore::windowsLines({kNewRow}));
+    QCOMPARE(checkFileExist(getBakPath(inx)), 0);
+
+    QStringList lines;
+    QCOMPARE(readSharedFile(store.path(u"none.dst"_qs), lines, yearIndexTexts(u"請求書"_qs, kWhere)),
+             SharedRead::Missing);
+    QVERIFY(boxes.boxes.isEmpty());
+}
+
+void TestSharedFile::readerRestoresAMissingFileFromItsBackup()
+{
+    TestStore store;
+    const QString inx = indexPath();
+    // A Windows writer stopped between its two renames.
+    TestStore::writeBytes(getBakPath(inx), TestStore::windowsLines(kOldRows));
+    SharedFileTexts texts = yearIndexTexts(u"請求書"_qs, kWhere);
+    texts.restored.log = u"請求書リスト読み出し表示->バックアップファイルを復元しました。\nCDlgMgSeikyu::loadIndexTable"_qs;
+    BoxRecorder boxes(inx);
+
+    QStringList lines;
+    QCOMPARE(readSharedFile(inx, lines, texts), SharedRead::Read);
+    QCOMPARE(lines, kOldRows);
+    QCOMPARE(checkFileExist(inx), 1);
+    QCOMPARE(checkFileExist(getBakPath(inx)), 0);
+    QCOMPARE(checkFileExist(getLockPath(inx)), 0);
+    QVERIFY(boxes.boxes.isEmpty());  // a reader reads on
+    QCOMPARE(TestStore::errorLogs(), QStringList{texts.restored.log});
+}
+
+void TestSharedFile::writerRestoresAndStopsSoTheUserSavesAgain()
+{
+    TestStore store;
+    const QString inx = indexPath();
+    const QByteArray old = TestStore::windowsLines(kOldRows);
+    TestStore::writeBytes(getBakPath(inx), old);
+    BoxRecorder boxes(inx);
+
+    bool edited = false;
+    QVERIFY(!replaceSharedFile(inx, yearIndexTexts(u"請求書"_qs, kWhere), [&](QStringList &) {
+        edited = true;
+        return true;
+    }));
+    QVERIFY(!edited);
+    QCOMPARE(TestStore::readBytes(inx), old);
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes[0].text, u"バックアップファイルを復元しました。"_qs);
+    QCOMPARE(boxes.boxes[0].caption, u"システム障害回避"_qs);
+    QCOMPARE(boxes.boxes[0].flags, unsigned(MB_OK | MB_ICONWARNING));
+    QVERIFY(!boxes.boxes[0].lockHeld);
+    QCOMPARE(TestStore::errorLogs(),
+             QStringList{u"請求書バックアップファイルを復元しました [ Rename(bak->inx) ]\nCDlgSeikyuE::writeSkIndexFile"_qs});
+
+    // Saving again now works on what is really stored.
+    QVERIFY(replaceSharedFile(inx, yearIndexTexts(u"請求書"_qs, kWhere), prependNewRow));
+    QCOMPARE(TestStore::readBytes(inx), TestStore::windowsLines(QStringList{kNewRow} + kOldRows));
+}
+
+enum Fault {
+    FaultBusy,
+    FaultFolderAtFile,
+    FaultNotShiftJis,
+    FaultTmpIsFolder,
+    FaultTextCp932Lacks,
+    FaultBakIsFolder,
+    FaultFolderInTheWay,
+};
+
+void TestSharedFile::failuresLeaveTheFileAsItWas_data()
+{
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("log");
+    const QString tail = u"\nCDlgSeikyuE::writeSkIndexFile"_qs;
+    QTest::newRow("another computer holds the lock")
+        << int(FaultBusy) << "他の人が処理中につき、書込み出来ません、\nしばらくお待ち下さい・・・・・" << "処理中" << "";
+    QTest::newRow("a folder where the file should be")
+        << int(FaultFolderAtFile) << "inxファイルが開けませんでした！" << "ファイルオープン失敗"
+        << u"請求書inxファイルオープン失敗 [ !Open(inx) ]"_qs + tail;
+    QTest::newRow("bytes that are not Shift-JIS")
+        << int(FaultNotShiftJis) << "inxファイルが開けませんでした！" << "ファイルオープン失敗"
+        << u"請求書inxファイルオープン失敗 [ !Open(inx) ]"_qs + tail;
+    QTest::newRow("the _tmp cannot be made")
+        << int(FaultTmpIsFolder) << "TMPファイルが開けませんでした！" << "システム障害"
+        << u"請求書TEMPファイルが開けませんでした [ !Open(tmp) ]"_qs + tail;
+    QTest::newRow("a character Shift-JIS lacks")
+        << int(FaultTextCp932Lacks) << "TMPファイルが開けませんでした！" << "システム障害"
+        << u"請求書TEMPファイルが開けませんでした [ !Open(tmp) ]"_qs + tail;
+    QTest::newRow("the old _bak cannot be deleted")
+        << int(FaultBakIsFolder) << "bakファイルの削除に失敗しました。" << "システム障害回避"
+        << u"請求書bakファイルの削除に失敗しました [ Remove(bak) ]"_qs + tail;
+    QTest::newRow("the file cannot be replaced")
+        << int(FaultFolderInTheWay) << "tmp->inxへの、リネームに失敗しました。" << "システム障害回避"
+        << u"請求書tmp->inxへの、リネームに失敗しました [ Rename(tmp->inx) ]"_qs + tail;
+}
+
+void TestSharedFile::failuresLeaveTheFileAsItWas()
+{
+    QFETCH(int, fault);
+    QFETCH(QString, text);
+    QFETCH(QString, caption);
+    QFETCH(QString, log);
+    TestStore store;
+    const QString inx = indexPath();
+    QByteArray before = TestStore::windowsLines(kOldRows);
+    TestStore::writeBytes(inx, before);
+    int pauses = 0;
+    platform::setPauseHandler([&](int) { ++pauses; });
+
+    QStringList lines = QStringList{kNewRow} + kOldRows;
+    switch (Fault(fault)) {
+    case FaultBusy:
+        QVERIFY(lockFile(inx));
+        break;
+    case FaultFolderAtFile:
+    case FaultFolderInTheWay:
+        QVERIFY(QFile::remove(inx));
+        QVERIFY(QDir().mkpath(inx + u"/keep"_qs));
+        before.clear();
+        break;
+    case FaultNotShiftJis:
+        before = "1\tS26-121301\t\x81\x20\xff\r\n";
+        TestStore::writeBytes(inx, before);
+        break;
+    case FaultTmpIsFolder:
+        QVERIFY(QDir().mkpath(getTmpPath(inx) + u"/x"_qs));
+        break;
+    case FaultTextCp932Lacks:
+        lines[0] += u"\t寿司🍣"_qs;
+        break;
+    case FaultBakIsFolder:
+        QVERIFY(QDir().mkpath(getBakPath(inx) + u"/x"_qs));
+        break;
+    }
+
+    BoxRecorder boxes(inx);
+    bool done = false;
+    {
+        SharedFile file(inx, yearIndexTexts(u"請求書"_qs, kWhere));
+        if (file.lock()) {
+            QStringList old;
+            // The replace-only path is the one the settings dialog takes.
+            if (fault == FaultFolderInTheWay || file.readForWrite(old) == SharedFile::Read)
+                done = file.replace(lines);
+            QVERIFY(!file.isLocked());
+        }
+    }
+    if (fault == FaultBusy) {
+        QCOMPARE(pauses, 19);
+        unlockFile(inx);
+    }
+
+    QVERIFY(!done);
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes[0].text, text);
+    QCOMPARE(boxes.boxes[0].caption, caption);
+    if (fault != FaultBusy)  // (when busy, the lock is the other computer's)
+        QVERIFY2(!boxes.boxes[0].lockHeld, "the box came before the lock was given back");
+    QCOMPARE(TestStore::errorLogs(), log.isEmpty() ? QStringList() : QStringList{log});
+    if (!before.isEmpty())
+        QCOMPARE(TestStore::readBytes(inx), before);
+    QCOMPARE(checkFileExist(getLockPath(inx)), 0);
+    if (fault != FaultTmpIsFolder)
+        QCOMPARE(checkFileExist(getTmpPath(inx)), 0);
+}
+
+void TestSharedFile::leftoverOfAKilledWriterIsRecovered()
+{
+    TestStore store;
+    const QString inx = indexPath();
+    const QByteArray old = TestStore::windowsLines(kOldRows);
+    TestStore::writeBytes(inx, old);
+    // A writer died while writing its _tmp, holding the lock.
+    QVERIFY(lockFile(inx));
+    TestStore::writeBytes(getTmpPath(inx), old.left(old.size() / 2));
+    const QDateTime lockedAt = platform::creationTime(getLockPath(inx));
+    platform::setClock([=] { return lockedAt.addSecs(61); });
+    ScriptedMessageBoxes boxes;
+
+    QStringList lines;
+    QCOMPARE(readSharedFile(inx, lines, yearIndexTexts(u"請求書"_qs, kWhere)), SharedRead::Read);
+    QCOMPARE(lines, kOldRows);
+    QVERIFY(replaceSharedFile(inx, yearIndexTexts(u"請求書"_qs, kWhere), prependNewRow));
+    QCOMPARE(TestStore::readBytes(inx), TestStore::windowsLines(QStringList{kNewRow} + kOldRows));
+    QCOMPARE(TestStore::readBytes(getBakPath(inx)), old);
+    QCOMPARE(checkFileExist(getTmpPath(inx)), 0);
+    QVERIFY(boxes.boxes.isEmpty());
+}
+
+void TestSharedFile::standardTextsOfYearIndexes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("log");
+    const SharedFileTexts t = yearIndexTexts(u"見積書"_qs, u"CDlgMitumoriE::writeSkIndexFile"_qs);
+    const auto row = [](const char *name, const StoreMessage &m) {
+        QTest::newRow(name) << m.text << m.caption << m.log;
+    };
+    row("restored", t.restored);
+    row("restore failed", t.restoreFailed);
+    row("remove bak", t.removeBakFailed);
+    row("rename tmp", t.renameFailed);
+}
+
+void TestSharedFile::standardTextsOfYearIndexes()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, caption);
+    QFETCH(QString, log);
+    static const QMap<QString, QStringList> expected = {
+        {u"restored"_qs, {u"バックアップファイルを復元しました。"_qs, u"システム障害回避"_qs,
+                          u"見積書バックアップファイルを復元しました [ Rename(bak->inx) ]\nCDlgMitumoriE::writeSkIndexFile"_qs}},
+        {u"restore failed"_qs, {u"システム障害が発生しました。"_qs, u"システム障害"_qs,
+                                u"見積書バックアップファイルの復元 [ Rename(bak->inx) ] に失敗\nCDlgMitumoriE::writeSkIndexFile"_qs}},
+        {u"remove bak"_qs, {u"bakファイルの削除に失敗しました。"_qs, u"システム障害回避"_qs,
+                            u"見積書bakファイルの削除に失敗しました [ Remove(bak) ]\nCDlgMitumoriE::writeSkIndexFile"_qs}},
+        {u"rename tmp"_qs, {u"tmp->inxへの、リネームに失敗しました。"_qs, u"システム障害回避"_qs,
+                            u"見積書tmp->inxへの、リネームに失敗しました [ Rename(tmp->inx) ]\nCDlgMitumoriE::writeSkIndexFile"_qs}},
+    };
+    const QStringList want = expected.value(QString::fromLatin1(QTest::currentDataTag()));
+    QCOMPARE(QStringList({text, caption, log}), want);
+}
+
+QTEST_GUILESS_MAIN(TestSharedFile)
+#include "tst_sharedfile.moc"

@@ -1,0 +1,386 @@
+// Several computers, played by several processes with their own computer
+// names, number and save documents into one year index at the same time;
+// some are killed in the middle of a save.
+//
+// The test executable starts copies of itself with "--child": each child is
+// one computer that saves documents the way the editors do (propose a number,
+// take the index lock, test the number and draw a new one when it is taken,
+// replace the index, release) and prints "SAVED <number>" after each save.
+#include "store/commonmdb.h"
+#include "store/filelock.h"
+#include "store/sharedfile.h"
+
+#include "helper_store.h"
+
+#include "platform/core/fileops.h"
+#include "platform/core/profile.h"
+
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <cstdio>
+
+namespace {
+
+const QString kYear = QStringLiteral("2026");
+
+// One index row of 31 fields; the last one closes the row so that a torn
+// line can never pass for a whole one.
+QString indexRow(const QString &number, const QString &computer, int i)
+{
+    QStringList f = {u"0"_qs, number, kYear, u"12月13日"_qs, computer, u"得意先ソ表%1"_qs.arg(i), u"様"_qs,
+                     u"件名　能登"_qs, u"1,000"_qs, u"100"_qs, u"1,100"_qs, u"10"_qs, u"0#0#0#0"_qs, u"0.0"_qs,
+                     u"<><><>0"_qs};
+    for (int k = 15; k < 30; ++k)
+        f << (k == 16 ? u"まだ"_qs : QString());
+    f << u"END-%1-%2"_qs.arg(computer).arg(i);
+    return f.join(u'\t');
+}
+
+const QRegularExpression kRowPattern(QStringLiteral(
+    "^0\\t([A-Z]\\d\\d-\\d{4}\\d{2,4})\\t2026\\t12月13日\\t(PC\\d)\\t得意先ソ表(\\d+)\\t様\\t件名　能登\\t"
+    "1,000\\t100\\t1,100\\t10\\t0#0#0#0\\t0\\.0\\t<><><>0\\t\\tまだ(\\t){14}END-\\2-\\3$"));
+
+// --- the child: one computer saving documents --------------------------------
+
+int fail(const char *what)
+{
+    std::fprintf(stderr, "CHILD FAILED: %s\n", what);
+    return 3;
+}
+
+// --child <documents folder> <letter> <saves> <stop file>
+int runChild(const QStringList &args)
+{
+    if (args.size() < 6)
+        return fail("arguments");
+    const QString docs = args[2];
+    const QChar letter = args[3].at(0);
+    const int saves = args[4].toInt();
+    const QString stopFile = args[5];
+
+    platform::setDocumentsFolder(docs);
+    // Busy boxes are answered at once; any other box is a failure.
+    QString unexpected;
+    platform::setMessageBoxHandler([&](const platform::MessageBoxRequest &r) {
+        if (r.caption != u"処理中"_qs)
+            unexpected = r.caption + u": "_qs + r.text;
+        return int(IDOK);
+    });
+    // Shorter waits between lock attempts; the processes stay concurrent.
+    platform::setPauseHandler([](int ms) { QThread::msleep(ms / 10); });
+    if (!setupWorkFolders() || !createDataFolders())
+        return fail("data store");
+    const QString computer = workPaths().computerName;
+    const QString inx = getSkInx(kYear);
+
+    for (int i = 0; i < saves && !QFile::exists(stopFile);) {
+        // The number proposed when the new document starts, without a lock.
+        std::optional<QString> number = CCommonMdb::getOriginNumberM(inx, letter);
+        if (!number)
+            return fail("no number proposed");
+
+        SharedFile index(inx, yearIndexTexts(u"請求書"_qs, u"ConcurrencyChild::save"_qs));
+        if (!index.lock())
+            continue;  // busy: the user saves again
+        bool readable = true;
+        if (CCommonMdb::isNumberExist(inx, *number, &readable)) {
+            if (!readable)
+                return fail("index unreadable for the number test");
+            number = CCommonMdb::getOriginNumberM(inx, letter);
+            if (!number)
+                return fail("no number under the lock");
+        }
+        QStringList lines;
+        if (index.readForWrite(lines) == SharedFile::Failed)
+            return fail(qPrintable(u"index not readable: "_qs + unexpected));
+        lines.removeAll(QString());
+        lines.prepend(indexRow(*number, computer, i));
+        if (!index.replace(lines))
+            return fail(qPrintable(u"replace: "_qs + unexpected));
+        index.unlock();
+        std::printf("SAVED %s\n", qPrintable(*number));
+        std::fflush(stdout);
+        ++i;
+    }
+    if (!unexpected.isEmpty())
+        return fail(qPrintable(unexpected));
+    return 0;
+}
+
+// --- the parent ----------------------------------------------------------------
+
+// Waits for a process to end (one that has ended already counts).
+bool finish(QProcess &p, int ms = 60000)
+{
+    if (p.state() != QProcess::NotRunning)
+        p.waitForFinished(ms);
+    return p.state() == QProcess::NotRunning;
+}
+
+struct Computer {
+    std::unique_ptr<QProcess> process;
+    QByteArray output;
+    bool endedWell() const
+    {
+        return process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+    }
+    QStringList saved() const
+    {
+        QStringList numbers;
+        for (const QByteArray &line : output.split('\n')) {
+            if (line.startsWith("SAVED "))
+                numbers << QString::fromLatin1(line.mid(6));
+        }
+        return numbers;
+    }
+};
+
+class Office
+{
+public:
+    explicit Office(TestStore &store) : m_store(store)
+    {
+        m_stopFile = store.path(u"STOP"_qs);
+    }
+
+    // A computer with its own profile pointing at the shared data root.
+    void start(int n, QChar letter, int saves)
+    {
+        const QString docs = m_store.path(u"pc%1/Documents"_qs.arg(n));
+        QDir().mkpath(docs + u"/ソルベック"_qs);
+        IniProfile profile(docs + u"/ソルベック/CommonPath.ini"_qs);
+        profile.writeString(kSecSet, u"ReceptF"_qs, getParentPath(workPaths().dataFolder));
+
+        Computer c;
+        c.process = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"SOLBECK_COMPUTERNAME"_qs, u"pc%1"_qs.arg(n));  // upper-cased by the platform
+        c.process->setProcessEnvironment(env);
+        c.process->setProgram(QCoreApplication::applicationFilePath());
+        c.process->setArguments({u"--child"_qs, docs, QString(letter), QString::number(saves), m_stopFile});
+        c.process->start();
+        QVERIFY(c.process->waitForStarted());
+        computers.push_back(std::move(c));
+    }
+
+    // Waits until the computer has saved at least once.
+    bool waitForFirstSave(Computer &c)
+    {
+        for (int i = 0; i < 200 && !c.output.contains("SAVED"); ++i) {
+            c.process->waitForReadyRead(100);
+            c.output += c.process->readAllStandardOutput();
+            if (c.process->state() == QProcess::NotRunning)
+                break;
+        }
+        return c.output.contains("SAVED");
+    }
+
+    bool stopAll()
+    {
+        TestStore::writeBytes(m_stopFile, "stop");
+        bool ended = true;
+        for (Computer &c : computers) {
+            ended = finish(*c.process) && ended;
+            c.output += c.process->readAllStandardOutput();
+        }
+        QFile::remove(m_stopFile);
+        return ended;
+    }
+
+    std::vector<Computer> computers;
+
+private:
+    TestStore &m_store;
+    QString m_stopFile;
+};
+
+// Reads the index as stored and checks every line. Gives the numbers.
+QStringList checkIndex(const QString &inx)
+{
+    const QByteArray bytes = TestStore::readBytes(inx);
+    bool clean = false;
+    const QString text = sjis::decode(bytes, &clean);
+    [&] {
+        QVERIFY2(clean, "the index is not whole Shift-JIS");
+        QVERIFY(text.endsWith(u"\r\n"_qs));
+    }();
+    QStringList numbers;
+    const QStringList lines = text.left(text.size() - 2).split(u"\r\n"_qs);
+    for (const QString &line : lines) {
+        const QRegularExpressionMatch m = kRowPattern.match(line);
+        [&] { QVERIFY2(m.hasMatch(), qPrintable(u"torn or foreign row: "_qs + line.left(80))); }();
+        numbers << m.captured(1);
+    }
+    return numbers;
+}
+
+bool hasDuplicates(QStringList numbers)
+{
+    numbers.sort();
+    return std::adjacent_find(numbers.begin(), numbers.end()) != numbers.end();
+}
+
+} // namespace
+
+class TestStoreConcurrency : public QObject
+{
+    Q_OBJECT
+private slots:
+    void concurrentSavesNeverShareANumberNorLoseARow();
+    void killedWriterNeverTearsTheIndex();
+};
+
+void TestStoreConcurrency::concurrentSavesNeverShareANumberNorLoseARow()
+{
+    TestStore store;
+    const QString inx = getSkInx(kYear);
+    Office office(store);
+    constexpr int kComputers = 4;
+    constexpr int kSaves = 30;  // 120 documents of one day: serials 01-99 and 100-120
+    for (int n = 1; n <= kComputers; ++n)
+        office.start(n, u'S', kSaves);
+
+    // Meanwhile a reader without the lock (as the number proposal reads)
+    // finds the index whole every time, once it exists.
+    int reads = 0;
+    bool seen = false;
+    const auto running = [&] {
+        QCoreApplication::processEvents();  // takes note of ended processes
+        for (const Computer &c : office.computers) {
+            if (c.process->state() != QProcess::NotRunning)
+                return true;
+        }
+        return false;
+    };
+    while (running()) {
+        const QByteArray bytes = TestStore::readBytes(inx);
+        if (bytes.isEmpty()) {
+            QVERIFY2(!seen, "the index was missing or empty while a computer replaced it");
+            continue;
+        }
+        seen = true;
+        ++reads;
+        bool clean = false;
+        const QString text = sjis::decode(bytes, &clean);
+        QVERIFY2(clean && text.endsWith(u"\r\n"_qs), "the index was read half-written");
+        for (const QString &line : text.left(text.size() - 2).split(u"\r\n"_qs))
+            QVERIFY2(kRowPattern.match(line).hasMatch(), qPrintable(line));
+    }
+    qInfo("%d reads of the index while it was replaced", reads);
+
+    QStringList reported;
+    for (Computer &c : office.computers) {
+        QVERIFY(finish(*c.process));
+        c.output += c.process->readAllStandardOutput();
+        QVERIFY2(c.endedWell(), c.process->readAllStandardError().constData());
+        QCOMPARE(c.saved().size(), kSaves);
+        reported += c.saved();
+    }
+
+    QVERIFY2(!hasDuplicates(reported), "a number was given twice");
+    QStringList stored = checkIndex(inx);
+    QVERIFY(!hasDuplicates(stored));
+    reported.sort();
+    stored.sort();
+    QCOMPARE(stored, reported);  // every save is in the index, nothing else
+    QCOMPARE(checkFileExist(getLockPath(inx)), 0);
+    QCOMPARE(checkFileExist(getTmpPath(inx)), 0);
+    QCOMPARE(TestStore::errorLogs(), QStringList());
+}
+
+void TestStoreConcurrency::killedWriterNeverTearsTheIndex()
+{
+    TestStore store;
+    const QString inx = getSkInx(kYear);
+    // An index of a few hundred kilobytes, so that a save takes a while.
+    QStringList rows;
+    for (int day = 1; day <= 3; ++day) {
+        for (int s = 1; s <= 700; ++s)
+            rows << indexRow(u"X26-01%1%2"_qs.arg(day, 2, 10, QChar(u'0')).arg(s, 2, 10, QChar(u'0')),
+                             u"PC0"_qs, s);
+    }
+    TestStore::writeBytes(inx, TestStore::windowsLines(rows));
+    QStringList known = checkIndex(inx);
+    QRandomGenerator random(20261213);
+
+    int killsHoldingTheLock = 0;
+    int round = 0;
+    for (; round < 20 && killsHoldingTheLock < 2; ++round) {
+        Office office(store);
+        const QChar letter = QChar(u'A' + round);  // a fresh serial range per round
+        for (int n = 1; n <= 3; ++n)
+            office.start(n, letter, 12);
+        Computer &victim = office.computers[round % 3];
+        QVERIFY(office.waitForFirstSave(victim));
+        QThread::msleep(random.bounded(25));
+        victim.process->kill();  // SIGKILL
+        QVERIFY(finish(*victim.process));
+        QVERIFY(office.stopAll());
+        for (const Computer &c : office.computers) {
+            if (&c != &victim)
+                QVERIFY2(c.endedWell(), c.process->readAllStandardError().constData());
+        }
+
+        // No computer runs now. A lock left by the killed one is broken by
+        // the next reader once it is a minute old: let the clock say so.
+        const bool lockLeft = checkFileExist(getLockPath(inx)) == 2;
+        killsHoldingTheLock += lockLeft;
+        const QDateTime later = QDateTime::currentDateTimeUtc().addSecs(61);
+        platform::setClock([=] { return later; });
+        QStringList lines;
+        ScriptedMessageBoxes boxes;
+        QCOMPARE(readSharedFile(inx, lines, yearIndexTexts(u"請求書"_qs, u"Test::read"_qs)), SharedRead::Read);
+        platform::setClock({});
+        QVERIFY(boxes.boxes.isEmpty());
+        QCOMPARE(checkFileExist(getLockPath(inx)), 0);
+
+        // Old or new content, whole: every earlier row is still there, every
+        // reported save is there, and at most the killed computer's last save
+        // landed without being reported.
+        const QStringList stored = checkIndex(inx);
+        QVERIFY(!hasDuplicates(stored));
+        const QSet<QString> storedSet(stored.begin(), stored.end());
+        for (const QString &n : known)
+            QVERIFY2(storedSet.contains(n), qPrintable(u"row lost: "_qs + n));
+        QSet<QString> reported;
+        for (const Computer &c : office.computers) {
+            for (const QString &n : c.saved()) {
+                QVERIFY2(!reported.contains(n), qPrintable(u"number given twice: "_qs + n));
+                reported.insert(n);
+                QVERIFY2(storedSet.contains(n), qPrintable(u"saved row lost: "_qs + n));
+            }
+        }
+        const int unreported = int(stored.size() - known.size() - reported.size());
+        QVERIFY2(unreported == 0 || unreported == 1, qPrintable(QString::number(unreported)));
+        // The backup is a whole earlier state too.
+        const QStringList backup = checkIndex(getBakPath(inx));
+        for (const QString &n : backup)
+            QVERIFY(storedSet.contains(n));
+        known = stored;
+    }
+    qInfo("%d rounds, %d kills left the lock held", round, killsHoldingTheLock);
+    QVERIFY2(killsHoldingTheLock >= 1, "no computer was killed while it held the index");
+
+    // The store works on after the kills: one more computer saves.
+    Office office(store);
+    office.start(9, u'Z', 3);
+    QVERIFY(finish(*office.computers[0].process));
+    office.computers[0].output += office.computers[0].process->readAllStandardOutput();
+    QCOMPARE(office.computers[0].saved().size(), 3);
+    QCOMPARE(checkIndex(inx).size(), known.size() + 3);
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], "--child") == 0)
+        return runChild(app.arguments());
+    TestStoreConcurrency test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_storeconcurrency.moc"
