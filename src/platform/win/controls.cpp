@@ -410,4 +410,7 @@ void CTabCtrl::paintEvent(QPaintEvent *)
 CControlPlaceholder::CControlPlaceholder(QWidget *parent) : QFrame(parent)
 {
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    // Lists take the focus; the template's tabstop decides how (applyStyles),
+    // and the control that replaces the placeholder keeps that.
+    setFocusPolicy(Qt::StrongFocus);
 }

@@ -46,6 +46,9 @@ enum class Notify {
     SelChange,   // list box, combo box, tree, tab or calendar selection by the user
     DblClk,
     DeltaPos,    // spin arrows, before the position moves (CSpinButtonCtrl::vetoDelta)
+    Click,       // list control: left click (CListCtrl::LastNotifyItem / LastNotifySubItem)
+    RClick,      // list control: right click
+    ColumnClick, // list control: click on a column header (LastNotifySubItem is the column)
 };
 
 class CDialogBase : public QDialog

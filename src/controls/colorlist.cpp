@@ -1,0 +1,102 @@
+#include "controls/colorlist.h"
+
+#include "controls/mylistctrls.h"
+#include "platform/win/fonts.h"
+#include "platform/win/syscolors.h"
+
+namespace {
+
+DcFont uiGothic(int tenthsOfPoint)
+{
+    DcFont f;
+    f.face = QStringLiteral("MS UI Gothic");
+    f.height = -platform::mulDiv(tenthsOfPoint, platform::screenDpiY(), 720);
+    return f;
+}
+
+} // namespace
+
+// ===========================================================================
+// CColorHeader
+
+CColorHeader::CColorHeader(QWidget *parent) : CHeaderCtrl(parent) {}
+
+void CColorHeader::AttachHeader(CListCtrl *list)
+{
+    m_font11 = uiGothic(110);
+    m_font10 = uiGothic(100);
+    if (!list)
+        return;
+    list->SubclassHeader(this);
+    SetFont(m_font11);
+    for (int i = 0; i < GetItemCount(); ++i) {
+        Item it;
+        GetItem(i, &it);
+        it.ownerDraw = true;
+        SetItem(i, it);
+    }
+}
+
+void CColorHeader::DrawItem(CDCBase &dc, const DrawItemInfo &info)
+{
+    const DcFont oldFont = dc.SelectFont(m_font10);
+    DrawColourHeaderItem(dc, info.rect, GetItemText(info.item, 256), m_crFace, m_crText);
+    dc.SelectFont(oldFont);
+}
+
+// ===========================================================================
+// CMyListCtrl
+
+CMyListCtrl::CMyListCtrl(QWidget *parent) : CListCtrl(parent)
+{
+    m_crText = GetSysColor(COLOR_WINDOWTEXT);
+    m_crBack = GetSysColor(COLOR_WINDOW);
+    m_crSelectedText = GetSysColor(COLOR_HIGHLIGHTTEXT);
+}
+
+bool CMyListCtrl::isKeyRow(int item) const
+{
+    if (m_nKeyColumn < 0)
+        return false;
+    const QString key = GetItemText(item, m_nKeyColumn);
+    const QStringList keys = m_strKeyList.split(QLatin1Char(','), Qt::KeepEmptyParts);
+    return keys.contains(key);
+}
+
+bool CMyListCtrl::OnCustomDraw(CDCBase &dc, const CustomDrawInfo &info)
+{
+    QRect cell = info.rect;
+    if (info.subItem == 0) {
+        QRect bounds;
+        GetItemRect(info.item, &bounds, LVIR_BOUNDS);
+        QRect next;
+        if (GetColumnCount() > 1 && GetSubItemRect(info.item, 1, LVIR_BOUNDS, &next))
+            bounds.setRight(next.left() - 1);
+        cell = bounds;
+    }
+
+    QColor back = m_crBack;
+    QColor text = m_crText;
+    if (info.selected) {
+        back = m_crSelectedBack;
+        text = m_crSelectedText;
+    } else if (isKeyRow(info.item)) {
+        back = m_crHighlight;
+    }
+    dc.FillSolidRect(cell, back);
+    dc.SetTextColor(text);
+    dc.SetBkMode(TRANSPARENT);
+
+    // One text line, centred in the cell; an odd pixel left over goes above.
+    const int lineHeight = dc.GetTextMetrics().height;
+    const int spare = cell.height() - lineHeight;
+    QRect r(cell.left() + 4, cell.top() + (spare + 1) / 2, cell.width() - 8, lineHeight);
+    unsigned align = DT_LEFT;
+    const int format = GetColumnFormat(info.subItem);
+    if (format == LVCFMT_RIGHT)
+        align = DT_RIGHT;
+    else if (format == LVCFMT_CENTER)
+        align = DT_CENTER;
+    dc.DrawText(GetItemText(info.item, info.subItem), r, align | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    return true;
+}
