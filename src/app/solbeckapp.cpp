@@ -1,13 +1,132 @@
-#include "solbeckapp.h"
+#include "app/solbeckapp.h"
+
+#include "app/busyboxes.h"
+#include "app/dlglogin.h"
+#include "app/dlgstart.h"
+#include "app/mainframe.h"
+#include "controls/blockbusy.h"
+#include "store/lan.h"
+#include "store/workfolders.h"
+
+#include "platform/core/fileops.h"
+#include "platform/win/dialogseam.h"
+#include "platform/win/singleinstance.h"
+#include "resources/bitmaps.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QScreen>
+
+namespace {
+CSolbeckApp *g_app = nullptr;
+} // namespace
+
+CSolbeckApp::CSolbeckApp() : m_instanceKey(kAppTitle)
+{
+    g_app = this;
+}
+
+CSolbeckApp::~CSolbeckApp()
+{
+    setBlockBusyBox({});
+    m_pMainFrame.reset();
+    m_pInstance.reset();
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+CSolbeckApp *CSolbeckApp::instance()
+{
+    return g_app;
+}
 
 int CSolbeckApp::run(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("ソルベック"));
-    w.showMaximized();
-    return app.exec();
+    QApplication qapp(argc, argv);
+    QApplication::setApplicationName(kAppTitle);
+    QApplication::setWindowIcon(resources::loadIcon(128));
+    platform::installWindowUi();
+    CSolbeckApp app;
+    if (!app.InitInstance())
+        return app.ExitInstance();
+    QApplication::exec();
+    return app.ExitInstance();
+}
+
+bool CSolbeckApp::InitInstance()
+{
+    // One running copy: a second start brings the first to the front and ends.
+    m_pInstance = std::make_unique<CSingleInstance>(m_instanceKey);
+    if (m_pInstance->isAnotherRunning())
+        return false;
+    QObject::connect(m_pInstance.get(), &CSingleInstance::activationRequested,
+                     [this] { bringMainWindowToFront(); });
+
+    setupWorkFolders();
+
+    if (GetProfileInt(kSecSet, QStringLiteral("LoginCh"), 0) != 0) {
+        CDlgLogin login(nullptr, GetProfileString(kSecSet, QStringLiteral("Login")));
+        if (login.DoModal() != IDOK)
+            return false;
+    }
+
+    // The controls' busy boxes are this program's CDlgMsg.
+    setBlockBusyBox([](QWidget *parent, const QString &caption, const QString &text, const QString &holder) {
+        CDlgMsg(parent, caption, text, holder).DoModal();
+    });
+
+    m_pMainFrame = std::make_unique<CMainFrame>();
+    if (!m_pMainFrame->LoadFrame()) {
+        // A data folder could not be made; its message has been shown.
+        m_pMainFrame.reset();
+        return false;
+    }
+    createPresenceFile();
+
+    CDlgStart splash;
+    splash.DoModal();
+
+    showFolderStatus();
+    // The desktop's size first, for a desktop without a window manager
+    // that would maximise it.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        m_pMainFrame->setGeometry(screen->availableGeometry());
+    m_pMainFrame->showMaximized();
+    return true;
+}
+
+int CSolbeckApp::ExitInstance()
+{
+    m_pInstance.reset();
+    return 0;
+}
+
+bool CSolbeckApp::showFolderStatus()
+{
+    CMainFrame *frame = g_app ? g_app->mainFrame() : nullptr;
+    if (!frame || !frame->hasStatusBar())
+        return false;
+    const QString personal = platform::joinPath(getPersonalFolder(), kDataFolderName);
+    // Compared exactly: a path that differs only in letter case is another folder.
+    const bool shared = workPaths().dataFolder != personal;
+    frame->setPaneText(0, shared ? QStringLiteral("共有フォルダを参照") : QStringLiteral("個人フォルダを参照"));
+    return shared;
+}
+
+void CSolbeckApp::OnAppAbout()
+{
+    CAboutDlg(g_app ? g_app->mainFrame() : nullptr).DoModal();
+}
+
+void CSolbeckApp::bringMainWindowToFront()
+{
+    QWidget *w = m_pMainFrame.get();
+    // Not before start-up has shown it (a second start during the splash).
+    if (!w || !w->isVisible())
+        return;
+    // Restored as it was before it was minimised (maximised, as a rule).
+    if (w->isMinimized())
+        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+    w->show();
+    w->raise();
+    w->activateWindow();
 }

@@ -90,6 +90,48 @@ void drawSearch(QPainter &p, QSizeF s)
     p.drawLine(QPointF(9.8, 9.4), QPointF(13.8, 13.2));
 }
 
+void drawSave(QPainter &p, QSizeF s)
+{
+    useGrid(p, s, 15, 16);
+    // A floppy disk: body, metal shutter and label.
+    QPainterPath body;
+    body.moveTo(1.5, 1.5);
+    body.lineTo(12, 1.5);
+    body.lineTo(13.5, 3);
+    body.lineTo(13.5, 14.5);
+    body.lineTo(1.5, 14.5);
+    body.closeSubpath();
+    p.setPen(roundPen(QColor(20, 40, 90), 1.0));
+    p.setBrush(QColor(50, 90, 170));
+    p.drawPath(body);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(200, 205, 215));
+    p.drawRect(QRectF(4, 1.5, 6.5, 4.5));
+    p.setBrush(QColor(50, 90, 170));
+    p.drawRect(QRectF(8, 2.3, 1.6, 3));
+    p.setBrush(QColor(250, 250, 245));
+    p.drawRect(QRectF(3.5, 8.5, 8, 5.2));
+    p.setPen(roundPen(QColor(150, 150, 150), 0.8));
+    p.drawLine(QPointF(4.8, 10.3), QPointF(10.2, 10.3));
+    p.drawLine(QPointF(4.8, 12.2), QPointF(10.2, 12.2));
+}
+
+void drawWorking(QPainter &p, QSizeF s)
+{
+    // The words 作業中 on a pale red ground: another computer holds the document.
+    p.fillRect(QRectF(QPointF(0, 0), s), QColor(255, 235, 225));
+    p.setPen(QPen(QColor(200, 60, 40), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(0.5, 0.5, s.width() - 1, s.height() - 1));
+    QFont f(QStringLiteral("IPAGothic"));
+    f.setFamilies({QStringLiteral("IPAGothic"), QStringLiteral("IPAPGothic")});
+    f.setPixelSize(qMax(6, int(s.height() * 0.72)));
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(QColor(190, 30, 20));
+    p.drawText(QRectF(QPointF(0, 0), s), Qt::AlignCenter, QStringLiteral("作業中"));
+}
+
 void drawAppIcon(QPainter &p, QSizeF s)
 {
     useGrid(p, s, 64, 64);

@@ -10,15 +10,16 @@
 
 #include "controls/model/numbertext.h"
 #include "controls/model/pairedrowtable.h"
+#include "store/workfolders.h"
 
 #include <QList>
 #include <QString>
 #include <functional>
 
-// The caption that marks a subtotal pair, and the text the subtotal command
-// writes into column 1 of its upper row.
-inline const QString kSubtotalCaption = QStringLiteral("【 小 計 】");
-inline const QString kSubtotalItemText = QStringLiteral(" 　 【 小 計 】 ");
+// The caption that marks a subtotal pair (the store's kSubtotalMarker), and
+// the text the subtotal command writes into column 1 of its upper row
+// (kSubtotalItemText): one definition for the store and the tables.
+inline const QString &kSubtotalCaption = kSubtotalMarker;
 
 // The figures of a document that the totals read and write: the editor fills
 // the inputs from its fields before and shows the outputs after (a statement

@@ -1,0 +1,112 @@
+#include "app/busyboxes.h"
+
+#include "app/solbeckapp.h"
+#include "controls/buttons.h"
+
+#include "platform/win/controls.h"
+
+namespace {
+const QColor kBusyColour(255, 240, 100);
+} // namespace
+
+CDlgMsg::CDlgMsg(QWidget *parent, const QString &caption, const QString &text, const QString &holder)
+    : CDialogBase(292, parent), m_strCaption(caption), m_strText(text), m_strHolder(holder)
+{
+}
+
+bool CDlgMsg::OnInitDialog()
+{
+    CDialogBase::OnInitDialog();
+    setBackgroundColor(kBusyColour);
+    setCaption(m_strCaption);
+    setItemText(1078, m_strText);
+    setItemText(1296, QStringLiteral("作業中コンピュータ\n[ %1 ]").arg(m_strHolder));
+    return true;
+}
+
+CDlgMsgW::CDlgMsgW(QWidget *parent, const QString &text) : CDialogBase(303, parent), m_strText(text) {}
+
+bool CDlgMsgW::OnInitDialog()
+{
+    CDialogBase::OnInitDialog();
+    setBackgroundColor(kBusyColour);
+    setCaption(QStringLiteral("作業中"));
+    setItemText(1078, m_strText);
+    return true;
+}
+
+CDlgJob::CDlgJob(QWidget *parent, const QStringList &entries, char mode)
+    : CDialogBase(301, parent), m_entries(entries), m_cMode(mode)
+{
+}
+
+QString CDlgJob::kindName(char mode)
+{
+    switch (mode) {
+    case 'E':
+        return QStringLiteral("明細書");
+    case 'M':
+        return QStringLiteral("見積書");
+    case 'N':
+        return QStringLiteral("納品書");
+    case 'O':
+        return QStringLiteral("注文書");
+    case 'R':
+        return QStringLiteral("領収書");
+    case 'S':
+        return QStringLiteral("請求書");
+    default:
+        return QString();
+    }
+}
+
+bool CDlgJob::OnInitDialog()
+{
+    CDialogBase::OnInitDialog();
+    setIcon(128);
+    setBackgroundColor(m_cMode == 'D' ? QColor(255, 200, 255) : QColor(250, 230, 130));
+
+    m_pClose = replaceItem<CSXButton>(IDCANCEL);
+    if (m_pClose)
+        m_pClose->SetBitmap(270, 12, 14, QColor(0, 255, 255), true);
+
+    // Keep the list and the close button at their distances from the
+    // right and bottom edges when the box is resized.
+    const QSize client = size();
+    const QRect list = itemRect(1172);
+    m_listTopLeft = list.topLeft();
+    m_nListRightGap = client.width() - (list.x() + list.width());
+    m_nListBottomGap = client.height() - (list.y() + list.height());
+    const QRect close = itemRect(IDCANCEL);
+    m_closeSize = close.size();
+    m_nCloseRightGap = client.width() - (close.x() + close.width());
+    m_nCloseBottomGap = client.height() - (close.y() + close.height());
+    m_bLayout = true;
+
+    const int count = int(m_entries.size());
+    if (m_cMode == 'D') {
+        setCaption(QStringLiteral("作業コンピュータ一覧"));
+        setItemText(1078, QStringLiteral("作業しているコンピュータは、%1台です").arg(count));
+    } else {
+        setCaption(QStringLiteral("書類作業者一覧"));
+        setItemText(1078, QStringLiteral("%1の作業者は、%2 名です").arg(kindName(m_cMode)).arg(count));
+    }
+    setItemText(1079, CSolbeckApp::showFolderStatus() ? QStringLiteral("共有フォルダ参照")
+                                                      : QStringLiteral("個人フォルダ参照"));
+    if (auto *list = itemAs<CListBox>(1172)) {
+        // The list scrolls sideways as far as its widest entry.
+        for (const QString &entry : m_entries)
+            list->AddString(entry);
+    }
+    return true;
+}
+
+void CDlgJob::OnSize(int cx, int cy)
+{
+    if (!m_bLayout)
+        return;
+    moveItem(1172, QRect(m_listTopLeft, QPoint(cx - m_nListRightGap - 1, cy - m_nListBottomGap - 1)));
+    moveItem(IDCANCEL, QRect(QPoint(cx - m_nCloseRightGap - m_closeSize.width(),
+                                    cy - m_nCloseBottomGap - m_closeSize.height()),
+                             m_closeSize));
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The client window of the main frame: it owns the twelve document pages
+// (six editors, six lists) for the life of the main window and shows one
+// of them at a time, filling its client area.
+//
+//   page  0 invoice editor      1 invoice list
+//         2 delivery-slip editor 3 delivery-slip list
+//         4 estimate editor     5 estimate list
+//         6 statement editor    7 statement list
+//         8 receipt editor      9 receipt list
+//        10 order editor       11 order list
+
+#include "editors/detail/dlgdetailex.h"
+#include "editors/mitumori/dlgmitumoriex.h"
+#include "editors/nohin/dlgnohinex.h"
+#include "editors/order/dlgorderex.h"
+#include "editors/receipt/dlgreceiptex.h"
+#include "editors/seikyu/dlgseikyuex.h"
+#include "lists/listpage.h"
+
+#include <QWidget>
+
+class CChildView : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kPageCount = 12;
+
+    explicit CChildView(QWidget *parent = nullptr);
+    ~CChildView() override;
+
+    // Prepares the data folders, the display settings and the editors'
+    // defaults, creates the twelve pages and shows the start page. False
+    // when a data folder cannot be made (its message has been shown).
+    bool OnCreate();
+
+    // Shows page 0-11; isNew: an editor page for a new document.
+    void showPage(int page, bool isNew);
+    // The page shown now; -1 before the first showPage.
+    int currentPage() const { return m_nPage; }
+
+    CDialogBase *page(int page) const;
+    // The editor page of an even page number, else null.
+    CEditorPage *editorPage(int page) const;
+
+    // The start page chosen by BaseSettings line 13 (StartPage).
+    static int startPage(const QString &startPageLine);
+
+    // The pages, in this order (the order in which they are shown and hidden).
+    CDlgSeikyuEX m_dlgSeikyu;
+    CDlgMgSeikyuE m_dlgMgSeikyu;
+    CDlgNohinEX m_dlgNohin;
+    CDlgMgNohinE m_dlgMgNohin;
+    CDlgMitumoriEX m_dlgMitumori;
+    CDlgMgMitumoriE m_dlgMgMitumori;
+    CDlgDetailEX m_dlgDetail;
+    CDlgMgDetailE m_dlgMgDetail;
+    CDlgOrderEX m_dlgOrder;
+    CDlgMgOrderE m_dlgMgOrder;
+    CDlgReceiptEX m_dlgReceipt;
+    CDlgMgReceiptE m_dlgMgReceipt;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void copyDefaults();
+    QList<CDialogBase *> membersInOrder();
+
+    int m_nPage = -1;
+    bool m_bCreated = false;
+};

@@ -1,0 +1,18 @@
+#pragma once
+// The start-up password as it is kept in the profile (key Login of section
+// Set): never the password itself, but a salted, slow hash of it,
+//   "pbkdf2-sha256$<iterations>$<salt hex>$<hash hex>",
+// and the empty text for the empty password (no password).
+
+#include <QString>
+
+// The stored form of a password ("" for "").
+QString hashLoginPassword(const QString &password);
+
+enum class LoginCheck {
+    Match,
+    NoMatch,
+    Unreadable,   // the stored text is no stored form this program writes
+};
+
+LoginCheck verifyLoginPassword(const QString &stored, const QString &entered);

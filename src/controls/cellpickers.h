@@ -1,0 +1,42 @@
+#pragma once
+// The pickers that the cells of the tables open: the numeric keypad, the
+// unit picker and the item catalogue, and the catalogue editor that
+// registers selected lines. They are dialogs of the master data, which
+// build on these controls, so the tables reach them through these hooks;
+// the master data install them at start-up (installTablePickers). A hook
+// that is not installed leaves its command disabled.
+
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+
+struct CellPickerRequest {
+    QWidget *parent = nullptr;
+    QPoint anchor;          // the cell's left and top screen edges
+    int dy = 0;             // the vertical shift of the placement
+    QString current;        // the cell's text
+};
+
+struct CellPickerAnswer {
+    int result = 2;         // IDOK, IDCANCEL or 1010 (cleared)
+    QString text;           // the value (keypad: the number; catalogue: TableClipText)
+    bool isNumber = true;   // keypad: false when what was keyed is no number
+    QString keyed;          // keypad: the text as keyed
+};
+
+struct CellPickers {
+    std::function<CellPickerAnswer(const CellPickerRequest &)> keypad;
+    std::function<CellPickerAnswer(const CellPickerRequest &)> unit;
+    // `treePath`: the catalogue branch used last, kept by the table between uses.
+    std::function<CellPickerAnswer(const CellPickerRequest &, QStringList &treePath)> catalogue;
+    // Runs the catalogue editor on the lines to register (TableClipText).
+    std::function<void(QWidget *parent, const QString &lines)> registerItems;
+};
+
+// Returns the pickers they replace.
+CellPickers setCellPickers(CellPickers pickers);
+const CellPickers &cellPickers();

@@ -1,0 +1,89 @@
+#pragma once
+// What the six document editor pages share: one class that takes a
+// description of its kind (letter, template, texts, colour). The pages
+// themselves (CDlgSeikyuEX ...) are thin classes with the system's names.
+//
+// The page view creates each page as a child of itself, writes the
+// defaults for new documents into it first, and switches its new, sync,
+// arrow and history buttons when it shows it.
+
+#include "platform/win/dialogbase.h"
+
+#include <QChar>
+#include <QColor>
+#include <QString>
+
+struct EditorKind {
+    QChar letter;          // the kind's DocTypeLetter: S, N, M, D, R, O
+    QChar numberLetter;    // the letter of its document numbers (orders: C)
+    int templateId;
+    QString kindName;      // "請求書"
+    QString askPrefix;     // "請求No ": the number follows; empty: the page asks without it
+    QString askCaption;    // "請求書の保存"
+    QColor pageColour;
+    bool hasItemTable;     // a line-item table with the arrow, 戻 and 進 buttons
+    bool setsOwnCaption;   // the page names its own form in group box 1075 (orders)
+    QString (*indexPath)(const QString &year);   // the year index its numbers are taken against
+};
+
+// The description of the editor of a kind letter (S, N, M, D, R, O).
+const EditorKind &editorKind(QChar letter);
+
+class CEditorPage : public CDialogBase
+{
+    Q_OBJECT
+public:
+    explicit CEditorPage(const EditorKind &kind, QWidget *parent = nullptr);
+
+    const EditorKind &kind() const { return m_kind; }
+
+    // Before the page is created the view copies these from BaseSettings;
+    // the page starts every new document with them.
+    QString m_strTaxRateDefault;   // percent, as text
+    int m_nTaxRoundDefault = 0;    // RoundingMode of the tax
+    int m_nLineRoundDefault = 0;   // RoundingMode of the line amounts
+    int m_nTaxModeDefault = 0;     // TaxMode
+    int m_nDateNotationDefault = 0;
+
+    // The open document.
+    QString m_strYear;
+    QString m_strDate;
+    QString m_strNo;
+    QString m_strSign;
+    QString m_strSubmit;           // 提出 value; "" or "まだ" while not submitted
+    QString m_strTaxRate;
+    int m_nTaxRound = 0;
+    int m_nLineRound = 0;
+    int m_nTaxMode = 0;
+    int m_nDateNotation = 0;
+    int m_bWorking = 0;            // another computer holds the open document
+    QString m_strWorkingPC;        // ... and its name
+
+    // 1: the page may be left (nothing to save, saved, or not to be
+    // saved); 0: stay (cancelled, or the save failed).
+    int askSave();
+    // Clears the page for a new document; with setDefaults takes today's
+    // date, the next number and the last staff name.
+    void newDocument(bool setDefaults, bool scrollTop);
+    bool isSubmitted() const;
+    // The page's unsaved changes. The page's fields and table set it.
+    bool isModified() const { return m_bModified; }
+    void setModified(bool modified) { m_bModified = modified; }
+    // The input block hidden so that the item table has the page.
+    bool isFolded() const { return m_bFolded; }
+    void restoreLayout();
+    // A fresh undo base for the item table, before the page is shown.
+    void refreshSaveUndo();
+
+protected:
+    bool OnInitDialog() override;
+    // Saves the page; false when it failed (its message shown).
+    virtual bool saveDocument();
+
+private:
+    void OnBnClickedButtonArrow();
+
+    const EditorKind &m_kind;
+    bool m_bModified = false;
+    bool m_bFolded = false;
+};

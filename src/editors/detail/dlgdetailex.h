@@ -1,0 +1,13 @@
+#pragma once
+// The statement editor page (page 6 of the page view).
+
+#include "editors/common/editorpage.h"
+
+class CDlgDetailEX : public CEditorPage
+{
+public:
+    explicit CDlgDetailEX(QWidget *parent = nullptr) : CEditorPage(editorKind(u'D'), parent) {}
+
+    int askSaveDetail() { return askSave(); }
+    void newDetailMDB(bool setDefaults, bool scrollTop) { newDocument(setDefaults, scrollTop); }
+};

@@ -1,0 +1,13 @@
+#pragma once
+// The estimate editor page (page 4 of the page view).
+
+#include "editors/common/editorpage.h"
+
+class CDlgMitumoriEX : public CEditorPage
+{
+public:
+    explicit CDlgMitumoriEX(QWidget *parent = nullptr) : CEditorPage(editorKind(u'M'), parent) {}
+
+    int askSaveMitumori() { return askSave(); }
+    void newMitumoriMDB(bool setDefaults, bool scrollTop) { newDocument(setDefaults, scrollTop); }
+};

@@ -1,0 +1,13 @@
+#pragma once
+// The order editor page (page 10 of the page view); it names its own form in group box 1075.
+
+#include "editors/common/editorpage.h"
+
+class CDlgOrderEX : public CEditorPage
+{
+public:
+    explicit CDlgOrderEX(QWidget *parent = nullptr) : CEditorPage(editorKind(u'O'), parent) {}
+
+    int askSaveOrder() { return askSave(); }
+    void newOrderMDB(bool setDefaults, bool scrollTop) { newDocument(setDefaults, scrollTop); }
+};

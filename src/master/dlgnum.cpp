@@ -1,0 +1,127 @@
+#include "master/dlgnum.h"
+
+#include "controls/model/numberkeypad.h"
+#include "master/pickerbuttons.h"
+#include "platform/win/fonts.h"
+#include "platform/win/ime.h"
+#include "platform/win/placement.h"
+#include "store/textroutines.h"
+
+#include <QLineEdit>
+
+namespace {
+
+constexpr int kEdit = 1119;
+constexpr int kTitle = 1078;
+constexpr int kClear = 1120;
+
+// The twelve keys: control id and character.
+constexpr struct {
+    int id;
+    char key;
+} kKeys[] = {
+    {1109, '7'}, {1097, '8'}, {1110, '9'}, {1062, '4'}, {1112, '5'}, {1113, '6'},
+    {1010, '1'}, {1115, '2'}, {1004, '3'}, {1117, '0'}, {1121, '.'}, {1122, '-'},
+};
+
+} // namespace
+
+CDlgNum::CDlgNum(QWidget *parent) : CDialogBase(163, parent)
+{
+    makePickerButton(*this, IDOK, 268);
+    makePickerButton(*this, IDCANCEL, 270);
+    bindText(kTitle, &m_strTitle);
+    bindText(kEdit, &m_strNum);
+    for (const auto &k : kKeys) {
+        const QChar key = QLatin1Char(k.key);
+        onCommand(k.id, [this, key] { OnKey(key); });
+    }
+    onCommand(kClear, [this] { OnClear(); });
+    onNotify(kEdit, Notify::Change, [this] { OnChangeNumber(); });
+    // Digits must arrive as plain characters.
+    onNotify(kEdit, Notify::SetFocus, [this] { platform::setImeMode(item(kEdit), platform::ImeMode::Off); });
+}
+
+bool CDlgNum::OnInitDialog()
+{
+    m_bWriting = true;
+    CDialogBase::OnInitDialog();
+    m_bWriting = false;
+
+    setBackgroundColor(QColor(250, 250, 180));
+    setStaticTextColor(QColor(0, 50, 50));
+    const int dpi = platform::screenDpiY();
+    if (QWidget *edit = item(kEdit))
+        edit->setFont(platform::pointFont(QStringLiteral("ＭＳ ゴシック"), 140, dpi));
+    if (QWidget *title = item(kTitle))
+        title->setFont(platform::pointFont(QStringLiteral("ＭＳＰ ゴシック"), 100, dpi));
+    setCaption(m_strTitle);
+
+    if (m_nPosX >= 0 && m_nPosY >= 0) {
+        const QPoint at = platform::placePicker(platform::desktopRect(), size(), m_nPosX, m_nPosY, m_nPosDy,
+                                                platform::PickerPlacement::pushedUp());
+        MoveWindow(QRect(at, size()));
+    }
+
+    if (auto *edit = itemAs<QLineEdit>(kEdit)) {
+        platform::setImeMode(edit, platform::ImeMode::Off);
+        edit->setFocus();
+        edit->selectAll();
+    }
+    return false;
+}
+
+QString CDlgNum::getNumber(bool *isNumber) const
+{
+    return keypadNumber(m_strNum, isNumber);
+}
+
+void CDlgNum::OnKey(QChar key)
+{
+    auto *edit = itemAs<QLineEdit>(kEdit);
+    if (!edit)
+        return;
+    m_strNum = edit->text();
+    int start = edit->cursorPosition();
+    int end = start;
+    if (edit->hasSelectedText()) {
+        start = edit->selectionStart();
+        end = start + int(edit->selectedText().size());
+    }
+    m_strNum = keypadKey(m_strNum, start, end, key);
+    // Writing the text leaves the caret at the start, so the next key appends.
+    putNumber(0);
+}
+
+void CDlgNum::OnChangeNumber()
+{
+    if (m_bWriting)
+        return;
+    auto *edit = itemAs<QLineEdit>(kEdit);
+    if (!edit)
+        return;
+    QString text = edit->text();
+    if (!text.endsWith(u'.') && !formatNumberText(text, 2))
+        return;   // no number: left as typed
+    m_strNum = text;
+    putNumber(int(text.size()));
+}
+
+void CDlgNum::OnClear()
+{
+    m_strNum.clear();
+    putNumber(0);
+    setFocusItem(kEdit);
+}
+
+void CDlgNum::putNumber(int caret)
+{
+    auto *edit = itemAs<QLineEdit>(kEdit);
+    if (!edit)
+        return;
+    m_bWriting = true;
+    if (edit->text() != m_strNum)
+        edit->setText(m_strNum);
+    edit->setCursorPosition(caret);
+    m_bWriting = false;
+}

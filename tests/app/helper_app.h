@@ -1,0 +1,108 @@
+#pragma once
+// A program of its own for each test: a temporary documents folder (the
+// home of the personal folder and, by default, of the data store), this
+// computer's name, scripted message boxes and dialogs, and the
+// application object with a single-instance name nobody else uses.
+
+#include "app/childview.h"
+#include "app/mainframe.h"
+#include "app/solbeckapp.h"
+#include "store/basesettings.h"
+#include "store/workfolders.h"
+
+#include "testsupport.h"
+
+#include "platform/core/cp932.h"
+#include "platform/core/env.h"
+#include "platform/core/profile.h"
+#include "platform/win/dialogseam.h"
+#include "platform/win/menus.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <QtTest>
+
+#include <memory>
+
+class AppFixture
+{
+public:
+    explicit AppFixture(const QString &computer = QStringLiteral("PC1"))
+    {
+        QDir().mkpath(home());
+        platform::setDocumentsFolder(home());
+        platform::setComputerName(computer);
+        app = std::make_unique<CSolbeckApp>();
+        app->setInstanceKey(uniqueInstanceKey());
+    }
+    ~AppFixture()
+    {
+        app.reset();
+        platform::setComputerName(QString());
+        platform::setDocumentsFolder(QString());
+        resetWorkPaths();
+        freeBaseSettings();
+    }
+    AppFixture(const AppFixture &) = delete;
+    AppFixture &operator=(const AppFixture &) = delete;
+
+    static QString uniqueInstanceKey()
+    {
+        return QStringLiteral("solbeck-test-") + QUuid::createUuid().toString(QUuid::Id128);
+    }
+
+    // The documents folder.
+    QString home() const { return m_dir.path() + QStringLiteral("/Docs"); }
+    QString personal() const { return home() + QStringLiteral("/ソルベック"); }
+    QString profilePath() const { return personal() + QStringLiteral("/CommonPath.ini"); }
+    QString dataFolder() const { return personal() + QStringLiteral("/VeldornData"); }
+    QString lock() const { return dataFolder() + QStringLiteral("/LOCK"); }
+
+    // A profile key written before the program starts.
+    void writeProfile(const QString &section, const QString &key, const QString &value)
+    {
+        QDir().mkpath(personal());
+        IniProfile(profilePath()).writeString(section, key, value);
+    }
+
+    // MyCompany.dst of the personal data store, as a Windows computer writes it.
+    void writeBaseSettings(const QMap<int, QString> &lines)
+    {
+        QDir().mkpath(dataFolder() + QStringLiteral("/INF"));
+        QByteArray bytes;
+        for (int i = 0; i < BaseSettingsLineCount; ++i)
+            bytes += sjis::encode(lines.value(i)) + "\r\n";
+        QFile f(dataFolder() + QStringLiteral("/INF/MyCompany.dst"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    bool start() { return app->InitInstance(); }
+    CMainFrame *frame() const { return app->mainFrame(); }
+    CChildView *view() const { return frame() ? frame()->view() : nullptr; }
+
+    QStringList lockEntries() const
+    {
+        return QDir(lock()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    }
+    // Another computer holding a block: its block folder and its marker.
+    void holdBlockElsewhere(const QString &key, const QString &computer)
+    {
+        QDir(lock()).mkdir(key);
+        QDir(lock()).mkdir(computer + u'.' + key);
+    }
+    void touch(const QString &path)
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+
+    ScriptedMessageBoxes boxes;
+    platform::ScriptedDialogs dialogs;
+    std::unique_ptr<CSolbeckApp> app;
+
+private:
+    QTemporaryDir m_dir;
+};

@@ -1,0 +1,274 @@
+// Start-up and shut-down of the program against a fresh home folder: the
+// personal folder, the profile, the data store, this computer's presence in
+// LOCK, the password, the start page, the status pane, and a clean LOCK
+// folder after the window closes.
+#include "helper_app.h"
+
+#include "app/dlglogin.h"
+#include "app/dlgstart.h"
+#include "app/loginpassword.h"
+#include "store/lan.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+class TstStartup : public QObject
+{
+    Q_OBJECT
+private slots:
+    void startsOnAnEmptyHome();
+    void startPageFollowsBaseSettings_data();
+    void startPageFollowsBaseSettings();
+    void editorsTakeTheirDefaultsFromBaseSettings();
+    void statusPaneNamesTheDataStore_data();
+    void statusPaneNamesTheDataStore();
+    void password_data();
+    void password();
+    void dataFolderThatCannotBeMadeEndsStartUp();
+    void closingLeavesLockClean();
+    void splashSitsAThirdOfTheWayDown();
+    void anEditorThatRefusesKeepsTheWindowOpen();
+};
+
+void TstStartup::startsOnAnEmptyHome()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+
+    QCOMPARE(IniProfile(f.profilePath()).getString(QStringLiteral("Set"), QStringLiteral("ReceptF")), f.personal());
+    const QStringList folders = QDir(f.dataFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    QCOMPARE(folders, (QStringList{"Detail", "ERROR", "INF", "ITM", "LOCK", "Mitumori", "Nohin", "Order", "Receipt",
+                                   "Seikyu"}));
+    // This computer announces itself with an empty presence file.
+    QCOMPARE(f.lockEntries(), QStringList{"PC1.FLAG"});
+    QCOMPARE(QFileInfo(f.lock() + QStringLiteral("/PC1.FLAG")).size(), 0);
+
+    // The splash ran (the modal seam closed it) before the window showed.
+    QCOMPARE(f.dialogs.dialogs.size(), 1);
+    QCOMPARE(f.dialogs.dialogs.first().templateId, 190);
+    QVERIFY(f.boxes.boxes.isEmpty());
+
+    CMainFrame *frame = f.frame();
+    QVERIFY(frame && frame->isVisible());
+    QVERIFY(frame->isMaximized());
+    QCOMPARE(frame->windowTitle(), QStringLiteral("ソルベック"));
+    QCOMPARE(frame->paneText(0), QStringLiteral("個人フォルダを参照"));
+    QCOMPARE(frame->paneText(1), QStringLiteral("CAP"));
+    QCOMPARE(frame->paneText(2), QStringLiteral("NUM"));
+    QCOMPARE(frame->paneText(3), QStringLiteral("SCRL"));
+    // Without MyCompany.dst the estimate list is the start page, alone on show.
+    QCOMPARE(f.view()->currentPage(), 5);
+    for (int p = 0; p < CChildView::kPageCount; ++p)
+        QCOMPARE(f.view()->page(p)->isVisible(), p == 5);
+    QCOMPARE(f.view()->page(5)->size(), f.view()->size());
+}
+
+void TstStartup::startPageFollowsBaseSettings_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("page");
+    QTest::newRow("invoice list") << "0" << 1;
+    QTest::newRow("delivery-slip list") << "1" << 3;
+    QTest::newRow("estimate list") << "2" << 5;
+    QTest::newRow("statement list") << "3" << 7;
+    QTest::newRow("4") << "4" << 1;
+    QTest::newRow("not a number") << "x" << 1;
+    QTest::newRow("empty") << "" << 1;
+}
+
+void TstStartup::startPageFollowsBaseSettings()
+{
+    QFETCH(QString, line);
+    QFETCH(int, page);
+    AppFixture f;
+    f.writeBaseSettings({{BaseStartPage, line}});
+    QVERIFY(f.start());
+    QCOMPARE(f.view()->currentPage(), page);
+    QVERIFY(f.view()->page(page)->isVisible());
+}
+
+void TstStartup::editorsTakeTheirDefaultsFromBaseSettings()
+{
+    AppFixture f;
+    f.writeBaseSettings({{BaseDateNotation, "1"},
+                         {BaseTaxRate, "8"},
+                         {BaseTaxModeMNO, "2"},
+                         {BaseTaxModeSD, "0"},
+                         {BaseTaxRounding, "1"},
+                         {BaseLineRounding, "x"}});
+    QVERIFY(f.start());
+    CChildView *v = f.view();
+    struct Expected {
+        CEditorPage *page;
+        QString rate;
+        int taxRound, lineRound, taxMode, dateNotation;
+    };
+    // Statements take no tax rate; receipts no line rounding or tax mode.
+    const Expected expected[] = {
+        {&v->m_dlgSeikyu, "8", 1, 0, 0, 0}, {&v->m_dlgNohin, "8", 1, 0, 2, 0}, {&v->m_dlgMitumori, "8", 1, 0, 2, 0},
+        {&v->m_dlgDetail, "", 0, 0, 0, 0},  {&v->m_dlgOrder, "8", 1, 0, 2, 0}, {&v->m_dlgReceipt, "8", 1, 0, 0, 1},
+    };
+    for (const Expected &e : expected) {
+        const QByteArray kind = e.page->kind().kindName.toUtf8();
+        QVERIFY2(e.page->m_strTaxRateDefault == e.rate, kind.constData());
+        QVERIFY2(e.page->m_nTaxRoundDefault == e.taxRound, kind.constData());
+        QVERIFY2(e.page->m_nLineRoundDefault == e.lineRound, kind.constData());
+        QVERIFY2(e.page->m_nTaxModeDefault == e.taxMode, kind.constData());
+        QVERIFY2(e.page->m_nDateNotationDefault == e.dateNotation, kind.constData());
+        // ... and a new document starts with them.
+        QCOMPARE(e.page->m_strTaxRate, e.rate);
+        QCOMPARE(e.page->m_nTaxMode, e.taxMode);
+    }
+}
+
+void TstStartup::statusPaneNamesTheDataStore_data()
+{
+    QTest::addColumn<QString>("receptF");   // relative to the home folder; "-" not set
+    QTest::addColumn<QString>("pane");
+    QTest::addColumn<bool>("shared");
+    QTest::newRow("not set") << "-" << "個人フォルダを参照" << false;
+    QTest::newRow("empty") << "" << "個人フォルダを参照" << false;
+    QTest::newRow("the personal folder") << "ソルベック" << "個人フォルダを参照" << false;
+    QTest::newRow("another folder") << "shared" << "共有フォルダを参照" << true;
+    QTest::newRow("differs in letter case only") << "ソルベック-CASE" << "共有フォルダを参照" << true;
+}
+
+void TstStartup::statusPaneNamesTheDataStore()
+{
+    QFETCH(QString, receptF);
+    QFETCH(QString, pane);
+    QFETCH(bool, shared);
+    AppFixture f;
+    if (receptF == QLatin1String("ソルベック-CASE")) {
+        // The personal folder's path in another letter case.
+        QString p = f.personal();
+        p.replace(QStringLiteral("/Docs/"), QStringLiteral("/DocS/"));
+        QVERIFY(QDir().mkpath(p));
+        f.writeProfile(QStringLiteral("Set"), QStringLiteral("ReceptF"), p);
+    } else if (receptF != QLatin1String("-")) {
+        f.writeProfile(QStringLiteral("Set"), QStringLiteral("ReceptF"),
+                       receptF.isEmpty() ? QString() : f.home() + u'/' + receptF);
+    }
+    QVERIFY(f.start());
+    QCOMPARE(f.frame()->paneText(0), pane);
+    QCOMPARE(CSolbeckApp::showFolderStatus(), shared);
+    QVERIFY(QFileInfo::exists(workPaths().lock + QStringLiteral("/PC1.FLAG")));
+}
+
+void TstStartup::password_data()
+{
+    QTest::addColumn<QString>("loginCh");
+    QTest::addColumn<QString>("stored");     // "hash:<password>" stores the hash of the password
+    QTest::addColumn<QString>("entered");    // "-": the dialog is cancelled
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("starts");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("off, even with a password") << "0" << "hash:secret" << "" << false << true << "";
+    QTest::newRow("not set") << "-" << "hash:secret" << "" << false << true << "";
+    QTest::newRow("right") << "1" << "hash:秘密のpass" << "秘密のpass" << true << true << "";
+    QTest::newRow("wrong ends silently") << "1" << "hash:secret" << "Secret" << true << false << "";
+    QTest::newRow("cancelled") << "1" << "hash:secret" << "-" << true << false << "";
+    QTest::newRow("no password: empty entry") << "1" << "" << "" << true << true << "";
+    QTest::newRow("no password: anything else") << "1" << "" << "x" << true << false << "";
+    QTest::newRow("unreadable stored text") << "1" << "xK3#pq" << "xK3#pq" << true << false
+                                            << "保存されているログインパスワードが読み取れません。\n起動出来ません。";
+}
+
+void TstStartup::password()
+{
+    QFETCH(QString, loginCh);
+    QFETCH(QString, stored);
+    QFETCH(QString, entered);
+    QFETCH(bool, asked);
+    QFETCH(bool, starts);
+    QFETCH(QString, message);
+    AppFixture f;
+    if (loginCh != QLatin1String("-"))
+        f.writeProfile(QStringLiteral("Set"), QStringLiteral("LoginCh"), loginCh);
+    f.writeProfile(QStringLiteral("Set"), QStringLiteral("Login"),
+                   stored.startsWith(QLatin1String("hash:")) ? hashLoginPassword(stored.mid(5)) : stored);
+    if (asked)
+        f.dialogs.add([&](CDialogBase &d) {
+        QCOMPARE(d.templateId(), 313);
+        QCOMPARE(d.caption(), QStringLiteral("ソルベック(VELD)"));
+        if (entered == QLatin1String("-")) {
+            d.pressButton(IDCANCEL);
+            return;
+        }
+        d.setItemText(1133, entered);
+        d.pressButton(IDOK);
+    });
+
+    QCOMPARE(f.start(), starts);
+    QCOMPARE(!f.dialogs.dialogs.isEmpty() && f.dialogs.dialogs.first().templateId == 313, asked);
+    QCOMPARE(f.boxes.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(f.frame() != nullptr, starts);
+    // Nothing is set up for a program that does not start.
+    QCOMPARE(QFileInfo::exists(f.lock() + QStringLiteral("/PC1.FLAG")), starts);
+}
+
+void TstStartup::dataFolderThatCannotBeMadeEndsStartUp()
+{
+    AppFixture f;
+    QDir().mkpath(f.personal());
+    f.touch(f.dataFolder());   // a file where the data folder belongs
+    QVERIFY(!f.start());
+    QCOMPARE(f.boxes.captions(), QStringList{"データ収納フォルダ生成エラー"});
+    QVERIFY(f.frame() == nullptr);
+    QVERIFY(baseSettings() == nullptr);
+    QVERIFY(f.dialogs.dialogs.isEmpty());   // no splash either
+}
+
+void TstStartup::closingLeavesLockClean()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    // This computer holds a document and a named block; PC2 runs too and
+    // holds a block of its own.
+    QString holder;
+    QVERIFY(!LAN_LogIn(u'S', QStringLiteral("2025"), QStringLiteral("S25-0101-01"), {}, {}, &holder));
+    QVERIFY(LAN_BlockIn(QStringLiteral("_CLASS_"), &holder));
+    f.touch(f.lock() + QStringLiteral("/PC2.FLAG"));
+    f.holdBlockElsewhere(QStringLiteral("_UNIT_"), QStringLiteral("PC2"));
+
+    QVERIFY(f.frame()->close());
+    QCOMPARE(f.lockEntries(), (QStringList{"PC2.FLAG", "PC2._UNIT_", "_UNIT_"}));
+    QVERIFY(baseSettings() == nullptr);
+    QVERIFY(f.boxes.boxes.isEmpty());
+}
+
+void TstStartup::splashSitsAThirdOfTheWayDown()
+{
+    platform::ScriptedDialogs dialogs;
+    QRect placed;
+    dialogs.add([&](CDialogBase &d) {
+        placed = d.geometry();
+        d.pressButton(IDCANCEL);
+    });
+    CDlgStart().DoModal();
+    const QRect desktop = QGuiApplication::primaryScreen()->geometry();
+    QCOMPARE(placed.size(), QSize(480, 160));   // the picture's own size
+    QCOMPARE(placed.topLeft(), desktop.topLeft() + QPoint((desktop.width() - 480) / 2, (desktop.height() - 160) / 3));
+}
+
+void TstStartup::anEditorThatRefusesKeepsTheWindowOpen()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    f.frame()->runCommand(32786);   // a new invoice
+    f.view()->m_dlgSeikyu.setModified(true);
+    f.boxes.answers << IDCANCEL;
+    f.frame()->runCommand(57665);   // exit
+    QVERIFY(f.frame()->isVisible());
+    QCOMPARE(f.boxes.captions(), QStringList{"請求書の保存"});
+    QVERIFY(QFileInfo::exists(f.lock() + QStringLiteral("/PC1.FLAG")));
+    QVERIFY(baseSettings() != nullptr);
+
+    // Not saving lets it close.
+    f.boxes.answers << IDNO;
+    QVERIFY(f.frame()->close());
+    QVERIFY(!QFileInfo::exists(f.lock() + QStringLiteral("/PC1.FLAG")));
+}
+
+QTEST_MAIN(TstStartup)
+#include "tst_startup.moc"

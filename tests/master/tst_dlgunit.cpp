@@ -1,0 +1,226 @@
+// The unit picker and the unit editor on a data store of their own: what the
+// picker offers, how it is chosen from, and what the editor writes.
+
+#include "master/dlgunit.h"
+#include "platform/win/dialogseam.h"
+#include "platform/win/placement.h"
+#include "store/helper_store.h"
+#include "store/lan.h"
+#include "store/workfolders.h"
+
+#include <QListWidget>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QTest>
+
+namespace {
+
+struct PickerRun {
+    int result = -1;
+    QString unit;
+    QStringList entries;
+    QString selected;
+};
+
+// Opens the picker on `current` and lets `act` do what the user does.
+PickerRun runPicker(const QString &current, const std::function<void(CDlgUnit &, CListBox &)> &act)
+{
+    PickerRun run;
+    platform::ScriptedDialogs dialogs;
+    dialogs.expect<CDlgUnit>([&](CDlgUnit &d) {
+        auto *list = d.itemAs<CListBox>(1112);
+        for (int i = 0; i < list->GetCount(); ++i)
+            run.entries << list->GetText(i);
+        run.selected = list->GetCurSel() >= 0 ? list->GetText(list->GetCurSel()) : QStringLiteral("<none>");
+        if (const QByteArray dir = qgetenv("SOLBECK_GRAB_DIR"); !dir.isEmpty())
+            d.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/unitpicker.png"));
+        act(d, *list);
+    });
+    CDlgUnit dlg;
+    dlg.m_strCurrent = current;
+    dlg.m_nPosX = 100;
+    dlg.m_nPosY = 100;
+    dlg.m_nPosDy = -1;
+    run.result = dlg.DoModal();
+    run.unit = dlg.m_strUnit;
+    return run;
+}
+
+void press(QWidget *target, Qt::Key key)
+{
+    QTest::keyClick(target, key);
+}
+
+QPoint entryCentre(CListBox &list, int index)
+{
+    list.doItemsLayout();
+    return list.visualItemRect(list.item(index)).center();
+}
+
+} // namespace
+
+class DlgUnitTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { platform::setPauseHandler([](int) {}); }
+    void pickerOffersFileOrDefaults();
+    void pickerChoices();
+    void editorSavesAndReleasesBlock();
+    void editorFailuresAndPlacement();
+};
+
+void DlgUnitTest::pickerOffersFileOrDefaults()
+{
+    TestStore store;
+    // No Unit.dst: the four defaults, and nothing is written.
+    PickerRun run = runPicker(QStringLiteral("ヶ"), [](CDlgUnit &d, CListBox &) { d.pressButton(IDCANCEL); });
+    QCOMPARE(run.entries, QStringList({"本", "ヶ所", "ｍ", "個"}));
+    QCOMPARE(run.selected, QStringLiteral("ヶ所"));
+    QVERIFY(!QFile::exists(getUnitDst()));
+
+    // The file as a Windows computer wrote it: every line, a blank one too.
+    TestStore::writeBytes(getUnitDst(), TestStore::windowsLines({"式", "", "セット"}));
+    run = runPicker(QStringLiteral("箱"), [](CDlgUnit &d, CListBox &) { d.pressButton(IDCANCEL); });
+    QCOMPARE(run.entries, QStringList({"式", "", "セット"}));
+    QCOMPARE(run.selected, QStringLiteral("<none>"));
+}
+
+void DlgUnitTest::pickerChoices()
+{
+    TestStore store;
+    TestStore::writeBytes(getUnitDst(), TestStore::windowsLines({"式", "セット", "箱"}));
+
+    // A click (press and release) on an entry chooses it.
+    PickerRun run = runPicker(QString(), [](CDlgUnit &, CListBox &list) {
+        const QPoint p = entryCentre(list, 1);
+        QTest::mousePress(list.viewport(), Qt::LeftButton, {}, p);
+        QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, p);
+    });
+    QCOMPARE(run.result, int(IDOK));
+    QCOMPARE(run.unit, QStringLiteral("セット"));
+
+    // A release without its press (the double click that opened the picker)
+    // chooses nothing.
+    run = runPicker(QStringLiteral("箱"), [](CDlgUnit &d, CListBox &list) {
+        QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, entryCentre(list, 0));
+        QVERIFY(!d.isEnded());
+        d.pressButton(IDCANCEL);
+    });
+    QCOMPARE(run.result, int(IDCANCEL));
+
+    // Enter takes the selected entry, or closes without one.
+    run = runPicker(QStringLiteral("セ"), [](CDlgUnit &, CListBox &list) { press(&list, Qt::Key_Return); });
+    QCOMPARE(run.result, int(IDOK));
+    QCOMPARE(run.unit, QStringLiteral("セット"));
+    run = runPicker(QString(), [](CDlgUnit &, CListBox &list) { press(&list, Qt::Key_Return); });
+    QCOMPARE(run.result, int(IDCANCEL));
+
+    // Typing a letter or a digit, Backspace or Delete steps aside for the cell.
+    for (Qt::Key key : {Qt::Key_K, Qt::Key_5, Qt::Key_Backspace, Qt::Key_Delete}) {
+        run = runPicker(QStringLiteral("セ"), [key](CDlgUnit &, CListBox &list) { press(&list, key); });
+        QCOMPARE(run.result, int(IDCANCEL));
+        QCOMPARE(run.unit, QString());
+    }
+    // The clearing button hands back an empty unit with IDOK.
+    run = runPicker(QStringLiteral("セ"), [](CDlgUnit &d, CListBox &) { d.pressButton(1010); });
+    QCOMPARE(run.result, int(IDOK));
+    QCOMPARE(run.unit, QString());
+}
+
+void DlgUnitTest::editorSavesAndReleasesBlock()
+{
+    TestStore store;
+    TestStore::writeBytes(getUnitDst(), TestStore::windowsLines({"式", "", "セット"}));
+
+    // The register button takes "_UNIT_", runs the editor and shows the new
+    // list; the editor releases the block when it goes.
+    platform::ScriptedDialogs dialogs;
+    QString editorText;
+    QStringList after;
+    dialogs.expect<CDlgUnit>([&](CDlgUnit &d) {
+        d.pressButton(1012);
+        auto *list = d.itemAs<CListBox>(1112);
+        for (int i = 0; i < list->GetCount(); ++i)
+            after << list->GetText(i);
+        d.pressButton(IDCANCEL);
+    });
+    dialogs.expect<CDlgEditUnit>([&](CDlgEditUnit &e) {
+        auto *edit = e.itemAs<CMultiLineEdit>(1133);
+        editorText = edit->text();
+        if (const QByteArray dir = qgetenv("SOLBECK_GRAB_DIR"); !dir.isEmpty())
+            e.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/uniteditor.png"));
+        edit->setFocus();
+        edit->moveCursor(QTextCursor::End);
+        edit->insertPlainText(QStringLiteral("\r\n\r\n箱"));
+        e.pressButton(1063);
+    });
+    CDlgUnit picker;
+    QCOMPARE(picker.DoModal(), int(IDCANCEL));
+    QCOMPARE(editorText, QStringLiteral("式\r\nセット\r\n"));   // blank lines dropped
+    QCOMPARE(after, QStringList({"式", "セット", "箱"}));
+    QCOMPARE(TestStore::readBytes(getUnitDst()), TestStore::windowsLines({"式", "セット", "箱"}));
+    QVERIFY(LAN_BlockIn(QStringLiteral("_UNIT_"), nullptr));
+    LAN_BlockOut(QStringLiteral("_UNIT_"), true);
+
+    // "保存" without a change closes without touching the file.
+    const QByteArray before = TestStore::readBytes(getUnitDst());
+    QFile::remove(getUnitDst() + QStringLiteral("_bak"));
+    dialogs.expect<CDlgEditUnit>([](CDlgEditUnit &e) { e.pressButton(1063); });
+    CDlgEditUnit unchanged;
+    QCOMPARE(unchanged.DoModal(), int(IDCANCEL));
+    QCOMPARE(TestStore::readBytes(getUnitDst()), before);
+    QVERIFY(!QFile::exists(getUnitDst() + QStringLiteral("_bak")));
+
+    // Held by another computer: the busy box names it and no editor opens.
+    store.becomeComputer(QStringLiteral("PC2"));
+    QVERIFY(LAN_BlockIn(QStringLiteral("_UNIT_"), nullptr));
+    store.becomeComputer(QStringLiteral("PC1"));
+    ScriptedMessageBoxes boxes;
+    dialogs.expect<CDlgUnit>([](CDlgUnit &d) {
+        d.pressButton(1012);
+        d.pressButton(IDCANCEL);
+    });
+    CDlgUnit busy;
+    busy.DoModal();
+    QCOMPARE(boxes.captions(), QStringList({"単位の設定中"}));
+    QVERIFY(boxes.texts().first().startsWith(QStringLiteral("現在、設定中です、しばらくお待ち下さい。・・・")));
+    QVERIFY(boxes.texts().first().contains(QStringLiteral("[ PC2 ]")));
+    QCOMPARE(dialogs.pendingScripts(), 0);
+    QCOMPARE(dialogs.dialogs.size(), 4);
+    QCOMPARE(dialogs.dialogs.last().templateId, 167);   // no editor after the busy picker
+}
+
+void DlgUnitTest::editorFailuresAndPlacement()
+{
+    TestStore store;
+    TestStore::writeBytes(getUnitDst(), TestStore::windowsLines({"式"}));
+    const QByteArray before = TestStore::readBytes(getUnitDst());
+    // Another computer holds the file's lock: told, nothing written, closed.
+    QVERIFY(QDir().mkdir(getUnitDst() + QStringLiteral("_lock")));
+    ScriptedMessageBoxes boxes;
+    platform::ScriptedDialogs dialogs;
+    QPoint position;
+    dialogs.expect<CDlgEditUnit>([&](CDlgEditUnit &e) {
+        position = e.geometry().topLeft();
+        e.itemAs<CMultiLineEdit>(1133)->insertPlainText(QStringLiteral("箱\r\n"));
+        e.pressButton(1063);
+    });
+    const QRect d = platform::desktopRect();
+    CDlgEditUnit editor;
+    editor.m_bPlace = 1;
+    editor.m_nPosX = 0;
+    editor.m_nPosY = d.bottom() - 30;
+    editor.m_nPosDy = -10;
+    QCOMPARE(editor.DoModal(), int(IDOK));
+    QCOMPARE(boxes.texts(), QStringList({"他の人が処理中につき、排他制御が働きました。"}));
+    QCOMPARE(boxes.captions(), QStringList({"排他制御作動"}));
+    QCOMPARE(TestStore::readBytes(getUnitDst()), before);
+    // Near the bottom the editor ends at the anchor's top edge; near the
+    // left it starts 50 pixels in.
+    QCOMPARE(position, QPoint(d.left() + 50, editor.m_nPosY - editor.height()));
+}
+
+QTEST_MAIN(DlgUnitTest)
+#include "tst_dlgunit.moc"
