@@ -5,6 +5,7 @@
 #include "app/dlgstart.h"
 #include "app/mainframe.h"
 #include "controls/blockbusy.h"
+#include "master/tablepickers.h"
 #include "store/lan.h"
 #include "store/workfolders.h"
 
@@ -73,6 +74,9 @@ bool CSolbeckApp::InitInstance()
     setBlockBusyBox([](QWidget *parent, const QString &caption, const QString &text, const QString &holder) {
         CDlgMsg(parent, caption, text, holder).DoModal();
     });
+
+    // The tables' cells open the keypad and the unit picker of the master data.
+    installTablePickers();
 
     m_pMainFrame = std::make_unique<CMainFrame>();
     if (!m_pMainFrame->LoadFrame()) {

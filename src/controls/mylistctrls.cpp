@@ -224,3 +224,12 @@ CMyListCtrlHeadS::CMyListCtrlHeadS(QWidget *parent) : CMyListCtrlDrawS(parent)
 {
     SubclassHeader(&m_header);
 }
+
+QColor CMyHeaderSingle::EmptyAreaColor() const
+{
+    // Black means "no fill" for the items; the strip then keeps the face of
+    // an ordinary header.
+    if (!m_crFace.isValid() || m_crFace == QColor(0, 0, 0))
+        return CHeaderCtrl::EmptyAreaColor();
+    return m_crFace;
+}

@@ -49,6 +49,7 @@ public:
 
     int LayoutHeight() const override;
     void DrawItem(CDCBase &dc, const DrawItemInfo &info) override;
+    QColor EmptyAreaColor() const override;
 
 protected:
     void OnLButtonDown(unsigned flags, const QPoint &point) override;

@@ -168,6 +168,26 @@ void drawAppIcon(QPainter &p, QSizeF s)
     p.drawLine(QPointF(25, 49.5), QPointF(41, 49.5));
 }
 
+void drawUnitIcon(QPainter &p, QSizeF s)
+{
+    useGrid(p, s, 64, 64);
+    // A slanted ruler with its marks: the list of units.
+    p.translate(32, 32);
+    p.rotate(-35);
+    p.setPen(roundPen(QColor(110, 80, 20), 2.5));
+    QLinearGradient g(0, -10, 0, 10);
+    g.setColorAt(0, QColor(255, 236, 160));
+    g.setColorAt(1, QColor(236, 196, 90));
+    p.setBrush(g);
+    p.drawRoundedRect(QRectF(-28, -10, 56, 20), 3, 3);
+    p.setPen(roundPen(QColor(110, 80, 20), 2.0));
+    for (int i = 0; i <= 10; ++i) {
+        const qreal x = -24 + i * 4.8;
+        const qreal len = (i % 5 == 0) ? 10 : 5;
+        p.drawLine(QPointF(x, -10), QPointF(x, -10 + len));
+    }
+}
+
 void drawSplash(QPainter &p, QSizeF s)
 {
     useGrid(p, s, 480, 160);

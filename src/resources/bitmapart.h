@@ -17,5 +17,6 @@ void drawSave(QPainter &p, QSizeF s);       // 244 "保存"
 void drawWorking(QPainter &p, QSizeF s);    // 304 "作業中": the document is held elsewhere
 void drawSplash(QPainter &p, QSizeF s);     // 207 the splash picture
 void drawAppIcon(QPainter &p, QSizeF s);    // icon 128
+void drawUnitIcon(QPainter &p, QSizeF s);   // icon 308: the unit editor (a ruler)
 
 } // namespace resources::art

@@ -40,6 +40,7 @@ struct IconInfo {
 
 const IconInfo kIcons[] = {
     {128, art::drawAppIcon},
+    {308, art::drawUnitIcon},
 };
 
 const int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};

@@ -187,11 +187,13 @@ void CHeaderCtrl::drawDefaultItem(CDCBase &dc, const DrawItemInfo &info)
     dc.DrawText(it.text, text, alignmentOf(it.format) | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
 }
 
+QColor CHeaderCtrl::EmptyAreaColor() const { return GetSysColor(COLOR_BTNFACE); }
+
 void CHeaderCtrl::paintEvent(QPaintEvent *)
 {
     CPaintDC dc(this);
     dc.SelectFont(m_font);
-    dc.FillSolidRect(rect(), GetSysColor(COLOR_WINDOW));
+    dc.FillSolidRect(rect(), EmptyAreaColor());
     for (int i = 0; i < GetItemCount(); ++i) {
         DrawItemInfo info;
         info.item = i;

@@ -147,6 +147,9 @@ public:
     // The height the header takes in its list (the layout request). The
     // default is the font's cell height and a margin for the frame.
     virtual int LayoutHeight() const;
+    // The colour of the strip right of the last item (a Windows header draws
+    // it like an empty item).
+    virtual QColor EmptyAreaColor() const;
 
     // The divider under the point (the item whose right edge it is), or -1.
     int dividerAt(const QPoint &point) const;
