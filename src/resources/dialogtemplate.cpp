@@ -84,20 +84,12 @@ bool DialogTemplate::parse(const QString &text, DialogTemplate *out, QString *er
     const QSet<QString> common = words(kCommonStyles);
     const QSet<QString> dialogWords = words(kDialogStyles);
 
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (int ln = 0; ln < lines.size(); ++ln) {
-        const int lineNo = ln + 1;
-        QString line = lines.at(ln);
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        if (isBlankOrComment(line))
-            continue;
-        QList<Token> tok;
-        QString why;
-        if (!tokenizeLine(line, &tok, &why)) {
-            *error = lineError(lineNo, why);
-            return false;
-        }
+    QList<ResourceLine> lines;
+    if (!tokenizeResource(text, &lines, error))
+        return false;
+    for (const ResourceLine &rl : lines) {
+        const int lineNo = rl.number;
+        const QList<Token> &tok = rl.tokens;
         const QString head = tok.first().quoted ? QString() : tok.first().text;
         if (head == QLatin1String("dialog")) {
             if (haveDialog) {

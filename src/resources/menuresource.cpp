@@ -43,18 +43,12 @@ bool MenuResource::parse(const QString &text, MenuResource *out, QString *error)
             stack.last().children.append(e);
     };
 
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (int ln = 0; ln < lines.size(); ++ln) {
-        const int lineNo = ln + 1;
-        QString line = lines.at(ln);
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        if (isBlankOrComment(line))
-            continue;
-        QList<Token> tok;
-        QString why;
-        if (!tokenizeLine(line, &tok, &why))
-            return fail(lineNo, why);
+    QList<ResourceLine> lines;
+    if (!tokenizeResource(text, &lines, error))
+        return false;
+    for (const ResourceLine &rl : lines) {
+        const int lineNo = rl.number;
+        const QList<Token> &tok = rl.tokens;
         const QString head = tok.first().quoted ? QString() : tok.first().text;
         if (head == QLatin1String("menu")) {
             if (haveMenu || tok.size() != 2 || !tokenToInt(tok.at(1), &m.id) || m.id <= 0)

@@ -1,11 +1,35 @@
 #include "resourcetext.h"
 
+#include <QStringList>
+
 namespace resources {
 
 bool isBlankOrComment(const QString &line)
 {
     const QString t = line.trimmed();
     return t.isEmpty() || t.startsWith(QLatin1Char('#'));
+}
+
+bool tokenizeResource(const QString &text, QList<ResourceLine> *lines, QString *error)
+{
+    lines->clear();
+    const QStringList raw = text.split(QLatin1Char('\n'));
+    for (int i = 0; i < raw.size(); ++i) {
+        QString line = raw.at(i);
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (isBlankOrComment(line))
+            continue;
+        ResourceLine rl;
+        rl.number = i + 1;
+        QString why;
+        if (!tokenizeLine(line, &rl.tokens, &why)) {
+            *error = QStringLiteral("line %1: %2").arg(rl.number).arg(why);
+            return false;
+        }
+        lines->append(std::move(rl));
+    }
+    return true;
 }
 
 bool tokenizeLine(const QString &line, QList<Token> *tokens, QString *error)

@@ -20,6 +20,18 @@ bool tokenizeLine(const QString &line, QList<Token> *tokens, QString *error);
 // True for a line that holds nothing but blanks or a comment.
 bool isBlankOrComment(const QString &line);
 
+// One line of a resource text that holds something, with its number
+// (counted from 1) and its tokens.
+struct ResourceLine {
+    int number = 0;
+    QList<Token> tokens;
+};
+
+// Splits a whole resource text into its lines (CR LF or LF), leaving out
+// blank and comment lines. False with "line N: reason" at the first line
+// that cannot be split.
+bool tokenizeResource(const QString &text, QList<ResourceLine> *lines, QString *error);
+
 // Reads a whole number token (optionally negative). False when it is not one.
 bool tokenToInt(const Token &t, int *value);
 

@@ -10,20 +10,13 @@ namespace resources {
 bool parseStringTable(const QString &text, QHash<int, QString> *out, QString *error)
 {
     QHash<int, QString> table;
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (int ln = 0; ln < lines.size(); ++ln) {
-        QString line = lines.at(ln);
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        if (isBlankOrComment(line))
-            continue;
-        QList<Token> tok;
-        QString why;
+    QList<ResourceLine> lines;
+    if (!tokenizeResource(text, &lines, error))
+        return false;
+    for (const ResourceLine &rl : lines) {
+        const QList<Token> &tok = rl.tokens;
+        const int ln = rl.number - 1;
         int id = 0;
-        if (!tokenizeLine(line, &tok, &why)) {
-            *error = QStringLiteral("line %1: %2").arg(ln + 1).arg(why);
-            return false;
-        }
         if (tok.size() != 2 || !tokenToInt(tok.at(0), &id) || !tok.at(1).quoted) {
             *error = QStringLiteral("line %1: expected: <id> \"<text>\"").arg(ln + 1);
             return false;
