@@ -77,6 +77,9 @@ void CCellTwinSNM::setTotalsBinding(const TotalsPointers &pointers)
                 b.taxMode = *p.taxMode;
             if (p.discount)
                 b.discount = *p.discount;
+            // Without tax the figure keeps the text the page shows.
+            if (p.tax)
+                b.tax = *p.tax;
             return;
         }
         const auto put = [](QString *member, const QString &value) {

@@ -43,13 +43,13 @@ void CalcTotalsTest::totals_data()
         << QStringList{"3,702", "3,000", "370", "4,072", "4,072", "18.9"};
     QTest::newRow("2.5 x 99 truncate") << 'S' << 0 << 0 << "10" << 2 << ""
         << QStringList{"A|2.5||99|"} << QStringList{"247/0"}
-        << QStringList{"247", "0", "0", "247", "247", "100.0"};
+        << QStringList{"247", "0", "stale", "247", "247", "100.0"};
     QTest::newRow("2.5 x 99 half up") << 'S' << 1 << 0 << "10" << 2 << ""
         << QStringList{"A|2.5||99|"} << QStringList{"248/0"}
-        << QStringList{"248", "0", "0", "248", "248", "100.0"};
+        << QStringList{"248", "0", "stale", "248", "248", "100.0"};
     QTest::newRow("2.5 x 99 up") << 'S' << 2 << 0 << "10" << 2 << ""
         << QStringList{"A|2.5||99|"} << QStringList{"248/0"}
-        << QStringList{"248", "0", "0", "248", "248", "100.0"};
+        << QStringList{"248", "0", "stale", "248", "248", "100.0"};
     QTest::newRow("quantity 0 adds nothing") << 'S' << 0 << 0 << "10" << 1 << ""
         << QStringList{"A|0||1,000|9,999||700|9,999"} << QStringList{"0/0"}
         << QStringList{"0", "0", "0", "0", "0", "0.0"};
@@ -58,7 +58,7 @@ void CalcTotalsTest::totals_data()
         << QStringList{"0", "0", "0", "0", "0", "0.0"};
     QTest::newRow("lump sum keeps typed amounts") << 'S' << 0 << 0 << "10" << 2 << ""
         << QStringList{"A|1|式||5,000|||3,000"} << QStringList{"5,000/3,000"}
-        << QStringList{"5,000", "3,000", "0", "5,000", "5,000", "40.0"};
+        << QStringList{"5,000", "3,000", "stale", "5,000", "5,000", "40.0"};
     QTest::newRow("subtotal pairs with running sums") << 'S' << 0 << 0 << "10" << 1 << ""
         << QStringList{"A|1||1,000|||600|", "B|1||2,000|||1,200|", " 　 【 小 計 】 ||||",
                        "C|1||500|||300|", "【 小 計 】||||"}
@@ -76,12 +76,17 @@ void CalcTotalsTest::totals_data()
     QTest::newRow("tax half up at 8%") << 'S' << 0 << 1 << "8" << 1 << ""
         << QStringList{"A|1||1,234|"} << QStringList{"1,234/0"}
         << QStringList{"1,234", "0", "99", "1,333", "1,333", "100.0"};
-    QTest::newRow("no tax clears a stale tax figure") << 'S' << 0 << 0 << "10" << 2 << "1,000"
+    // Without tax the figure keeps the page's text ("別途必要"); the page
+    // itself clears what an earlier mode left.
+    QTest::newRow("no tax leaves the tax text to the page") << 'S' << 0 << 0 << "10" << 2 << "1,000"
         << QStringList{"A|1||3,000|||1,000|"} << QStringList{"3,000/1,000"}
-        << QStringList{"3,000", "1,000", "0", "3,000", "4,000", "75.0"};
+        << QStringList{"3,000", "1,000", "stale", "3,000", "4,000", "75.0"};
+    QTest::newRow("no radio checked writes 0") << 'S' << 0 << 0 << "10" << -1 << ""
+        << QStringList{"A|1||3,000|||1,000|"} << QStringList{"3,000/1,000"}
+        << QStringList{"3,000", "1,000", "0", "3,000", "3,000", "66.6"};
     QTest::newRow("margin is cut: 33.3") << 'S' << 0 << 0 << "10" << 2 << ""
         << QStringList{"A|1||3|||2|"} << QStringList{"3/2"}
-        << QStringList{"3", "2", "0", "3", "3", "33.3"};
+        << QStringList{"3", "2", "stale", "3", "3", "33.3"};
     QTest::newRow("negative line") << 'S' << 0 << 0 << "10" << 1 << ""
         << QStringList{"A|1||5,000|", "値引|1||-1,200|"} << QStringList{"5,000/0", "-1,200/0"}
         << QStringList{"3,800", "0", "380", "4,180", "4,180", "100.0"};

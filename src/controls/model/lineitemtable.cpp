@@ -96,8 +96,12 @@ bool CalcTotals(PairedRowModel &rows, char howClass, TotalsBinding &b)
             total += tax;
             costTotal += RoundAmount(b.taxRounding, r * costTotal);
         }
-        // Without tax the tax figure is 0, never what an earlier mode left.
-        b.tax = amountText(tax);
+        // Without tax (mode 2) nothing is computed and the figure keeps the
+        // text its page gave it; a mode below 0 writes "0".
+        if (b.taxMode == TaxIncluded || b.taxMode == TaxAdded)
+            b.tax = amountText(tax);
+        else if (b.taxMode < 0)
+            b.tax = QStringLiteral("0");
         b.totalWithTax = amountText(total);
         total += AmountValue(b.discount);
         b.afterDiscount = amountText(total);

@@ -1,8 +1,14 @@
 #include "editors/common/editorpage.h"
 
 #include "controls/displaysettings.h"
+#include "controls/model/tablemessages.h"
+#include "controls/tabletwinsnm.h"
+#include "editors/common/myeditnebiki.h"
 #include "store/commonmdb.h"
+#include "store/sharedroutines.h"
 #include "store/workfolders.h"
+
+#include "platform/win/fonts.h"
 
 #include "platform/core/env.h"
 #include "platform/core/messagebox.h"
@@ -11,20 +17,30 @@ namespace {
 
 const QColor kLabelText(0, 50, 0);
 
+const QColor kValueText(150, 0, 150);
+const QColor kDiscountText(255, 0, 0);
+const QString kFace = QStringLiteral("ＭＳ ゴシック");
+
 const EditorKind kKinds[] = {
     {u'S', u'S', 142, QStringLiteral("請求書"), QStringLiteral("請求No "), QStringLiteral("請求書の保存"),
-     QColor(230, 240, 220), true, false, getSkInx},
+     QColor(230, 240, 220), true, true, false, false, getSkInx},
     {u'N', u'N', 186, QStringLiteral("納品書"), QStringLiteral("納品No "), QStringLiteral("納品書の保存"),
-     QColor(240, 236, 240), true, false, getNhInx},
+     QColor(240, 236, 240), true, true, true, false, getNhInx},
     {u'M', u'M', 191, QStringLiteral("見積書"), QStringLiteral("見積No "), QStringLiteral("見積書の保存"),
-     QColor(230, 240, 230), true, false, getMtInx},
+     QColor(230, 240, 230), true, true, true, false, getMtInx},
     {u'D', u'D', 223, QStringLiteral("明細書"), QString(), QStringLiteral("明細書の保存"), QColor(200, 220, 220), true,
-     false, getDeInx},
+     false, false, false, getDeInx},
     {u'R', u'R', 282, QStringLiteral("領収書"), QStringLiteral("領収No "), QStringLiteral("領収書の保存"),
-     QColor(200, 200, 240), false, false, getReInx},
+     QColor(200, 200, 240), false, false, false, false, getReInx},
     {u'O', u'C', 310, QStringLiteral("注文書"), QStringLiteral("注文No "), QStringLiteral("注文書の保存"),
-     QColor(220, 220, 220), true, true, getOdInx},
+     QColor(220, 220, 220), true, true, true, true, getOdInx},
 };
+
+// The tax radios of a page, in the order of their modes.
+QList<int> taxRadios(const EditorKind &kind)
+{
+    return kind.hasNoTaxMode ? QList<int>{1021, 1022, 1237} : QList<int>{1021, 1022};
+}
 
 } // namespace
 
@@ -40,8 +56,39 @@ const EditorKind &editorKind(QChar letter)
 CEditorPage::CEditorPage(const EditorKind &kind, QWidget *parent)
     : CDialogBase(kind.templateId, parent), m_kind(kind)
 {
-    if (m_kind.hasItemTable)
-        onCommand(1299, [this] { OnBnClickedButtonArrow(); });
+    if (!m_kind.hasItemTable)
+        return;
+    onCommand(1299, [this] { OnBnClickedButtonArrow(); });
+    onCommand(1300, [this] { OnBnClickedButtonUndo(); });
+    onCommand(1301, [this] { OnBnClickedButtonRedo(); });
+    onCommand(1302, [this] { OnBnClickedButtonSubtotal(); });
+    for (int id : taxRadios(m_kind))
+        onCommand(id, [this, id] { OnBnClickedRadioTax(id); });
+    onMessage(UM_UNDO_SAVED, [this](quintptr, qintptr) { enableItem(1300, true); });
+    onMessage(UM_REDO_CLEARED, [this](quintptr, qintptr) { enableItem(1301, false); });
+    onMessage(UM_KEY_UNDO, [this](quintptr, qintptr) {
+        if (isItemEnabled(1300))
+            OnBnClickedButtonUndo();
+    });
+    onMessage(UM_KEY_REDO, [this](quintptr, qintptr) {
+        if (isItemEnabled(1301))
+            OnBnClickedButtonRedo();
+    });
+
+    // The figures the totals write and read through the data exchange.
+    bindRadio(1021, &m_nTaxMode);
+    bindText(1039, &m_strCostTotal);
+    bindText(1244, &m_strMargin);
+    if (m_kind.hasTax) {
+        bindText(1038, &m_strAmount);
+        bindText(1153, &m_strSubtotal);
+        bindText(1150, &m_strTax);
+        bindText(1151, &m_strTaxCaption);
+        bindText(1200, &m_strTotal);
+        bindText(1133, &m_strDiscount);
+    } else {
+        bindText(1038, &m_strSubtotal);   // the statement's total
+    }
 }
 
 bool CEditorPage::OnInitDialog()
@@ -54,7 +101,135 @@ bool CEditorPage::OnInitDialog()
     m_nLineRound = m_nLineRoundDefault;
     m_nTaxMode = m_nTaxModeDefault;
     m_nDateNotation = m_nDateNotationDefault;
+    if (m_kind.hasItemTable)
+        setUpItemTable();
     return true;
+}
+
+void CEditorPage::setUpItemTable()
+{
+    if (displaySettings().genka == 1)
+        for (int id : {1154, 1039, 1243, 1244})
+            showItem(id, false);
+
+    const char letter = char(m_kind.letter.toLatin1());
+    m_table = replaceItem<CTableTwinSNM>(1172);
+    m_table->setHowClass(letter);
+    m_table->setUpRows(getPrintDirection(m_kind.letter));
+    if (m_kind.hasTax) {
+        m_editDiscount = replaceItem<CMyEditNebiki>(1133);
+        m_editDiscount->setTable(m_table);
+        m_editDiscount->setHowClass(letter);
+    }
+    bindTotals();
+    resetTotals();
+    setTaxLabels();
+    m_nTaxModeSaved = m_nTaxMode;
+    updateData(false);
+
+    // Looks: the amount in its own large font and, like the total with tax,
+    // in purple; the small captions; the radios painted as labels; the
+    // discount in red.
+    if (QWidget *amount = item(1038))
+        amount->setFont(platform::pointFont(kFace, m_kind.hasTax ? 120 : 110, platform::screenDpiY(), 600));
+    for (int id : {1154, 1243, 1201})
+        if (QWidget *w = item(id))
+            w->setFont(platform::pointFont(kFace, 90, platform::screenDpiY()));
+    setItemColors(1038, kValueText);
+    if (m_kind.hasTax) {
+        setItemColors(1200, kValueText);
+        setItemColors(1133, kDiscountText);
+    }
+    for (int id : taxRadios(m_kind))
+        setItemColors(id, kLabelText);
+
+    const QString stop = m_kind.hasTax ? QStringLiteral("。") : QString();
+    setToolTip(1299, QStringLiteral("セル移動方向") + stop);
+    setToolTip(1300, QStringLiteral("履歴 戻る") + stop);
+    setToolTip(1301, QStringLiteral("履歴 進む") + stop);
+    setToolTip(1302, QStringLiteral("指定行に 【小計】 を挿入") + stop);
+
+    // The table keeps its place and width; its bottom follows the page's.
+    m_rcTable = itemRect(1172);
+    const int templateHeight = mapDialogRect(QRect(QPoint(0, 0), dialogTemplate().size)).height();
+    m_nTableBottomMargin = templateHeight - (m_rcTable.top() + m_rcTable.height());
+    layoutTable(height());
+}
+
+void CEditorPage::bindTotals()
+{
+    TotalsPointers p;
+    p.lineRounding = &m_nLineRound;
+    p.taxMode = &m_nTaxMode;
+    p.costTotal = &m_strCostTotal;
+    p.margin = &m_strMargin;
+    p.subtotal = &m_strSubtotal;
+    if (m_kind.hasTax) {
+        p.taxRounding = &m_nTaxRound;
+        p.taxRate = &m_strTaxRate;
+        p.afterDiscount = &m_strAmount;
+        p.totalWithTax = &m_strTotal;
+        p.discount = &m_strDiscount;
+        // Without tax the totals leave the tax figure to the captions
+        // ("別途必要", or "0" on the invoice).
+        p.tax = &m_strTax;
+    }
+    m_table->setTotalsBinding(p);
+}
+
+void CEditorPage::resetTotals()
+{
+    m_strAmount = m_strSubtotal = m_strCostTotal = m_strMargin = QStringLiteral("0");
+    m_strTax = m_strTotal = m_strDiscount = QStringLiteral("0");
+}
+
+void CEditorPage::setTaxLabels()
+{
+    if (!m_table)
+        return;
+    if (!m_kind.hasTax) {
+        const bool added = m_nTaxMode == TaxAdded;
+        setItemText(1152, added ? QStringLiteral("合計(税別)") : QStringLiteral("合計(税込)"));
+        m_table->SetAmountHeader(added ? QStringLiteral("金額(税別)") : QStringLiteral("金額(税込)"));
+        return;
+    }
+    QString amountHeader, sumCaption, totalCaption = QStringLiteral("税込計");
+    if (m_nTaxMode == TaxAdded) {
+        m_strTaxCaption = QStringLiteral("消費税(") + m_strTaxRate + QStringLiteral("%)");
+        amountHeader = QStringLiteral("金額(税別)");
+        sumCaption = QStringLiteral("合計(税別)");
+    } else if (m_nTaxMode == TaxNone && m_kind.hasNoTaxMode) {
+        m_strTaxCaption = QStringLiteral("消費税");
+        amountHeader = QStringLiteral("金額(税抜)");
+        sumCaption = QStringLiteral("合計(税別)");
+        totalCaption = QStringLiteral("税別計");
+        m_strTax = QStringLiteral("別途必要");
+    } else {
+        // The invoice has no radio for "no tax": such a document shows the
+        // tax-included captions, and no figure of an earlier mode stays.
+        if (m_nTaxMode != TaxIncluded)
+            m_strTax = QStringLiteral("0");
+        m_strTaxCaption = QStringLiteral("内消費税(") + m_strTaxRate + QStringLiteral("%)");
+        amountHeader = QStringLiteral("金額(税込)");
+        sumCaption = QStringLiteral("合計(税込)");
+    }
+    m_table->SetAmountHeader(amountHeader);
+    setItemText(1152, sumCaption);
+    if (m_kind.hasNoTaxMode)
+        setItemText(1259, totalCaption);
+}
+
+void CEditorPage::OnSize(int, int cy)
+{
+    layoutTable(cy);
+}
+
+void CEditorPage::layoutTable(int height)
+{
+    if (!m_table)
+        return;
+    const int h = std::max(0, height - m_nTableBottomMargin - m_rcTable.top());
+    moveItem(1172, QRect(m_rcTable.left(), m_rcTable.top(), m_rcTable.width(), h));
 }
 
 int CEditorPage::askSave()
@@ -83,7 +258,6 @@ bool CEditorPage::saveDocument()
 
 void CEditorPage::newDocument(bool setDefaults, bool scrollTop)
 {
-    Q_UNUSED(scrollTop) // the item table scrolls back once the page has one
     m_strYear.clear();
     m_strDate.clear();
     m_strNo.clear();
@@ -97,8 +271,22 @@ void CEditorPage::newDocument(bool setDefaults, bool scrollTop)
     m_nTaxMode = m_nTaxModeDefault;
     m_nDateNotation = m_nDateNotationDefault;
     m_bModified = false;
+    if (m_table) {
+        // The tax figure is "0" before the captions, so that the mode
+        // without tax leaves "別途必要" in it.
+        resetTotals();
+        setTaxLabels();
+        updateData(false);
+        m_table->ClearTable();
+        if (scrollTop)
+            m_table->EnsureVisible(0, false);
+        m_nTaxModeSaved = m_nTaxMode;
+    }
     if (!setDefaults)
         return;
+    if (m_table)
+        for (int id : taxRadios(m_kind))
+            enableItem(id, true);
     const QDate today = platform::currentDateTimeUtc().toLocalTime().date();
     m_strYear = today.toString(QStringLiteral("yyyy"));
     m_strDate = today.toString(QStringLiteral("MM月dd日"));
@@ -117,19 +305,69 @@ bool CEditorPage::isSubmitted() const
     return !m_strSubmit.isEmpty() && m_strSubmit != QStringLiteral("まだ");
 }
 
+bool CEditorPage::isSubmitted(char)
+{
+    return isSubmitted();
+}
+
 void CEditorPage::restoreLayout()
 {
     m_bFolded = false;
+    layoutTable(height());
 }
 
 void CEditorPage::refreshSaveUndo()
 {
-    // The page has no item table yet: there is no history to rebase.
+    if (m_table)
+        m_table->RefreshSaveUndo(false);
+}
+
+void CEditorPage::OnBnClickedRadioTax(int id)
+{
+    if (isLocked()) {
+        // The click is undone.
+        m_nTaxMode = m_nTaxModeSaved;
+        checkRadio(1021, m_nTaxMode);
+        return;
+    }
+    // The totals read the new mode from the radios.
+    m_table->CalcTotals();
+    setTaxLabels();
+    updateData(false);
+    setFocusItem(id);
+}
+
+void CEditorPage::OnBnClickedButtonUndo()
+{
+    stepHistory(false);
+}
+
+void CEditorPage::OnBnClickedButtonRedo()
+{
+    stepHistory(true);
+}
+
+void CEditorPage::stepHistory(bool redo)
+{
+    // An open cell edit is committed first and becomes a step of its own.
+    m_table->EndCellEdit();
+    const bool more = redo ? m_table->Redo() : m_table->Undo();
+    m_table->CalcTotals();
+    enableItem(redo ? 1301 : 1300, more);
+    enableItem(redo ? 1300 : 1301, true);
+    m_table->SetTableFocus();
+}
+
+void CEditorPage::OnBnClickedButtonSubtotal()
+{
+    if (isLocked())
+        return;
+    m_table->OnInsertSubtotal();
 }
 
 void CEditorPage::OnBnClickedButtonArrow()
 {
-    if (isSubmitted() || m_bWorking)
+    if (isLocked())
         return;
     DisplaySettings &s = displaySettings();
     s.cellDirect = s.cellDirect == 0 ? 1 : 0;

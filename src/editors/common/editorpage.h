@@ -6,7 +6,12 @@
 // The page view creates each page as a child of itself, writes the
 // defaults for new documents into it first, and switches its new, sync,
 // arrow and history buttons when it shows it.
+//
+// The pages with items hold the line-item table (1172) and show what it
+// computes: the subtotal, tax, total, discount, cost total and margin, by
+// the tax mode of the radios 1021 "税込", 1022 "税別" (1237 "税抜き").
 
+#include "controls/celltwinsnm.h"
 #include "platform/win/dialogbase.h"
 
 #include <QChar>
@@ -22,6 +27,8 @@ struct EditorKind {
     QString askCaption;    // "請求書の保存"
     QColor pageColour;
     bool hasItemTable;     // a line-item table with the arrow, 戻 and 進 buttons
+    bool hasTax;           // tax, total with tax and discount (not the statement)
+    bool hasNoTaxMode;     // radio 1237 "税抜き"; caption 1259 follows the tax mode
     bool setsOwnCaption;   // the page names its own form in group box 1075 (orders)
     QString (*indexPath)(const QString &year);   // the year index its numbers are taken against
 };
@@ -29,7 +36,10 @@ struct EditorKind {
 // The description of the editor of a kind letter (S, N, M, D, R, O).
 const EditorKind &editorKind(QChar letter);
 
-class CEditorPage : public CDialogBase
+class CMyEditNebiki;
+class CTableTwinSNM;
+
+class CEditorPage : public CDialogBase, public CTableTwinOwner
 {
     Q_OBJECT
 public:
@@ -59,6 +69,17 @@ public:
     int m_bWorking = 0;            // another computer holds the open document
     QString m_strWorkingPC;        // ... and its name
 
+    // The figures of the totals as the page shows them (the item table
+    // writes them; the statement shows its subtotal in 1038).
+    QString m_strAmount;           // 1038: total after the rounding discount
+    QString m_strSubtotal;         // 1153: the line amounts before tax
+    QString m_strCostTotal;        // 1039
+    QString m_strMargin;           // 1244, percent
+    QString m_strTax;              // 1150 (or "別途必要")
+    QString m_strTotal;            // 1200: total with tax
+    QString m_strDiscount;         // 1133: the rounding discount as typed
+    QString m_strTaxCaption;       // 1151
+
     // 1: the page may be left (nothing to save, saved, or not to be
     // saved); 0: stay (cancelled, or the save failed).
     int askSave();
@@ -66,6 +87,8 @@ public:
     // date, the next number and the last staff name.
     void newDocument(bool setDefaults, bool scrollTop);
     bool isSubmitted() const;
+    // Submitted or held by another computer: nothing on the page changes.
+    bool isLocked() const { return isSubmitted() || m_bWorking != 0; }
     // The page's unsaved changes. The page's fields and table set it.
     bool isModified() const { return m_bModified; }
     void setModified(bool modified) { m_bModified = modified; }
@@ -75,15 +98,41 @@ public:
     // A fresh undo base for the item table, before the page is shown.
     void refreshSaveUndo();
 
+    // The item table; null on the receipt page.
+    CTableTwinSNM *table() const { return m_table; }
+    // The captions that follow the tax mode: 1151, 1152, 1259, the amount
+    // column's heading, and the tax figure of the mode without tax.
+    void setTaxLabels();
+
+    // What the item table asks.
+    bool isSubmitted(char howClass) override;
+    bool isHeldElsewhere() override { return m_bWorking != 0; }
+
 protected:
     bool OnInitDialog() override;
+    void OnSize(int cx, int cy) override;
     // Saves the page; false when it failed (its message shown).
     virtual bool saveDocument();
 
 private:
+    void setUpItemTable();
+    void bindTotals();
+    void resetTotals();
+    void layoutTable(int height);
+
     void OnBnClickedButtonArrow();
+    void OnBnClickedRadioTax(int id);
+    void OnBnClickedButtonUndo();
+    void OnBnClickedButtonRedo();
+    void stepHistory(bool redo);
+    void OnBnClickedButtonSubtotal();
 
     const EditorKind &m_kind;
     bool m_bModified = false;
     bool m_bFolded = false;
+    CTableTwinSNM *m_table = nullptr;
+    CMyEditNebiki *m_editDiscount = nullptr;
+    int m_nTaxModeSaved = 0;       // the tax mode of the document as it was opened
+    QRect m_rcTable;               // the table's place at the template's size
+    int m_nTableBottomMargin = 0;  // the table's bottom keeps this distance from the page's
 };

@@ -1,0 +1,47 @@
+#pragma once
+// CMyEditNebiki: the rounding-discount field (端数値引, edit 1133) of the
+// editor pages with items. It holds nothing or a whole amount typed as a
+// negative number with thousands commas, and the page's totals follow every
+// change of it. A document that is submitted or held by another computer
+// keeps the field closed.
+
+#include "platform/win/controls.h"
+
+class CCellTwinSNM;
+
+// The text the field shows after a typed character went in: everything
+// before the first "-" dropped, the commas dropped, a "-" put in front of
+// a text that lacks it, then thousands commas and no decimals.
+QString cleanDiscountText(const QString &text);
+
+class CMyEditNebiki : public CEdit
+{
+    Q_OBJECT
+public:
+    explicit CMyEditNebiki(QWidget *parent = nullptr);
+
+    // The owner's item table, whose totals the field recomputes.
+    void setTable(CCellTwinSNM *table) { m_table = table; }
+    // The owner's class letter: D, M, N, O, R or S.
+    void setHowClass(char howClass) { m_howClass = howClass; }
+
+    // Whether the owner's document is submitted or held by another
+    // computer. A letter the field does not know shows the system's warning
+    // and counts as locked.
+    bool isLocked();
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+    void contextMenuEvent(QContextMenuEvent *e) override;
+
+private:
+    void typeCharacter(QChar c);
+    void recalculate();
+    void afterOtherEdit();
+
+    CCellTwinSNM *m_table = nullptr;
+    char m_howClass = 0;
+    bool m_bTyping = false;
+};

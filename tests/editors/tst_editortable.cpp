@@ -1,0 +1,413 @@
+// The item table on the editor pages of the running program: what a new
+// document shows, typing lines and reading the totals, the tax modes and
+// their captions, the discount field, undo and redo through the page's
+// buttons and the table's messages, the subtotal button, and a locked
+// document that refuses every change.
+
+#include "app/helper_app.h"
+
+#include "controls/model/tablemessages.h"
+#include "controls/tabletwinsnm.h"
+#include "editors/common/myeditnebiki.h"
+
+#include <QRadioButton>
+
+namespace {
+
+// One page of a started program, with its table driven as a user does.
+struct EditorUnderTest {
+    EditorUnderTest(AppFixture &fixture, int page) : f(fixture), pageNo(page) {}
+
+    CEditorPage &page() const { return *f.view()->editorPage(pageNo); }
+    CTableTwinSNM &table() const { return *page().table(); }
+    PairedRowModel &rows() const { return table().model(); }
+
+    // The page's "新規作成" command of the menu.
+    void newDocument() const
+    {
+        static const QMap<int, int> commands = {{0, 32786}, {2, 32808}, {4, 32788}, {6, 32822}, {10, 32872}};
+        QVERIFY(f.frame()->commandMenu()->trigger(commands.value(pageNo)));
+        QCOMPARE(f.view()->currentPage(), pageNo);
+        deliver();
+    }
+
+    void click(int row, int column) const
+    {
+        QRect r;
+        QVERIFY(table().GetSubItemRect(row, column, LVIR_BOUNDS, &r));
+        QTest::mouseClick(table().viewport(), Qt::LeftButton, {}, r.center());
+    }
+    // Types into the cell edit; "\t" is the Tab key.
+    void type(const QString &keys) const
+    {
+        for (QChar c : keys) {
+            QWidget *edit = table().editCtrl();
+            if (c == u'\t')
+                QTest::keyClick(edit, Qt::Key_Tab);
+            else
+                QTest::keyClick(edit, char(c.unicode()));
+        }
+    }
+    // A line from its item cell: item, quantity, unit price (cost left empty).
+    void typeLine(int pair, const QString &item, const QString &quantity, const QString &price) const
+    {
+        click(2 * pair, 1);
+        type(item + u'\t' + u'\t' + quantity + u'\t' + u'\t' + price + u'\t');
+        deliver();
+    }
+    void clickRadio(int id) const
+    {
+        auto *radio = page().itemAs<QRadioButton>(id);
+        QVERIFY(radio);
+        QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(4, radio->height() / 2));
+    }
+    QString header() const
+    {
+        QStringList titles;
+        table().GetColumnTitles(titles);
+        return titles.value(5);
+    }
+    // The posted table messages arrive.
+    void deliver() const { QCoreApplication::sendPostedEvents(); }
+
+    AppFixture &f;
+    int pageNo;
+};
+
+} // namespace
+
+class TstEditorTable : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        platform::setClock([] { return QDateTime(QDate(2025, 3, 7), QTime(12, 0), Qt::UTC); });
+    }
+    void cleanup() { platform::setClock({}); }
+
+    void invoiceFromTheMenu();
+    void tablesByKindAndPrintDirection_data();
+    void tablesByKindAndPrintDirection();
+    void taxModes_data();
+    void taxModes();
+    void discountField_data();
+    void discountField();
+    void lockedDocument_data();
+    void lockedDocument();
+};
+
+// The whole way of a user: a new invoice, a line, the tax mode, a subtotal,
+// undo and redo, and the next new invoice.
+void TstEditorTable::invoiceFromTheMenu()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    EditorUnderTest e(f, 0);
+    e.newDocument();
+    CEditorPage &page = e.page();
+    QVERIFY(page.isVisible());
+    QVERIFY(e.table().isVisible());
+    QCOMPARE(page.itemText(1153), QStringLiteral("0"));
+    QCOMPARE(page.itemText(1133), QStringLiteral("0"));
+    QVERIFY(!page.isItemEnabled(1300));
+    QVERIFY(!page.isItemEnabled(1301));
+
+    e.typeLine(0, QStringLiteral("Desk"), QStringLiteral("2"), QStringLiteral("1500"));
+    QCOMPARE(e.rows().GetCellText(0, 4), QStringLiteral("1,500"));
+    QCOMPARE(e.rows().GetCellText(0, 5), QStringLiteral("3,000"));
+    // The default 10 % added to the sum (BaseSettings line 16 is 1).
+    QCOMPARE(page.checkedRadio(1021), 1);
+    QCOMPARE(e.header(), QStringLiteral("金額(税別)"));
+    QCOMPARE(page.itemText(1152), QStringLiteral("合計(税別)"));
+    QCOMPARE(page.itemText(1153), QStringLiteral("3,000"));
+    QCOMPARE(page.itemText(1151), QStringLiteral("消費税(10%)"));
+    QCOMPARE(page.itemText(1150), QStringLiteral("300"));
+    QCOMPARE(page.itemText(1259), QStringLiteral("税込計"));
+    QCOMPARE(page.itemText(1200), QStringLiteral("3,300"));
+    QCOMPARE(page.itemText(1038), QStringLiteral("3,300"));
+    QCOMPARE(page.itemText(1039), QStringLiteral("0"));
+    QCOMPARE(page.itemText(1244), QStringLiteral("100.0"));
+    // The typed cells were undo steps: 戻 is usable, 進 not.
+    QVERIFY(page.isItemEnabled(1300));
+    QVERIFY(!page.isItemEnabled(1301));
+
+    // Tax included: the same sum holds its tax.
+    e.clickRadio(1021);
+    QCOMPARE(page.m_nTaxMode, 0);
+    QCOMPARE(e.header(), QStringLiteral("金額(税込)"));
+    QCOMPARE(page.itemText(1152), QStringLiteral("合計(税込)"));
+    QCOMPARE(page.itemText(1151), QStringLiteral("内消費税(10%)"));
+    QCOMPARE(page.itemText(1150), QStringLiteral("272"));
+    QCOMPARE(page.itemText(1200), QStringLiteral("3,000"));
+    QCOMPARE(page.itemText(1038), QStringLiteral("3,000"));
+
+    // A second line and a subtotal pair below it.
+    e.typeLine(1, QStringLiteral("Chair"), QStringLiteral("4"), QStringLiteral("250"));
+    e.click(4, 0);
+    QVERIFY(page.pressButton(1302));
+    e.deliver();
+    QVERIFY(e.rows().GetCellText(4, 1).contains(QStringLiteral("【 小 計 】")));
+    QCOMPARE(e.rows().GetCellText(4, 5), QStringLiteral("4,000"));
+    QCOMPARE(page.itemText(1153), QStringLiteral("4,000"));
+
+    // 戻 takes the subtotal away and leaves 進 usable; 進 brings it back.
+    QVERIFY(page.pressButton(1300));
+    e.deliver();
+    QCOMPARE(e.rows().GetCellText(4, 1), QString());
+    QVERIFY(page.isItemEnabled(1301));
+    QVERIFY(page.pressButton(1301));
+    e.deliver();
+    QVERIFY(e.rows().GetCellText(4, 1).contains(QStringLiteral("【 小 計 】")));
+    // Ctrl+Z in the table runs 戻 while it is usable; a new step drops the
+    // redo steps, so 進 goes grey.
+    QTest::keyClick(&e.table(), Qt::Key_Z, Qt::ControlModifier);
+    e.deliver();
+    QCOMPARE(e.rows().GetCellText(4, 1), QString());
+    QVERIFY(page.isItemEnabled(1301));
+    e.typeLine(3, QStringLiteral("Lamp"), QStringLiteral("1"), QStringLiteral("100"));
+    QVERIFY(!page.isItemEnabled(1301));
+    QCOMPARE(page.itemText(1153), QStringLiteral("4,100"));
+
+    // The next new invoice starts empty, with the default tax mode again.
+    e.newDocument();
+    for (int row = 0; row < 8; ++row)
+        QCOMPARE(e.rows().IsCellData(row), false);
+    QCOMPARE(page.checkedRadio(1021), 1);
+    QCOMPARE(e.header(), QStringLiteral("金額(税別)"));
+    for (int id : {1038, 1039, 1244, 1153, 1150, 1200, 1133})
+        QCOMPARE(page.itemText(id), QStringLiteral("0"));
+    QVERIFY(!page.isItemEnabled(1300));
+    QVERIFY(!page.isItemEnabled(1301));
+    // ... and its history begins anew.
+    QVERIFY(!page.pressButton(1300));
+    QVERIFY(f.boxes.boxes.isEmpty());
+}
+
+void TstEditorTable::tablesByKindAndPrintDirection_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("directions");   // BaseSettings line 31: M, N, S, D, O
+    QTest::addColumn<char>("letter");
+    QTest::addColumn<int>("pairs");
+    QTest::addColumn<int>("firstPage");        // pairs on the first printed page
+    QTest::addColumn<bool>("costHidden");      // [Personal] Genka 1
+
+    QTest::newRow("invoice, portrait") << 0 << "1,1,0,1,1" << 'S' << 200 << 16 << false;
+    QTest::newRow("delivery slip, landscape") << 2 << "0,1,0,0,0" << 'N' << 203 << 8 << false;
+    QTest::newRow("estimate, landscape in one column, no cost") << 4 << "2,0,0,0,0" << 'M' << 200 << 11 << true;
+    QTest::newRow("statement, landscape in one column") << 6 << "0,0,0,2,0" << 'D' << 714 << 21 << false;
+    QTest::newRow("statement, portrait, no cost") << 6 << "1,1,1,0,1" << 'D' << 720 << 24 << true;
+    QTest::newRow("order, landscape") << 10 << "0,0,0,0,1" << 'O' << 203 << 8 << false;
+}
+
+void TstEditorTable::tablesByKindAndPrintDirection()
+{
+    QFETCH(int, page);
+    QFETCH(QString, directions);
+    QFETCH(char, letter);
+    QFETCH(int, pairs);
+    QFETCH(int, firstPage);
+    QFETCH(bool, costHidden);
+    AppFixture f;
+    f.writeBaseSettings({{BaseTaxRate, "10"}, {BaseTaxModeMNO, "1"}, {BaseTaxModeSD, "1"},
+                         {BasePrintDirection, directions}});
+    if (costHidden)
+        f.writeProfile(QStringLiteral("Personal"), QStringLiteral("Genka"), QStringLiteral("1"));
+    QVERIFY(f.start());
+    EditorUnderTest e(f, page);
+    e.newDocument();
+    QCOMPARE(e.table().howClass(), letter);
+    QCOMPARE(e.rows().pairCount(), pairs);
+    QCOMPARE(e.rows().PairLabel(firstPage - 1), QStringLiteral("1-%1").arg(firstPage));
+    QCOMPARE(e.rows().PairLabel(firstPage), QStringLiteral("2-1"));
+    // The cost total and the margin are not shown when costs are hidden.
+    for (int id : {1154, 1039, 1243, 1244})
+        QCOMPARE(e.page().isItemShown(id), !costHidden);
+
+    // The table keeps its place and width and reaches down to the page's
+    // bottom, less the template's margin, whatever the window's height.
+    CEditorPage &p = e.page();
+    const resources::DialogControl *c = p.controlTemplate(1172);
+    QVERIFY(c);
+    const QRect placed = p.mapDialogRect(c->rect);
+    const int margin = p.mapDialogRect(QRect(QPoint(0, 0), p.dialogTemplate().size)).height() - placed.bottom() - 1;
+    for (int grow : {0, 150}) {
+        f.frame()->resize(f.frame()->width(), f.frame()->height() + grow);
+        QCoreApplication::processEvents();
+        const QRect now = p.itemRect(1172);
+        QCOMPARE(now.topLeft(), placed.topLeft());
+        QCOMPARE(now.width(), placed.width());
+        QCOMPARE(p.height() - now.bottom() - 1, margin);
+    }
+}
+
+void TstEditorTable::taxModes_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("defaultMode");   // BaseSettings lines 11 and 16
+    QTest::addColumn<int>("radio");             // clicked after the line is typed; 0 none
+    QTest::addColumn<int>("mode");              // the page's tax mode afterwards
+    QTest::addColumn<QStringList>("captions");  // 1151, 1152, 1259, column 5
+    QTest::addColumn<QStringList>("figures");   // 1153, 1150, 1200, 1038
+
+    // A line of 1 x 1,000 at 10 %.
+    QTest::newRow("invoice, tax added by default")
+        << 0 << "1" << 0 << 1 << QStringList{"消費税(10%)", "合計(税別)", "税込計", "金額(税別)"}
+        << QStringList{"1,000", "100", "1,100", "1,100"};
+    QTest::newRow("invoice switched to tax included")
+        << 0 << "1" << 1021 << 0 << QStringList{"内消費税(10%)", "合計(税込)", "税込計", "金額(税込)"}
+        << QStringList{"1,000", "90", "1,000", "1,000"};
+    // The invoice has no radio for mode 2: none is checked, no tax is computed.
+    QTest::newRow("invoice with no-tax default")
+        << 0 << "2" << 0 << -1 << QStringList{"内消費税(10%)", "合計(税込)", "税込計", "金額(税込)"}
+        << QStringList{"1,000", "0", "1,000", "1,000"};
+    QTest::newRow("delivery slip switched to tax added")
+        << 2 << "0" << 1022 << 1 << QStringList{"消費税(10%)", "合計(税別)", "税込計", "金額(税別)"}
+        << QStringList{"1,000", "100", "1,100", "1,100"};
+    // Without tax the tax figure says "別途必要", also after the totals ran.
+    QTest::newRow("estimate with no-tax default")
+        << 4 << "2" << 0 << 2 << QStringList{"消費税", "合計(税別)", "税別計", "金額(税抜)"}
+        << QStringList{"1,000", "別途必要", "1,000", "1,000"};
+    QTest::newRow("estimate switched to no tax")
+        << 4 << "1" << 1237 << 2 << QStringList{"消費税", "合計(税別)", "税別計", "金額(税抜)"}
+        << QStringList{"1,000", "別途必要", "1,000", "1,000"};
+    QTest::newRow("order switched back from no tax")
+        << 10 << "2" << 1022 << 1 << QStringList{"消費税(10%)", "合計(税別)", "税込計", "金額(税別)"}
+        << QStringList{"1,000", "100", "1,100", "1,100"};
+    // A statement has no tax: its total is the sum, its captions follow the radios.
+    QTest::newRow("statement, tax included")
+        << 6 << "0" << 0 << 0 << QStringList{"", "合計(税込)", "", "金額(税込)"}
+        << QStringList{"", "", "", "1,000"};
+    QTest::newRow("statement switched to tax added")
+        << 6 << "0" << 1022 << 1 << QStringList{"", "合計(税別)", "", "金額(税別)"}
+        << QStringList{"", "", "", "1,000"};
+}
+
+void TstEditorTable::taxModes()
+{
+    QFETCH(int, page);
+    QFETCH(QString, defaultMode);
+    QFETCH(int, radio);
+    QFETCH(int, mode);
+    QFETCH(QStringList, captions);
+    QFETCH(QStringList, figures);
+    AppFixture f;
+    f.writeBaseSettings({{BaseTaxRate, "10"}, {BaseTaxModeMNO, defaultMode}, {BaseTaxModeSD, defaultMode}});
+    QVERIFY(f.start());
+    EditorUnderTest e(f, page);
+    e.newDocument();
+    e.typeLine(0, QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("1000"));
+    if (radio)
+        e.clickRadio(radio);
+    // A later line change runs the totals again without touching the captions.
+    e.typeLine(1, QStringLiteral("B"), QStringLiteral("0"), QStringLiteral("5"));
+
+    CEditorPage &p = e.page();
+    QCOMPARE(p.m_nTaxMode, mode);
+    const QList<int> captionIds = {1151, 1152, 1259};
+    for (int i = 0; i < captionIds.size(); ++i)
+        if (!captions.at(i).isEmpty())
+            QCOMPARE(p.itemText(captionIds.at(i)), captions.at(i));
+    QCOMPARE(e.header(), captions.at(3));
+    const QList<int> figureIds = {1153, 1150, 1200, 1038};
+    for (int i = 0; i < figureIds.size(); ++i)
+        if (!figures.at(i).isEmpty())
+            QCOMPARE(p.itemText(figureIds.at(i)), figures.at(i));
+    QVERIFY(f.boxes.boxes.isEmpty());
+}
+
+// Keys: digits, "-", "." and letters as typed; "<" Home, "#" Backspace,
+// "!" Delete.
+void TstEditorTable::discountField_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("amount");   // 1038: 11,000 after the discount
+
+    QTest::newRow("digits become a reduction") << "123" << "-123" << "10,877";
+    QTest::newRow("thousands commas") << "12345678" << "-12,345,678" << "-12,334,678";
+    QTest::newRow("a minus first") << "-5" << "-5" << "10,995";
+    QTest::newRow("a second minus, a point and letters are dropped") << "12-.a3" << "-123" << "10,877";
+    QTest::newRow("typed in front of the minus: nothing changes") << "123<4" << "-123" << "10,877";
+    QTest::newRow("backspace") << "123#" << "-12" << "10,988";
+    QTest::newRow("backspace to the minus: 0") << "1#" << "0" << "11,000";
+    QTest::newRow("delete empties the field") << "123!" << "" << "11,000";
+}
+
+void TstEditorTable::discountField()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, shown);
+    QFETCH(QString, amount);
+    AppFixture f;
+    QVERIFY(f.start());
+    EditorUnderTest e(f, 4);
+    e.newDocument();
+    e.typeLine(0, QStringLiteral("A"), QStringLiteral("10"), QStringLiteral("1000"));
+    CEditorPage &p = e.page();
+    auto *edit = p.itemAs<CMyEditNebiki>(1133);
+    QVERIFY(edit);
+    // A click selects the whole figure, so typing replaces the "0".
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(3, 3));
+    QCOMPARE(edit->selectedText(), QStringLiteral("0"));
+    for (QChar c : keys) {
+        if (c == u'<')
+            QTest::keyClick(edit, Qt::Key_Home);
+        else if (c == u'#')
+            QTest::keyClick(edit, Qt::Key_Backspace);
+        else if (c == u'!')
+            QTest::keyClick(edit, Qt::Key_Delete);
+        else
+            QTest::keyClick(edit, char(c.unicode()));
+    }
+    QCOMPARE(edit->text(), shown);
+    QCOMPARE(p.itemText(1038), amount);
+    QCOMPARE(p.itemText(1200), QStringLiteral("11,000"));
+    QVERIFY(f.boxes.boxes.isEmpty());
+}
+
+void TstEditorTable::lockedDocument_data()
+{
+    QTest::addColumn<QString>("submit");
+    QTest::addColumn<int>("working");
+    QTest::newRow("submitted") << "提出済/紙" << 0;
+    QTest::newRow("held by another computer") << "" << 1;
+}
+
+void TstEditorTable::lockedDocument()
+{
+    QFETCH(QString, submit);
+    QFETCH(int, working);
+    AppFixture f;
+    QVERIFY(f.start());
+    EditorUnderTest e(f, 2);
+    e.newDocument();
+    e.typeLine(0, QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("1000"));
+    CEditorPage &p = e.page();
+    p.m_strSubmit = submit;
+    p.m_bWorking = working;
+
+    // The radio click is undone and the totals stay.
+    e.clickRadio(1021);
+    QCOMPARE(p.checkedRadio(1021), 1);
+    QCOMPARE(p.m_nTaxMode, 1);
+    QCOMPARE(p.itemText(1200), QStringLiteral("1,100"));
+    // No cell edit, no subtotal, no discount.
+    e.click(2, 1);
+    QVERIFY(!e.table().isEditing());
+    e.click(0, 0);
+    QVERIFY(p.pressButton(1302));
+    QCOMPARE(e.rows().GetCellText(0, 1), QStringLiteral("A"));
+    auto *edit = p.itemAs<CMyEditNebiki>(1133);
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::keyClicks(edit, QStringLiteral("50"));
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QCOMPARE(edit->text(), QStringLiteral("0"));
+    QCOMPARE(p.itemText(1038), QStringLiteral("1,100"));
+    QVERIFY(f.boxes.boxes.isEmpty());
+}
+
+QTEST_MAIN(TstEditorTable)
+#include "tst_editortable.moc"
