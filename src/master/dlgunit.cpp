@@ -7,7 +7,6 @@
 #include "platform/win/fonts.h"
 #include "platform/win/ime.h"
 #include "platform/win/placement.h"
-#include "store/filelock.h"
 #include "store/lan.h"
 #include "store/workfolders.h"
 
@@ -125,7 +124,7 @@ int CDlgEditUnit::writeSignFile()
     if (!edit)
         return 0;
     const QStringList lines = edit->text().split(QStringLiteral("\r\n"));
-    return writeUnitFile(getUnitDst(), lines, UnitFileLock{lockFile, unlockFile});
+    return writeUnitFile(getUnitDst(), lines);
 }
 
 void CDlgEditUnit::OnBnClickedButtonSave()

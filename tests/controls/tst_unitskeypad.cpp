@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -69,29 +70,30 @@ void UnitsKeypadTest::unitFileFailures()
     f.write("old\r\n");
     f.close();
 
-    // Another computer holds the file lock.
-    UnitFileLock held{[](const QString &) { return false; }, [](const QString &) {}};
-    QCOMPARE(writeUnitFile(path, {QStringLiteral("new")}, held), 0);
+    // Another computer holds the file lock (its lock folder is young).
+    platform::setPauseHandler([](int) {});
+    const QString lockFolder = path + QStringLiteral("_lock");
+    QVERIFY(QDir().mkdir(lockFolder));
+    QCOMPARE(writeUnitFile(path, {QStringLiteral("new")}), 0);
     QCOMPARE(boxes.texts(), QStringList{QStringLiteral("他の人が処理中につき、排他制御が働きました。")});
     QCOMPARE(boxes.captions(), QStringList{QStringLiteral("排他制御作動")});
+    QVERIFY(QDir().rmdir(lockFolder));
 
     // A character the file cannot hold: refused before anything is written.
     boxes.clear();
-    QStringList unlocked;
-    UnitFileLock lock{[](const QString &) { return true; },
-                      [&](const QString &p) { unlocked << p; }};
-    QCOMPARE(writeUnitFile(path, {u"\U0001F600"_qs}, lock), 0);
+    QCOMPARE(writeUnitFile(path, {u"\U0001F600"_qs}), 0);
     QCOMPARE(boxes.boxes.size(), 1);
     QCOMPARE(fileBytes(path), QByteArray("old\r\n"));
 
     // The "_tmp" file cannot be made: the lock is released, the file kept.
     boxes.clear();
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Unit.dst_tmp")));
-    QCOMPARE(writeUnitFile(path, {QStringLiteral("new")}, lock), 0);
+    QCOMPARE(writeUnitFile(path, {QStringLiteral("new")}), 0);
     QCOMPARE(boxes.texts(), QStringList{QStringLiteral("単位リストファイルをオープン出来ませんでした。")});
     QCOMPARE(boxes.captions(), QStringList{QStringLiteral("ファイルオープンエラー")});
-    QCOMPARE(unlocked, QStringList{path});
+    QVERIFY(!QFileInfo::exists(lockFolder));
     QCOMPARE(fileBytes(path), QByteArray("old\r\n"));
+    platform::setPauseHandler({});
 }
 
 void UnitsKeypadTest::pickerListAndPrefix()

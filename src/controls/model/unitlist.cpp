@@ -4,7 +4,7 @@
 #include "platform/core/fileops.h"
 #include "platform/core/messagebox.h"
 #include "platform/core/textfile.h"
-#include "store/errorlog.h"
+#include "store/sharedfile.h"
 
 namespace {
 
@@ -54,12 +54,17 @@ int readUnitFile(const QString &path, QStringList &lines)
     return n;
 }
 
-int writeUnitFile(const QString &path, const QStringList &lines, const UnitFileLock &lock)
+int writeUnitFile(const QString &path, const QStringList &lines)
 {
-    const QString openFailed = QStringLiteral("単位リストファイルをオープン出来ませんでした。");
-    const QString openCaption = QStringLiteral("ファイルオープンエラー");
+    const StoreMessage openFailed{QStringLiteral("単位リストファイルをオープン出来ませんでした。"),
+                                  QStringLiteral("ファイルオープンエラー"), MB_OK | MB_ICONWARNING, QString()};
+    const QString saveFailed = QStringLiteral("単位リストファイルを保存出来ませんでした。");
+    const auto failedStep = [&](const QString &step) {
+        return StoreMessage{saveFailed, QStringLiteral("システム障害"), MB_OK | MB_ICONWARNING,
+                            saveFailed + QStringLiteral(" [ ") + step + QStringLiteral(" ]\nwriteUnitFile")};
+    };
 
-    // Check everything before anything is written.
+    // Check and cut everything before the file is locked or written.
     QString rejected;
     QStringList storable;
     for (const QString &line : lines) {
@@ -68,68 +73,39 @@ int writeUnitFile(const QString &path, const QStringList &lines, const UnitFileL
             if (!rejected.contains(c))
                 rejected += c;
         }
-        storable.append(s.text);
+        if (s.text.isEmpty())
+            continue;
+        if (sjis::byteLength(s.text) >= 20)
+            MessageBoxEx(QStringLiteral("文字数 %1バイトで適当に切り捨てます、\nご了解下さい。").arg(20),
+                         QStringLiteral("文字数制限"), MB_OK | MB_ICONWARNING);
+        storable.append(sjis::cutToBytes(s.text, 20));
     }
     if (!rejected.isEmpty()) {
         AfxMessageBox(sjis::rejectedMessage(rejected), MB_OK | MB_ICONWARNING);
         return 0;
     }
-    // A file that is there but cannot be read is never written over.
-    if (platform::checkFileExist(path) == 2) {
-        MessageBoxEx(openFailed, openCaption, MB_OK | MB_ICONWARNING);
-        return 0;
-    }
-    if (platform::checkFileExist(path) == 1) {
-        TextFile probe;
-        if (!probe.open(path, TextFile::Read)) {
-            MessageBoxEx(openFailed, openCaption, MB_OK | MB_ICONWARNING);
-            return 0;
-        }
-    }
 
-    if (lock.lock && !lock.lock(path)) {
-        MessageBoxEx(QStringLiteral("他の人が処理中につき、排他制御が働きました。"),
-                     QStringLiteral("排他制御作動"), MB_OK | MB_ICONINFORMATION);
-        return 0;
-    }
-    const auto release = [&]() {
-        if (lock.unlock)
-            lock.unlock(path);
-    };
+    SharedFileTexts texts;
+    texts.busy = {QStringLiteral("他の人が処理中につき、排他制御が働きました。"), QStringLiteral("排他制御作動"),
+                  MB_OK | MB_ICONINFORMATION, QString()};
+    texts.restored = {QStringLiteral("バックアップファイルを復元しました。"), QStringLiteral("システム障害回避"),
+                      MB_OK | MB_ICONWARNING,
+                      QStringLiteral("単位リスト->バックアップファイルを復元しました。\nwriteUnitFile")};
+    texts.restoreFailed = failedStep(QStringLiteral("Rename(bak->dst)"));
+    texts.unreadable = openFailed;   // a file that cannot be read is never written over
+    texts.tmpFailed = openFailed;
+    texts.removeBakFailed = failedStep(QStringLiteral("Remove(bak)"));
+    texts.backupFailed = failedStep(QStringLiteral("Copy(dst->bak)"));
+    texts.renameFailed = failedStep(QStringLiteral("Rename(tmp->dst)"));
 
-    const QString tmp = path + QStringLiteral("_tmp");
-    const QString bak = path + QStringLiteral("_bak");
-    TextFile file;
-    if (!file.open(tmp, TextFile::Write)) {
-        release();
-        MessageBoxEx(openFailed, openCaption, MB_OK | MB_ICONWARNING);
-        return 0;
-    }
-    bool ok = true;
-    for (const QString &line : storable) {
-        if (line.isEmpty())
-            continue;
-        if (sjis::byteLength(line) >= 20)
-            MessageBoxEx(QStringLiteral("文字数 %1バイトで適当に切り捨てます、\nご了解下さい。").arg(20),
-                         QStringLiteral("文字数制限"), MB_OK | MB_ICONWARNING);
-        ok = file.writeLine(sjis::cutToBytes(line, 20)) && ok;
-    }
-    ok = file.flushToDisk() && ok;
-    ok = file.close() && ok;
-    if (ok && platform::checkFileExist(path) == 1)
-        ok = platform::copyFile(path, bak, true);
-    if (ok)
-        ok = platform::replaceFile(tmp, path);
-    release();
-    if (!ok) {
-        // Unit.dst is as it was; the failure is told, never taken for a save.
-        platform::deleteFile(tmp);
-        const QString text = QStringLiteral("単位リストファイルを保存出来ませんでした。");
-        writeErrorLog(text + QStringLiteral(" [ ") + path + QStringLiteral(" ]\nwriteUnitFile"));
-        MessageBoxEx(text, QStringLiteral("システム障害"), MB_OK | MB_ICONWARNING);
-        return 0;
-    }
-    return 1;
+    // The editor writes the whole list: the old lines are only read to make
+    // sure the file is readable (and restored when only its backup is left).
+    return replaceSharedFile(path, texts, [&](QStringList &old) {
+               old = storable;
+               return true;
+           })
+               ? 1
+               : 0;
 }
 
 int findUnitPrefix(const QStringList &units, const QString &current)

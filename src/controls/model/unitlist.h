@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 // 本, ヶ所, ｍ, 個: what the picker offers while there is no Unit.dst.
 QStringList defaultUnits();
@@ -18,19 +17,11 @@ int loadUnitList(const QString &path, QStringList &units);
 // (also when it is missing: the editor then starts empty).
 int readUnitFile(const QString &path, QStringList &lines);
 
-// The lock around the rewrite of Unit.dst (the store's file lock of the
-// shared file); without hooks nothing is locked.
-struct UnitFileLock {
-    std::function<bool(const QString &path)> lock;
-    std::function<void(const QString &path)> unlock;
-};
-
 // Writes the editor's lines: empty lines dropped, every line cut to its first
-// 20 bytes (a line of 20 bytes or more is announced once). The file is
-// written beside as "_tmp", flushed, and renamed over Unit.dst, so that it
-// is never missing or half written; the previous content stays as "_bak".
-// 1 on success, 0 on failure (after the message).
-int writeUnitFile(const QString &path, const QStringList &lines, const UnitFileLock &lock = {});
+// 20 bytes (a line of 20 bytes or more is announced once), through the
+// store's safe replace under the file's lock (the previous content stays as
+// "_bak"). 1 on success, 0 on failure (after the message).
+int writeUnitFile(const QString &path, const QStringList &lines);
 
 // The picker's prefix search: the first entry that begins with the text, -1
 // when none does or the text is empty.
