@@ -86,19 +86,6 @@ bool isAsciiDigit(QChar c)
     return c.unicode() >= u'0' && c.unicode() <= u'9';
 }
 
-// Inserts thousands commas into a run of decimal digits.
-QString groupDigits(const QString &digits)
-{
-    QString out;
-    out.reserve(digits.size() + digits.size() / 3);
-    const qsizetype n = digits.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0)
-            out.append(u',');
-        out.append(digits.at(i));
-    }
-    return out;
-}
 
 QString commaText(qint64 value)
 {
@@ -112,6 +99,19 @@ QString commaText(qint64 value)
 }
 
 } // namespace
+
+QString groupDigits(const QString &digits)
+{
+    QString out;
+    out.reserve(digits.size() + digits.size() / 3);
+    const qsizetype n = digits.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0)
+            out.append(u',');
+        out.append(digits.at(i));
+    }
+    return out;
+}
 
 int leadingInt(const QString &text, bool *digits)
 {

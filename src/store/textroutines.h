@@ -68,6 +68,10 @@ bool formatNumberText(QString &text, int decimals);
 // front of a negative value: 1234.9 -> 1,234; -1000.5 -> -1,000; -0.5 -> -0.
 QString formatAmount(double value);
 
+// Inserts a comma before every group of three digits counted from the right
+// of a run of decimal digits: "1234567" -> "1,234,567".
+QString groupDigits(const QString &digits);
+
 // The C library's decimal-to-integer reading (atoi): leading white space, an
 // optional sign, then the leading digits; "" or a text without digits gives
 // 0; saturates at the int limits. *digits tells whether there was a digit.

@@ -25,19 +25,6 @@ QString fixedText(double value, int decimals)
     return QString::fromLatin1(buffer, r.ptr - buffer);
 }
 
-QString withCommas(const QString &digits)
-{
-    QString out;
-    const qsizetype n = digits.size();
-    out.reserve(n + n / 3);
-    for (qsizetype i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0)
-            out += u',';
-        out += digits.at(i);
-    }
-    return out;
-}
-
 } // namespace
 
 double RoundAmount(int mode, double value)
@@ -125,7 +112,7 @@ QString FormatNumber(const QString &text, int decimals, bool *isNumber)
             fraction = QStringLiteral("0");
     }
 
-    QString out = withCommas(integer);
+    QString out = groupDigits(integer);
     if (negative)
         out.prepend(u'-');
     if (point >= 0 && decimals > 0)
