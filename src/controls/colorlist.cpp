@@ -29,12 +29,7 @@ void CColorHeader::AttachHeader(CListCtrl *list)
         return;
     list->SubclassHeader(this);
     SetFont(m_font11);
-    for (int i = 0; i < GetItemCount(); ++i) {
-        Item it;
-        GetItem(i, &it);
-        it.ownerDraw = true;
-        SetItem(i, it);
-    }
+    SetItemsOwnerDraw();
 }
 
 void CColorHeader::DrawItem(CDCBase &dc, const DrawItemInfo &info)

@@ -39,16 +39,6 @@ CMyHeaderSingle::CMyHeaderSingle(QWidget *parent) : CHeaderCtrl(parent)
     m_crFace = GetSysColor(COLOR_BTNFACE);
 }
 
-void CMyHeaderSingle::SetItemsOwnerDraw()
-{
-    for (int i = 0; i < GetItemCount(); ++i) {
-        Item it;
-        GetItem(i, &it);
-        it.ownerDraw = true;
-        SetItem(i, it);
-    }
-}
-
 int CMyHeaderSingle::LayoutHeight() const
 {
     return std::abs(GetFont().height) + m_nHeightMargin;

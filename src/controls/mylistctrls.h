@@ -44,9 +44,6 @@ public:
     // focus back).
     std::function<void()> m_onPress;
 
-    // Makes every existing item owner-drawn.
-    void SetItemsOwnerDraw();
-
     int LayoutHeight() const override;
     void DrawItem(CDCBase &dc, const DrawItemInfo &info) override;
     QColor EmptyAreaColor() const override;

@@ -78,6 +78,16 @@ bool CHeaderCtrl::GetItem(int index, Item *item) const
     return true;
 }
 
+void CHeaderCtrl::SetItemsOwnerDraw()
+{
+    for (int i = 0; i < GetItemCount(); ++i) {
+        Item it;
+        GetItem(i, &it);
+        it.ownerDraw = true;
+        SetItem(i, it);
+    }
+}
+
 bool CHeaderCtrl::SetItem(int index, const Item &item)
 {
     if (index < 0 || index >= GetItemCount())

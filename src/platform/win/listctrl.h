@@ -133,6 +133,8 @@ public:
     bool DeleteItem(int index);
     bool GetItem(int index, Item *item) const;
     bool SetItem(int index, const Item &item);
+    // Makes every existing item owner-drawn (DrawItem paints it).
+    void SetItemsOwnerDraw();
     // The item's caption cut to at most `maxBytes` bytes of its Shift-JIS
     // text less the terminating zero, as a caller's fixed buffer receives it.
     QString GetItemText(int index, int bufferBytes = 256) const;
