@@ -227,21 +227,8 @@ bool DialogTemplate::parse(const QString &text, DialogTemplate *out, QString *er
 
 bool loadDialogTemplate(int id, DialogTemplate *out, QString *error)
 {
-    QString text;
-    if (!readResourceText(QStringLiteral(":/dialogs/%1.dlg").arg(id), &text)) {
-        *error = QStringLiteral("dialog template %1 is not embedded").arg(id);
-        return false;
-    }
-    QString why;
-    if (!DialogTemplate::parse(text, out, &why)) {
-        *error = QStringLiteral("dialog template %1, %2").arg(id).arg(why);
-        return false;
-    }
-    if (out->id != id) {
-        *error = QStringLiteral("dialog template file %1.dlg declares id %2").arg(id).arg(out->id);
-        return false;
-    }
-    return true;
+    return loadEmbedded(QStringLiteral("dialog template"), QStringLiteral(":/dialogs/%1.dlg").arg(id),
+                        QStringLiteral("%1.dlg").arg(id), id, out, error);
 }
 
 QList<int> dialogTemplateIds()

@@ -114,21 +114,8 @@ bool MenuResource::parse(const QString &text, MenuResource *out, QString *error)
 
 bool loadMenuResource(int id, MenuResource *out, QString *error)
 {
-    QString text;
-    if (!readResourceText(QStringLiteral(":/menus/%1.menu").arg(id), &text)) {
-        *error = QStringLiteral("menu %1 is not embedded").arg(id);
-        return false;
-    }
-    QString why;
-    if (!MenuResource::parse(text, out, &why)) {
-        *error = QStringLiteral("menu %1, %2").arg(id).arg(why);
-        return false;
-    }
-    if (out->id != id) {
-        *error = QStringLiteral("menu file %1.menu declares id %2").arg(id).arg(out->id);
-        return false;
-    }
-    return true;
+    return loadEmbedded(QStringLiteral("menu"), QStringLiteral(":/menus/%1.menu").arg(id),
+                        QStringLiteral("%1.menu").arg(id), id, out, error);
 }
 
 } // namespace resources
