@@ -1,12 +1,12 @@
 #include "profile.h"
 
 #include "fileops.h"
+#include "numbers.h"
 #include "textfile.h"
 
 #include <QFile>
 #include <QStringList>
 
-#include <climits>
 
 namespace {
 
@@ -44,32 +44,7 @@ bool sameName(const QString &a, const QString &b)
 
 int IniProfile::parseInt(const QString &text)
 {
-    qsizetype i = 0;
-    while (i < text.size() && (text.at(i) == u' ' || text.at(i) == u'\t'))
-        ++i;
-    bool neg = false;
-    if (i < text.size() && (text.at(i) == u'-' || text.at(i) == u'+')) {
-        neg = text.at(i) == u'-';
-        ++i;
-    }
-    long long v = 0;
-    bool any = false;
-    while (i < text.size() && text.at(i).unicode() >= u'0' && text.at(i).unicode() <= u'9') {
-        any = true;
-        v = v * 10 + (text.at(i).unicode() - u'0');
-        if (v > 1LL + INT_MAX)
-            v = 1LL + INT_MAX;
-        ++i;
-    }
-    if (!any)
-        return 0;
-    if (neg)
-        v = -v;
-    if (v > INT_MAX)
-        return INT_MAX;
-    if (v < INT_MIN)
-        return INT_MIN;
-    return static_cast<int>(v);
+    return platform::leadingInt(text);
 }
 
 bool IniProfile::load(QStringList &lines, bool *exists) const
