@@ -4,19 +4,10 @@
 #include "controls/displaysettings.h"
 #include "store/basesettings.h"
 #include "store/lan.h"
+#include "store/textroutines.h"
 #include "store/workfolders.h"
 
 #include <QResizeEvent>
-
-namespace {
-
-// BaseSettings lines as the system converts them: non-numbers give 0.
-int textToInt(const QString &text)
-{
-    return IniProfile::parseInt(text);
-}
-
-} // namespace
 
 CChildView::CChildView(QWidget *parent) : QWidget(parent)
 {
@@ -63,10 +54,10 @@ void CChildView::copyDefaults()
 {
     const QStringList &b = *baseSettings();
     const QString taxRate = b.value(BaseTaxRate);
-    const int taxRound = textToInt(b.value(BaseTaxRounding));
-    const int lineRound = textToInt(b.value(BaseLineRounding));
-    const int taxModeMNO = textToInt(b.value(BaseTaxModeMNO));
-    const int taxModeSD = textToInt(b.value(BaseTaxModeSD));
+    const int taxRound = leadingInt(b.value(BaseTaxRounding));
+    const int lineRound = leadingInt(b.value(BaseLineRounding));
+    const int taxModeMNO = leadingInt(b.value(BaseTaxModeMNO));
+    const int taxModeSD = leadingInt(b.value(BaseTaxModeSD));
 
     // In the order invoice, delivery slip, estimate, statement, order, receipt.
     for (CEditorPage *e : {static_cast<CEditorPage *>(&m_dlgSeikyu), static_cast<CEditorPage *>(&m_dlgNohin),
@@ -82,7 +73,7 @@ void CChildView::copyDefaults()
     m_dlgOrder.m_nTaxRoundDefault = taxRound;
     m_dlgOrder.m_nLineRoundDefault = lineRound;
     m_dlgOrder.m_nTaxModeDefault = taxModeMNO;
-    m_dlgReceipt.m_nDateNotationDefault = textToInt(b.value(BaseDateNotation));
+    m_dlgReceipt.m_nDateNotationDefault = leadingInt(b.value(BaseDateNotation));
     m_dlgReceipt.m_strTaxRateDefault = taxRate;
     m_dlgReceipt.m_nTaxRoundDefault = taxRound;
 }
