@@ -2,7 +2,7 @@
 
 #include "store/workfolders.h"
 
-#include "platform/win/fonts.h"
+#include "platform/draw/fonts.h"
 #include "resources/bitmaps.h"
 
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #include "controls/colorlist.h"
 
 #include "controls/mylistctrls.h"
-#include "platform/win/fonts.h"
+#include "platform/draw/fonts.h"
 #include "platform/win/syscolors.h"
 
 namespace {

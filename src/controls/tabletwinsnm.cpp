@@ -6,7 +6,7 @@
 #include "controls/tableclipboard.h"
 #include "platform/core/messagebox.h"
 #include "platform/win/dialogbase.h"
-#include "platform/win/fonts.h"
+#include "platform/draw/fonts.h"
 #include "store/lan.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "controls/model/numberkeypad.h"
 #include "master/pickerbuttons.h"
-#include "platform/win/fonts.h"
+#include "platform/draw/fonts.h"
 #include "platform/win/ime.h"
 #include "platform/win/placement.h"
 #include "store/textroutines.h"

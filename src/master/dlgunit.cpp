@@ -4,7 +4,7 @@
 #include "controls/model/unitlist.h"
 #include "controls/mylistbox.h"
 #include "master/pickerbuttons.h"
-#include "platform/win/fonts.h"
+#include "platform/draw/fonts.h"
 #include "platform/win/ime.h"
 #include "platform/win/placement.h"
 #include "store/lan.h"

@@ -1,7 +1,7 @@
 // The list pages' list and header: key-list highlighting, the colours of
 // selected rows, the cell's text placement, the coloured header.
 #include "controls/colorlist.h"
-#include "platform/win/fonts.h"
+#include "platform/draw/fonts.h"
 #include "platform/win/syscolors.h"
 
 #include <QtTest>

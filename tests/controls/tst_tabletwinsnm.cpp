@@ -8,7 +8,7 @@
 #include "helper_tableowner.h"
 #include "helper_tables.h"
 #include "platform/core/cp932.h"
-#include "platform/win/fonts.h"
+#include "platform/draw/fonts.h"
 #include "testsupport.h"
 
 #include <QClipboard>

@@ -2,7 +2,7 @@
 // modal runs through the seam, posted messages, replaced controls, looks.
 #include "platform/win/dialogbase.h"
 #include "platform/win/dialogseam.h"
-#include "platform/win/fonts.h"
+#include "platform/draw/fonts.h"
 #include "testsupport.h"
 
 #include <QCheckBox>

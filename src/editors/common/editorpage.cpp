@@ -8,7 +8,7 @@
 #include "store/sharedroutines.h"
 #include "store/workfolders.h"
 
-#include "platform/win/fonts.h"
+#include "platform/draw/fonts.h"
 
 #include "platform/core/env.h"
 #include "platform/core/messagebox.h"

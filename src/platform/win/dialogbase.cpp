@@ -1,7 +1,7 @@
 #include "dialogbase.h"
 
 #include "dialogseam.h"
-#include "fonts.h"
+#include "platform/draw/fonts.h"
 #include "ime.h"
 #include "resources/bitmaps.h"
 

@@ -1,7 +1,7 @@
 #include "listctrl.h"
 
 #include "dialogbase.h"
-#include "fonts.h"
+#include "platform/draw/fonts.h"
 #include "syscolors.h"
 #include "platform/core/cp932.h"
 

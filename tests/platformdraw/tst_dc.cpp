@@ -1,12 +1,9 @@
-// Device contexts: the recording one for tests, painting on an image, and
-// printing at 600 dpi.
-#include "platform/win/dc.h"
-#include "platform/win/fonts.h"
+// Device contexts: the recording one for tests and painting on an image.
+#include "platform/draw/dc.h"
+#include "platform/draw/fonts.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPrinter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -20,8 +17,8 @@ private slots:
     void prefixEllipsisAndWordBreak();
     void saveAndRestore();
     void paintsPixelsAsTheSystem();
+    void shapesFollowTheSystemGeometry();
     void textSitsAtTheTopLeftOfItsCell();
-    void printerWritesPagesAt600Dpi();
     void stretchesAJpegImage();
 };
 
@@ -51,14 +48,14 @@ void TstDc::recordsCallsWithTheirState()
     QCOMPARE(t.pos, QPoint(100, 200));
     QCOMPARE(t.colour, QColor(250, 0, 0));
     QCOMPARE(t.font.face, QStringLiteral("ＭＳ 明朝"));
-    QCOMPARE(t.font.height, -92);   // 11 pt at 600 dpi
+    QCOMPARE(t.font.height, qreal(-92));   // 11 pt at 600 dpi
     QCOMPARE(t.font.weight, 700);
     QCOMPARE(t.bkMode, int(TRANSPARENT));
     QCOMPARE(t.rect.size(), dc.GetTextExtent(QStringLiteral("-1,200")));
     QCOMPARE(calls.at(1).op, QStringLiteral("LineTo"));
     QCOMPARE(calls.at(1).points, QPolygon({QPoint(10, 20), QPoint(300, 20)}));
     QCOMPARE(calls.at(1).colour, QColor(110, 0, 0));
-    QCOMPARE(calls.at(1).pen.width, 3);
+    QCOMPARE(calls.at(1).pen.width, qreal(3));
     QCOMPARE(calls.at(2).op, QStringLiteral("RoundRect"));
     QCOMPARE(calls.at(2).rect, QRect(0, 0, 100, 50));   // right and bottom excluded
     QCOMPARE(calls.at(2).colour, QColor(245, 250, 245));
@@ -156,7 +153,7 @@ void TstDc::saveAndRestore()
     dc.SetBkMode(TRANSPARENT);
     QVERIFY(dc.RestoreDC(level));   // back past the inner save
     QCOMPARE(dc.GetTextColor(), QColor(1, 2, 3));
-    QCOMPARE(dc.currentPen().width, 2);
+    QCOMPARE(dc.currentPen().width, qreal(2));
     QCOMPARE(dc.currentFont().face, QStringLiteral("MS UI Gothic"));
     QVERIFY(!dc.RestoreDC());   // nothing saved any more
     QCOMPARE(dc.SetBkMode(TRANSPARENT), int(OPAQUE));   // the system's default mode
@@ -192,6 +189,38 @@ void TstDc::paintsPixelsAsTheSystem()
     QCOMPARE(QColor(img.pixel(54, 14)), QColor(255, 255, 255));  // light bottom-right
 }
 
+void TstDc::shapesFollowTheSystemGeometry()
+{
+    QImage img(220, 340, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    const auto dark = [&](int x, int y) { return qGray(img.pixel(x, y)) < 128; };
+    {
+        CImageDC dc(&img);
+        // A wide pen is centred on the outermost pixels, not pushed inside.
+        dc.SelectPen(PS_SOLID, 5, QColor(0, 0, 0));
+        dc.SelectBrush(DcBrush::hollow());
+        dc.Rectangle(10, 10, 40, 40);
+        // An arc of a wide ellipse starts where the radial through its
+        // point crosses the ellipse (45 degrees here), not at the ellipse's
+        // 45-degree parameter.
+        dc.SelectPen(PS_SOLID, 3, QColor(0, 0, 0));
+        dc.Arc(0, 60, 200, 160, 210, 0, -10, 0);
+        // A pie and a chord of the same quarter.
+        dc.SelectPen(PS_NULL, 0, QColor());
+        dc.SelectBrush(DcBrush::solid(QColor(0, 0, 0)));
+        dc.Pie(0, 180, 100, 280, 100, 230, 50, 180);
+        dc.Chord(110, 180, 210, 280, 210, 230, 160, 180);
+    }
+    QVERIFY(dark(8, 25) && dark(12, 25) && !dark(7, 25) && !dark(13, 25));
+    QVERIFY(dark(41, 25) && !dark(43, 25));
+    QVERIFY(dark(100, 61));               // the top of the ellipse
+    QVERIFY(dark(134, 64));               // past the 45-degree radial
+    QVERIFY(!dark(157, 69));              // before it
+    QVERIFY(!dark(100, 158));             // the lower half is not drawn
+    QVERIFY(dark(75, 205) && !dark(25, 205) && !dark(75, 255));
+    QVERIFY(dark(195, 195) && !dark(170, 220) && !dark(135, 205));
+}
+
 void TstDc::textSitsAtTheTopLeftOfItsCell()
 {
     QImage img(200, 80, QImage::Format_RGB32);
@@ -214,41 +243,6 @@ void TstDc::textSitsAtTheTopLeftOfItsCell()
                 QVERIFY2(QRect(QPoint(20, 30), ext).contains(x, y), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
             }
     QVERIFY(ink > 20);
-}
-
-void TstDc::printerWritesPagesAt600Dpi()
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("out.pdf"));
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    printer.setResolution(300);   // whatever the device says, the context works at 600
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    {
-        CPrinterDC dc(&printer);
-        QCOMPARE(dc.logPixelsX(), 600);
-        QVERIFY(dc.StartDoc(QStringLiteral("請求書")) > 0);
-        QCOMPARE(printer.resolution(), 600);
-        for (int page = 1; page <= 2; ++page) {
-            QVERIFY(dc.StartPage() > 0);
-            dc.SelectPointFont(QStringLiteral("ＭＳ 明朝"), 200);
-            dc.SetBkMode(TRANSPARENT);
-            dc.TextOut(600, 600, QStringLiteral("請求書 %1").arg(page));
-            dc.Rectangle(600, 1000, 4000, 1400);
-            QVERIFY(dc.EndPage() > 0);
-        }
-        QVERIFY(dc.EndDoc() > 0);
-    }
-    QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {path});
-    QVERIFY(info.waitForFinished(30000));
-    QVERIFY(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+2")));
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
-    QVERIFY(text.waitForFinished(30000));
-    const QString out = QString::fromUtf8(text.readAllStandardOutput());
-    QVERIFY2(out.contains(QStringLiteral("請求書 1")) && out.contains(QStringLiteral("請求書 2")), qPrintable(out));
 }
 
 void TstDc::stretchesAJpegImage()

@@ -1,6 +1,6 @@
 // Windows face names map to the installed IPA fonts, at the sizes the
 // system's rules give.
-#include "platform/win/fonts.h"
+#include "platform/draw/fonts.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>

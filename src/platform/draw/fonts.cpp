@@ -21,14 +21,16 @@ QString faceKey(const QString &face)
     return k;
 }
 
-const QHash<QString, QString> &faceTable()
+const QHash<QString, FaceInfo> &faceTable()
 {
-    static const QHash<QString, QString> t = [] {
-        const QString gothic = QStringLiteral("IPAGothic");
-        const QString pgothic = QStringLiteral("IPAPGothic");
-        const QString mincho = QStringLiteral("IPAMincho");
-        const QString pmincho = QStringLiteral("IPAPMincho");
-        const struct { const char *face; const QString *family; } rows[] = {
+    static const QHash<QString, FaceInfo> t = [] {
+        // libharu 2.3 names the Mincho "MS-Mincho"; older releases (and the
+        // files written with them) say "MS-Mincyo": both are faces here.
+        const FaceInfo gothic{QStringLiteral("IPAGothic"), "MS-Gothic"};
+        const FaceInfo pgothic{QStringLiteral("IPAPGothic"), "MS-PGothic"};
+        const FaceInfo mincho{QStringLiteral("IPAMincho"), "MS-Mincho"};
+        const FaceInfo pmincho{QStringLiteral("IPAPMincho"), "MS-PMincho"};
+        const struct { const char *face; const FaceInfo *info; } rows[] = {
             {"ＭＳ ゴシック", &gothic},   {"MS Gothic", &gothic},
             {"ＭＳ Ｐゴシック", &pgothic}, {"MS PGothic", &pgothic},
             {"MS UI Gothic", &pgothic},  {"MS Shell Dlg", &pgothic},
@@ -39,10 +41,13 @@ const QHash<QString, QString> &faceTable()
             {"ＭＳ Ｐ明朝", &pmincho},     {"MS PMincho", &pmincho},
             {"IPAGothic", &gothic},      {"IPAPGothic", &pgothic},
             {"IPAMincho", &mincho},      {"IPAPMincho", &pmincho},
+            {"MS-Gothic", &gothic},      {"MS-PGothic", &pgothic},
+            {"MS-Mincho", &mincho},      {"MS-PMincho", &pmincho},
+            {"MS-Mincyo", &mincho},      {"MS-PMincyo", &pmincho},
         };
-        QHash<QString, QString> h;
+        QHash<QString, FaceInfo> h;
         for (const auto &r : rows)
-            h.insert(faceKey(QString::fromUtf8(r.face)), *r.family);
+            h.insert(faceKey(QString::fromUtf8(r.face)), *r.info);
         return h;
     }();
     return t;
@@ -63,9 +68,31 @@ QFont baseFont(const QString &face, int weight, bool italic)
 
 } // namespace
 
+const FaceInfo *faceInfo(const QString &face)
+{
+    const auto &t = faceTable();
+    const auto it = t.constFind(faceKey(face));
+    return it == t.constEnd() ? nullptr : &*it;
+}
+
 QString mappedFamily(const QString &windowsFace)
 {
-    return faceTable().value(faceKey(windowsFace), windowsFace);
+    const FaceInfo *info = faceInfo(windowsFace);
+    return info ? info->family : windowsFace;
+}
+
+QByteArray pdfFontName(const QString &face, int weight, bool italic)
+{
+    const FaceInfo *info = faceInfo(face);
+    QByteArray name = info ? info->pdfFont : QByteArray("MS-PGothic");
+    const bool bold = weight >= 600;
+    if (bold && italic)
+        name += ",BoldItalic";
+    else if (bold)
+        name += ",Bold";
+    else if (italic)
+        name += ",Italic";
+    return name;
 }
 
 int screenDpiY()

@@ -1,0 +1,388 @@
+// One page of drawing calls on the recording device, the image device and
+// the PDF device. The PDF is read back with poppler: its texts with
+// pdftotext, its pixels with pdftoppm at the image device's resolution (so
+// both rasters are checked at the same places), its JPEG with pdfimages.
+#include "platform/core/cp932.h"
+#include "platform/draw/dc.h"
+#include "platform/draw/fonts.h"
+#include "platform/draw/pdfdc.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <hpdf.h>
+
+namespace {
+
+const QString kSeal = QStringLiteral(SOLBECK_TEST_DATA "/seal.jpg");
+const QString kTitle = QStringLiteral("請求書ABC123");
+const QString kTotal = QStringLiteral("合計金額");
+constexpr int kDpi = 144;   // the image device and pdftoppm: two pixels per point
+
+// The page, in points, drawn on a device of any resolution.
+struct Scene {
+    QRectF titleCell;          // where the device says the title's cell is (device units)
+    qreal totalBaseline = 0;   // device units
+    bool sealDrawn = false;
+    QSize titleExtent;
+};
+
+Scene drawScene(CDCBase &dc)
+{
+    const qreal k = dc.logPixelsX() / 72.0;
+    auto P = [k](qreal points) { return points * k; };
+    Scene s;
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(QColor(0, 0, 0));
+    dc.SelectPointFont(QStringLiteral("ＭＳ ゴシック"), 200);
+    dc.TextOut(P(40), P(30), kTitle);
+    s.titleExtent = dc.GetTextExtent(kTitle);
+    s.titleCell = QRectF(P(40), P(30), dc.textWidth(kTitle), s.titleExtent.height());
+
+    dc.SelectPointFont(QStringLiteral("ＭＳ 明朝"), 200, 700);
+    dc.SetTextAlign(TA_BASELINE);
+    dc.TextOut(P(40), P(100), kTotal);
+    dc.SetTextAlign(TA_TOP);
+    s.totalBaseline = P(100);
+
+    dc.SelectPen(PS_SOLID, P(2), QColor(0, 0, 0));
+    dc.MoveTo(P(40), P(120));
+    dc.LineTo(P(300), P(120));
+
+    dc.SelectPen(PS_SOLID, P(2), QColor(0, 0, 255));
+    dc.SelectBrush(DcBrush::solid(QColor(255, 255, 160)));
+    dc.Rectangle(P(40), P(140), P(140), P(200));
+
+    dc.SelectPen(PS_SOLID, P(2), QColor(255, 0, 0));
+    dc.SelectBrush(DcBrush::solid(QColor(0, 200, 0)));
+    dc.RoundRect(P(160), P(140), P(260), P(200), P(40), P(40));
+
+    dc.SelectPen(PS_NULL, 0, QColor());
+    dc.SelectBrush(DcBrush::solid(QColor(0, 0, 255)));
+    dc.Ellipse(P(280), P(140), P(380), P(200));
+
+    // The upper half: counter-clockwise from three o'clock to nine.
+    dc.SelectPen(PS_SOLID, P(3), QColor(0, 0, 0));
+    dc.Arc(P(400), P(140), P(500), P(200), P(500), P(170), P(400), P(170));
+
+    dc.SelectPen(PS_NULL, 0, QColor());
+    dc.SelectBrush(DcBrush::solid(QColor(255, 0, 255)));
+    dc.Polygon(QPolygonF({QPointF(P(40), P(220)), QPointF(P(140), P(220)), QPointF(P(90), P(280))}));
+
+    // The seal: one image pixel per point.
+    s.sealDrawn = dc.StretchImage(DcImage::fromFile(kSeal), P(400), P(220), P(120), P(120));
+    return s;
+}
+
+QString run(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QStringLiteral("<%1 failed: %2>").arg(program, QString::fromUtf8(p.readAllStandardError()));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+bool near(QRgb pixel, const QColor &want, int tolerance = 70)
+{
+    return std::abs(qRed(pixel) - want.red()) <= tolerance && std::abs(qGreen(pixel) - want.green()) <= tolerance
+           && std::abs(qBlue(pixel) - want.blue()) <= tolerance;
+}
+
+// The box of the dark pixels inside a region.
+QRect inkIn(const QImage &img, const QRect &region)
+{
+    QRect ink;
+    const QRect r = region.intersected(img.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (qGray(img.pixel(x, y)) < 110)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+} // namespace
+
+class TstDrawDevices : public QObject
+{
+    Q_OBJECT
+private slots:
+    void sameCallsOnThreeDevices();
+    void pdfExtentsAreLibharuWidths_data();
+    void pdfExtentsAreLibharuWidths();
+    void pdfFailuresWriteNothing();
+    void missingImagesDrawNothingAndThePageGoesOn();
+
+private:
+    static void checkRaster(const QImage &img, const Scene &s, const QString &device);
+};
+
+void TstDrawDevices::checkRaster(const QImage &img, const Scene &s, const QString &device)
+{
+    const auto at = [&](qreal x, qreal y) { return img.pixel(qRound(x * 2), qRound(y * 2)); };
+    const auto where = [&](const char *what) { return qPrintable(device + QStringLiteral(": ") + QLatin1String(what)); };
+
+    // The title sits in its cell: ink starts at its top-left corner and
+    // stays inside the measured extent.
+    const QRect cell = s.titleCell.toAlignedRect();
+    const QRect ink = inkIn(img, cell.adjusted(-30, -30, 30, 30));
+    QVERIFY2(!ink.isEmpty(), where("title ink"));
+    QVERIFY2(cell.adjusted(-2, -2, 2, 2).contains(ink), where("title inside its cell"));
+    QVERIFY2(ink.left() - cell.left() < 8 && ink.top() - cell.top() < 16, where("title at the top-left"));
+    QVERIFY2(cell.right() - ink.right() < 12, where("title ends where measured"));
+
+    // The baseline text stands on its baseline.
+    const QRect total = inkIn(img, QRect(70, int(s.totalBaseline) - 60, 300, 80));
+    QVERIFY2(!total.isEmpty(), where("baseline text"));
+    QVERIFY2(total.bottom() <= s.totalBaseline + 8 && total.bottom() >= s.totalBaseline - 6, where("on the baseline"));
+    QVERIFY2(total.top() >= s.totalBaseline - 40, where("above the baseline"));
+
+    QVERIFY2(near(at(170, 120), QColor(0, 0, 0)), where("line"));
+    QVERIFY2(near(at(170, 124), QColor(255, 255, 255)), where("line is thin"));
+
+    QVERIFY2(near(at(40, 170), QColor(0, 0, 255)), where("rectangle outline"));
+    QVERIFY2(near(at(90, 170), QColor(255, 255, 160), 30), where("rectangle interior"));
+    QVERIFY2(near(at(37, 170), QColor(255, 255, 255)), where("outside the rectangle"));
+
+    QVERIFY2(near(at(210, 170), QColor(0, 200, 0), 30), where("round rectangle interior"));
+    QVERIFY2(near(at(210, 140), QColor(255, 0, 0)), where("round rectangle outline"));
+    QVERIFY2(near(at(162, 142), QColor(255, 255, 255)), where("round corner"));
+
+    QVERIFY2(near(at(330, 170), QColor(0, 0, 255), 30), where("ellipse"));
+    QVERIFY2(near(at(283, 143), QColor(255, 255, 255)), where("outside the ellipse"));
+
+    QVERIFY2(near(at(450, 140), QColor(0, 0, 0)), where("arc, upper half"));
+    QVERIFY2(near(at(450, 200), QColor(255, 255, 255)), where("no arc below"));
+    QVERIFY2(near(at(450, 170), QColor(255, 255, 255)), where("an arc is not filled"));
+
+    QVERIFY2(near(at(90, 240), QColor(255, 0, 255), 30), where("polygon"));
+    QVERIFY2(near(at(50, 270), QColor(255, 255, 255)), where("outside the polygon"));
+
+    // The seal: its red ring at the top, white in its corner.
+    QVERIFY2(near(at(460, 226), QColor(200, 30, 30), 80), where("seal ring"));
+    QVERIFY2(near(at(402, 222), QColor(255, 255, 255), 30), where("seal corner"));
+}
+
+void TstDrawDevices::sameCallsOnThreeDevices()
+{
+    // Recording: the calls in order, with the exact values given.
+    CRecordingDC rec(kDpi, true);
+    const Scene r = drawScene(rec);
+    QVERIFY(r.sealDrawn);
+    QStringList ops;
+    for (const auto &c : rec.calls())
+        ops << c.op;
+    QCOMPARE(ops, (QStringList{"TextOut", "TextOut", "LineTo", "Rectangle", "RoundRect", "Ellipse", "Arc", "Polygon",
+                               "StretchImage"}));
+    QCOMPARE(rec.texts(), (QStringList{kTitle, kTotal}));
+    const auto baseline = rec.calls().at(1);
+    QCOMPARE(baseline.flags, unsigned(TA_BASELINE));
+    QCOMPARE(baseline.posF, QPointF(80, 200));
+    QCOMPARE(baseline.font.weight, 700);
+    QCOMPARE(rec.calls().at(4).rectF, QRectF(QPointF(320, 280), QPointF(520, 400)));
+    QCOMPARE(rec.calls().at(6).pointsF, QPolygonF({QPointF(1000, 340), QPointF(800, 340)}));
+    const auto seal = rec.calls().at(8);
+    QCOMPARE(seal.imageFile, kSeal);
+    QVERIFY(seal.imageJpeg);
+    QCOMPARE(seal.imageSize, QSize(120, 120));
+
+    // The image device at the same resolution measures as the recording.
+    QImage img(1191, 840, QImage::Format_RGB32);
+    img.setDotsPerMeterX(qRound(kDpi / 0.0254));
+    img.setDotsPerMeterY(qRound(kDpi / 0.0254));
+    img.fill(Qt::white);
+    Scene i;
+    {
+        CImageDC dc(&img);
+        QCOMPARE(dc.logPixelsX(), kDpi);
+        QCOMPARE(dc.pageSize(), QSizeF(1191, 840));
+        i = drawScene(dc);
+    }
+    QVERIFY(i.sealDrawn);
+    QCOMPARE(i.titleExtent, r.titleExtent);
+    checkRaster(img, i, QStringLiteral("image"));
+
+    // The PDF device, in points on an A5 landscape sheet.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("三つの装置.pdf"));
+    Scene p;
+    {
+        CPdfDC pdf(path);
+        pdf.setPageLayout(QPageSize(QPageSize::A5), QPageLayout::Landscape);
+        QCOMPARE(pdf.logPixelsX(), 72);
+        QVERIFY(pdf.StartPage() > 0);
+        QCOMPARE(pdf.pageSize(), QSizeF(qreal(HPDF_REAL(595.276)), qreal(HPDF_REAL(419.528))));
+        QCOMPARE(pdf.printableOffset(), QPointF());
+        p = drawScene(pdf);
+        QVERIFY(pdf.EndPage() > 0);
+        QVERIFY2(pdf.EndDoc() > 0, qPrintable(pdf.errorText()));
+        QVERIFY(!pdf.failed());
+    }
+    QVERIFY(p.sealDrawn);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("三つの装置.pdf")});
+
+    const QString text = run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    QVERIFY2(text.contains(kTitle) && text.contains(kTotal), qPrintable(text));
+    const QString fonts = run(QStringLiteral("pdffonts"), {path});
+    QVERIFY2(fonts.contains(QRegularExpression("MS-Gothic\\s.*90ms-RKSJ-H")), qPrintable(fonts));
+    QVERIFY2(fonts.contains(QRegularExpression("MS-Mincho,Bold\\s.*90ms-RKSJ-H")), qPrintable(fonts));
+    // The seal went in as the JPEG it is: DCT, 120 x 120, byte for byte.
+    const QString images = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path});
+    QVERIFY2(images.contains(QRegularExpression("\\s120\\s+120\\s+rgb\\s+3\\s+8\\s+jpeg\\s")), qPrintable(images));
+    QVERIFY(run(QStringLiteral("pdfimages"), {QStringLiteral("-j"), path, dir.filePath(QStringLiteral("img"))})
+                .isEmpty());
+    QFile extracted(dir.filePath(QStringLiteral("img-000.jpg"))), original(kSeal);
+    QVERIFY(extracted.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly));
+    QCOMPARE(extracted.readAll(), original.readAll());
+
+    QVERIFY(run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-png"),
+                                             QStringLiteral("-singlefile"), path,
+                                             dir.filePath(QStringLiteral("page"))})
+                .isEmpty());
+    QImage page(dir.filePath(QStringLiteral("page.png")));
+    QVERIFY(!page.isNull());
+    QCOMPARE(page.size(), img.size());
+    page = page.convertToFormat(QImage::Format_RGB32);
+    // The PDF device measured in points: its cell, in the raster's pixels.
+    p.titleCell = QRectF(p.titleCell.topLeft() * 2, p.titleCell.size() * 2);
+    p.totalBaseline *= 2;
+    checkRaster(page, p, QStringLiteral("pdf"));
+}
+
+void TstDrawDevices::pdfExtentsAreLibharuWidths_data()
+{
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<int>("weight");
+    QTest::addColumn<int>("tenths");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("pdfFont");
+    QTest::newRow("ゴシック, half- and full-width") << "ＭＳ ゴシック" << 400 << 111 << "請求書 No.12 ｱｲｳ"
+                                                     << QByteArray("MS-Gothic");
+    QTest::newRow("明朝 bold, yen") << "ＭＳ 明朝" << 700 << 160 << "\\12,000-" << QByteArray("MS-Mincho,Bold");
+    QTest::newRow("Ｐゴシック, proportional") << "ＭＳ Ｐゴシック" << 400 << 106 << "Wiiiii 見積" << QByteArray("MS-PGothic");
+    QTest::newRow("Ｐ明朝") << "ＭＳ Ｐ明朝" << 400 << 97 << "納品書" << QByteArray("MS-PMincho");
+    QTest::newRow("libharu's old name") << "MS-Mincyo" << 400 << 100 << "注文書" << QByteArray("MS-Mincho");
+    QTest::newRow("MS UI Gothic") << "MS UI Gothic" << 400 << 90 << "担当" << QByteArray("MS-PGothic");
+}
+
+void TstDrawDevices::pdfExtentsAreLibharuWidths()
+{
+    QFETCH(QString, face);
+    QFETCH(int, weight);
+    QFETCH(int, tenths);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, pdfFont);
+    QCOMPARE(platform::pdfFontName(face, weight), pdfFont);
+
+    // libharu's own width of the Shift-JIS bytes, as the PDF writers take it.
+    HPDF_Doc doc = HPDF_New(nullptr, nullptr);
+    QVERIFY(doc);
+    HPDF_UseJPFonts(doc);
+    HPDF_UseJPEncodings(doc);
+    HPDF_Page page = HPDF_AddPage(doc);
+    HPDF_Font font = HPDF_GetFont(doc, pdfFont.constData(), "90ms-RKSJ-H");
+    QVERIFY(font);
+    HPDF_Page_SetFontAndSize(page, font, HPDF_REAL(tenths / 10.0));
+    const QByteArray bytes = sjis::encode(text);
+    const qreal expected = HPDF_Page_TextWidth(page, bytes.constData());
+    const int ascent = HPDF_Font_GetAscent(font), descent = HPDF_Font_GetDescent(font);
+    HPDF_Free(doc);
+
+    CPdfDC dc(QStringLiteral("/nonexistent/never-written.pdf"));
+    dc.SelectPointFont(face, tenths, weight);
+    QCOMPARE(dc.currentFont().height, -tenths / 10.0);
+    QVERIFY(std::abs(dc.textWidth(text) - expected) < 0.01);
+    QCOMPARE(dc.GetTextExtent(text).width(), int(std::ceil(expected - 0.01)));
+    QCOMPARE(dc.GetTextExtent(text).height(), int(std::ceil((ascent - descent) * tenths / 10000.0 - 0.01)));
+    QVERIFY(expected > 0);
+    QVERIFY(!dc.failed());
+}
+
+void TstDrawDevices::pdfFailuresWriteNothing()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("doc.pdf"));
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly) && old.write("the previous file") > 0);
+    old.close();
+
+    struct Case {
+        const char *name;
+        std::function<void(CPdfDC &)> draw;
+        QString error;
+    };
+    const QList<Case> cases = {
+        {"drawing before a page", [](CPdfDC &dc) { dc.TextOut(10, 10, QStringLiteral("見積")); },
+         QStringLiteral("ページを始める前")},
+        {"a character Shift-JIS lacks",
+         [](CPdfDC &dc) {
+             dc.StartPage();
+             dc.TextOut(10, 10, QStringLiteral("御見積\u00e9"));
+         },
+         QStringLiteral("Shift-JIS")},
+        {"a call libharu refuses",
+         [](CPdfDC &dc) {
+             dc.StartPage();
+             dc.SelectPointFont(QStringLiteral("ＭＳ 明朝"), 7000);   // larger than libharu's fonts go
+             dc.TextOut(10, 10, QStringLiteral("見積"));
+         },
+         QStringLiteral("HPDF_Page_SetFontAndSize")},
+    };
+    for (const Case &c : cases) {
+        CPdfDC dc(path);
+        c.draw(dc);
+        QVERIFY2(dc.failed(), c.name);
+        QVERIFY2(dc.errorText().contains(c.error), qPrintable(dc.errorText()));
+        // Everything after the failure is skipped; the file is not written.
+        dc.StartPage();
+        dc.Rectangle(0, 0, 100, 100);
+        QVERIFY2(dc.EndDoc() <= 0, c.name);
+        QVERIFY2(old.open(QIODevice::ReadOnly), c.name);
+        QCOMPARE(old.readAll(), QByteArray("the previous file"));
+        old.close();
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("doc.pdf")});
+
+    // A target that cannot be written is reported, not taken for success.
+    CPdfDC dc(dir.filePath(QStringLiteral("missing/doc.pdf")));
+    QVERIFY(dc.StartPage() > 0);
+    QVERIFY(dc.EndDoc() <= 0);
+    QVERIFY(dc.errorText().contains(QStringLiteral("missing/doc.pdf")));
+}
+
+void TstDrawDevices::missingImagesDrawNothingAndThePageGoesOn()
+{
+    QTemporaryDir dir;
+    QFile notJpeg(dir.filePath(QStringLiteral("imgB.JPG")));
+    QVERIFY(notJpeg.open(QIODevice::WriteOnly) && notJpeg.write("not a picture") > 0);
+    notJpeg.close();
+    QFile jpeg(kSeal);
+    QVERIFY(jpeg.open(QIODevice::ReadOnly));
+    const QByteArray sealBytes = jpeg.readAll();
+
+    const QString path = dir.filePath(QStringLiteral("out.pdf"));
+    CPdfDC pdf(path);
+    CRecordingDC rec(600);
+    QImage img(200, 200, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    CImageDC image(&img);
+    QVERIFY(pdf.StartPage() > 0);
+    for (CDCBase *dc : QList<CDCBase *>{&pdf, &rec, &image}) {
+        QVERIFY(!dc->StretchImage(DcImage::fromFile(dir.filePath(QStringLiteral("imgA.JPG"))), 0, 0, 50, 50));
+        QVERIFY(!dc->StretchImage(DcImage::fromFile(dir.path()), 0, 0, 50, 50));
+        QVERIFY(!dc->StretchImage(DcImage::fromFile(notJpeg.fileName()), 0, 0, 50, 50));
+        QVERIFY(!dc->StretchImage(DcImage::fromFile(QString()), 0, 0, 50, 50));
+        QVERIFY(!dc->StretchImage(DcImage::fromJpegData("\xff\xd8 broken"), 0, 0, 50, 50));
+        // JPEG bytes draw as well as a file, 1:1 with DrawImage.
+        QVERIFY(dc->DrawImage(60, 60, DcImage::fromJpegData(sealBytes)));
+    }
+    QVERIFY(near(img.pixel(60 + 60, 60 + 6), QColor(200, 30, 30), 80));
+    QVERIFY2(pdf.EndDoc() > 0, qPrintable(pdf.errorText()));
+    const QString images = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path});
+    QVERIFY2(images.contains(QRegularExpression("\\s120\\s+120\\s+rgb\\s+3\\s+8\\s+jpeg\\s")), qPrintable(images));
+}
+
+QTEST_MAIN(TstDrawDevices)
+#include "tst_drawdevices.moc"
