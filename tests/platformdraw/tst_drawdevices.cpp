@@ -122,47 +122,50 @@ private:
 void TstDrawDevices::checkRaster(const QImage &img, const Scene &s, const QString &device)
 {
     const auto at = [&](qreal x, qreal y) { return img.pixel(qRound(x * 2), qRound(y * 2)); };
-    const auto where = [&](const char *what) { return qPrintable(device + QStringLiteral(": ") + QLatin1String(what)); };
+    const auto where = [&](const char *what) {
+        return QString(device + QStringLiteral(": ") + QLatin1String(what)).toUtf8();
+    };
 
     // The title sits in its cell: ink starts at its top-left corner and
     // stays inside the measured extent.
     const QRect cell = s.titleCell.toAlignedRect();
     const QRect ink = inkIn(img, cell.adjusted(-30, -30, 30, 30));
-    QVERIFY2(!ink.isEmpty(), where("title ink"));
-    QVERIFY2(cell.adjusted(-2, -2, 2, 2).contains(ink), where("title inside its cell"));
-    QVERIFY2(ink.left() - cell.left() < 8 && ink.top() - cell.top() < 16, where("title at the top-left"));
-    QVERIFY2(cell.right() - ink.right() < 12, where("title ends where measured"));
+    QVERIFY2(!ink.isEmpty(), where("title ink").constData());
+    QVERIFY2(cell.adjusted(-2, -2, 2, 2).contains(ink), where("title inside its cell").constData());
+    QVERIFY2(ink.left() - cell.left() < 8 && ink.top() - cell.top() < 16,
+             where("title at the top-left").constData());
+    QVERIFY2(cell.right() - ink.right() < 12, where("title ends where measured").constData());
 
     // The baseline text stands on its baseline.
     const QRect total = inkIn(img, QRect(70, int(s.totalBaseline) - 60, 300, 80));
-    QVERIFY2(!total.isEmpty(), where("baseline text"));
-    QVERIFY2(total.bottom() <= s.totalBaseline + 8 && total.bottom() >= s.totalBaseline - 6, where("on the baseline"));
-    QVERIFY2(total.top() >= s.totalBaseline - 40, where("above the baseline"));
+    QVERIFY2(!total.isEmpty(), where("baseline text").constData());
+    QVERIFY2(total.bottom() <= s.totalBaseline + 8 && total.bottom() >= s.totalBaseline - 6,
+             where("on the baseline").constData());
+    QVERIFY2(total.top() >= s.totalBaseline - 40, where("above the baseline").constData());
 
-    QVERIFY2(near(at(170, 120), QColor(0, 0, 0)), where("line"));
-    QVERIFY2(near(at(170, 124), QColor(255, 255, 255)), where("line is thin"));
-
-    QVERIFY2(near(at(40, 170), QColor(0, 0, 255)), where("rectangle outline"));
-    QVERIFY2(near(at(90, 170), QColor(255, 255, 160), 30), where("rectangle interior"));
-    QVERIFY2(near(at(37, 170), QColor(255, 255, 255)), where("outside the rectangle"));
-
-    QVERIFY2(near(at(210, 170), QColor(0, 200, 0), 30), where("round rectangle interior"));
-    QVERIFY2(near(at(210, 140), QColor(255, 0, 0)), where("round rectangle outline"));
-    QVERIFY2(near(at(162, 142), QColor(255, 255, 255)), where("round corner"));
-
-    QVERIFY2(near(at(330, 170), QColor(0, 0, 255), 30), where("ellipse"));
-    QVERIFY2(near(at(283, 143), QColor(255, 255, 255)), where("outside the ellipse"));
-
-    QVERIFY2(near(at(450, 140), QColor(0, 0, 0)), where("arc, upper half"));
-    QVERIFY2(near(at(450, 200), QColor(255, 255, 255)), where("no arc below"));
-    QVERIFY2(near(at(450, 170), QColor(255, 255, 255)), where("an arc is not filled"));
-
-    QVERIFY2(near(at(90, 240), QColor(255, 0, 255), 30), where("polygon"));
-    QVERIFY2(near(at(50, 270), QColor(255, 255, 255)), where("outside the polygon"));
-
-    // The seal: its red ring at the top, white in its corner.
-    QVERIFY2(near(at(460, 226), QColor(200, 30, 30), 80), where("seal ring"));
-    QVERIFY2(near(at(402, 222), QColor(255, 255, 255), 30), where("seal corner"));
+    // The shapes, at places in points, each with the colour it must have.
+    const QColor white(255, 255, 255), black(0, 0, 0);
+    const struct { qreal x, y; QColor colour; int tolerance; const char *what; } places[] = {
+        {170, 120, black, 70, "line"},
+        {170, 124, white, 70, "line is thin"},
+        {40, 170, QColor(0, 0, 255), 70, "rectangle outline"},
+        {90, 170, QColor(255, 255, 160), 30, "rectangle interior"},
+        {37, 170, white, 70, "outside the rectangle"},
+        {210, 170, QColor(0, 200, 0), 30, "round rectangle interior"},
+        {210, 140, QColor(255, 0, 0), 70, "round rectangle outline"},
+        {162, 142, white, 70, "round corner"},
+        {330, 170, QColor(0, 0, 255), 30, "ellipse"},
+        {283, 143, white, 70, "outside the ellipse"},
+        {450, 140, black, 70, "arc, upper half"},
+        {450, 200, white, 70, "no arc below"},
+        {450, 170, white, 70, "an arc is not filled"},
+        {90, 240, QColor(255, 0, 255), 30, "polygon"},
+        {50, 270, white, 70, "outside the polygon"},
+        {460, 226, QColor(200, 30, 30), 80, "seal ring"},   // the seal's red ring at its top
+        {402, 222, white, 30, "seal corner"},
+    };
+    for (const auto &p : places)
+        QVERIFY2(near(at(p.x, p.y), p.colour, p.tolerance), where(p.what).constData());
 }
 
 void TstDrawDevices::sameCallsOnThreeDevices()

@@ -14,6 +14,7 @@
 #include <QTextBoundaryFinder>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -306,9 +307,7 @@ bool CDCBase::RestoreDC(int level)
 
 DcFont CDCBase::SelectFont(const DcFont &font)
 {
-    const DcFont old = m_state.font;
-    m_state.font = font;
-    return old;
+    return std::exchange(m_state.font, font);
 }
 
 qreal CDCBase::pointHeight(int tenthsOfPoint) const
@@ -333,46 +332,33 @@ QFont CDCBase::currentQFont() const
 
 QColor CDCBase::SetTextColor(const QColor &c)
 {
-    const QColor old = m_state.textColour;
-    m_state.textColour = c;
-    return old;
+    return std::exchange(m_state.textColour, c);
 }
 
 QColor CDCBase::SetBkColor(const QColor &c)
 {
-    const QColor old = m_state.bkColour;
-    m_state.bkColour = c;
-    return old;
+    return std::exchange(m_state.bkColour, c);
 }
 
 int CDCBase::SetBkMode(int mode)
 {
-    const int old = m_state.bkMode;
-    if (mode == TRANSPARENT || mode == OPAQUE)
-        m_state.bkMode = mode;
-    return old;
+    // An unknown mode changes nothing, as the system refuses it.
+    return (mode == TRANSPARENT || mode == OPAQUE) ? std::exchange(m_state.bkMode, mode) : m_state.bkMode;
 }
 
 unsigned CDCBase::SetTextAlign(unsigned align)
 {
-    const unsigned old = m_state.textAlign;
-    if (align == TA_TOP || align == TA_BASELINE)
-        m_state.textAlign = align;
-    return old;
+    return (align == TA_TOP || align == TA_BASELINE) ? std::exchange(m_state.textAlign, align) : m_state.textAlign;
 }
 
 DcPen CDCBase::SelectPen(const DcPen &pen)
 {
-    const DcPen old = m_state.pen;
-    m_state.pen = pen;
-    return old;
+    return std::exchange(m_state.pen, pen);
 }
 
 DcBrush CDCBase::SelectBrush(const DcBrush &brush)
 {
-    const DcBrush old = m_state.brush;
-    m_state.brush = brush;
-    return old;
+    return std::exchange(m_state.brush, brush);
 }
 
 // ---------------------------------------------------------------------------
@@ -747,32 +733,28 @@ void CDCBase::Pie(qreal l, qreal t, qreal r, qreal b, qreal x1, qreal y1, qreal 
              y2);
 }
 
-void CDCBase::Polygon(const QPolygonF &points)
+void CDCBase::pointShape(const QString &op, DcShape kind, const QPolygonF &points)
 {
     Call c;
-    c.op = QStringLiteral("Polygon");
+    c.op = op;
     c.rectF = points.boundingRect();
     c.pointsF = points;
     c.points = points.toPolygon();
     c.rect = c.points.boundingRect();
     record(c, m_state);
-    DcShapeCall s = shapeIn(DcShape::Polygon, c.rectF);
+    DcShapeCall s = shapeIn(kind, c.rectF);
     s.points = points;
     paintShape(s, m_state);
 }
 
+void CDCBase::Polygon(const QPolygonF &points)
+{
+    pointShape(QStringLiteral("Polygon"), DcShape::Polygon, points);
+}
+
 void CDCBase::Polyline(const QPolygonF &points)
 {
-    Call c;
-    c.op = QStringLiteral("Polyline");
-    c.rectF = points.boundingRect();
-    c.pointsF = points;
-    c.points = points.toPolygon();
-    c.rect = c.points.boundingRect();
-    record(c, m_state);
-    DcShapeCall s = shapeIn(DcShape::Polyline, c.rectF);
-    s.points = points;
-    paintShape(s, m_state);
+    pointShape(QStringLiteral("Polyline"), DcShape::Polyline, points);
 }
 
 void CDCBase::DrawEdge(const QRect &rect, unsigned edge, unsigned flags)

@@ -322,6 +322,7 @@ private:
     TextLayout layoutText(const QString &text, const QRect &rect, unsigned format) const;
     void emitText(const Call &call, const TextLayout &layout, const QRect &clip);
     void boxShape(const QString &op, DcShapeCall shape, qreal x1 = 0, qreal y1 = 0, qreal x2 = 0, qreal y2 = 0);
+    void pointShape(const QString &op, DcShape kind, const QPolygonF &points);
     int cellHeight() const;
 
     int m_dpiX, m_dpiY;
