@@ -19,7 +19,6 @@ struct CPdfDC::Impl {
     QString path;
     HPDF_Doc pdf = nullptr;
     HPDF_Page page = nullptr;
-    int pages = 0;
     bool written = false;
     bool inText = false;
     QPageSize nextSize = QPageSize(QPageSize::A4);
@@ -263,7 +262,6 @@ int CPdfDC::StartPage()
         d->fail(d->callFailed("HPDF_AddPage"));
         return -1;
     }
-    ++d->pages;
     // libharu's own sizes where it has them, so that the page is what its
     // writers expect (A4 is 595.276 x 841.89 points).
     const HPDF_PageDirection direction =
@@ -331,11 +329,6 @@ int CPdfDC::EndDoc()
         return -1;
     }
     return 1;
-}
-
-int CPdfDC::pageCount() const
-{
-    return d->pages;
 }
 
 QSizeF CPdfDC::pageSize() const

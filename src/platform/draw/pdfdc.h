@@ -17,8 +17,9 @@
 // errorText()), everything after it is skipped, and EndDoc then writes
 // nothing, so a broken file never replaces anything. An image that does not
 // load is not such a failure: StretchImage/DrawImage return false and the
-// page goes on, as the renderers expect of a missing seal. EndDoc writes a temporary file beside the target and renames
-// it over the target when it is complete.
+// page goes on, as the renderers expect of a missing seal. EndDoc writes a
+// temporary file beside the target and renames it over the target when it
+// is complete.
 
 #include "platform/draw/dc.h"
 
@@ -41,7 +42,6 @@ public:
     int EndPage() override;
     // Writes the file; > 0 when it is complete at the path. Ends an open page.
     int EndDoc();
-    int pageCount() const;
 
     // The current page (or the next one) in points; the whole sheet prints.
     QSizeF pageSize() const override;
