@@ -1,6 +1,7 @@
 #include "commonmdb.h"
 
 #include "store/csvfile.h"
+#include "store/sharedfile.h"
 
 #include "platform/core/env.h"
 #include "platform/core/fileops.h"
@@ -15,16 +16,27 @@ const QString kExistUnreadable = QStringLiteral("#CCommonMdb::isNumberExistã€€ãƒ
 
 enum class IndexState { Missing, Open, Unreadable };
 
-// Opens the index for reading with three columns (number in field 1).
+// Opens the index for reading with three columns (number in field 1). These
+// reads take no lock, so a writer on a share may be between its two steps
+// (delete, then rename): a file that vanishes as it is opened is looked for
+// again for a moment before it counts as unreadable.
 IndexState openIndex(CCsvFile &file, const QString &path)
 {
-    switch (platform::checkFileExist(path)) {
-    case 0:
-        return IndexState::Missing;
-    case 1:
-        return file.open(path, TextFile::Read) ? IndexState::Open : IndexState::Unreadable;
-    default:
-        return IndexState::Unreadable; // a folder where the index should be
+    constexpr int kOpenTries = 20;
+    for (int attempt = 0;; ++attempt) {
+        switch (settledFileKind(path)) {
+        case 0:
+            return IndexState::Missing;
+        case 1:
+            if (file.open(path, TextFile::Read))
+                return IndexState::Open;
+            break;
+        default:
+            return IndexState::Unreadable; // a folder where the index should be
+        }
+        if (attempt >= kOpenTries || platform::checkFileExist(path) == 1)
+            return IndexState::Unreadable;
+        platform::pause(100);
     }
 }
 

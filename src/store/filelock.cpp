@@ -1,12 +1,21 @@
 #include "filelock.h"
 
+#include "store/errorlog.h"
+
 #include "platform/core/env.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QRandomGenerator>
 
-#include <sys/stat.h>
+#include <atomic>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -15,12 +24,6 @@ namespace {
 constexpr int kStaleSeconds = 60;
 constexpr int kRetries = 19;
 constexpr int kRetryPauseMs = 500;
-
-bool isSymLink(const QString &path)
-{
-    struct stat st;
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
-}
 
 // Whether `inner` is `outer` or lies inside it (after resolving both).
 bool isInside(const QString &inner, const QString &outer)
@@ -34,8 +37,12 @@ bool copyFileKeepingTime(const QString &from, const QString &to)
 {
     if (!copyFile(from, to, true))
         return false;
+    // A time the target does not keep costs the mirror copy a comparison of
+    // content later, nothing more.
     const QDateTime when = QFileInfo(from).lastModified();
-    return !when.isValid() || setModificationTime(to, when);
+    if (when.isValid())
+        setModificationTime(to, when);
+    return true;
 }
 
 bool copyTree(const QString &source, const QString &target)
@@ -58,6 +65,20 @@ bool copyTree(const QString &source, const QString &target)
     return ok;
 }
 
+bool sameContent(const QString &a, const QString &b)
+{
+    QFile x(a), y(b);
+    if (!x.open(QIODevice::ReadOnly) || !y.open(QIODevice::ReadOnly) || x.size() != y.size())
+        return false;
+    constexpr qint64 kChunk = 1 << 16;
+    while (!x.atEnd()) {
+        const QByteArray p = x.read(kChunk), q = y.read(kChunk);
+        if (p.isEmpty() || p != q)
+            return false;
+    }
+    return y.atEnd();
+}
+
 // The path of an entry relative to the root of its tree.
 QString relativeTo(const QString &root, const QString &path)
 {
@@ -68,39 +89,155 @@ QString relativeTo(const QString &root, const QString &path)
 
 QString getLockPath(const QString &path) { return path + QStringLiteral("_lock"); }
 
-bool lockFile(const QString &path)
+QString newWriterToken()
 {
+    static std::atomic<quint32> counter{0};
+    const QString computer = computerName();
+    return QStringLiteral("%1-%2-%3-%4")
+        .arg(computer.isEmpty() ? QStringLiteral("PC") : computer)
+        .arg(::getpid())
+        .arg(QRandomGenerator::system()->generate(), 8, 16, QChar(u'0'))
+        .arg(++counter);
+}
+
+namespace {
+
+const QString kHolderPrefix = QStringLiteral("holder.");
+const QString kBrokenInfix = QStringLiteral("_broken.");
+
+// The token of every lock this process holds, by lock folder.
+QMutex g_tokensMutex;
+QHash<QString, QString> g_tokens;
+
+QString holderFile(const QString &lock, const QString &token) { return joinPath(lock, kHolderPrefix + token); }
+
+// Creates the lock folder and puts this writer's token in it. A folder that
+// cannot take the token is given up again: a lock nobody can prove is no lock.
+bool takeLock(const QString &lock, QString *tokenOut)
+{
+    if (!createFolder(lock))
+        return false;
+    const QString token = newWriterToken();
+    QFile f(holderFile(lock, token));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        removeFolder(lock);
+        return false;
+    }
+    f.close();
+    if (tokenOut)
+        *tokenOut = token;
+    QMutexLocker guard(&g_tokensMutex);
+    g_tokens.insert(lock, token);
+    return true;
+}
+
+QStringList entryNames(const QString &folder)
+{
+    QStringList names;
+    for (const DirEntry &e : listFolder(folder))
+        names << e.name;
+    return names;
+}
+
+// Breaks a lock older than the stale limit. It is first renamed to a name of
+// this writer's own, so of several computers breaking it at once only one
+// can; then what was moved is checked to be the stale lock itself (a fresh
+// lock taken in between holds another token) and removed. TRUE when a stale
+// lock was broken.
+bool breakStaleLock(const QString &lock)
+{
+    // The tokens are looked at before the age: a lock taken afresh after
+    // this look is either young or holds other tokens when it is moved.
+    const bool folder = checkFileExist(lock) == 2 && !isSymLink(lock);
+    const QStringList before = folder ? entryNames(lock) : QStringList();
+    const QDateTime taken = creationTime(lock);
+    if (!taken.isValid() || !(currentDateTimeUtc() > taken.toUTC().addSecs(kStaleSeconds)))
+        return false;
+    const QString aside = lock + kBrokenInfix + newWriterToken();
+    if (!renameFile(lock, aside))
+        return false;  // another computer broke it first, or its holder let go
+    if (folder && entryNames(aside) != before) {
+        // A fresh lock, taken by another computer between our look and our
+        // rename: it goes back where the file system can promise not to
+        // replace anything. Else it is removed, and its holder, finding its
+        // token gone, fails its write, which changes nothing.
+        const QByteArray from = QFile::encodeName(aside), to = QFile::encodeName(lock);
+        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+            return false;
+        deleteFolderTree(aside);
+        return false;
+    }
+    if (folder)
+        deleteFolderTree(aside);
+    else
+        deleteFileForce(aside);
+    return true;
+}
+
+} // namespace
+
+bool lockFile(const QString &path, QString *token, bool *brokeStale)
+{
+    if (brokeStale)
+        *brokeStale = false;
     if (path.isEmpty())
         return false;
     const QString lock = getLockPath(path);
-    if (createFolder(lock))
+    if (takeLock(lock, token))
         return true;
 
     // Checked once per call, before the waiting starts: a lock that was taken
     // more than a minute ago belongs to a computer that stopped in the middle.
-    const QDateTime taken = creationTime(lock);
-    if (taken.isValid() && currentDateTimeUtc() > taken.toUTC().addSecs(kStaleSeconds)) {
-        if (!removeFolder(lock))
-            deleteFileForce(lock);
-    }
-    if (createFolder(lock))
+    if (breakStaleLock(lock) && brokeStale)
+        *brokeStale = true;
+    if (takeLock(lock, token))
         return true;
     for (int i = 0; i < kRetries; ++i) {
         pause(kRetryPauseMs);
-        if (createFolder(lock))
+        if (takeLock(lock, token))
             return true;
     }
     return false;
 }
 
-bool unlockFile(const QString &path)
+QString lockToken(const QString &path)
+{
+    QMutexLocker guard(&g_tokensMutex);
+    return g_tokens.value(getLockPath(path));
+}
+
+bool holdsLock(const QString &path, const QString &token)
+{
+    const QString mine = token.isEmpty() ? lockToken(path) : token;
+    return !mine.isEmpty() && checkFileExist(holderFile(getLockPath(path), mine)) == 1;
+}
+
+bool unlockFile(const QString &path, const QString &holder)
 {
     if (path.isEmpty())
         return true;
     const QString lock = getLockPath(path);
-    if (!removeFolder(lock))
-        deleteFileForce(lock);
-    return true;
+    QString token = holder;
+    {
+        QMutexLocker guard(&g_tokensMutex);
+        if (token.isEmpty())
+            token = g_tokens.value(lock);
+        if (g_tokens.value(lock) == token)
+            g_tokens.remove(lock);
+    }
+    if (!token.isEmpty()) {
+        const QString mine = holderFile(lock, token);
+        // Without our token the folder is another computer's lock by now.
+        if (checkFileExist(mine) != 1)
+            return true;
+        deleteFileForce(mine);
+    }
+    if (!isSymLink(lock) && checkFileExist(lock) == 0)
+        return true;
+    if (removeFolder(lock) || deleteFileForce(lock) || checkFileExist(lock) == 0)
+        return true;
+    writeErrorLog(QStringLiteral("ロックフォルダの削除に失敗しました [ Remove(lock) ]\n") + lock);
+    return false;
 }
 
 QString getParentPath(const QString &path)
@@ -129,6 +266,9 @@ bool copyByShell(const QString &source, const QString &targetFolder)
 
 bool deleteFileForce(const QString &path)
 {
+    // A link goes itself; nothing is ever done to what it points at.
+    if (isSymLink(path))
+        return ::unlink(QFile::encodeName(path).constData()) == 0;
     if (deleteFile(path))
         return true;
     setNormalAttributes(path);
@@ -213,7 +353,14 @@ int isArchive(const QString &path, const QString &backupCopy)
     const QFileInfo copy(backupCopy);
     if (!copy.exists() || copy.isDir())
         return 1;
-    return (source.size() != copy.size() || source.lastModified() != copy.lastModified()) ? 1 : 0;
+    if (source.size() != copy.size())
+        return 1;
+    if (source.lastModified() == copy.lastModified())
+        return 0;
+    // Times that differ prove nothing where the backup's file system does
+    // not keep the time given to it (or keeps whole seconds): the content
+    // decides.
+    return sameContent(path, backupCopy) ? 0 : 1;
 }
 
 bool clearArchive(const QString &path, const QString &backupCopy)

@@ -8,6 +8,11 @@
 // store may live on, so of several computers only one gets it. A lock folder
 // older than 60 seconds (by its creation time against this computer's clock)
 // is taken for the leftover of a computer that stopped in the middle.
+//
+// The folder holds a token file of the writer that made it, so a writer can
+// prove before its last step that the lock is still its own: a computer that
+// stalled for over a minute may have had its lock broken and taken by
+// another meanwhile.
 
 #include "platform/core/fileops.h"
 
@@ -16,12 +21,24 @@
 // 0 nothing there, 1 a file, 2 a folder.
 using platform::checkFileExist;
 
-// TRUE when this call created the lock folder of `path`. Breaks a lock older
-// than 60 s once, then tries up to 19 more times 500 ms apart (at most 9.5 s).
-// Shows nothing: the caller reports a busy file.
-bool lockFile(const QString &path);
-// Removes the lock folder (or a file of that name). Always TRUE.
-bool unlockFile(const QString &path);
+// TRUE when this call created the lock folder of `path`; the token put in it
+// goes to *token. Breaks a lock older than 60 s once (renaming it aside
+// first, so only one breaker wins; *brokeStale tells), then tries up to 19
+// more times 500 ms apart (at most 9.5 s). Shows nothing: the caller reports
+// a busy file.
+bool lockFile(const QString &path, QString *token = nullptr, bool *brokeStale = nullptr);
+// Removes the lock folder (or a file of that name). With a token, or the one
+// this process last took for the path, TRUE also when that lock was broken
+// meanwhile (the folder is another computer's by then and stays). A lock that
+// cannot be removed is written to the error log and gives FALSE.
+bool unlockFile(const QString &path, const QString &token = QString());
+// TRUE while the lock folder of `path` still holds the token (by default the
+// one this process last took for the path).
+bool holdsLock(const QString &path, const QString &token = QString());
+// The token of this process's last lock on `path`, "" when it holds none.
+QString lockToken(const QString &path);
+// A fresh token: this computer's name, the process and a random part.
+QString newWriterToken();
 // The lock folder of a guarded file.
 QString getLockPath(const QString &path);
 
@@ -55,9 +72,10 @@ bool clearReadOnly(const QString &path);
 
 // Linux has no archive attribute. "Changed since the last backup" is decided
 // against the backup copy instead: a file is changed (1) when the copy is
-// missing or differs in size or modification time; 0 when it matches or the
-// file's status cannot be read.
+// missing or differs in size, or when their modification times differ and so
+// does their content (a share may not keep the time set on the copy); 0 when
+// it matches or the file's status cannot be read.
 int isArchive(const QString &path, const QString &backupCopy);
 // Marks the file as backed up: the copy takes the file's modification time.
-// FALSE when either status cannot be read or the time cannot be set.
+// FALSE when either status cannot be read or the time does not stick.
 bool clearArchive(const QString &path, const QString &backupCopy);

@@ -4,6 +4,7 @@
 #include "store/filelock.h"
 #include "store/workfolders.h"
 
+#include "platform/core/env.h"
 #include "platform/core/fileops.h"
 #include "platform/core/textfile.h"
 
@@ -15,22 +16,56 @@ using namespace platform;
 
 namespace {
 
-// Keeps the present content of `path` as `bak` without moving `path`: a hard
-// link costs nothing and, once the new file is renamed over `path`, holds the
-// old content alone. A share without links gets a copy. Either is made under
-// a temporary name and renamed over the old backup, so a backup that was
-// there is never missing either.
-bool keepAsBackup(const QString &path, const QString &bak)
+// A writer on a share may replace in two steps (delete, then rename), and a
+// share may refuse a rename while another computer has the file open: both
+// pass within moments, so readers and writers wait a little before they take
+// either for a failure.
+constexpr int kSettleTries = 20;
+constexpr int kSettlePauseMs = 100;
+constexpr int kRenameTries = 40;
+constexpr int kRenamePauseMs = 100;
+
+SharedFileCounts g_counts;
+
+// A writer's own temporary files carry its lock token after these infixes,
+// so two writers never share one, other computers ignore them, and the sweep
+// after a broken lock knows them.
+const QString kTmpInfix = QStringLiteral("_tmp.");
+const QString kBakTmpInfix = QStringLiteral("_bak_tmp.");
+
+// Keeps the present content of `path` as `fresh` without moving `path`: a
+// hard link costs nothing and, once the new file is renamed over `path`,
+// holds the old content alone. A share without links gets a copy.
+bool linkOrCopy(const QString &path, const QString &fresh)
 {
-    const QString fresh = bak + QStringLiteral("_tmp");
     if (checkFileExist(fresh) == 1)
         deleteFileForce(fresh);
-    const bool made = ::link(QFile::encodeName(path).constData(), QFile::encodeName(fresh).constData()) == 0 ||
-                      copyFile(path, fresh, false);
-    if (made && replaceFile(fresh, bak))
-        return true;
-    deleteFile(fresh);
-    return false;
+    return ::link(QFile::encodeName(path).constData(), QFile::encodeName(fresh).constData()) == 0 ||
+           copyFile(path, fresh, false);
+}
+
+// Whether the file (as far as it is read) ends with a whole line. A share
+// may hand out new content cut at the size it knew before.
+bool endsWithWholeLine(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 size = f.size();
+    char last = '\n';
+    return size == 0 || (f.seek(size - 1) && f.getChar(&last) && last == '\n');
+}
+
+// Removes the temporary files that writers of `path` left behind (after a
+// lock of theirs was found abandoned).
+void sweepTemporaries(const QString &path)
+{
+    const QString folder = getParentPath(path);
+    const QString name = path.mid(folder.size() + 1);
+    for (const DirEntry &e : listFolder(folder)) {
+        if (!e.isDir && (e.name.startsWith(name + kTmpInfix) || e.name.startsWith(name + kBakTmpInfix)))
+            deleteFileForce(joinPath(folder, e.name));
+    }
 }
 
 StoreMessage message(const QString &text, const QString &caption, unsigned icon, const QString &log)
@@ -70,6 +105,19 @@ SharedFileTexts yearIndexTexts(const QString &subject, const QString &where)
     return t;
 }
 
+SharedFileCounts sharedFileCounts() { return g_counts; }
+
+int settledFileKind(const QString &path)
+{
+    int kind = checkFileExist(path);
+    for (int i = 0; kind == 0 && i < kSettleTries && checkFileExist(getBakPath(path)) == 1; ++i) {
+        pause(kSettlePauseMs);
+        ++g_counts.readWaits;
+        kind = checkFileExist(path);
+    }
+    return kind;
+}
+
 SharedFile::SharedFile(const QString &path, SharedFileTexts texts)
     : m_path(path), m_texts(std::move(texts))
 {
@@ -81,11 +129,14 @@ bool SharedFile::lock()
 {
     if (m_locked)
         return true;
-    if (m_path.isEmpty() || !lockFile(m_path)) {
+    bool brokeStale = false;
+    if (m_path.isEmpty() || !lockFile(m_path, &m_token, &brokeStale)) {
         fail(m_texts.busy);
         return false;
     }
     m_locked = true;
+    if (brokeStale)
+        sweepTemporaries(m_path);
     return true;
 }
 
@@ -93,8 +144,9 @@ void SharedFile::unlock()
 {
     if (!m_locked)
         return;
-    unlockFile(m_path);
+    unlockFile(m_path, m_token);
     m_locked = false;
+    m_token.clear();
 }
 
 void SharedFile::fail(const StoreMessage &m)
@@ -109,40 +161,79 @@ void SharedFile::fail(const StoreMessage &m)
 SharedFile::ReadResult SharedFile::read(QStringList &lines, bool forWrite)
 {
     lines.clear();
-    int kind = checkFileExist(m_path);
+    m_read = false;
+    int kind = settledFileKind(m_path);
     if (kind == 0) {
         const QString bak = getBakPath(m_path);
-        if (checkFileExist(bak) != 1)
+        if (checkFileExist(bak) != 1) {
+            m_read = true;
+            m_readIdentity = FileIdentity();
             return Missing;
-        if (!renameFile(bak, m_path)) {
+        }
+        // Never over a file that has come back meanwhile: it is the newer.
+        if (renameFile(bak, m_path)) {
+            syncFolder(getParentPath(m_path));
+            if (forWrite) {
+                // The writer built its change on what it believed stored;
+                // the user sees the restored content and saves again.
+                fail(m_texts.restored);
+                return Failed;
+            }
+            if (!m_texts.restored.log.isEmpty())
+                writeErrorLog(m_texts.restored.log);
+        } else if (checkFileExist(m_path) != 1) {
             fail(m_texts.restoreFailed);
             return Failed;
         }
-        syncFolder(getParentPath(m_path));
-        if (forWrite) {
-            // The writer built its change on what it believed stored; the
-            // user sees the restored content and saves again.
-            fail(m_texts.restored);
-            return Failed;
-        }
-        if (!m_texts.restored.log.isEmpty())
-            writeErrorLog(m_texts.restored.log);
         kind = checkFileExist(m_path);
     }
-    TextFile in;
-    if (kind != 1 || !in.open(m_path, TextFile::Read) || (forWrite && !in.decodedCleanly())) {
-        fail(m_texts.unreadable);
-        return Failed;
+    for (int attempt = 0;; ++attempt) {
+        const FileIdentity before = fileIdentity(m_path);
+        TextFile in;
+        if (kind != 1 || !in.open(m_path, TextFile::Read) || (forWrite && !in.decodedCleanly())) {
+            fail(m_texts.unreadable);
+            return Failed;
+        }
+        lines.clear();
+        QString line;
+        while (in.readString(line))
+            lines.push_back(line);
+        // A last line cut short is read again: the share may still have
+        // handed out the new content at the old size. A file that simply
+        // ends without a line end is taken as it is after the waiting.
+        if (attempt >= kSettleTries || endsWithWholeLine(m_path)) {
+            m_read = true;
+            m_readIdentity = before;
+            return Read;
+        }
+        pause(kSettlePauseMs);
+        ++g_counts.readWaits;
+        kind = settledFileKind(m_path);
     }
-    QString line;
-    while (in.readString(line))
-        lines.push_back(line);
-    return Read;
 }
 
 SharedFile::ReadResult SharedFile::readForRead(QStringList &lines) { return read(lines, false); }
 
 SharedFile::ReadResult SharedFile::readForWrite(QStringList &lines) { return read(lines, true); }
+
+bool SharedFile::stillOurs() const
+{
+    if (m_locked && !holdsLock(m_path, m_token))
+        return false;
+    return !m_read || fileIdentity(m_path) == m_readIdentity;
+}
+
+bool SharedFile::renameWithRetries(const QString &from, const QString &to)
+{
+    for (int attempt = 0;; ++attempt) {
+        if (replaceFile(from, to))
+            return true;
+        if (attempt >= kRenameTries || checkFileExist(from) != 1 || (m_locked && !holdsLock(m_path, m_token)))
+            return false;
+        pause(kRenamePauseMs);
+        ++g_counts.renameRetries;
+    }
+}
 
 bool SharedFile::replace(const QStringList &lines)
 {
@@ -160,7 +251,8 @@ bool SharedFile::replace(const QStringList &lines)
         content += u'\n';
     }
 
-    const QString tmp = getTmpPath(m_path);
+    const QString token = m_token.isEmpty() ? newWriterToken() : m_token;
+    const QString tmp = getTmpPath(m_path) + u'.' + token;
     TextFile out;
     if (checkFileExist(tmp) == 2 || !out.open(tmp, TextFile::Write)) {
         fail(m_texts.tmpFailed);
@@ -175,21 +267,44 @@ bool SharedFile::replace(const QStringList &lines)
         return false;
     }
 
+    // The previous content is kept under a name of this writer's own first
+    // and only put in place as F_bak once the lock is proven: a writer that
+    // lost its lock changes nothing at all.
+    const QString bak = getBakPath(m_path);
+    QString keep;
     if (m_keepBackup && checkFileExist(m_path) == 1) {
-        const QString bak = getBakPath(m_path);
         if (checkFileExist(bak) == 2) {  // a folder in its place cannot go
             deleteFileForce(tmp);
             fail(m_texts.removeBakFailed);
             return false;
         }
-        if (!keepAsBackup(m_path, bak)) {
+        keep = getTmpPath(bak) + u'.' + token;
+        if (!linkOrCopy(m_path, keep)) {
+            deleteFile(keep);
             deleteFileForce(tmp);
             fail(m_texts.backupFailed);
             return false;
         }
     }
-    if (!replaceFile(tmp, m_path)) {
+    const auto discard = [&] {
         deleteFileForce(tmp);
+        if (!keep.isEmpty())
+            deleteFileForce(keep);
+    };
+    // A computer that stalled for over a minute may have lost its lock to
+    // another that has saved since: it must not put its older view back.
+    if (!stillOurs()) {
+        discard();
+        fail(m_texts.renameFailed);
+        return false;
+    }
+    if (!keep.isEmpty() && !renameWithRetries(keep, bak)) {
+        discard();
+        fail(m_texts.backupFailed);
+        return false;
+    }
+    if (!renameWithRetries(tmp, m_path)) {
+        discard();
         fail(m_texts.renameFailed);
         return false;
     }

@@ -3,14 +3,18 @@
 // folder. Every reader and writer of a shared file goes through here, each
 // with its own texts.
 //
-// A replace writes F_tmp and flushes it to disk, keeps the previous content
-// as F_bak (a hard link, or a copy where the share has no links, made as
-// F_bak_tmp and renamed over the old F_bak; F itself stays in place), then
-// renames F_tmp over F in one atomic step. F is never missing and never
-// half-written; F_bak holds the content before the last replace. Windows computers sharing the folder rename F to F_bak and F_tmp to
-// F instead, so a file may still be found missing with only its F_bak left:
-// readers restore it, as they always have.
+// A replace writes the writer's own F_tmp.<token> and flushes it to disk,
+// keeps the previous content as F_bak_tmp.<token> (a hard link, or a copy
+// where the share has no links; F itself stays in place), proves that it
+// still holds the lock and that F is the file it read, then renames the two
+// over F_bak and F. F is never half-written and, on a local disk, never
+// missing; F_bak holds the content before the last replace. Windows computers
+// sharing the folder rename F to F_bak and F_tmp to F instead, and some
+// shares replace in two steps, so a file may still be found missing for a
+// moment or with only its F_bak left: readers wait a little, then restore it
+// as they always have.
 
+#include "platform/core/fileops.h"
 #include "platform/core/messagebox.h"
 
 #include <QString>
@@ -45,6 +49,18 @@ struct SharedFileTexts {
 // every log record (for example "請求書"), `where` ends it
 // ("CDlgSeikyuE::writeSkIndexFile").
 SharedFileTexts yearIndexTexts(const QString &subject, const QString &where);
+
+// Waits, counted since the program started: a reader finding a file missing
+// or cut short, a writer whose rename the share refused for a moment.
+struct SharedFileCounts {
+    int readWaits = 0;
+    int renameRetries = 0;
+};
+SharedFileCounts sharedFileCounts();
+
+// checkFileExist, except that a file found missing beside its F_bak is
+// looked for again for up to 2 s: a writer may be between its two steps.
+int settledFileKind(const QString &path);
 
 // One read or replace of a shared file. Every failure is logged, the lock is
 // released and only then the box is shown, so other computers are never kept
@@ -82,7 +98,10 @@ public:
 
     // Replaces the file with the lines (each ended by CR LF, CP932). The lock
     // stays held on success; on failure it is released and the failure shown.
-    // Text that CP932 cannot hold fails the write and changes nothing.
+    // Text that CP932 cannot hold fails the write and changes nothing. So does
+    // a lock that is no longer this writer's, or a file that changed since it
+    // was read (the rename message). A rename the share refuses is tried
+    // again for up to 4 s.
     bool replace(const QStringList &lines);
 
     // Without a backup sibling (lists that never had one).
@@ -94,11 +113,16 @@ public:
 
 private:
     ReadResult read(QStringList &lines, bool forWrite);
+    bool stillOurs() const;
+    bool renameWithRetries(const QString &from, const QString &to);
 
     QString m_path;
     SharedFileTexts m_texts;
     bool m_locked = false;
+    QString m_token;                       // put in the lock folder by lock()
     bool m_keepBackup = true;
+    bool m_read = false;                   // the file was read (or found missing)
+    platform::FileIdentity m_readIdentity;  // as it was then
 };
 
 // Lock, read (restoring from the backup), unlock. The busy case shows

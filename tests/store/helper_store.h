@@ -5,15 +5,19 @@
 
 #include "store/workfolders.h"
 
+#include "helper_share.h"
 #include "testsupport.h"
 
 #include "platform/core/cp932.h"
 #include "platform/core/env.h"
+#include "platform/core/profile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 class TestStore
 {
@@ -21,6 +25,13 @@ public:
     explicit TestStore(const QString &computer = QStringLiteral("PC1"))
     {
         platform::setDocumentsFolder(m_dir.path());
+        if (s_share) {
+            // The data store lies on the share, as the first computer sees it.
+            m_shared = std::make_unique<QTemporaryDir>(s_share->mounted(0) + QStringLiteral("/store-XXXXXX"));
+            QDir().mkpath(m_dir.filePath(u"ソルベック"_qs));
+            IniProfile(m_dir.filePath(u"ソルベック/CommonPath.ini"_qs))
+                .writeString(kSecSet, u"ReceptF"_qs, m_shared->path());
+        }
         ScriptedMessageBoxes quiet;
         becomeComputer(computer, true);
     }
@@ -47,6 +58,13 @@ public:
     }
 
     QString path(const QString &relative) const { return m_dir.filePath(relative); }
+
+    // While set, every TestStore puts its data store on this share.
+    static void useShare(const SambaShare *share) { s_share = share; }
+    static const SambaShare *share() { return s_share; }
+    // A path of the data store as the second computer sees it (the other
+    // mount of the share; the same path on a local disk).
+    static QString onSecondComputer(const QString &path) { return s_share ? s_share->onComputer(1, path) : path; }
 
     // The texts of the error-log records, oldest first.
     static QStringList errorLogs()
@@ -80,4 +98,20 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    std::unique_ptr<QTemporaryDir> m_shared;
+    static inline const SambaShare *s_share = nullptr;
 };
+
+// For initTestCase of a test that runs on the local disk and, registered a
+// second time, on the share: starts the share when this run is the share's,
+// or skips the whole run with the reason.
+#define SOLBECK_SHARE_INIT(holder)                                                     \
+    do {                                                                               \
+        if (SambaShare::onShare()) {                                                   \
+            holder = std::make_unique<SambaShare>();                                   \
+            if (!holder->isUp())                                                       \
+                QSKIP(qPrintable(u"no SMB share here: "_qs + holder->reason()));       \
+            TestStore::useShare(holder.get());                                         \
+            qInfo("on the SMB share %s", qPrintable(holder->mounted(0)));              \
+        }                                                                              \
+    } while (false)

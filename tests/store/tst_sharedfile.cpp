@@ -7,6 +7,8 @@
 
 #include "platform/core/fileops.h"
 
+#include <sys/mount.h>
+
 namespace {
 
 const QString kWhere = QStringLiteral("CDlgSeikyuE::writeSkIndexFile");
@@ -50,12 +52,57 @@ bool prependNewRow(QStringList &lines)
     return true;
 }
 
+// The temporary files of writers still beside the file.
+QStringList temporariesOf(const QString &path)
+{
+    const QFileInfo fi(path);
+    return QDir(fi.path()).entryList({fi.fileName() + u"_tmp*"_qs, fi.fileName() + u"_bak_tmp*"_qs},
+                                     QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+}
+
+// A small file system mounted over a folder for the length of a test, so
+// that the disk can be filled up.
+class TinyDisk
+{
+public:
+    explicit TinyDisk(const QString &folder) : m_folder(QFile::encodeName(folder))
+    {
+        m_mounted = ::mount("tmpfs", m_folder.constData(), "tmpfs", 0, "size=16k") == 0;
+    }
+    ~TinyDisk()
+    {
+        if (m_mounted)
+            ::umount2(m_folder.constData(), MNT_DETACH);
+    }
+    bool isMounted() const { return m_mounted; }
+    // Writes until the disk refuses.
+    static void fillUp(const QString &filler)
+    {
+        QFile f(filler);
+        if (!f.open(QIODevice::WriteOnly))
+            return;
+        const QByteArray block(512, 'x');
+        while (f.write(block) == block.size() && f.flush()) {
+        }
+    }
+
+private:
+    QByteArray m_folder;
+    bool m_mounted = false;
+};
+
 } // namespace
 
 class TestSharedFile : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { SOLBECK_SHARE_INIT(m_share); }
+    void cleanupTestCase()
+    {
+        TestStore::useShare(nullptr);
+        m_share.reset();
+    }
     void replaceKeepsThePreviousContentAsBackup();
     void firstWriteMakesTheFile();
     void readerRestoresAMissingFileFromItsBackup();
@@ -63,8 +110,14 @@ private slots:
     void failuresLeaveTheFileAsItWas_data();
     void failuresLeaveTheFileAsItWas();
     void leftoverOfAKilledWriterIsRecovered();
+    void stalledWriterNeverOverwritesALaterSave_data();
+    void stalledWriterNeverOverwritesALaterSave();
+    void readerWaitsForAWriterBetweenItsTwoSteps();
     void standardTextsOfYearIndexes_data();
     void standardTextsOfYearIndexes();
+
+private:
+    std::unique_ptr<SambaShare> m_share;
 };
 
 void TestSharedFile::replaceKeepsThePreviousContentAsBackup()
@@ -178,6 +231,7 @@ enum Fault {
     FaultTextCp932Lacks,
     FaultBakIsFolder,
     FaultFolderInTheWay,
+    FaultDiskFull,
 };
 
 void TestSharedFile::failuresLeaveTheFileAsItWas_data()
@@ -207,6 +261,9 @@ void TestSharedFile::failuresLeaveTheFileAsItWas_data()
     QTest::newRow("the file cannot be replaced")
         << int(FaultFolderInTheWay) << "tmp->inxへの、リネームに失敗しました。" << "システム障害回避"
         << u"請求書tmp->inxへの、リネームに失敗しました [ Rename(tmp->inx) ]"_qs + tail;
+    QTest::newRow("the disk is full")
+        << int(FaultDiskFull) << "TMPファイルが開けませんでした！" << "システム障害"
+        << u"請求書TEMPファイルが開けませんでした [ !Open(tmp) ]"_qs + tail;
 }
 
 void TestSharedFile::failuresLeaveTheFileAsItWas()
@@ -217,8 +274,18 @@ void TestSharedFile::failuresLeaveTheFileAsItWas()
     QFETCH(QString, log);
     TestStore store;
     const QString inx = indexPath();
+    std::unique_ptr<TinyDisk> disk;
+    if (fault == FaultDiskFull) {
+        if (TestStore::share())
+            QSKIP("the full disk is a local mount");
+        disk = std::make_unique<TinyDisk>(getParentPath(inx));
+        if (!disk->isMounted())
+            QSKIP("a small file system cannot be mounted here (needs root)");
+    }
     QByteArray before = TestStore::windowsLines(kOldRows);
     TestStore::writeBytes(inx, before);
+    if (disk)
+        TinyDisk::fillUp(getParentPath(inx) + u"/filler"_qs);
     int pauses = 0;
     platform::setPauseHandler([&](int) { ++pauses; });
 
@@ -237,8 +304,8 @@ void TestSharedFile::failuresLeaveTheFileAsItWas()
         before = "1\tS26-121301\t\x81\x20\xff\r\n";
         TestStore::writeBytes(inx, before);
         break;
-    case FaultTmpIsFolder:
-        QVERIFY(QDir().mkpath(getTmpPath(inx) + u"/x"_qs));
+    case FaultTmpIsFolder:  // made once the writer's name is known
+    case FaultDiskFull:
         break;
     case FaultTextCp932Lacks:
         lines[0] += u"\t寿司🍣"_qs;
@@ -253,6 +320,8 @@ void TestSharedFile::failuresLeaveTheFileAsItWas()
     {
         SharedFile file(inx, yearIndexTexts(u"請求書"_qs, kWhere));
         if (file.lock()) {
+            if (fault == FaultTmpIsFolder)
+                QVERIFY(QDir().mkpath(getTmpPath(inx) + u'.' + lockToken(inx) + u"/x"_qs));
             QStringList old;
             // The replace-only path is the one the settings dialog takes.
             if (fault == FaultFolderInTheWay || file.readForWrite(old) == SharedFile::Read)
@@ -276,7 +345,7 @@ void TestSharedFile::failuresLeaveTheFileAsItWas()
         QCOMPARE(TestStore::readBytes(inx), before);
     QCOMPARE(checkFileExist(getLockPath(inx)), 0);
     if (fault != FaultTmpIsFolder)
-        QCOMPARE(checkFileExist(getTmpPath(inx)), 0);
+        QCOMPARE(temporariesOf(inx), QStringList());
 }
 
 void TestSharedFile::leftoverOfAKilledWriterIsRecovered()
@@ -285,9 +354,13 @@ void TestSharedFile::leftoverOfAKilledWriterIsRecovered()
     const QString inx = indexPath();
     const QByteArray old = TestStore::windowsLines(kOldRows);
     TestStore::writeBytes(inx, old);
-    // A writer died while writing its _tmp, holding the lock.
-    QVERIFY(lockFile(inx));
-    TestStore::writeBytes(getTmpPath(inx), old.left(old.size() / 2));
+    // A writer died while writing its temporary files, holding the lock.
+    QString token;
+    QVERIFY(lockFile(inx, &token));
+    TestStore::writeBytes(getTmpPath(inx) + u'.' + token, old.left(old.size() / 2));
+    TestStore::writeBytes(getTmpPath(getBakPath(inx)) + u'.' + token, old);
+    // A Windows computer's own temporary file is none of ours.
+    TestStore::writeBytes(getTmpPath(inx), "windows");
     const QDateTime lockedAt = platform::creationTime(getLockPath(inx));
     platform::setClock([=] { return lockedAt.addSecs(61); });
     ScriptedMessageBoxes boxes;
@@ -295,11 +368,102 @@ void TestSharedFile::leftoverOfAKilledWriterIsRecovered()
     QStringList lines;
     QCOMPARE(readSharedFile(inx, lines, yearIndexTexts(u"請求書"_qs, kWhere)), SharedRead::Read);
     QCOMPARE(lines, kOldRows);
+    QCOMPARE(temporariesOf(inx), QStringList{getTmpPath(inx).section(u'/', -1)});  // swept
     QVERIFY(replaceSharedFile(inx, yearIndexTexts(u"請求書"_qs, kWhere), prependNewRow));
     QCOMPARE(TestStore::readBytes(inx), TestStore::windowsLines(QStringList{kNewRow} + kOldRows));
     QCOMPARE(TestStore::readBytes(getBakPath(inx)), old);
-    QCOMPARE(checkFileExist(getTmpPath(inx)), 0);
+    QCOMPARE(TestStore::readBytes(getTmpPath(inx)), QByteArray("windows"));
     QVERIFY(boxes.boxes.isEmpty());
+}
+
+void TestSharedFile::stalledWriterNeverOverwritesALaterSave_data()
+{
+    QTest::addColumn<bool>("lockTaken");
+    QTest::newRow("the lock was broken and taken by another computer") << true;
+    QTest::newRow("the file was replaced under the lock") << false;
+}
+
+void TestSharedFile::stalledWriterNeverOverwritesALaterSave()
+{
+    QFETCH(bool, lockTaken);
+    TestStore store;
+    const QString inx = indexPath();
+    const QByteArray old = TestStore::windowsLines(kOldRows);
+    TestStore::writeBytes(inx, old);
+    const QString otherRow = u"0\tS26-121303\t2026\t12月13日\t山田\t能登商店\t様"_qs;
+    BoxRecorder boxes(inx);
+
+    // Computer A takes the lock and reads, then stalls.
+    SharedFile a(inx, yearIndexTexts(u"請求書"_qs, kWhere));
+    QVERIFY(a.lock());
+    QStringList lines;
+    QCOMPARE(a.readForWrite(lines), SharedFile::Read);
+
+    // Meanwhile computer B saves and is told so.
+    const QString seenByB = TestStore::onSecondComputer(inx);
+    if (lockTaken) {
+        const QDateTime lockedAt = platform::creationTime(getLockPath(seenByB));
+        platform::setClock([=] { return lockedAt.addSecs(61); });
+        QVERIFY(replaceSharedFile(seenByB, yearIndexTexts(u"請求書"_qs, kWhere), [&](QStringList &l) {
+            l.prepend(otherRow);
+            return true;
+        }));
+        platform::setClock({});
+    } else {
+        // (as a computer that keeps no lock would)
+        TestStore::writeBytes(seenByB + u".other"_qs, TestStore::windowsLines(QStringList{otherRow} + kOldRows));
+        QVERIFY(platform::replaceFile(seenByB + u".other"_qs, seenByB));
+    }
+    const QByteArray saved = TestStore::readBytes(inx);
+    const QByteArray savedBak = TestStore::readBytes(getBakPath(inx));
+    QCOMPARE(saved, TestStore::windowsLines(QStringList{otherRow} + kOldRows));
+
+    // A wakes: its older view is not put back, and it says so.
+    lines.prepend(kNewRow);
+    QVERIFY(!a.replace(lines));
+    QCOMPARE(TestStore::readBytes(inx), saved);
+    QCOMPARE(TestStore::readBytes(getBakPath(inx)), savedBak);
+    QCOMPARE(temporariesOf(inx), QStringList());
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes[0].text, u"tmp->inxへの、リネームに失敗しました。"_qs);
+    QCOMPARE(checkFileExist(getLockPath(inx)), 0);
+}
+
+void TestSharedFile::readerWaitsForAWriterBetweenItsTwoSteps()
+{
+    TestStore store;
+    const QString inx = indexPath();
+    const QByteArray old = TestStore::windowsLines(kOldRows);
+    const QByteArray fresh = TestStore::windowsLines(QStringList{kNewRow} + kOldRows);
+    // A writer that replaces in two steps has deleted the file and is about
+    // to rename its new one in; the new content must win over the backup.
+    TestStore::writeBytes(getBakPath(inx), old);
+    TestStore::writeBytes(inx + u".new"_qs, fresh);
+    int pauses = 0;
+    platform::setPauseHandler([&](int) {
+        if (++pauses == 3)
+            QVERIFY(platform::renameFile(inx + u".new"_qs, inx));
+    });
+    ScriptedMessageBoxes boxes;
+
+    QStringList lines;
+    QCOMPARE(readSharedFile(inx, lines, yearIndexTexts(u"請求書"_qs, kWhere)), SharedRead::Read);
+    QCOMPARE(lines, QStringList{kNewRow} + kOldRows);
+    QCOMPARE(TestStore::readBytes(inx), fresh);
+    QCOMPARE(TestStore::readBytes(getBakPath(inx)), old);  // not restored over it
+    QVERIFY(boxes.boxes.isEmpty());
+    QCOMPARE(TestStore::errorLogs(), QStringList());
+
+    // A last line cut short is read again once the share hands out the rest.
+    TestStore::writeBytes(inx, fresh.left(fresh.size() - 9));
+    pauses = 0;
+    platform::setPauseHandler([&](int) {
+        if (++pauses == 2)
+            TestStore::writeBytes(inx, fresh);
+    });
+    QCOMPARE(readSharedFile(inx, lines, yearIndexTexts(u"請求書"_qs, kWhere)), SharedRead::Read);
+    QCOMPARE(lines, QStringList{kNewRow} + kOldRows);
+    QCOMPARE(pauses, 2);
 }
 
 void TestSharedFile::standardTextsOfYearIndexes_data()

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,7 +50,8 @@ bool setNormalAttributes(const QString &path)
 {
     struct stat st;
     const QByteArray p = nativePath(path);
-    if (::stat(p.constData(), &st) != 0)
+    // A link has no attributes of its own; its target is never touched.
+    if (::lstat(p.constData(), &st) != 0 || S_ISLNK(st.st_mode))
         return false;
     return ::chmod(p.constData(), st.st_mode | S_IWUSR | S_IRUSR) == 0;
 }
@@ -58,7 +60,14 @@ bool renameFile(const QString &from, const QString &to)
 {
     if (from.isEmpty() || to.isEmpty() || checkFileExist(from) == 0 || checkFileExist(to) != 0)
         return false;
-    return ::rename(nativePath(from).constData(), nativePath(to).constData()) == 0;
+    const QByteArray f = nativePath(from), t = nativePath(to);
+    if (::renameat2(AT_FDCWD, f.constData(), AT_FDCWD, t.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    // Network and user-space file systems often cannot promise it; the test
+    // above is then the best there is.
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return false;
+    return ::rename(f.constData(), t.constData()) == 0;
 }
 
 bool replaceFile(const QString &from, const QString &to)
@@ -143,17 +152,42 @@ QDateTime creationTime(const QString &path)
 
 bool setModificationTime(const QString &path, const QDateTime &when)
 {
-    QFile f(path);
-    if (QFileInfo(path).isDir()) {
-        struct timespec ts[2];
-        const qint64 ms = when.toMSecsSinceEpoch();
-        ts[0].tv_sec = ts[1].tv_sec = ms / 1000;
-        ts[0].tv_nsec = ts[1].tv_nsec = (ms % 1000) * 1000000;
-        return ::utimensat(AT_FDCWD, nativePath(path).constData(), ts, 0) == 0;
-    }
-    if (!f.open(QIODevice::ReadWrite))
+    if (path.isEmpty() || !when.isValid())
         return false;
-    return f.setFileTime(when, QFileDevice::FileModificationTime);
+    const qint64 ms = when.toMSecsSinceEpoch();
+    const qint64 seconds = ms >= 0 ? ms / 1000 : (ms - 999) / 1000;
+    const qint64 millis = ms - seconds * 1000;
+    struct timespec ts[2];
+    ts[0].tv_sec = ts[1].tv_sec = time_t(seconds);
+    ts[0].tv_nsec = ts[1].tv_nsec = long(millis * 1000000);
+    const QByteArray p = nativePath(path);
+    if (::utimensat(AT_FDCWD, p.constData(), ts, 0) != 0)
+        return false;
+    struct stat st;
+    if (::stat(p.constData(), &st) != 0)
+        return false;
+    const qint64 keptMs = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+    return keptMs == ms || (st.st_mtim.tv_nsec == 0 && qint64(st.st_mtim.tv_sec) == seconds);
+}
+
+FileIdentity fileIdentity(const QString &path)
+{
+    FileIdentity id;
+    struct stat st;
+    if (path.isEmpty() || ::stat(nativePath(path).constData(), &st) != 0)
+        return id;
+    id.exists = true;
+    id.device = quint64(st.st_dev);
+    id.inode = quint64(st.st_ino);
+    id.size = qint64(st.st_size);
+    id.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return id;
+}
+
+bool isSymLink(const QString &path)
+{
+    struct stat st;
+    return !path.isEmpty() && ::lstat(nativePath(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 QString joinPath(const QString &folder, const QString &name)

@@ -18,9 +18,12 @@ bool createFolder(const QString &path);
 bool removeFolder(const QString &path);
 // Deletes a file (not a folder).
 bool deleteFile(const QString &path);
-// Makes a file writable again (the "normal attributes" of the system).
+// Makes a file writable again (the "normal attributes" of the system). FALSE
+// for a symbolic link, whose target is never changed.
 bool setNormalAttributes(const QString &path);
 // Renames; FALSE when the target exists (the system's rename never replaces).
+// Where the file system can say so in the same step, a target that appears
+// meanwhile is never replaced either.
 bool renameFile(const QString &from, const QString &to);
 // Renames over an existing target in one atomic step.
 bool replaceFile(const QString &from, const QString &to);
@@ -45,9 +48,27 @@ QList<DirEntry> listFolder(const QString &path, bool *ok = nullptr);
 // Creation time of a file or folder, invalid when it cannot be read.
 QDateTime creationTime(const QString &path);
 
-// Sets the modification (and, where possible, change) time: tests use it to
-// age lock folders without sleeping.
+// Sets the access and modification times together (some network file systems
+// ignore a modification time set alone), then reads back what the file system
+// keeps: FALSE unless it reports the time asked for, to the millisecond or,
+// on a file system that keeps whole seconds, to the second.
 bool setModificationTime(const QString &path, const QDateTime &when);
+
+// What tells one state of a file from another: the same file (device and
+// inode) with the same size and modification time. A missing file has
+// exists false and compares equal to any other missing file.
+struct FileIdentity {
+    bool exists = false;
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 modifiedNs = 0;
+    bool operator==(const FileIdentity &) const = default;
+};
+FileIdentity fileIdentity(const QString &path);
+
+// Whether the path itself is a symbolic link (never followed).
+bool isSymLink(const QString &path);
 
 // Joins a folder and a name with the separator.
 QString joinPath(const QString &folder, const QString &name);

@@ -1,0 +1,245 @@
+#pragma once
+// A real SMB share for the store's tests: smbd with a private configuration
+// in a temporary folder, listening on the loopback address only, and the
+// share mounted twice through the FUSE client smbnetfs, as two computers see
+// it. Everything is stopped and unmounted by the destructor, also when a
+// test fails; the servers die with the test process.
+//
+// A test executable registered a second time with SOLBECK_TEST_ON_SHARE=1
+// runs on the share (see onShare()); where the machine cannot mount (no
+// smbd, no smbnetfs, no FUSE, not root) it skips with the reason.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <array>
+#include <memory>
+
+#include <arpa/inet.h>
+#include <csignal>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+class SambaShare
+{
+public:
+    SambaShare() { m_reason = start(); }
+    ~SambaShare() { stop(); }
+    SambaShare(const SambaShare &) = delete;
+    SambaShare &operator=(const SambaShare &) = delete;
+
+    bool isUp() const { return m_reason.isEmpty(); }
+    // Why the share could not be had ("" when it is up).
+    const QString &reason() const { return m_reason; }
+    // The shared folder as the server keeps it on the local disk.
+    QString serverFolder() const { return m_dir.filePath(QStringLiteral("share")); }
+    // The share as computer n (0 or 1) sees it through its own mount.
+    QString mounted(int n) const { return m_shares[n]; }
+    // A path seen through one mount, as the other computer sees it.
+    QString onComputer(int n, const QString &path) const
+    {
+        for (const QString &share : m_shares) {
+            if (!share.isEmpty() && path.startsWith(share))
+                return m_shares[n] + path.mid(share.size());
+        }
+        return path;
+    }
+
+    // Whether this run of the test executable is the one on the share.
+    static bool onShare() { return qEnvironmentVariableIntValue("SOLBECK_TEST_ON_SHARE") == 1; }
+
+private:
+    static QString tool(const QString &name)
+    {
+        return QStandardPaths::findExecutable(name, {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin"),
+                                                     QStringLiteral("/sbin"), QStringLiteral("/bin")});
+    }
+
+    static quint16 freePort()
+    {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        quint16 port = 0;
+        if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0 &&
+            ::getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len) == 0)
+            port = ntohs(a.sin_port);
+        if (fd >= 0)
+            ::close(fd);
+        return port;
+    }
+
+    static bool accepts(quint16 port)
+    {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(port);
+        const bool ok = fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        return ok;
+    }
+
+    static bool writeFile(const QString &path, const QByteArray &bytes, QFile::Permissions mode)
+    {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() &&
+               f.setPermissions(mode);
+    }
+
+    std::unique_ptr<QProcess> spawn(const QString &program, const QStringList &args, const QString &home)
+    {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!home.isEmpty())
+            env.insert(QStringLiteral("HOME"), home);
+        p->setProcessEnvironment(env);
+        p->setProcessChannelMode(QProcess::MergedChannels);
+        p->setStandardOutputFile(m_dir.filePath(QFileInfo(program).fileName() + QStringLiteral(".out")),
+                                 QIODevice::Append);
+        // The servers never outlive a test that crashes, and a group of their
+        // own keeps smbd's farewell signal to its group off the test.
+        p->setChildProcessModifier([] {
+            ::setsid();
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        });
+        p->start(program, args);
+        return p->waitForStarted(5000) ? std::move(p) : nullptr;
+    }
+
+    QString start()
+    {
+        const QString smbd = tool(QStringLiteral("smbd"));
+        const QString smbnetfs = tool(QStringLiteral("smbnetfs"));
+        if (smbd.isEmpty())
+            return QStringLiteral("smbd is not installed (scripts/setup installs samba)");
+        if (smbnetfs.isEmpty())
+            return QStringLiteral("smbnetfs is not installed (scripts/setup installs it)");
+        if (::geteuid() != 0)
+            return QStringLiteral("mounting the share through FUSE needs root here");
+        const int fuse = ::open("/dev/fuse", O_RDWR);
+        if (fuse < 0)
+            return QStringLiteral("/dev/fuse cannot be opened: no FUSE on this machine");
+        ::close(fuse);
+        if (!m_dir.isValid())
+            return QStringLiteral("no temporary folder");
+        m_port = freePort();
+        if (m_port == 0)
+            return QStringLiteral("no free port on the loopback address");
+
+        const QString root = m_dir.path();
+        for (const char *d : {"share", "private", "lock", "state", "cache", "pid", "ncalrpc", "m0", "m1",
+                              "home0/.smb", "home1/.smb"})
+            QDir().mkpath(root + u'/' + QLatin1String(d));
+        const QByteArray conf = QStringLiteral(
+            "[global]\n"
+            "  interfaces = lo\n  bind interfaces only = yes\n  smb ports = %2\n"
+            "  disable netbios = yes\n  server role = standalone server\n"
+            "  private dir = %1/private\n  lock directory = %1/lock\n  state directory = %1/state\n"
+            "  cache directory = %1/cache\n  pid directory = %1/pid\n  ncalrpc dir = %1/ncalrpc\n"
+            "  log file = %1/smbd.log\n  log level = 0\n"
+            "  map to guest = Bad User\n  guest account = root\n"
+            "  load printers = no\n  printcap name = /dev/null\n  disable spoolss = yes\n"
+            "  store dos attributes = no\n  ea support = no\n  vfs objects =\n"
+            "  server min protocol = SMB2_02\n"
+            "[data]\n  path = %1/share\n  read only = no\n  guest ok = yes\n  force user = root\n")
+                                   .arg(root)
+                                   .arg(m_port)
+                                   .toUtf8();
+        if (!writeFile(root + QStringLiteral("/smb.conf"), conf, QFile::ReadOwner | QFile::WriteOwner))
+            return QStringLiteral("the server's configuration cannot be written");
+        m_server = spawn(smbd, {QStringLiteral("--foreground"), QStringLiteral("--no-process-group"),
+                                QStringLiteral("--configfile=") + root + QStringLiteral("/smb.conf")},
+                         QString());
+        if (!m_server)
+            return QStringLiteral("smbd does not start");
+        QElapsedTimer t;
+        t.start();
+        while (!accepts(m_port)) {
+            if (m_server->state() == QProcess::NotRunning || t.elapsed() > 15000)
+                return QStringLiteral("smbd does not listen (see %1/smbd.out)").arg(root);
+            QThread::msleep(50);
+        }
+
+        for (int n = 0; n < 2; ++n) {
+            const QString home = root + QStringLiteral("/home%1").arg(n);
+            const QString mount = root + QStringLiteral("/m%1").arg(n);
+            const QByteArray client =
+                QStringLiteral("[global]\n  client min protocol = SMB2_02\n  smb ports = %1\n").arg(m_port).toUtf8();
+            const QByteArray netfs = QStringLiteral("smb_query_browsers \"false\"\nauth \"guest\" \"\"\n"
+                                                    "host 127.0.0.1 visible=true\n")
+                                         .toUtf8();
+            const auto mode = QFile::ReadOwner | QFile::WriteOwner;
+            if (!writeFile(home + QStringLiteral("/.smb/smb.conf"), client, mode) ||
+                !writeFile(home + QStringLiteral("/.smb/smbnetfs.conf"), netfs, mode) ||
+                !writeFile(home + QStringLiteral("/.smb/smbnetfs.auth"), {}, mode) ||
+                !writeFile(home + QStringLiteral("/.smb/smbnetfs.host"), {}, mode))
+                return QStringLiteral("the client's configuration cannot be written");
+            auto client_ = spawn(smbnetfs,
+                                 {mount, QStringLiteral("-f"),
+                                  QStringLiteral("-o"), QStringLiteral("config=") + home + QStringLiteral("/.smb/smbnetfs.conf")},
+                                 home);
+            if (!client_)
+                return QStringLiteral("smbnetfs does not start");
+            m_clients[n] = std::move(client_);
+            m_mounts[n] = mount;
+            const QString share = mount + QStringLiteral("/127.0.0.1:%1/data").arg(m_port);
+            t.restart();
+            struct stat st;
+            while (::stat(QFile::encodeName(share).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+                if (m_clients[n]->state() == QProcess::NotRunning || t.elapsed() > 15000)
+                    return QStringLiteral("the share cannot be mounted through FUSE (see %1/smbnetfs.out)").arg(root);
+                QThread::msleep(50);
+            }
+            m_shares[n] = share;
+        }
+        return QString();
+    }
+
+    void stop()
+    {
+        for (int n = 0; n < 2; ++n) {
+            if (!m_mounts[n].isEmpty())
+                ::umount2(QFile::encodeName(m_mounts[n]).constData(), MNT_DETACH);
+            end(m_clients[n]);
+        }
+        end(m_server);
+    }
+
+    static void end(std::unique_ptr<QProcess> &p)
+    {
+        if (!p)
+            return;
+        if (p->state() != QProcess::NotRunning) {
+            p->terminate();
+            if (!p->waitForFinished(5000)) {
+                p->kill();
+                p->waitForFinished(2000);
+            }
+        }
+        p.reset();
+    }
+
+    QTemporaryDir m_dir{QDir::tempPath() + QStringLiteral("/solbeck-share-XXXXXX")};
+    quint16 m_port = 0;
+    std::unique_ptr<QProcess> m_server;
+    std::array<std::unique_ptr<QProcess>, 2> m_clients;
+    std::array<QString, 2> m_mounts;
+    std::array<QString, 2> m_shares;
+    QString m_reason;
+};
