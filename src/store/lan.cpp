@@ -31,10 +31,12 @@ bool parseMarker(const QString &name, Marker &m)
     return true;
 }
 
-// Refuses, with a message, a key that would leave the LOCK folder.
+// Refuses, with a message, a key that would leave the LOCK folder, and
+// "FLAG", whose marker would be this computer's presence file and so could
+// never be released.
 bool checkKey(const QString &key)
 {
-    if (isSafePathComponent(key))
+    if (isSafePathComponent(key) && key.compare(kFlagSuffix, Qt::CaseInsensitive) != 0)
         return true;
     MessageBoxEx(QStringLiteral("「%1」\nこの名前では、作業中の登録が出来ません。").arg(key),
                  QStringLiteral("作業中の登録"), MB_OK | MB_ICONWARNING);

@@ -7,9 +7,9 @@
 // and its key part everything after it (keys may hold full stops). Each
 // running computer has its presence file LOCK/<computer>.FLAG.
 //
-// A key must be one safe path component (no separator, not "." or ".."):
-// the routines refuse any other with a message, so no key ever reaches
-// outside the LOCK folder.
+// A key must be one safe path component (no separator, not "." or "..") and
+// not "FLAG" (its marker would be the presence file): the routines refuse
+// any other with a message, so no key ever reaches outside the LOCK folder.
 
 #include <QChar>
 #include <QString>

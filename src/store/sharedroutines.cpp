@@ -36,6 +36,10 @@ QString makeSafeFileName(const QString &text)
         return QStringLiteral("_");
     if (out == QLatin1String(".") || out == QLatin1String(".."))
         out.fill(u'_');
+    // A block key "FLAG" would make its marker "<computer>.FLAG", the name of
+    // the computer's presence file (any case: shares ignore it).
+    if (out.compare(QLatin1String("FLAG"), Qt::CaseInsensitive) == 0)
+        out.prepend(u'_');
     return out;
 }
 

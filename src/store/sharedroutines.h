@@ -13,6 +13,8 @@ int getPrintDirection(QChar letter);
 // < > | become 0 1 2 3 4 5 6 7 8 9 A. A name that would still not be one
 // safe path component (empty, "." or "..", a control character) has those
 // parts made "_": an empty name gives "_", "." gives "_", ".." gives "__".
+// "FLAG" (in any case), whose marker would be a presence file's name, gets a
+// "_" in front.
 QString makeSafeFileName(const QString &text);
 
 // The profile key of the include-cover flag: M "TchkM", N "TchkN",

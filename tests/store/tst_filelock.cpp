@@ -52,18 +52,35 @@ class TestFileLock : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { SOLBECK_SHARE_INIT(m_share); }
+    void cleanupTestCase()
+    {
+        TestStore::useShare(nullptr);
+        m_share.reset();
+    }
     void lockAgeDecidesBreakOrWait_data();
     void lockAgeDecidesBreakOrWait();
     void waitingCallGetsTheReleasedLock();
     void lockLeftAsAFile();
     void unlockWithoutLockChangesNothing();
+    void onlyOneBreakerTakesAnAbandonedLock();
+    void unlockReportsALockItCannotRemove();
     void parentPath_data();
     void parentPath();
     void copyByShellCopiesFilesAndTreesKeepingTimes();
     void deleteFolderTreeNeverFollowsLinks();
     void deleteHelpersMakeReadOnlyFilesGo();
     void mirrorMakesTheBackupEqualAndCopiesOnlyChanges();
+    void forcedDeleteNeverFollowsLinks();
+
+private:
+    std::unique_ptr<SambaShare> m_share;
 };
+
+namespace {
+// A folder of the data store's root: on the share when the test runs there.
+QString storeRoot() { return getParentPath(workPaths().dataFolder); }
+} // namespace
 
 void TestFileLock::lockAgeDecidesBreakOrWait_data()
 {
@@ -83,7 +100,7 @@ void TestFileLock::lockAgeDecidesBreakOrWait()
     QFETCH(bool, taken);
     QFETCH(int, pauses);
     TestStore store;
-    const QString file = store.path(QStringLiteral("Sk.inx"));
+    const QString file = storeRoot() + u"/Sk.inx"_qs;
     QVERIFY(createFolder(getLockPath(file)));  // another computer's lock
     const QDateTime lockedAt = platform::creationTime(getLockPath(file));
     QVERIFY(lockedAt.isValid());
@@ -104,7 +121,7 @@ void TestFileLock::lockAgeDecidesBreakOrWait()
 void TestFileLock::waitingCallGetsTheReleasedLock()
 {
     TestStore store;
-    const QString file = store.path(QStringLiteral("Tokuisaki.dst"));
+    const QString file = storeRoot() + u"/Tokuisaki.dst"_qs;
     QVERIFY(lockFile(file));
     PauseLog log;
     // The holder finishes while we wait in our third pause.
@@ -121,7 +138,7 @@ void TestFileLock::waitingCallGetsTheReleasedLock()
 void TestFileLock::lockLeftAsAFile()
 {
     TestStore store;
-    const QString file = store.path(QStringLiteral("Unit.dst"));
+    const QString file = storeRoot() + u"/Unit.dst"_qs;
     touch(getLockPath(file));
     const QDateTime madeAt = platform::creationTime(getLockPath(file));
     PauseLog log;
@@ -144,11 +161,78 @@ void TestFileLock::lockLeftAsAFile()
 void TestFileLock::unlockWithoutLockChangesNothing()
 {
     TestStore store;
-    const QString file = store.path(QStringLiteral("Sign.dst"));
+    const QString file = storeRoot() + u"/Sign.dst"_qs;
     touch(file, "山田");
     QVERIFY(unlockFile(file));
     QCOMPARE(checkFileExist(getLockPath(file)), 0);
     QCOMPARE(TestStore::readBytes(file), QByteArray("山田"));
+}
+
+void TestFileLock::onlyOneBreakerTakesAnAbandonedLock()
+{
+    TestStore store;
+    const QString file = storeRoot() + u"/Sk.inx"_qs;
+    const QString lock = getLockPath(file);
+    // A computer died holding the lock a long time ago.
+    QVERIFY(createFolder(lock));
+    touch(lock + u"/holder.dead"_qs);
+    const QDateTime lockedAt = platform::creationTime(lock);
+    PauseLog log;
+    countPauses(log);
+
+    // Computer B finds it old; as B reads the clock, computer A breaks it
+    // and takes a fresh lock.
+    QString tokenA;
+    bool aTook = false, inA = false;
+    platform::setClock([&] {
+        if (!inA && !aTook) {
+            inA = true;
+            aTook = lockFile(file, &tokenA);
+            inA = false;
+        }
+        return lockedAt.addSecs(61);
+    });
+    QString tokenB;
+    const bool bTook = lockFile(file, &tokenB);
+    QVERIFY(aTook);
+    // Exactly one of them can prove the lock; the other's writes fail. (A
+    // file system that can rename without replacing gives A's lock back to
+    // A, and B waits in vain; elsewhere B's lock stands and A loses its.)
+    const bool aHolds = holdsLock(file, tokenA);
+    const bool bHolds = bTook && holdsLock(file, tokenB);
+    QVERIFY2(aHolds != bHolds, "both computers hold the lock, or neither");
+    const QString winner = aHolds ? tokenA : tokenB;
+    QCOMPARE(QDir(lock).entryList(QDir::Files), QStringList{u"holder."_qs + winner});
+    if (aHolds)
+        QCOMPARE(log.count, 19);
+    QVERIFY(unlockFile(file, winner));
+    QCOMPARE(checkFileExist(lock), 0);
+}
+
+void TestFileLock::unlockReportsALockItCannotRemove()
+{
+    TestStore store;
+    const QString file = storeRoot() + u"/Kenmei.dst"_qs;
+    QVERIFY(lockFile(file));
+    touch(getLockPath(file) + u"/left.by.someone"_qs);
+    QVERIFY(!unlockFile(file));
+    QCOMPARE(checkFileExist(getLockPath(file)), 2);
+    const QStringList logs = TestStore::errorLogs();
+    QCOMPARE(logs.size(), 1);
+    QVERIFY2(logs[0].contains(getLockPath(file)), qPrintable(logs[0]));
+
+    // A lock broken meanwhile is another computer's: it stays, and that is
+    // no failure of ours.
+    QVERIFY(QFile::remove(getLockPath(file) + u"/left.by.someone"_qs));
+    QVERIFY(QDir().rmdir(getLockPath(file)));
+    QString mine;
+    QVERIFY(lockFile(file, &mine));
+    QDir(getLockPath(file)).removeRecursively();
+    QVERIFY(createFolder(getLockPath(file)));
+    touch(getLockPath(file) + u"/holder.other"_qs);
+    QVERIFY(!holdsLock(file, mine));
+    QVERIFY(unlockFile(file, mine));
+    QCOMPARE(checkFileExist(getLockPath(file) + u"/holder.other"_qs), 1);
 }
 
 void TestFileLock::parentPath_data()
@@ -237,8 +321,10 @@ void TestFileLock::deleteHelpersMakeReadOnlyFilesGo()
 void TestFileLock::mirrorMakesTheBackupEqualAndCopiesOnlyChanges()
 {
     TestStore store;
-    const QString data = store.path(QStringLiteral("data"));
-    const QString backup = store.path(QStringLiteral("backup"));
+    // On the share the backup's times stick only to the second: the content
+    // then tells what changed.
+    const QString data = storeRoot() + u"/data"_qs;
+    const QString backup = storeRoot() + u"/backup"_qs;
     touch(data + u"/INF/MyCompany.dst"_qs, "company");
     touch(data + u"/Seikyu/2026/Sk.inx"_qs, "S26-121301");
     // The backup holds an older state: a year deleted since, a stale file.
@@ -276,6 +362,34 @@ void TestFileLock::mirrorMakesTheBackupEqualAndCopiesOnlyChanges()
     mirrorCopy(data, data, backup, folders, files);
     QCOMPARE(files, 1);
     QCOMPARE(isArchive(store.path(QStringLiteral("none")), backup), 0);
+}
+
+void TestFileLock::forcedDeleteNeverFollowsLinks()
+{
+    TestStore store;
+    // A backup holds links to a read-only folder and file outside the store.
+    const QString outside = store.path(QStringLiteral("outside"));
+    touch(outside + u"/keep.txt"_qs, "keep");
+    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner;
+    QVERIFY(QFile::setPermissions(outside + u"/keep.txt"_qs, QFileDevice::ReadOwner));
+    QVERIFY(QFile::setPermissions(outside, readOnly));
+    const QString backup = store.path(QStringLiteral("backup"));
+    touch(backup + u"/INF/MyCompany.dst"_qs);
+    QVERIFY(QFile::link(outside, backup + u"/INF/folder-link"_qs));
+    QVERIFY(QFile::link(outside + u"/keep.txt"_qs, backup + u"/INF/file-link"_qs));
+    const QString data = store.path(QStringLiteral("data"));
+    touch(data + u"/INF/MyCompany.dst"_qs);
+
+    int folders = 0, files = 0;
+    mirrorDelete(backup, backup, data, folders, files);
+    QCOMPARE(files, 2);
+    QVERIFY(!QFileInfo(backup + u"/INF/folder-link"_qs).isSymLink());
+    QVERIFY(!QFileInfo(backup + u"/INF/file-link"_qs).isSymLink());
+    const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    QCOMPARE(QFileInfo(outside).permissions() & owner, readOnly);
+    QCOMPARE(QFileInfo(outside + u"/keep.txt"_qs).permissions() & owner, QFileDevice::ReadOwner);
+    QCOMPARE(TestStore::readBytes(outside + u"/keep.txt"_qs), QByteArray("keep"));
+    QFile::setPermissions(outside, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 QTEST_GUILESS_MAIN(TestFileLock)

@@ -34,6 +34,7 @@ private slots:
     void customerNameWithFullStopIsANamedBlock();
     void keysThatLeaveLockAreRefused_data();
     void keysThatLeaveLockAreRefused();
+    void customerNamedFlagCanBeReleased();
     void shortArgumentsAreReportedAndUsed();
     void presenceFilesCountComputers();
 };
@@ -150,6 +151,8 @@ void TestLan::keysThatLeaveLockAreRefused_data()
     QTest::newRow("empty") << "";
     QTest::newRow("separator") << "a/b";
     QTest::newRow("climbing out") << "../INF";
+    QTest::newRow("the presence file's suffix") << "FLAG";
+    QTest::newRow("the same in lower case") << "flag";
 }
 
 void TestLan::keysThatLeaveLockAreRefused()
@@ -167,6 +170,20 @@ void TestLan::keysThatLeaveLockAreRefused()
     QCOMPARE(boxes.boxes[0].caption, u"作業中の登録"_qs);
     QCOMPARE(lockEntries(), QStringList());
     QCOMPARE(QDir(workPaths().dataFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), dataBefore);
+}
+
+void TestLan::customerNamedFlagCanBeReleased()
+{
+    TestStore store;
+    QVERIFY(createPresenceFile());
+    const QString key = makeSafeFileName(u"FLAG"_qs);
+    QVERIFY(LAN_BlockIn(key, nullptr));
+    QString holder;
+    LAN_BlockOut(key, false, &holder);
+    QCOMPARE(holder, u"PC1"_qs);
+    LAN_BlockOut(key, true);
+    QCOMPARE(lockEntries(), QStringList{u"PC1.FLAG"_qs});  // the presence file stays
+    QVERIFY(LAN_GetComputers());
 }
 
 void TestLan::shortArgumentsAreReportedAndUsed()

@@ -69,6 +69,9 @@ void TestSharedRoutines::safeFileName_data()
     QTest::newRow("empty") << "" << "_";
     QTest::newRow("control characters") << "a\tb" << "a_b";
     QTest::newRow("climbing out") << "../INF" << ".." "1INF";
+    QTest::newRow("a presence file's suffix") << "FLAG" << "_FLAG";
+    QTest::newRow("the same in lower case") << "flag" << "_flag";
+    QTest::newRow("longer names stay") << "FLAGS" << "FLAGS";
 }
 
 void TestSharedRoutines::safeFileName()
