@@ -18,8 +18,8 @@ enum class IndexState { Missing, Open, Unreadable };
 
 // Opens the index for reading with three columns (number in field 1). These
 // reads take no lock, so a writer on a share may be between its two steps
-// (delete, then rename): a file that vanishes as it is opened is looked for
-// again for a moment before it counts as unreadable.
+// (delete, then rename): a file that vanishes or cannot be opened for that
+// moment is tried again for up to 2 s before it counts as unreadable.
 IndexState openIndex(CCsvFile &file, const QString &path)
 {
     constexpr int kOpenTries = 20;
@@ -34,7 +34,7 @@ IndexState openIndex(CCsvFile &file, const QString &path)
         default:
             return IndexState::Unreadable; // a folder where the index should be
         }
-        if (attempt >= kOpenTries || platform::checkFileExist(path) == 1)
+        if (attempt >= kOpenTries)
             return IndexState::Unreadable;
         platform::pause(100);
     }

@@ -109,21 +109,20 @@ const QString kBrokenInfix = QStringLiteral("_broken.");
 QMutex g_tokensMutex;
 QHash<QString, QString> g_tokens;
 
-QString holderFile(const QString &lock, const QString &token) { return joinPath(lock, kHolderPrefix + token); }
+QString holderFolder(const QString &lock, const QString &token) { return joinPath(lock, kHolderPrefix + token); }
 
-// Creates the lock folder and puts this writer's token in it. A folder that
-// cannot take the token is given up again: a lock nobody can prove is no lock.
+// Creates the lock folder and puts this writer's token in it (as a folder:
+// on a share that costs less than a file). A lock folder that cannot take
+// the token is given up again: a lock nobody can prove is no lock.
 bool takeLock(const QString &lock, QString *tokenOut)
 {
     if (!createFolder(lock))
         return false;
     const QString token = newWriterToken();
-    QFile f(holderFile(lock, token));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    if (!createFolder(holderFolder(lock, token))) {
         removeFolder(lock);
         return false;
     }
-    f.close();
     if (tokenOut)
         *tokenOut = token;
     QMutexLocker guard(&g_tokensMutex);
@@ -209,7 +208,7 @@ QString lockToken(const QString &path)
 bool holdsLock(const QString &path, const QString &token)
 {
     const QString mine = token.isEmpty() ? lockToken(path) : token;
-    return !mine.isEmpty() && checkFileExist(holderFile(getLockPath(path), mine)) == 1;
+    return !mine.isEmpty() && checkFileExist(holderFolder(getLockPath(path), mine)) == 2;
 }
 
 bool unlockFile(const QString &path, const QString &holder)
@@ -226,11 +225,11 @@ bool unlockFile(const QString &path, const QString &holder)
             g_tokens.remove(lock);
     }
     if (!token.isEmpty()) {
-        const QString mine = holderFile(lock, token);
+        const QString mine = holderFolder(lock, token);
         // Without our token the folder is another computer's lock by now.
-        if (checkFileExist(mine) != 1)
+        if (checkFileExist(mine) != 2)
             return true;
-        deleteFileForce(mine);
+        removeFolder(mine);
     }
     if (!isSymLink(lock) && checkFileExist(lock) == 0)
         return true;

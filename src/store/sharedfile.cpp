@@ -33,15 +33,16 @@ SharedFileCounts g_counts;
 const QString kTmpInfix = QStringLiteral("_tmp.");
 const QString kBakTmpInfix = QStringLiteral("_bak_tmp.");
 
-// Keeps the present content of `path` as `fresh` without moving `path`: a
-// hard link costs nothing and, once the new file is renamed over `path`,
-// holds the old content alone. A share without links gets a copy.
+// Keeps the present content of `path` as `fresh` (a name of this writer's
+// own) without moving `path`: a hard link costs nothing and, once the new
+// file is renamed over `path`, holds the old content alone. A share without
+// links gets a copy.
 bool linkOrCopy(const QString &path, const QString &fresh)
 {
     if (checkFileExist(fresh) == 1)
         deleteFileForce(fresh);
     return ::link(QFile::encodeName(path).constData(), QFile::encodeName(fresh).constData()) == 0 ||
-           copyFile(path, fresh, false);
+           QFile::copy(path, fresh);
 }
 
 // Whether the file (as far as it is read) ends with a whole line. A share

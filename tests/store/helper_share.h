@@ -56,6 +56,16 @@ public:
         return path;
     }
 
+    // A path seen through a mount, as the server keeps it on its disk.
+    QString onServer(const QString &path) const
+    {
+        for (const QString &share : m_shares) {
+            if (!share.isEmpty() && path.startsWith(share))
+                return serverFolder() + path.mid(share.size());
+        }
+        return path;
+    }
+
     // Whether this run of the test executable is the one on the share.
     static bool onShare() { return qEnvironmentVariableIntValue("SOLBECK_TEST_ON_SHARE") == 1; }
 

@@ -65,6 +65,9 @@ public:
     // A path of the data store as the second computer sees it (the other
     // mount of the share; the same path on a local disk).
     static QString onSecondComputer(const QString &path) { return s_share ? s_share->onComputer(1, path) : path; }
+    // A path of the data store as it is stored: on the share, the server's
+    // own disk, past any client's caches.
+    static QString asStored(const QString &path) { return s_share ? s_share->onServer(path) : path; }
 
     // The texts of the error-log records, oldest first.
     static QStringList errorLogs()

@@ -175,7 +175,7 @@ void TestFileLock::onlyOneBreakerTakesAnAbandonedLock()
     const QString lock = getLockPath(file);
     // A computer died holding the lock a long time ago.
     QVERIFY(createFolder(lock));
-    touch(lock + u"/holder.dead"_qs);
+    QVERIFY(createFolder(lock + u"/holder.dead"_qs));
     const QDateTime lockedAt = platform::creationTime(lock);
     PauseLog log;
     countPauses(log);
@@ -202,7 +202,7 @@ void TestFileLock::onlyOneBreakerTakesAnAbandonedLock()
     const bool bHolds = bTook && holdsLock(file, tokenB);
     QVERIFY2(aHolds != bHolds, "both computers hold the lock, or neither");
     const QString winner = aHolds ? tokenA : tokenB;
-    QCOMPARE(QDir(lock).entryList(QDir::Files), QStringList{u"holder."_qs + winner});
+    QCOMPARE(QDir(lock).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{u"holder."_qs + winner});
     if (aHolds)
         QCOMPARE(log.count, 19);
     QVERIFY(unlockFile(file, winner));
@@ -229,10 +229,10 @@ void TestFileLock::unlockReportsALockItCannotRemove()
     QVERIFY(lockFile(file, &mine));
     QDir(getLockPath(file)).removeRecursively();
     QVERIFY(createFolder(getLockPath(file)));
-    touch(getLockPath(file) + u"/holder.other"_qs);
+    QVERIFY(createFolder(getLockPath(file) + u"/holder.other"_qs));
     QVERIFY(!holdsLock(file, mine));
     QVERIFY(unlockFile(file, mine));
-    QCOMPARE(checkFileExist(getLockPath(file) + u"/holder.other"_qs), 1);
+    QCOMPARE(checkFileExist(getLockPath(file) + u"/holder.other"_qs), 2);
 }
 
 void TestFileLock::parentPath_data()

@@ -5,7 +5,10 @@
 // The test executable starts copies of itself with "--child": each child is
 // one computer that saves documents the way the editors do (propose a number,
 // take the index lock, test the number and draw a new one when it is taken,
-// replace the index, release) and prints "SAVED <number>" after each save.
+// replace the index, release) and prints "SAVED <number>" after each save,
+// "FAILED <caption>" after a save it was told had failed, and its waits at
+// the end. Registered a second time, the test runs on a real SMB share, the
+// computers split between its two mounts.
 #include "store/commonmdb.h"
 #include "store/filelock.h"
 #include "store/sharedfile.h"
@@ -15,6 +18,7 @@
 #include "platform/core/fileops.h"
 #include "platform/core/profile.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -51,7 +55,10 @@ int fail(const char *what)
     return 3;
 }
 
-// --child <documents folder> <letter> <saves> <stop file>
+// --child <documents folder> <letter> <saves> <stop file> [<hold after>]
+// With <hold after>, the computer stops for good in its next save after that
+// many, holding the index lock with half its temporary file written: the
+// parent kills it there.
 int runChild(const QStringList &args)
 {
     if (args.size() < 6)
@@ -60,12 +67,17 @@ int runChild(const QStringList &args)
     const QChar letter = args[3].at(0);
     const int saves = args[4].toInt();
     const QString stopFile = args[5];
+    const int holdAfter = args.size() > 6 ? args[6].toInt() : -1;
 
     platform::setDocumentsFolder(docs);
-    // Busy boxes are answered at once; any other box is a failure.
+    // Busy boxes are answered at once; a failed save is reported and the
+    // user saves again; any other box is a failure.
     QString unexpected;
+    QString failure;
     platform::setMessageBoxHandler([&](const platform::MessageBoxRequest &r) {
-        if (r.caption != u"処理中"_qs)
+        if (r.caption == u"システム障害回避"_qs)
+            failure = r.text;
+        else if (r.caption != u"処理中"_qs)
             unexpected = r.caption + u": "_qs + r.text;
         return int(IDOK);
     });
@@ -80,7 +92,7 @@ int runChild(const QStringList &args)
         // The number proposed when the new document starts, without a lock.
         std::optional<QString> number = CCommonMdb::getOriginNumberM(inx, letter);
         if (!number)
-            return fail("no number proposed");
+            return fail(qPrintable(u"no number proposed: "_qs + unexpected));
 
         SharedFile index(inx, yearIndexTexts(u"請求書"_qs, u"ConcurrencyChild::save"_qs));
         if (!index.lock())
@@ -88,23 +100,47 @@ int runChild(const QStringList &args)
         bool readable = true;
         if (CCommonMdb::isNumberExist(inx, *number, &readable)) {
             if (!readable)
-                return fail("index unreadable for the number test");
+                return fail(qPrintable(u"index unreadable for the number test: "_qs + unexpected));
             number = CCommonMdb::getOriginNumberM(inx, letter);
             if (!number)
                 return fail("no number under the lock");
         }
         QStringList lines;
-        if (index.readForWrite(lines) == SharedFile::Failed)
+        failure.clear();
+        const SharedFile::ReadResult read = index.readForWrite(lines);
+        if (read == SharedFile::Failed && failure.isEmpty())
             return fail(qPrintable(u"index not readable: "_qs + unexpected));
-        lines.removeAll(QString());
-        lines.prepend(indexRow(*number, computer, i));
-        if (!index.replace(lines))
-            return fail(qPrintable(u"replace: "_qs + unexpected));
-        index.unlock();
-        std::printf("SAVED %s\n", qPrintable(*number));
+        if (read != SharedFile::Failed) {
+            lines.removeAll(QString());
+            lines.prepend(indexRow(*number, computer, i));
+            if (i == holdAfter) {
+                const QByteArray half = sjis::encode(lines.join(u"\r\n"_qs)).left(4000);
+                QFile tmp(getTmpPath(inx) + u'.' + lockToken(inx));
+                if (!tmp.open(QIODevice::WriteOnly) || tmp.write(half) != half.size() || !tmp.flush())
+                    return fail("half a temporary file");
+                std::printf("HOLDING\n");
+                std::fflush(stdout);
+                for (;;)
+                    QThread::sleep(10);
+            }
+            if (index.replace(lines)) {
+                index.unlock();
+                std::printf("SAVED %s\n", qPrintable(*number));
+                std::fflush(stdout);
+                ++i;
+                continue;
+            }
+            if (failure.isEmpty())
+                return fail(qPrintable(u"replace: "_qs + unexpected));
+        }
+        // Told that the save failed (or that the index was restored): the
+        // user saves again.
+        std::printf("FAILED %s\n", qPrintable(failure));
         std::fflush(stdout);
-        ++i;
     }
+    const SharedFileCounts counts = sharedFileCounts();
+    std::printf("WAITS %d %d\n", counts.renameRetries, counts.readWaits);
+    std::fflush(stdout);
     if (!unexpected.isEmpty())
         return fail(qPrintable(unexpected));
     return 0;
@@ -127,14 +163,22 @@ struct Computer {
     {
         return process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
     }
-    QStringList saved() const
+    QStringList saved() const { return linesAfter("SAVED "); }
+    int failed() const { return int(linesAfter("FAILED ").size()); }
+    // Rename retries and read waits.
+    std::pair<int, int> waits() const
     {
-        QStringList numbers;
+        const QStringList w = linesAfter("WAITS ").value(0).split(u' ');
+        return {w.value(0).toInt(), w.value(1).toInt()};
+    }
+    QStringList linesAfter(const char *tag) const
+    {
+        QStringList out;
         for (const QByteArray &line : output.split('\n')) {
-            if (line.startsWith("SAVED "))
-                numbers << QString::fromLatin1(line.mid(6));
+            if (line.startsWith(tag))
+                out << QString::fromUtf8(line.mid(qstrlen(tag)));
         }
-        return numbers;
+        return out;
     }
 };
 
@@ -146,13 +190,15 @@ public:
         m_stopFile = store.path(u"STOP"_qs);
     }
 
-    // A computer with its own profile pointing at the shared data root.
-    void start(int n, QChar letter, int saves)
+    // A computer with its own profile pointing at the shared data root (on
+    // the share, every second computer through the other mount).
+    void start(int n, QChar letter, int saves, int holdAfter = -1)
     {
         const QString docs = m_store.path(u"pc%1/Documents"_qs.arg(n));
         QDir().mkpath(docs + u"/ソルベック"_qs);
         IniProfile profile(docs + u"/ソルベック/CommonPath.ini"_qs);
-        profile.writeString(kSecSet, u"ReceptF"_qs, getParentPath(workPaths().dataFolder));
+        const QString root = getParentPath(workPaths().dataFolder);
+        profile.writeString(kSecSet, u"ReceptF"_qs, n % 2 ? TestStore::onSecondComputer(root) : root);
 
         Computer c;
         c.process = std::make_unique<QProcess>();
@@ -160,22 +206,25 @@ public:
         env.insert(u"SOLBECK_COMPUTERNAME"_qs, u"pc%1"_qs.arg(n));  // upper-cased by the platform
         c.process->setProcessEnvironment(env);
         c.process->setProgram(QCoreApplication::applicationFilePath());
-        c.process->setArguments({u"--child"_qs, docs, QString(letter), QString::number(saves), m_stopFile});
+        QStringList args = {u"--child"_qs, docs, QString(letter), QString::number(saves), m_stopFile};
+        if (holdAfter >= 0)
+            args << QString::number(holdAfter);
+        c.process->setArguments(args);
         c.process->start();
         QVERIFY(c.process->waitForStarted());
         computers.push_back(std::move(c));
     }
 
-    // Waits until the computer has saved at least once.
-    bool waitForFirstSave(Computer &c)
+    // Waits until the computer has printed the tag (at most 30 s).
+    bool waitFor(Computer &c, const char *tag)
     {
-        for (int i = 0; i < 200 && !c.output.contains("SAVED"); ++i) {
+        for (int i = 0; i < 300 && !c.output.contains(tag); ++i) {
             c.process->waitForReadyRead(100);
             c.output += c.process->readAllStandardOutput();
             if (c.process->state() == QProcess::NotRunning)
                 break;
         }
-        return c.output.contains("SAVED");
+        return c.output.contains(tag);
     }
 
     bool stopAll()
@@ -200,7 +249,7 @@ private:
 // Reads the index as stored and checks every line. Gives the numbers.
 QStringList checkIndex(const QString &inx)
 {
-    const QByteArray bytes = TestStore::readBytes(inx);
+    const QByteArray bytes = TestStore::readBytes(TestStore::asStored(inx));
     bool clean = false;
     const QString text = sjis::decode(bytes, &clean);
     [&] {
@@ -217,6 +266,14 @@ QStringList checkIndex(const QString &inx)
     return numbers;
 }
 
+// Writers' temporary files left beside the index.
+QStringList temporariesOf(const QString &path)
+{
+    const QFileInfo fi(TestStore::asStored(path));
+    return QDir(fi.path()).entryList({fi.fileName() + u"_tmp*"_qs, fi.fileName() + u"_bak_tmp*"_qs},
+                                     QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+}
+
 bool hasDuplicates(QStringList numbers)
 {
     numbers.sort();
@@ -229,23 +286,43 @@ class TestStoreConcurrency : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { SOLBECK_SHARE_INIT(m_share); }
+    void cleanupTestCase()
+    {
+        TestStore::useShare(nullptr);
+        m_share.reset();
+    }
     void concurrentSavesNeverShareANumberNorLoseARow();
     void killedWriterNeverTearsTheIndex();
+
+private:
+    std::unique_ptr<SambaShare> m_share;
 };
 
 void TestStoreConcurrency::concurrentSavesNeverShareANumberNorLoseARow()
 {
     TestStore store;
     const QString inx = getSkInx(kYear);
+    const QString stored = TestStore::asStored(inx);
+    const bool share = TestStore::share() != nullptr;
     Office office(store);
-    constexpr int kComputers = 4;
-    constexpr int kSaves = 30;  // 120 documents of one day: serials 01-99 and 100-120
+    // A save through the share's client takes some 130 ms, so the share gets
+    // 8 computers x 15 saves here; SOLBECK_TEST_SAVES=60 makes it the full
+    // day of 480 documents (serials 01-99 and 100-480), about a minute.
+    const int kComputers = share ? 8 : 4;
+    const int kSaves = qEnvironmentVariableIntValue("SOLBECK_TEST_SAVES") > 0
+                           ? qEnvironmentVariableIntValue("SOLBECK_TEST_SAVES")
+                           : share ? 15 : 30;
+    QElapsedTimer clock;
+    clock.start();
     for (int n = 1; n <= kComputers; ++n)
         office.start(n, u'S', kSaves);
 
     // Meanwhile a reader without the lock (as the number proposal reads)
-    // finds the index whole every time, once it exists.
-    int reads = 0;
+    // finds the index whole every time, once it exists. On a local disk it
+    // is never missing either; a share's client replaces in two steps, so
+    // there it may be gone for a moment.
+    int reads = 0, missing = 0;
     bool seen = false;
     const auto running = [&] {
         QCoreApplication::processEvents();  // takes note of ended processes
@@ -256,8 +333,13 @@ void TestStoreConcurrency::concurrentSavesNeverShareANumberNorLoseARow()
         return false;
     };
     while (running()) {
-        const QByteArray bytes = TestStore::readBytes(inx);
+        const QByteArray bytes = TestStore::readBytes(stored);
         if (bytes.isEmpty()) {
+            if (seen && share) {
+                ++missing;
+                QThread::msleep(1);
+                continue;
+            }
             QVERIFY2(!seen, "the index was missing or empty while a computer replaced it");
             continue;
         }
@@ -268,26 +350,39 @@ void TestStoreConcurrency::concurrentSavesNeverShareANumberNorLoseARow()
         QVERIFY2(clean && text.endsWith(u"\r\n"_qs), "the index was read half-written");
         for (const QString &line : text.left(text.size() - 2).split(u"\r\n"_qs))
             QVERIFY2(kRowPattern.match(line).hasMatch(), qPrintable(line));
+        if (share)
+            QThread::msleep(5);
     }
-    qInfo("%d reads of the index while it was replaced", reads);
+    const double seconds = clock.nsecsElapsed() / 1e9;
 
     QStringList reported;
+    int failed = 0, renameRetries = 0, readWaits = 0;
     for (Computer &c : office.computers) {
         QVERIFY(finish(*c.process));
         c.output += c.process->readAllStandardOutput();
         QVERIFY2(c.endedWell(), c.process->readAllStandardError().constData());
         QCOMPARE(c.saved().size(), kSaves);
         reported += c.saved();
+        failed += c.failed();
+        renameRetries += c.waits().first;
+        readWaits += c.waits().second;
     }
+    qInfo("%s: %d computers x %d saves in %.1f s = %.1f saves/s; %d rename retries, %d read waits, "
+          "%d failed saves reported (and saved again); %d whole reads of the index, %d found it missing",
+          share ? "SMB share, two mounts" : "local disk", kComputers, kSaves, seconds,
+          kComputers * kSaves / seconds, renameRetries, readWaits, failed, reads, missing);
 
     QVERIFY2(!hasDuplicates(reported), "a number was given twice");
-    QStringList stored = checkIndex(inx);
-    QVERIFY(!hasDuplicates(stored));
+    QStringList inIndex = checkIndex(inx);
+    QVERIFY(!hasDuplicates(inIndex));
     reported.sort();
-    stored.sort();
-    QCOMPARE(stored, reported);  // every save is in the index, nothing else
-    QCOMPARE(checkFileExist(getLockPath(inx)), 0);
-    QCOMPARE(checkFileExist(getTmpPath(inx)), 0);
+    inIndex.sort();
+    QCOMPARE(inIndex, reported);  // every save is in the index, nothing else
+    QCOMPARE(checkFileExist(stored), 1);
+    QCOMPARE(checkFileExist(TestStore::asStored(getLockPath(inx))), 0);
+    QCOMPARE(temporariesOf(inx), QStringList());
+    if (!share)  // on a local disk nothing ever fails
+        QCOMPARE(failed, 0);
     QCOMPARE(TestStore::errorLogs(), QStringList());
 }
 
@@ -306,16 +401,23 @@ void TestStoreConcurrency::killedWriterNeverTearsTheIndex()
     QStringList known = checkIndex(inx);
     QRandomGenerator random(20261213);
 
+    // Every other round kills a computer that is known to hold the lock in
+    // the middle of its save; the rounds between kill one at a random moment.
     int killsHoldingTheLock = 0;
-    int round = 0;
-    for (; round < 20 && killsHoldingTheLock < 2; ++round) {
+    const int kRounds = TestStore::share() ? 2 : 4;
+    for (int round = 0; round < kRounds; ++round) {
         Office office(store);
         const QChar letter = QChar(u'A' + round);  // a fresh serial range per round
+        const bool holding = round % 2 == 0;
         for (int n = 1; n <= 3; ++n)
-            office.start(n, letter, 12);
+            office.start(n, letter, 12, holding && n == round % 3 + 1 ? 2 : -1);
         Computer &victim = office.computers[round % 3];
-        QVERIFY(office.waitForFirstSave(victim));
-        QThread::msleep(random.bounded(25));
+        if (holding) {
+            QVERIFY(office.waitFor(victim, "HOLDING"));
+        } else {
+            QVERIFY(office.waitFor(victim, "SAVED"));
+            QThread::msleep(random.bounded(25));
+        }
         victim.process->kill();  // SIGKILL
         QVERIFY(finish(*victim.process));
         QVERIFY(office.stopAll());
@@ -326,7 +428,8 @@ void TestStoreConcurrency::killedWriterNeverTearsTheIndex()
 
         // No computer runs now. A lock left by the killed one is broken by
         // the next reader once it is a minute old: let the clock say so.
-        const bool lockLeft = checkFileExist(getLockPath(inx)) == 2;
+        const bool lockLeft = checkFileExist(TestStore::asStored(getLockPath(inx))) == 2;
+        QVERIFY(lockLeft || !holding);
         killsHoldingTheLock += lockLeft;
         const QDateTime later = QDateTime::currentDateTimeUtc().addSecs(61);
         platform::setClock([=] { return later; });
@@ -335,7 +438,8 @@ void TestStoreConcurrency::killedWriterNeverTearsTheIndex()
         QCOMPARE(readSharedFile(inx, lines, yearIndexTexts(u"請求書"_qs, u"Test::read"_qs)), SharedRead::Read);
         platform::setClock({});
         QVERIFY(boxes.boxes.isEmpty());
-        QCOMPARE(checkFileExist(getLockPath(inx)), 0);
+        QCOMPARE(checkFileExist(TestStore::asStored(getLockPath(inx))), 0);
+        QCOMPARE(temporariesOf(inx), QStringList());  // what the killed one left is swept
 
         // Old or new content, whole: every earlier row is still there, every
         // reported save is there, and at most the killed computer's last save
@@ -361,8 +465,7 @@ void TestStoreConcurrency::killedWriterNeverTearsTheIndex()
             QVERIFY(storedSet.contains(n));
         known = stored;
     }
-    qInfo("%d rounds, %d kills left the lock held", round, killsHoldingTheLock);
-    QVERIFY2(killsHoldingTheLock >= 1, "no computer was killed while it held the index");
+    qInfo("%d rounds, %d kills left the lock held", kRounds, killsHoldingTheLock);
 
     // The store works on after the kills: one more computer saves.
     Office office(store);
