@@ -10,6 +10,7 @@
 #include "store/workfolders.h"
 
 #include "platform/core/fileops.h"
+#include "platform/core/messagebox.h"
 #include "platform/win/dialogseam.h"
 #include "platform/win/singleinstance.h"
 #include "resources/bitmaps.h"
@@ -90,6 +91,7 @@ bool CSolbeckApp::InitInstance()
     splash.DoModal();
 
     showFolderStatus();
+    warnAboutUserSpaceShare();
     // The desktop's size first, for a desktop without a window manager
     // that would maximise it.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -102,6 +104,23 @@ int CSolbeckApp::ExitInstance()
 {
     m_pInstance.reset();
     return 0;
+}
+
+void CSolbeckApp::warnAboutUserSpaceShare()
+{
+    // A desktop's or sshfs's user-space mount replaces a file in two steps and
+    // caches what other computers changed: the work goes on, but the user is
+    // told once how to mount the share safely.
+    const QString kind = platform::userSpaceFileSystem(workPaths().dataFolder);
+    if (kind.isEmpty())
+        return;
+    MessageBoxEx(workPaths().dataFolder +
+                     QStringLiteral("\n上記のデータ収納フォルダは、ユーザー空間のマウント（%1）上にあります。\n"
+                                    "この方法では、他のコンピュータと共有するファイルを安全に置き換えられず、"
+                                    "保存が失われるおそれがあります。\n"
+                                    "共有フォルダは、カーネルのSMBクライアント（mount -t cifs）でマウントして下さい。")
+                         .arg(kind),
+                 QStringLiteral("データ収納フォルダの確認"), MB_OK | MB_ICONWARNING);
 }
 
 bool CSolbeckApp::showFolderStatus()

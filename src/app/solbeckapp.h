@@ -43,6 +43,8 @@ public:
 
 private:
     void bringMainWindowToFront();
+    // Once at start-up: a data folder on a user-space mount gets a warning.
+    static void warnAboutUserSpaceShare();
 
     QString m_instanceKey;
     std::unique_ptr<CSingleInstance> m_pInstance;

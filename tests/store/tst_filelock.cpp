@@ -72,6 +72,7 @@ private slots:
     void deleteHelpersMakeReadOnlyFilesGo();
     void mirrorMakesTheBackupEqualAndCopiesOnlyChanges();
     void forcedDeleteNeverFollowsLinks();
+    void userSpaceMountIsRecognised();
 
 private:
     std::unique_ptr<SambaShare> m_share;
@@ -390,6 +391,14 @@ void TestFileLock::forcedDeleteNeverFollowsLinks()
     QCOMPARE(QFileInfo(outside + u"/keep.txt"_qs).permissions() & owner, QFileDevice::ReadOwner);
     QCOMPARE(TestStore::readBytes(outside + u"/keep.txt"_qs), QByteArray("keep"));
     QFile::setPermissions(outside, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+void TestFileLock::userSpaceMountIsRecognised()
+{
+    TestStore store;
+    QCOMPARE(platform::userSpaceFileSystem(workPaths().dataFolder),
+             TestStore::share() ? u"fuse.smbnetfs"_qs : QString());
+    QCOMPARE(platform::userSpaceFileSystem(store.path(u"none"_qs)), QString());
 }
 
 QTEST_GUILESS_MAIN(TestFileLock)

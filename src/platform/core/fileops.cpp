@@ -184,6 +184,39 @@ FileIdentity fileIdentity(const QString &path)
     return id;
 }
 
+QString userSpaceFileSystem(const QString &path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (canonical.isEmpty())
+        return QString();
+    // /proc/self/mountinfo: "... <mount point> <options> [optional...] - <type> <source> ..."
+    QFile info(QStringLiteral("/proc/self/mountinfo"));
+    if (!info.open(QIODevice::ReadOnly))
+        return QString();
+    QString bestPoint, bestType;
+    const auto unescape = [](QByteArray s) {
+        s.replace("\\040", " ").replace("\\011", "\t").replace("\\012", "\n").replace("\\134", "\\");
+        return QFile::decodeName(s);
+    };
+    for (const QByteArray &line : info.readAll().split('\n')) {
+        const QList<QByteArray> f = line.split(' ');
+        const qsizetype dash = f.indexOf("-");
+        if (f.size() < 5 || dash < 0 || dash + 1 >= f.size())
+            continue;
+        const QString point = unescape(f[4]);
+        const bool covers = canonical == point || point == QLatin1String("/") ||
+                            canonical.startsWith(point + u'/');
+        // The last mount of the longest matching point is the one in force.
+        if (covers && point.size() >= bestPoint.size()) {
+            bestPoint = point;
+            bestType = QString::fromLatin1(f[dash + 1]);
+        }
+    }
+    if (bestType.startsWith(QLatin1String("fuse.")) || bestType == QLatin1String("fuse"))
+        return bestType;
+    return QString();
+}
+
 bool isSymLink(const QString &path)
 {
     struct stat st;

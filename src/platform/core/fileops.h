@@ -67,6 +67,12 @@ struct FileIdentity {
 };
 FileIdentity fileIdentity(const QString &path);
 
+// The type of a user-space file system (FUSE: "fuse.sshfs", "fuse.smbnetfs",
+// a desktop's "fuse.gvfsd-fuse", ...) that the path lies on, "" for any other
+// (a local disk, the kernel's SMB or NFS client). Such clients cannot
+// replace a file in one step nor keep caches coherent between computers.
+QString userSpaceFileSystem(const QString &path);
+
 // Whether the path itself is a symbolic link (never followed).
 bool isSymLink(const QString &path);
 
