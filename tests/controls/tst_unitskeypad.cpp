@@ -2,6 +2,7 @@
 #include "controls/model/unitlist.h"
 #include "platform/core/cp932.h"
 #include "testsupport.h"
+#include "tinydisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -85,14 +86,29 @@ void UnitsKeypadTest::unitFileFailures()
     QCOMPARE(boxes.boxes.size(), 1);
     QCOMPARE(fileBytes(path), QByteArray("old\r\n"));
 
-    // The "_tmp" file cannot be made: the lock is released, the file kept.
+    // The disk is full, so the temporary file cannot be written: the lock is
+    // released, the file kept.
     boxes.clear();
-    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Unit.dst_tmp")));
-    QCOMPARE(writeUnitFile(path, {QStringLiteral("new")}), 0);
+    const QString small = dir.filePath(QStringLiteral("small"));
+    QVERIFY(QDir().mkdir(small));
+    TinyDisk disk(small);
+    if (!disk.isMounted()) {
+        platform::setPauseHandler({});
+        QSKIP("a small file system cannot be mounted here (needs root)");
+    }
+    const QString onSmall = small + QStringLiteral("/Unit.dst");
+    QFile g(onSmall);
+    QVERIFY(g.open(QIODevice::WriteOnly));
+    g.write("old\r\n");
+    g.close();
+    TinyDisk::fillUp(small + QStringLiteral("/filler"));
+    QCOMPARE(writeUnitFile(onSmall, {QStringLiteral("new")}), 0);
     QCOMPARE(boxes.texts(), QStringList{QStringLiteral("単位リストファイルをオープン出来ませんでした。")});
     QCOMPARE(boxes.captions(), QStringList{QStringLiteral("ファイルオープンエラー")});
-    QVERIFY(!QFileInfo::exists(lockFolder));
-    QCOMPARE(fileBytes(path), QByteArray("old\r\n"));
+    QVERIFY(!QFileInfo::exists(onSmall + QStringLiteral("_lock")));
+    QCOMPARE(fileBytes(onSmall), QByteArray("old\r\n"));
+    QCOMPARE(QDir(small).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList({QStringLiteral("filler"), QStringLiteral("Unit.dst")}));
     platform::setPauseHandler({});
 }
 

@@ -5,9 +5,9 @@
 
 #include "helper_store.h"
 
-#include "platform/core/fileops.h"
+#include "tinydisk.h"
 
-#include <sys/mount.h>
+#include "platform/core/fileops.h"
 
 namespace {
 
@@ -59,37 +59,6 @@ QStringList temporariesOf(const QString &path)
     return QDir(fi.path()).entryList({fi.fileName() + u"_tmp*"_qs, fi.fileName() + u"_bak_tmp*"_qs},
                                      QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
 }
-
-// A small file system mounted over a folder for the length of a test, so
-// that the disk can be filled up.
-class TinyDisk
-{
-public:
-    explicit TinyDisk(const QString &folder) : m_folder(QFile::encodeName(folder))
-    {
-        m_mounted = ::mount("tmpfs", m_folder.constData(), "tmpfs", 0, "size=16k") == 0;
-    }
-    ~TinyDisk()
-    {
-        if (m_mounted)
-            ::umount2(m_folder.constData(), MNT_DETACH);
-    }
-    bool isMounted() const { return m_mounted; }
-    // Writes until the disk refuses.
-    static void fillUp(const QString &filler)
-    {
-        QFile f(filler);
-        if (!f.open(QIODevice::WriteOnly))
-            return;
-        const QByteArray block(512, 'x');
-        while (f.write(block) == block.size() && f.flush()) {
-        }
-    }
-
-private:
-    QByteArray m_folder;
-    bool m_mounted = false;
-};
 
 } // namespace
 
