@@ -79,6 +79,14 @@ public:
         return texts;
     }
 
+    // Writers' temporary files beside a shared file, as stored.
+    static QStringList temporariesOf(const QString &path)
+    {
+        const QFileInfo fi(asStored(path));
+        return QDir(fi.path()).entryList({fi.fileName() + u"_tmp*"_qs, fi.fileName() + u"_bak_tmp*"_qs},
+                                         QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    }
+
     static QByteArray readBytes(const QString &path)
     {
         QFile f(path);

@@ -52,13 +52,6 @@ bool prependNewRow(QStringList &lines)
     return true;
 }
 
-// The temporary files of writers still beside the file.
-QStringList temporariesOf(const QString &path)
-{
-    const QFileInfo fi(path);
-    return QDir(fi.path()).entryList({fi.fileName() + u"_tmp*"_qs, fi.fileName() + u"_bak_tmp*"_qs},
-                                     QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
-}
 
 } // namespace
 
@@ -314,7 +307,7 @@ void TestSharedFile::failuresLeaveTheFileAsItWas()
         QCOMPARE(TestStore::readBytes(inx), before);
     QCOMPARE(checkFileExist(getLockPath(inx)), 0);
     if (fault != FaultTmpIsFolder)
-        QCOMPARE(temporariesOf(inx), QStringList());
+        QCOMPARE(TestStore::temporariesOf(inx), QStringList());
 }
 
 void TestSharedFile::leftoverOfAKilledWriterIsRecovered()
@@ -337,7 +330,7 @@ void TestSharedFile::leftoverOfAKilledWriterIsRecovered()
     QStringList lines;
     QCOMPARE(readSharedFile(inx, lines, yearIndexTexts(u"請求書"_qs, kWhere)), SharedRead::Read);
     QCOMPARE(lines, kOldRows);
-    QCOMPARE(temporariesOf(inx), QStringList{getTmpPath(inx).section(u'/', -1)});  // swept
+    QCOMPARE(TestStore::temporariesOf(inx), QStringList{getTmpPath(inx).section(u'/', -1)});  // swept
     QVERIFY(replaceSharedFile(inx, yearIndexTexts(u"請求書"_qs, kWhere), prependNewRow));
     QCOMPARE(TestStore::readBytes(inx), TestStore::windowsLines(QStringList{kNewRow} + kOldRows));
     QCOMPARE(TestStore::readBytes(getBakPath(inx)), old);
@@ -392,7 +385,7 @@ void TestSharedFile::stalledWriterNeverOverwritesALaterSave()
     QVERIFY(!a.replace(lines));
     QCOMPARE(TestStore::readBytes(inx), saved);
     QCOMPARE(TestStore::readBytes(getBakPath(inx)), savedBak);
-    QCOMPARE(temporariesOf(inx), QStringList());
+    QCOMPARE(TestStore::temporariesOf(inx), QStringList());
     QCOMPARE(boxes.boxes.size(), 1);
     QCOMPARE(boxes.boxes[0].text, u"tmp->inxへの、リネームに失敗しました。"_qs);
     QCOMPARE(checkFileExist(getLockPath(inx)), 0);

@@ -266,13 +266,6 @@ QStringList checkIndex(const QString &inx)
     return numbers;
 }
 
-// Writers' temporary files left beside the index.
-QStringList temporariesOf(const QString &path)
-{
-    const QFileInfo fi(TestStore::asStored(path));
-    return QDir(fi.path()).entryList({fi.fileName() + u"_tmp*"_qs, fi.fileName() + u"_bak_tmp*"_qs},
-                                     QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
-}
 
 bool hasDuplicates(QStringList numbers)
 {
@@ -380,7 +373,7 @@ void TestStoreConcurrency::concurrentSavesNeverShareANumberNorLoseARow()
     QCOMPARE(inIndex, reported);  // every save is in the index, nothing else
     QCOMPARE(checkFileExist(stored), 1);
     QCOMPARE(checkFileExist(TestStore::asStored(getLockPath(inx))), 0);
-    QCOMPARE(temporariesOf(inx), QStringList());
+    QCOMPARE(TestStore::temporariesOf(inx), QStringList());
     if (!share)  // on a local disk nothing ever fails
         QCOMPARE(failed, 0);
     QCOMPARE(TestStore::errorLogs(), QStringList());
@@ -439,7 +432,7 @@ void TestStoreConcurrency::killedWriterNeverTearsTheIndex()
         platform::setClock({});
         QVERIFY(boxes.boxes.isEmpty());
         QCOMPARE(checkFileExist(TestStore::asStored(getLockPath(inx))), 0);
-        QCOMPARE(temporariesOf(inx), QStringList());  // what the killed one left is swept
+        QCOMPARE(TestStore::temporariesOf(inx), QStringList());  // what the killed one left is swept
 
         // Old or new content, whole: every earlier row is still there, every
         // reported save is there, and at most the killed computer's last save
