@@ -3,7 +3,7 @@
 //
 // Run: ./bench_calctotals
 
-#include "controls/model/lineitemtable.h"
+#include "model/lineitemtable.h"
 #include "platform/core/env.h"
 #include "platform/core/messagebox.h"
 

@@ -12,7 +12,7 @@
 #include "controls/editctrlsnm.h"
 #include "controls/headertwinsnm.h"
 #include "controls/listctrlbase.h"
-#include "controls/model/lineitemtable.h"
+#include "model/lineitemtable.h"
 
 #include <QColor>
 #include <QStringList>

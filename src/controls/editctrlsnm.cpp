@@ -1,9 +1,9 @@
 #include "controls/editctrlsnm.h"
 
 #include "controls/displaysettings.h"
-#include "controls/model/numbertext.h"
 #include "controls/popupmenu.h"
 #include "controls/tableclipboard.h"
+#include "model/numbertext.h"
 #include "platform/core/cp932.h"
 
 #include <QKeyEvent>

@@ -4,7 +4,7 @@
 // next cell with Tab, Enter and the arrows, opens the cell's picker, and has
 // its own right-button menu with cut, copy, paste and select-all.
 
-#include "controls/model/lineitemtable.h"
+#include "model/lineitemtable.h"
 #include "platform/win/controls.h"
 
 #include <QColor>

@@ -1,7 +1,7 @@
 #include "controls/listctrlbase.h"
 
 #include "controls/displaysettings.h"
-#include "controls/model/lineitemtable.h"
+#include "model/lineitemtable.h"
 #include "platform/win/dialogbase.h"
 #include "platform/win/syscolors.h"
 

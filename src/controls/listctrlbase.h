@@ -17,9 +17,9 @@
 //   CListCtrlTwinSNM() : CListCtrlUndoBaseT(std::make_unique<LineItemTable>()) {}
 //   LineItemTable &lineItems() { return static_cast<LineItemTable &>(table()); }
 
-#include "controls/model/pairedrowmodel.h"
-#include "controls/model/pairedrowtable.h"
-#include "controls/model/undohistory.h"
+#include "model/pairedrowmodel.h"
+#include "model/pairedrowtable.h"
+#include "model/undohistory.h"
 #include "platform/win/listctrl.h"
 
 #include <QColor>

@@ -2,8 +2,8 @@
 
 #include "controls/blockbusy.h"
 #include "controls/cellpickers.h"
-#include "controls/model/tablemessages.h"
 #include "controls/tableclipboard.h"
+#include "model/tablemessages.h"
 #include "platform/core/messagebox.h"
 #include "platform/win/dialogbase.h"
 #include "platform/draw/fonts.h"

@@ -1,7 +1,7 @@
 #include "master/dlgnum.h"
 
-#include "controls/model/numberkeypad.h"
 #include "master/pickerbuttons.h"
+#include "model/numberkeypad.h"
 #include "platform/draw/fonts.h"
 #include "platform/win/ime.h"
 #include "platform/win/placement.h"

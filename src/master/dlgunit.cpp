@@ -1,9 +1,9 @@
 #include "master/dlgunit.h"
 
 #include "controls/blockbusy.h"
-#include "controls/model/unitlist.h"
 #include "controls/mylistbox.h"
 #include "master/pickerbuttons.h"
+#include "model/unitlist.h"
 #include "platform/draw/fonts.h"
 #include "platform/win/ime.h"
 #include "platform/win/placement.h"

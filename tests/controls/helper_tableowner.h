@@ -5,8 +5,8 @@
 // and redo buttons 1300 "戻" and 1301 "進" run as the editors run them, and
 // the answers to the table's questions (submitted, held elsewhere).
 
-#include "controls/model/tablemessages.h"
 #include "controls/tabletwinsnm.h"
+#include "model/tablemessages.h"
 #include "platform/win/dialogbase.h"
 #include "resources/dialogtemplate.h"
 

@@ -3,9 +3,9 @@
 // click, the set-up rules and the undo messages to the dialog.
 #include "controls/displaysettings.h"
 #include "controls/listctrlbase.h"
-#include "controls/model/lineitemtable.h"
-#include "controls/model/tablemessages.h"
-#include "helper_tables.h"
+#include "model/helper_tables.h"
+#include "model/lineitemtable.h"
+#include "model/tablemessages.h"
 #include "platform/win/dialogbase.h"
 #include "platform/win/syscolors.h"
 #include "testsupport.h"

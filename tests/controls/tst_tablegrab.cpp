@@ -4,7 +4,7 @@
 
 #include "controls/displaysettings.h"
 #include "helper_tableowner.h"
-#include "helper_tables.h"
+#include "model/helper_tables.h"
 
 #include <QDir>
 #include <QImage>

@@ -6,7 +6,7 @@
 #include "controls/displaysettings.h"
 #include "controls/tableclipboard.h"
 #include "helper_tableowner.h"
-#include "helper_tables.h"
+#include "model/helper_tables.h"
 #include "platform/core/cp932.h"
 #include "platform/draw/fonts.h"
 #include "testsupport.h"

@@ -6,9 +6,9 @@
 
 #include "app/helper_app.h"
 
-#include "controls/model/tablemessages.h"
 #include "controls/tabletwinsnm.h"
 #include "editors/common/myeditnebiki.h"
+#include "model/tablemessages.h"
 
 #include <QRadioButton>
 

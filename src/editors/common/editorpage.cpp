@@ -1,9 +1,9 @@
 #include "editors/common/editorpage.h"
 
 #include "controls/displaysettings.h"
-#include "controls/model/tablemessages.h"
 #include "controls/tabletwinsnm.h"
 #include "editors/common/myeditnebiki.h"
+#include "model/tablemessages.h"
 #include "store/commonmdb.h"
 #include "store/sharedroutines.h"
 #include "store/workfolders.h"

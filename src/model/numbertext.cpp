@@ -1,4 +1,4 @@
-#include "controls/model/numbertext.h"
+#include "model/numbertext.h"
 
 #include "platform/core/cp932.h"
 #include "platform/core/fileops.h"

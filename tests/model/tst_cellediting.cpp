@@ -1,5 +1,5 @@
-#include "controls/model/lineitemtable.h"
 #include "helper_tables.h"
+#include "model/lineitemtable.h"
 #include "testsupport.h"
 
 #include <QTest>

@@ -1,5 +1,5 @@
-#include "controls/model/numberkeypad.h"
-#include "controls/model/unitlist.h"
+#include "model/numberkeypad.h"
+#include "model/unitlist.h"
 #include "platform/core/cp932.h"
 #include "testsupport.h"
 #include "tinydisk.h"

@@ -1,4 +1,4 @@
-#include "controls/model/numberkeypad.h"
+#include "model/numberkeypad.h"
 
 #include "store/textroutines.h"
 

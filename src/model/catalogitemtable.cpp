@@ -1,4 +1,4 @@
-#include "controls/model/catalogitemtable.h"
+#include "model/catalogitemtable.h"
 
 #include "platform/core/cp932.h"
 #include "platform/core/messagebox.h"

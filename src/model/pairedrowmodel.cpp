@@ -1,4 +1,4 @@
-#include "controls/model/pairedrowmodel.h"
+#include "model/pairedrowmodel.h"
 
 #include "platform/core/messagebox.h"
 

@@ -1,6 +1,6 @@
-#include "controls/model/lineitemtable.h"
-#include "controls/model/tablemessages.h"
 #include "helper_tables.h"
+#include "model/lineitemtable.h"
+#include "model/tablemessages.h"
 
 #include <QTest>
 

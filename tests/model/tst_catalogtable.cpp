@@ -1,5 +1,5 @@
-#include "controls/model/catalogitemtable.h"
 #include "helper_tables.h"
+#include "model/catalogitemtable.h"
 #include "testsupport.h"
 
 #include <QTest>

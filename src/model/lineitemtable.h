@@ -8,8 +8,8 @@
 //   1 item / detail, 2 quantity / -, 3 unit / -, 4 unit price / cost unit
 //   price, 5 amount / cost amount (computed).
 
-#include "controls/model/numbertext.h"
-#include "controls/model/pairedrowtable.h"
+#include "model/numbertext.h"
+#include "model/pairedrowtable.h"
 #include "store/workfolders.h"
 
 #include <QList>

@@ -5,8 +5,8 @@
 // the fixed row count restored, the totals (line items only), an undo
 // snapshot with notification. The widget calls one function per command.
 
-#include "controls/model/pairedrowmodel.h"
-#include "controls/model/undohistory.h"
+#include "model/pairedrowmodel.h"
+#include "model/undohistory.h"
 
 #include <QList>
 #include <QString>

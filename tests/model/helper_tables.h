@@ -2,7 +2,7 @@
 // Small builders for the table tests: a line-item table of a kind with its
 // pauses off, and pairs filled from readable lists of cells.
 
-#include "controls/model/lineitemtable.h"
+#include "model/lineitemtable.h"
 #include "platform/core/env.h"
 
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "controls/model/lineitemtable.h"
+#include "model/lineitemtable.h"
 
 #include "platform/core/cp932.h"
 #include "platform/core/messagebox.h"

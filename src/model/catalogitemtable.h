@@ -5,8 +5,8 @@
 // paste rule. The shared commands come from PairedRowTable; the catalogue has
 // no totals.
 
-#include "controls/model/lineitemtable.h"
-#include "controls/model/pairedrowtable.h"
+#include "model/lineitemtable.h"
+#include "model/pairedrowtable.h"
 
 #include <QList>
 

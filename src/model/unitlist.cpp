@@ -1,4 +1,4 @@
-#include "controls/model/unitlist.h"
+#include "model/unitlist.h"
 
 #include "platform/core/cp932.h"
 #include "platform/core/fileops.h"

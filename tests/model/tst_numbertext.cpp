@@ -1,4 +1,4 @@
-#include "controls/model/numbertext.h"
+#include "model/numbertext.h"
 
 #include <QFile>
 #include <QLocale>

@@ -1,6 +1,6 @@
-#include "controls/model/pairedrowtable.h"
+#include "model/pairedrowtable.h"
 
-#include "controls/model/numbertext.h"
+#include "model/numbertext.h"
 #include "platform/core/cp932.h"
 #include "platform/core/env.h"
 #include "platform/core/messagebox.h"

@@ -1,7 +1,7 @@
-#include "controls/model/undohistory.h"
+#include "model/undohistory.h"
 
-#include "controls/model/numbertext.h"
-#include "controls/model/tablemessages.h"
+#include "model/numbertext.h"
+#include "model/tablemessages.h"
 
 void UndoHistory::post(unsigned message)
 {

@@ -1,7 +1,7 @@
-#include "controls/model/catalogitemtable.h"
-#include "controls/model/lineitemtable.h"
-#include "controls/model/pairedrowmodel.h"
 #include "helper_tables.h"
+#include "model/catalogitemtable.h"
+#include "model/lineitemtable.h"
+#include "model/pairedrowmodel.h"
 #include "testsupport.h"
 
 #include <QTest>

@@ -8,7 +8,7 @@
 // change (SaveUndoBase): undo and redo step over it together with its cell
 // step.
 
-#include "controls/model/pairedrowmodel.h"
+#include "model/pairedrowmodel.h"
 
 #include <QList>
 #include <QString>
