@@ -12,8 +12,8 @@
 
 #include "platform/core/messagebox.h"
 #include "platform/win/menus.h"
+#include "platform/win/stringtable.h"
 #include "resources/bitmaps.h"
-#include "resources/stringtable.h"
 
 #include <QCloseEvent>
 #include <QLabel>

@@ -9,7 +9,7 @@
 #include "store/lan.h"
 
 #include "platform/win/controls.h"
-#include "resources/menuresource.h"
+#include "platform/win/menuresource.h"
 
 #include <QAction>
 #include <QMenu>

@@ -8,7 +8,7 @@
 #include "controls/tabletwinsnm.h"
 #include "model/tablemessages.h"
 #include "platform/win/dialogbase.h"
-#include "resources/dialogtemplate.h"
+#include "platform/win/dialogtemplate.h"
 
 #include <QCoreApplication>
 #include <QtTest>

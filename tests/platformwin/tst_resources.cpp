@@ -1,8 +1,8 @@
 // Resource data: dialog templates, the string table, menus and bitmaps.
+#include "platform/win/dialogtemplate.h"
+#include "platform/win/menuresource.h"
+#include "platform/win/stringtable.h"
 #include "resources/bitmaps.h"
-#include "resources/dialogtemplate.h"
-#include "resources/menuresource.h"
-#include "resources/stringtable.h"
 
 #include <QDir>
 #include <QFile>

@@ -25,7 +25,7 @@
 
 #include "platform/core/messagebox.h"
 #include "platform/win/controls.h"
-#include "resources/dialogtemplate.h"
+#include "platform/win/dialogtemplate.h"
 
 #include <QColor>
 #include <QDialog>

@@ -1,6 +1,6 @@
 #include "menus.h"
 
-#include "resources/stringtable.h"
+#include "stringtable.h"
 
 #include <QAction>
 #include <QMenu>

@@ -10,7 +10,7 @@
 //   menu.onUpdate([frame](int id) { return id != frame->greyedListCommand(); });
 //   menu.onPrompt([frame](const QString &t) { frame->setPane0(t); });
 
-#include "resources/menuresource.h"
+#include "menuresource.h"
 
 #include <QHash>
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "stringtable.h"
 
-#include "resourcefiles.h"
 #include "resourcetext.h"
+#include "resources/resourcefiles.h"
 
 #include <QtDebug>
 

@@ -1,7 +1,7 @@
 #include "dialogtemplate.h"
 
-#include "resourcefiles.h"
 #include "resourcetext.h"
+#include "resources/resourcefiles.h"
 
 #include <QDir>
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "menuresource.h"
 
-#include "resourcefiles.h"
 #include "resourcetext.h"
+#include "resources/resourcefiles.h"
 
 #include <QSet>
 
