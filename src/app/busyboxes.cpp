@@ -2,6 +2,7 @@
 
 #include "app/solbeckapp.h"
 #include "controls/buttons.h"
+#include "store/dockind.h"
 
 #include "platform/win/controls.h"
 
@@ -42,22 +43,8 @@ CDlgJob::CDlgJob(QWidget *parent, const QStringList &entries, char mode)
 
 QString CDlgJob::kindName(char mode)
 {
-    switch (mode) {
-    case 'E':
-        return QStringLiteral("明細書");
-    case 'M':
-        return QStringLiteral("見積書");
-    case 'N':
-        return QStringLiteral("納品書");
-    case 'O':
-        return QStringLiteral("注文書");
-    case 'R':
-        return QStringLiteral("領収書");
-    case 'S':
-        return QStringLiteral("請求書");
-    default:
-        return QString();
-    }
+    const DocKind *kind = docKindOfJobMode(QChar::fromLatin1(mode));
+    return kind ? kind->name : QString();
 }
 
 bool CDlgJob::OnInitDialog()

@@ -12,42 +12,33 @@
 CChildView::CChildView(QWidget *parent) : QWidget(parent)
 {
     setAutoFillBackground(false);
+    for (CEditorPage *e : {static_cast<CEditorPage *>(&m_dlgSeikyu), static_cast<CEditorPage *>(&m_dlgNohin),
+                           static_cast<CEditorPage *>(&m_dlgMitumori), static_cast<CEditorPage *>(&m_dlgDetail),
+                           static_cast<CEditorPage *>(&m_dlgOrder), static_cast<CEditorPage *>(&m_dlgReceipt)})
+        m_pages[e->doc().editorPage] = e;
+    for (CListPage *l : {static_cast<CListPage *>(&m_dlgMgSeikyu), static_cast<CListPage *>(&m_dlgMgNohin),
+                         static_cast<CListPage *>(&m_dlgMgMitumori), static_cast<CListPage *>(&m_dlgMgDetail),
+                         static_cast<CListPage *>(&m_dlgMgOrder), static_cast<CListPage *>(&m_dlgMgReceipt)})
+        m_pages[l->doc().listPage] = l;
 }
 
 CChildView::~CChildView() = default;
 
-QList<CDialogBase *> CChildView::membersInOrder()
-{
-    return {&m_dlgSeikyu, &m_dlgMgSeikyu, &m_dlgNohin,  &m_dlgMgNohin, &m_dlgMitumori, &m_dlgMgMitumori,
-            &m_dlgDetail, &m_dlgMgDetail, &m_dlgOrder,  &m_dlgMgOrder, &m_dlgReceipt,  &m_dlgMgReceipt};
-}
-
 CDialogBase *CChildView::page(int p) const
 {
-    if (p < 0 || p >= kPageCount)
-        return nullptr;
-    auto *self = const_cast<CChildView *>(this);
-    CDialogBase *const pages[kPageCount] = {
-        &self->m_dlgSeikyu, &self->m_dlgMgSeikyu, &self->m_dlgNohin,   &self->m_dlgMgNohin,
-        &self->m_dlgMitumori, &self->m_dlgMgMitumori, &self->m_dlgDetail, &self->m_dlgMgDetail,
-        &self->m_dlgReceipt, &self->m_dlgMgReceipt, &self->m_dlgOrder,  &self->m_dlgMgOrder};
-    return pages[p];
+    return p >= 0 && p < kPageCount ? m_pages[p] : nullptr;
 }
 
 CEditorPage *CChildView::editorPage(int p) const
 {
-    return p % 2 == 0 ? static_cast<CEditorPage *>(page(p)) : nullptr;
+    const DocKind *kind = docKindOfPage(p);
+    return kind && kind->editorPage == p ? static_cast<CEditorPage *>(m_pages[p]) : nullptr;
 }
 
 int CChildView::startPage(const QString &line)
 {
-    if (line == QLatin1String("1"))
-        return 3;
-    if (line == QLatin1String("2"))
-        return 5;
-    if (line == QLatin1String("3"))
-        return 7;
-    return 1;
+    const DocKind *kind = docKindOfStartPage(line);
+    return (kind ? *kind : docKind(u'S')).listPage;
 }
 
 void CChildView::copyDefaults()
@@ -56,26 +47,19 @@ void CChildView::copyDefaults()
     const QString taxRate = b.value(BaseTaxRate);
     const int taxRound = leadingInt(b.value(BaseTaxRounding));
     const int lineRound = leadingInt(b.value(BaseLineRounding));
-    const int taxModeMNO = leadingInt(b.value(BaseTaxModeMNO));
-    const int taxModeSD = leadingInt(b.value(BaseTaxModeSD));
-
-    // In the order invoice, delivery slip, estimate, statement, order, receipt.
-    for (CEditorPage *e : {static_cast<CEditorPage *>(&m_dlgSeikyu), static_cast<CEditorPage *>(&m_dlgNohin),
-                           static_cast<CEditorPage *>(&m_dlgMitumori)}) {
-        e->m_strTaxRateDefault = taxRate;
-        e->m_nTaxRoundDefault = taxRound;
-        e->m_nLineRoundDefault = lineRound;
-        e->m_nTaxModeDefault = e == &m_dlgSeikyu ? taxModeSD : taxModeMNO;
+    for (const DocKind &k : docKinds()) {
+        CEditorPage *e = editorPage(k.editorPage);
+        if (k.hasTax) {
+            e->m_strTaxRateDefault = taxRate;
+            e->m_nTaxRoundDefault = taxRound;
+        }
+        if (k.hasLineItems)
+            e->m_nLineRoundDefault = lineRound;
+        if (k.taxModeLine >= 0)
+            e->m_nTaxModeDefault = leadingInt(b.value(k.taxModeLine));
+        if (k.takesDateNotation)
+            e->m_nDateNotationDefault = leadingInt(b.value(BaseDateNotation));
     }
-    m_dlgDetail.m_nLineRoundDefault = lineRound;
-    m_dlgDetail.m_nTaxModeDefault = taxModeSD;
-    m_dlgOrder.m_strTaxRateDefault = taxRate;
-    m_dlgOrder.m_nTaxRoundDefault = taxRound;
-    m_dlgOrder.m_nLineRoundDefault = lineRound;
-    m_dlgOrder.m_nTaxModeDefault = taxModeMNO;
-    m_dlgReceipt.m_nDateNotationDefault = leadingInt(b.value(BaseDateNotation));
-    m_dlgReceipt.m_strTaxRateDefault = taxRate;
-    m_dlgReceipt.m_nTaxRoundDefault = taxRound;
 }
 
 bool CChildView::OnCreate()
@@ -89,7 +73,7 @@ bool CChildView::OnCreate()
     for (int p = 0; p < kPageCount; ++p)
         page(p)->Create(this);
     m_bCreated = true;
-    for (CDialogBase *p : membersInOrder())
+    for (CDialogBase *p : m_pages)
         p->setGeometry(rect());
     showPage(startPage(baseSettingsLine(BaseStartPage)), false);
     return true;
@@ -106,7 +90,7 @@ void CChildView::showPage(int pageNo, bool isNew)
 
     if (CEditorPage *editor = editorPage(pageNo)) {
         const EditorKind &kind = editor->kind();
-        if (kind.hasItemTable) {
+        if (kind.doc.hasLineItems) {
             editor->refreshSaveUndo();
             editor->enableItem(1300, false);
             editor->enableItem(1301, false);
@@ -116,7 +100,7 @@ void CChildView::showPage(int pageNo, bool isNew)
         }
         // The order page names its own form.
         if (!kind.setsOwnCaption)
-            editor->setItemText(1075, kind.kindName + (isNew ? QStringLiteral(" 新規作成") : QStringLiteral(" 編集")));
+            editor->setItemText(1075, kind.doc.name + (isNew ? QStringLiteral(" 新規作成") : QStringLiteral(" 編集")));
         if (isNew) {
             editor->enableItem(1029, false);
             editor->enableItem(1291, false);
@@ -130,7 +114,7 @@ void CChildView::showPage(int pageNo, bool isNew)
         LAN_ClearBlock(false);
     }
 
-    for (CDialogBase *p : membersInOrder())
+    for (CDialogBase *p : m_pages)
         p->setVisible(p == shown);
     CSolbeckApp::showFolderStatus();
 }
@@ -141,7 +125,7 @@ void CChildView::resizeEvent(QResizeEvent *event)
     if (!m_bCreated)
         return;
     // Hidden pages too, so that a page shown later already fits.
-    for (CDialogBase *p : membersInOrder())
+    for (CDialogBase *p : m_pages)
         p->setGeometry(rect());
 }
 

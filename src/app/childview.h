@@ -1,14 +1,9 @@
 #pragma once
 // The client window of the main frame: it owns the twelve document pages
 // (six editors, six lists) for the life of the main window and shows one
-// of them at a time, filling its client area.
-//
-//   page  0 invoice editor      1 invoice list
-//         2 delivery-slip editor 3 delivery-slip list
-//         4 estimate editor     5 estimate list
-//         6 statement editor    7 statement list
-//         8 receipt editor      9 receipt list
-//        10 order editor       11 order list
+// of them at a time, filling its client area. Which page number is which
+// page is the kind table's (DocKind::editorPage and listPage): each
+// editor on an even number, its list on the next.
 
 #include "editors/detail/dlgdetailex.h"
 #include "editors/mitumori/dlgmitumoriex.h"
@@ -24,7 +19,7 @@ class CChildView : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int kPageCount = 12;
+    static constexpr int kPageCount = kDocPageCount;
 
     explicit CChildView(QWidget *parent = nullptr);
     ~CChildView() override;
@@ -46,7 +41,7 @@ public:
     // The start page chosen by BaseSettings line 13 (StartPage).
     static int startPage(const QString &startPageLine);
 
-    // The pages, in this order (the order in which they are shown and hidden).
+    // The pages.
     CDlgSeikyuEX m_dlgSeikyu;
     CDlgMgSeikyuE m_dlgMgSeikyu;
     CDlgNohinEX m_dlgNohin;
@@ -66,8 +61,8 @@ protected:
 
 private:
     void copyDefaults();
-    QList<CDialogBase *> membersInOrder();
 
+    CDialogBase *m_pages[kPageCount] = {};   // by page number
     int m_nPage = -1;
     bool m_bCreated = false;
 };

@@ -8,6 +8,7 @@
 #include "controls/displaysettings.h"
 #include "master/dlgunit.h"
 #include "store/basesettings.h"
+#include "store/dockind.h"
 #include "store/lan.h"
 
 #include "platform/core/messagebox.h"
@@ -32,19 +33,9 @@ struct Route {
     bool available;
 };
 
+// The commands of the document kinds (new and list) come from the kind
+// table; these are the others.
 const Route kRoutes[] = {
-    {32788, &CMainFrame::OnMitumoriNew, true},
-    {32784, &CMainFrame::OnMitumoriList, true},
-    {32808, &CMainFrame::OnNohinNew, true},
-    {32809, &CMainFrame::OnNohinList, true},
-    {32786, &CMainFrame::OnSeikyuNew, true},
-    {32792, &CMainFrame::OnSeikyuList, true},
-    {32822, &CMainFrame::OnDetailNew, true},
-    {32823, &CMainFrame::OnDetailList, true},
-    {32872, &CMainFrame::OnOrderNew, true},
-    {32873, &CMainFrame::OnOrderList, true},
-    {32842, &CMainFrame::OnReceiptNew, true},
-    {32843, &CMainFrame::OnReceiptList, true},
     {32847, &CMainFrame::OnWorkComputers, true},
     {32852, &CMainFrame::OnCopyPersonal, false},   // CDlgCopy
     {32817, &CMainFrame::OnBackUp, false},         // backup of the data store
@@ -141,102 +132,70 @@ void CMainFrame::setPaneText(int pane, const QString &text)
 
 bool CMainFrame::isCommandAvailable(int id)
 {
+    if (docKindOfCommand(id))
+        return true;
     const Route *r = findRoute(id);
     return r && r->available;
 }
 
 void CMainFrame::runCommand(int id)
 {
-    if (const Route *r = findRoute(id))
+    if (const DocKind *kind = docKindOfCommand(id)) {
+        if (id == kind->newCommand)
+            openNewDocument(*kind);
+        else
+            openList(*kind);
+    } else if (const Route *r = findRoute(id)) {
         (this->*(r->handler))();
+    }
 }
 
 int CMainFrame::greyedListCommand() const
 {
-    switch (m_pView ? m_pView->currentPage() : -1) {
-    case 1:
-        return 32792;
-    case 3:
-        return 32809;
-    case 5:
-        return 32784;
-    case 7:
-        return 32823;
-    case 9:
-        return 32843;
-    case 11:
-        return 32873;
-    default:
-        return 0;
-    }
+    const int page = m_pView ? m_pView->currentPage() : -1;
+    const DocKind *kind = docKindOfPage(page);
+    return kind && kind->listPage == page ? kind->listCommand : 0;
 }
 
 bool CMainFrame::queryEditorsSave()
 {
     if (!m_pView)
         return false;
-    CChildView &v = *m_pView;
-    return !v.m_dlgSeikyu.askSaveSeikyu() || !v.m_dlgNohin.askSaveNohin() || !v.m_dlgMitumori.askSaveMitumori()
-           || !v.m_dlgDetail.askSaveDetail() || !v.m_dlgReceipt.askSaveReceipt() || !v.m_dlgOrder.askSaveOrder();
+    // The editors in their fixed order; the first that refuses stops the walk.
+    for (const DocKind &k : docKinds())
+        if (!m_pView->editorPage(k.editorPage)->askSave())
+            return true;
+    return false;
 }
 
 // --- Documents ----------------------------------------------------------------
 
-void CMainFrame::openNewDocument(int page, const std::function<void()> &newDocument)
+void CMainFrame::openNewDocument(const DocKind &kind)
 {
     if (queryEditorsSave())
         return;
-    newDocument();
-    m_pView->showPage(page, true);
+    m_pView->editorPage(kind.editorPage)->newDocument(true, true);
+    m_pView->showPage(kind.editorPage, true);
 }
 
-void CMainFrame::openList(int page)
+void CMainFrame::openList(const DocKind &kind)
 {
     if (!queryEditorsSave())
-        m_pView->showPage(page, false);
+        m_pView->showPage(kind.listPage, false);
 }
 
-void CMainFrame::OnMitumoriNew()
-{
-    openNewDocument(4, [this] { m_pView->m_dlgMitumori.newMitumoriMDB(true, true); });
-}
-
-void CMainFrame::OnMitumoriList() { openList(5); }
-
-void CMainFrame::OnNohinNew()
-{
-    openNewDocument(2, [this] { m_pView->m_dlgNohin.newNohinMDB(true, true); });
-}
-
-void CMainFrame::OnNohinList() { openList(3); }
-
-void CMainFrame::OnSeikyuNew()
-{
-    openNewDocument(0, [this] { m_pView->m_dlgSeikyu.newSeikyuMDB(true, true); });
-}
-
-void CMainFrame::OnSeikyuList() { openList(1); }
-
-void CMainFrame::OnDetailNew()
-{
-    openNewDocument(6, [this] { m_pView->m_dlgDetail.newDetailMDB(true, true); });
-}
-
-void CMainFrame::OnDetailList() { openList(7); }
-
-void CMainFrame::OnOrderNew()
-{
-    openNewDocument(10, [this] { m_pView->m_dlgOrder.newOrderMDB(true, true); });
-}
-
-void CMainFrame::OnOrderList() { openList(11); }
-
-void CMainFrame::OnReceiptNew()
-{
-    openNewDocument(8, [this] { m_pView->m_dlgReceipt.newReceiptMDB(true); });
-}
-
-void CMainFrame::OnReceiptList() { openList(9); }
+void CMainFrame::OnMitumoriNew() { openNewDocument(docKind(u'M')); }
+void CMainFrame::OnMitumoriList() { openList(docKind(u'M')); }
+void CMainFrame::OnNohinNew() { openNewDocument(docKind(u'N')); }
+void CMainFrame::OnNohinList() { openList(docKind(u'N')); }
+void CMainFrame::OnSeikyuNew() { openNewDocument(docKind(u'S')); }
+void CMainFrame::OnSeikyuList() { openList(docKind(u'S')); }
+void CMainFrame::OnDetailNew() { openNewDocument(docKind(u'D')); }
+void CMainFrame::OnDetailList() { openList(docKind(u'D')); }
+void CMainFrame::OnOrderNew() { openNewDocument(docKind(u'O')); }
+void CMainFrame::OnOrderList() { openList(docKind(u'O')); }
+void CMainFrame::OnReceiptNew() { openNewDocument(docKind(u'R')); }
+void CMainFrame::OnReceiptList() { openList(docKind(u'R')); }
 
 // --- Maintenance ------------------------------------------------------------------
 

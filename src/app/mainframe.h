@@ -8,6 +8,7 @@
 
 #include <functional>
 
+struct DocKind;
 class CChildView;
 class CCommandMenu;
 class QLabel;
@@ -83,8 +84,8 @@ protected:
 
 private:
     // A new document: the editors agree, the page is reset and shown.
-    void openNewDocument(int page, const std::function<void()> &newDocument);
-    void openList(int page);
+    void openNewDocument(const DocKind &kind);
+    void openList(const DocKind &kind);
     // Takes the named block and runs the dialog, which gives the block back
     // when it goes; a block held elsewhere shows the busy box instead.
     void runUnderBlock(const QString &key, const QString &busyCaption, const std::function<void()> &dialog);

@@ -10,11 +10,6 @@
 
 namespace {
 
-bool isDocumentClass(char c)
-{
-    return c == 'D' || c == 'M' || c == 'N' || c == 'O' || c == 'S';
-}
-
 bool isNumberColumn(int column)
 {
     return column == 2 || column == 4 || column == 5;
@@ -89,7 +84,7 @@ void CCellTwinSNM::setTotalsBinding(const TotalsPointers &pointers)
         put(p.subtotal, b.subtotal);
         put(p.costTotal, b.costTotal);
         put(p.margin, b.margin);
-        if (howClass() != 'D') {
+        if (const DocKind *kind = lineItemKind(howClass()); kind && kind->hasTax) {
             put(p.tax, b.tax);
             put(p.totalWithTax, b.totalWithTax);
             put(p.afterDiscount, b.afterDiscount);
@@ -111,7 +106,7 @@ void CCellTwinSNM::CheckEditable()
     bool submitted = false;
     bool held = false;
     const char c = howClass();
-    if (isDocumentClass(c)) {
+    if (lineItemKind(c)) {
         if (CTableTwinOwner *o = owner()) {
             submitted = o->isSubmitted(c);
             held = o->isHeldElsewhere();

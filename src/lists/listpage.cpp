@@ -1,24 +1,20 @@
 #include "lists/listpage.h"
 
-namespace {
-
-const ListKind kKinds[] = {
-    {u'S', 153, QColor(220, 230, 210)}, {u'N', 185, QColor(240, 236, 240)}, {u'M', 192, QColor(230, 240, 230)},
-    {u'D', 224, QColor(200, 220, 220)}, {u'R', 285, QColor(240, 236, 240)}, {u'O', 311, QColor(220, 220, 220)},
-};
-
-} // namespace
-
 const ListKind &listKind(QChar letter)
 {
-    for (const ListKind &k : kKinds)
-        if (k.letter == letter)
-            return k;
-    Q_ASSERT_X(false, "listKind", "unknown document letter");
-    return kKinds[0];
+    // In the order of docKinds().
+    static const ListKind kinds[kDocKindCount] = {
+        {docKind(u'S'), QColor(220, 230, 210)}, {docKind(u'N'), QColor(240, 236, 240)},
+        {docKind(u'M'), QColor(230, 240, 230)}, {docKind(u'D'), QColor(200, 220, 220)},
+        {docKind(u'R'), QColor(240, 236, 240)}, {docKind(u'O'), QColor(220, 220, 220)},
+    };
+    return perKind(kinds, letter);
 }
 
-CListPage::CListPage(const ListKind &kind, QWidget *parent) : CDialogBase(kind.templateId, parent), m_kind(kind) {}
+CListPage::CListPage(const ListKind &kind, QWidget *parent)
+    : CDialogBase(kind.doc.listTemplate, parent), m_kind(kind)
+{
+}
 
 bool CListPage::OnInitDialog()
 {

@@ -5,12 +5,13 @@
 // them.
 
 #include "platform/win/dialogbase.h"
+#include "store/dockind.h"
 
 #include <QColor>
 
+// What the list page of a kind adds to the kind's own facts (DocKind).
 struct ListKind {
-    QChar letter;       // the kind's DocTypeLetter: S, N, M, D, R, O
-    int templateId;
+    const DocKind &doc;
     QColor pageColour;
 };
 
@@ -22,6 +23,7 @@ class CListPage : public CDialogBase
 public:
     explicit CListPage(const ListKind &kind, QWidget *parent = nullptr);
     const ListKind &kind() const { return m_kind; }
+    const DocKind &doc() const { return m_kind.doc; }
 
 protected:
     bool OnInitDialog() override;

@@ -5,11 +5,6 @@
 
 namespace {
 
-bool isDocumentClass(char c)
-{
-    return c == 'D' || c == 'M' || c == 'N' || c == 'O' || c == 'S';
-}
-
 QString noCommas(const QString &text)
 {
     QString t = text;
@@ -36,6 +31,12 @@ void warn(const QString &text, const QString &caption)
 
 } // namespace
 
+const DocKind *lineItemKind(char howClass)
+{
+    const DocKind *kind = findDocKind(QChar::fromLatin1(howClass));
+    return kind && kind->hasLineItems ? kind : nullptr;
+}
+
 QString notNumberMessage(const QString &value, const QString &columnName)
 {
     return QStringLiteral("無効な値：%1\n[%2]欄には、半角の数字で入力して下さい。").arg(value, columnName);
@@ -43,7 +44,8 @@ QString notNumberMessage(const QString &value, const QString &columnName)
 
 bool CalcTotals(PairedRowModel &rows, char howClass, TotalsBinding &b)
 {
-    if (!isDocumentClass(howClass)) {
+    const DocKind *kind = lineItemKind(howClass);
+    if (!kind) {
         AfxMessageBox(QStringLiteral(
             "クラス名の設定がありません!\n初期設定メソッド：CCellTwinSNM::setHowClass(char class)"));
         return false;
@@ -86,7 +88,7 @@ bool CalcTotals(PairedRowModel &rows, char howClass, TotalsBinding &b)
 
     b.subtotal = amountText(total);
     b.costTotal = amountText(costTotal);
-    if (howClass != 'D') {
+    if (kind->hasTax) {
         const double r = AmountValue(b.taxRate) / 100;
         double tax = 0;
         if (b.taxMode == TaxIncluded) {
@@ -230,7 +232,7 @@ bool LineItemTable::setUpRows(int printDirection)
 
 void LineItemTable::CheckEditable(bool submitted, bool heldElsewhere)
 {
-    const bool editable = isDocumentClass(m_howClass) && !submitted && !heldElsewhere;
+    const bool editable = lineItemKind(m_howClass) && !submitted && !heldElsewhere;
     m_editable = editable;
     m_dragEnabled = editable;
     m_undo.setUndoEnabled(editable);
@@ -238,7 +240,7 @@ void LineItemTable::CheckEditable(bool submitted, bool heldElsewhere)
 
 bool LineItemTable::CalcTotals()
 {
-    if (m_exchange && isDocumentClass(m_howClass))
+    if (m_exchange && lineItemKind(m_howClass))
         m_exchange(m_binding, true);
     const bool ok = ::CalcTotals(m_model, m_howClass, m_binding);
     if (ok && m_exchange)

@@ -10,6 +10,7 @@
 
 #include "model/numbertext.h"
 #include "model/pairedrowtable.h"
+#include "store/dockind.h"
 #include "store/workfolders.h"
 
 #include <QList>
@@ -40,6 +41,10 @@ struct TotalsBinding {
     QString tax;
     QString totalWithTax;
 };
+
+// The document kind of a table's class letter (D, M, N, O, S); null for a
+// letter that is not a kind with line items.
+const DocKind *lineItemKind(char howClass);
 
 // Computes every line amount (written into column 5 of both rows), the
 // subtotal pairs' running sums and the document's totals, tax and margin.

@@ -1,6 +1,7 @@
 #include "sharedroutines.h"
 
 #include "store/basesettings.h"
+#include "store/dockind.h"
 #include "store/textroutines.h"
 
 #include "platform/core/messagebox.h"
@@ -9,15 +10,14 @@
 
 int getPrintDirection(QChar letter)
 {
-    static const QString kinds = QStringLiteral("MNSDO");
-    const qsizetype kind = kinds.indexOf(letter);
-    if (kind < 0) {
+    const DocKind *kind = findDocKind(letter);
+    if (!kind || kind->settingsList < 0) {
         AfxMessageBox(QStringLiteral("印刷方向フラグがありません！"), MB_OK);
         return 0;
     }
     QStringList fields;
     splitFixedByChar(u',', 5, fields, baseSettingsLine(BasePrintDirection));
-    return leadingInt(fields.value(kind));
+    return leadingInt(fields.value(kind->settingsList));
 }
 
 QString makeSafeFileName(const QString &text)
@@ -45,16 +45,6 @@ QString makeSafeFileName(const QString &text)
 
 QString getTchkKey(QChar letter)
 {
-    switch (letter.unicode()) {
-    case u'M':
-        return QStringLiteral("TchkM");
-    case u'N':
-        return QStringLiteral("TchkN");
-    case u'O':
-        return QStringLiteral("TchkO");
-    case u'S':
-        return QStringLiteral("TchkS");
-    default:
-        return QStringLiteral("error");
-    }
+    const DocKind *kind = findDocKind(letter);
+    return kind && !kind->coverKey.isEmpty() ? kind->coverKey : QStringLiteral("error");
 }

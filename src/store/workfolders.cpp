@@ -6,6 +6,8 @@
 #include "platform/core/fileops.h"
 #include "platform/core/messagebox.h"
 
+#include <QList>
+
 using platform::checkFileExist;
 using platform::createFolder;
 using platform::joinPath;
@@ -17,48 +19,15 @@ IniProfile g_profile;
 
 bool isFolder(const QString &path) { return checkFileExist(path) == 2; }
 
-// The year folder of a kind folder, made when missing. "" (message shown)
-// when the year is not four digits or the folder cannot be made.
-QString yearFolder(const QString &kindFolder, const QString &year, const QString &failText)
+// False (message shown) when the year is not four ASCII digits.
+bool checkYear(const QString &year)
 {
-    if (!isValidYearText(year)) {
-        MessageBoxEx(QStringLiteral("「%1」\n年度の指定が正しくありません（西暦4桁）。").arg(year),
-                     QStringLiteral("年度データフォルダ生成エラー"), MB_OK | MB_ICONWARNING);
-        return QString();
-    }
-    if (kindFolder.isEmpty())
-        return QString();
-    const QString folder = joinPath(kindFolder, year);
-    if (!isFolder(folder) && !createFolder(folder)) {
-        MessageBoxEx(folder + failText, QStringLiteral("年度データフォルダ生成エラー"),
-                     MB_OK | MB_ICONWARNING);
-        return QString();
-    }
-    return folder;
+    if (isValidYearText(year))
+        return true;
+    MessageBoxEx(QStringLiteral("「%1」\n年度の指定が正しくありません（西暦4桁）。").arg(year),
+                 QStringLiteral("年度データフォルダ生成エラー"), MB_OK | MB_ICONWARNING);
+    return false;
 }
-
-QString yearIndex(const QString &kindFolder, const QString &year, const QString &name,
-                  const QString &failText)
-{
-    const QString folder = yearFolder(kindFolder, year, failText);
-    return folder.isEmpty() ? QString() : joinPath(folder, name);
-}
-
-QString idFile(const QString &kindFolder, const QString &year, const QString &id, const QString &ext)
-{
-    if (!isValidYearText(year) || !isValidDocumentId(id)) {
-        MessageBoxEx(QStringLiteral("「%1」「%2」\n書類の年度または番号が正しくないため、ファイルを特定できません。")
-                         .arg(year, id),
-                     QStringLiteral("書類ファイル指定エラー"), MB_OK | MB_ICONWARNING);
-        return QString();
-    }
-    if (kindFolder.isEmpty())
-        return QString();
-    return joinPath(joinPath(kindFolder, year), id + ext);
-}
-
-const QString kYearFail2 = QStringLiteral("  年度データフォルダが生成できません。");
-const QString kYearFail1 = QStringLiteral(" 年度データフォルダが生成できません。");
 
 } // namespace
 
@@ -131,12 +100,8 @@ bool setupWorkFolders()
     g_paths.dataFolder = joinPath(root, kDataFolderName);
     g_paths.itm = joinPath(g_paths.dataFolder, QStringLiteral("ITM"));
     g_paths.inf = joinPath(g_paths.dataFolder, QStringLiteral("INF"));
-    g_paths.seikyu = joinPath(g_paths.dataFolder, QStringLiteral("Seikyu"));
-    g_paths.nohin = joinPath(g_paths.dataFolder, QStringLiteral("Nohin"));
-    g_paths.mitumori = joinPath(g_paths.dataFolder, QStringLiteral("Mitumori"));
-    g_paths.detail = joinPath(g_paths.dataFolder, QStringLiteral("Detail"));
-    g_paths.receipt = joinPath(g_paths.dataFolder, QStringLiteral("Receipt"));
-    g_paths.order = joinPath(g_paths.dataFolder, QStringLiteral("Order"));
+    for (const DocKind &k : docKinds())
+        g_paths.kindFolders[docKindIndex(k)] = joinPath(g_paths.dataFolder, k.folder);
     g_paths.personalInf = joinPath(joinPath(personal, kDataFolderName), QStringLiteral("INF"));
     g_paths.error = joinPath(g_paths.dataFolder, QStringLiteral("ERROR"));
     g_paths.lock = joinPath(g_paths.dataFolder, QStringLiteral("LOCK"));
@@ -151,21 +116,20 @@ bool createDataFolders()
         QString text;
         QString caption;
     };
-    const Step steps[] = {
+    QList<Step> steps = {
         {&g_paths.dataFolder, g_paths.dataFolder + QStringLiteral("\nデータ収納フォルダが生成できません。"),
          QStringLiteral("データ収納フォルダ生成エラー")},
         {&g_paths.itm, QStringLiteral("マスタデータ収納フォルダが生成できません。"), QStringLiteral("マスタデータフォルダ生成エラー")},
         {&g_paths.inf, QStringLiteral("インフォメーションデータ収納フォルダが生成できません。"),
          QStringLiteral("インフォメーションフォルダ生成エラー")},
-        {&g_paths.seikyu, QStringLiteral("請求データ収納フォルダが生成できません。"), QStringLiteral("請求フォルダ生成エラー")},
-        {&g_paths.nohin, QStringLiteral("納品データ収納フォルダが生成できません。"), QStringLiteral("納品フォルダ生成エラー")},
-        {&g_paths.mitumori, QStringLiteral("見積りデータ収納フォルダが生成できません。"), QStringLiteral("見積りフォルダ生成エラー")},
-        {&g_paths.detail, QStringLiteral("明細データ収納フォルダが生成できません。"), QStringLiteral("明細フォルダ生成エラー")},
-        {&g_paths.receipt, QStringLiteral("領収データ収納フォルダが生成できません。"), QStringLiteral("領収フォルダ生成エラー")},
-        {&g_paths.order, QStringLiteral("注文書データ収納フォルダが生成できません。"), QStringLiteral("注文書フォルダ生成エラー")},
-        {&g_paths.error, QStringLiteral("エラーログ収納フォルダが生成できません。"), QStringLiteral("エラーログ収納フォルダ生成エラー")},
-        {&g_paths.lock, QStringLiteral("LOCKフォルダが生成できません。"), QStringLiteral("LOCKフォルダ生成エラー")},
     };
+    for (const DocKind &k : docKinds())
+        steps.append({&g_paths.kindFolders[docKindIndex(k)],
+                      k.folderLabel + QStringLiteral("データ収納フォルダが生成できません。"),
+                      k.folderLabel + QStringLiteral("フォルダ生成エラー")});
+    steps.append({&g_paths.error, QStringLiteral("エラーログ収納フォルダが生成できません。"),
+                  QStringLiteral("エラーログ収納フォルダ生成エラー")});
+    steps.append({&g_paths.lock, QStringLiteral("LOCKフォルダが生成できません。"), QStringLiteral("LOCKフォルダ生成エラー")});
     for (const Step &s : steps) {
         if (s.path->isEmpty() || (!isFolder(*s.path) && !createFolder(*s.path))) {
             MessageBoxEx(s.text, s.caption, MB_OK | MB_ICONWARNING);
@@ -200,13 +164,7 @@ INF_FILE(getMyCompanyDst, "MyCompany.dst")
 INF_FILE(getMyCompanyRDst, "MyCompanyR.dst")
 INF_FILE(getSignDst, "Sign.dst")
 INF_FILE(getTokuisakiDst, "Tokuisaki.dst")
-INF_FILE(getKenmeiDst, "Kenmei.dst")
-INF_FILE(getKenmeiNDst, "KenmeiN.dst")
-INF_FILE(getKenmeiMDst, "KenmeiM.dst")
-INF_FILE(getKenmeiRDst, "KenmeiR.dst")
-INF_FILE(getKenmeiODst, "KenmeiO.dst")
 INF_FILE(getKigenGDst, "KigenG.dst")
-INF_FILE(getKenDeDst, "KenDe.dst")
 INF_FILE(getKennkDst, "Kennk.dst")
 INF_FILE(getKennnDst, "Kennn.dst")
 INF_FILE(getKensiDst, "Kensi.dst")
@@ -219,37 +177,71 @@ INF_FILE(getUnitDst, "Unit.dst")
 INF_FILE(getBackUpPathDst, "BackUpPath.dst")
 #undef INF_FILE
 
-#define PERSONAL_FILE(fn, name) \
-    QString fn() { return joinPath(g_paths.personalInf, QStringLiteral(name)); }
-PERSONAL_FILE(getContSkDst, "ContSk.dst")
-PERSONAL_FILE(getContNhDst, "ContNh.dst")
-PERSONAL_FILE(getContMtDst, "ContMt.dst")
-PERSONAL_FILE(getContOdDst, "ContOd.dst")
-#undef PERSONAL_FILE
+QString docKindFolder(const DocKind &kind) { return g_paths.kindFolders[docKindIndex(kind)]; }
 
-QString getSkInx(const QString &year) { return yearIndex(g_paths.seikyu, year, QStringLiteral("Sk.inx"), kYearFail2); }
-QString getMtInx(const QString &year) { return yearIndex(g_paths.mitumori, year, QStringLiteral("Mt.inx"), kYearFail1); }
-QString getNhInx(const QString &year) { return yearIndex(g_paths.nohin, year, QStringLiteral("Nh.inx"), kYearFail1); }
-QString getDeInx(const QString &year) { return yearIndex(g_paths.detail, year, QStringLiteral("De.inx"), kYearFail1); }
-QString getOdInx(const QString &year) { return yearIndex(g_paths.order, year, QStringLiteral("Od.inx"), kYearFail1); }
-
-QString getReInx(const QString &year)
+QString docIndexPath(const DocKind &kind, const QString &year)
 {
-    if (!isValidYearText(year)) {
-        MessageBoxEx(QStringLiteral("「%1」\n年度の指定が正しくありません（西暦4桁）。").arg(year),
-                     QStringLiteral("年度データフォルダ生成エラー"), MB_OK | MB_ICONWARNING);
+    if (!checkYear(year))
+        return QString();
+    const QString kindFolder = docKindFolder(kind);
+    if (kindFolder.isEmpty())
+        return QString();
+    if (!kind.hasYearFolders())
+        return joinPath(kindFolder, kind.indexFileName(year));
+    const QString folder = joinPath(kindFolder, year);
+    if (!isFolder(folder) && !createFolder(folder)) {
+        MessageBoxEx(folder + kind.yearFolderFail, QStringLiteral("年度データフォルダ生成エラー"),
+                     MB_OK | MB_ICONWARNING);
         return QString();
     }
-    if (g_paths.receipt.isEmpty())
-        return QString();
-    return joinPath(g_paths.receipt, QStringLiteral("Re") + year + QStringLiteral(".inx"));
+    return joinPath(folder, kind.indexFileName(year));
 }
 
-QString getSkIdFile(const QString &year, const QString &id) { return idFile(g_paths.seikyu, year, id, QStringLiteral(".sk")); }
-QString getMtIdFile(const QString &year, const QString &id) { return idFile(g_paths.mitumori, year, id, QStringLiteral(".mt")); }
-QString getNhIdFile(const QString &year, const QString &id) { return idFile(g_paths.nohin, year, id, QStringLiteral(".nh")); }
-QString getDeIdFile(const QString &year, const QString &id) { return idFile(g_paths.detail, year, id, QStringLiteral(".de")); }
-QString getOdIdFile(const QString &year, const QString &id) { return idFile(g_paths.order, year, id, QStringLiteral(".od")); }
+QString docItemPath(const DocKind &kind, const QString &year, const QString &id)
+{
+    if (!isValidYearText(year) || !isValidDocumentId(id)) {
+        MessageBoxEx(QStringLiteral("「%1」「%2」\n書類の年度または番号が正しくないため、ファイルを特定できません。")
+                         .arg(year, id),
+                     QStringLiteral("書類ファイル指定エラー"), MB_OK | MB_ICONWARNING);
+        return QString();
+    }
+    const QString kindFolder = docKindFolder(kind);
+    if (kindFolder.isEmpty() || kind.itemExt.isEmpty())
+        return QString();
+    return joinPath(joinPath(kindFolder, year), kind.itemFileName(id));
+}
+
+QString docSubjectListPath(const DocKind &kind) { return joinPath(g_paths.inf, kind.subjectList); }
+
+QString docRemarksPath(const DocKind &kind)
+{
+    return kind.remarksFile.isEmpty() ? QString() : joinPath(g_paths.personalInf, kind.remarksFile);
+}
+
+QString getKenmeiDst() { return docSubjectListPath(docKind(u'S')); }
+QString getKenmeiNDst() { return docSubjectListPath(docKind(u'N')); }
+QString getKenmeiMDst() { return docSubjectListPath(docKind(u'M')); }
+QString getKenmeiRDst() { return docSubjectListPath(docKind(u'R')); }
+QString getKenmeiODst() { return docSubjectListPath(docKind(u'O')); }
+QString getKenDeDst() { return docSubjectListPath(docKind(u'D')); }
+
+QString getContSkDst() { return docRemarksPath(docKind(u'S')); }
+QString getContNhDst() { return docRemarksPath(docKind(u'N')); }
+QString getContMtDst() { return docRemarksPath(docKind(u'M')); }
+QString getContOdDst() { return docRemarksPath(docKind(u'O')); }
+
+QString getSkInx(const QString &year) { return docIndexPath(docKind(u'S'), year); }
+QString getMtInx(const QString &year) { return docIndexPath(docKind(u'M'), year); }
+QString getNhInx(const QString &year) { return docIndexPath(docKind(u'N'), year); }
+QString getDeInx(const QString &year) { return docIndexPath(docKind(u'D'), year); }
+QString getOdInx(const QString &year) { return docIndexPath(docKind(u'O'), year); }
+QString getReInx(const QString &year) { return docIndexPath(docKind(u'R'), year); }
+
+QString getSkIdFile(const QString &year, const QString &id) { return docItemPath(docKind(u'S'), year, id); }
+QString getMtIdFile(const QString &year, const QString &id) { return docItemPath(docKind(u'M'), year, id); }
+QString getNhIdFile(const QString &year, const QString &id) { return docItemPath(docKind(u'N'), year, id); }
+QString getDeIdFile(const QString &year, const QString &id) { return docItemPath(docKind(u'D'), year, id); }
+QString getOdIdFile(const QString &year, const QString &id) { return docItemPath(docKind(u'O'), year, id); }
 
 QString getTmpPath(const QString &path) { return path + QStringLiteral("_tmp"); }
 QString getBakPath(const QString &path) { return path + QStringLiteral("_bak"); }

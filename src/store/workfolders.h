@@ -2,6 +2,8 @@
 // The per-computer profile, the personal folder, the shared data store and
 // the path routines through which every part of the program names a file.
 
+#include "store/dockind.h"
+
 #include "platform/core/profile.h"
 
 #include <QString>
@@ -26,12 +28,7 @@ struct WorkPaths {
     QString dataFolder;   // data root/VeldornData
     QString itm;
     QString inf;
-    QString seikyu;
-    QString nohin;
-    QString mitumori;
-    QString detail;
-    QString receipt;
-    QString order;
+    QString kindFolders[kDocKindCount];   // data folder/<kind folder>, in docKinds() order
     QString personalInf;  // personal folder/VeldornData/INF, whatever the data root
     QString error;
     QString computerName;
@@ -67,6 +64,22 @@ bool WriteProfileString(const QString &section, const QString &key, const QStrin
 bool isValidYearText(const QString &year);
 // A document number usable as a file name in a year folder.
 bool isValidDocumentId(const QString &id);
+
+// The folder of a document kind in the data store.
+QString docKindFolder(const DocKind &kind);
+// The year index of a kind. A kind with year folders makes the year folder
+// on demand; the receipt index lies directly in its folder and nothing is
+// made. "" when the year is not four digits or the folder cannot be made
+// (message shown).
+QString docIndexPath(const DocKind &kind, const QString &year);
+// The item file of a document; nothing is made. "" when year or id is not
+// usable (message shown) or the kind has no item files.
+QString docItemPath(const DocKind &kind, const QString &year, const QString &id);
+// The kind's subject phrase list in the INF folder.
+QString docSubjectListPath(const DocKind &kind);
+// The kind's personal default remarks in the personal INF folder; "" when
+// the kind has none.
+QString docRemarksPath(const DocKind &kind);
 
 // Shared files in the INF folder.
 QString getMyCompanyDst();

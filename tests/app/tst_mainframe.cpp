@@ -158,26 +158,28 @@ void TstMainFrame::newAndListCommandsSwitchThePage_data()
 {
     QTest::addColumn<int>("command");
     QTest::addColumn<int>("page");
+    QTest::addColumn<int>("dialog");        // the template of the page shown
     QTest::addColumn<QString>("caption");   // group box 1075 of an editor
     QTest::addColumn<QString>("letter");    // of the proposed number
-    QTest::newRow("estimate new") << 32788 << 4 << "見積書 新規作成" << "M";
-    QTest::newRow("estimate list") << 32784 << 5 << "" << "";
-    QTest::newRow("delivery slip new") << 32808 << 2 << "納品書 新規作成" << "N";
-    QTest::newRow("delivery slip list") << 32809 << 3 << "" << "";
-    QTest::newRow("invoice new") << 32786 << 0 << "請求書 新規作成" << "S";
-    QTest::newRow("invoice list") << 32792 << 1 << "" << "";
-    QTest::newRow("statement new") << 32822 << 6 << "明細書 新規作成" << "D";
-    QTest::newRow("statement list") << 32823 << 7 << "" << "";
-    QTest::newRow("order new: the page's own caption") << 32872 << 10 << "注文書 新規作成" << "C";
-    QTest::newRow("order list") << 32873 << 11 << "" << "";
-    QTest::newRow("receipt new") << 32842 << 8 << "領収書 新規作成" << "R";
-    QTest::newRow("receipt list") << 32843 << 9 << "" << "";
+    QTest::newRow("estimate new") << 32788 << 4 << 191 << "見積書 新規作成" << "M";
+    QTest::newRow("estimate list") << 32784 << 5 << 192 << "" << "";
+    QTest::newRow("delivery slip new") << 32808 << 2 << 186 << "納品書 新規作成" << "N";
+    QTest::newRow("delivery slip list") << 32809 << 3 << 185 << "" << "";
+    QTest::newRow("invoice new") << 32786 << 0 << 142 << "請求書 新規作成" << "S";
+    QTest::newRow("invoice list") << 32792 << 1 << 153 << "" << "";
+    QTest::newRow("statement new") << 32822 << 6 << 223 << "明細書 新規作成" << "D";
+    QTest::newRow("statement list") << 32823 << 7 << 224 << "" << "";
+    QTest::newRow("order new: the page's own caption") << 32872 << 10 << 310 << "注文書 新規作成" << "C";
+    QTest::newRow("order list") << 32873 << 11 << 311 << "" << "";
+    QTest::newRow("receipt new") << 32842 << 8 << 282 << "領収書 新規作成" << "R";
+    QTest::newRow("receipt list") << 32843 << 9 << 285 << "" << "";
 }
 
 void TstMainFrame::newAndListCommandsSwitchThePage()
 {
     QFETCH(int, command);
     QFETCH(int, page);
+    QFETCH(int, dialog);
     QFETCH(QString, caption);
     QFETCH(QString, letter);
     AppFixture f;
@@ -191,6 +193,7 @@ void TstMainFrame::newAndListCommandsSwitchThePage()
     QVERIFY(f.frame()->commandMenu()->trigger(command));
     CChildView *v = f.view();
     QCOMPARE(v->currentPage(), page);
+    QCOMPARE(v->page(page)->templateId(), dialog);
     for (int p = 0; p < CChildView::kPageCount; ++p)
         QCOMPARE(v->page(p)->isVisible(), p == page);
     QCOMPARE(f.lockEntries(), QStringList{"PC1.FLAG"});
@@ -201,7 +204,7 @@ void TstMainFrame::newAndListCommandsSwitchThePage()
         QVERIFY(!e->isItemEnabled(1029));
         QVERIFY(!e->isItemEnabled(1291));
         QVERIFY(!e->isItemShown(1292));
-        if (e->kind().hasItemTable) {
+        if (e->doc().hasLineItems) {
             QVERIFY(!e->isItemEnabled(1300));
             QVERIFY(!e->isItemEnabled(1301));
             QCOMPARE(e->itemText(1299), QStringLiteral("→"));

@@ -109,7 +109,7 @@ void TstStartup::editorsTakeTheirDefaultsFromBaseSettings()
         {&v->m_dlgDetail, "", 0, 0, 0, 0},  {&v->m_dlgOrder, "8", 1, 0, 2, 0}, {&v->m_dlgReceipt, "8", 1, 0, 0, 1},
     };
     for (const Expected &e : expected) {
-        const QByteArray kind = e.page->kind().kindName.toUtf8();
+        const QByteArray kind = e.page->doc().name.toUtf8();
         QVERIFY2(e.page->m_strTaxRateDefault == e.rate, kind.constData());
         QVERIFY2(e.page->m_nTaxRoundDefault == e.taxRound, kind.constData());
         QVERIFY2(e.page->m_nLineRoundDefault == e.lineRound, kind.constData());

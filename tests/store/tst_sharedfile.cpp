@@ -44,7 +44,7 @@ const QStringList kOldRows = {
 };
 const QString kNewRow = QStringLiteral("0\tS26-121303\t2026\t12月13日\t鈴木\t株式会社ヴェルドン\t御中");
 
-QString indexPath() { return workPaths().seikyu + QStringLiteral("/Sk.inx"); }
+QString indexPath() { return docKindFolder(docKind(u'S')) + QStringLiteral("/Sk.inx"); }
 
 bool prependNewRow(QStringList &lines)
 {

@@ -153,20 +153,20 @@ void TestWorkFolders::yearIndexMakesItsFolder()
     QVERIFY(setupWorkFolders());
     QVERIFY(createDataFolders());
     const QString re = getReInx(u"2026"_qs);
-    QCOMPARE(re, workPaths().receipt + u"/Re2026.inx"_qs);
+    QCOMPARE(re, docKindFolder(docKind(u'R')) + u"/Re2026.inx"_qs);
     QCOMPARE(checkFileExist(re), 0);
-    QCOMPARE(checkFileExist(workPaths().seikyu + u"/2026"_qs), 0);
-    QCOMPARE(getSkInx(u"2026"_qs), workPaths().seikyu + u"/2026/Sk.inx"_qs);
-    QCOMPARE(checkFileExist(workPaths().seikyu + u"/2026"_qs), 2);
-    QCOMPARE(getMtIdFile(u"2026"_qs, u"M26-121301"_qs), workPaths().mitumori + u"/2026/M26-121301.mt"_qs);
+    QCOMPARE(checkFileExist(docKindFolder(docKind(u'S')) + u"/2026"_qs), 0);
+    QCOMPARE(getSkInx(u"2026"_qs), docKindFolder(docKind(u'S')) + u"/2026/Sk.inx"_qs);
+    QCOMPARE(checkFileExist(docKindFolder(docKind(u'S')) + u"/2026"_qs), 2);
+    QCOMPARE(getMtIdFile(u"2026"_qs, u"M26-121301"_qs), docKindFolder(docKind(u'M')) + u"/2026/M26-121301.mt"_qs);
 
     // A year folder that cannot be made: message with the invoice's two blanks.
-    QFile blocker(workPaths().seikyu + u"/2027"_qs);
+    QFile blocker(docKindFolder(docKind(u'S')) + u"/2027"_qs);
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     QCOMPARE(getSkInx(u"2027"_qs), QString());
     QCOMPARE(boxes.boxes.size(), 1);
-    QCOMPARE(boxes.boxes[0].text, workPaths().seikyu + u"/2027  年度データフォルダが生成できません。"_qs);
+    QCOMPARE(boxes.boxes[0].text, docKindFolder(docKind(u'S')) + u"/2027  年度データフォルダが生成できません。"_qs);
     QCOMPARE(boxes.boxes[0].caption, u"年度データフォルダ生成エラー"_qs);
     QCOMPARE(getNhInx(u"2027"_qs).isEmpty(), false);
 }
@@ -199,7 +199,7 @@ void TestWorkFolders::yearAndIdAreChecked()
     }
     QVERIFY(!boxes.boxes.isEmpty());
     QCOMPARE(QDir(workPaths().dataFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
-    QCOMPARE(QDir(workPaths().seikyu).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    QCOMPARE(QDir(docKindFolder(docKind(u'S'))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestWorkFolders)

@@ -21,21 +21,6 @@ const QColor kValueText(150, 0, 150);
 const QColor kDiscountText(255, 0, 0);
 const QString kFace = QStringLiteral("ＭＳ ゴシック");
 
-const EditorKind kKinds[] = {
-    {u'S', u'S', 142, QStringLiteral("請求書"), QStringLiteral("請求No "), QStringLiteral("請求書の保存"),
-     QColor(230, 240, 220), true, true, false, false, getSkInx},
-    {u'N', u'N', 186, QStringLiteral("納品書"), QStringLiteral("納品No "), QStringLiteral("納品書の保存"),
-     QColor(240, 236, 240), true, true, true, false, getNhInx},
-    {u'M', u'M', 191, QStringLiteral("見積書"), QStringLiteral("見積No "), QStringLiteral("見積書の保存"),
-     QColor(230, 240, 230), true, true, true, false, getMtInx},
-    {u'D', u'D', 223, QStringLiteral("明細書"), QString(), QStringLiteral("明細書の保存"), QColor(200, 220, 220), true,
-     false, false, false, getDeInx},
-    {u'R', u'R', 282, QStringLiteral("領収書"), QStringLiteral("領収No "), QStringLiteral("領収書の保存"),
-     QColor(200, 200, 240), false, false, false, false, getReInx},
-    {u'O', u'C', 310, QStringLiteral("注文書"), QStringLiteral("注文No "), QStringLiteral("注文書の保存"),
-     QColor(220, 220, 220), true, true, true, true, getOdInx},
-};
-
 // The tax radios of a page, in the order of their modes.
 QList<int> taxRadios(const EditorKind &kind)
 {
@@ -46,17 +31,22 @@ QList<int> taxRadios(const EditorKind &kind)
 
 const EditorKind &editorKind(QChar letter)
 {
-    for (const EditorKind &k : kKinds)
-        if (k.letter == letter)
-            return k;
-    Q_ASSERT_X(false, "editorKind", "unknown document letter");
-    return kKinds[0];
+    // In the order of docKinds().
+    static const EditorKind kinds[kDocKindCount] = {
+        {docKind(u'S'), QColor(230, 240, 220), false, false},
+        {docKind(u'N'), QColor(240, 236, 240), true, false},
+        {docKind(u'M'), QColor(230, 240, 230), true, false},
+        {docKind(u'D'), QColor(200, 220, 220), false, false},
+        {docKind(u'R'), QColor(200, 200, 240), false, false},
+        {docKind(u'O'), QColor(220, 220, 220), true, true},
+    };
+    return perKind(kinds, letter);
 }
 
 CEditorPage::CEditorPage(const EditorKind &kind, QWidget *parent)
-    : CDialogBase(kind.templateId, parent), m_kind(kind)
+    : CDialogBase(kind.doc.editorTemplate, parent), m_kind(kind)
 {
-    if (!m_kind.hasItemTable)
+    if (!m_kind.doc.hasLineItems)
         return;
     onCommand(1299, [this] { OnBnClickedButtonArrow(); });
     onCommand(1300, [this] { OnBnClickedButtonUndo(); });
@@ -79,7 +69,7 @@ CEditorPage::CEditorPage(const EditorKind &kind, QWidget *parent)
     bindRadio(1021, &m_nTaxMode);
     bindText(1039, &m_strCostTotal);
     bindText(1244, &m_strMargin);
-    if (m_kind.hasTax) {
+    if (m_kind.doc.hasTax) {
         bindText(1038, &m_strAmount);
         bindText(1153, &m_strSubtotal);
         bindText(1150, &m_strTax);
@@ -101,7 +91,7 @@ bool CEditorPage::OnInitDialog()
     m_nLineRound = m_nLineRoundDefault;
     m_nTaxMode = m_nTaxModeDefault;
     m_nDateNotation = m_nDateNotationDefault;
-    if (m_kind.hasItemTable)
+    if (m_kind.doc.hasLineItems)
         setUpItemTable();
     return true;
 }
@@ -112,11 +102,11 @@ void CEditorPage::setUpItemTable()
         for (int id : {1154, 1039, 1243, 1244})
             showItem(id, false);
 
-    const char letter = char(m_kind.letter.toLatin1());
+    const char letter = char(m_kind.doc.letter.toLatin1());
     m_table = replaceItem<CTableTwinSNM>(1172);
     m_table->setHowClass(letter);
-    m_table->setUpRows(getPrintDirection(m_kind.letter));
-    if (m_kind.hasTax) {
+    m_table->setUpRows(getPrintDirection(m_kind.doc.letter));
+    if (m_kind.doc.hasTax) {
         m_editDiscount = replaceItem<CMyEditNebiki>(1133);
         m_editDiscount->setTable(m_table);
         m_editDiscount->setHowClass(letter);
@@ -131,19 +121,19 @@ void CEditorPage::setUpItemTable()
     // in purple; the small captions; the radios painted as labels; the
     // discount in red.
     if (QWidget *amount = item(1038))
-        amount->setFont(platform::pointFont(kFace, m_kind.hasTax ? 120 : 110, platform::screenDpiY(), 600));
+        amount->setFont(platform::pointFont(kFace, m_kind.doc.hasTax ? 120 : 110, platform::screenDpiY(), 600));
     for (int id : {1154, 1243, 1201})
         if (QWidget *w = item(id))
             w->setFont(platform::pointFont(kFace, 90, platform::screenDpiY()));
     setItemColors(1038, kValueText);
-    if (m_kind.hasTax) {
+    if (m_kind.doc.hasTax) {
         setItemColors(1200, kValueText);
         setItemColors(1133, kDiscountText);
     }
     for (int id : taxRadios(m_kind))
         setItemColors(id, kLabelText);
 
-    const QString stop = m_kind.hasTax ? QStringLiteral("。") : QString();
+    const QString stop = m_kind.doc.hasTax ? QStringLiteral("。") : QString();
     setToolTip(1299, QStringLiteral("セル移動方向") + stop);
     setToolTip(1300, QStringLiteral("履歴 戻る") + stop);
     setToolTip(1301, QStringLiteral("履歴 進む") + stop);
@@ -164,7 +154,7 @@ void CEditorPage::bindTotals()
     p.costTotal = &m_strCostTotal;
     p.margin = &m_strMargin;
     p.subtotal = &m_strSubtotal;
-    if (m_kind.hasTax) {
+    if (m_kind.doc.hasTax) {
         p.taxRounding = &m_nTaxRound;
         p.taxRate = &m_strTaxRate;
         p.afterDiscount = &m_strAmount;
@@ -187,7 +177,7 @@ void CEditorPage::setTaxLabels()
 {
     if (!m_table)
         return;
-    if (!m_kind.hasTax) {
+    if (!m_kind.doc.hasTax) {
         const bool added = m_nTaxMode == TaxAdded;
         setItemText(1152, added ? QStringLiteral("合計(税別)") : QStringLiteral("合計(税込)"));
         m_table->SetAmountHeader(added ? QStringLiteral("金額(税別)") : QStringLiteral("金額(税込)"));
@@ -236,10 +226,11 @@ int CEditorPage::askSave()
 {
     if (!isModified() || isSubmitted() || m_bWorking)
         return 1;
-    const QString text = m_kind.askPrefix.isEmpty()
+    const DocKind &doc = m_kind.doc;
+    const QString text = doc.askPrefix.isEmpty()
                              ? QStringLiteral("内容が更新されてます、保存しますか？")
-                             : m_kind.askPrefix + m_strNo + QStringLiteral(" は更新されてます、保存しますか？");
-    switch (MessageBoxEx(text, m_kind.askCaption, MB_YESNOCANCEL | MB_ICONQUESTION)) {
+                             : doc.askPrefix + m_strNo + QStringLiteral(" は更新されてます、保存しますか？");
+    switch (MessageBoxEx(text, doc.saveCaption, MB_YESNOCANCEL | MB_ICONQUESTION)) {
     case IDYES:
         return saveDocument() ? 1 : 0;
     case IDNO:
@@ -292,12 +283,12 @@ void CEditorPage::newDocument(bool setDefaults, bool scrollTop)
     m_strDate = today.toString(QStringLiteral("MM月dd日"));
     // A number is a proposal until the save, which checks it again. When the
     // index cannot be read there is none (its message has been shown).
-    const QString index = m_kind.indexPath(m_strYear);
+    const QString index = docIndexPath(m_kind.doc, m_strYear);
     if (!index.isEmpty())
-        m_strNo = CCommonMdb::getOriginNumberM(index, m_kind.numberLetter).value_or(QString());
+        m_strNo = CCommonMdb::getOriginNumberM(index, m_kind.doc.numberLetter).value_or(QString());
     m_strSign = GetProfileString(kSecSet, QStringLiteral("Sign"));
     if (m_kind.setsOwnCaption)
-        setItemText(1075, m_kind.kindName + QStringLiteral(" 新規作成"));
+        setItemText(1075, m_kind.doc.name + QStringLiteral(" 新規作成"));
 }
 
 bool CEditorPage::isSubmitted() const

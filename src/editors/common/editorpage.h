@@ -13,24 +13,18 @@
 
 #include "controls/celltwinsnm.h"
 #include "platform/win/dialogbase.h"
+#include "store/dockind.h"
 
 #include <QChar>
 #include <QColor>
 #include <QString>
 
+// What the editor page of a kind adds to the kind's own facts (DocKind).
 struct EditorKind {
-    QChar letter;          // the kind's DocTypeLetter: S, N, M, D, R, O
-    QChar numberLetter;    // the letter of its document numbers (orders: C)
-    int templateId;
-    QString kindName;      // "請求書"
-    QString askPrefix;     // "請求No ": the number follows; empty: the page asks without it
-    QString askCaption;    // "請求書の保存"
+    const DocKind &doc;
     QColor pageColour;
-    bool hasItemTable;     // a line-item table with the arrow, 戻 and 進 buttons
-    bool hasTax;           // tax, total with tax and discount (not the statement)
     bool hasNoTaxMode;     // radio 1237 "税抜き"; caption 1259 follows the tax mode
     bool setsOwnCaption;   // the page names its own form in group box 1075 (orders)
-    QString (*indexPath)(const QString &year);   // the year index its numbers are taken against
 };
 
 // The description of the editor of a kind letter (S, N, M, D, R, O).
@@ -46,6 +40,7 @@ public:
     explicit CEditorPage(const EditorKind &kind, QWidget *parent = nullptr);
 
     const EditorKind &kind() const { return m_kind; }
+    const DocKind &doc() const { return m_kind.doc; }
 
     // Before the page is created the view copies these from BaseSettings;
     // the page starts every new document with them.

@@ -1,0 +1,119 @@
+#include "dockind.h"
+
+#include "store/basesettings.h"
+
+#include <array>
+
+namespace {
+
+const QString kYearFail2 = QStringLiteral("  年度データフォルダが生成できません。");
+const QString kYearFail1 = QStringLiteral(" 年度データフォルダが生成できません。");
+
+// clang-format off
+const std::array<DocKind, kDocKindCount> kKinds = {{
+    {u'S', u'S', u'S',
+     QStringLiteral("Seikyu"), QStringLiteral("Sk.inx"), QStringLiteral(".sk"), kYearFail2, QStringLiteral("請求"),
+     QStringLiteral("請求書"), QStringLiteral("請求No "), QStringLiteral("請求書の保存"),
+     true, true,
+     2, BaseTaxModeSD, false, 0, QStringLiteral("TchkS"), QStringLiteral("Sk"), QStringLiteral("Skt"),
+     QStringLiteral("Kenmei.dst"), QStringLiteral("ContSk.dst"),
+     0, 1, 142, 153, 32786, 32792},
+    {u'N', u'N', u'N',
+     QStringLiteral("Nohin"), QStringLiteral("Nh.inx"), QStringLiteral(".nh"), kYearFail1, QStringLiteral("納品"),
+     QStringLiteral("納品書"), QStringLiteral("納品No "), QStringLiteral("納品書の保存"),
+     true, true,
+     1, BaseTaxModeMNO, false, 1, QStringLiteral("TchkN"), QStringLiteral("Nt"), QStringLiteral("Ntt"),
+     QStringLiteral("KenmeiN.dst"), QStringLiteral("ContNh.dst"),
+     2, 3, 186, 185, 32808, 32809},
+    {u'M', u'M', u'M',
+     QStringLiteral("Mitumori"), QStringLiteral("Mt.inx"), QStringLiteral(".mt"), kYearFail1, QStringLiteral("見積り"),
+     QStringLiteral("見積書"), QStringLiteral("見積No "), QStringLiteral("見積書の保存"),
+     true, true,
+     0, BaseTaxModeMNO, false, 2, QStringLiteral("TchkM"), QStringLiteral("Mt"), QStringLiteral("Mtt"),
+     QStringLiteral("KenmeiM.dst"), QStringLiteral("ContMt.dst"),
+     4, 5, 191, 192, 32788, 32784},
+    {u'D', u'D', u'E',
+     QStringLiteral("Detail"), QStringLiteral("De.inx"), QStringLiteral(".de"), kYearFail1, QStringLiteral("明細"),
+     QStringLiteral("明細書"), QString(), QStringLiteral("明細書の保存"),
+     true, false,
+     3, BaseTaxModeSD, false, 3, QString(), QString(), QString(),
+     QStringLiteral("KenDe.dst"), QString(),
+     6, 7, 223, 224, 32822, 32823},
+    {u'R', u'R', u'R',
+     QStringLiteral("Receipt"), QStringLiteral("Re%1.inx"), QString(), QString(), QStringLiteral("領収"),
+     QStringLiteral("領収書"), QStringLiteral("領収No "), QStringLiteral("領収書の保存"),
+     false, true,
+     -1, -1, true, -1, QString(), QString(), QString(),
+     QStringLiteral("KenmeiR.dst"), QString(),
+     8, 9, 282, 285, 32842, 32843},
+    {u'O', u'C', u'O',
+     QStringLiteral("Order"), QStringLiteral("Od.inx"), QStringLiteral(".od"), kYearFail1, QStringLiteral("注文書"),
+     QStringLiteral("注文書"), QStringLiteral("注文No "), QStringLiteral("注文書の保存"),
+     true, true,
+     4, BaseTaxModeMNO, false, -1, QStringLiteral("TchkO"), QStringLiteral("Od"), QStringLiteral("Odt"),
+     QStringLiteral("KenmeiO.dst"), QStringLiteral("ContOd.dst"),
+     10, 11, 310, 311, 32872, 32873},
+}};
+// clang-format on
+
+template <typename Pred>
+const DocKind *findKind(Pred matches)
+{
+    for (const DocKind &k : kKinds)
+        if (matches(k))
+            return &k;
+    return nullptr;
+}
+
+} // namespace
+
+QString DocKind::indexFileName(const QString &year) const
+{
+    return hasYearFolders() ? indexName : indexName.arg(year);
+}
+
+QString DocKind::itemFileName(const QString &id) const
+{
+    return itemExt.isEmpty() ? QString() : id + itemExt;
+}
+
+std::span<const DocKind, kDocKindCount> docKinds() { return kKinds; }
+
+const DocKind *findDocKind(QChar letter)
+{
+    return findKind([letter](const DocKind &k) { return k.letter == letter; });
+}
+
+const DocKind &docKind(QChar letter)
+{
+    const DocKind *k = findDocKind(letter);
+    Q_ASSERT_X(k, "docKind", "unknown document letter");
+    return k ? *k : kKinds[0];
+}
+
+const DocKind *docKindOfPage(int page)
+{
+    return findKind([page](const DocKind &k) { return k.editorPage == page || k.listPage == page; });
+}
+
+const DocKind *docKindOfCommand(int id)
+{
+    return findKind([id](const DocKind &k) { return k.newCommand == id || k.listCommand == id; });
+}
+
+const DocKind *docKindOfJobMode(QChar mode)
+{
+    return findKind([mode](const DocKind &k) { return k.jobMode == mode; });
+}
+
+const DocKind *docKindOfStartPage(const QString &value)
+{
+    return findKind([&value](const DocKind &k) {
+        return k.startPageChoice >= 0 && value == QString::number(k.startPageChoice);
+    });
+}
+
+int docKindIndex(const DocKind &kind)
+{
+    return int(&kind - kKinds.data());
+}

@@ -1,0 +1,91 @@
+#pragma once
+// The six document kinds and everything that tells them apart: letters,
+// folder and files in the data store, names and texts, settings and the
+// ids of their pages and menu commands. This table is the one place that
+// knows these facts; the path routines, the editor and list pages, the
+// page view and the main frame all read it.
+
+#include <QChar>
+#include <QString>
+
+#include <span>
+
+struct DocKind {
+    QChar letter;            // DocTypeLetter: S N M D R O
+    QChar numberLetter;      // the first letter of its DocumentNumbers (orders: C)
+    QChar jobMode;           // its mode of the worker list (statements: E)
+
+    // Data store.
+    QString folder;          // kind folder: "Seikyu"
+    QString indexName;       // year index: "Sk.inx" in the year folder; receipts:
+                             // "Re%1.inx" (%1 the year) directly in the kind folder
+    QString itemExt;         // item file extension ".sk"; empty: no item files
+    QString yearFolderFail;  // text after a year folder that cannot be made
+    QString folderLabel;     // "請求": "請求データ収納フォルダ…", "請求フォルダ生成エラー"
+
+    // Names and texts.
+    QString name;            // "請求書"
+    QString askPrefix;       // "請求No ": the save question names the number; empty: it does not
+    QString saveCaption;     // "請求書の保存"
+
+    // What the document holds.
+    bool hasLineItems;       // a line-item table, stored in the item file
+    bool hasTax;             // consumption tax (all but statements)
+
+    // Settings.
+    int settingsList;        // place in the per-kind lists of BaseSettings (M N S D O); -1 none
+    int taxModeLine;         // BaseSettings line of the default TaxMode; -1 none
+    bool takesDateNotation;  // the default DateNotation (BaseSettings line 9)
+    int startPageChoice;     // the StartPage value that opens its list; -1 none
+    QString coverKey;        // profile key "TchkS": the cover page goes with it; empty none
+    QString sealKey;         // profile key of the staff-seal frames ("Sk"); empty none
+    QString coverSealKey;    // ... of its cover page ("Skt"); empty none
+    QString subjectList;     // the subject phrase list in INF: "Kenmei.dst"
+    QString remarksFile;     // the personal default remarks: "ContSk.dst"; empty none
+
+    // Pages and commands.
+    int editorPage;          // page of the page view: the editor (even) ...
+    int listPage;            // ... and its list (the next, odd)
+    int editorTemplate;      // dialog template of the editor page
+    int listTemplate;        // ... and of the list page
+    int newCommand;          // menu command "… 新規作成"
+    int listCommand;         // menu command "… リスト"
+
+    // The year index of a year: "Sk.inx" or, for receipts, "Re2026.inx".
+    QString indexFileName(const QString &year) const;
+    // The item file of a document number: "S26-121301.sk"; "" without item files.
+    QString itemFileName(const QString &id) const;
+    // Receipts keep their indexes directly in the kind folder.
+    bool hasYearFolders() const { return !indexName.contains(u'%'); }
+};
+
+inline constexpr int kDocKindCount = 6;
+inline constexpr int kDocPageCount = 2 * kDocKindCount;
+
+// Every kind, in page order: invoice, delivery slip, estimate, statement,
+// receipt, order. This is also the order in which their folders are made
+// and their editors are asked to save.
+std::span<const DocKind, kDocKindCount> docKinds();
+
+// The kind of a DocTypeLetter; null for any other character.
+const DocKind *findDocKind(QChar letter);
+// The kind of a letter the caller knows to be one (S N M D R O).
+const DocKind &docKind(QChar letter);
+// The kind whose editor or list is page `page`; null outside 0-11.
+const DocKind *docKindOfPage(int page);
+// The kind whose new or list command is `id`; null for other commands.
+const DocKind *docKindOfCommand(int id);
+// The kind of a worker-list mode; null for other modes.
+const DocKind *docKindOfJobMode(QChar mode);
+// The kind that the StartPage value opens; null for any other value.
+const DocKind *docKindOfStartPage(const QString &value);
+// The place of a kind in docKinds().
+int docKindIndex(const DocKind &kind);
+
+// The entry of a kind letter (S N M D R O) in a table of the caller's laid
+// out in docKinds() order.
+template <typename T>
+const T &perKind(const T (&table)[kDocKindCount], QChar letter)
+{
+    return table[docKindIndex(docKind(letter))];
+}
