@@ -1,7 +1,6 @@
 #include "app/dlgstart.h"
 
-#include "store/workfolders.h"
-
+#include "platform/core/apptitle.h"
 #include "platform/draw/fonts.h"
 #include "resources/bitmaps.h"
 
@@ -59,7 +58,7 @@ QString CAboutDlg::titleLine()
 
 QString CAboutDlg::versionLine()
 {
-    return QStringLiteral("Version 1.0.0　　Copyright (C) ソルベック開発チーム");
+    return QStringLiteral("Version 1.0.0　　Copyright (C) ") + kAppTitle + QStringLiteral("開発チーム");
 }
 
 bool CAboutDlg::OnInitDialog()

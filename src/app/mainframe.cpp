@@ -11,9 +11,9 @@
 #include "store/dockind.h"
 #include "store/lan.h"
 
+#include "platform/core/apptitle.h"
 #include "platform/core/messagebox.h"
 #include "platform/win/menus.h"
-#include "platform/win/stringtable.h"
 #include "resources/bitmaps.h"
 
 #include <QCloseEvent>
@@ -71,7 +71,7 @@ const QStringList kCalculators = {QStringLiteral("gnome-calculator"), QStringLit
 
 CMainFrame::CMainFrame()
 {
-    setWindowTitle(resources::loadString(128));
+    setWindowTitle(kAppTitle);
     setWindowIcon(resources::loadIcon(128));
 }
 

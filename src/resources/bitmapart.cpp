@@ -1,5 +1,7 @@
 #include "bitmapart.h"
 
+#include "platform/core/apptitle.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -209,7 +211,7 @@ void drawSplash(QPainter &p, QSizeF s)
     title.setPixelSize(60);
     title.setBold(true);
     p.setFont(title);
-    const QString text = QStringLiteral("ソルベック");
+    const QString &text = kAppTitle;
     const QRectF area(160, 20, 300, 96);
     p.setPen(QColor(255, 255, 255));
     p.drawText(area.translated(2, 2), Qt::AlignCenter, text);

@@ -4,12 +4,12 @@
 
 #include "store/dockind.h"
 
+#include "platform/core/apptitle.h"
 #include "platform/core/profile.h"
 
 #include <QString>
 
 // Fixed texts the whole program shares.
-inline const QString kAppTitle = QStringLiteral("ソルベック");
 inline const QString kDataFolderName = QStringLiteral("VeldornData");
 inline const QString kProfileFileName = QStringLiteral("CommonPath.ini");
 inline const QString kSubtotalItemText = QStringLiteral(" 　 【 小 計 】 ");

@@ -2,6 +2,8 @@
 #include "model/lineitemtable.h"
 #include "testsupport.h"
 
+#include "platform/core/apptitle.h"
+
 #include <QTest>
 
 class CellEditingTest : public QObject
@@ -82,7 +84,7 @@ void CellEditingTest::checkCellValue()
     QCOMPARE(value, result);
     QStringList shown;
     for (const auto &b : boxes.boxes)
-        shown << (b.caption.isEmpty() ? platform::applicationTitle() : b.caption) + QStringLiteral(": ") + b.text;
+        shown << (b.caption.isEmpty() ? kAppTitle : b.caption) + QStringLiteral(": ") + b.text;
     QCOMPARE(shown, message.isEmpty() ? QStringList() : QStringList{message});
 }
 

@@ -1,5 +1,7 @@
 #include "messagebox.h"
 
+#include "apptitle.h"
+
 #include <cstdio>
 
 namespace platform {
@@ -30,8 +32,6 @@ MessageBoxHandler setMessageBoxHandler(MessageBoxHandler h)
     return old;
 }
 
-QString applicationTitle() { return QStringLiteral("ソルベック"); }
-
 int showMessageBox(const MessageBoxRequest &req)
 {
     if (handler())
@@ -44,7 +44,7 @@ int showMessageBox(const MessageBoxRequest &req)
 
 int AfxMessageBox(const QString &text, unsigned flags)
 {
-    return platform::showMessageBox({text, platform::applicationTitle(), flags});
+    return platform::showMessageBox({text, kAppTitle, flags});
 }
 
 int MessageBoxEx(const QString &text, const QString &caption, unsigned flags)

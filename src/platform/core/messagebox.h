@@ -49,9 +49,6 @@ using MessageBoxHandler = std::function<int(const MessageBoxRequest &)>;
 // box is written to standard error and answered with its first button.
 MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler);
 
-// The caption used when the caller gives none (the application title).
-QString applicationTitle();
-
 // Shows a box through the installed handler; returns the button pressed.
 int showMessageBox(const MessageBoxRequest &request);
 

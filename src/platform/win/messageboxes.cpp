@@ -1,5 +1,7 @@
 #include "messageboxes.h"
 
+#include "platform/core/apptitle.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -9,7 +11,7 @@ namespace platform {
 
 SystemMessageBox::SystemMessageBox(const MessageBoxRequest &request, QWidget *parent) : QMessageBox(parent)
 {
-    setWindowTitle(request.caption.isEmpty() ? applicationTitle() : request.caption);
+    setWindowTitle(request.caption.isEmpty() ? kAppTitle : request.caption);
     setText(request.text);
     setTextFormat(Qt::PlainText);
 
