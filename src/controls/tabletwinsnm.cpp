@@ -375,18 +375,15 @@ void CTableTwinSNM::OnKeyDown(QKeyEvent *e)
     }
 }
 
-void CTableTwinSNM::OnLButtonDblClk(unsigned flags, const QPoint &point)
+void CTableTwinSNM::OnLButtonDblClk(unsigned, const QPoint &)
 {
-    Q_UNUSED(flags)
-    Q_UNUSED(point)
     CheckEditable();
     if (isEditable() && model().firstSelectedRow() >= 0)
         OpenCellPicker(model().firstSelectedRow(), 1);
 }
 
-void CTableTwinSNM::OnRButtonDown(unsigned flags, const QPoint &point)
+void CTableTwinSNM::OnRButtonDown(unsigned, const QPoint &point)
 {
-    Q_UNUSED(flags)
     CheckEditable();
     refreshSelection();
     const HitTestInfo hit = SubItemHitTest(point);

@@ -119,9 +119,8 @@ CellCommit CatalogItemTable::commitCell(int row, int column, const QString &befo
     return {true, value};
 }
 
-QString CatalogItemTable::pasteCellValue(int row, int column, const QString &value)
+QString CatalogItemTable::pasteCellValue(int, int column, const QString &value)
 {
-    Q_UNUSED(row)
     if (column != 3 || value.isEmpty())
         return value;
     bool number = false;

@@ -23,13 +23,13 @@ public:
     virtual int rowsPerPage() const { return 0; }
     // Repaints one row now (the commands pace their rows so that they arrive
     // one by one on the screen).
-    virtual void redrawRow(int row) { Q_UNUSED(row) }
+    virtual void redrawRow(int /*row*/) {}
     // Repaints every visible row.
     virtual void redrawVisible() {}
     // Scrolls as little as needed to show the row.
-    virtual void ensureVisible(int row) { Q_UNUSED(row) }
+    virtual void ensureVisible(int /*row*/) {}
     // Scrolls by a number of rows (negative: up).
-    virtual void scrollRows(int rows) { Q_UNUSED(rows) }
+    virtual void scrollRows(int /*rows*/) {}
 };
 
 // The page and line of a pair in the printed document, both from 1.

@@ -99,10 +99,8 @@ QString PairedRowTable::OnCut()
     return text;
 }
 
-QString PairedRowTable::pasteCellValue(int row, int column, const QString &value)
+QString PairedRowTable::pasteCellValue(int, int, const QString &value)
 {
-    Q_UNUSED(row)
-    Q_UNUSED(column)
     return value;
 }
 

@@ -735,9 +735,8 @@ bool CListCtrl::GetItemRect(int item, QRect *rect, int code) const
     return true;
 }
 
-bool CListCtrl::GetSubItemRect(int item, int subItem, int code, QRect *rect) const
+bool CListCtrl::GetSubItemRect(int item, int subItem, int, QRect *rect) const
 {
-    Q_UNUSED(code)
     if (!inRange(item) || !rect || !m_header || subItem < 0 || subItem >= m_header->GetItemCount())
         return false;
     QRect row;
@@ -775,9 +774,8 @@ void CListCtrl::SetItemHeight(int height)
     remeasure();
 }
 
-void CListCtrl::MeasureItem(int &height)
+void CListCtrl::MeasureItem(int &)
 {
-    Q_UNUSED(height)
 }
 
 void CListCtrl::remeasure()
