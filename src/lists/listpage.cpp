@@ -1,5 +1,7 @@
 #include "lists/listpage.h"
 
+#include <QKeyEvent>
+
 const ListKind &listKind(QChar letter)
 {
     // In the order of docKinds().
@@ -22,4 +24,14 @@ bool CListPage::OnInitDialog()
     setBackgroundColor(m_kind.pageColour);
     setStaticTextColor(QColor(0, 50, 0));
     return true;
+}
+
+void CListPage::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    CDialogBase::keyPressEvent(event);
 }

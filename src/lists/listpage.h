@@ -27,6 +27,9 @@ public:
 
 protected:
     bool OnInitDialog() override;
+    // Enter and Esc are the focused control's keys only: they press no
+    // button and move no focus.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     const ListKind &m_kind;

@@ -9,6 +9,7 @@
 #include "app/loginpassword.h"
 #include "store/lan.h"
 
+#include <QAbstractEventDispatcher>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -26,7 +27,7 @@ private slots:
     void password();
     void dataFolderThatCannotBeMadeEndsStartUp();
     void closingLeavesLockClean();
-    void splashSitsAThirdOfTheWayDown();
+    void splashSitsAThirdOfTheWayDownForASecond();
     void anEditorThatRefusesKeepsTheWindowOpen();
 };
 
@@ -237,15 +238,22 @@ void TstStartup::closingLeavesLockClean()
     QVERIFY(f.boxes.boxes.isEmpty());
 }
 
-void TstStartup::splashSitsAThirdOfTheWayDown()
+void TstStartup::splashSitsAThirdOfTheWayDownForASecond()
 {
     platform::ScriptedDialogs dialogs;
     QRect placed;
+    QList<QAbstractEventDispatcher::TimerInfo> timers;
     dialogs.add([&](CDialogBase &d) {
         placed = d.geometry();
+        d.grab();   // a repaint starts its second anew
+        timers = QAbstractEventDispatcher::instance()->registeredTimers(&d);
         d.pressButton(IDCANCEL);
     });
     CDlgStart().DoModal();
+    // A full second: a timer that may fire early (Qt's coarse one) would not do.
+    QCOMPARE(timers.size(), 1);
+    QCOMPARE(timers.first().interval, 1000);
+    QCOMPARE(timers.first().timerType, Qt::PreciseTimer);
     const QRect desktop = QGuiApplication::primaryScreen()->geometry();
     QCOMPARE(placed.size(), QSize(480, 160));   // the picture's own size
     QCOMPARE(placed.topLeft(), desktop.topLeft() + QPoint((desktop.width() - 480) / 2, (desktop.height() - 160) / 3));

@@ -5,6 +5,7 @@
 #include "platform/draw/fonts.h"
 #include "testsupport.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetricsF>
@@ -153,6 +154,7 @@ private slots:
     void replacedControlTakesThePlace();
     void backgroundAndTextColours();
     void childPage();
+    void timersNeverFireEarly();
     void preTranslateSeesControlKeys();
 };
 
@@ -682,8 +684,55 @@ void TstDialogBase::childPage()
     QVERIFY(!page.isHidden());
     QCOMPARE(page.pos(), page.mapDialogRect(QRect(8, 16, 0, 0)).topLeft());
     QCOMPARE(CDialogBase::ownerOf(page.item(1009)), &page);
-    page.EndDialog(IDOK);   // a page only hides
+
+    // A page never ends or hides itself: its owner shows and hides it.
+    view.show();
+    view.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&view));
+    page.EndDialog(IDOK);
+    QVERIFY(page.isVisible());
+    QVERIFY(!page.isEnded());
+    // Enter moves on to the next tab stop, Esc does nothing.
+    page.setFocusItem(1009);
+    QTest::keyClick(page.item(1009), Qt::Key_Return);
+    QVERIFY(page.item(1133)->hasFocus());
+    QTest::keyClick(page.item(1133), Qt::Key_Escape);
+    QVERIFY(page.item(1133)->hasFocus());
+    page.pressButton(IDCANCEL);
+    page.pressButton(IDOK);   // as Enter: the next tab stop after the focus
+    QVERIFY(page.isVisible());
+    QVERIFY(page.item(1040)->hasFocus());
+    // Hidden and disabled tab stops are passed; the order wraps round.
+    page.showItem(1133, false);
+    page.setFocusItem(1009);
+    QTest::keyClick(page.item(1009), Qt::Key_Enter);
+    QVERIFY(page.item(1040)->hasFocus());
+    page.setFocusItem(2);
+    page.NextDlgCtrl();
+    QVERIFY(page.item(1009)->hasFocus());
+    page.NextDlgCtrl(true);
+    QVERIFY(page.item(2)->hasFocus());
+    page.enableItem(2, false);
+    page.setFocusItem(1009);
+    page.NextDlgCtrl(true);
+    QVERIFY(page.item(1)->hasFocus());
+    QVERIFY(page.isVisible());
+    page.DestroyWindow();   // the owner's way
     QVERIFY(page.isHidden());
+}
+
+void TstDialogBase::timersNeverFireEarly()
+{
+    TestDialog d;
+    d.SetTimer(7, 1000);
+    const QList<QAbstractEventDispatcher::TimerInfo> timers =
+        QAbstractEventDispatcher::instance()->registeredTimers(&d);
+    QCOMPARE(timers.size(), 1);
+    QCOMPARE(timers.first().interval, 1000);
+    // A coarse timer may fire 5 % early.
+    QCOMPARE(timers.first().timerType, Qt::PreciseTimer);
+    d.KillTimer(7);
+    QVERIFY(QAbstractEventDispatcher::instance()->registeredTimers(&d).isEmpty());
 }
 
 void TstDialogBase::preTranslateSeesControlKeys()

@@ -531,12 +531,13 @@ void CDialogBase::DestroyWindow()
 
 void CDialogBase::EndDialog(int result)
 {
+    // A page lives as long as its owner, which alone shows and hides it.
+    if (m_child)
+        return;
     m_ended = true;
     m_result = result;
     if (m_execRunning)
         QDialog::done(result);
-    else if (!m_inModal)
-        hide();   // a modeless page
 }
 
 void CDialogBase::accept()
@@ -562,6 +563,11 @@ bool CDialogBase::OnInitDialog()
 
 void CDialogBase::OnOK()
 {
+    // Enter on a page moves on to the next field; the page stays.
+    if (m_child) {
+        NextDlgCtrl();
+        return;
+    }
     if (!updateData(true))
         return;
     EndDialog(IDOK);
@@ -569,7 +575,41 @@ void CDialogBase::OnOK()
 
 void CDialogBase::OnCancel()
 {
+    // Esc changes nothing on a page.
+    if (m_child)
+        return;
     EndDialog(IDCANCEL);
+}
+
+void CDialogBase::NextDlgCtrl(bool previous)
+{
+    const QList<resources::DialogControl> &controls = m_template.controls;
+    const int n = int(controls.size());
+    // The control that holds the focus, or whose part does (a table's cell edit).
+    int at = -1;
+    QWidget *focus = QApplication::focusWidget();
+    for (QWidget *w = focus; w && w != this && isAncestorOf(w); w = w->parentWidget()) {
+        const int id = controlId(w);
+        if (id != -1 && m_items.value(id) == w) {
+            for (int i = 0; i < n && at < 0; ++i)
+                if (controls.at(i).id == id)
+                    at = i;
+            break;
+        }
+    }
+    if (at < 0)
+        at = previous ? 0 : n - 1;
+    for (int step = 1; step <= n; ++step) {
+        const int i = ((previous ? at - step : at + step) % n + n) % n;
+        const resources::DialogControl &c = controls.at(i);
+        if (c.id == -1 || !c.has(QStringLiteral("tabstop")))
+            continue;
+        QWidget *w = item(c.id);
+        if (w && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus) {
+            w->setFocus(previous ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 void CDialogBase::OnDestroy() {}
@@ -1107,7 +1147,8 @@ void CDialogBase::MoveWindow(const QRect &rect)
 void CDialogBase::SetTimer(int id, int milliseconds)
 {
     KillTimer(id);
-    m_timers.insert(id, startTimer(milliseconds));
+    // A coarse timer may fire up to 5 % early; the system's timers never do.
+    m_timers.insert(id, startTimer(milliseconds, Qt::PreciseTimer));
 }
 
 void CDialogBase::KillTimer(int id)

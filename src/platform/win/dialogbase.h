@@ -22,6 +22,10 @@
 // dialogseam.h; Esc sends IDCANCEL, Enter the default button (or IDOK).
 // Default handlers: IDOK runs OnOK (updateData(true) and EndDialog(IDOK)),
 // IDCANCEL runs OnCancel (EndDialog(IDCANCEL)).
+//
+// A page made by Create() never ends or hides itself: its owner shows and
+// hides it. There the default OnOK moves the focus to the next tab stop
+// (NextDlgCtrl) and OnCancel does nothing, so Enter and Esc keep the page.
 
 #include "platform/core/messagebox.h"
 #include "platform/win/controls.h"
@@ -70,7 +74,7 @@ public:
     // Makes the dialog a modeless child page of parent and runs
     // OnInitDialog; it shows when the template has the style "visible".
     bool Create(QWidget *parent);
-    // Ends a modal run with the result (a modeless page is hidden).
+    // Ends a modal run with the result. A page made by Create() does not end.
     void EndDialog(int result);
     bool isEnded() const { return m_ended; }
     int endResult() const { return m_result; }
@@ -112,6 +116,10 @@ public:
     bool isItemEnabled(int id) const;
     bool isItemShown(int id) const;               // not hidden (whether or not the dialog shows)
     void setFocusItem(int id);
+    // Moves the focus to the next (previous) tab stop of the template after
+    // the control that has it, skipping hidden and disabled ones and
+    // wrapping round.
+    void NextDlgCtrl(bool previous = false);
     void setToolTip(int id, const QString &text);
     QRect itemRect(int id) const;                 // in the dialog's client coordinates
     void moveItem(int id, const QRect &rect);
@@ -175,7 +183,8 @@ public:
     void MoveWindow(const QRect &rect);
 
     // --- Timers -----------------------------------------------------------
-    void SetTimer(int id, int milliseconds);      // restarts a running one
+    // Restarts a running one. It never fires before its time is up.
+    void SetTimer(int id, int milliseconds);
     void KillTimer(int id);
 
 protected:
