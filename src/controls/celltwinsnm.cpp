@@ -321,11 +321,7 @@ void CCellTwinSNM::OpenCellPicker(int row, int column)
         if (a.result == IDOK || a.result == 1010) {
             if (!a.isNumber) {
                 // Not cleared in silence: the cell keeps its text.
-                const QString name = column == 2   ? QStringLiteral("数量")
-                                     : column == 4 ? QStringLiteral("単価")
-                                                   : QStringLiteral("金額");
-                MessageBoxEx(notNumberMessage(a.keyed, name),
-                             QStringLiteral("数値入力"), MB_OK | MB_ICONWARNING);
+                showNotNumber(a.keyed, column);
             } else if (a.text != m_edit->text()) {
                 m_edit->setText(a.text);
             }
@@ -350,6 +346,12 @@ void CCellTwinSNM::openPickerFromEdit()
 {
     if (isEditing())
         OpenCellPicker(m_nEditRow, m_nEditCol);
+}
+
+void CCellTwinSNM::numberTypingRefused(const QString &typed)
+{
+    if (isEditing())
+        showNotNumber(typed, m_nEditCol);
 }
 
 void CCellTwinSNM::editTextTyped()

@@ -114,6 +114,7 @@ public:
     void openPickerFromEdit() override;
     bool canInsertCatalogueItems() const override;
     void editTextTyped() override;
+    void numberTypingRefused(const QString &typed) override;
 
 protected:
     CTableTwinOwner *owner() const;

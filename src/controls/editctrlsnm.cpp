@@ -111,8 +111,8 @@ void CEditCtrlSNM::keyPressEvent(QKeyEvent *e)
             e->accept();
             return;
         }
-        if (!control && typed.size() == 1 && typed.at(0).isPrint()) {
-            typeNumber(typed.at(0));
+        if (!control && !typed.isEmpty() && typed.at(0).isPrint()) {
+            typeNumberText(typed);
             e->accept();
             return;
         }
@@ -133,14 +133,27 @@ void CEditCtrlSNM::inputMethodEvent(QInputMethodEvent *e)
         const QString commit = e->commitString();
         QInputMethodEvent empty;
         CEdit::inputMethodEvent(&empty);
-        for (QChar c : commit)
-            typeNumber(c);
+        typeNumberText(commit);
         return;
     }
     const QString before = text();
     CEdit::inputMethodEvent(e);
     if (m_host && text() != before)
         m_host->editTextTyped();
+}
+
+void CEditCtrlSNM::typeNumberText(const QString &typed)
+{
+    QString refused;
+    for (QChar c : typed) {
+        const QChar half = halfWidthNumberChar(c);
+        if (isNumberCharacter(half))
+            typeNumber(half);
+        else
+            refused += c;
+    }
+    if (!refused.isEmpty() && m_host)
+        m_host->numberTypingRefused(refused);
 }
 
 bool CEditCtrlSNM::typeNumber(QChar c)

@@ -29,6 +29,9 @@ public:
     virtual bool canInsertCatalogueItems() const = 0;
     // The edit's text changed by typing (an item cell widens to its text).
     virtual void editTextTyped() = 0;
+    // Characters typed into a number cell that are no part of a number: the
+    // cell's message names them.
+    virtual void numberTypingRefused(const QString &typed) = 0;
 };
 
 class CEditCtrlSNM : public CEdit
@@ -74,6 +77,10 @@ protected:
 private:
     bool handleKey(QKeyEvent *e);
     bool typeNumber(QChar c);
+    // Types a text into a number cell character by character (full-width
+    // digits and signs as half-width ones); the characters that are no part
+    // of a number are refused with the cell's message.
+    void typeNumberText(const QString &typed);
     void showEditMenu(const QPoint &screenPos);
 
     CellEditHost *m_host = nullptr;

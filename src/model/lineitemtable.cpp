@@ -42,6 +42,14 @@ QString notNumberMessage(const QString &value, const QString &columnName)
     return QStringLiteral("無効な値：%1\n[%2]欄には、半角の数字で入力して下さい。").arg(value, columnName);
 }
 
+void showNotNumber(const QString &value, int column)
+{
+    const QString name = column == 2   ? QStringLiteral("数量")
+                         : column == 4 ? QStringLiteral("単価")
+                                       : QStringLiteral("金額");
+    warn(notNumberMessage(value, name), QStringLiteral("数値入力"));
+}
+
 bool CalcTotals(PairedRowModel &rows, char howClass, TotalsBinding &b)
 {
     const DocKind *kind = lineItemKind(howClass);
@@ -259,10 +267,7 @@ bool LineItemTable::CheckCellValue(int row, int column, QString &value)
         return true;
 
     if (isNumberColumnOfLineItems(column) && !NormaliseNumberCell(value)) {
-        const QString name = column == 2   ? QStringLiteral("数量")
-                             : column == 4 ? QStringLiteral("単価")
-                                           : QStringLiteral("金額");
-        warn(notNumberMessage(value, name), QStringLiteral("数値入力"));
+        showNotNumber(value, column);
         value.clear();
         return false;
     }
@@ -428,9 +433,15 @@ bool LineItemTable::OnInsertSubtotal()
     if (data) {
         m_model.InsertRow(first);
         m_model.InsertRow(first);
-        m_model.LoadNumber(first, first + 1);
     }
+    // The caption goes in before the table is brought back to its size: an
+    // empty pair dropped above moves the new pair up, and the caption and
+    // the selection go with it.
     m_model.SetCellText(first, 1, kSubtotalItemText);
+    m_model.DeselectAll();
+    m_model.selectRange(first, first + 1);
+    if (data)
+        m_model.LoadNumber(first, first + 1);
     CalcTotals();
     m_undo.RefreshSaveUndo(true);
     return true;

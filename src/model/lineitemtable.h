@@ -165,3 +165,5 @@ private:
 
 // The message shown when a number cell is given something that is no number.
 QString notNumberMessage(const QString &value, const QString &columnName);
+// Shows that message for a number column of the line items (2, 4 or 5).
+void showNotNumber(const QString &value, int column);

@@ -261,6 +261,32 @@ int CountFileLines(const QString &path)
     return lines;
 }
 
+QChar halfWidthNumberChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= 0xFF10 && u <= 0xFF19)
+        return QChar(u'0' + (u - 0xFF10));
+    switch (u) {
+    case 0xFF0D:   // －
+    case 0x2212:   // −
+    case 0x30FC:   // ー
+        return u'-';
+    case 0xFF0E:   // ．
+    case 0x3002:   // 。
+        return u'.';
+    case 0xFF0C:   // ，
+    case 0x3001:   // 、
+        return u',';
+    default:
+        return c;
+    }
+}
+
+bool isNumberCharacter(QChar c)
+{
+    return isAsciiDigit(c) || c == u'-' || c == u'.' || c == u',';
+}
+
 NumberEditText AcceptNumberKey(const QString &text, int caret, QChar typed)
 {
     NumberEditText r{true, text, caret};

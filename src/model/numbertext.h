@@ -85,6 +85,16 @@ struct NumberEditText {
     int caret = 0;
 };
 
+// A character typed into a number field as the field reads it. The input
+// method cannot be switched off everywhere, so its full-width digits,
+// minus, point and comma (and the "ー", "。" and "、" it gives for those keys
+// in kana mode) become their half-width forms; any other character comes
+// back unchanged.
+QChar halfWidthNumberChar(QChar c);
+// Whether a character (after halfWidthNumberChar) belongs in a number at
+// all: a digit, "-", "." or ",". Anything else is refused with a message.
+bool isNumberCharacter(QChar c);
+
 // Digits and Backspace pass; "-" only once (the caret then moves to the start
 // so that the minus goes in front); "." only once; everything else is refused.
 NumberEditText AcceptNumberKey(const QString &text, int caret, QChar typed);

@@ -85,7 +85,9 @@ void PairedRowModel::InsertRow(int row)
 {
     if (row < 0)
         return;
-    m_rows.insert(qMin<qsizetype>(row, m_rows.size()), emptyRow());
+    const qsizetype at = qMin<qsizetype>(row, m_rows.size());
+    m_rows.insert(at, emptyRow());
+    m_selected.insert(qMin(at, m_selected.size()), false);
 }
 
 void PairedRowModel::RemoveRow(int row)
@@ -93,6 +95,8 @@ void PairedRowModel::RemoveRow(int row)
     if (row < 0 || row >= m_rows.size())
         return;
     m_rows.removeAt(row);
+    if (row < m_selected.size())
+        m_selected.removeAt(row);
 }
 
 void PairedRowModel::ClearRow(int row)
@@ -122,18 +126,23 @@ void PairedRowModel::LoadNumber(int keepFrom, int keepTo)
             if (keepFrom >= 0 && lower >= keepFrom && upper <= keepTo)
                 continue;
             if (!IsCellData(upper) && !IsCellData(lower)) {
-                m_rows.remove(upper, 2);
+                RemoveRow(upper);
+                RemoveRow(upper);
                 ++dropped;
             }
         }
-        for (; dropped < toDrop && m_rows.size() >= 2; ++dropped)
-            m_rows.remove(m_rows.size() - 2, 2);
+        for (; dropped < toDrop && m_rows.size() >= 2; ++dropped) {
+            RemoveRow(int(m_rows.size()) - 1);
+            RemoveRow(int(m_rows.size()) - 1);
+        }
         // An odd excess leaves one row over: the table holds the fixed count.
         if (m_rows.size() > m_fixedRows)
             m_rows.resize(m_fixedRows);
     }
     while (m_rows.size() < m_fixedRows)
         m_rows.append(emptyRow());
+    // The selection stays on the rows it marked, wherever they moved.
+    m_selected.resize(m_rows.size(), false);
 }
 
 int PairedRowModel::emptyPairCount() const

@@ -72,8 +72,10 @@ public:
     bool IsCellData(int row) const;
     // Whether either row of the pair that holds `row` has data.
     bool isPairData(int row) const;
-    // Inserts one empty row before the row (appends past the end); a negative
-    // row does nothing. Callers insert two rows for a pair and then LoadNumber.
+    // Inserts one empty, unselected row before the row (appends past the
+    // end); a negative row does nothing. Callers insert two rows for a pair
+    // and then LoadNumber. The selection moves with the rows, here and in
+    // RemoveRow and LoadNumber.
     void InsertRow(int row);
     // Removes one row (nothing when out of range).
     void RemoveRow(int row);
@@ -95,7 +97,11 @@ public:
 
     // All rows, for the undo snapshots.
     const QList<QStringList> &rows() const { return m_rows; }
-    void setRows(const QList<QStringList> &rows) { m_rows = rows; }
+    void setRows(const QList<QStringList> &rows)
+    {
+        m_rows = rows;
+        m_selected.resize(m_rows.size(), false);
+    }
 
     // --- Selection, by row index (as the list control keeps it) ---
     bool isSelected(int row) const;

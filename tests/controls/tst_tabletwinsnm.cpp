@@ -122,6 +122,8 @@ private slots:
     void cellMoves_data();
     void cellMoves();
     void typingCommitsAndTotals();
+    void fullWidthNumbers_data();
+    void fullWidthNumbers();
     void limitsRefuseOrCut_data();
     void limitsRefuseOrCut();
     void subtotalPairCells();
@@ -217,8 +219,10 @@ void TableTwinSnmTest::typingCommitsAndTotals()
     // A click on the lower row of the quantity edits the pair's quantity.
     p.click(1, 2);
     QCOMPARE(p.at(), QStringLiteral("0,2"));
-    p.type(QStringLiteral("12a34"));   // the letter is refused while typing
+    p.type(QStringLiteral("12a34"));   // the letter is refused while typing, with a word
     QCOMPARE(p.edit().text(), QStringLiteral("1,234"));
+    QCOMPARE(boxes.texts(), QStringList{notNumberMessage(QStringLiteral("a"), QStringLiteral("数量"))});
+    boxes.clear();
     p.key(Qt::Key_Tab);
     QCOMPARE(p.m().GetCellText(0, 2), QStringLiteral("1,234"));
     p.type(QStringLiteral("個"));
@@ -242,6 +246,54 @@ void TableTwinSnmTest::typingCommitsAndTotals()
     p.t().CalcTotals();
     QCOMPARE(page.itemText(1003), QStringLiteral("1,357,000"));
     QCOMPARE(boxes.texts(), QStringList());
+}
+
+void TableTwinSnmTest::fullWidthNumbers_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("inputMethod");   // committed by the input method, else typed as keys
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QStringList>("refused");   // each named in a message of the cell
+
+    QTest::newRow("full-width digits as keys") << 2 << false << "１２３４" << "1,234" << QStringList();
+    QTest::newRow("full-width digits and point") << 4 << true << "１２３４．５" << "1,234.5" << QStringList();
+    QTest::newRow("kana-mode minus and point") << 4 << true << "ー１２。５" << "-12.5" << QStringList();
+    QTest::newRow("full-width minus, comma") << 5 << true << "－１，０００" << "-1,000" << QStringList();
+    QTest::newRow("kana refused in one word") << 5 << true << "１あ２い" << "12" << QStringList{"あい"};
+    QTest::newRow("letters refused key by key") << 2 << false << "3ｘy" << "3" << QStringList{"ｘ", "y"};
+}
+
+// The input method cannot be switched off here: what it sends for digits
+// reaches the number cell as digits, anything else is refused with a word.
+void TableTwinSnmTest::fullWidthNumbers()
+{
+    QFETCH(int, column);
+    QFETCH(bool, inputMethod);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QStringList, refused);
+    Settings settings;
+    Page p;
+    ScriptedMessageBoxes boxes;
+    p.m().SetCellText(0, 2, QStringLiteral("1"));   // an amount of a line with its quantity
+    p.click(0, column);
+    QCOMPARE(p.at(), QStringLiteral("0,%1").arg(column));
+    if (inputMethod) {
+        QInputMethodEvent commit;
+        commit.setCommitString(typed);
+        QCoreApplication::sendEvent(&p.edit(), &commit);
+    } else {
+        p.type(typed);
+    }
+    QCOMPARE(p.edit().text(), shown);
+    const QString name = column == 2 ? QStringLiteral("数量") : column == 4 ? QStringLiteral("単価") : QStringLiteral("金額");
+    QStringList expected;
+    for (const QString &r : refused)
+        expected << notNumberMessage(r, name);
+    QCOMPARE(boxes.texts(), expected);
+    p.key(Qt::Key_Tab);
+    QCOMPARE(p.m().GetCellText(0, column), shown);
 }
 
 void TableTwinSnmTest::limitsRefuseOrCut_data()

@@ -50,6 +50,8 @@ private slots:
     void dragMovesEveryDraggedPair_data();
     void dragMovesEveryDraggedPair();
     void dropCopyAndRefusals();
+    void insertionWithTheOnlyEmptyPairAbove_data();
+    void insertionWithTheOnlyEmptyPairAbove();
     void insertSubtotal();
     void rangeSum();
     void rowPacing();
@@ -313,6 +315,45 @@ void TableCommandsTest::dropCopyAndRefusals()
     m_table->CheckEditable(true, false);
     QVERIFY(!m_table->canDropOn(10));
     QVERIFY(!m_table->dropExec(10, kPairText, DropEffect::Copy));
+}
+
+void TableCommandsTest::insertionWithTheOnlyEmptyPairAbove_data()
+{
+    QTest::addColumn<bool>("subtotal");
+    QTest::newRow("blank pair") << false;
+    QTest::newRow("subtotal") << true;
+}
+
+// The table is full but for one empty pair above the selected line: that
+// pair makes the room and the rows below it move up. The new pair takes the
+// caption and the selection, the line keeps its item, and the next Delete
+// takes the new pair, not the line.
+void TableCommandsTest::insertionWithTheOnlyEmptyPairAbove()
+{
+    QFETCH(bool, subtotal);
+    PairedRowModel &m = m_table->model();
+    fillAllPairs(m);
+    m.SetCellText(2, 1, QString());
+    selectPair(m, 10);
+    QVERIFY(subtotal ? m_table->OnInsertSubtotal() : m_table->OnInsertBlank());
+
+    QCOMPARE(m.rowCount(), m.fixedRowCount());
+    QCOMPARE(m.selectedRows(), (QList<int>{18, 19}));
+    QCOMPARE(m.GetCellText(18, 1), subtotal ? kSubtotalItemText : QString());
+    QCOMPARE(m.GetCellText(16, 1), QStringLiteral("item 9"));
+    QCOMPARE(m.GetCellText(20, 1), QStringLiteral("item 10"));
+    const auto everyItemOnce = [&m] {
+        const QStringList all = items(m, m.pairCount());
+        for (int p = 0; p < m.pairCount(); ++p)
+            if (p != 1 && all.count(QStringLiteral("item %1").arg(p)) != 1)
+                return false;
+        return true;
+    };
+    QVERIFY(everyItemOnce());
+
+    QVERIFY(m_table->DeleteSelectedPairs());
+    QVERIFY(everyItemOnce());
+    QCOMPARE(m.GetCellText(subtotal ? 20 : 18, 1), QStringLiteral("item 10"));
 }
 
 void TableCommandsTest::insertSubtotal()
