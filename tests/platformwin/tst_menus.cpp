@@ -41,6 +41,7 @@ private slots:
     void routesCommandsById();
     void greysWhenThePopupOpens();
     void promptsForTheStatusBar();
+    void greyedItemsShowTheirPromptToo();
     void missingMenuIsReported();
 };
 
@@ -114,6 +115,39 @@ void TstMenus::promptsForTheStatusBar()
                                 QStringLiteral("作成した見積書リストを表示します"), QString(),
                                 QStringLiteral("ソルベック")}));
     QCOMPARE(menu.prompt(32784), QStringLiteral("作成した見積書リストを表示します"));
+}
+
+void TstMenus::greyedItemsShowTheirPromptToo()
+{
+    QMenuBar bar;
+    CCommandMenu menu(testMenu());
+    menu.buildMenuBar(&bar);
+    QStringList pane;
+    QList<int> routed;
+    menu.onPrompt([&](const QString &t) { pane << t; });
+    menu.onCommand([&](int id) { routed << id; });
+    QMenu *popup = bar.actions().at(1)->menu();
+    popup->popup(QPoint(20, 20));
+    QVERIFY(QTest::qWaitForWindowExposed(popup));
+    QVERIFY(!menu.isEnabled(32905));
+
+    // The pointer on the greyed item highlights it and shows its prompt ...
+    const QRect greyed = popup->actionGeometry(menu.action(32905));
+    QTest::mouseMove(popup, greyed.center());
+    QTRY_COMPARE(pane.value(pane.size() - 1), QStringLiteral("電卓の起動"));
+    QCOMPARE(popup->activeAction(), menu.action(32905));
+    // ... and choosing it does nothing.
+    QTest::mouseClick(popup, Qt::LeftButton, {}, greyed.center());
+    QVERIFY(routed.isEmpty());
+
+    // The arrow keys stop on it too.
+    popup->setActiveAction(menu.action(32885));
+    pane.clear();
+    QTest::keyClick(popup, Qt::Key_Down);   // the sub-menu "詳細"
+    QTest::keyClick(popup, Qt::Key_Down);
+    QCOMPARE(popup->activeAction(), menu.action(32905));
+    QCOMPARE(pane.value(pane.size() - 1), QStringLiteral("電卓の起動"));
+    popup->close();
 }
 
 void TstMenus::missingMenuIsReported()

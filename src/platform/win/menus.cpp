@@ -3,9 +3,40 @@
 #include "stringtable.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QtDebug>
+
+namespace {
+
+// Greyed items highlight as the others do, so that their prompt shows while
+// the pointer or the arrow keys are on them; choosing them does nothing.
+class GreyedItemsHighlight : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_Menu_AllowActiveAndDisabled)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+QStyle *menuStyle()
+{
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new GreyedItemsHighlight;
+        style->setParent(qApp);
+    }
+    return style;
+}
+
+} // namespace
 
 CCommandMenu::CCommandMenu(int menuId, QObject *parent) : QObject(parent)
 {
@@ -84,6 +115,7 @@ void CCommandMenu::fill(QMenu *menu, const QList<resources::MenuEntry> &entries)
 
 void CCommandMenu::watch(QMenu *menu)
 {
+    menu->setStyle(menuStyle());
     connect(menu, &QMenu::aboutToShow, this, [this, menu] {
         ++m_openMenus;
         updatePopup(menu);
