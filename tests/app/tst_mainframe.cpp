@@ -272,8 +272,9 @@ void TstMainFrame::editorsAreAskedInTheirOrder_data()
         << "MS" << QList<int>{IDNO, IDCANCEL} << QStringList{"請求書の保存", "見積書の保存"} << 5;
     QTest::newRow("neither saved") << "MS" << QList<int>{IDNO, IDNO} << QStringList{"請求書の保存", "見積書の保存"}
                                    << 3;
-    QTest::newRow("both saved") << "MS" << QList<int>{IDYES, IDYES} << QStringList{"請求書の保存", "見積書の保存"}
-                                << 3;
+    // Documents cannot be stored yet: "Yes" says so and the invoice stays.
+    QTest::newRow("yes stores nothing") << "MS" << QList<int>{IDYES} << QStringList{"請求書の保存", "請求書の保存"}
+                                        << 5;
     QTest::newRow("all six, in the fixed order")
         << "ORDMNS" << QList<int>{IDNO, IDNO, IDNO, IDNO, IDNO, IDNO}
         << QStringList{"請求書の保存", "納品書の保存", "見積書の保存", "明細書の保存", "領収書の保存", "注文書の保存"}
@@ -308,6 +309,11 @@ void TstMainFrame::editorsAreAskedInTheirOrder()
     if (!asked.isEmpty()) {
         QCOMPARE(f.boxes.texts().first(), QStringLiteral("請求No S-NO は更新されてます、保存しますか？"));
         QCOMPARE(f.boxes.boxes.first().flags, unsigned(MB_YESNOCANCEL | MB_ICONQUESTION));
+    }
+    if (answers.value(0) == IDYES) {
+        QCOMPARE(f.boxes.texts().at(1), QStringLiteral("この版では請求書を保存できません。\n入力した内容は保存されていません。"));
+        QCOMPARE(f.boxes.boxes.at(1).flags, unsigned(MB_OK | MB_ICONWARNING));
+        QVERIFY(v->editorPage(0)->isModified());
     }
     if (asked.contains(QStringLiteral("明細書の保存")))
         QCOMPARE(f.boxes.texts().at(3), QStringLiteral("内容が更新されてます、保存しますか？"));

@@ -10,6 +10,7 @@
 #include "editors/common/myeditnebiki.h"
 #include "model/tablemessages.h"
 
+#include <QFontMetricsF>
 #include <QRadioButton>
 
 namespace {
@@ -96,6 +97,9 @@ private slots:
     void discountField();
     void lockedDocument_data();
     void lockedDocument();
+    void yesStoresNothingYet();
+    void figuresShowWhole_data();
+    void figuresShowWhole();
 };
 
 // The whole way of a user: a new invoice, a line, the tax mode, a subtotal,
@@ -170,8 +174,12 @@ void TstEditorTable::invoiceFromTheMenu()
     QVERIFY(!page.isItemEnabled(1301));
     QCOMPARE(page.itemText(1153), QStringLiteral("4,100"));
 
-    // The next new invoice starts empty, with the default tax mode again.
+    // The lines are asked about first; without saving, the next new
+    // invoice starts empty, with the default tax mode again.
+    f.boxes.answers << IDNO;
     e.newDocument();
+    QCOMPARE(f.boxes.captions(), QStringList{QStringLiteral("請求書の保存")});
+    f.boxes.clear();
     for (int row = 0; row < 8; ++row)
         QCOMPARE(e.rows().IsCellData(row), false);
     QCOMPARE(page.checkedRadio(1021), 1);
@@ -406,6 +414,92 @@ void TstEditorTable::lockedDocument()
     QTest::keyClick(edit, Qt::Key_Delete);
     QCOMPARE(edit->text(), QStringLiteral("0"));
     QCOMPARE(p.itemText(1038), QStringLiteral("1,100"));
+    QVERIFY(f.boxes.boxes.isEmpty());
+}
+
+// Until documents can be stored, "Yes" to the save question says that
+// nothing was stored and keeps the lines on the page.
+void TstEditorTable::yesStoresNothingYet()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    EditorUnderTest e(f, 4);
+    e.newDocument();
+    e.typeLine(0, QStringLiteral("Desk"), QStringLiteral("2"), QStringLiteral("1500"));
+    QVERIFY(e.page().isModified());
+    const QString notStored = QStringLiteral("この版では見積書を保存できません。\n入力した内容は保存されていません。");
+    for (int command : {32788, 32784}) {   // 見積書 新規作成, 見積書 リスト
+        f.boxes.clear();
+        f.boxes.answers << IDYES;
+        QVERIFY(f.frame()->commandMenu()->trigger(command));
+        e.deliver();
+        QCOMPARE(f.boxes.captions(), (QStringList{QStringLiteral("見積書の保存"), QStringLiteral("見積書の保存")}));
+        QCOMPARE(f.boxes.texts().at(1), notStored);
+        QCOMPARE(f.view()->currentPage(), 4);
+        QCOMPARE(e.rows().GetCellText(0, 1), QStringLiteral("Desk"));
+        QCOMPARE(e.page().itemText(1153), QStringLiteral("3,000"));
+        QVERIFY(e.page().isModified());
+    }
+}
+
+void TstEditorTable::figuresShowWhole_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("lines");   // "typed" lines, or the whole table filled
+    QTest::addColumn<QString>("margin");
+    const QList<QPair<int, QString>> pages = {
+        {0, "invoice"}, {2, "delivery slip"}, {4, "estimate"}, {6, "statement"}, {10, "order"}};
+    for (const auto &[page, name] : pages) {
+        QTest::addRow("%s, margin 100.0", qPrintable(name)) << page << "no cost" << "100.0";
+        QTest::addRow("%s, margin -10.0", qPrintable(name)) << page << "dear cost" << "-10.0";
+        QTest::addRow("%s, largest amounts", qPrintable(name)) << page << "largest amounts" << "100.0";
+        QTest::addRow("%s, lowest margin", qPrintable(name)) << page << "lowest margin" << "";
+    }
+}
+
+// Every figure label shows its whole text: the ordinary ones in their own
+// font or a little smaller, the largest the totals can reach narrower.
+void TstEditorTable::figuresShowWhole()
+{
+    QFETCH(int, page);
+    QFETCH(QString, lines);
+    QFETCH(QString, margin);
+    AppFixture f;
+    f.writeBaseSettings({{BaseTaxRate, "10"}, {BaseTaxModeMNO, "1"}, {BaseTaxModeSD, "1"}});
+    QVERIFY(f.start());
+    EditorUnderTest e(f, page);
+    e.newDocument();
+    CEditorPage &p = e.page();
+    const bool ordinary = lines == u"no cost" || lines == u"dear cost";
+    if (ordinary) {
+        e.typeLine(0, QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("1000"));
+        if (lines == u"dear cost") {
+            e.click(1, 4);
+            e.type(QStringLiteral("1100\t"));
+        }
+    } else {
+        const bool largest = lines == u"largest amounts";
+        for (int pair = 0; pair < e.rows().pairCount(); ++pair) {
+            e.rows().SetCellText(2 * pair, 2, QStringLiteral("1"));
+            e.rows().SetCellText(2 * pair, 5, largest ? QStringLiteral("9,999,999,999") : QStringLiteral("1"));
+            if (!largest)
+                e.rows().SetCellText(2 * pair + 1, 5, QStringLiteral("9,999,999,999"));
+        }
+        e.table().CalcTotals();
+    }
+    if (!margin.isEmpty())
+        QCOMPARE(p.itemText(1244), margin);
+    QVERIFY(p.figureLabels().contains(1244));
+    for (int id : p.figureLabels()) {
+        auto *label = p.itemAs<CStatic>(id);
+        QVERIFY(label && label->isVisible());
+        const QString text = label->text();
+        const qreal shown = QFontMetricsF(label->fittedFont()).horizontalAdvance(text) * label->fittedScale();
+        QVERIFY2(shown <= label->contentsRect().width() + 0.01,
+                 qPrintable(QStringLiteral("%1: \"%2\"").arg(id).arg(text)));
+        if (ordinary)
+            QCOMPARE(label->fittedScale(), 1.0);
+    }
     QVERIFY(f.boxes.boxes.isEmpty());
 }
 

@@ -81,6 +81,16 @@ CEditorPage::CEditorPage(const EditorKind &kind, QWidget *parent)
     }
 }
 
+QList<int> CEditorPage::figureLabels() const
+{
+    if (!m_kind.hasItemTable)
+        return {};
+    QList<int> ids{1038, 1039, 1244};
+    if (m_kind.hasTax)
+        ids << 1153 << 1150 << 1200;
+    return ids;
+}
+
 bool CEditorPage::OnInitDialog()
 {
     CDialogBase::OnInitDialog();
@@ -132,6 +142,11 @@ void CEditorPage::setUpItemTable()
     }
     for (int id : taxRadios(m_kind))
         setItemColors(id, kLabelText);
+    // A figure shows whole whatever the totals come to ("100.0", "-10.0", a
+    // total of thirteen digits): its label draws it smaller where needed.
+    for (int id : figureLabels())
+        if (auto *label = itemAs<CStatic>(id))
+            label->setFitText(true);
 
     const QString stop = m_kind.doc.hasTax ? QStringLiteral("。") : QString();
     setToolTip(1299, QStringLiteral("セル移動方向") + stop);
@@ -242,9 +257,17 @@ int CEditorPage::askSave()
 
 bool CEditorPage::saveDocument()
 {
-    // The page holds no document content yet, so there is nothing to write.
-    m_bModified = false;
-    return true;
+    // Documents cannot be stored yet: say so, and keep the page as it is.
+    MessageBoxEx(QStringLiteral("この版では%1を保存できません。\n入力した内容は保存されていません。").arg(m_kind.kindName),
+                 m_kind.askCaption, MB_OK | MB_ICONWARNING);
+    return false;
+}
+
+bool CEditorPage::isModified() const
+{
+    if (isLocked())
+        return false;
+    return m_bModified || (m_table && m_table->isModified());
 }
 
 void CEditorPage::newDocument(bool setDefaults, bool scrollTop)

@@ -84,14 +84,19 @@ public:
     bool isSubmitted() const;
     // Submitted or held by another computer: nothing on the page changes.
     bool isLocked() const { return isSubmitted() || m_bWorking != 0; }
-    // The page's unsaved changes. The page's fields and table set it.
-    bool isModified() const { return m_bModified; }
+    // The page's unsaved changes: its fields or its lines changed. A locked
+    // document is never modified.
+    bool isModified() const;
     void setModified(bool modified) { m_bModified = modified; }
     // The input block hidden so that the item table has the page.
     bool isFolded() const { return m_bFolded; }
     void restoreLayout();
     // A fresh undo base for the item table, before the page is shown.
     void refreshSaveUndo();
+
+    // The labels that show the figures of the totals (amount, cost total,
+    // margin; with tax also subtotal, tax and total).
+    QList<int> figureLabels() const;
 
     // The item table; null on the receipt page.
     CTableTwinSNM *table() const { return m_table; }
@@ -106,7 +111,8 @@ public:
 protected:
     bool OnInitDialog() override;
     void OnSize(int cx, int cy) override;
-    // Saves the page; false when it failed (its message shown).
+    // Saves the page; false when it failed or stored nothing (its message
+    // shown): the page then stays as it is.
     virtual bool saveDocument();
 
 private:

@@ -1,12 +1,15 @@
 #include "editors/common/myeditnebiki.h"
 
 #include "controls/celltwinsnm.h"
+#include "controls/model/numbertext.h"
 #include "platform/core/messagebox.h"
 #include "platform/win/dialogbase.h"
 #include "platform/win/ime.h"
 #include "store/textroutines.h"
 
 #include <QKeyEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QMouseEvent>
 
 QString cleanDiscountText(const QString &text)
@@ -26,12 +29,36 @@ CMyEditNebiki::CMyEditNebiki(QWidget *parent) : CEdit(parent)
 {
     setAcceptDrops(false);
     platform::setImeMode(this, platform::ImeMode::Off);
-    // A paste from the edit's menu is no typed character: it keeps only its
-    // digits, so that nothing but an amount reaches the field.
+    // A paste from the edit's menu or the input method's text is no typed
+    // character: it keeps only its digits (full-width ones as half-width),
+    // so that nothing but an amount reaches the field.
     connect(this, &QLineEdit::textEdited, this, [this] {
         if (!m_bTyping)
             afterOtherEdit();
     });
+    connect(this, &QLineEdit::textChanged, this, &CMyEditNebiki::fitFont);
+}
+
+void CMyEditNebiki::fitFont()
+{
+    if (!m_hasDesignFont) {
+        m_designFont = font();
+        m_hasDesignFont = true;
+    }
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+    // The edit keeps a margin of two pixels at each side of its text.
+    const qreal room = contents.width() - textMargins().left() - textMargins().right() - 4;
+    const QFont fitted = fitFontToWidth(m_designFont, text(), room);
+    if (fitted != font())
+        setFont(fitted);
+}
+
+void CMyEditNebiki::resizeEvent(QResizeEvent *e)
+{
+    CEdit::resizeEvent(e);
+    fitFont();
 }
 
 bool CMyEditNebiki::isLocked()
@@ -83,8 +110,8 @@ void CMyEditNebiki::keyPressEvent(QKeyEvent *e)
         return;
     }
     // Only digits and "-" reach the field (no decimal point, no control
-    // characters, so no keyboard paste either).
-    const QChar c = typed.size() == 1 ? typed.at(0) : QChar();
+    // characters, so no keyboard paste either); full-width ones count.
+    const QChar c = typed.size() == 1 ? halfWidthNumberChar(typed.at(0)) : QChar();
     if ((c >= u'0' && c <= u'9') || c == u'-')
         typeCharacter(c);
     e->accept();
@@ -111,9 +138,11 @@ void CMyEditNebiki::typeCharacter(QChar c)
 void CMyEditNebiki::afterOtherEdit()
 {
     QString digits;
-    for (QChar c : text())
+    for (QChar c : text()) {
+        c = halfWidthNumberChar(c);
         if (c >= u'0' && c <= u'9')
             digits += c;
+    }
     m_bTyping = true;
     setText(cleanDiscountText(digits));
     end(false);

@@ -7,6 +7,8 @@
 
 #include "platform/win/controls.h"
 
+#include <QFont>
+
 class CCellTwinSNM;
 
 // The text the field shows after a typed character went in: everything
@@ -30,8 +32,13 @@ public:
     // and counts as locked.
     bool isLocked();
 
+    // The font the figure is shown in now: the field's own, or smaller
+    // (down to four fifths) while the figure is wider than the field.
+    void fitFont();
+
 protected:
     void keyPressEvent(QKeyEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
     void contextMenuEvent(QContextMenuEvent *e) override;
@@ -44,4 +51,6 @@ private:
     CCellTwinSNM *m_table = nullptr;
     char m_howClass = 0;
     bool m_bTyping = false;
+    QFont m_designFont;
+    bool m_hasDesignFont = false;
 };

@@ -2,6 +2,7 @@
 
 #include "dc.h"
 
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -124,6 +125,70 @@ void CStatic::mouseDoubleClickEvent(QMouseEvent *e)
     QLabel::mouseDoubleClickEvent(e);
     if (m_notify && e->button() == Qt::LeftButton)
         emit doubleClicked();
+}
+
+void CStatic::setFitText(bool on)
+{
+    m_fitText = on;
+    update();
+}
+
+QFont fitFontToWidth(const QFont &font, const QString &text, qreal room)
+{
+    const qreal points = font.pointSizeF();
+    const int pixels = font.pixelSize();
+    QFont f = font;
+    for (int percent = 100; percent >= 80; percent -= 5) {
+        f = font;
+        if (points > 0)
+            f.setPointSizeF(points * percent / 100);
+        else if (pixels > 0)
+            f.setPixelSize(std::max(1, pixels * percent / 100));
+        if (QFontMetricsF(f).horizontalAdvance(text) <= room)
+            break;
+    }
+    return f;
+}
+
+QFont CStatic::fittedFont() const
+{
+    return m_fitText ? fitFontToWidth(font(), text(), contentsRect().width()) : font();
+}
+
+qreal CStatic::fittedScale() const
+{
+    if (!m_fitText)
+        return 1;
+    const qreal width = QFontMetricsF(fittedFont()).horizontalAdvance(text());
+    const qreal room = contentsRect().width();
+    return width > room && width > 0 ? room / width : 1;
+}
+
+void CStatic::paintEvent(QPaintEvent *e)
+{
+    if (!m_fitText) {
+        QLabel::paintEvent(e);
+        return;
+    }
+    QPainter p(this);
+    const QFont f = fittedFont();
+    p.setFont(f);
+    p.setPen(palette().color(isEnabled() ? QPalette::Normal : QPalette::Disabled, foregroundRole()));
+    QRectF r = contentsRect();
+    // Text at the top keeps the baseline of the label's own font, so that a
+    // smaller figure still lines up with its caption.
+    if (alignment() & Qt::AlignTop)
+        r.setTop(r.top() + QFontMetricsF(font()).ascent() - QFontMetricsF(f).ascent());
+    const qreal scale = fittedScale();
+    if (scale < 1) {
+        // Narrower glyphs across the whole label.
+        p.translate(r.left(), 0);
+        p.scale(scale, 1);
+        p.drawText(QRectF(0, r.top(), r.width() / scale, r.height()), int(alignment()) | Qt::TextSingleLine,
+                   text());
+        return;
+    }
+    p.drawText(r, int(alignment()) | Qt::TextSingleLine, text());
 }
 
 // ---------------------------------------------------------------------------

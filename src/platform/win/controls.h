@@ -87,6 +87,15 @@ public:
     explicit CStatic(QWidget *parent = nullptr);
     void setNotify(bool on) { m_notify = on; }
 
+    // A figure: its one line of text always shows whole. When the label is
+    // too narrow for it the text is drawn in a smaller font (down to four
+    // fifths of the label's font), and beyond that narrower.
+    void setFitText(bool on);
+    bool fitsText() const { return m_fitText; }
+    // The font and the horizontal scale (1: none) the text is drawn with now.
+    QFont fittedFont() const;
+    qreal fittedScale() const;
+
 signals:
     void clicked();
     void doubleClicked();
@@ -94,10 +103,17 @@ signals:
 protected:
     void mouseReleaseEvent(QMouseEvent *e) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
 
 private:
     bool m_notify = false;
+    bool m_fitText = false;
 };
+
+// The font for a line of text in `room` pixels: the font itself when the
+// text fits, else the largest of 95 % ... 80 % of it that fits (80 % when
+// none does).
+QFont fitFontToWidth(const QFont &font, const QString &text, qreal room);
 
 // A list box. userSelectionChanged() only for changes made with the mouse
 // or the keyboard.
