@@ -6,8 +6,10 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QStyleOption>
 #include <QtDebug>
 
 namespace {
@@ -23,6 +25,17 @@ public:
         if (hint == SH_Menu_AllowActiveAndDisabled)
             return 1;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        // The highlighted greyed item shows its bar too, in a paler tone.
+        if (element == CE_MenuItem && (option->state & State_Selected) && !(option->state & State_Enabled)) {
+            QColor bar = option->palette.color(QPalette::Active, QPalette::Highlight);
+            bar.setAlpha(70);
+            painter->fillRect(option->rect, bar);
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
     }
 };
 
