@@ -83,10 +83,10 @@ CEditorPage::CEditorPage(const EditorKind &kind, QWidget *parent)
 
 QList<int> CEditorPage::figureLabels() const
 {
-    if (!m_kind.hasItemTable)
+    if (!m_kind.doc.hasLineItems)
         return {};
     QList<int> ids{1038, 1039, 1244};
-    if (m_kind.hasTax)
+    if (m_kind.doc.hasTax)
         ids << 1153 << 1150 << 1200;
     return ids;
 }
@@ -258,8 +258,8 @@ int CEditorPage::askSave()
 bool CEditorPage::saveDocument()
 {
     // Documents cannot be stored yet: say so, and keep the page as it is.
-    MessageBoxEx(QStringLiteral("この版では%1を保存できません。\n入力した内容は保存されていません。").arg(m_kind.kindName),
-                 m_kind.askCaption, MB_OK | MB_ICONWARNING);
+    MessageBoxEx(QStringLiteral("この版では%1を保存できません。\n入力した内容は保存されていません。").arg(m_kind.doc.name),
+                 m_kind.doc.saveCaption, MB_OK | MB_ICONWARNING);
     return false;
 }
 

@@ -1,7 +1,7 @@
 #include "editors/common/myeditnebiki.h"
 
 #include "controls/celltwinsnm.h"
-#include "controls/model/numbertext.h"
+#include "model/numbertext.h"
 #include "platform/core/messagebox.h"
 #include "platform/win/dialogbase.h"
 #include "platform/win/ime.h"
