@@ -1,0 +1,147 @@
+#include "printdocdata.h"
+
+#include "platform/core/fileops.h"
+#include "platform/core/textfile.h"
+#include "store/textroutines.h"
+#include "store/workfolders.h"
+
+namespace {
+
+// Far beyond the rows any editor writes (a few hundred): a larger index is a
+// damaged line and must not make the reader reserve memory for it.
+constexpr int kMaxItemRowIndex = 65535;
+
+// The profile keys of the stamp print flags of each kind's documents.
+QString stampFlagsKey(QChar letter)
+{
+    switch (letter.unicode()) {
+    case u'M': return QStringLiteral("Mt");
+    case u'N': return QStringLiteral("Nt");
+    case u'S': return QStringLiteral("Sk");
+    case u'O': return QStringLiteral("Od");
+    default: return QString();
+    }
+}
+
+} // namespace
+
+QString PrintDocData::itemField(int r, int f) const
+{
+    return r >= 0 && r < itemRows.size() ? itemRows.at(r).value(f) : QString();
+}
+
+bool PrintDocData::hasItemRow(int r) const
+{
+    return r >= 0 && r < itemRows.size() && !itemRows.at(r).isEmpty();
+}
+
+PrintDocData makePrintDocData(QChar letter, const QStringList &indexRow, const QList<ItemRow> &items,
+                              const QStringList &baseSettings)
+{
+    PrintDocData d;
+    d.letter = letter;
+    d.indexRow = indexRow;
+    while (d.indexRow.size() < 31)
+        d.indexRow << QString();
+    d.baseSettings = baseSettings;
+    while (d.baseSettings.size() < 41)
+        d.baseSettings << QString();
+
+    int last = -1;
+    for (const ItemRow &item : items)
+        if (item.row >= 0 && item.row <= kMaxItemRowIndex)
+            last = std::max(last, item.row);
+    if (last < 0) {
+        d.lastRowIndex = 0;
+    } else {
+        d.lastRowIndex = last % 2 == 0 ? last + 1 : last;
+        d.itemRows.resize(d.lastRowIndex + 1);
+        for (const ItemRow &item : items) {
+            if (item.row < 0 || item.row > kMaxItemRowIndex)
+                continue;
+            QStringList fields{QString::number(item.row)};
+            for (int c = 0; c < 5; ++c)
+                fields << item.cells.value(c);
+            d.itemRows[item.row] = fields;
+        }
+    }
+    d.direction = printDirectionOf(d.baseSettings, letter);
+    d.pageCount = pageCountFor(d.lastRowIndex, d.direction);
+    const QString submitted = d.indexRow.at(16);
+    d.copyFlag = (!submitted.isEmpty() && submitted != QStringLiteral("まだ")) ? 1 : 0;
+    return d;
+}
+
+ItemRow parseItemLine(const QString &line)
+{
+    QStringList fields;
+    splitFixedByChar(u'\t', 6, fields, line);
+    ItemRow item;
+    bool digits = false;
+    const int row = leadingInt(fields.at(0), &digits);
+    item.row = digits ? row : -1;
+    item.cells = fields.mid(1);
+    return item;
+}
+
+int readItemFile(const QString &path, QList<ItemRow> &rows, QString *error)
+{
+    rows.clear();
+    TextFile file;
+    if (!file.open(path, TextFile::Read)) {
+        if (error)
+            *error = QStringLiteral("%1\n明細ファイルを読み込めません。").arg(path);
+        return -1;
+    }
+    QString line;
+    while (file.readString(line)) {
+        if (line.isEmpty())
+            continue;
+        const ItemRow item = parseItemLine(line);
+        if (item.row >= 0 && item.row <= kMaxItemRowIndex)
+            rows << item;
+    }
+    return int(rows.size());
+}
+
+QString sealFrameSettingPath(QChar letter)
+{
+    return platform::joinPath(workPaths().inf, QStringLiteral("print%1.pos").arg(letter));
+}
+
+bool readSealFrameSetting(QChar letter, SealFrameSetting &setting, QString *error)
+{
+    setting = SealFrameSetting();
+    const QString path = sealFrameSettingPath(letter);
+    if (platform::checkFileExist(path) == 0)
+        return true;
+    TextFile file;
+    if (!file.open(path, TextFile::Read)) {
+        if (error)
+            *error = QStringLiteral("%1\n社印・検印枠の設定を読み込めません。").arg(path);
+        return false;
+    }
+    QString line;
+    if (file.readString(line))
+        setting.sealChoice = leadingInt(line);
+    if (file.readString(line))
+        setting.frameCount = leadingInt(line);
+    return true;
+}
+
+QString readStampFlags(QChar letter)
+{
+    const QString key = stampFlagsKey(letter);
+    return key.isEmpty() ? QString() : GetProfileString(kSecKenin, key);
+}
+
+QString sealImagePath(int sealChoice)
+{
+    return platform::joinPath(workPaths().inf,
+                              sealChoice == 1 ? QStringLiteral("imgA.JPG") : QStringLiteral("imgB.JPG"));
+}
+
+QString stampImagePath(int number)
+{
+    return platform::joinPath(workPaths().personalInf, QStringLiteral("%1%2.JPG").arg(kStampImageStem).arg(number));
+}

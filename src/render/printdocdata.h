@@ -1,0 +1,85 @@
+#pragma once
+// PrintDocData: everything a document renderer draws from. The preview (or
+// any caller) fills it once; painters and PDF writers only read it, so they
+// never depend on an editor page.
+
+#include "render/rendercommon.h"
+
+#include <QChar>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Seal choice (0 none, 1 seal image A, 2 seal image B) and stamp-frame
+// count (0-3) of a kind, kept in "print<letter>.pos" in the shared INF folder.
+struct SealFrameSetting {
+    int sealChoice = 0;
+    int frameCount = 0;
+};
+
+// One stored item row: its list-row index and its cells (name, quantity,
+// unit, unit price, amount; missing cells are empty).
+struct ItemRow {
+    int row = -1;
+    QStringList cells;
+};
+
+// Item row fields as the renderers number them.
+enum ItemField { ItemRowIndex = 0, ItemName = 1, ItemQuantity = 2, ItemUnit = 3, ItemPrice = 4, ItemAmount = 5 };
+
+struct PrintDocData {
+    QChar letter;                  // 'M' estimate, 'N' delivery slip, 'S' invoice, 'O' order
+    QStringList indexRow;          // the document's index row, 31 fields
+    QList<QStringList> itemRows;   // element i: the six fields of list row i; empty where none
+    int lastRowIndex = -1;         // the item file's last row index made odd; 0 empty; -1 none
+    int pageCount = 1;
+    int copyFlag = 0;              // 1: the copy mark "(控)"
+    SealFrameSetting seal;
+    QString stampFlags;            // "%d\t%d\t%d"; empty when not set
+    PrintDirection direction = PrintDirection::Tate;
+    QStringList baseSettings;      // the 41 BaseSettings lines
+
+    // Painters only.
+    int pageToDraw = 0;            // screen: the 1-based page shown; 0 prints every page
+    int scrollY = 0;
+    int scrollX = 0;
+    double fontScale = 10.0;       // 10.0 on paper; 10.4 x zoom on the screen
+    double deviceScale = 1.0;      // 1/600 inch per device pixel: 600 / dpi on paper; 6.0 / zoom on screen
+
+    // Index row field i ("" beyond the row).
+    QString field(int i) const { return indexRow.value(i); }
+    // Field f of list row r ("" where there is none).
+    QString itemField(int r, int f) const;
+    bool hasItemRow(int r) const;
+};
+
+// The data of a document from its index row (as stored) and its item rows:
+// last row index, page count by the kind's layout in `baseSettings`, and the
+// copy mark when the document is submitted. Seal, stamps and the device
+// fields keep their defaults; a letter other than M, N, O, S is kept (the
+// renderers refuse it).
+PrintDocData makePrintDocData(QChar letter, const QStringList &indexRow, const QList<ItemRow> &items,
+                              const QStringList &baseSettings);
+
+// The six fields of an item line as the item file stores it ("%d\t..."); a
+// line without a row index gives row -1.
+ItemRow parseItemLine(const QString &line);
+
+// Reads a document's item file: every line whole, whatever its length. -1
+// and a message in *error when the file cannot be read; rows whose index is
+// not a row number are left out.
+int readItemFile(const QString &path, QList<ItemRow> &rows, QString *error = nullptr);
+
+// The seal and stamp-frame setting of a kind from its file; 0 and 0 when
+// the file does not exist. False with a message when it exists but cannot
+// be read.
+bool readSealFrameSetting(QChar letter, SealFrameSetting &setting, QString *error = nullptr);
+QString sealFrameSettingPath(QChar letter);
+
+// This computer's stamp print flags of a kind (profile section Kenin); empty
+// when not set or for other letters.
+QString readStampFlags(QChar letter);
+
+// Seal image A or B in the shared INF folder, stamp image 1-3 in the personal one.
+QString sealImagePath(int sealChoice);
+QString stampImagePath(int number);

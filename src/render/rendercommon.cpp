@@ -1,0 +1,359 @@
+#include "rendercommon.h"
+
+#include "platform/core/cp932.h"
+#include "store/basesettings.h"
+#include "store/textroutines.h"
+#include "store/workfolders.h"
+
+#include <cstdlib>
+#include <limits>
+
+PrintDirection printDirectionFromValue(int value)
+{
+    switch (value) {
+    case 1: return PrintDirection::Yoko;
+    case 2: return PrintDirection::Yoko1;
+    default: return PrintDirection::Tate;
+    }
+}
+
+LayoutRows layoutRows(PrintDirection direction)
+{
+    switch (direction) {
+    case PrintDirection::Yoko: return {16, 30};
+    case PrintDirection::Yoko1: return {22, 42};
+    case PrintDirection::Tate: break;
+    }
+    return {32, 46};
+}
+
+int pageCountFor(int lastRowIndex, PrintDirection direction)
+{
+    const LayoutRows rows = layoutRows(direction);
+    const int first = rows.first / 2, later = rows.later / 2;
+    const int items = lastRowIndex < 0 ? 0 : (lastRowIndex + 1) / 2;
+    if (items <= first)
+        return 1;
+    return 1 + (items - first + later - 1) / later;
+}
+
+int firstRowOfPage(int page, PrintDirection direction)
+{
+    const LayoutRows rows = layoutRows(direction);
+    return page <= 1 ? 0 : rows.first + (page - 2) * rows.later;
+}
+
+// --- Kinds -------------------------------------------------------------------------
+
+bool isDocumentRenderKind(QChar letter)
+{
+    return letter == u'M' || letter == u'N' || letter == u'S' || letter == u'O';
+}
+
+int settingsListPosition(QChar letter)
+{
+    static const QString order = QStringLiteral("MNSDO");
+    return letter.isNull() ? -1 : int(order.indexOf(letter));
+}
+
+QString perKindSetting(const QStringList &base, int line, QChar letter)
+{
+    const int position = settingsListPosition(letter);
+    if (position < 0)
+        return QString();
+    QStringList parts;
+    splitFixedByChar(u',', 5, parts, baseLine(base, line));
+    return parts.at(position);
+}
+
+PrintDirection printDirectionOf(const QStringList &base, QChar letter)
+{
+    return printDirectionFromValue(leadingInt(perKindSetting(base, BasePrintDirection, letter)));
+}
+
+const DocTexts *docTexts(QChar letter, int orderForm)
+{
+    static const DocTexts estimate{QStringLiteral("御　見　積　書"), QStringLiteral("御見積番号："),
+                                   QStringLiteral("下記のとおり御見積り申し上げます。"), QStringLiteral("御見積金額"),
+                                   828, 952, 87, 92};
+    static const DocTexts slip{QStringLiteral("納　　品　　書"), QStringLiteral("納品番号："),
+                               QStringLiteral("下記のとおり納品致します。"), QStringLiteral("納品金額"),
+                               924, 1052, 103, 108};
+    static const DocTexts invoice{QStringLiteral("請　　求　　書"), QStringLiteral("御請求番号："),
+                                  QStringLiteral("下記のとおり御請求申し上げます。"), QStringLiteral("御請求金額"),
+                                  924, 1052, 103, 108};
+    static const DocTexts order{QStringLiteral("注　　文　　書"), QStringLiteral("書類番号："),
+                                QStringLiteral("下記のとおり注文致します。"), QStringLiteral("注文金額"),
+                                828, 952, 87, 92};
+    static const DocTexts acknowledgement{QStringLiteral("注　文　請　書"), QStringLiteral("書類番号："),
+                                          QStringLiteral("下記のとおり、ご注文承ります。"), QStringLiteral("注文金額"),
+                                          828, 952, 87, 92};
+    switch (letter.unicode()) {
+    case u'M': return &estimate;
+    case u'N': return &slip;
+    case u'S': return &invoice;
+    case u'O': return orderForm == 0 ? &order : &acknowledgement;
+    default: return nullptr;
+    }
+}
+
+DocFlags docFlagsOf(QChar letter, const QString &field0)
+{
+    DocFlags flags;
+    if (letter != u'O') {
+        flags.taxMode = leadingInt(field0);
+        return flags;
+    }
+    QStringList parts;
+    splitFixedByChar(u',', 3, parts, field0);
+    flags.taxMode = leadingInt(parts.at(0));
+    flags.orderForm = leadingInt(parts.at(1));
+    flags.ownCompany = parts.at(2).isEmpty() ? 1 : leadingInt(parts.at(2));
+    return flags;
+}
+
+// --- Themes -----------------------------------------------------------------------
+
+const ThemeColours &themeColours(int theme)
+{
+    static const ThemeColours themes[] = {
+        {QColor(110, 0, 0), QColor(255, 245, 245), QColor::fromRgbF(0.5f, 0, 0), QColor::fromRgbF(0.4f, 0, 0),
+         QColor::fromRgbF(0.99f, 0.95f, 0.95f)},
+        {QColor(110, 0, 110), QColor(240, 235, 245), QColor::fromRgbF(0.4f, 0, 0.4f),
+         QColor::fromRgbF(0.4f, 0, 0.4f), QColor::fromRgbF(0.95f, 0.9f, 0.95f)},
+        {QColor(0, 60, 0), QColor(245, 250, 245), QColor::fromRgbF(0, 0.2f, 0), QColor::fromRgbF(0, 0.2f, 0),
+         QColor::fromRgbF(0.95f, 0.99f, 0.95f)},
+        {QColor(0, 0, 80), QColor(245, 245, 255), QColor::fromRgbF(0, 0, 0.28f), QColor::fromRgbF(0, 0, 0.25f),
+         QColor::fromRgbF(0.95f, 0.95f, 0.99f)},
+        {QColor(0, 0, 0), QColor(240, 240, 240), QColor(0, 0, 0), QColor(0, 0, 0),
+         QColor::fromRgbF(0.92f, 0.92f, 0.92f)},
+    };
+    return themes[(theme >= 0 && theme <= 3) ? theme : 4];
+}
+
+int printThemeOf(const QStringList &base, QChar letter)
+{
+    return leadingInt(perKindSetting(base, BasePrintTheme, letter));
+}
+
+bool backgroundOf(const QStringList &base, QChar letter)
+{
+    return perKindSetting(base, BaseBackground, letter) == QLatin1String("1");
+}
+
+// --- Settings lines and compound fields ---------------------------------------------
+
+QString baseLine(const QStringList &base, int line)
+{
+    return base.value(line);
+}
+
+int baseInt(const QStringList &base, int line)
+{
+    return leadingInt(base.value(line));
+}
+
+bool minchoTypeface(const QStringList &base)
+{
+    return base.value(BaseTypeface) == QLatin1String("0");
+}
+
+int noRedFlag(const QStringList &base)
+{
+    return baseInt(base, BaseNegativeColour);
+}
+
+bool rowNumbersOn(const QStringList &base)
+{
+    return base.value(BaseLineNumbers) == QLatin1String("1");
+}
+
+QStringList boldFlags(const QStringList &base)
+{
+    QStringList flags;
+    splitFixedByChar(u',', 8, flags, base.value(BaseBoldFlags));
+    return flags;
+}
+
+QStringList issuerLines(const QStringList &base)
+{
+    QStringList lines;
+    for (int i = BaseCompanyLine1; i < BaseCompanyLines678; ++i)
+        lines << base.value(i);
+    QStringList more;
+    splitFixedByString(QStringLiteral("<>"), 3, more, base.value(BaseCompanyLines678));
+    lines << more.at(0) << more.at(1);
+    return lines;
+}
+
+QStringList partyLines(const QString &field13)
+{
+    QStringList parts, lines;
+    splitFixedByChar(u'`', 2, parts, field13);
+    splitFixedByString(QStringLiteral("<>"), 6, lines, parts.at(1));
+    return lines;
+}
+
+QStringList remarksParts(const QString &field14)
+{
+    QStringList parts;
+    splitFixedByString(QStringLiteral("<>"), 4, parts, field14);
+    return parts;
+}
+
+QList<int> stampFlagValues(const QString &flags)
+{
+    QStringList parts;
+    splitFixedByChar(u'\t', 3, parts, flags);
+    return {leadingInt(parts.at(0)), leadingInt(parts.at(1)), leadingInt(parts.at(2))};
+}
+
+namespace {
+QString discountPart(const QString &field12)
+{
+    QStringList parts;
+    splitFixedByChar(u'#', 3, parts, field12);
+    return parts.at(1);
+}
+} // namespace
+
+double roundingDiscountOf(const QString &field12)
+{
+    return leadingNumber(withoutCommas(discountPart(field12)));
+}
+
+QString totalBeforeDiscountText(const QString &amount, double discount)
+{
+    // The amount carries thousands commas: read without them, or "10,000"
+    // would count as 10.
+    return formatAmount(leadingNumber(withoutCommas(amount)) - discount) + u'-';
+}
+
+QString discountText(const QString &field12)
+{
+    QString text = discountPart(field12);
+    text.remove(u'-');
+    return QStringLiteral("▲%1-").arg(text);
+}
+
+QString totalCaption(int taxMode, int pageCount)
+{
+    const QString kind = taxMode > 0 ? QStringLiteral("税別合計") : QStringLiteral("税込合計");
+    return pageCount > 1 ? QStringLiteral("%1ページ").arg(pageCount) + kind : kind;
+}
+
+QString taxCaption(int taxMode, const QString &rate)
+{
+    if (taxMode == 1)
+        return QStringLiteral("消費税額(%1%)").arg(rate);
+    if (taxMode == 2)
+        return QStringLiteral("消費税額");
+    return QStringLiteral("内消費税額(%1%)").arg(rate);
+}
+
+QString taxNote(int taxMode)
+{
+    return taxMode == 2 ? QStringLiteral("（消費税別）") : QStringLiteral("（消費税込）");
+}
+
+QString issueDateText(const QStringList &indexRow, const QStringList &base)
+{
+    const QString date = indexRow.value(3);
+    const qsizetype mark = date.indexOf(u'月');
+    const QString month = mark < 0 ? date.left(2) : date.left(mark);
+    const QString day = mark < 0 ? date.mid(3) : date.mid(mark + 1);
+    return formatDateText(indexRow.value(2), month, day, baseInt(base, BaseDateNotation));
+}
+
+QString bigAmountText(const QString &amount)
+{
+    return QStringLiteral("¥%1-").arg(amount);
+}
+
+// --- Numbers ------------------------------------------------------------------------
+
+QString withoutCommas(const QString &text)
+{
+    QString t = text;
+    t.remove(u',');
+    return t;
+}
+
+qint64 amountValue(const QString &text)
+{
+    const QString t = withoutCommas(text).trimmed();
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < t.size() && (t.at(i) == u'-' || t.at(i) == u'+'))
+        negative = t.at(i++) == u'-';
+    qint64 value = 0;
+    for (; i < t.size() && t.at(i).isDigit() && t.at(i).unicode() < 0x80; ++i) {
+        if (value > (std::numeric_limits<qint64>::max() - 9) / 10)
+            break;   // beyond any amount: keep what was read
+        value = value * 10 + (t.at(i).unicode() - u'0');
+    }
+    return negative ? -value : value;
+}
+
+double leadingNumber(const QString &text)
+{
+    const QByteArray bytes = text.trimmed().toLatin1();
+    return std::strtod(bytes.constData(), nullptr);
+}
+
+// --- Text -----------------------------------------------------------------------------
+
+void splitTwoLines(const QString &text, int width, QString &line1, QString &line2, bool wide)
+{
+    const QByteArray bytes = sjis::encode(text);
+    const int half = (width - width % 2) / 2;
+    const auto isLead = [](unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); };
+    const auto isWide = [](unsigned char b) {
+        return b == '#' || b == '$' || b == '%' || b == '&' || (b >= '<' && b <= 'Z');
+    };
+    int units = 0, wideSeen = 0;
+    bool pendingHalf = false, secondByte = false;
+    qsizetype cut = bytes.size();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const unsigned char b = static_cast<unsigned char>(bytes.at(i));
+        if (secondByte) {
+            secondByte = false;
+            ++units;
+        } else if (isLead(b)) {
+            if (i == 2 * half - 1) {
+                cut = i;
+                break;
+            }
+            secondByte = true;
+            continue;
+        } else if (wide && isWide(b) && ++wideSeen % 3 == 0) {
+            ++units;               // every third wide character is a unit by itself
+            pendingHalf = false;
+        } else if (pendingHalf) {
+            ++units;
+            pendingHalf = false;
+        } else {
+            pendingHalf = true;
+        }
+        if (units >= half) {
+            cut = i + 1;
+            break;
+        }
+    }
+    line1 = sjis::decode(bytes.left(cut));
+    line2 = sjis::decode(bytes.mid(cut));
+}
+
+QString withYenSign(const QString &text)
+{
+    QString t = text;
+    t.replace(u'\\', QChar(0x00A5));
+    return t;
+}
+
+QString withYenByte(const QString &text)
+{
+    QString t = text;
+    t.replace(QChar(0x00A5), u'\\');
+    return t;
+}

@@ -1,0 +1,157 @@
+#pragma once
+// What the document painters and the PDF writers share: the layouts and
+// their page-count rule, the colour themes, the texts of each document kind,
+// the reading of the index row's compound fields and of the settings lines,
+// the number texts and the two-line split of long texts. Coordinates are not
+// shared: each twin has its own.
+
+#include <QChar>
+#include <QColor>
+#include <QString>
+#include <QStringList>
+
+// The layout of a document kind (BaseSettings line 31): A4 portrait, A4
+// landscape with the detail under the item, A4 landscape with the detail in
+// a column of its own.
+enum class PrintDirection { Tate = 0, Yoko = 1, Yoko1 = 2 };
+
+// 1 Yoko, 2 Yoko1, any other value Tate.
+PrintDirection printDirectionFromValue(int value);
+
+// List rows (two per item) on the first page and on each later page.
+struct LayoutRows {
+    int first;
+    int later;
+};
+LayoutRows layoutRows(PrintDirection direction);
+
+// Pages of a document whose item file ends at `lastRowIndex` (odd, or <= 0
+// without items): 1 while the items fit the first page, then one more for
+// every started later page.
+int pageCountFor(int lastRowIndex, PrintDirection direction);
+
+// The first list row shown on page `page` (1-based).
+int firstRowOfPage(int page, PrintDirection direction);
+
+// --- Kinds ---------------------------------------------------------------------
+
+// The kinds the document renderers draw: estimate, delivery slip, invoice, order.
+bool isDocumentRenderKind(QChar letter);
+
+// The place of a kind in the per-kind lists of BaseSettings lines 29-31
+// (M N S D O); -1 for any other letter.
+int settingsListPosition(QChar letter);
+
+// Element `position` of a per-kind comma list (split into exactly five).
+QString perKindSetting(const QStringList &base, int line, QChar letter);
+
+// The PrintDirection of a kind from the given settings lines.
+PrintDirection printDirectionOf(const QStringList &base, QChar letter);
+
+// The texts that tell the kinds apart on their pages. Orders have two forms.
+struct DocTexts {
+    QString title;
+    QString numberCaption;
+    QString greeting;
+    QString amountCaption;
+    int subjectY;          // painter: subject text y and rule y, page units
+    int subjectRuleY;
+    qreal pdfSubjectDrop;  // PDF: drops of the subject text and rule below T
+    qreal pdfSubjectRuleDrop;
+};
+// Null for a letter other than M, N, O, S.
+const DocTexts *docTexts(QChar letter, int orderForm);
+
+// Field 0 of the index row: the TaxMode, and for orders "%d,%d,%d" with the
+// order form and the own-company flag (an empty flag counts as 1).
+struct DocFlags {
+    int taxMode = 0;
+    int orderForm = 0;
+    int ownCompany = 1;
+};
+DocFlags docFlagsOf(QChar letter, const QString &field0);
+
+// --- Themes --------------------------------------------------------------------
+
+struct ThemeColours {
+    QColor ink;        // screen and paper: captions, rules, frames
+    QColor pale;       // screen and paper: backgrounds
+    QColor pdfFill;    // PDF: texts
+    QColor pdfStroke;  // PDF: rules and frames
+    QColor pdfPale;    // PDF: backgrounds
+};
+// Themes 0-3; any other value black ink on grey.
+const ThemeColours &themeColours(int theme);
+
+// The theme of a kind (BaseSettings line 29) and whether its backgrounds are
+// filled (line 30 "1").
+int printThemeOf(const QStringList &base, QChar letter);
+bool backgroundOf(const QStringList &base, QChar letter);
+
+inline const QColor kNegativeRed = QColor(250, 0, 0);
+
+// --- Settings lines and compound fields -------------------------------------------
+
+QString baseLine(const QStringList &base, int line);
+int baseInt(const QStringList &base, int line);   // leading integer, "" = 0
+// Line 6: "0" Mincho, anything else Gothic.
+bool minchoTypeface(const QStringList &base);
+// Line 17: 0 = negative amounts red.
+int noRedFlag(const QStringList &base);
+// Line 15: "1" = item rows numbered.
+bool rowNumbersOn(const QStringList &base);
+// Line 28 split into exactly eight flags; flag i is on when it is "1".
+QStringList boldFlags(const QStringList &base);
+// The seven company lines: lines 0-4 and the first two parts of line 5.
+QStringList issuerLines(const QStringList &base);
+
+// An order's party lines: field 13 after the first grave accent, six lines.
+QStringList partyLines(const QString &field13);
+// The RemarksBlock: three lines and the colour flag ("1" = theme ink).
+QStringList remarksParts(const QString &field14);
+// The three stamp print flags of "%d\t%d\t%d".
+QList<int> stampFlagValues(const QString &flags);
+
+// The rounding discount of the CostRoundField (part 1, commas removed).
+double roundingDiscountOf(const QString &field12);
+// The total before the discount: the amount (commas removed) minus the
+// discount, with thousands commas and "-".
+QString totalBeforeDiscountText(const QString &amount, double discount);
+// The discount as drawn: "▲50-".
+QString discountText(const QString &field12);
+
+// "税込合計" / "%dページ税別合計" and the tax caption of a TaxMode.
+QString totalCaption(int taxMode, int pageCount);
+QString taxCaption(int taxMode, const QString &rate);
+// "（消費税別）" or "（消費税込）" beside the big amount.
+QString taxNote(int taxMode);
+
+// The issue date of the index row as printed (fields 2 and 3, notation of
+// line 9). Field 3 is "%m月%d日": the month is what stands before "月", the
+// day what follows it.
+QString issueDateText(const QStringList &indexRow, const QStringList &base);
+
+// The big amount: "¥%s-". Texts carry the yen sign as "¥"; each device
+// writes it as its fonts show it.
+QString bigAmountText(const QString &amount);
+
+// --- Numbers ---------------------------------------------------------------------
+
+QString withoutCommas(const QString &text);
+// The leading integer of an amount text without its commas, in 64 bits.
+qint64 amountValue(const QString &text);
+// The leading decimal number of a text (strtod), 0 without one.
+double leadingNumber(const QString &text);
+
+// --- Text ------------------------------------------------------------------------
+
+// Splits a text into two lines of at most `width` half-width positions
+// (counted in Shift-JIS bytes, a double-byte character never cut); with
+// `wide` the characters that are wide in a proportional font count more.
+void splitTwoLines(const QString &text, int width, QString &line1, QString &line2, bool wide);
+
+// The Windows fonts draw the byte 0x5C as the yen sign, and the system's
+// texts rely on it: the painters show it as "¥"; the PDF fonts (Shift-JIS
+// encoding) write "¥" as that byte.
+QString withYenSign(const QString &text);
+QString withYenByte(const QString &text);

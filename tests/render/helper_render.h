@@ -1,0 +1,123 @@
+#pragma once
+// A sample document for the renderers, and poppler to read PDFs back.
+
+#include "render/printdocdata.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace sample {
+
+// The settings lines: Gothic, no offsets, Western dates, 10 %, negatives
+// red, company lines with line 0 bold, themes 0-4 by kind, backgrounds on,
+// the layout of every kind as given.
+inline QStringList baseSettings(PrintDirection direction = PrintDirection::Yoko)
+{
+    QStringList b(41);
+    b[0] = QStringLiteral("株式会社サンプル商事");
+    b[1] = QStringLiteral("〒150-0001 東京都渋谷区神宮前1-2-3");
+    b[2] = QStringLiteral("TEL 03-1234-5678　FAX 03-1234-5679");
+    b[3] = QStringLiteral("代表取締役　山田太郎");
+    b[4] = QStringLiteral("info@example.co.jp");
+    b[5] = QStringLiteral("三井住友銀行 渋谷支店<>普通 1234567<>印刷しない行");
+    b[6] = QStringLiteral("1");
+    b[7] = b[8] = QStringLiteral("0");
+    b[9] = QStringLiteral("1");
+    b[10] = QStringLiteral("10");
+    b[15] = QStringLiteral("0");
+    b[17] = QStringLiteral("0");
+    b[18] = QStringLiteral("0");
+    b[21] = b[22] = QStringLiteral("0");
+    b[28] = QStringLiteral("1,0,0,0,0,0,0,0");
+    b[29] = QStringLiteral("0,1,2,3,4");
+    b[30] = QStringLiteral("1,1,1,1,1");
+    const QString d = QString::number(int(direction));
+    b[31] = QStringList{d, d, d, d, d}.join(u',');
+    return b;
+}
+
+// An index row of a kind: tax added, amount 10,000 + 1,000 tax.
+inline QStringList indexRow(QChar letter)
+{
+    QStringList r(31);
+    r[0] = letter == u'O' ? QStringLiteral("1,0,1") : QStringLiteral("1");
+    r[1] = QString(letter == u'O' ? u'C' : letter) + QStringLiteral("26-031501");
+    r[2] = QStringLiteral("2026");
+    r[3] = QStringLiteral("03月15日");
+    r[4] = QStringLiteral("佐藤");
+    r[5] = QStringLiteral("株式会社テスト商会");
+    r[6] = QStringLiteral("御中");
+    r[7] = QStringLiteral("事務所改装工事");
+    r[8] = QStringLiteral("11,000");
+    r[9] = QStringLiteral("1,000");
+    r[10] = QStringLiteral("10,000");
+    r[11] = QStringLiteral("10");
+    r[12] = QStringLiteral("6,000#0#0#0");
+    r[13] = QStringLiteral("40.0");
+    r[14] = QStringLiteral("備考一行目<>備考二行目<>備考三行目<>0");
+    r[15] = QStringLiteral("受注後2週間");
+    r[16] = QStringLiteral("まだ");
+    r[17] = QStringLiteral("御社指定場所");
+    r[18] = QStringLiteral("月末締め翌月末払い");
+    r[19] = QStringLiteral("発行後30日");
+    r[30] = QStringLiteral("2026年4月30日");
+    return r;
+}
+
+// Item k (0-based) named "品目k+1" with quantity 1 and amount `amount`; a
+// detail line under every item when `details`.
+inline QList<ItemRow> items(int count, const QString &amount = QStringLiteral("1,000"), bool details = false)
+{
+    QList<ItemRow> rows;
+    for (int k = 0; k < count; ++k) {
+        rows << ItemRow{2 * k, {QStringLiteral("品目%1").arg(k + 1), QStringLiteral("1"), QStringLiteral("式"),
+                                amount, amount}};
+        if (details)
+            rows << ItemRow{2 * k + 1, {QStringLiteral("詳細%1").arg(k + 1)}};
+    }
+    return rows;
+}
+
+inline PrintDocData document(QChar letter, PrintDirection direction, const QList<ItemRow> &rows)
+{
+    return makePrintDocData(letter, indexRow(letter), rows, baseSettings(direction));
+}
+
+inline QString withoutBlanks(QString text)
+{
+    return text.remove(QRegularExpression(QStringLiteral("[\\s　]")));
+}
+
+// A title set with blanks between its characters comes back from poppler
+// with the texts near it in between: its characters in order.
+inline bool containsSpread(const QString &text, const QString &title)
+{
+    QStringList parts;
+    for (QChar c : title)
+        parts << QRegularExpression::escape(QString(c));
+    return text.contains(QRegularExpression(parts.join(QStringLiteral(".{0,40}"))));
+}
+
+inline QString run(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QStringLiteral("<%1 failed: %2>").arg(program, QString::fromLocal8Bit(p.readAllStandardError()));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The texts of a PDF page (0: all pages) as poppler reads them with the
+// Japanese encoding data, without blanks; the Shift-JIS hyphen reads as "-".
+inline QString pdfText(const QString &path, int page = 0)
+{
+    QStringList args{QStringLiteral("-enc"), QStringLiteral("UTF-8")};
+    if (page > 0)
+        args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
+    QString text = run(QStringLiteral("pdftotext"), args << path << QStringLiteral("-"));
+    text.replace(QChar(0x2011), u'-');
+    return withoutBlanks(text);
+}
+
+} // namespace sample
