@@ -6,6 +6,8 @@
 #include "render/pdfwriter.h"
 #include "render/printsnm.h"
 
+#include "../tests/render/helper_render.h"
+
 #include "platform/core/cp932.h"
 
 #include <QDir>
@@ -22,51 +24,10 @@
 
 namespace {
 
-QStringList baseSettings()
-{
-    QStringList b(41);
-    b[0] = QStringLiteral("株式会社サンプル商事");
-    b[1] = QStringLiteral("〒150-0001 東京都渋谷区神宮前1-2-3");
-    b[2] = QStringLiteral("TEL 03-1234-5678　FAX 03-1234-5679");
-    b[3] = QStringLiteral("代表取締役　山田太郎");
-    b[4] = QStringLiteral("info@example.co.jp");
-    b[5] = QStringLiteral("三井住友銀行 渋谷支店<>普通 1234567<>");
-    b[6] = b[7] = b[8] = b[17] = b[18] = b[21] = b[22] = QStringLiteral("0");
-    b[6] = QStringLiteral("1");
-    b[9] = QStringLiteral("1");
-    b[10] = QStringLiteral("10");
-    b[28] = QStringLiteral("1,0,0,0,0,0,0,0");
-    b[29] = QStringLiteral("0,1,2,3,4");
-    b[30] = QStringLiteral("1,1,1,1,1");
-    b[31] = QStringLiteral("1,1,1,1,1");
-    return b;
-}
-
+// The tests' sample invoice in layout Yoko with `items` items and their details.
 PrintDocData invoice(int items)
 {
-    QStringList r(31);
-    r[0] = QStringLiteral("1");
-    r[1] = QStringLiteral("S26-031501");
-    r[2] = QStringLiteral("2026");
-    r[3] = QStringLiteral("03月15日");
-    r[4] = QStringLiteral("佐藤");
-    r[5] = QStringLiteral("株式会社テスト商会");
-    r[6] = QStringLiteral("御中");
-    r[7] = QStringLiteral("事務所改装工事");
-    r[8] = QStringLiteral("1,100,000");
-    r[9] = QStringLiteral("100,000");
-    r[10] = QStringLiteral("1,000,000");
-    r[11] = QStringLiteral("10");
-    r[12] = QStringLiteral("600,000#0#0#0");
-    r[14] = QStringLiteral("備考一行目<>備考二行目<>備考三行目<>0");
-    r[30] = QStringLiteral("2026年4月30日");
-    QList<ItemRow> rows;
-    for (int k = 0; k < items; ++k) {
-        rows << ItemRow{2 * k, {QStringLiteral("品目%1 内装工事").arg(k + 1), QStringLiteral("2"), QStringLiteral("式"),
-                                QStringLiteral("62,500"), QStringLiteral("125,000")}};
-        rows << ItemRow{2 * k + 1, {QStringLiteral("詳細 %1").arg(k + 1)}};
-    }
-    return makePrintDocData(u'S', r, rows, baseSettings());
+    return sample::document(u'S', PrintDirection::Yoko, sample::items(items, QStringLiteral("125,000"), true));
 }
 
 template <typename F>

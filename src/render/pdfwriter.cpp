@@ -17,12 +17,16 @@ const QColor kPdfRed = QColor::fromRgbF(1, 0, 0);
 
 const CPdfWriter::Layout &CPdfWriter::layout(PrintDirection direction)
 {
+    // Yoko and Tate centre an item's numbers over its two rows; Yoko1 has
+    // one line per item, the detail in a column of its own.
+    static const RowDrops twoRows{10.6, 19.9, 13.4, 19.9, 19.65, 19.65, -7};
+    static const RowDrops oneLine{4.7, 15.8, 15.8, 16, 16, 16.5, 7};
     static const Layout yoko{PrintDirection::Yoko, QPageLayout::Landscape, 92, 46, 660, 14.6, 199.4, false,
-                             10.6 + 19.6, 46.2, 51.2};
+                             10.6 + 19.6, 46.2, 51.2, twoRows};
     static const Layout yoko1{PrintDirection::Yoko1, QPageLayout::Landscape, 66, 44, 712, 11, 215, true,
-                              9.8 + 16, 42, 44};
+                              9.8 + 16, 42, 44, oneLine};
     static const Layout tate{PrintDirection::Tate, QPageLayout::Portrait, 43, 60, 512, 14.6, 194.4, false,
-                             10.6 + 19.6, 46.2, 51.2};
+                             10.6 + 19.6, 46.2, 51.2, twoRows};
     switch (direction) {
     case PrintDirection::Yoko: return yoko;
     case PrintDirection::Yoko1: return yoko1;
@@ -460,10 +464,7 @@ void CPdfWriter::drawItemTable(int page, int &row)
     qint64 total = 0;
     for (int r = 0; r < count; ++r) {
         const qreal t = y0 - 239 - h * r;
-        if (m_layout.detailColumn)
-            drawRowDetailColumn(r, t, row++, counter, total);
-        else
-            drawRow(r, t, row++, counter, total);
+        drawRow(r, t, row++, counter, total);
     }
     const qreal lastTop = y0 - 239 - h * (count - 1);
     drawItemGrid(y0, lastTop, h);
@@ -531,85 +532,47 @@ void CPdfWriter::drawItemGrid(qreal y0, qreal lastTop, qreal h)
 void CPdfWriter::drawRow(int r, qreal t, int i, int &counter, qint64 &total)
 {
     const qreal L = m_left, R = m_right;
-    const bool odd = r % 2 != 0;
+    const RowDrops &drop = m_layout.row;
+    const bool odd = r % 2 != 0, column = m_layout.detailColumn;
     const bool numbers = rowNumbersOn(m_data.baseSettings);
     m_page.lineWidth(r == 0 ? 0.5 : 0.2);
     if (!odd && r > 0)
         m_page.line(L, t, R, t);
-    if (numbers && odd) {
+    // Every item slot is numbered, also an empty one: Yoko and Tate between
+    // the item's two rows, Yoko1 on its line.
+    if (numbers && odd != column) {
         m_page.font(PdfFont::Regular, 7);
-        m_page.text(L + 2, t + 7, QString::number(++counter));
+        m_page.text(L + 2, t - drop.number, QString::number(++counter));
         m_page.black();
     }
     if (!rowHasText(i))
         return;
     const QString name = m_data.itemField(i, ItemName);
-    const qreal x = L + (numbers ? 10 : 5);
-    m_page.font(PdfFont::Regular, 11);
-    if (odd) {
-        m_page.text(x, t - 10.6, name);
+    if (odd && column && name.isEmpty())
         return;
-    }
-    const bool twoRows = m_data.hasItemRow(i + 1) && !m_data.itemField(i + 1, ItemName).isEmpty();
-    const bool subtotal = name.contains(kSubtotalMarker);
+    const bool subtotal = (column || !odd) && name.contains(kSubtotalMarker);
     if (subtotal) {
         m_page.lineWidth(1.1);
         m_page.line(L, t - 0.5, R, t - 0.5);
         m_page.themeFill();
     }
-    m_page.text(x, twoRows ? t - 13.4 : t - 19.9, name);
-    m_page.textCenterAmount(m_data.itemField(i, ItemQuantity), R - 252, R - 195, t - 19.9, m_noRed);
-    m_page.font(PdfFont::Regular, 10.6);
-    m_page.textCenter(m_data.itemField(i, ItemUnit), R - 195, R - 160, t - 19.65);
-    m_page.textRight(m_data.itemField(i, ItemPrice), R - 104, t - 19.65, m_noRed);
-    const QString amount = withoutCommas(m_data.itemField(i, ItemAmount));
-    if (!subtotal)
-        total += amountValue(amount);
-    m_page.digitText(amount, R - 8, t - 19.65, m_noRed);
-    // The rows after a subtotal are black again, as on paper.
-    if (subtotal)
-        m_page.black();
-}
-
-void CPdfWriter::drawRowDetailColumn(int r, qreal t, int i, int &counter, qint64 &total)
-{
-    const qreal L = m_left, R = m_right;
-    const bool odd = r % 2 != 0;
-    const bool numbers = rowNumbersOn(m_data.baseSettings);
-    m_page.lineWidth(r == 0 ? 0.5 : 0.2);
-    if (!odd && r > 0)
-        m_page.line(L, t, R, t);
-    if (numbers && !odd) {
-        m_page.font(PdfFont::Regular, 7);
-        m_page.text(L + 2, t - 7, QString::number(++counter));
-        m_page.black();
-    }
-    if (!rowHasText(i))
-        return;
-    const QString name = m_data.itemField(i, ItemName);
-    if (odd && name.isEmpty())
-        return;
-    const bool subtotal = name.contains(kSubtotalMarker);
-    if (subtotal) {
-        m_page.lineWidth(1.1);
-        m_page.line(L, t - 0.5, R, t - 0.5);
-        m_page.themeFill();
-    }
-    const qreal x0 = numbers ? 10 : 5;
+    const qreal indent = numbers ? 10 : 5;
     m_page.font(PdfFont::Regular, 11);
     if (odd) {
-        m_page.text(R - 482 + x0, t - 4.7, name);
+        m_page.text(column ? R - 482 + indent : L + indent, t - drop.detail, name);
     } else {
-        m_page.text(L + x0, t - 15.8, name);
-        m_page.textCenterAmount(m_data.itemField(i, ItemQuantity), R - 252, R - 195, t - 16, m_noRed);
+        const bool withDetail = m_data.hasItemRow(i + 1) && !m_data.itemField(i + 1, ItemName).isEmpty();
+        m_page.text(L + indent, t - (withDetail ? drop.nameWithDetail : drop.name), name);
+        m_page.textCenterAmount(m_data.itemField(i, ItemQuantity), R - 252, R - 195, t - drop.quantity, m_noRed);
         m_page.font(PdfFont::Regular, 10.6);
-        m_page.textCenter(m_data.itemField(i, ItemUnit), R - 195, R - 160, t - 16);
-        m_page.textRight(m_data.itemField(i, ItemPrice), R - 104, t - 16.5, m_noRed);
+        m_page.textCenter(m_data.itemField(i, ItemUnit), R - 195, R - 160, t - drop.unit);
+        m_page.textRight(m_data.itemField(i, ItemPrice), R - 104, t - drop.price, m_noRed);
         const QString amount = withoutCommas(m_data.itemField(i, ItemAmount));
         if (!subtotal)
             total += amountValue(amount);
-        m_page.digitText(amount, R - 8, t - 16.5, m_noRed);
+        m_page.digitText(amount, R - 8, t - drop.price, m_noRed);
     }
+    // The rows after a subtotal are black again, as on paper.
     if (subtotal)
         m_page.black();
 }

@@ -39,6 +39,17 @@ public:
     static bool writeSNMTate(const PrintDocData &data, const QString &path, QString *errorText,
                              const CoverWriter &cover = {});
 
+    // Baselines of a row's texts below the row's top.
+    struct RowDrops {
+        qreal detail;          // the detail text (the second row of an item)
+        qreal name;            // the item's name when it has no detail
+        qreal nameWithDetail;
+        qreal quantity;
+        qreal unit;
+        qreal price;           // also the amount
+        qreal number;          // the item number: above (+) or below (-) the row's top
+    };
+
     // A layout's page references and item table, in points.
     struct Layout {
         PrintDirection direction;
@@ -52,6 +63,7 @@ public:
         qreal totalDrop;       // "ページ 計" baseline below the last row's top
         qreal markDrop;        // "Next" / "End" and "※備考" below the last row's top
         qreal remarksDrop;     // the remarks at the foot below the last row's top
+        RowDrops row;
     };
     static const Layout &layout(PrintDirection direction);
 
@@ -75,7 +87,6 @@ private:
     void drawItemHead(qreal y0);
     void drawItemGrid(qreal y0, qreal lastTop, qreal h);
     void drawRow(int r, qreal t, int i, int &counter, qint64 &total);
-    void drawRowDetailColumn(int r, qreal t, int i, int &counter, qint64 &total);
     bool rowHasText(int i) const;
 
     PdfCanvas &m_page;

@@ -398,12 +398,8 @@ void CPrintSNM::drawItemTable(int page, int &row)
     pen(1);
     qint64 sum = 0;
     const int firstTop = tableTop + u(2160);
-    for (int k = 0; k < count; ++k) {
-        if (m_layout.detailColumn)
-            drawRowDetailColumn(k, firstTop + k * h, h, row++, sum);
-        else
-            drawRow(k, firstTop + k * h, h, row++, sum);
-    }
+    for (int k = 0; k < count; ++k)
+        drawRow(k, firstTop + k * h, h, row++, sum);
     const int lastTop = firstTop + (count - 1) * h;
     drawItemGrid(tableTop, lastTop, h);
     drawPageBottom(page, lastTop + h, sum);
@@ -475,79 +471,51 @@ void CPrintSNM::drawRow(int k, int y, int h, int r, qint64 &sum)
 {
     if (!startRow(k, y, r))
         return;
-    const bool numbers = rowNumbersOn(m_data.baseSettings);
-    const bool odd = k % 2 != 0;
+    const bool odd = k % 2 != 0, column = m_layout.detailColumn;
     const QString name = m_data.itemField(r, ItemName);
-    bool subtotal = false, detail = false;
-    if (!odd) {
-        detail = !m_data.itemField(r + 1, ItemName).isEmpty();
-        subtotal = name.contains(kSubtotalMarker);
-        if (subtotal) {
-            pen(4);
-            line(m_left, y, m_right, y);
-            m_dc.SetTextColor(m_ink);
-        }
-    }
-    font(PageFont::F11_4);
-    const int nameY = odd ? y + u(4) : detail ? y + u(24) : dcTextMiddleY(m_dc, name, y, y + 2 * h, 0.1);
-    text(m_left + u(numbers ? 80 : 40), nameY, name);
-    if (odd)
+    // Yoko1 prints a detail on its item's line, and nothing for a row without one.
+    if (odd && column && name.isEmpty())
         return;
-    // Every number centred over the item's two rows.
-    const auto middle = [&](const QString &t) { return dcTextMiddleY(m_dc, t, y, y + 2 * h, 0.1) + u(14); };
-    const QString quantity = m_data.itemField(r, ItemQuantity), unit = m_data.itemField(r, ItemUnit);
-    dcTextCenterAmount(m_dc, quantity, m_right - u(2100), m_right - u(1620), middle(quantity), m_noRed);
-    dcTextCenter(m_dc, unit, m_right - u(1620), m_right - u(1330), middle(unit), 0.1);
-    font(PageFont::F10_6);
-    const QString price = m_data.itemField(r, ItemPrice);
-    dcTextRight(m_dc, price, middle(price), m_right - u(810), u.s(), m_noRed);
-    const QString amount = withoutCommas(m_data.itemField(r, ItemAmount));
-    if (!subtotal)
-        sum += amountValue(amount);
-    font(PageFont::F11_4);
-    dcDigitText(m_dc, amount, middle(amount), m_right, u.s(), m_noRed);
-    if (subtotal)
-        m_dc.SetTextColor(Qt::black);
-}
-
-void CPrintSNM::drawRowDetailColumn(int k, int y, int h, int r, qint64 &sum)
-{
-    if (!startRow(k, y, r))
-        return;
-    const bool numbers = rowNumbersOn(m_data.baseSettings);
-    const bool odd = k % 2 != 0;
-    const QString name = m_data.itemField(r, ItemName);
-    if (odd && name.isEmpty())
-        return;
-    const bool subtotal = name.contains(kSubtotalMarker);
+    const bool subtotal = (column || !odd) && name.contains(kSubtotalMarker);
     if (subtotal) {
         pen(4);
         line(m_left, y, m_right, y);
         m_dc.SetTextColor(m_ink);
     }
-    const int indent = numbers ? 80 : 40;
-    // The top that centres a character's height over the item's two rows.
-    const auto centred = [&](const QString &sample) {
+    const int indentUnits = rowNumbersOn(m_data.baseSettings) ? 80 : 40, indent = u(indentUnits);
+    // Yoko and Tate centre each text over the item's two rows; Yoko1 centres
+    // a character of the selected font over them, one line for the item.
+    const auto lineTop = [&](const QString &sample) {
         const int hh = dcExtent(m_dc, sample).height();
         return 2 * h >= hh ? y + (2 * h - hh) / 2 : y + int(hh * 0.1);
     };
+    const auto numberTop = [&](const QString &t, const QString &sample) {
+        return column ? lineTop(sample) + u(2) : dcTextMiddleY(m_dc, t, y, y + 2 * h, 0.1) + u(14);
+    };
     font(PageFont::F11_4);
-    const int yA = centred(QStringLiteral("あ"));
     if (odd) {
-        text(m_right - u(4100 - indent), yA - h, name);
+        if (column)
+            text(m_right - u(4100 - indentUnits), lineTop(QStringLiteral("あ")) - h, name);
+        else
+            text(m_left + indent, y + u(4), name);
     } else {
-        text(m_left + u(indent), yA, name);
-        dcTextCenterAmount(m_dc, m_data.itemField(r, ItemQuantity), m_right - u(2100), m_right - u(1620),
-                           yA + u(2), m_noRed);
-        dcTextCenter(m_dc, m_data.itemField(r, ItemUnit), m_right - u(1620), m_right - u(1330), yA + u(2), 0.1);
+        const bool detail = !m_data.itemField(r + 1, ItemName).isEmpty();
+        const int nameY = column   ? lineTop(QStringLiteral("あ"))
+                          : detail ? y + u(24)
+                                   : dcTextMiddleY(m_dc, name, y, y + 2 * h, 0.1);
+        text(m_left + indent, nameY, name);
+        const QString quantity = m_data.itemField(r, ItemQuantity), unit = m_data.itemField(r, ItemUnit);
+        dcTextCenterAmount(m_dc, quantity, m_right - u(2100), m_right - u(1620),
+                           numberTop(quantity, QStringLiteral("あ")), m_noRed);
+        dcTextCenter(m_dc, unit, m_right - u(1620), m_right - u(1330), numberTop(unit, QStringLiteral("あ")), 0.1);
         font(PageFont::F10_6);
-        dcTextRight(m_dc, m_data.itemField(r, ItemPrice), centred(QStringLiteral("8")) + u(2), m_right - u(810),
-                    u.s(), m_noRed);
+        const QString price = m_data.itemField(r, ItemPrice);
+        dcTextRight(m_dc, price, numberTop(price, QStringLiteral("8")), m_right - u(810), u.s(), m_noRed);
         const QString amount = withoutCommas(m_data.itemField(r, ItemAmount));
         if (!subtotal)
             sum += amountValue(amount);
         font(PageFont::F11_4);
-        dcDigitText(m_dc, amount, centred(QStringLiteral("8")) + u(2), m_right, u.s(), m_noRed);
+        dcDigitText(m_dc, amount, numberTop(amount, QStringLiteral("8")), m_right, u.s(), m_noRed);
     }
     if (subtotal)
         m_dc.SetTextColor(Qt::black);

@@ -58,7 +58,6 @@ private:
     void drawItemGrid(int tableTop, int lastRowTop, int h);
     bool startRow(int k, int y, int r);
     void drawRow(int k, int y, int h, int r, qint64 &sum);
-    void drawRowDetailColumn(int k, int y, int h, int r, qint64 &sum);
     void drawPageBottom(int page, int yE, qint64 sum);
 
     void font(PageFont f) const { m_fonts.select(m_dc, f); }

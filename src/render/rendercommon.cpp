@@ -73,26 +73,23 @@ PrintDirection printDirectionOf(const QStringList &base, QChar letter)
 
 const DocTexts *docTexts(QChar letter, int orderForm)
 {
-    static const DocTexts estimate{QStringLiteral("御　見　積　書"), QStringLiteral("御見積番号："),
-                                   QStringLiteral("下記のとおり御見積り申し上げます。"), QStringLiteral("御見積金額"),
-                                   828, 952, 87, 92};
-    static const DocTexts slip{QStringLiteral("納　　品　　書"), QStringLiteral("納品番号："),
-                               QStringLiteral("下記のとおり納品致します。"), QStringLiteral("納品金額"),
-                               924, 1052, 103, 108};
-    static const DocTexts invoice{QStringLiteral("請　　求　　書"), QStringLiteral("御請求番号："),
-                                  QStringLiteral("下記のとおり御請求申し上げます。"), QStringLiteral("御請求金額"),
-                                  924, 1052, 103, 108};
-    static const DocTexts order{QStringLiteral("注　　文　　書"), QStringLiteral("書類番号："),
-                                QStringLiteral("下記のとおり注文致します。"), QStringLiteral("注文金額"),
-                                828, 952, 87, 92};
-    static const DocTexts acknowledgement{QStringLiteral("注　文　請　書"), QStringLiteral("書類番号："),
-                                          QStringLiteral("下記のとおり、ご注文承ります。"), QStringLiteral("注文金額"),
-                                          828, 952, 87, 92};
+    static const DocTexts texts[] = {
+        {QStringLiteral("御　見　積　書"), QStringLiteral("御見積番号："), QStringLiteral("下記のとおり御見積り申し上げます。"),
+         QStringLiteral("御見積金額"), 828, 952, 87, 92},
+        {QStringLiteral("納　　品　　書"), QStringLiteral("納品番号："), QStringLiteral("下記のとおり納品致します。"),
+         QStringLiteral("納品金額"), 924, 1052, 103, 108},
+        {QStringLiteral("請　　求　　書"), QStringLiteral("御請求番号："), QStringLiteral("下記のとおり御請求申し上げます。"),
+         QStringLiteral("御請求金額"), 924, 1052, 103, 108},
+        {QStringLiteral("注　　文　　書"), QStringLiteral("書類番号："), QStringLiteral("下記のとおり注文致します。"),
+         QStringLiteral("注文金額"), 828, 952, 87, 92},
+        {QStringLiteral("注　文　請　書"), QStringLiteral("書類番号："), QStringLiteral("下記のとおり、ご注文承ります。"),
+         QStringLiteral("注文金額"), 828, 952, 87, 92},
+    };
     switch (letter.unicode()) {
-    case u'M': return &estimate;
-    case u'N': return &slip;
-    case u'S': return &invoice;
-    case u'O': return orderForm == 0 ? &order : &acknowledgement;
+    case u'M': return &texts[0];
+    case u'N': return &texts[1];
+    case u'S': return &texts[2];
+    case u'O': return &texts[orderForm == 0 ? 3 : 4];
     default: return nullptr;
     }
 }

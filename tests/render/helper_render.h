@@ -79,6 +79,19 @@ inline QList<ItemRow> items(int count, const QString &amount = QStringLiteral("1
     return rows;
 }
 
+// A 3,000,000,000 item, a subtotal of it, and a negative item: page sums
+// beyond 32 bits, the subtotal left out, the minus shown.
+inline QList<ItemRow> subtotalAndNegativeItems()
+{
+    return {
+        {0, {QStringLiteral("工事"), QStringLiteral("1"), QStringLiteral("式"), QStringLiteral("3,000,000,000"),
+             QStringLiteral("3,000,000,000")}},
+        {2, {QStringLiteral(" 　 【 小 計 】 "), {}, {}, {}, QStringLiteral("3,000,000,000")}},
+        {4, {QStringLiteral("値引"), QStringLiteral("-1"), QStringLiteral("式"), QStringLiteral("1,200"),
+             QStringLiteral("-1,200")}},
+    };
+}
+
 inline PrintDocData document(QChar letter, PrintDirection direction, const QList<ItemRow> &rows)
 {
     return makePrintDocData(letter, indexRow(letter), rows, baseSettings(direction));

@@ -115,13 +115,7 @@ void TestPdfWriter::eachLayoutReadsBack()
 void TestPdfWriter::totalsDiscountNegativesAndPageSums()
 {
     QTemporaryDir dir;
-    const QList<ItemRow> rows{
-        {0, {QStringLiteral("工事"), QStringLiteral("1"), QStringLiteral("式"), QStringLiteral("3,000,000,000"),
-             QStringLiteral("3,000,000,000")}},
-        {2, {QStringLiteral(" 　 【 小 計 】 "), {}, {}, {}, QStringLiteral("3,000,000,000")}},
-        {4, {QStringLiteral("値引"), QStringLiteral("-1"), QStringLiteral("式"), QStringLiteral("1,200"),
-             QStringLiteral("-1,200")}},
-    };
+    const QList<ItemRow> rows = sample::subtotalAndNegativeItems();
     PrintDocData data = sample::document(u'N', PrintDirection::Yoko, rows);
     data.indexRow[0] = QStringLiteral("2");
     data.indexRow[8] = QStringLiteral("10,000");

@@ -242,13 +242,7 @@ void TestPrintSNM::ninthItemOnPage2NumberedFromOne()
 
 void TestPrintSNM::subtotalsNegativesAndPageSum()
 {
-    const QList<ItemRow> rows{
-        {0, {QStringLiteral("工事"), QStringLiteral("1"), QStringLiteral("式"), QStringLiteral("3,000,000,000"),
-             QStringLiteral("3,000,000,000")}},
-        {2, {QStringLiteral(" 　 【 小 計 】 "), {}, {}, {}, QStringLiteral("3,000,000,000")}},
-        {4, {QStringLiteral("値引"), QStringLiteral("-1"), QStringLiteral("式"), QStringLiteral("1,200"),
-             QStringLiteral("-1,200")}},
-    };
+    const QList<ItemRow> rows = sample::subtotalAndNegativeItems();
     PrintDocData data = sample::document(u'N', PrintDirection::Tate, rows);
     const QList<Call> calls = record(data);
     const int top = 270, left = 236, right = left + 4360, h = 120;
@@ -474,6 +468,20 @@ void TestPrintSNM::samplePage()
     QVERIFY(std::none_of(plain.calls().begin(), plain.calls().end(),
                          [](const Call &c) { return c.op == "StretchImage"; }));
     QCOMPARE(findText(plain.calls(), QStringLiteral("様"))->pos, QPoint(left + 30 + 1880, top + 308));
+
+    // On the screen, kept beside the build for a look.
+    request.setting[9] = QStringLiteral("1");
+    request.setting[5] = QStringLiteral("2");
+    QImage image(840, 1200, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    image.setDotsPerMeterX(3780);
+    image.setDotsPerMeterY(3780);
+    {
+        CImageDC screen(&image);
+        drawTs(screen, request, 0, 0, 6.0, 10.4);
+    }
+    image.save(QStringLiteral(SOLBECK_BINARY_DIR "/render_sample.png"));
+    QCOMPARE(image.pixelColor(int(4700 / 6.0), 20), QColor(Qt::white));
 }
 
 QTEST_MAIN(TestPrintSNM)
