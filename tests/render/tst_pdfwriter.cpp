@@ -121,11 +121,12 @@ void TestPdfWriter::totalsDiscountNegativesAndPageSums()
     data.indexRow[8] = QStringLiteral("10,000");
     data.indexRow[9] = QStringLiteral("別途必要");
     data.indexRow[12] = QStringLiteral("6,000#-50#1#0");
+    data.indexRow[7] = QStringLiteral("単価\\100の件");   // the byte the Shift-JIS fonts show as yen
     const QString path = dir.filePath(QStringLiteral("n.pdf"));
     QVERIFY(write(data, path));
     const QString text = sample::pdfText(path);
     QVERIFY(sample::containsSpread(text, QStringLiteral("納品書")));
-    for (const char *t : {"¥10,000-", "税別合計金額", "10,050-", "端数値引", "▲50-", "税別合計",
+    for (const char *t : {"¥10,000-", "単価¥100の件", "税別合計金額", "10,050-", "端数値引", "▲50-", "税別合計",
                              "消費税額", "別途必要-", "金額(税抜)", "【小計】", "▲1200", "2999998800"})
         QVERIFY2(text.contains(QString::fromUtf8(t)), qPrintable(QString::fromUtf8(t) + u'\n' + text));
     QVERIFY(!text.contains(QStringLiteral("（消費税別）")));   // the discount takes its place

@@ -94,6 +94,7 @@ private slots:
     void orderWithPartyLines();
     void sealAndStampImages();
     void screenDrawsOnlyTheAskedPage();
+    void lowResolutionPrinterIsPaper();
     void unknownKindOrNoPagesDrawNothing();
     void eachLayoutPaintsAnImage_data();
     void eachLayoutPaintsAnImage();
@@ -280,7 +281,9 @@ void TestPrintSNM::discountVariantOfTheTotals()
     PrintDocData data = sample::document(u'M', PrintDirection::Yoko, sample::items(1));
     data.indexRow[8] = QStringLiteral("10,000");
     data.indexRow[12] = QStringLiteral("6,000#-50#1#0");
+    data.indexRow[7] = QStringLiteral("単価\\100の件");   // stored as the byte the Windows fonts show as yen
     const QList<Call> calls = record(data);
+    QVERIFY(findText(calls, QStringLiteral("単価¥100の件")));
     const Call *before = findText(calls, QStringLiteral("10,050-"));
     QVERIFY(before);
     QCOMPARE(before->pos.x() + before->rect.width(), kRight - 1420 - 30);
@@ -377,6 +380,22 @@ void TestPrintSNM::screenDrawsOnlyTheAskedPage()
     for (const Call &c : calls)
         thick += c.op == QLatin1String("LineTo") && c.pen.width == 2;
     QVERIFY(thick > 0);
+}
+
+void TestPrintSNM::lowResolutionPrinterIsPaper()
+{
+    // 150 dpi: the scale says screen, the device says printer; it is paper.
+    PrintDocData data = sample::document(u'S', PrintDirection::Tate, sample::items(17));
+    data.deviceScale = 4.0;
+    const QList<Call> calls = record(data, true, 150);
+    int pages = 0, fills = 0;
+    for (const Call &c : calls) {
+        pages += c.op == QLatin1String("StartPage");
+        fills += c.op == QLatin1String("FillSolidRect");
+    }
+    QCOMPARE(pages, 2);
+    QCOMPARE(fills, 0);
+    QCOMPARE(findText(calls, QStringLiteral("請　　求　　書"))->pos.y(), int(270 / 4.0));
 }
 
 void TestPrintSNM::unknownKindOrNoPagesDrawNothing()
