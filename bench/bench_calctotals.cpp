@@ -42,8 +42,8 @@ double perRun(QElapsedTimer &timer, int runs)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    platform::setPauseHandler([](int) {});
-    platform::setMessageBoxHandler([](const platform::MessageBoxRequest &) { return int(IDOK); });
+    const platform::PauseSeam::Installer noPauses([](int) {});
+    const platform::MessageBoxSeam::Installer okBoxes([](const platform::MessageBoxRequest &) { return int(IDOK); });
 
     LineItemTable table;
     table.setHowClass('S');

@@ -87,8 +87,8 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    platform::setDocumentsFolder(dir.path());
-    platform::setMessageBoxHandler([](const platform::MessageBoxRequest &r) {
+    const platform::DocumentsFolderSeam::Installer documents(dir.path());
+    const platform::MessageBoxSeam::Installer reportBoxes([](const platform::MessageBoxRequest &r) {
         std::fprintf(stderr, "box: %s\n", qPrintable(r.text));
         return int(IDOK);
     });

@@ -1,5 +1,9 @@
 #pragma once
-// Shared test support: scripted message boxes and seams.
+// Shared test support: scripted message boxes.
+//
+// Every test program fails a message box that no script answers (see
+// testsupport.cpp): a box the test did not expect, such as "保存しますか？",
+// is a fault, not a pass.
 
 #include "platform/core/env.h"
 #include "platform/core/messagebox.h"
@@ -8,22 +12,43 @@
 #include <QString>
 #include <QStringList>
 
+namespace testsupport {
+// Fails the running test with the box's caption and text and answers as
+// Esc (or "いいえ") would, so that nothing is saved or replaced.
+int failUnscriptedBox(const platform::MessageBoxRequest &request);
+} // namespace testsupport
+
 // Installs itself as the message-box handler for its lifetime. Every box is
-// recorded; answers come from the queue, else the box's first button.
+// recorded; answers come from the queue. A box left without an answer fails
+// the test, unless the test allows unscripted boxes: they are then answered
+// with their first button.
 class ScriptedMessageBoxes
 {
 public:
     ScriptedMessageBoxes()
+        : m_installer([this](const platform::MessageBoxRequest &r) {
+              boxes.push_back(r);
+              if (!answers.isEmpty())
+                  return answers.takeFirst();
+              if (m_allowUnscripted)
+                  return platform::firstButton(r.flags);
+              return testsupport::failUnscriptedBox(r);
+          })
     {
-        m_previous = platform::setMessageBoxHandler([this](const platform::MessageBoxRequest &r) {
-            boxes.push_back(r);
-            if (!answers.isEmpty())
-                return answers.takeFirst();
-            const unsigned b = r.buttons();
-            return (b == MB_YESNO || b == MB_YESNOCANCEL) ? int(IDYES) : int(IDOK);
-        });
     }
-    ~ScriptedMessageBoxes() { platform::setMessageBoxHandler(std::move(m_previous)); }
+    // The next `times` boxes are answered with `button`.
+    ScriptedMessageBoxes &answer(int button, int times = 1)
+    {
+        for (int i = 0; i < times; ++i)
+            answers << button;
+        return *this;
+    }
+    // Boxes that the test only counts or reads afterwards.
+    ScriptedMessageBoxes &allowUnscripted()
+    {
+        m_allowUnscripted = true;
+        return *this;
+    }
 
     QStringList texts() const
     {
@@ -45,5 +70,6 @@ public:
     QList<int> answers;
 
 private:
-    platform::MessageBoxHandler m_previous;
+    bool m_allowUnscripted = false;
+    platform::MessageBoxSeam::Installer m_installer;
 };

@@ -29,7 +29,6 @@ CSolbeckApp::CSolbeckApp() : m_instanceKey(kAppTitle)
 
 CSolbeckApp::~CSolbeckApp()
 {
-    setBlockBusyBox({});
     m_pMainFrame.reset();
     m_pInstance.reset();
     if (g_app == this)
@@ -46,7 +45,7 @@ int CSolbeckApp::run(int argc, char *argv[])
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(kAppTitle);
     QApplication::setWindowIcon(resources::loadIcon(128));
-    platform::installWindowUi();
+    const auto realBoxes = platform::installWindowUi();
     CSolbeckApp app;
     if (!app.InitInstance())
         return app.ExitInstance();
@@ -72,12 +71,12 @@ bool CSolbeckApp::InitInstance()
     }
 
     // The controls' busy boxes are this program's CDlgMsg.
-    setBlockBusyBox([](QWidget *parent, const QString &caption, const QString &text, const QString &holder) {
+    m_busyBox.emplace([](QWidget *parent, const QString &caption, const QString &text, const QString &holder) {
         CDlgMsg(parent, caption, text, holder).DoModal();
     });
 
     // The tables' cells open the keypad and the unit picker of the master data.
-    installTablePickers();
+    m_tablePickers.emplace(installTablePickers());
 
     m_pMainFrame = std::make_unique<CMainFrame>();
     if (!m_pMainFrame->LoadFrame()) {

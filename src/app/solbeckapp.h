@@ -3,9 +3,13 @@
 // store, the optional start-up password, the main window, this computer's
 // presence in the LOCK folder, the splash and the version box.
 
+#include "controls/blockbusy.h"
+#include "controls/cellpickers.h"
+
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class CMainFrame;
 class CSingleInstance;
@@ -47,6 +51,9 @@ private:
     static void warnAboutUserSpaceShare();
 
     QString m_instanceKey;
+    // The windows the controls reach through their seams, while the program runs.
+    std::optional<BlockBusyBoxSeam::Installer> m_busyBox;
+    std::optional<CellPickersSeam::Installer> m_tablePickers;
     std::unique_ptr<CSingleInstance> m_pInstance;
     std::unique_ptr<CMainFrame> m_pMainFrame;
 };

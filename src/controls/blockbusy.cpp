@@ -2,26 +2,9 @@
 
 #include "platform/core/messagebox.h"
 
-namespace {
-
-BlockBusyBox &installed()
-{
-    static BlockBusyBox box;
-    return box;
-}
-
-} // namespace
-
-BlockBusyBox setBlockBusyBox(BlockBusyBox box)
-{
-    BlockBusyBox previous = std::move(installed());
-    installed() = std::move(box);
-    return previous;
-}
-
 void showBlockBusyBox(QWidget *parent, const QString &caption, const QString &text, const QString &holder)
 {
-    if (const BlockBusyBox &box = installed()) {
+    if (const BlockBusyBox &box = BlockBusyBoxSeam::current()) {
         box(parent, caption, text, holder);
         return;
     }

@@ -4,6 +4,8 @@
 // editor. The application connects it to its busy box dialog; without that
 // the same texts are shown in a plain message box.
 
+#include "platform/core/seam.h"
+
 #include <QString>
 
 #include <functional>
@@ -13,8 +15,7 @@ class QWidget;
 using BlockBusyBox =
     std::function<void(QWidget *parent, const QString &caption, const QString &text, const QString &holder)>;
 
-// Returns the box it replaces.
-BlockBusyBox setBlockBusyBox(BlockBusyBox box);
+using BlockBusyBoxSeam = platform::Seam<struct BlockBusyBoxTag, BlockBusyBox>;
 
 void showBlockBusyBox(QWidget *parent, const QString &caption, const QString &text, const QString &holder);
 

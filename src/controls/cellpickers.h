@@ -6,6 +6,8 @@
 // the master data install them at start-up (installTablePickers). A hook
 // that is not installed leaves its command disabled.
 
+#include "platform/core/seam.h"
+
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -37,6 +39,5 @@ struct CellPickers {
     std::function<void(QWidget *parent, const QString &lines)> registerItems;
 };
 
-// Returns the pickers they replace.
-CellPickers setCellPickers(CellPickers pickers);
-const CellPickers &cellPickers();
+using CellPickersSeam = platform::Seam<struct CellPickersTag, CellPickers>;
+inline const CellPickers &cellPickers() { return CellPickersSeam::current(); }

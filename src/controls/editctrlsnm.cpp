@@ -1,10 +1,10 @@
 #include "controls/editctrlsnm.h"
 
 #include "controls/displaysettings.h"
-#include "controls/popupmenu.h"
 #include "controls/tableclipboard.h"
 #include "model/numbertext.h"
 #include "platform/core/cp932.h"
+#include "platform/win/menus.h"
 
 #include <QKeyEvent>
 #include <QPainter>

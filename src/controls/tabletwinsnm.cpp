@@ -16,12 +16,6 @@
 
 namespace {
 
-TableDragRunner &dragRunner()
-{
-    static TableDragRunner runner;
-    return runner;
-}
-
 int listFormat(TableColumn::Align align)
 {
     switch (align) {
@@ -33,13 +27,6 @@ int listFormat(TableColumn::Align align)
 }
 
 } // namespace
-
-TableDragRunner setTableDragRunner(TableDragRunner runner)
-{
-    TableDragRunner previous = std::move(dragRunner());
-    dragRunner() = std::move(runner);
-    return previous;
-}
 
 // ===========================================================================
 // CLButtonTwinSNM
@@ -111,7 +98,7 @@ void CLButtonTwinSNM::BeginDrag()
     viewport()->setAcceptDrops(true);
     m_dragging = true;
     auto data = std::unique_ptr<QMimeData>(makeTableMimeData(table().dragText()));
-    if (const TableDragRunner &runner = dragRunner()) {
+    if (const TableDragRunner &runner = TableDragSeam::current()) {
         runner(*this, std::move(data));
     } else {
         auto *drag = new QDrag(this);

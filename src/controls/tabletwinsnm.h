@@ -16,7 +16,8 @@
 // and answers the table's questions as a CTableTwinOwner.
 
 #include "controls/celltwinsnm.h"
-#include "controls/popupmenu.h"
+#include "platform/core/seam.h"
+#include "platform/win/menus.h"
 
 #include <QMimeData>
 #include <functional>
@@ -27,7 +28,7 @@ class CLButtonTwinSNM;
 // Runs the drag of a table's pairs: shows the drag and returns what the
 // drop did. Tests replace it by one that drags over and drops on a table.
 using TableDragRunner = std::function<Qt::DropAction(CLButtonTwinSNM &source, std::unique_ptr<QMimeData> data)>;
-TableDragRunner setTableDragRunner(TableDragRunner runner);
+using TableDragSeam = platform::Seam<struct TableDragTag, TableDragRunner>;
 
 class CLButtonTwinSNM : public CCellTwinSNM
 {

@@ -4,7 +4,7 @@
 #include "master/dlgnum.h"
 #include "master/dlgunit.h"
 
-void installTablePickers()
+CellPickersSeam::Installer installTablePickers()
 {
     CellPickers pickers = cellPickers();
     pickers.keypad = [](const CellPickerRequest &r) {
@@ -33,5 +33,5 @@ void installTablePickers()
         a.text = dlg.m_strUnit;
         return a;
     };
-    setCellPickers(std::move(pickers));
+    return CellPickersSeam::Installer(std::move(pickers));
 }

@@ -28,20 +28,20 @@
 
 class AppFixture
 {
+    QTemporaryDir m_dir;
+    const platform::DocumentsFolderSeam::Installer m_documents{home()};
+    const platform::ComputerNameSeam::Installer m_computer;
+
 public:
-    explicit AppFixture(const QString &computer = QStringLiteral("PC1"))
+    explicit AppFixture(const QString &computer = QStringLiteral("PC1")) : m_computer(computer)
     {
         QDir().mkpath(home());
-        platform::setDocumentsFolder(home());
-        platform::setComputerName(computer);
         app = std::make_unique<CSolbeckApp>();
         app->setInstanceKey(uniqueInstanceKey());
     }
     ~AppFixture()
     {
         app.reset();
-        platform::setComputerName(QString());
-        platform::setDocumentsFolder(QString());
         resetWorkPaths();
         freeBaseSettings();
     }
@@ -102,7 +102,4 @@ public:
     ScriptedMessageBoxes boxes;
     platform::ScriptedDialogs dialogs;
     std::unique_ptr<CSolbeckApp> app;
-
-private:
-    QTemporaryDir m_dir;
 };

@@ -97,6 +97,7 @@ void TstLogin::settingsDialog()
     f.writeProfile(QStringLiteral("Set"), QStringLiteral("LoginCh"), QStringLiteral("7"));
     f.writeProfile(QStringLiteral("Set"), QStringLiteral("Login"), QStringLiteral("before"));
     setupWorkFolders();
+    f.boxes.answer(IDOK);
     f.dialogs.add([&](CDialogBase &d) {
         d.setItemText(1133, first);
         d.setItemText(1134, second);

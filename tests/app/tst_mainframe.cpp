@@ -85,9 +85,9 @@ QMenu *popupOf(CMainFrame *frame, int id)
 class TstMainFrame : public QObject
 {
     Q_OBJECT
+    const platform::ClockSeam::Installer m_clock{[] { return kNow; }};
+
 private slots:
-    void init() { platform::setClock([] { return kNow; }); }
-    void cleanup() { platform::setClock({}); }
 
     void menuHoldsEveryItemWithItsPrompt();
     void promptShowsInPaneZero();
@@ -505,6 +505,7 @@ void TstMainFrame::calculator()
     const QString found = CMainFrame::findCalculator();
     ScriptedMessageBoxes boxes;
     if (chosen.isEmpty()) {
+        boxes.answer(IDOK);
         CMainFrame frame;
         frame.OnCalculator();
     }

@@ -23,8 +23,9 @@ void TstSingleCopy::initTestCase()
     const QString key = qEnvironmentVariable(kSecondKey);
     if (key.isEmpty())
         return;
-    platform::setDocumentsFolder(qEnvironmentVariable(kSecondHome));
+    const platform::DocumentsFolderSeam::Installer documents(qEnvironmentVariable(kSecondHome));
     ScriptedMessageBoxes boxes;
+    boxes.allowUnscripted();   // counted below
     platform::ScriptedDialogs dialogs;
     bool started = false;
     {

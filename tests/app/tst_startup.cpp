@@ -200,6 +200,7 @@ void TstStartup::password()
         d.pressButton(IDOK);
     });
 
+    f.boxes.answer(IDOK, message.isEmpty() ? 0 : 1);
     QCOMPARE(f.start(), starts);
     QCOMPARE(!f.dialogs.dialogs.isEmpty() && f.dialogs.dialogs.first().templateId == 313, asked);
     QCOMPARE(f.boxes.texts(), message.isEmpty() ? QStringList() : QStringList{message});
@@ -213,6 +214,7 @@ void TstStartup::dataFolderThatCannotBeMadeEndsStartUp()
     AppFixture f;
     QDir().mkpath(f.personal());
     f.touch(f.dataFolder());   // a file where the data folder belongs
+    f.boxes.answer(IDOK);
     QVERIFY(!f.start());
     QCOMPARE(f.boxes.captions(), QStringList{"データ収納フォルダ生成エラー"});
     QVERIFY(f.frame() == nullptr);

@@ -268,6 +268,7 @@ void TstListCtrlBase::clickSelectsPairs()
 void TstListCtrlBase::setUpWithoutColumns()
 {
     ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK);
     CListCtrlBaseT t;
     t.SetMaxRows(5, 0, 0);
     QCOMPARE(boxes.texts(), QStringList{"ヘッダー項目が、設定されていません！。\nCListCtrlBaseT::SetMaxRows"});

@@ -53,6 +53,7 @@ void TstMyListCtrls::rowsAndCells()
     CMyListCtrlHeadS list;
     {
         ScriptedMessageBoxes boxes;
+        boxes.answer(IDOK);
         list.SetMaxRows(3);
         QCOMPARE(boxes.texts(), QStringList{"ヘッダー項目が、設定されていません！。"});
         QCOMPARE(list.rowsHeld(), 0);

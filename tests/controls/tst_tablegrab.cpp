@@ -37,7 +37,7 @@ private slots:
 
 void TableGrabTest::linesSubtotalAndNegativeAmount()
 {
-    platform::setPauseHandler([](int) {});
+    const NoPauses noPauses;
     displaySettings() = DisplaySettings{};
     TableOwnerPage page('S', 1);
     page.showPage();

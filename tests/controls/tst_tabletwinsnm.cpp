@@ -36,28 +36,15 @@ struct Settings {
     DisplaySettings saved;
 };
 
-// Answers the right-button menus: records each and chooses `choose`.
-struct Menus {
-    Menus()
-    {
-        previous = setPopupMenuHandler([this](const QList<PopupMenuItem> &items, const QPoint &) {
-            shown << items;
-            return choose;
-        });
-    }
-    ~Menus() { setPopupMenuHandler(std::move(previous)); }
-    // "text" for an item, "-" for a separator, "(text)" when greyed.
-    static QStringList describe(const QList<PopupMenuItem> &items)
-    {
-        QStringList out;
-        for (const PopupMenuItem &i : items)
-            out << (i.isSeparator() ? QStringLiteral("-") : i.enabled ? i.text : u'(' + i.text + u')');
-        return out;
-    }
-    QList<QList<PopupMenuItem>> shown;
-    int choose = 0;
-    PopupMenuHandler previous;
-};
+// A right-button menu as "text" for an item, "-" for a separator, "(text)"
+// when greyed.
+QStringList describeMenu(const platform::PopupMenuRequest &menu)
+{
+    QStringList out;
+    for (const PopupMenuItem &i : menu.items)
+        out << (i.isSeparator() ? QStringLiteral("-") : i.enabled ? i.text : u'(' + i.text + u')');
+    return out;
+}
 
 struct Page {
     explicit Page(char kind = 'S') : page(std::make_unique<TableOwnerPage>(kind)) { page->showPage(); }
@@ -110,13 +97,9 @@ class TableTwinSnmTest : public QObject
 {
     Q_OBJECT
 
+    const NoPauses m_noPauses;
+
 private slots:
-    void init() { platform::setPauseHandler([](int) {}); }
-    void cleanup()
-    {
-        platform::setPauseHandler({});
-        setCellPickers({});
-    }
 
     void setUpLooks();
     void cellMoves_data();
@@ -335,6 +318,7 @@ void TableTwinSnmTest::limitsRefuseOrCut()
     Settings settings;
     Page p;
     ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK, message.isEmpty() ? 0 : 1);
     p.click(row, column);
     QCOMPARE(p.at(), QStringLiteral("%1,%2").arg(row).arg(column));
     p.edit().selectAll();
@@ -409,6 +393,7 @@ void TableTwinSnmTest::scrollingEndsTheEdit()
     p.click(0, 2);
     p.type(QStringLiteral("12345678"));
     const int top = p.t().GetTopIndex();
+    boxes.answer(IDOK);
     QCoreApplication::sendEvent(&p.edit(), &wheel);
     QVERIFY(wheel.isAccepted());
     QCOMPARE(p.at(), QStringLiteral("0,2"));
@@ -510,6 +495,7 @@ void TableTwinSnmTest::copyPasteRoundTrip()
     ScriptedMessageBoxes boxes;
     QGuiApplication::clipboard()->setText(QStringLiteral("C\tabc\t\t5\t\n"));
     second.click(8, 0);
+    boxes.answer(IDOK);
     second.tableKey(Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(rowCells(second.m(), 8), QStringList({"C", "", "", "5", ""}));
     QCOMPARE(boxes.texts().size(), 1);
@@ -522,7 +508,7 @@ void TableTwinSnmTest::readOnlyTable()
     Page p;
     setLine(p.m(), 0, "A", "2", "個", "1,000");
     p.t().CalcTotals();
-    Menus menus;
+    platform::ScriptedDialogs menus;
     // A value typed while the document was open goes when it turns read-only.
     p.click(2, 1);
     p.type(QStringLiteral("late"));
@@ -542,10 +528,10 @@ void TableTwinSnmTest::readOnlyTable()
     QVERIFY(!p.t().lineItems().isDragEnabled());
 
     // The menu offers the read-only commands only; copy still works.
-    menus.choose = CTableTwinSNM::ID_COPY;
+    menus.menuAnswers << CTableTwinSNM::ID_COPY;
     p.rightClick(0, 0);
-    QCOMPARE(menus.shown.size(), 1);
-    QCOMPARE(Menus::describe(menus.shown.first()),
+    QCOMPARE(menus.menuRequests.size(), 1);
+    QCOMPARE(describeMenu(menus.menuRequests.first()),
              QStringList({"(選択項目の登録(M))", "-", "コピー(C)", "範囲計算(S)"}));
     QVERIFY(GetClipboardText().startsWith(QStringLiteral("A\t2\t個\t1,000\t2,000\t\r\n")));
 
@@ -560,9 +546,8 @@ void TableTwinSnmTest::readOnlyTable()
 
     // Editable again: the full menu.
     p.page->held = false;
-    menus.choose = 0;
     p.rightClick(0, 0);
-    QCOMPARE(Menus::describe(menus.shown.last()),
+    QCOMPARE(describeMenu(menus.menuRequests.last()),
              QStringList({"(項目の挿入(F))", "-", "空白の挿入(I)", "切り取り(X)", "コピー(C)", "貼り付け(V)", "削除(D)",
                           "-", "(選択項目の登録(M))", "-", "範囲計算(S)", "小計の挿入(W)"}));
 }
@@ -574,6 +559,7 @@ void TableTwinSnmTest::fullTableRefusesInsertion()
     fillAllPairs(p.m());
     const QList<QStringList> before = p.m().rows();
     ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK, 2);
     SetClipboardText(QStringLiteral("new\t\t\t\t\t\r\n\t\t\t\t\t\r\n"));
     p.click(2, 0);
     p.tableKey(Qt::Key_V, Qt::ControlModifier);
@@ -632,24 +618,23 @@ void TableTwinSnmTest::dragMovesAllPairs()
     int dropRow = 8;
     Qt::DropAction result = Qt::IgnoreAction;
     QString dragged;
-    const TableDragRunner previous =
-        setTableDragRunner([&](CLButtonTwinSNM &source, std::unique_ptr<QMimeData> data) {
-            dragged = tableMimeText(data.get());
-            QWidget *target = source.viewport();
-            QRect r;
-            source.GetSubItemRect(dropRow, 0, LVIR_BOUNDS, &r);
-            const QPointF at = r.center();
-            QDragEnterEvent enter(at.toPoint(), Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, dropMods);
-            QCoreApplication::sendEvent(target, &enter);
-            QDragMoveEvent move(at.toPoint(), Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, dropMods);
-            QCoreApplication::sendEvent(target, &move);
-            if (!move.isAccepted())
-                return Qt::IgnoreAction;
-            QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, dropMods);
-            QCoreApplication::sendEvent(target, &drop);
-            result = drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
-            return result;
-        });
+    const TableDragSeam::Installer runner([&](CLButtonTwinSNM &source, std::unique_ptr<QMimeData> data) {
+        dragged = tableMimeText(data.get());
+        QWidget *target = source.viewport();
+        QRect r;
+        source.GetSubItemRect(dropRow, 0, LVIR_BOUNDS, &r);
+        const QPointF at = r.center();
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, dropMods);
+        QCoreApplication::sendEvent(target, &enter);
+        QDragMoveEvent move(at.toPoint(), Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, dropMods);
+        QCoreApplication::sendEvent(target, &move);
+        if (!move.isAccepted())
+            return Qt::IgnoreAction;
+        QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, dropMods);
+        QCoreApplication::sendEvent(target, &drop);
+        result = drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+        return result;
+    });
     // The pairs from `from` to `to` are selected by a click and a press
     // with Shift, which then drags them.
     const auto drag = [&](int from, int to) {
@@ -686,21 +671,20 @@ void TableTwinSnmTest::dragMovesAllPairs()
     drag(8, 8);
     QCOMPARE(result, Qt::CopyAction);
     QCOMPARE(items(), QStringList({"L2", "L1", "L3", "L4", "L0", "L1"}));
-    setTableDragRunner(previous);
 }
 
 void TableTwinSnmTest::editMenuAndPaste()
 {
     Settings settings;
     Page p;
-    Menus menus;
+    platform::ScriptedDialogs menus;
     p.click(0, 1);
     p.type(QStringLiteral("abc"));
     p.edit().selectAll();
     SetClipboardText(QStringLiteral("x\ty\r\nz"));
-    menus.choose = CEditCtrlSNM::ID_EDIT_PASTE;
+    menus.menuAnswers << CEditCtrlSNM::ID_EDIT_PASTE;
     QTest::mousePress(&p.edit(), Qt::RightButton, {}, QPoint(5, 5));
-    QCOMPARE(Menus::describe(menus.shown.first()),
+    QCOMPARE(describeMenu(menus.menuRequests.first()),
              QStringList({"(項目の挿入(F))", "-", "切り取り(X)", "コピー(C)", "貼り付け(V)", "-", "(全て選択(A))"}));
     QCOMPARE(p.edit().text(), QStringLiteral("x  y  z"));
 
@@ -713,15 +697,14 @@ void TableTwinSnmTest::editMenuAndPaste()
     // In the lower row "項目の挿入(F)" is greyed even with a catalogue.
     CellPickers pickers;
     pickers.catalogue = [](const CellPickerRequest &, QStringList &) { return CellPickerAnswer{}; };
-    setCellPickers(pickers);
+    const CellPickersSeam::Installer withCatalogue(pickers);
     p.key(Qt::Key_Tab);
     QCOMPARE(p.at(), QStringLiteral("1,1"));
-    menus.choose = 0;
     QTest::mousePress(&p.edit(), Qt::RightButton, {}, QPoint(5, 5));
-    QCOMPARE(Menus::describe(menus.shown.last()).first(), QStringLiteral("(項目の挿入(F))"));
+    QCOMPARE(describeMenu(menus.menuRequests.last()).first(), QStringLiteral("(項目の挿入(F))"));
     p.key(Qt::Key_Up);
     QTest::mousePress(&p.edit(), Qt::RightButton, {}, QPoint(5, 5));
-    QCOMPARE(Menus::describe(menus.shown.last()).first(), QStringLiteral("項目の挿入(F)"));
+    QCOMPARE(describeMenu(menus.menuRequests.last()).first(), QStringLiteral("項目の挿入(F)"));
 }
 
 void TableTwinSnmTest::pickersOpenAtTheCell()
@@ -749,7 +732,7 @@ void TableTwinSnmTest::pickersOpenAtTheCell()
         requests << r;
         return unitAnswer;
     };
-    setCellPickers(pickers);
+    const CellPickersSeam::Installer installed(pickers);
 
     // F4 in a quantity cell: the keypad at the edit's top-left corner with
     // the cell's text; its number goes into the edit, committed by Tab.
@@ -777,6 +760,7 @@ void TableTwinSnmTest::pickersOpenAtTheCell()
     p.key(Qt::Key_Tab);
     p.type(QStringLiteral("12"));
     keypadAnswer = answer(IDOK, QString(), false, QStringLiteral("--5"));
+    boxes.answer(IDOK);
     p.key(Qt::Key_F12);
     QCOMPARE(boxes.texts().size(), 1);
     QVERIFY(boxes.texts().first().startsWith(QStringLiteral("無効な値：--5")));

@@ -81,12 +81,9 @@ class TstEditorTable : public QObject
 {
     Q_OBJECT
 
+    const platform::ClockSeam::Installer m_clock{[] { return QDateTime(QDate(2025, 3, 7), QTime(12, 0), Qt::UTC); }};
+
 private slots:
-    void init()
-    {
-        platform::setClock([] { return QDateTime(QDate(2025, 3, 7), QTime(12, 0), Qt::UTC); });
-    }
-    void cleanup() { platform::setClock({}); }
 
     void invoiceFromTheMenu();
     void tablesByKindAndPrintDirection_data();

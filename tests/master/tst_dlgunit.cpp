@@ -63,8 +63,9 @@ class DlgUnitTest : public QObject
 {
     Q_OBJECT
 
+    const platform::PauseSeam::Installer m_noPauses{[](int) {}};
+
 private slots:
-    void init() { platform::setPauseHandler([](int) {}); }
     void pickerOffersFileOrDefaults();
     void pickerChoices();
     void editorSavesAndReleasesBlock();
@@ -178,6 +179,7 @@ void DlgUnitTest::editorSavesAndReleasesBlock()
     QVERIFY(LAN_BlockIn(QStringLiteral("_UNIT_"), nullptr));
     store.becomeComputer(QStringLiteral("PC1"));
     ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK);
     dialogs.expect<CDlgUnit>([](CDlgUnit &d) {
         d.pressButton(1012);
         d.pressButton(IDCANCEL);
@@ -200,6 +202,7 @@ void DlgUnitTest::editorFailuresAndPlacement()
     // Another computer holds the file's lock: told, nothing written, closed.
     QVERIFY(QDir().mkdir(getUnitDst() + QStringLiteral("_lock")));
     ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK);
     platform::ScriptedDialogs dialogs;
     QPoint position;
     dialogs.expect<CDlgEditUnit>([&](CDlgEditUnit &e) {

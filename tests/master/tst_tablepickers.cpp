@@ -18,9 +18,10 @@ class TablePickersTest : public QObject
 {
     Q_OBJECT
 
+    const CellPickersSeam::Installer m_pickers = installTablePickers();
+    const platform::PauseSeam::Installer m_noPauses{[](int) {}};
+
 private slots:
-    void initTestCase() { installTablePickers(); }
-    void init() { platform::setPauseHandler([](int) {}); }
     void keypadAtTheQuantityCell();
     void unitPickerAtTheUnitCell();
 };

@@ -10,8 +10,7 @@
 
 // Turns the pause between table rows off for the life of the object.
 struct NoPauses {
-    NoPauses() { platform::setPauseHandler([](int) {}); }
-    ~NoPauses() { platform::setPauseHandler({}); }
+    const platform::PauseSeam::Installer installer{[](int) {}};
 };
 
 inline std::unique_ptr<LineItemTable> makeLineItems(char kind = 'S', int printDirection = 0)

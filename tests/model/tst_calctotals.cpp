@@ -154,6 +154,7 @@ void CalcTotalsTest::exchangeRunsAroundTheTotals()
 void CalcTotalsTest::unknownKindChangesNothing()
 {
     ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK);
     auto table = makeLineItems('X');
     setLine(table->model(), 0, QStringLiteral("A"), QStringLiteral("2"), QString(), QStringLiteral("1,000"));
     TotalsBinding b;

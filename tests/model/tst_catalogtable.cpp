@@ -33,6 +33,7 @@ void CatalogTableTest::pasteAndCopy()
     // Three lines on an empty pair: that pair and the upper row of the next;
     // only the price is reformatted, no byte limit applies.
     const QString longUnit = QString(30, u'u');
+    boxes.answer(IDOK);
     QVERIFY(t.SelectPaste(QStringLiteral("item\t%1\t1234.5\t\r\ndetail\t\t800\t\r\nnext\t個\tabc\t\r\n")
                               .arg(longUnit),
                           0));
@@ -51,6 +52,7 @@ void CatalogTableTest::pasteAndCopy()
     fillAllPairs(m);
     m.DeselectAll();
     m.setSelected(0, true);
+    boxes.answer(IDOK);
     QVERIFY(!t.SelectPaste(QStringLiteral("x\t\r\n"), 0));
     QCOMPARE(boxes.texts(), QStringList{tableFullMessage()});
     QCOMPARE(m.GetCellText(196, 1), QStringLiteral("item 98"));
@@ -91,6 +93,7 @@ void CatalogTableTest::commitRules()
     QList<unsigned> posted;
     t.undo().setNotifier([&](unsigned m) { posted << m; });
     t.model().SetCellText(row, column, QStringLiteral("old"));
+    boxes.answer(IDOK, message.isEmpty() ? 0 : 1);
     const CellCommit c = t.commitCell(row, column, QStringLiteral("old"), typed);
     QCOMPARE(c.accepted, accepted);
     QCOMPARE(t.model().GetCellText(row, column), stored);

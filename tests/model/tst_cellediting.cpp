@@ -79,6 +79,7 @@ void CellEditingTest::checkCellValue()
     QFETCH(QString, result);
     QFETCH(QString, message);
     ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK, message.isEmpty() ? 0 : 1);
     auto table = makeLineItems();
     QCOMPARE(table->CheckCellValue(row, column, value), accepted);
     QCOMPARE(value, result);
@@ -111,6 +112,7 @@ void CellEditingTest::quantityAndPriceCommits()
 
     // A refused value keeps the edit open with the old text.
     ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK);
     c = table->commitCell(0, 2, QStringLiteral("3"), QStringLiteral("123,456,789"));
     QVERIFY(!c.accepted);
     QCOMPARE(c.editText, QStringLiteral("3"));
@@ -165,6 +167,7 @@ void CellEditingTest::unchangedAndUnstorableText()
     QCOMPARE(table->undo().count(), 1);
     QVERIFY(!table->undo().isModified());
 
+    boxes.answer(IDOK);
     const CellCommit c = table->commitCell(0, 1, QStringLiteral("same"), u"smile \U0001F600"_qs);
     QVERIFY(!c.accepted);
     QCOMPARE(c.editText, QStringLiteral("same"));

@@ -78,6 +78,7 @@ void PairedRowModelTest::cellAccessOutOfRange()
 void PairedRowModelTest::setMaxRowsWithoutColumns()
 {
     ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK);
     PairedRowModel m;
     QVERIFY(!m.SetMaxRows(10, 0, 0));
     QCOMPARE(boxes.texts(),
@@ -87,6 +88,7 @@ void PairedRowModelTest::setMaxRowsWithoutColumns()
     // IsCellData of a negative row reports and answers FALSE instead of failing.
     boxes.clear();
     auto table = makeLineItems();
+    boxes.answer(IDOK);
     QVERIFY(!table->model().IsCellData(-1));
     QCOMPARE(boxes.texts(),
              QStringList{QStringLiteral("引数nRowが、0以下です！\nCListCtrlBaseT::IsCellData(int nRow)")});
@@ -124,6 +126,7 @@ void PairedRowModelTest::loadNumberAfterInsertion()
     // Removing rows appends empty ones; an odd count is reported.
     QVERIFY(boxes.texts().isEmpty());
     m.RemoveRow(0);
+    boxes.answer(IDOK);
     m.LoadNumber();
     QCOMPARE(m.rowCount(), m.fixedRowCount());
     QCOMPARE(boxes.texts(),

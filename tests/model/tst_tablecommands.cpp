@@ -115,6 +115,7 @@ void TableCommandsTest::pasteRoundTrip()
     QVERIFY(m_table->SelectPaste(QStringLiteral("at row\r\n"), 1));
     QCOMPARE(m.GetCellText(2, 1), QStringLiteral("at row"));
     ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK);
     m.DeselectAll();
     QVERIFY(!m_table->SelectPaste(QStringLiteral("x\r\n"), -1));
     QCOMPARE(boxes.texts(), QStringList{QStringLiteral("値の取得に失敗しました\nCCellTwinSNM::SelectPaste")});
@@ -123,6 +124,7 @@ void TableCommandsTest::pasteRoundTrip()
 void TableCommandsTest::pasteValidatesCells()
 {
     ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK, 2);
     PairedRowModel &m = m_table->model();
     m.setSelected(0, true);
     QVERIFY(m_table->SelectPaste(QStringLiteral("A\tabc\t1234567890123\t1234.567\t\r\n"), 0));
@@ -135,6 +137,7 @@ void TableCommandsTest::pasteValidatesCells()
 void TableCommandsTest::pasteRefusesWhatCannotBeStored()
 {
     ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK);
     m_table->model().setSelected(0, true);
     const int undoBefore = m_table->undo().count();
     QVERIFY(!m_table->SelectPaste(u"ok\t1\r\nbad \U0001F600\t\r\n"_qs, 0));
@@ -172,6 +175,7 @@ void TableCommandsTest::fullTableRefusesInsertions()
     const QString last = QStringLiteral("item %1").arg(m.pairCount() - emptyPairs - 1);
     selectPair(m, 3);
 
+    boxes.answer(IDOK, done ? 0 : 1);
     bool result = false;
     if (command == u"paste")
         result = m_table->SelectPaste(kPairText, 0);
@@ -207,7 +211,10 @@ void TableCommandsTest::insertBlankKeepsItsPairs()
     m.SetCellText(2, 1, QString());   // the only empty pair lies above
     m.DeselectAll();
     m.selectRange(20, 23);            // pairs 10 and 11
+    ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK);
     QVERIFY(!m_table->OnInsertBlank());   // one empty pair cannot take two
+    QCOMPARE(boxes.texts(), QStringList{tableFullMessage()});
 
     // With a second empty pair further down both empty pairs make room (the
     // one above goes too, so the new pairs move up by one), and the new
@@ -308,6 +315,7 @@ void TableCommandsTest::dropCopyAndRefusals()
 
     // Lines that do not pair: reported, the complete pairs go in.
     m.DeselectAll();
+    boxes.answer(IDOK);
     QVERIFY(m_table->dropExec(0, QStringLiteral("X\r\nx\r\nY\r\n"), DropEffect::Copy));
     QCOMPARE(boxes.texts(), QStringList{QStringLiteral("データが対になっていません！。\n#dropExec()")});
     QCOMPARE(items(m, 3), (QStringList{"X", "A", "A"}));
@@ -361,11 +369,13 @@ void TableCommandsTest::insertSubtotal()
     ScriptedMessageBoxes boxes;
     PairedRowModel &m = m_table->model();
     m.DeselectAll();
+    boxes.answer(IDOK);
     QVERIFY(!m_table->OnInsertSubtotal());
     QCOMPARE(boxes.texts(), QStringList{QStringLiteral("小計を挿入する、行を選択して下さい。　")});
     QCOMPARE(boxes.captions(), QStringList{QStringLiteral("小計挿入")});
     boxes.clear();
     m.setSelected(3, true);
+    boxes.answer(IDOK);
     QVERIFY(!m_table->OnInsertSubtotal());
     QCOMPARE(boxes.texts(), QStringList{QStringLiteral("小計を挿入出来ません！")});
 
@@ -397,6 +407,7 @@ void TableCommandsTest::rangeSum()
     m_table->CalcTotals();
     m.DeselectAll();
     m.selectRange(0, 5);
+    boxes.answer(IDOK);
     QVERIFY(m_table->OnRangeCalc());
     QCOMPARE(boxes.captions(), QStringList{QStringLiteral("計算結果")});
     QCOMPARE(boxes.texts(), QStringList{QStringLiteral(
@@ -404,6 +415,7 @@ void TableCommandsTest::rangeSum()
 
     boxes.clear();
     m_table->setCostHidden(true);
+    boxes.answer(IDOK);
     QVERIFY(m_table->OnRangeCalc());
     QCOMPARE(boxes.texts(), QStringList{QStringLiteral("計算範囲 1-1  1-2  \n金額合計： \\3,500-\n")});
 
@@ -422,13 +434,14 @@ void TableCommandsTest::rowPacing()
 
     // A paste pauses once per line, in that rhythm.
     QList<int> pauses;
-    platform::setPauseHandler([&](int ms) { pauses << ms; });
-    QString text;
-    for (int i = 0; i < expected.size(); ++i)
-        text += QStringLiteral("line %1\t\r\n").arg(i);
-    m_table->model().setSelected(0, true);
-    QVERIFY(m_table->SelectPaste(text, 0));
-    platform::setPauseHandler([](int) {});
+    {
+        const platform::PauseSeam::Installer counted([&](int ms) { pauses << ms; });
+        QString text;
+        for (int i = 0; i < expected.size(); ++i)
+            text += QStringLiteral("line %1\t\r\n").arg(i);
+        m_table->model().setSelected(0, true);
+        QVERIFY(m_table->SelectPaste(text, 0));
+    }
     QCOMPARE(pauses, expected);
 }
 

@@ -40,6 +40,7 @@ void UnitsKeypadTest::unitFileRoundTrip()
     const QString path = dir.filePath(QStringLiteral("Unit.dst"));
     const QString exactly20 = QString(10, QChar(0x30B1));        // ケ x10 = 20 bytes
     const QString over20 = QStringLiteral("x") + exactly20;      // 21 bytes
+    boxes.answer(IDOK, 2);
     QCOMPARE(writeUnitFile(path, {QStringLiteral("本"), QString(), exactly20, over20,
                                   QStringLiteral("m\u301C")}),
              1);
@@ -72,9 +73,10 @@ void UnitsKeypadTest::unitFileFailures()
     f.close();
 
     // Another computer holds the file lock (its lock folder is young).
-    platform::setPauseHandler([](int) {});
+    const platform::PauseSeam::Installer noPauses([](int) {});
     const QString lockFolder = path + QStringLiteral("_lock");
     QVERIFY(QDir().mkdir(lockFolder));
+    boxes.answer(IDOK);
     QCOMPARE(writeUnitFile(path, {QStringLiteral("new")}), 0);
     QCOMPARE(boxes.texts(), QStringList{QStringLiteral("他の人が処理中につき、排他制御が働きました。")});
     QCOMPARE(boxes.captions(), QStringList{QStringLiteral("排他制御作動")});
@@ -82,6 +84,7 @@ void UnitsKeypadTest::unitFileFailures()
 
     // A character the file cannot hold: refused before anything is written.
     boxes.clear();
+    boxes.answer(IDOK);
     QCOMPARE(writeUnitFile(path, {u"\U0001F600"_qs}), 0);
     QCOMPARE(boxes.boxes.size(), 1);
     QCOMPARE(fileBytes(path), QByteArray("old\r\n"));
@@ -92,16 +95,15 @@ void UnitsKeypadTest::unitFileFailures()
     const QString small = dir.filePath(QStringLiteral("small"));
     QVERIFY(QDir().mkdir(small));
     TinyDisk disk(small);
-    if (!disk.isMounted()) {
-        platform::setPauseHandler({});
+    if (!disk.isMounted())
         QSKIP("a small file system cannot be mounted here (needs root)");
-    }
     const QString onSmall = small + QStringLiteral("/Unit.dst");
     QFile g(onSmall);
     QVERIFY(g.open(QIODevice::WriteOnly));
     g.write("old\r\n");
     g.close();
     TinyDisk::fillUp(small + QStringLiteral("/filler"));
+    boxes.answer(IDOK);
     QCOMPARE(writeUnitFile(onSmall, {QStringLiteral("new")}), 0);
     QCOMPARE(boxes.texts(), QStringList{QStringLiteral("単位リストファイルをオープン出来ませんでした。")});
     QCOMPARE(boxes.captions(), QStringList{QStringLiteral("ファイルオープンエラー")});
@@ -109,7 +111,6 @@ void UnitsKeypadTest::unitFileFailures()
     QCOMPARE(fileBytes(onSmall), QByteArray("old\r\n"));
     QCOMPARE(QDir(small).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList({QStringLiteral("filler"), QStringLiteral("Unit.dst")}));
-    platform::setPauseHandler({});
 }
 
 void UnitsKeypadTest::pickerListAndPrefix()

@@ -551,10 +551,11 @@ void TstDialogBase::scriptThatLeavesTheDialogOpen()
 {
     TestDialog d;
     d.onCommand(IDCANCEL, [] {});   // a dialog that refuses to close
-    platform::setModalDialogHandler([](CDialogBase &) {});
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("left dialog 900 .* open"));
-    QCOMPARE(d.DoModal(), -1);
-    platform::setModalDialogHandler({});
+    {
+        const platform::ModalDialogSeam::Installer leavesItOpen([](CDialogBase &) {});
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("left dialog 900 .* open"));
+        QCOMPARE(d.DoModal(), -1);
+    }
     // No script at all on the test platform: refused, never blocking.
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("dialog 900 has no script"));
     QCOMPARE(d.DoModal(), -1);

@@ -42,6 +42,7 @@ private slots:
     void greysWhenThePopupOpens();
     void promptsForTheStatusBar();
     void greyedItemsShowTheirPromptToo();
+    void popupMenusGoThroughTheModalSeam();
     void missingMenuIsReported();
 };
 
@@ -148,6 +149,26 @@ void TstMenus::greyedItemsShowTheirPromptToo()
     QCOMPARE(popup->activeAction(), menu.action(32905));
     QCOMPARE(pane.value(pane.size() - 1), QStringLiteral("電卓の起動"));
     popup->close();
+}
+
+void TstMenus::popupMenusGoThroughTheModalSeam()
+{
+    platform::ScriptedDialogs script;
+    const QList<PopupMenuItem> items{{10, QStringLiteral("コピー(C)"), true},
+                                     PopupMenuItem::separator(),
+                                     {11, QStringLiteral("削除(D)"), false}};
+    script.menuAnswers << 10 << 11;
+    QCOMPARE(TrackPopupMenu(items, QPoint(40, 50), nullptr), 10);
+    QCOMPARE(script.menuRequests.size(), 1);
+    QCOMPARE(script.menuRequests.first().screenPos, QPoint(40, 50));
+    QCOMPARE(script.menuRequests.first().items.size(), 3);
+    QVERIFY(script.mismatches.isEmpty());
+    // A greyed item cannot be chosen: nothing is, and the script is told.
+    QCOMPARE(TrackPopupMenu(items, QPoint(), nullptr), 0);
+    QCOMPARE(script.mismatches.size(), 1);
+    // No answer left: the user closed the menu.
+    QCOMPARE(TrackPopupMenu(items, QPoint(), nullptr), 0);
+    QCOMPARE(script.menuRequests.size(), 3);
 }
 
 void TstMenus::missingMenuIsReported()

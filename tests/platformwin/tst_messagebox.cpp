@@ -5,7 +5,10 @@
 #include "testsupport.h"
 
 #include <QAbstractButton>
+#include <QProcess>
 #include <QtTest>
+
+#include <cstdio>
 
 using platform::SystemMessageBox;
 
@@ -14,6 +17,8 @@ class TstMessageBox : public QObject
     Q_OBJECT
 private slots:
     void coreCodeReachesTheScript();
+    void unscriptedBoxFailsTheTest();
+    void allowedUnscriptedBoxTakesTheFirstButton();
     void realBoxesLookAsTheSystemAsks_data();
     void realBoxesLookAsTheSystemAsks();
     void installConnectsTheRealBoxes();
@@ -22,11 +27,48 @@ private slots:
 void TstMessageBox::coreCodeReachesTheScript()
 {
     ScriptedMessageBoxes boxes;
-    boxes.answers << IDNO;
+    boxes.answers << IDNO << IDOK;
     QCOMPARE(AfxMessageBox(QStringLiteral("保存しますか？"), MB_YESNOCANCEL | MB_ICONQUESTION), int(IDNO));
     QCOMPARE(MessageBoxEx(QStringLiteral("完了"), QStringLiteral("PDF生成完了"), MB_ICONINFORMATION), int(IDOK));
     QCOMPARE(boxes.captions(), (QStringList{QStringLiteral("ソルベック"), QStringLiteral("PDF生成完了")}));
     QCOMPARE(boxes.boxes.at(0).buttons(), unsigned(MB_YESNOCANCEL));
+}
+
+void TstMessageBox::unscriptedBoxFailsTheTest()
+{
+    if (qEnvironmentVariableIsSet("SOLBECK_UNSCRIPTED_BOX")) {
+        // Run again by the test below: boxes that nobody scripted, without
+        // and with a script object.
+        const int answer = AfxMessageBox(QStringLiteral("保存しますか？"), MB_YESNOCANCEL | MB_ICONQUESTION);
+        ScriptedMessageBoxes boxes;
+        const int second = MessageBoxEx(QStringLiteral("上書きしますか？"), QStringLiteral("確認"), MB_YESNO);
+        std::printf("answers %d %d\n", answer, second);
+        std::fflush(stdout);
+        return;
+    }
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("SOLBECK_UNSCRIPTED_BOX"), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("unscriptedBoxFailsTheTest")});
+    QVERIFY(child.waitForFinished(60000));
+    const QString out = QString::fromUtf8(child.readAllStandardOutput());
+    QVERIFY2(child.exitCode() != 0, qPrintable(out));
+    for (const QString &box : {QStringLiteral("[ソルベック] 保存しますか？"), QStringLiteral("[確認] 上書きしますか？")})
+        QVERIFY2(out.contains(QStringLiteral("FAIL!  : TstMessageBox::unscriptedBoxFailsTheTest() "
+                                             "unscripted message box ") + box),
+                 qPrintable(out));
+    // Answered as Esc would: nothing is saved or replaced.
+    QVERIFY2(out.contains(QStringLiteral("answers %1 %2").arg(int(IDCANCEL)).arg(int(IDNO))), qPrintable(out));
+}
+
+void TstMessageBox::allowedUnscriptedBoxTakesTheFirstButton()
+{
+    ScriptedMessageBoxes boxes;
+    boxes.allowUnscripted();
+    QCOMPARE(AfxMessageBox(QStringLiteral("上書きしますか？"), MB_YESNO), int(IDYES));
+    QCOMPARE(AfxMessageBox(QStringLiteral("完了"), MB_OKCANCEL), int(IDOK));
+    QCOMPARE(boxes.boxes.size(), 2);
 }
 
 void TstMessageBox::realBoxesLookAsTheSystemAsks_data()
@@ -82,9 +124,15 @@ void TstMessageBox::realBoxesLookAsTheSystemAsks()
 
 void TstMessageBox::installConnectsTheRealBoxes()
 {
-    platform::installWindowUi();
-    const platform::MessageBoxHandler installed = platform::setMessageBoxHandler({});
-    QVERIFY(bool(installed));
+    // The test program's own handler (it fails unscripted boxes) is a plain function.
+    using Plain = int (*)(const platform::MessageBoxRequest &);
+    QVERIFY(platform::MessageBoxSeam::current().target<Plain>());
+    {
+        const auto realBoxes = platform::installWindowUi();
+        QVERIFY(bool(platform::MessageBoxSeam::current()));
+        QVERIFY(!platform::MessageBoxSeam::current().target<Plain>());
+    }
+    QVERIFY(platform::MessageBoxSeam::current().target<Plain>());
 }
 
 QTEST_MAIN(TstMessageBox)

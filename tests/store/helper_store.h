@@ -18,13 +18,13 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 class TestStore
 {
 public:
     explicit TestStore(const QString &computer = QStringLiteral("PC1"))
     {
-        platform::setDocumentsFolder(m_dir.path());
         if (s_share) {
             // The data store lies on the share, as the first computer sees it.
             m_shared = std::make_unique<QTemporaryDir>(s_share->mounted(0) + QStringLiteral("/store-XXXXXX"));
@@ -32,15 +32,11 @@ public:
             IniProfile(m_dir.filePath(u"ソルベック/CommonPath.ini"_qs))
                 .writeString(kSecSet, u"ReceptF"_qs, m_shared->path());
         }
-        ScriptedMessageBoxes quiet;
         becomeComputer(computer, true);
     }
     ~TestStore()
     {
-        platform::setClock({});
-        platform::setPauseHandler({});
-        platform::setComputerName(QString());
-        platform::setDocumentsFolder(QString());
+        m_computer.reset();
         resetWorkPaths();
     }
     TestStore(const TestStore &) = delete;
@@ -51,7 +47,8 @@ public:
     // else it only takes the name.
     void becomeComputer(const QString &name, bool restart = false)
     {
-        platform::setComputerName(name);
+        m_computer.reset();
+        m_computer.emplace(name);
         setupWorkFolders();
         if (restart)
             createDataFolders();
@@ -109,7 +106,9 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    const platform::DocumentsFolderSeam::Installer m_documents{m_dir.path()};
     std::unique_ptr<QTemporaryDir> m_shared;
+    std::optional<platform::ComputerNameSeam::Installer> m_computer;
     static inline const SambaShare *s_share = nullptr;
 };
 

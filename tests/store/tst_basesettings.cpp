@@ -149,6 +149,7 @@ void TestBaseSettings::unreadableFileIsReportedAndNotToBeWrittenOver()
     else
         TestStore::writeBytes(getMyCompanyDst(), "\x81\x20\xff\r\n");
     ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK);
     bool readable = true;
     loadBaseSettings(&readable);
     QVERIFY(!readable);

@@ -31,8 +31,9 @@ QStringList serials(const QString &prefix, int from, int to)
 class TestCommonMdb : public QObject
 {
     Q_OBJECT
+    const platform::ClockSeam::Installer m_clock{[] { return localNoon(2026, 12, 13); }};
+
 private slots:
-    void init();
     void nextNumber_data();
     void nextNumber();
     void missingIndexStartsAtOne();
@@ -42,11 +43,6 @@ private slots:
     void numberExists_data();
     void numberExists();
 };
-
-void TestCommonMdb::init()
-{
-    platform::setClock([] { return localNoon(2026, 12, 13); });
-}
 
 void TestCommonMdb::nextNumber_data()
 {
@@ -84,7 +80,7 @@ void TestCommonMdb::nextNumber()
 void TestCommonMdb::missingIndexStartsAtOne()
 {
     TestStore store;
-    platform::setClock([] { return localNoon(2027, 1, 5); });
+    const platform::ClockSeam::Installer clock([] { return localNoon(2027, 1, 5); });
     const QString inx = getMtInx(u"2027"_qs);
     QCOMPARE(CCommonMdb::getOriginNumberM(inx, u'M'), std::optional<QString>(u"M27-010501"_qs));
     QCOMPARE(CCommonMdb::isNumberExist(inx, u"M27-010501"_qs), false);
@@ -97,6 +93,7 @@ void TestCommonMdb::everySerialTakenRefusesWithAMessage()
     // Serial 1000 is tested like the others: taken, the day has no number left.
     TestStore::writeBytes(inx, TestStore::windowsLines(serials(u"S26-1213"_qs, 1, 1000)));
     ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK);
     QCOMPARE(CCommonMdb::getOriginNumberM(inx, u'S'), std::nullopt);
     QCOMPARE(boxes.boxes.size(), 1);
     QCOMPARE(boxes.boxes[0].text, numbersExhaustedText(u"S26-1213"_qs));
@@ -127,6 +124,7 @@ void TestCommonMdb::unreadableIndexIsAnErrorNeverFree()
         QVERIFY(QDir().mkpath(inx + u"/x"_qs));
     }
     ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK, int(texts.size()));
     QCOMPARE(CCommonMdb::getOriginNumberM(inx, u'S'), std::nullopt);
     bool ok = true;
     QCOMPARE(CCommonMdb::isNumberExist(inx, u"S26-121301"_qs, &ok), true);

@@ -153,9 +153,11 @@ void TestDocKind::pathRoutinesFollowTheTable()
     QVERIFY(boxes.boxes.isEmpty());
 
     // The checks of year and number stay in front of every kind.
+    boxes.answer(IDOK, 2);
     QCOMPARE(docIndexPath(kind, QStringLiteral("26")), QString());
     QCOMPARE(docItemPath(kind, year, QStringLiteral("../x")), QString());
-    QCOMPARE(boxes.boxes.size(), 2);
+    QCOMPARE(boxes.captions(), QStringList({QStringLiteral("年度データフォルダ生成エラー"),
+                                            QStringLiteral("書類ファイル指定エラー")}));
 }
 
 void TestDocKind::kindFolderThatCannotBeMadeIsNamed_data()
@@ -184,6 +186,7 @@ void TestDocKind::kindFolderThatCannotBeMadeIsNamed()
     blocker.close();
 
     ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK);
     QVERIFY(!createDataFolders());
     QCOMPARE(boxes.boxes.size(), 1);
     QCOMPARE(boxes.boxes[0].text, text);

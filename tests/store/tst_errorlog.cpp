@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+#include <optional>
+
 class TestErrorLog : public QObject
 {
     Q_OBJECT
@@ -22,14 +25,15 @@ private slots:
     void missingFolderDropsSilently();
 
 private:
-    QTemporaryDir *m_dir = nullptr;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::optional<platform::DocumentsFolderSeam::Installer> m_documents;
     QStringList logs() const { return QDir(workPaths().error).entryList(QDir::Files, QDir::Name); }
 };
 
 void TestErrorLog::init()
 {
-    m_dir = new QTemporaryDir;
-    platform::setDocumentsFolder(m_dir->path());
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_documents.emplace(m_dir->path());
     ScriptedMessageBoxes boxes;
     QVERIFY(setupWorkFolders());
     QVERIFY(createDataFolders());
@@ -37,10 +41,9 @@ void TestErrorLog::init()
 
 void TestErrorLog::cleanup()
 {
-    platform::setClock({});
-    platform::setDocumentsFolder(QString());
     resetWorkPaths();
-    delete m_dir;
+    m_documents.reset();
+    m_dir.reset();
 }
 
 void TestErrorLog::nameIsJapanTime_data()
@@ -60,7 +63,7 @@ void TestErrorLog::nameIsJapanTime()
     QFETCH(QDateTime, utc);
     QFETCH(QString, name);
     QCOMPARE(errorLogFileName(utc), name);
-    platform::setClock([utc] { return utc; });
+    const platform::ClockSeam::Installer clock([utc] { return utc; });
     writeErrorLog(u"x"_qs);
     QCOMPARE(logs(), QStringList{name});
 }
@@ -81,7 +84,7 @@ void TestErrorLog::contentIsExactlyTheTextWithCrLf()
 void TestErrorLog::sameMillisecondKeepsBothRecords()
 {
     const QDateTime t(QDate(2026, 12, 13), QTime(6, 30, 12, 45), Qt::UTC);
-    platform::setClock([t] { return t; });
+    const platform::ClockSeam::Installer clock([t] { return t; });
     writeErrorLog(u"first"_qs);
     writeErrorLog(u"second"_qs);
     const QStringList files = logs();

@@ -11,22 +11,22 @@ using platform::createFolder;
 
 namespace {
 
+// Counts the waits instead of sleeping, while it lives; `onPause` may act
+// for the other computer in between.
 struct PauseLog {
+    explicit PauseLog(std::function<void(int)> onPause = {})
+        : installer([this, onPause](int ms) {
+              ++count;
+              totalMs += ms;
+              if (onPause)
+                  onPause(count);
+          })
+    {
+    }
     int count = 0;
     int totalMs = 0;
+    const platform::PauseSeam::Installer installer;
 };
-
-// Counts the waits instead of sleeping; `onPause` may act for the other
-// computer in between.
-void countPauses(PauseLog &log, std::function<void(int)> onPause = {})
-{
-    platform::setPauseHandler([&log, onPause](int ms) {
-        ++log.count;
-        log.totalMs += ms;
-        if (onPause)
-            onPause(log.count);
-    });
-}
 
 void touch(const QString &path, const QByteArray &bytes = "x")
 {
@@ -105,9 +105,8 @@ void TestFileLock::lockAgeDecidesBreakOrWait()
     QVERIFY(createFolder(getLockPath(file)));  // another computer's lock
     const QDateTime lockedAt = platform::creationTime(getLockPath(file));
     QVERIFY(lockedAt.isValid());
-    platform::setClock([=] { return lockedAt.addSecs(ageSeconds); });
+    const platform::ClockSeam::Installer clock([=] { return lockedAt.addSecs(ageSeconds); });
     PauseLog log;
-    countPauses(log);
 
     QCOMPARE(lockFile(file), taken);
     QCOMPARE(log.count, pauses);
@@ -124,9 +123,8 @@ void TestFileLock::waitingCallGetsTheReleasedLock()
     TestStore store;
     const QString file = storeRoot() + u"/Tokuisaki.dst"_qs;
     QVERIFY(lockFile(file));
-    PauseLog log;
     // The holder finishes while we wait in our third pause.
-    countPauses(log, [&](int n) {
+    PauseLog log([&](int n) {
         if (n == 3)
             unlockFile(file);
     });
@@ -143,13 +141,12 @@ void TestFileLock::lockLeftAsAFile()
     touch(getLockPath(file));
     const QDateTime madeAt = platform::creationTime(getLockPath(file));
     PauseLog log;
-    countPauses(log);
-
-    platform::setClock([=] { return madeAt.addSecs(30); });
+    int age = 30;
+    const platform::ClockSeam::Installer clock([&] { return madeAt.addSecs(age); });
     QVERIFY(!lockFile(file));  // young: it counts as held
     QCOMPARE(checkFileExist(getLockPath(file)), 1);
 
-    platform::setClock([=] { return madeAt.addSecs(61); });
+    age = 61;
     QVERIFY(lockFile(file));   // old: deleted, and the folder taken
     QCOMPARE(checkFileExist(getLockPath(file)), 2);
     QVERIFY(unlockFile(file));
@@ -179,13 +176,12 @@ void TestFileLock::onlyOneBreakerTakesAnAbandonedLock()
     QVERIFY(createFolder(lock + u"/holder.dead"_qs));
     const QDateTime lockedAt = platform::creationTime(lock);
     PauseLog log;
-    countPauses(log);
 
     // Computer B finds it old; as B reads the clock, computer A breaks it
     // and takes a fresh lock.
     QString tokenA;
     bool aTook = false, inA = false;
-    platform::setClock([&] {
+    const platform::ClockSeam::Installer clock([&] {
         if (!inA && !aTook) {
             inA = true;
             aTook = lockFile(file, &tokenA);

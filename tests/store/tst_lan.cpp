@@ -161,6 +161,7 @@ void TestLan::keysThatLeaveLockAreRefused()
     TestStore store;
     const QStringList dataBefore = QDir(workPaths().dataFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK, 2);
 
     QString holder = u"none"_qs;
     QVERIFY(!LAN_BlockIn(key, &holder));
@@ -191,17 +192,21 @@ void TestLan::shortArgumentsAreReportedAndUsed()
     TestStore store;
     ScriptedMessageBoxes boxes;
     // A document number that would leave LOCK opens read-only.
+    boxes.answer(IDOK, 2);
     QVERIFY(LAN_LogIn(u'S', u"2026"_qs, u"/../../x"_qs, {}, {}, nullptr));
     QVERIFY(LAN_IsBlock(u'S', u"2026"_qs, u"/../../x"_qs));
     QCOMPARE(lockEntries(), QStringList());
+    QCOMPARE(boxes.captions(), QStringList(2, u"作業中の登録"_qs));
     boxes.clear();
 
+    boxes.answer(IDOK);
     QCOMPARE(LAN_LogIn(u'S', u"26"_qs, u"S26-121301"_qs, {}, {}, nullptr), false);
     QCOMPARE(boxes.texts(), QStringList{u"LAN_LogIn(year, id)の引数がありません。　"_qs});
     QCOMPARE(lockEntries(), QStringList({u"PC1.S26S26-121301"_qs, u"S26S26-121301"_qs}));
 
     QStringList lines;
     QString ids;
+    boxes.answer(IDOK);
     QVERIFY(!LAN_BlockHow(lines, ids, u'S', u"26"_qs, {}));
     QCOMPARE(boxes.texts().last(), u"LAN_BlockHow(cHow, year)の引数がありません。　"_qs);
 }

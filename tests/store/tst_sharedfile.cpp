@@ -21,21 +21,21 @@ struct ShownBox {
     bool lockHeld = false;
 };
 
+// Answers every box with OK and records whether the lock was still held.
 class BoxRecorder
 {
 public:
     explicit BoxRecorder(const QString &guarded)
+        : m_installer([this, guarded](const platform::MessageBoxRequest &r) {
+              boxes.push_back({r.text, r.caption, r.flags, checkFileExist(getLockPath(guarded)) != 0});
+              return int(IDOK);
+          })
     {
-        m_previous = platform::setMessageBoxHandler([this, guarded](const platform::MessageBoxRequest &r) {
-            boxes.push_back({r.text, r.caption, r.flags, checkFileExist(getLockPath(guarded)) != 0});
-            return int(IDOK);
-        });
     }
-    ~BoxRecorder() { platform::setMessageBoxHandler(std::move(m_previous)); }
     QList<ShownBox> boxes;
 
 private:
-    platform::MessageBoxHandler m_previous;
+    const platform::MessageBoxSeam::Installer m_installer;
 };
 
 const QStringList kOldRows = {
@@ -249,7 +249,7 @@ void TestSharedFile::failuresLeaveTheFileAsItWas()
     if (disk)
         TinyDisk::fillUp(getParentPath(inx) + u"/filler"_qs);
     int pauses = 0;
-    platform::setPauseHandler([&](int) { ++pauses; });
+    const platform::PauseSeam::Installer countPauses([&](int) { ++pauses; });
 
     QStringList lines = QStringList{kNewRow} + kOldRows;
     switch (Fault(fault)) {
@@ -324,7 +324,7 @@ void TestSharedFile::leftoverOfAKilledWriterIsRecovered()
     // A Windows computer's own temporary file is none of ours.
     TestStore::writeBytes(getTmpPath(inx), "windows");
     const QDateTime lockedAt = platform::creationTime(getLockPath(inx));
-    platform::setClock([=] { return lockedAt.addSecs(61); });
+    const platform::ClockSeam::Installer clock([=] { return lockedAt.addSecs(61); });
     ScriptedMessageBoxes boxes;
 
     QStringList lines;
@@ -365,12 +365,11 @@ void TestSharedFile::stalledWriterNeverOverwritesALaterSave()
     const QString seenByB = TestStore::onSecondComputer(inx);
     if (lockTaken) {
         const QDateTime lockedAt = platform::creationTime(getLockPath(seenByB));
-        platform::setClock([=] { return lockedAt.addSecs(61); });
+        const platform::ClockSeam::Installer clock([=] { return lockedAt.addSecs(61); });
         QVERIFY(replaceSharedFile(seenByB, yearIndexTexts(u"請求書"_qs, kWhere), [&](QStringList &l) {
             l.prepend(otherRow);
             return true;
         }));
-        platform::setClock({});
     } else {
         // (as a computer that keeps no lock would)
         TestStore::writeBytes(seenByB + u".other"_qs, TestStore::windowsLines(QStringList{otherRow} + kOldRows));
@@ -402,9 +401,16 @@ void TestSharedFile::readerWaitsForAWriterBetweenItsTwoSteps()
     TestStore::writeBytes(getBakPath(inx), old);
     TestStore::writeBytes(inx + u".new"_qs, fresh);
     int pauses = 0;
-    platform::setPauseHandler([&](int) {
-        if (++pauses == 3)
+    // The first read: the writer's rename comes in the third pause; the
+    // second: the rest of a cut line comes in the second.
+    int actAt = 3;
+    const platform::PauseSeam::Installer meanwhile([&](int) {
+        if (++pauses != actAt)
+            return;
+        if (actAt == 3)
             QVERIFY(platform::renameFile(inx + u".new"_qs, inx));
+        else
+            TestStore::writeBytes(inx, fresh);
     });
     ScriptedMessageBoxes boxes;
 
@@ -419,10 +425,7 @@ void TestSharedFile::readerWaitsForAWriterBetweenItsTwoSteps()
     // A last line cut short is read again once the share hands out the rest.
     TestStore::writeBytes(inx, fresh.left(fresh.size() - 9));
     pauses = 0;
-    platform::setPauseHandler([&](int) {
-        if (++pauses == 2)
-            TestStore::writeBytes(inx, fresh);
-    });
+    actAt = 2;
     QCOMPARE(readSharedFile(inx, lines, yearIndexTexts(u"請求書"_qs, kWhere)), SharedRead::Read);
     QCOMPARE(lines, QStringList{kNewRow} + kOldRows);
     QCOMPARE(pauses, 2);

@@ -50,6 +50,7 @@ void TestSharedRoutines::printDirection()
 void TestSharedRoutines::printDirectionOfAnotherLetter()
 {
     ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK);
     QCOMPARE(getPrintDirection(u'R'), 0);
     QCOMPARE(boxes.texts(), QStringList{u"印刷方向フラグがありません！"_qs});
     QCOMPARE(boxes.boxes[0].buttons(), unsigned(MB_OK));

@@ -69,12 +69,12 @@ int runChild(const QStringList &args)
     const QString stopFile = args[5];
     const int holdAfter = args.size() > 6 ? args[6].toInt() : -1;
 
-    platform::setDocumentsFolder(docs);
+    const platform::DocumentsFolderSeam::Installer documents(docs);
     // Busy boxes are answered at once; a failed save is reported and the
     // user saves again; any other box is a failure.
     QString unexpected;
     QString failure;
-    platform::setMessageBoxHandler([&](const platform::MessageBoxRequest &r) {
+    const platform::MessageBoxSeam::Installer boxes([&](const platform::MessageBoxRequest &r) {
         if (r.caption == u"システム障害回避"_qs)
             failure = r.text;
         else if (r.caption != u"処理中"_qs)
@@ -82,7 +82,7 @@ int runChild(const QStringList &args)
         return int(IDOK);
     });
     // Shorter waits between lock attempts; the processes stay concurrent.
-    platform::setPauseHandler([](int ms) { QThread::msleep(ms / 10); });
+    const platform::PauseSeam::Installer shortPauses([](int ms) { QThread::msleep(ms / 10); });
     if (!setupWorkFolders() || !createDataFolders())
         return fail("data store");
     const QString computer = workPaths().computerName;
@@ -425,12 +425,11 @@ void TestStoreConcurrency::killedWriterNeverTearsTheIndex()
         QVERIFY(lockLeft || !holding);
         killsHoldingTheLock += lockLeft;
         const QDateTime later = QDateTime::currentDateTimeUtc().addSecs(61);
-        platform::setClock([=] { return later; });
-        QStringList lines;
-        ScriptedMessageBoxes boxes;
-        QCOMPARE(readSharedFile(inx, lines, yearIndexTexts(u"請求書"_qs, u"Test::read"_qs)), SharedRead::Read);
-        platform::setClock({});
-        QVERIFY(boxes.boxes.isEmpty());
+        {
+            const platform::ClockSeam::Installer clock([=] { return later; });
+            QStringList lines;
+            QCOMPARE(readSharedFile(inx, lines, yearIndexTexts(u"請求書"_qs, u"Test::read"_qs)), SharedRead::Read);
+        }
         QCOMPARE(checkFileExist(TestStore::asStored(getLockPath(inx))), 0);
         QCOMPARE(TestStore::temporariesOf(inx), QStringList());  // what the killed one left is swept
 

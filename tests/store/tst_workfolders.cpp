@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+#include <optional>
+
 using platform::checkFileExist;
 
 class TestWorkFolders : public QObject
@@ -28,26 +31,26 @@ private slots:
     void yearAndIdAreChecked();
 
 private:
-    QTemporaryDir *m_home = nullptr;
+    const platform::ComputerNameSeam::Installer m_computer{u"pc1.example.com"_qs};
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::optional<platform::DocumentsFolderSeam::Installer> m_documents;
     QString docs() const { return m_home->filePath(QStringLiteral("Documents")); }
     QString personal() const { return docs() + QStringLiteral("/ソルベック"); }
 };
 
 void TestWorkFolders::init()
 {
-    m_home = new QTemporaryDir;
+    m_home = std::make_unique<QTemporaryDir>();
     QDir().mkpath(docs());
-    platform::setDocumentsFolder(docs());
-    platform::setComputerName(u"pc1.example.com"_qs);
+    m_documents.emplace(docs());
     resetWorkPaths();
 }
 
 void TestWorkFolders::cleanup()
 {
-    platform::setDocumentsFolder(QString());
-    platform::setComputerName(QString());
     resetWorkPaths();
-    delete m_home;
+    m_documents.reset();
+    m_home.reset();
 }
 
 void TestWorkFolders::firstStartBuildsEverything()
@@ -84,6 +87,7 @@ void TestWorkFolders::offlineShareFallsBackToPersonal()
     QVERIFY(p.writeString(kSecSet, u"ReceptF"_qs, share));
 
     ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK);
     QVERIFY(setupWorkFolders());
     QCOMPARE(boxes.boxes.size(), 1);
     QCOMPARE(boxes.boxes[0].caption, u"個人フォルダの参照"_qs);
@@ -120,6 +124,7 @@ void TestWorkFolders::firstFailingFolderStopsCreation()
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
 
+    boxes.answer(IDOK);
     QVERIFY(!createDataFolders());
     QCOMPARE(boxes.boxes.size(), 1);
     QCOMPARE(boxes.boxes[0].text, u"エラーログ収納フォルダが生成できません。"_qs);
@@ -139,6 +144,7 @@ void TestWorkFolders::unreadableProfileIsReportedAndKept()
     f.close();
 
     ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK);
     QVERIFY(setupWorkFolders());
     QCOMPARE(boxes.boxes.size(), 1);
     QVERIFY(boxes.boxes[0].text.contains(u"設定ファイルが読み込めません"));
@@ -164,6 +170,7 @@ void TestWorkFolders::yearIndexMakesItsFolder()
     QFile blocker(docKindFolder(docKind(u'S')) + u"/2027"_qs);
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
+    boxes.answer(IDOK);
     QCOMPARE(getSkInx(u"2027"_qs), QString());
     QCOMPARE(boxes.boxes.size(), 1);
     QCOMPARE(boxes.boxes[0].text, docKindFolder(docKind(u'S')) + u"/2027  年度データフォルダが生成できません。"_qs);
@@ -192,12 +199,16 @@ void TestWorkFolders::yearAndIdAreChecked()
     QVERIFY(setupWorkFolders());
     QVERIFY(createDataFolders());
     const QStringList before = QDir(workPaths().dataFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    boxes.answer(IDOK);
     QCOMPARE(getSkIdFile(year, id), QString());
+    QStringList captions{u"書類ファイル指定エラー"_qs};
     if (!isValidYearText(year)) {
+        boxes.answer(IDOK, 2);
         QCOMPARE(getSkInx(year), QString());
         QCOMPARE(getReInx(year), QString());
+        captions << u"年度データフォルダ生成エラー"_qs << u"年度データフォルダ生成エラー"_qs;
     }
-    QVERIFY(!boxes.boxes.isEmpty());
+    QCOMPARE(boxes.captions(), captions);
     QCOMPARE(QDir(workPaths().dataFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
     QCOMPARE(QDir(docKindFolder(docKind(u'S'))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }

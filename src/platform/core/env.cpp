@@ -7,13 +7,6 @@
 
 namespace platform {
 
-namespace {
-QString g_computerName;
-std::function<QDateTime()> g_clock;
-QString g_documents;
-std::function<void(int)> g_pause;
-} // namespace
-
 QString normaliseComputerName(const QString &hostName)
 {
     QString name = hostName.section(u'.', 0, 0).trimmed().toUpper();
@@ -29,32 +22,25 @@ QString normaliseComputerName(const QString &hostName)
 
 QString computerName()
 {
-    if (!g_computerName.isEmpty())
-        return g_computerName;
+    if (const QString &name = ComputerNameSeam::current(); !name.isEmpty())
+        return normaliseComputerName(name);
     const QByteArray env = qgetenv("SOLBECK_COMPUTERNAME");
     if (!env.isEmpty())
         return normaliseComputerName(QString::fromLocal8Bit(env));
     return normaliseComputerName(QSysInfo::machineHostName());
 }
 
-void setComputerName(const QString &name)
-{
-    g_computerName = name.isEmpty() ? QString() : normaliseComputerName(name);
-}
-
 QDateTime currentDateTimeUtc()
 {
-    if (g_clock)
-        return g_clock().toUTC();
+    if (const auto &clock = ClockSeam::current())
+        return clock().toUTC();
     return QDateTime::currentDateTimeUtc();
 }
 
-void setClock(std::function<QDateTime()> clock) { g_clock = std::move(clock); }
-
 QString documentsFolder()
 {
-    if (!g_documents.isEmpty())
-        return g_documents;
+    if (const QString &folder = DocumentsFolderSeam::current(); !folder.isEmpty())
+        return folder;
     QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (dir.isEmpty())
         dir = QDir::homePath() + QStringLiteral("/Documents");
@@ -63,19 +49,15 @@ QString documentsFolder()
     return QDir::cleanPath(dir);
 }
 
-void setDocumentsFolder(const QString &path) { g_documents = path; }
-
 void pause(int milliseconds)
 {
     if (milliseconds <= 0)
         return;
-    if (g_pause) {
-        g_pause(milliseconds);
+    if (const auto &handler = PauseSeam::current()) {
+        handler(milliseconds);
         return;
     }
     QThread::msleep(static_cast<unsigned long>(milliseconds));
 }
-
-void setPauseHandler(std::function<void(int)> handler) { g_pause = std::move(handler); }
 
 } // namespace platform

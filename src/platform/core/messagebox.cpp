@@ -6,13 +6,6 @@
 
 namespace platform {
 
-namespace {
-MessageBoxHandler &handler()
-{
-    static MessageBoxHandler h;
-    return h;
-}
-
 int firstButton(unsigned flags)
 {
     switch (flags & MB_TYPEMASK) {
@@ -23,19 +16,11 @@ int firstButton(unsigned flags)
         return IDOK;
     }
 }
-} // namespace
-
-MessageBoxHandler setMessageBoxHandler(MessageBoxHandler h)
-{
-    MessageBoxHandler old = std::move(handler());
-    handler() = std::move(h);
-    return old;
-}
 
 int showMessageBox(const MessageBoxRequest &req)
 {
-    if (handler())
-        return handler()(req);
+    if (const MessageBoxHandler &handler = MessageBoxSeam::current())
+        return handler(req);
     std::fprintf(stderr, "[%s] %s\n", req.caption.toUtf8().constData(), req.text.toUtf8().constData());
     return firstButton(req.flags);
 }

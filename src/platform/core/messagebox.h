@@ -3,6 +3,8 @@
 // calls it too; the application connects it to real boxes, tests to a
 // script that reads caption, text and buttons and answers.
 
+#include "platform/core/seam.h"
+
 #include <QString>
 #include <functional>
 
@@ -43,11 +45,14 @@ struct MessageBoxRequest {
     unsigned icon() const { return flags & MB_ICONMASK; }
 };
 
+// Answers each box with the button pressed. Without a handler (a program
+// with no windows: a command-line tool, a bench) a box is written to
+// standard error and answered with its first button.
 using MessageBoxHandler = std::function<int(const MessageBoxRequest &)>;
+using MessageBoxSeam = Seam<struct MessageBoxTag, MessageBoxHandler>;
 
-// Installs the handler; returns the one it replaces. Without a handler a
-// box is written to standard error and answered with its first button.
-MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler);
+// The button a box with these flags offers first.
+int firstButton(unsigned flags);
 
 // Shows a box through the installed handler; returns the button pressed.
 int showMessageBox(const MessageBoxRequest &request);

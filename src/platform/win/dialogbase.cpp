@@ -462,7 +462,7 @@ int CDialogBase::DoModal()
     m_inModal = true;
     initialise();
     if (!m_ended) {
-        if (const platform::ModalDialogHandler &script = platform::modalDialogHandler()) {
+        if (const platform::ModalDialogHandler &script = platform::ModalDialogSeam::current()) {
             script(*this);
             if (!m_ended) {
                 qWarning("CDialogBase::DoModal: the script left dialog %d (%s) open", m_template.id,

@@ -4,8 +4,10 @@
 #include "messageboxes.h"
 
 #include <QAbstractPrintDialog>
+#include <QAction>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -28,60 +30,7 @@ QString className(const CDialogBase &d)
     return name;
 }
 
-ModalDialogHandler &modalHandler()
-{
-    static ModalDialogHandler h;
-    return h;
-}
-FileDialogHandler &fileHandler()
-{
-    static FileDialogHandler h;
-    return h;
-}
-FolderDialogHandler &folderHandler()
-{
-    static FolderDialogHandler h;
-    return h;
-}
-PrintDialogHandler &printHandler()
-{
-    static PrintDialogHandler h;
-    return h;
-}
 } // namespace
-
-ModalDialogHandler setModalDialogHandler(ModalDialogHandler handler)
-{
-    ModalDialogHandler old = std::move(modalHandler());
-    modalHandler() = std::move(handler);
-    return old;
-}
-
-const ModalDialogHandler &modalDialogHandler()
-{
-    return modalHandler();
-}
-
-FileDialogHandler setFileDialogHandler(FileDialogHandler handler)
-{
-    FileDialogHandler old = std::move(fileHandler());
-    fileHandler() = std::move(handler);
-    return old;
-}
-
-FolderDialogHandler setFolderDialogHandler(FolderDialogHandler handler)
-{
-    FolderDialogHandler old = std::move(folderHandler());
-    folderHandler() = std::move(handler);
-    return old;
-}
-
-PrintDialogHandler setPrintDialogHandler(PrintDialogHandler handler)
-{
-    PrintDialogHandler old = std::move(printHandler());
-    printHandler() = std::move(handler);
-    return old;
-}
 
 QStringList convertFilter(const QString &systemFilter)
 {
@@ -109,8 +58,8 @@ QStringList convertFilter(const QString &systemFilter)
 QString getFileName(const FileDialogRequest &request)
 {
     QString chosen;
-    if (fileHandler()) {
-        chosen = fileHandler()(request);
+    if (const FileDialogHandler &handler = FileDialogSeam::current()) {
+        chosen = handler(request);
     } else {
         QFileDialog dlg(request.parent, request.title);
         dlg.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -140,16 +89,16 @@ QString getFileName(const FileDialogRequest &request)
 
 QString browseForFolder(const FolderDialogRequest &request)
 {
-    if (folderHandler())
-        return folderHandler()(request);
+    if (const FolderDialogHandler &handler = FolderDialogSeam::current())
+        return handler(request);
     return QFileDialog::getExistingDirectory(request.parent, request.title, request.startFolder,
                                              QFileDialog::ShowDirsOnly);
 }
 
 bool runPrintDialog(QPrinter &printer, const PrintDialogRequest &request)
 {
-    if (printHandler())
-        return printHandler()(request, printer);
+    if (const PrintDialogHandler &handler = PrintDialogSeam::current())
+        return handler(request, printer);
     QPrintDialog dlg(&printer, request.parent);
     if (!request.title.isEmpty())
         dlg.setWindowTitle(request.title);
@@ -158,45 +107,73 @@ bool runPrintDialog(QPrinter &printer, const PrintDialogRequest &request)
     return dlg.exec() == QDialog::Accepted;
 }
 
-void installWindowUi()
+int trackPopupMenu(const PopupMenuRequest &request)
 {
-    setMessageBoxHandler([](const MessageBoxRequest &r) { return runSystemMessageBox(r); });
+    if (const PopupMenuHandler &handler = PopupMenuSeam::current())
+        return handler(request);
+    QMenu menu(request.parent);
+    for (const PopupMenuItem &item : request.items) {
+        if (item.isSeparator()) {
+            menu.addSeparator();
+            continue;
+        }
+        // "(&X)" underlines the access key as the system shows "(X)".
+        QString text = item.text;
+        const int open = int(text.lastIndexOf(u'('));
+        if (open >= 0 && open + 2 < text.size() && text.at(open + 2) == u')')
+            text.insert(open + 1, u'&');
+        QAction *action = menu.addAction(text);
+        action->setData(item.id);
+        action->setEnabled(item.enabled);
+    }
+    const QAction *chosen = menu.exec(request.screenPos);
+    return chosen ? chosen->data().toInt() : 0;
+}
+
+MessageBoxSeam::Installer installWindowUi()
+{
+    return MessageBoxSeam::Installer([](const MessageBoxRequest &r) { return runSystemMessageBox(r); });
 }
 
 // ---------------------------------------------------------------------------
 
 ScriptedDialogs::ScriptedDialogs()
+    : m_modal([this](CDialogBase &d) {
+          if (!m_scripts.isEmpty()) {
+              const auto script = m_scripts.takeFirst();
+              script(d);
+          }
+          if (!d.isEnded())
+              d.sendCommand(IDCANCEL);
+          dialogs.append({d.templateId(), d.caption(), className(d), d.isEnded() ? d.endResult() : -1});
+      }),
+      m_file([this](const FileDialogRequest &r) {
+          fileRequests.append(r);
+          return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+      }),
+      m_folder([this](const FolderDialogRequest &r) {
+          folderRequests.append(r);
+          return folderAnswers.isEmpty() ? QString() : folderAnswers.takeFirst();
+      }),
+      m_print([this](const PrintDialogRequest &r, QPrinter &p) {
+          printRequests.append(r);
+          return printAnswers.isEmpty() ? false : printAnswers.takeFirst()(p);
+      }),
+      m_menu([this](const PopupMenuRequest &r) { return answerMenu(r); })
 {
-    m_prevModal = setModalDialogHandler([this](CDialogBase &d) {
-        if (!m_scripts.isEmpty()) {
-            const auto script = m_scripts.takeFirst();
-            script(d);
-        }
-        if (!d.isEnded())
-            d.sendCommand(IDCANCEL);
-        dialogs.append({d.templateId(), d.caption(), className(d),
-                        d.isEnded() ? d.endResult() : -1});
-    });
-    m_prevFile = setFileDialogHandler([this](const FileDialogRequest &r) {
-        fileRequests.append(r);
-        return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
-    });
-    m_prevFolder = setFolderDialogHandler([this](const FolderDialogRequest &r) {
-        folderRequests.append(r);
-        return folderAnswers.isEmpty() ? QString() : folderAnswers.takeFirst();
-    });
-    m_prevPrint = setPrintDialogHandler([this](const PrintDialogRequest &r, QPrinter &p) {
-        printRequests.append(r);
-        return printAnswers.isEmpty() ? false : printAnswers.takeFirst()(p);
-    });
 }
 
-ScriptedDialogs::~ScriptedDialogs()
+int ScriptedDialogs::answerMenu(const PopupMenuRequest &request)
 {
-    setModalDialogHandler(std::move(m_prevModal));
-    setFileDialogHandler(std::move(m_prevFile));
-    setFolderDialogHandler(std::move(m_prevFolder));
-    setPrintDialogHandler(std::move(m_prevPrint));
+    menuRequests.append(request);
+    const int id = menuAnswers.isEmpty() ? 0 : menuAnswers.takeFirst();
+    if (id == 0)
+        return 0;
+    for (const PopupMenuItem &item : request.items)
+        if (item.id == id && item.enabled)
+            return id;
+    mismatches << QStringLiteral("menu command %1 is not an enabled item").arg(id);
+    return 0;
 }
 
 void ScriptedDialogs::add(std::function<void(CDialogBase &)> script)

@@ -1,10 +1,15 @@
 #pragma once
 // The seam for every modal window the program shows: dialogs run with
-// DoModal, file, folder and print dialogs (message boxes have theirs in
-// platform/core/messagebox.h). The program shows the real windows; tests
-// install a script that answers each request without showing anything.
+// DoModal, file, folder and print dialogs, pop-up menus (message boxes have
+// theirs in platform/core/messagebox.h). The program shows the real
+// windows; tests install a script that answers each request without
+// showing anything.
+
+#include "platform/core/messagebox.h"
+#include "platform/core/seam.h"
 
 #include <QList>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +20,16 @@ class CDialogBase;
 class QPrinter;
 class QWidget;
 
+// One item of a pop-up menu (TrackPopupMenu in menus.h).
+struct PopupMenuItem {
+    int id = 0;            // 0: a separator
+    QString text;
+    bool enabled = true;
+
+    bool isSeparator() const { return id == 0; }
+    static PopupMenuItem separator() { return {}; }
+};
+
 namespace platform {
 
 // --- Dialogs ---------------------------------------------------------------
@@ -24,8 +39,7 @@ namespace platform {
 // and so ends the dialog; DoModal then returns the code passed to
 // EndDialog. A dialog the script leaves open makes DoModal return -1.
 using ModalDialogHandler = std::function<void(CDialogBase &dialog)>;
-ModalDialogHandler setModalDialogHandler(ModalDialogHandler handler);   // returns the previous one
-const ModalDialogHandler &modalDialogHandler();
+using ModalDialogSeam = Seam<struct ModalDialogTag, ModalDialogHandler>;
 
 // --- File and folder dialogs -------------------------------------------------
 
@@ -58,8 +72,8 @@ QString browseForFolder(const FolderDialogRequest &request);
 
 using FileDialogHandler = std::function<QString(const FileDialogRequest &)>;
 using FolderDialogHandler = std::function<QString(const FolderDialogRequest &)>;
-FileDialogHandler setFileDialogHandler(FileDialogHandler handler);
-FolderDialogHandler setFolderDialogHandler(FolderDialogHandler handler);
+using FileDialogSeam = Seam<struct FileDialogTag, FileDialogHandler>;
+using FolderDialogSeam = Seam<struct FolderDialogTag, FolderDialogHandler>;
 
 // --- Print dialog ----------------------------------------------------------
 
@@ -74,19 +88,36 @@ struct PrintDialogRequest {
 bool runPrintDialog(QPrinter &printer, const PrintDialogRequest &request);
 
 using PrintDialogHandler = std::function<bool(const PrintDialogRequest &, QPrinter &)>;
-PrintDialogHandler setPrintDialogHandler(PrintDialogHandler handler);
+using PrintDialogSeam = Seam<struct PrintDialogTag, PrintDialogHandler>;
+
+// --- Pop-up menus ----------------------------------------------------------
+
+struct PopupMenuRequest {
+    QList<PopupMenuItem> items;
+    QPoint screenPos;             // where the user clicked
+    QWidget *parent = nullptr;
+};
+
+// Shows the menu; the chosen item's id, 0 when the user chose nothing.
+int trackPopupMenu(const PopupMenuRequest &request);
+
+using PopupMenuHandler = std::function<int(const PopupMenuRequest &)>;
+using PopupMenuSeam = Seam<struct PopupMenuTag, PopupMenuHandler>;
 
 // --- Start-up --------------------------------------------------------------
 
-// Connects the message-box seam of platform/core to real boxes. The
-// application calls it once at start-up; tests never do.
-void installWindowUi();
+// Connects the message-box seam of platform/core to real boxes for the
+// installer's lifetime. The application holds it while it runs; tests
+// never do.
+MessageBoxSeam::Installer installWindowUi();
 
 // --- Scripts for tests -----------------------------------------------------
 
 // Installs itself for its lifetime as the handler of dialogs, file,
-// folder and print dialogs. Each dialog takes the next script from the
-// queue; without one it is closed as with Esc. Every request is recorded.
+// folder and print dialogs and pop-up menus. Each dialog takes the next
+// script from the queue; without one it is closed as with Esc. Each menu
+// takes the next answer; without one nothing is chosen. Every request is
+// recorded.
 class ScriptedDialogs
 {
 public:
@@ -98,7 +129,6 @@ public:
     };
 
     ScriptedDialogs();
-    ~ScriptedDialogs();
     ScriptedDialogs(const ScriptedDialogs &) = delete;
     ScriptedDialogs &operator=(const ScriptedDialogs &) = delete;
 
@@ -124,16 +154,23 @@ public:
     QStringList fileAnswers;             // answers in order; none left: cancel
     QStringList folderAnswers;
     QList<std::function<bool(QPrinter &)>> printAnswers;   // none left: cancel
-    QStringList mismatches;              // dialogs that did not match expect<T>()
+    QList<PopupMenuRequest> menuRequests;
+    QList<int> menuAnswers;              // command ids in order; none left (or 0): nothing chosen
+    // Dialogs that did not match expect<T>(), menu answers that are no
+    // enabled item of their menu (a user could not choose them).
+    QStringList mismatches;
     int pendingScripts() const { return int(m_scripts.size()); }
 
 private:
     static QString dialogDescription(CDialogBase &d);
+    int answerMenu(const PopupMenuRequest &request);
+
     QList<std::function<void(CDialogBase &)>> m_scripts;
-    ModalDialogHandler m_prevModal;
-    FileDialogHandler m_prevFile;
-    FolderDialogHandler m_prevFolder;
-    PrintDialogHandler m_prevPrint;
+    ModalDialogSeam::Installer m_modal;
+    FileDialogSeam::Installer m_file;
+    FolderDialogSeam::Installer m_folder;
+    PrintDialogSeam::Installer m_print;
+    PopupMenuSeam::Installer m_menu;
 };
 
 } // namespace platform

@@ -11,6 +11,7 @@
 //   menu.onPrompt([frame](const QString &t) { frame->setPane0(t); });
 
 #include "menuresource.h"
+#include "platform/win/dialogseam.h"
 
 #include <QHash>
 #include <QObject>
@@ -21,6 +22,14 @@
 class QAction;
 class QMenu;
 class QMenuBar;
+
+// The right-button menus: the items shown where the user clicked, through
+// the modal seam (tests answer them with ScriptedDialogs::menuAnswers).
+// Returns the chosen id, 0 when the user chose nothing.
+inline int TrackPopupMenu(const QList<PopupMenuItem> &items, const QPoint &screenPos, QWidget *owner)
+{
+    return platform::trackPopupMenu({items, screenPos, owner});
+}
 
 class CCommandMenu : public QObject
 {
