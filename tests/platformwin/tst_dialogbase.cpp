@@ -747,6 +747,19 @@ void TstDialogBase::preTranslateSeesControlKeys()
     QTest::keyClick(edit, Qt::Key_X);
     QCOMPARE(d.keysSeen, (QList<int>{Qt::Key_Delete, Qt::Key_X}));
     QCOMPARE(d.itemText(1009), QStringLiteral("xabc"));
+
+    // The same key twice: two presses, though tests send both as one event
+    // address and time. A key the edit leaves travels up to the dialog and
+    // still counts once per press.
+    d.keysSeen.clear();
+    edit->setCursorPosition(0);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QCOMPARE(d.itemText(1009), QStringLiteral("xabc"));
+    QTest::keyClick(edit, Qt::Key_F5);
+    QTest::keyClick(edit, Qt::Key_F5);
+    QTest::keyClick(&d, Qt::Key_F5);
+    QCOMPARE(d.keysSeen, (QList<int>{Qt::Key_Delete, Qt::Key_Delete, Qt::Key_F5, Qt::Key_F5, Qt::Key_F5}));
 }
 
 QTEST_MAIN(TstDialogBase)

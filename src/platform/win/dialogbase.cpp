@@ -1238,17 +1238,29 @@ bool CDialogBase::isDialogKeyTarget(QObject *watched) const
 bool CDialogBase::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type t = event->type();
-    if (t == QEvent::KeyPress && isDialogKeyTarget(watched)) {
-        // A key event travels up the parents; look at it once.
-        auto *k = static_cast<QKeyEvent *>(event);
-        const quint64 stamp = (quint64(k->timestamp()) << 32) ^ quint64(k->key());
-        if (m_lastKeyEvent != event || m_lastKeyStamp != stamp) {
-            m_lastKeyEvent = event;
-            m_lastKeyStamp = stamp;
-            if (PreTranslateKey(k))
-                return true;
+    if (t == QEvent::KeyPress || t == QEvent::KeyRelease) {
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (w && (w == this || isAncestorOf(w))) {
+            if (t == QEvent::KeyRelease) {
+                m_keyAt = nullptr;   // the press has ended
+                return QDialog::eventFilter(watched, event);
+            }
+            // A key a widget leaves goes on to its parent as the same event,
+            // one step up at a time: that is the press already looked at.
+            // Anything else is a new press, even at the same address and
+            // time (as tests send them).
+            const bool goingUp = event == m_keyEvent && m_keyAt && m_keyAt->parentWidget() == w;
+            if (!goingUp)
+                m_keyTranslated = false;
+            m_keyEvent = event;
+            m_keyAt = w;
+            if (!m_keyTranslated && isDialogKeyTarget(w)) {
+                m_keyTranslated = true;
+                if (PreTranslateKey(static_cast<QKeyEvent *>(event)))
+                    return true;
+            }
+            return false;
         }
-        return false;
     }
     if ((t == QEvent::FocusIn || t == QEvent::FocusOut) && watched != this) {
         auto *w = qobject_cast<QWidget *>(watched);

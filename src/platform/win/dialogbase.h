@@ -35,6 +35,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QMap>
+#include <QPointer>
 
 #include <functional>
 
@@ -258,6 +259,8 @@ private:
     bool m_destroyed = false;
     bool m_child = false;
     int m_result = -1;
-    quint64 m_lastKeyStamp = 0;
-    const QEvent *m_lastKeyEvent = nullptr;
+    // The key press on its way up the widgets (see eventFilter).
+    const QEvent *m_keyEvent = nullptr;
+    QPointer<QWidget> m_keyAt;
+    bool m_keyTranslated = false;
 };
