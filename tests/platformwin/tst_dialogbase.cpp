@@ -1,6 +1,7 @@
 // The dialog base: controls from a template, handlers, data exchange,
 // modal runs through the seam, posted messages, replaced controls, looks.
 #include "platform/win/dialogbase.h"
+#include "platform/core/apptitle.h"
 #include "platform/win/dialogseam.h"
 #include "platform/draw/fonts.h"
 #include "testsupport.h"
@@ -100,6 +101,27 @@ protected:
     }
 };
 
+// One number field (1009) of the kind named, then a text field (1200).
+class NumberDialog : public CDialogBase
+{
+public:
+    explicit NumberDialog(const QString &binding) : CDialogBase(testTemplate())
+    {
+        if (binding == u"int")
+            bindInt(1009, &m_nValue);
+        else if (binding == u"int 1..12")
+            bindInt(1009, &m_nValue, 1, 12);
+        else if (binding == u"number")
+            bindNumber(1009, &m_dValue);
+        else
+            bindNumber(1009, &m_dValue, 0, 99.5);
+        bindText(1200, &m_strAfter);
+    }
+    int m_nValue = -1;
+    double m_dValue = -1;
+    QString m_strAfter = QStringLiteral("before");
+};
+
 // An owner-drawn button that records what it was asked to draw.
 class CRecordingButton : public CButton
 {
@@ -143,6 +165,9 @@ private slots:
     void focusNotifications();
     void spinAsksBeforeMoving();
     void updateDataBothWays();
+    void numberFields_data();
+    void numberFields();
+    void okStaysOnARefusedField();
     void radioGroupsAreSeparate();
     void modalRunThroughTheScript();
     void keysOfAModalDialog_data();
@@ -443,6 +468,92 @@ void TstDialogBase::updateDataBothWays()
     QCOMPARE(d.m_nHonorific, 0);
     QCOMPARE(d.m_strUnit, QStringLiteral("本"));
     QCOMPARE(d.m_nList, -1);
+}
+
+void TstDialogBase::numberFields_data()
+{
+    QTest::addColumn<QString>("binding");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("message");
+    const QString integer = QStringLiteral("整数を入力してください。");
+    const QString number = QStringLiteral("数値を入力してください。");
+    QTest::newRow("int") << "int" << "42" << true << 42.0 << "";
+    QTest::newRow("int, spaces and sign") << "int" << " -7 " << true << -7.0 << "";
+    QTest::newRow("int, plus") << "int" << "+5" << true << 5.0 << "";
+    QTest::newRow("int, empty") << "int" << "" << false << 0.0 << integer;
+    QTest::newRow("int, trailing letters") << "int" << "12a" << false << 0.0 << integer;
+    QTest::newRow("int, decimals") << "int" << "1.5" << false << 0.0 << integer;
+    QTest::newRow("int, grouping") << "int" << "1,000" << false << 0.0 << integer;
+    QTest::newRow("int, full-width digits") << "int" << "１２" << false << 0.0 << integer;
+    QTest::newRow("int, too large") << "int" << "99999999999" << false << 0.0 << integer;
+    QTest::newRow("range, top") << "int 1..12" << "12" << true << 12.0 << "";
+    QTest::newRow("range, above") << "int 1..12" << "13" << false << 0.0 << "1 から 12 までの整数を入力してください。";
+    QTest::newRow("range, below") << "int 1..12" << "0" << false << 0.0 << "1 から 12 までの整数を入力してください。";
+    QTest::newRow("range, no number") << "int 1..12" << "x" << false << 0.0 << integer;
+    QTest::newRow("number") << "number" << "1.25" << true << 1.25 << "";
+    QTest::newRow("number, no leading digit") << "number" << "-.5" << true << -0.5 << "";
+    QTest::newRow("number, trailing point") << "number" << "3." << true << 3.0 << "";
+    QTest::newRow("number, exponent") << "number" << "1e3" << true << 1000.0 << "";
+    QTest::newRow("number, letters") << "number" << "abc" << false << 0.0 << number;
+    QTest::newRow("number, two points") << "number" << "1.2.3" << false << 0.0 << number;
+    QTest::newRow("number, infinity") << "number" << "inf" << false << 0.0 << number;
+    QTest::newRow("number, empty") << "number" << " " << false << 0.0 << number;
+    QTest::newRow("number range, top") << "number 0..99.5" << "99.5" << true << 99.5 << "";
+    QTest::newRow("number range, above") << "number 0..99.5" << "100" << false << 0.0
+                                         << "0 から 99.5 までの数値を入力してください。";
+}
+
+void TstDialogBase::numberFields()
+{
+    QFETCH(QString, binding);
+    QFETCH(QString, text);
+    QFETCH(bool, accepted);
+    QFETCH(double, value);
+    QFETCH(QString, message);
+    NumberDialog d(binding);
+    ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK, accepted ? 0 : 1);
+    d.setItemText(1009, text);
+    d.setItemText(1200, QStringLiteral("after"));
+    QCOMPARE(d.updateData(true), accepted);
+    const double stored = binding.startsWith(u"int") ? double(d.m_nValue) : d.m_dValue;
+    if (accepted) {
+        QVERIFY(boxes.boxes.isEmpty());
+        QCOMPARE(stored, value);
+        QCOMPARE(d.m_strAfter, QStringLiteral("after"));
+        return;
+    }
+    // Refused: told, the field has the focus with its text selected, and
+    // nothing is taken from it or from the fields after it.
+    QCOMPARE(boxes.texts(), QStringList{message});
+    QCOMPARE(boxes.boxes.first().caption, kAppTitle);
+    QCOMPARE(boxes.boxes.first().icon(), unsigned(MB_ICONEXCLAMATION));
+    QCOMPARE(d.focusWidget(), d.item(1009));
+    QCOMPARE(d.itemAs<QLineEdit>(1009)->selectedText(), text);
+    QCOMPARE(stored, -1.0);
+    QCOMPARE(d.m_strAfter, QStringLiteral("before"));
+}
+
+void TstDialogBase::okStaysOnARefusedField()
+{
+    NumberDialog d(QStringLiteral("number"));
+    d.m_dValue = 0.1;
+    platform::ScriptedDialogs dialogs;
+    ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK);
+    dialogs.add([&](CDialogBase &dlg) {
+        QCOMPARE(dlg.itemText(1009), QStringLiteral("0.1"));   // members -> controls
+        dlg.setItemText(1009, QStringLiteral("0.1x"));
+        dlg.pressButton(IDOK);
+        QVERIFY(!dlg.isEnded());
+        dlg.setItemText(1009, QStringLiteral("2.5"));
+        dlg.pressButton(IDOK);
+    });
+    QCOMPARE(d.DoModal(), int(IDOK));
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("数値を入力してください。")});
+    QCOMPARE(d.m_dValue, 2.5);
 }
 
 void TstDialogBase::radioGroupsAreSeparate()

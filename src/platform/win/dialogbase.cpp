@@ -14,14 +14,17 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QTreeWidget>
 #include <QtDebug>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -980,6 +983,53 @@ void CDialogBase::bindRadio(int firstId, int *member) { m_bindings.append({Bindi
 void CDialogBase::bindComboIndex(int id, int *member) { m_bindings.append({Binding::ComboIndex, id, member}); }
 void CDialogBase::bindComboText(int id, QString *member) { m_bindings.append({Binding::ComboText, id, member}); }
 void CDialogBase::bindListIndex(int id, int *member) { m_bindings.append({Binding::ListIndex, id, member}); }
+void CDialogBase::bindInt(int id, int *member) { m_bindings.append({Binding::Int, id, member}); }
+void CDialogBase::bindInt(int id, int *member, int minimum, int maximum)
+{
+    m_bindings.append({Binding::Int, id, member, true, double(minimum), double(maximum)});
+}
+void CDialogBase::bindNumber(int id, double *member) { m_bindings.append({Binding::Number, id, member}); }
+void CDialogBase::bindNumber(int id, double *member, double minimum, double maximum)
+{
+    m_bindings.append({Binding::Number, id, member, true, minimum, maximum});
+}
+
+namespace {
+
+// Numbers as the fields show them: integers as they are, decimals with up
+// to 15 significant digits ("1.5", "0.1", "1e+20").
+QString fieldNumberText(double value)
+{
+    return QString::number(value, 'g', 15);
+}
+
+// A decimal number as a person types it: an optional sign, digits with an
+// optional point, an optional exponent; spaces around it are ignored.
+std::optional<double> parseFieldNumber(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    const QString t = text.trimmed();
+    if (!number.match(t).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+} // namespace
+
+bool CDialogBase::refuseField(int id, const QString &message)
+{
+    AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+    if (QWidget *w = item(id)) {
+        w->setFocus(Qt::OtherFocusReason);
+        if (auto *e = qobject_cast<QLineEdit *>(w))
+            e->selectAll();
+    }
+    return false;
+}
 
 bool CDialogBase::updateData(bool save)
 {
@@ -1051,6 +1101,38 @@ bool CDialogBase::updateData(bool save)
                 *m = l->GetCurSel();
             else
                 l->SetCurSel(*m);
+            break;
+        }
+        case Binding::Int: {
+            auto *m = static_cast<int *>(b.member);
+            if (!save) {
+                setItemText(b.id, QString::number(*m));
+                break;
+            }
+            bool ok = false;
+            const int v = itemText(b.id).trimmed().toInt(&ok, 10);
+            if (!ok)
+                return refuseField(b.id, QStringLiteral("整数を入力してください。"));
+            if (b.ranged && (v < b.minimum || v > b.maximum))
+                return refuseField(b.id, QStringLiteral("%1 から %2 までの整数を入力してください。")
+                                             .arg(qint64(b.minimum))
+                                             .arg(qint64(b.maximum)));
+            *m = v;
+            break;
+        }
+        case Binding::Number: {
+            auto *m = static_cast<double *>(b.member);
+            if (!save) {
+                setItemText(b.id, fieldNumberText(*m));
+                break;
+            }
+            const std::optional<double> v = parseFieldNumber(itemText(b.id));
+            if (!v)
+                return refuseField(b.id, QStringLiteral("数値を入力してください。"));
+            if (b.ranged && (*v < b.minimum || *v > b.maximum))
+                return refuseField(b.id, QStringLiteral("%1 から %2 までの数値を入力してください。")
+                                             .arg(fieldNumberText(b.minimum), fieldNumberText(b.maximum)));
+            *m = *v;
             break;
         }
         }

@@ -157,12 +157,23 @@ public:
     // --- Data exchange ----------------------------------------------------
     // Bindings are declared once (usually in the constructor); updateData
     // copies controls -> members (save) or members -> controls, in order.
+    // A save that meets a field it cannot take (bindInt, bindNumber) says
+    // so in a message box, puts the focus on that field with its text
+    // selected, leaves the members of that and the later bindings as they
+    // were and returns false: the caller stops (OnOK keeps the dialog open).
     void bindText(int id, QString *member);
     void bindCheck(int id, int *member);          // 0/1/2
     void bindRadio(int firstId, int *member);     // index in the group, -1 none
     void bindComboIndex(int id, int *member);     // -1 none
     void bindComboText(int id, QString *member);  // list combos select the entry with the text
     void bindListIndex(int id, int *member);      // -1 none
+    // An integer ("整数を入力してください。"), optionally within
+    // minimum..maximum ("%1 から %2 までの整数を入力してください。").
+    void bindInt(int id, int *member);
+    void bindInt(int id, int *member, int minimum, int maximum);
+    // A decimal number ("数値を入力してください。"), optionally within a range.
+    void bindNumber(int id, double *member);
+    void bindNumber(int id, double *member, double minimum, double maximum);
     bool updateData(bool save = true);
 
     // --- Appearance -------------------------------------------------------
@@ -219,9 +230,12 @@ public:
 
 private:
     struct Binding {
-        enum Kind { Text, Check, Radio, ComboIndex, ComboText, ListIndex } kind;
+        enum Kind { Text, Check, Radio, ComboIndex, ComboText, ListIndex, Int, Number } kind;
         int id;
         void *member;
+        bool ranged = false;
+        double minimum = 0;
+        double maximum = 0;
     };
 
     void build();
@@ -229,6 +243,7 @@ private:
     QWidget *createControl(const resources::DialogControl &c, QWidget *previous);
     void applyStyles(QWidget *w, const resources::DialogControl &c);
     void wire(QWidget *w, int id);
+    bool refuseField(int id, const QString &message);
     bool dispatchCommand(int id);
     void dispatchNotify(int id, Notify code);
     bool initialise();
