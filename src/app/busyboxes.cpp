@@ -5,13 +5,16 @@
 #include "store/dockind.h"
 
 #include "platform/win/controls.h"
+#include "resources/ids/dlgjob.h"
+#include "resources/ids/dlgmsg.h"
+#include "resources/ids/dlgmsgw.h"
 
 namespace {
 const QColor kBusyColour(255, 240, 100);
 } // namespace
 
 CDlgMsg::CDlgMsg(QWidget *parent, const QString &caption, const QString &text, const QString &holder)
-    : CDialogBase(292, parent), m_strCaption(caption), m_strText(text), m_strHolder(holder)
+    : CDialogBase(IDD_MSG, parent), m_strCaption(caption), m_strText(text), m_strHolder(holder)
 {
 }
 
@@ -20,24 +23,24 @@ bool CDlgMsg::OnInitDialog()
     CDialogBase::OnInitDialog();
     setBackgroundColor(kBusyColour);
     setCaption(m_strCaption);
-    setItemText(1078, m_strText);
-    setItemText(1296, QStringLiteral("作業中コンピュータ\n[ %1 ]").arg(m_strHolder));
+    setItemText(IDC_MSG_TEXT, m_strText);
+    setItemText(IDC_MSG_HOLDER, QStringLiteral("作業中コンピュータ\n[ %1 ]").arg(m_strHolder));
     return true;
 }
 
-CDlgMsgW::CDlgMsgW(QWidget *parent, const QString &text) : CDialogBase(303, parent), m_strText(text) {}
+CDlgMsgW::CDlgMsgW(QWidget *parent, const QString &text) : CDialogBase(IDD_MSGW, parent), m_strText(text) {}
 
 bool CDlgMsgW::OnInitDialog()
 {
     CDialogBase::OnInitDialog();
     setBackgroundColor(kBusyColour);
     setCaption(QStringLiteral("作業中"));
-    setItemText(1078, m_strText);
+    setItemText(IDC_MSGW_TEXT, m_strText);
     return true;
 }
 
 CDlgJob::CDlgJob(QWidget *parent, const QStringList &entries, char mode)
-    : CDialogBase(301, parent), m_entries(entries), m_cMode(mode)
+    : CDialogBase(IDD_JOB, parent), m_entries(entries), m_cMode(mode)
 {
 }
 
@@ -60,7 +63,7 @@ bool CDlgJob::OnInitDialog()
     // Keep the list and the close button at their distances from the
     // right and bottom edges when the box is resized.
     const QSize client = size();
-    const QRect list = itemRect(1172);
+    const QRect list = itemRect(IDC_JOB_LIST);
     m_listTopLeft = list.topLeft();
     m_nListRightGap = client.width() - (list.x() + list.width());
     m_nListBottomGap = client.height() - (list.y() + list.height());
@@ -73,14 +76,14 @@ bool CDlgJob::OnInitDialog()
     const int count = int(m_entries.size());
     if (m_cMode == 'D') {
         setCaption(QStringLiteral("作業コンピュータ一覧"));
-        setItemText(1078, QStringLiteral("作業しているコンピュータは、%1台です").arg(count));
+        setItemText(IDC_JOB_COUNT, QStringLiteral("作業しているコンピュータは、%1台です").arg(count));
     } else {
         setCaption(QStringLiteral("書類作業者一覧"));
-        setItemText(1078, QStringLiteral("%1の作業者は、%2 名です").arg(kindName(m_cMode)).arg(count));
+        setItemText(IDC_JOB_COUNT, QStringLiteral("%1の作業者は、%2 名です").arg(kindName(m_cMode)).arg(count));
     }
-    setItemText(1079, CSolbeckApp::showFolderStatus() ? QStringLiteral("共有フォルダ参照")
+    setItemText(IDC_JOB_FOLDER, CSolbeckApp::showFolderStatus() ? QStringLiteral("共有フォルダ参照")
                                                       : QStringLiteral("個人フォルダ参照"));
-    if (auto *list = itemAs<CListBox>(1172)) {
+    if (auto *list = itemAs<CListBox>(IDC_JOB_LIST)) {
         // The list scrolls sideways as far as its widest entry.
         for (const QString &entry : m_entries)
             list->AddString(entry);
@@ -92,7 +95,7 @@ void CDlgJob::OnSize(int cx, int cy)
 {
     if (!m_bLayout)
         return;
-    moveItem(1172, QRect(m_listTopLeft, QPoint(cx - m_nListRightGap - 1, cy - m_nListBottomGap - 1)));
+    moveItem(IDC_JOB_LIST, QRect(m_listTopLeft, QPoint(cx - m_nListRightGap - 1, cy - m_nListBottomGap - 1)));
     moveItem(IDCANCEL, QRect(QPoint(cx - m_nCloseRightGap - m_closeSize.width(),
                                     cy - m_nCloseBottomGap - m_closeSize.height()),
                              m_closeSize));

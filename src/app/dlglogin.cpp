@@ -4,6 +4,8 @@
 #include "store/workfolders.h"
 
 #include "platform/core/cp932.h"
+#include "resources/ids/dlglogin.h"
+#include "resources/ids/dlgloginset.h"
 
 namespace {
 const QColor kLoginBackground(220, 250, 220);
@@ -11,7 +13,7 @@ const QString kLogin = QStringLiteral("Login");
 const QString kLoginCh = QStringLiteral("LoginCh");
 } // namespace
 
-CDlgLogin::CDlgLogin(QWidget *parent, const QString &stored) : CDialogBase(313, parent), m_strStored(stored) {}
+CDlgLogin::CDlgLogin(QWidget *parent, const QString &stored) : CDialogBase(IDD_LOGIN, parent), m_strStored(stored) {}
 
 bool CDlgLogin::OnInitDialog()
 {
@@ -24,7 +26,7 @@ bool CDlgLogin::OnInitDialog()
 
 void CDlgLogin::OnOK()
 {
-    const QString entered = itemText(1133);
+    const QString entered = itemText(IDC_LOGIN_PASSWORD);
     switch (verifyLoginPassword(m_strStored, entered)) {
     case LoginCheck::Match:
         EndDialog(IDOK);
@@ -43,7 +45,7 @@ void CDlgLogin::OnOK()
 }
 
 CDlgLoginSet::CDlgLoginSet(QWidget *parent, const QColor &background)
-    : CDialogBase(314, parent), m_crBackground(background)
+    : CDialogBase(IDD_LOGINSET, parent), m_crBackground(background)
 {
     onCommand(IDOK, [this] { OnBnClickedOk(); });
 }
@@ -53,16 +55,16 @@ bool CDlgLoginSet::OnInitDialog()
     CDialogBase::OnInitDialog();
     setBackgroundColor(m_crBackground);
     // The password itself is never shown again: the edits start empty.
-    setItemText(1133, QString());
-    setItemText(1134, QString());
-    setCheck(1043, GetProfileInt(kSecSet, kLoginCh, 0) != 0 ? 1 : 0);
+    setItemText(IDC_LOGINSET_PASSWORD, QString());
+    setItemText(IDC_LOGINSET_CONFIRM, QString());
+    setCheck(IDC_LOGINSET_ENABLE, GetProfileInt(kSecSet, kLoginCh, 0) != 0 ? 1 : 0);
     return true;
 }
 
 void CDlgLoginSet::OnBnClickedOk()
 {
-    const QString first = itemText(1133);
-    const QString second = itemText(1134);
+    const QString first = itemText(IDC_LOGINSET_PASSWORD);
+    const QString second = itemText(IDC_LOGINSET_CONFIRM);
     if (first != second) {
         MessageBoxEx(QStringLiteral("パスワードが、上下一致しません！"), QStringLiteral("ERROR"),
                      MB_OK | MB_ICONINFORMATION);
@@ -72,7 +74,7 @@ void CDlgLoginSet::OnBnClickedOk()
         AfxMessageBox(QStringLiteral("EnCode: バッファー数の不足です"), MB_OK);
         return;
     }
-    const bool use = !first.isEmpty() && isChecked(1043) == 1;
+    const bool use = !first.isEmpty() && isChecked(IDC_LOGINSET_ENABLE) == 1;
     if (!WriteProfileString(kSecSet, kLogin, hashLoginPassword(first)) ||
         !WriteProfileInt(kSecSet, kLoginCh, use ? 1 : 0)) {
         MessageBoxEx(appProfile().path() + QStringLiteral("\n設定ファイルに書き込めません。"),

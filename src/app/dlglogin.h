@@ -1,6 +1,6 @@
 #pragma once
 // The start-up password: CDlgLogin asks for it before the main window
-// shows, CDlgLoginSet (menu 32883) sets it. Both keep to this computer's
+// shows, CDlgLoginSet (ID_LOGIN_SET) sets it. Both keep to this computer's
 // profile (Login and LoginCh of section Set).
 
 #include "platform/win/dialogbase.h"

@@ -3,6 +3,8 @@
 #include "platform/core/apptitle.h"
 #include "platform/draw/fonts.h"
 #include "resources/bitmaps.h"
+#include "resources/ids/aboutdlg.h"
+#include "resources/ids/dlgstart.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -14,7 +16,7 @@ constexpr int kSplashTimer = 1;
 constexpr int kSplashMs = 1000;
 } // namespace
 
-CDlgStart::CDlgStart(QWidget *parent) : CDialogBase(190, parent) {}
+CDlgStart::CDlgStart(QWidget *parent) : CDialogBase(IDD_START, parent) {}
 
 bool CDlgStart::OnInitDialog()
 {
@@ -49,7 +51,7 @@ void CDlgStart::OnDestroy()
     KillTimer(kSplashTimer);
 }
 
-CAboutDlg::CAboutDlg(QWidget *parent) : CDialogBase(100, parent) {}
+CAboutDlg::CAboutDlg(QWidget *parent) : CDialogBase(IDD_ABOUTBOX, parent) {}
 
 QString CAboutDlg::titleLine()
 {
@@ -65,11 +67,11 @@ bool CAboutDlg::OnInitDialog()
 {
     CDialogBase::OnInitDialog();
     setBackgroundColor(QColor(240, 255, 230));
-    if (auto *icon = itemAs<QLabel>(1297))
+    if (auto *icon = itemAs<QLabel>(IDC_ABOUT_ICON))
         icon->setPixmap(QPixmap::fromImage(resources::iconImage(128, 32)));
-    setItemText(1294, titleLine());
-    if (QWidget *line = item(1295))
+    setItemText(IDC_ABOUT_TITLE, titleLine());
+    if (QWidget *line = item(IDC_ABOUT_VERSION))
         line->setFont(platform::pointFont(QStringLiteral("MS UI Gothic"), 90, platform::screenDpiY()));
-    setItemText(1295, versionLine());
+    setItemText(IDC_ABOUT_VERSION, versionLine());
     return true;
 }

@@ -23,7 +23,7 @@ private:
     QPixmap m_bitmap;
 };
 
-// The version box (menu 57664).
+// The version box (ID_APP_ABOUT).
 class CAboutDlg : public CDialogBase
 {
     Q_OBJECT

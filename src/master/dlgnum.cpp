@@ -5,41 +5,38 @@
 #include "platform/draw/fonts.h"
 #include "platform/win/ime.h"
 #include "platform/win/placement.h"
+#include "resources/ids/dlgnum.h"
 #include "store/textroutines.h"
 
 #include <QLineEdit>
 
 namespace {
 
-constexpr int kEdit = 1119;
-constexpr int kTitle = 1078;
-constexpr int kClear = 1120;
-
 // The twelve keys: control id and character.
 constexpr struct {
     int id;
     char key;
 } kKeys[] = {
-    {1109, '7'}, {1097, '8'}, {1110, '9'}, {1062, '4'}, {1112, '5'}, {1113, '6'},
-    {1010, '1'}, {1115, '2'}, {1004, '3'}, {1117, '0'}, {1121, '.'}, {1122, '-'},
+    {IDC_NUM_7, '7'}, {IDC_NUM_8, '8'}, {IDC_NUM_9, '9'}, {IDC_NUM_4, '4'}, {IDC_NUM_5, '5'}, {IDC_NUM_6, '6'},
+    {IDC_NUM_1, '1'}, {IDC_NUM_2, '2'}, {IDC_NUM_3, '3'}, {IDC_NUM_0, '0'}, {IDC_NUM_POINT, '.'}, {IDC_NUM_MINUS, '-'},
 };
 
 } // namespace
 
-CDlgNum::CDlgNum(QWidget *parent) : CDialogBase(163, parent)
+CDlgNum::CDlgNum(QWidget *parent) : CDialogBase(IDD_NUM, parent)
 {
     makePickerButton(*this, IDOK, 268);
     makePickerButton(*this, IDCANCEL, 270);
-    bindText(kTitle, &m_strTitle);
-    bindText(kEdit, &m_strNum);
+    bindText(IDC_NUM_TITLE, &m_strTitle);
+    bindText(IDC_NUM_EDIT, &m_strNum);
     for (const auto &k : kKeys) {
         const QChar key = QLatin1Char(k.key);
         onCommand(k.id, [this, key] { OnKey(key); });
     }
-    onCommand(kClear, [this] { OnClear(); });
-    onNotify(kEdit, Notify::Change, [this] { OnChangeNumber(); });
+    onCommand(IDC_NUM_CLEAR, [this] { OnClear(); });
+    onNotify(IDC_NUM_EDIT, Notify::Change, [this] { OnChangeNumber(); });
     // Digits must arrive as plain characters.
-    onNotify(kEdit, Notify::SetFocus, [this] { platform::setImeMode(item(kEdit), platform::ImeMode::Off); });
+    onNotify(IDC_NUM_EDIT, Notify::SetFocus, [this] { platform::setImeMode(item(IDC_NUM_EDIT), platform::ImeMode::Off); });
 }
 
 bool CDlgNum::OnInitDialog()
@@ -51,9 +48,9 @@ bool CDlgNum::OnInitDialog()
     setBackgroundColor(QColor(250, 250, 180));
     setStaticTextColor(QColor(0, 50, 50));
     const int dpi = platform::screenDpiY();
-    if (QWidget *edit = item(kEdit))
+    if (QWidget *edit = item(IDC_NUM_EDIT))
         edit->setFont(platform::pointFont(QStringLiteral("ＭＳ ゴシック"), 140, dpi));
-    if (QWidget *title = item(kTitle))
+    if (QWidget *title = item(IDC_NUM_TITLE))
         title->setFont(platform::pointFont(QStringLiteral("ＭＳＰ ゴシック"), 100, dpi));
     setCaption(m_strTitle);
 
@@ -63,7 +60,7 @@ bool CDlgNum::OnInitDialog()
         MoveWindow(QRect(at, size()));
     }
 
-    if (auto *edit = itemAs<QLineEdit>(kEdit)) {
+    if (auto *edit = itemAs<QLineEdit>(IDC_NUM_EDIT)) {
         platform::setImeMode(edit, platform::ImeMode::Off);
         edit->setFocus();
         edit->selectAll();
@@ -78,7 +75,7 @@ QString CDlgNum::getNumber(bool *isNumber) const
 
 void CDlgNum::OnKey(QChar key)
 {
-    auto *edit = itemAs<QLineEdit>(kEdit);
+    auto *edit = itemAs<QLineEdit>(IDC_NUM_EDIT);
     if (!edit)
         return;
     m_strNum = edit->text();
@@ -97,7 +94,7 @@ void CDlgNum::OnChangeNumber()
 {
     if (m_bWriting)
         return;
-    auto *edit = itemAs<QLineEdit>(kEdit);
+    auto *edit = itemAs<QLineEdit>(IDC_NUM_EDIT);
     if (!edit)
         return;
     QString text = edit->text();
@@ -111,12 +108,12 @@ void CDlgNum::OnClear()
 {
     m_strNum.clear();
     putNumber(0);
-    setFocusItem(kEdit);
+    setFocusItem(IDC_NUM_EDIT);
 }
 
 void CDlgNum::putNumber(int caret)
 {
-    auto *edit = itemAs<QLineEdit>(kEdit);
+    auto *edit = itemAs<QLineEdit>(IDC_NUM_EDIT);
     if (!edit)
         return;
     m_bWriting = true;

@@ -18,7 +18,7 @@ public:
     // `isNumber` false tells the caller that the entry was no number.
     QString getNumber(bool *isNumber = nullptr) const;
 
-    QString m_strTitle;            // static 1078 and the window text
+    QString m_strTitle;            // IDC_NUM_TITLE and the window text
     QString m_strNum = QStringLiteral("0");
     int m_nPosX = 0;               // the cell's left and top screen edges
     int m_nPosY = 0;

@@ -7,6 +7,8 @@
 #include "platform/draw/fonts.h"
 #include "platform/win/ime.h"
 #include "platform/win/placement.h"
+#include "resources/ids/dlgeditunit.h"
+#include "resources/ids/dlgunit.h"
 #include "store/lan.h"
 #include "store/workfolders.h"
 
@@ -16,12 +18,6 @@
 #include <QScrollBar>
 
 namespace {
-
-constexpr int kUnitEdit = 1133;
-constexpr int kSave = 1063;
-constexpr int kList = 1112;
-constexpr int kClearCell = 1010;
-constexpr int kRegister = 1012;
 
 const QString kUnitBlock = QStringLiteral("_UNIT_");
 
@@ -65,12 +61,13 @@ void showUnitBusy(QWidget *parent, const QString &holder)
 // ---------------------------------------------------------------------------
 // CDlgEditUnit
 
-CDlgEditUnit::CDlgEditUnit(QWidget *parent) : CDialogBase(217, parent)
+CDlgEditUnit::CDlgEditUnit(QWidget *parent) : CDialogBase(IDD_EDITUNIT, parent)
 {
-    makePickerButton(*this, kSave, 244);
+    makePickerButton(*this, IDC_EDITUNIT_SAVE, 244);
     makePickerButton(*this, IDCANCEL, 270);
-    onCommand(kSave, [this] { OnBnClickedButtonSave(); });
-    onNotify(kUnitEdit, Notify::SetFocus, [this] { platform::setImeMode(item(kUnitEdit), platform::ImeMode::On); });
+    onCommand(IDC_EDITUNIT_SAVE, [this] { OnBnClickedButtonSave(); });
+    onNotify(IDC_EDITUNIT_TEXT, Notify::SetFocus,
+             [this] { platform::setImeMode(item(IDC_EDITUNIT_TEXT), platform::ImeMode::On); });
 }
 
 bool CDlgEditUnit::OnInitDialog()
@@ -78,11 +75,11 @@ bool CDlgEditUnit::OnInitDialog()
     CDialogBase::OnInitDialog();
     setBackgroundColor(QColor(200, 230, 230));
     setIcon(308);
-    if (QWidget *edit = item(kUnitEdit))
+    if (QWidget *edit = item(IDC_EDITUNIT_TEXT))
         edit->setFont(platform::pointFont(QStringLiteral("MS UI Gothic"), 120, platform::screenDpiY()));
 
-    m_margins = {takeMargins(*this, kUnitEdit, true, false, false),
-                 takeMargins(*this, kSave, false, true, true),
+    m_margins = {takeMargins(*this, IDC_EDITUNIT_TEXT, true, false, false),
+                 takeMargins(*this, IDC_EDITUNIT_SAVE, false, true, true),
                  takeMargins(*this, IDCANCEL, false, true, true)};
     setMinimumSize(140, 240);
     setMaximumWidth(240);
@@ -96,7 +93,7 @@ bool CDlgEditUnit::OnInitDialog()
     }
 
     readSignFile();
-    if (auto *edit = itemAs<CMultiLineEdit>(kUnitEdit)) {
+    if (auto *edit = itemAs<CMultiLineEdit>(IDC_EDITUNIT_TEXT)) {
         edit->setFocus();
         edit->moveCursor(QTextCursor::End);
         edit->ensureCursorVisible();
@@ -111,7 +108,7 @@ int CDlgEditUnit::readSignFile()
     QString text;
     for (const QString &line : lines)
         text += line + QStringLiteral("\r\n");
-    if (auto *edit = itemAs<CMultiLineEdit>(kUnitEdit)) {
+    if (auto *edit = itemAs<CMultiLineEdit>(IDC_EDITUNIT_TEXT)) {
         edit->setText(text);
         edit->document()->setModified(false);
     }
@@ -120,7 +117,7 @@ int CDlgEditUnit::readSignFile()
 
 int CDlgEditUnit::writeSignFile()
 {
-    auto *edit = itemAs<CMultiLineEdit>(kUnitEdit);
+    auto *edit = itemAs<CMultiLineEdit>(IDC_EDITUNIT_TEXT);
     if (!edit)
         return 0;
     const QStringList lines = edit->text().split(QStringLiteral("\r\n"));
@@ -129,7 +126,7 @@ int CDlgEditUnit::writeSignFile()
 
 void CDlgEditUnit::OnBnClickedButtonSave()
 {
-    auto *edit = itemAs<CMultiLineEdit>(kUnitEdit);
+    auto *edit = itemAs<CMultiLineEdit>(IDC_EDITUNIT_TEXT);
     if (edit && edit->document()->isModified()) {
         writeSignFile();   // a failure has told the user; the editor closes all the same
         EndDialog(IDOK);
@@ -152,25 +149,25 @@ void CDlgEditUnit::OnDestroy()
 // ---------------------------------------------------------------------------
 // CDlgUnit
 
-CDlgUnit::CDlgUnit(QWidget *parent) : CDialogBase(167, parent)
+CDlgUnit::CDlgUnit(QWidget *parent) : CDialogBase(IDD_UNIT, parent)
 {
-    makePickerButton(*this, kClearCell, 252);
+    makePickerButton(*this, IDC_UNIT_CLEAR_CELL, 252);
     makePickerButton(*this, IDCANCEL, 270);
-    makePickerButton(*this, kRegister, 251);
-    replaceItem<CMyListBox>(kList);
-    onCommand(kClearCell, [this] {
+    makePickerButton(*this, IDC_UNIT_REGISTER, 251);
+    replaceItem<CMyListBox>(IDC_UNIT_LIST);
+    onCommand(IDC_UNIT_CLEAR_CELL, [this] {
         m_strUnit.clear();
         EndDialog(IDOK);
     });
-    onCommand(kRegister, [this] { OnRegist(); });
+    onCommand(IDC_UNIT_REGISTER, [this] { OnRegist(); });
 }
 
 bool CDlgUnit::OnInitDialog()
 {
     CDialogBase::OnInitDialog();
     setBackgroundColor(QColor(250, 250, 240));
-    setItemColors(kList, QColor(0, 30, 0), QColor(250, 250, 240));
-    if (auto *list = itemAs<CMyListBox>(kList)) {
+    setItemColors(IDC_UNIT_LIST, QColor(0, 30, 0), QColor(250, 250, 240));
+    if (auto *list = itemAs<CMyListBox>(IDC_UNIT_LIST)) {
         list->setUniformItemSizes(true);
         list->m_pResult = &m_strUnit;   // one click chooses
     }
@@ -181,15 +178,15 @@ bool CDlgUnit::OnInitDialog()
         MoveWindow(QRect(at, size()));
     }
 
-    m_margins = {takeMargins(*this, kList, true, false, false),
-                 takeMargins(*this, kClearCell, false, true, true),
+    m_margins = {takeMargins(*this, IDC_UNIT_LIST, true, false, false),
+                 takeMargins(*this, IDC_UNIT_CLEAR_CELL, false, true, true),
                  takeMargins(*this, IDCANCEL, false, true, true),
-                 takeMargins(*this, kRegister, false, false, true)};
+                 takeMargins(*this, IDC_UNIT_REGISTER, false, false, true)};
     setMinimumSize(80, 180);
     setMaximumWidth(300);
 
     loadUnitList();
-    if (auto *list = itemAs<CListBox>(kList)) {
+    if (auto *list = itemAs<CListBox>(IDC_UNIT_LIST)) {
         list->setFocus();
         if (!m_strCurrent.isEmpty()) {
             QStringList units;
@@ -207,7 +204,7 @@ int CDlgUnit::loadUnitList()
 {
     QStringList units;
     const int n = ::loadUnitList(getUnitDst(), units);
-    if (auto *list = itemAs<CListBox>(kList)) {
+    if (auto *list = itemAs<CListBox>(IDC_UNIT_LIST)) {
         list->ResetContent();
         for (const QString &u : units) {
             auto *it = new QListWidgetItem(u, list);
@@ -219,7 +216,7 @@ int CDlgUnit::loadUnitList()
 
 void CDlgUnit::choose(int index)
 {
-    auto *list = itemAs<CListBox>(kList);
+    auto *list = itemAs<CListBox>(IDC_UNIT_LIST);
     if (!list || index < 0 || index >= list->GetCount())
         return;
     m_strUnit = list->GetText(index);
@@ -230,7 +227,7 @@ bool CDlgUnit::PreTranslateKey(QKeyEvent *event)
 {
     const int key = event->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        auto *list = itemAs<CListBox>(kList);
+        auto *list = itemAs<CListBox>(IDC_UNIT_LIST);
         const int sel = list ? list->GetCurSel() : -1;
         if (sel >= 0)
             choose(sel);

@@ -8,6 +8,9 @@
 
 #include "platform/win/controls.h"
 #include "platform/win/dialogseam.h"
+#include "resources/ids/dlgjob.h"
+#include "resources/ids/dlgmsg.h"
+#include "resources/ids/dlgmsgw.h"
 
 #include <QScrollBar>
 #include <QtTest>
@@ -30,8 +33,8 @@ void TstBusyBoxes::msgNamesTheHolder()
     QString text, holder;
     QColor background;
     dialogs.add([&](CDialogBase &d) {
-        text = d.itemText(1078);
-        holder = d.itemText(1296);
+        text = d.itemText(IDC_MSG_TEXT);
+        holder = d.itemText(IDC_MSG_HOLDER);
         background = d.backgroundColor();
         d.pressButton(IDOK);
     });
@@ -58,7 +61,7 @@ void TstBusyBoxes::msgWGoesOnOrStops()
     platform::ScriptedDialogs dialogs;
     QString text, ok, cancel;
     dialogs.add([&](CDialogBase &d) {
-        text = d.itemText(1078);
+        text = d.itemText(IDC_MSGW_TEXT);
         ok = d.itemText(IDOK);
         cancel = d.itemText(IDCANCEL);
         if (button)
@@ -105,10 +108,10 @@ void TstBusyBoxes::jobModes()
     QColor colour;
     CSXButton *close = nullptr;
     dialogs.add([&](CDialogBase &d) {
-        countLine = d.itemText(1078);
-        folderLine = d.itemText(1079);
+        countLine = d.itemText(IDC_JOB_COUNT);
+        folderLine = d.itemText(IDC_JOB_FOLDER);
         colour = d.backgroundColor();
-        auto *list = d.itemAs<CListBox>(1172);
+        auto *list = d.itemAs<CListBox>(IDC_JOB_LIST);
         for (int i = 0; i < list->GetCount(); ++i)
             listed << list->GetText(i);
         close = d.itemAs<CSXButton>(IDCANCEL);
@@ -133,14 +136,14 @@ void TstBusyBoxes::jobKeepsItsMarginsWhenResized()
                                  QStringLiteral("No.S25-0101-02   ") + QString(60, u'長')};
     dialogs.add([&](CDialogBase &d) {
         d.show();
-        const QRect list = d.itemRect(1172);
+        const QRect list = d.itemRect(IDC_JOB_LIST);
         const QRect close = d.itemRect(IDCANCEL);
         d.resize(d.width() + 120, d.height() + 60);
         QCoreApplication::processEvents();
-        QCOMPARE(d.itemRect(1172), list.adjusted(0, 0, 120, 60));
+        QCOMPARE(d.itemRect(IDC_JOB_LIST), list.adjusted(0, 0, 120, 60));
         QCOMPARE(d.itemRect(IDCANCEL), close.translated(120, 60));
         // The widest entry can be scrolled into view.
-        auto *l = d.itemAs<CListBox>(1172);
+        auto *l = d.itemAs<CListBox>(IDC_JOB_LIST);
         QVERIFY(l->horizontalScrollBar()->maximum() > 0);
         d.pressButton(IDCANCEL);
     });

@@ -4,6 +4,7 @@
 
 #include "app/dlglogin.h"
 #include "app/loginpassword.h"
+#include "resources/ids/dlgloginset.h"
 
 class TstLogin : public QObject
 {
@@ -99,9 +100,9 @@ void TstLogin::settingsDialog()
     setupWorkFolders();
     f.boxes.answer(IDOK);
     f.dialogs.add([&](CDialogBase &d) {
-        d.setItemText(1133, first);
-        d.setItemText(1134, second);
-        d.setCheck(1043, check);
+        d.setItemText(IDC_LOGINSET_PASSWORD, first);
+        d.setItemText(IDC_LOGINSET_CONFIRM, second);
+        d.setCheck(IDC_LOGINSET_ENABLE, check);
         d.pressButton(IDOK);
         if (!d.isEnded())
             d.pressButton(IDCANCEL);   // refused: the dialog stayed open
@@ -152,9 +153,9 @@ void TstLogin::settingsDialogOpensWithEmptyEdits()
     int ticked = -1;
     f.dialogs.add([&](CDialogBase &d) {
         QCOMPARE(d.caption(), QStringLiteral("ログインパスワード設定（個人）"));
-        a = d.itemText(1133);
-        b = d.itemText(1134);
-        ticked = d.isChecked(1043);
+        a = d.itemText(IDC_LOGINSET_PASSWORD);
+        b = d.itemText(IDC_LOGINSET_CONFIRM);
+        ticked = d.isChecked(IDC_LOGINSET_ENABLE);
         d.pressButton(IDCANCEL);
     });
     QCOMPARE(CDlgLoginSet(nullptr).DoModal(), int(IDCANCEL));

@@ -4,6 +4,7 @@
 #include "master/dlgnum.h"
 #include "platform/win/dialogseam.h"
 #include "platform/win/placement.h"
+#include "resources/ids/dlgnum.h"
 #include "testsupport.h"
 
 #include <QLineEdit>
@@ -15,18 +16,18 @@ namespace {
 int keyId(QChar k)
 {
     switch (k.unicode()) {
-    case '7': return 1109;
-    case '8': return 1097;
-    case '9': return 1110;
-    case '4': return 1062;
-    case '5': return 1112;
-    case '6': return 1113;
-    case '1': return 1010;
-    case '2': return 1115;
-    case '3': return 1004;
-    case '0': return 1117;
-    case '.': return 1121;
-    case '-': return 1122;
+    case '7': return IDC_NUM_7;
+    case '8': return IDC_NUM_8;
+    case '9': return IDC_NUM_9;
+    case '4': return IDC_NUM_4;
+    case '5': return IDC_NUM_5;
+    case '6': return IDC_NUM_6;
+    case '1': return IDC_NUM_1;
+    case '2': return IDC_NUM_2;
+    case '3': return IDC_NUM_3;
+    case '0': return IDC_NUM_0;
+    case '.': return IDC_NUM_POINT;
+    case '-': return IDC_NUM_MINUS;
     }
     return -1;
 }
@@ -46,12 +47,12 @@ KeypadRun runKeypad(const QString &start, const QString &keys, int close = IDOK,
     KeypadRun run;
     platform::ScriptedDialogs dialogs;
     dialogs.expect<CDlgNum>([&](CDlgNum &d) {
-        auto *edit = d.itemAs<QLineEdit>(1119);
+        auto *edit = d.itemAs<QLineEdit>(IDC_NUM_EDIT);
         run.position = d.geometry().topLeft();
         if (const QByteArray dir = qgetenv("SOLBECK_GRAB_DIR"); !dir.isEmpty())
             d.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/keypad.png"));
         for (QChar k : keys) {
-            d.pressButton(k == u'C' ? 1120 : keyId(k));
+            d.pressButton(k == u'C' ? IDC_NUM_CLEAR : keyId(k));
             run.shown << edit->text();
         }
         d.pressButton(close);
@@ -121,7 +122,7 @@ void DlgNumTest::typingThenKey()
     platform::ScriptedDialogs dialogs;
     QString typed;
     dialogs.expect<CDlgNum>([&](CDlgNum &d) {
-        auto *edit = d.itemAs<QLineEdit>(1119);
+        auto *edit = d.itemAs<QLineEdit>(IDC_NUM_EDIT);
         edit->clear();
         QTest::keyClicks(edit, QStringLiteral("1234"));
         typed = edit->text();

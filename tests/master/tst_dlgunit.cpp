@@ -4,6 +4,8 @@
 #include "master/dlgunit.h"
 #include "platform/win/dialogseam.h"
 #include "platform/win/placement.h"
+#include "resources/ids/dlgeditunit.h"
+#include "resources/ids/dlgunit.h"
 #include "store/helper_store.h"
 #include "store/lan.h"
 #include "store/workfolders.h"
@@ -28,7 +30,7 @@ PickerRun runPicker(const QString &current, const std::function<void(CDlgUnit &,
     PickerRun run;
     platform::ScriptedDialogs dialogs;
     dialogs.expect<CDlgUnit>([&](CDlgUnit &d) {
-        auto *list = d.itemAs<CListBox>(1112);
+        auto *list = d.itemAs<CListBox>(IDC_UNIT_LIST);
         for (int i = 0; i < list->GetCount(); ++i)
             run.entries << list->GetText(i);
         run.selected = list->GetCurSel() >= 0 ? list->GetText(list->GetCurSel()) : QStringLiteral("<none>");
@@ -125,7 +127,7 @@ void DlgUnitTest::pickerChoices()
         QCOMPARE(run.unit, QString());
     }
     // The clearing button hands back an empty unit with IDOK.
-    run = runPicker(QStringLiteral("セ"), [](CDlgUnit &d, CListBox &) { d.pressButton(1010); });
+    run = runPicker(QStringLiteral("セ"), [](CDlgUnit &d, CListBox &) { d.pressButton(IDC_UNIT_CLEAR_CELL); });
     QCOMPARE(run.result, int(IDOK));
     QCOMPARE(run.unit, QString());
 }
@@ -141,21 +143,21 @@ void DlgUnitTest::editorSavesAndReleasesBlock()
     QString editorText;
     QStringList after;
     dialogs.expect<CDlgUnit>([&](CDlgUnit &d) {
-        d.pressButton(1012);
-        auto *list = d.itemAs<CListBox>(1112);
+        d.pressButton(IDC_UNIT_REGISTER);
+        auto *list = d.itemAs<CListBox>(IDC_UNIT_LIST);
         for (int i = 0; i < list->GetCount(); ++i)
             after << list->GetText(i);
         d.pressButton(IDCANCEL);
     });
     dialogs.expect<CDlgEditUnit>([&](CDlgEditUnit &e) {
-        auto *edit = e.itemAs<CMultiLineEdit>(1133);
+        auto *edit = e.itemAs<CMultiLineEdit>(IDC_EDITUNIT_TEXT);
         editorText = edit->text();
         if (const QByteArray dir = qgetenv("SOLBECK_GRAB_DIR"); !dir.isEmpty())
             e.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/uniteditor.png"));
         edit->setFocus();
         edit->moveCursor(QTextCursor::End);
         edit->insertPlainText(QStringLiteral("\r\n\r\n箱"));
-        e.pressButton(1063);
+        e.pressButton(IDC_EDITUNIT_SAVE);
     });
     CDlgUnit picker;
     QCOMPARE(picker.DoModal(), int(IDCANCEL));
@@ -168,7 +170,7 @@ void DlgUnitTest::editorSavesAndReleasesBlock()
     // "保存" without a change closes without touching the file.
     const QByteArray before = TestStore::readBytes(getUnitDst());
     QFile::remove(getUnitDst() + QStringLiteral("_bak"));
-    dialogs.expect<CDlgEditUnit>([](CDlgEditUnit &e) { e.pressButton(1063); });
+    dialogs.expect<CDlgEditUnit>([](CDlgEditUnit &e) { e.pressButton(IDC_EDITUNIT_SAVE); });
     CDlgEditUnit unchanged;
     QCOMPARE(unchanged.DoModal(), int(IDCANCEL));
     QCOMPARE(TestStore::readBytes(getUnitDst()), before);
@@ -181,7 +183,7 @@ void DlgUnitTest::editorSavesAndReleasesBlock()
     ScriptedMessageBoxes boxes;
     boxes.answer(IDOK);
     dialogs.expect<CDlgUnit>([](CDlgUnit &d) {
-        d.pressButton(1012);
+        d.pressButton(IDC_UNIT_REGISTER);
         d.pressButton(IDCANCEL);
     });
     CDlgUnit busy;
@@ -207,8 +209,8 @@ void DlgUnitTest::editorFailuresAndPlacement()
     QPoint position;
     dialogs.expect<CDlgEditUnit>([&](CDlgEditUnit &e) {
         position = e.geometry().topLeft();
-        e.itemAs<CMultiLineEdit>(1133)->insertPlainText(QStringLiteral("箱\r\n"));
-        e.pressButton(1063);
+        e.itemAs<CMultiLineEdit>(IDC_EDITUNIT_TEXT)->insertPlainText(QStringLiteral("箱\r\n"));
+        e.pressButton(IDC_EDITUNIT_SAVE);
     });
     const QRect d = platform::desktopRect();
     CDlgEditUnit editor;

@@ -8,6 +8,8 @@
 #include "master/tablepickers.h"
 #include "platform/win/dialogseam.h"
 #include "platform/win/placement.h"
+#include "resources/ids/dlgnum.h"
+#include "resources/ids/dlgunit.h"
 #include "store/helper_store.h"
 #include "store/workfolders.h"
 
@@ -54,9 +56,9 @@ void TablePickersTest::keypadAtTheQuantityCell()
     QString shown;
     dialogs.expect<CDlgNum>([&](CDlgNum &d) {
         opened = d.geometry().topLeft();
-        shown = d.itemAs<QLineEdit>(1119)->text();
-        d.pressButton(1115);   // 2
-        d.pressButton(1112);   // 5
+        shown = d.itemAs<QLineEdit>(IDC_NUM_EDIT)->text();
+        d.pressButton(IDC_NUM_2);
+        d.pressButton(IDC_NUM_5);
         d.pressButton(IDOK);
     });
     const QPoint anchor = t.editCtrl()->mapToGlobal(QPoint(0, 0));
@@ -75,7 +77,7 @@ void TablePickersTest::keypadAtTheQuantityCell()
     // "閉じる" leaves the cell's text alone.
     QTest::mouseClick(t.viewport(), Qt::LeftButton, {}, cellCentre(t, 0, 4));
     dialogs.expect<CDlgNum>([](CDlgNum &d) {
-        d.pressButton(1117);
+        d.pressButton(IDC_NUM_0);
         d.pressButton(IDCANCEL);
     });
     QTest::keyClick(t.editCtrl(), Qt::Key_F4);
@@ -100,7 +102,7 @@ void TablePickersTest::unitPickerAtTheUnitCell()
     QPoint opened;
     dialogs.expect<CDlgUnit>([&](CDlgUnit &d) {
         opened = d.geometry().topLeft();
-        QTest::keyClick(d.item(1112), Qt::Key_Return);   // the entry that "セ" selected
+        QTest::keyClick(d.item(IDC_UNIT_LIST), Qt::Key_Return);   // the entry that "セ" selected
     });
     const QPoint anchor = t.editCtrl()->mapToGlobal(QPoint(0, 0));
     QTest::mouseDClick(t.editCtrl(), Qt::LeftButton, {}, QPoint(3, 3));
@@ -113,7 +115,7 @@ void TablePickersTest::unitPickerAtTheUnitCell()
 
     // The clearing button empties the cell once committed.
     QTest::mouseClick(t.viewport(), Qt::LeftButton, {}, cellCentre(t, 0, 3));
-    dialogs.expect<CDlgUnit>([](CDlgUnit &d) { d.pressButton(1010); });
+    dialogs.expect<CDlgUnit>([](CDlgUnit &d) { d.pressButton(IDC_UNIT_CLEAR_CELL); });
     QTest::keyClick(t.editCtrl(), Qt::Key_F4);
     QCOMPARE(t.editCtrl()->text(), QString());
     QTest::keyClick(t.editCtrl(), Qt::Key_Tab);

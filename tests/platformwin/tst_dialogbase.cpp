@@ -4,6 +4,7 @@
 #include "platform/core/apptitle.h"
 #include "platform/win/dialogseam.h"
 #include "platform/draw/fonts.h"
+#include "resources/ids/dlgmsg.h"
 #include "testsupport.h"
 
 #include <QAbstractEventDispatcher>
@@ -18,6 +19,32 @@
 #include <QtTest>
 
 namespace {
+
+// The test template's controls.
+constexpr int kSubject = 1009;
+constexpr int kPassword = 1133;
+constexpr int kYear = 1040;          // a number edit
+constexpr int kSpin = 1159;          // its buddy is kYear
+constexpr int kReadOnly = 1119;
+constexpr int kNotes = 1200;         // multi-line
+constexpr int kEnable = 1043;        // check box
+constexpr int kTaxIncluded = 1021;   // first of the first radio group
+constexpr int kTaxAdded = 1022;
+constexpr int kTaxExempt = 1237;
+constexpr int kCopyEstimate = 1068;  // first of the second radio group
+constexpr int kCopySlip = 1069;
+constexpr int kHonorific = 1061;     // drop-down list
+constexpr int kUnit = 1062;          // editable combo
+constexpr int kList = 1112;
+constexpr int kNotifyStatic = 1078;
+constexpr int kBitmap = 1216;
+constexpr int kGroup = 1260;
+constexpr int kListView = 1172;
+constexpr int kTree = 1300;
+constexpr int kCalendar = 1306;
+constexpr int kTab = 1215;
+constexpr int kClear = 1010;
+constexpr int kDisabled = 1011;
 
 const char *const kTemplate = R"DLG(dialog 900 "テスト"
 size 200 150
@@ -66,13 +93,13 @@ class TestDialog : public CDialogBase
 public:
     explicit TestDialog(QWidget *parent = nullptr) : CDialogBase(testTemplate(), parent)
     {
-        bindText(1009, &m_strSubject);
-        bindCheck(1043, &m_nCheck);
-        bindRadio(1021, &m_nTax);
-        bindRadio(1068, &m_nCopy);
-        bindComboIndex(1061, &m_nHonorific);
-        bindComboText(1062, &m_strUnit);
-        bindListIndex(1112, &m_nList);
+        bindText(kSubject, &m_strSubject);
+        bindCheck(kEnable, &m_nCheck);
+        bindRadio(kTaxIncluded, &m_nTax);
+        bindRadio(kCopyEstimate, &m_nCopy);
+        bindComboIndex(kHonorific, &m_nHonorific);
+        bindComboText(kUnit, &m_strUnit);
+        bindListIndex(kList, &m_nList);
     }
     QString m_strSubject;
     int m_nCheck = 0, m_nTax = -1, m_nCopy = -1, m_nHonorific = -1, m_nList = -1;
@@ -85,10 +112,10 @@ protected:
     bool OnInitDialog() override
     {
         ++initCount;
-        if (auto *cb = itemAs<QComboBox>(1061))
+        if (auto *cb = itemAs<QComboBox>(kHonorific))
             if (cb->count() == 0)
                 cb->addItems({QStringLiteral("様"), QStringLiteral("御中"), QStringLiteral("殿")});
-        if (auto *l = itemAs<CListBox>(1112))
+        if (auto *l = itemAs<CListBox>(kList))
             if (l->count() == 0)
                 l->addItems({QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")});
         return CDialogBase::OnInitDialog();
@@ -101,21 +128,21 @@ protected:
     }
 };
 
-// One number field (1009) of the kind named, then a text field (1200).
+// One number field (kSubject) of the kind named, then a text field (kNotes).
 class NumberDialog : public CDialogBase
 {
 public:
     explicit NumberDialog(const QString &binding) : CDialogBase(testTemplate())
     {
         if (binding == u"int")
-            bindInt(1009, &m_nValue);
+            bindInt(kSubject, &m_nValue);
         else if (binding == u"int 1..12")
-            bindInt(1009, &m_nValue, 1, 12);
+            bindInt(kSubject, &m_nValue, 1, 12);
         else if (binding == u"number")
-            bindNumber(1009, &m_dValue);
+            bindNumber(kSubject, &m_dValue);
         else
-            bindNumber(1009, &m_dValue, 0, 99.5);
-        bindText(1200, &m_strAfter);
+            bindNumber(kSubject, &m_dValue, 0, 99.5);
+        bindText(kNotes, &m_strAfter);
     }
     int m_nValue = -1;
     double m_dValue = -1;
@@ -196,21 +223,21 @@ void TstDialogBase::dialogUnitsFollowTheFont()
     QCOMPARE(d.baseUnitX(), bx);
     QCOMPARE(d.baseUnitY(), by);
     QCOMPARE(d.size(), QSize(platform::mulDiv(200, bx, 4), platform::mulDiv(150, by, 8)));
-    QCOMPARE(d.itemRect(1009).topLeft(), QPoint(platform::mulDiv(36, bx, 4), platform::mulDiv(4, by, 8)));
+    QCOMPARE(d.itemRect(kSubject).topLeft(), QPoint(platform::mulDiv(36, bx, 4), platform::mulDiv(4, by, 8)));
     // Edges are mapped, not sizes: controls that touch in dialog units touch in pixels.
-    QCOMPARE(d.itemRect(1021).right() + 1 + platform::mulDiv(36, bx, 4) - platform::mulDiv(34, bx, 4),
-             d.itemRect(1022).left());
-    QCOMPARE(d.mapDialogRect(QRect(4, 132, 40, 14)), d.itemRect(1010));
+    QCOMPARE(d.itemRect(kTaxIncluded).right() + 1 + platform::mulDiv(36, bx, 4) - platform::mulDiv(34, bx, 4),
+             d.itemRect(kTaxAdded).left());
+    QCOMPARE(d.mapDialogRect(QRect(4, 132, 40, 14)), d.itemRect(kClear));
 }
 
 void TstDialogBase::templateLoadedById()
 {
-    CDialogBase busy(292);
-    QCOMPARE(busy.templateId(), 292);
+    CDialogBase busy(IDD_MSG);
+    QCOMPARE(busy.templateId(), IDD_MSG);
     QCOMPARE(busy.caption(), QStringLiteral("作業中"));
-    QCOMPARE(busy.itemIds(), (QList<int>{1078, 1296, 1}));
-    QCOMPARE(busy.defaultButton(), 1);
-    QVERIFY(busy.item(1078)->isWindow() == false);
+    QCOMPARE(busy.itemIds(), (QList<int>{IDC_MSG_TEXT, IDC_MSG_HOLDER, IDOK}));
+    QCOMPARE(busy.defaultButton(), int(IDOK));
+    QVERIFY(busy.item(IDC_MSG_TEXT)->isWindow() == false);
 
     // A template that is not there is reported; the dialog is empty, not a crash.
     QTest::ignoreMessage(QtCriticalMsg, "CDialogBase: dialog template 4242 is not embedded");
@@ -222,11 +249,11 @@ void TstDialogBase::templateLoadedById()
 void TstDialogBase::ownerDrawnButtonDrawsThroughDrawItem()
 {
     TestDialog d;
-    auto *b = d.replaceItem<CRecordingButton>(1011);   // a disabled template button
+    auto *b = d.replaceItem<CRecordingButton>(kDisabled);   // a disabled template button
     b->setOwnerDraw(true);
     d.grab();
     QVERIFY(!b->drawn.isEmpty());
-    QCOMPARE(b->drawn.last().rect, QRect(QPoint(0, 0), d.itemRect(1011).size()));
+    QCOMPARE(b->drawn.last().rect, QRect(QPoint(0, 0), d.itemRect(kDisabled).size()));
     QVERIFY(b->drawn.last().disabled);
     QVERIFY(!b->drawn.last().selected);
     QCOMPARE(b->texts.last(), QStringLiteral("無効"));
@@ -236,21 +263,21 @@ void TstDialogBase::controlsByIdAndKind_data()
 {
     QTest::addColumn<int>("id");
     QTest::addColumn<QString>("kind");
-    QTest::newRow("edit") << 1009 << "CEdit";
-    QTest::newRow("multi-line edit") << 1200 << "CMultiLineEdit";
-    QTest::newRow("check box") << 1043 << "QCheckBox";
-    QTest::newRow("radio") << 1022 << "QRadioButton";
-    QTest::newRow("combo") << 1061 << "QComboBox";
-    QTest::newRow("list box") << 1112 << "CListBox";
-    QTest::newRow("static") << 1078 << "CStatic";
-    QTest::newRow("bitmap") << 1216 << "CStatic";
-    QTest::newRow("group box") << 1260 << "QGroupBox";
-    QTest::newRow("list view placeholder") << 1172 << "CControlPlaceholder";
-    QTest::newRow("tree") << 1300 << "QTreeWidget";
-    QTest::newRow("spin") << 1159 << "CSpinButtonCtrl";
-    QTest::newRow("calendar") << 1306 << "CMonthCalCtrl";
-    QTest::newRow("tab") << 1215 << "CTabCtrl";
-    QTest::newRow("button") << 1010 << "CButton";
+    QTest::newRow("edit") << kSubject << "CEdit";
+    QTest::newRow("multi-line edit") << kNotes << "CMultiLineEdit";
+    QTest::newRow("check box") << kEnable << "QCheckBox";
+    QTest::newRow("radio") << kTaxAdded << "QRadioButton";
+    QTest::newRow("combo") << kHonorific << "QComboBox";
+    QTest::newRow("list box") << kList << "CListBox";
+    QTest::newRow("static") << kNotifyStatic << "CStatic";
+    QTest::newRow("bitmap") << kBitmap << "CStatic";
+    QTest::newRow("group box") << kGroup << "QGroupBox";
+    QTest::newRow("list view placeholder") << kListView << "CControlPlaceholder";
+    QTest::newRow("tree") << kTree << "QTreeWidget";
+    QTest::newRow("spin") << kSpin << "CSpinButtonCtrl";
+    QTest::newRow("calendar") << kCalendar << "CMonthCalCtrl";
+    QTest::newRow("tab") << kTab << "CTabCtrl";
+    QTest::newRow("button") << kClear << "CButton";
     QTest::newRow("default button") << 1 << "CButton";
 }
 
@@ -265,52 +292,52 @@ void TstDialogBase::controlsByIdAndKind()
     QCOMPARE(CDialogBase::controlId(w), id);
     QCOMPARE(d.itemRect(id).topLeft(), d.mapDialogRect(d.controlTemplate(id)->rect).topLeft());
     QVERIFY(d.item(4242) == nullptr);
-    QVERIFY(d.itemAs<QCheckBox>(1009) == nullptr);
+    QVERIFY(d.itemAs<QCheckBox>(kSubject) == nullptr);
 }
 
 void TstDialogBase::templateStylesReachTheControls()
 {
     TestDialog d;
-    QCOMPARE(d.itemAs<QLineEdit>(1133)->echoMode(), QLineEdit::Password);
-    QVERIFY(d.itemAs<QLineEdit>(1119)->isReadOnly());
-    QVERIFY(d.item(1040)->inputMethodHints() & Qt::ImhPreferLatin);
+    QCOMPARE(d.itemAs<QLineEdit>(kPassword)->echoMode(), QLineEdit::Password);
+    QVERIFY(d.itemAs<QLineEdit>(kReadOnly)->isReadOnly());
+    QVERIFY(d.item(kYear)->inputMethodHints() & Qt::ImhPreferLatin);
     // Number edits take digits only.
-    QTest::keyClicks(d.item(1040), QStringLiteral("1a2-3"));
-    QCOMPARE(d.itemText(1040), QStringLiteral("123"));
-    QVERIFY(!d.isItemEnabled(1011));
-    QVERIFY(!d.isItemShown(1306));
+    QTest::keyClicks(d.item(kYear), QStringLiteral("1a2-3"));
+    QCOMPARE(d.itemText(kYear), QStringLiteral("123"));
+    QVERIFY(!d.isItemEnabled(kDisabled));
+    QVERIFY(!d.isItemShown(kCalendar));
     QCOMPARE(d.defaultButton(), 1);
     QCOMPARE(d.caption(), QStringLiteral("テスト"));
-    QCOMPARE(d.item(1009)->focusPolicy(), Qt::StrongFocus);   // tabstop
-    QCOMPARE(d.item(1200)->focusPolicy(), Qt::ClickFocus);
+    QCOMPARE(d.item(kSubject)->focusPolicy(), Qt::StrongFocus);   // tabstop
+    QCOMPARE(d.item(kNotes)->focusPolicy(), Qt::ClickFocus);
     // Statics show "&&" as "&" and keep their caption as written.
-    QCOMPARE(d.itemAs<QLabel>(1078)->text(), QStringLiteral("A&B"));
-    QCOMPARE(d.itemText(1078), QStringLiteral("A&&B"));
-    QVERIFY(!d.itemAs<QLabel>(1216)->pixmap().isNull());
+    QCOMPARE(d.itemAs<QLabel>(kNotifyStatic)->text(), QStringLiteral("A&B"));
+    QCOMPARE(d.itemText(kNotifyStatic), QStringLiteral("A&&B"));
+    QVERIFY(!d.itemAs<QLabel>(kBitmap)->pixmap().isNull());
     // Multi-line edits speak CR LF.
-    d.setItemText(1200, QStringLiteral("一行目\r\n二行目"));
-    QCOMPARE(d.itemAs<CMultiLineEdit>(1200)->toPlainText(), QStringLiteral("一行目\n二行目"));
-    QCOMPARE(d.itemText(1200), QStringLiteral("一行目\r\n二行目"));
+    d.setItemText(kNotes, QStringLiteral("一行目\r\n二行目"));
+    QCOMPARE(d.itemAs<CMultiLineEdit>(kNotes)->toPlainText(), QStringLiteral("一行目\n二行目"));
+    QCOMPARE(d.itemText(kNotes), QStringLiteral("一行目\r\n二行目"));
     // The spin's buddy is the control before it.
-    auto *spin = d.itemAs<CSpinButtonCtrl>(1159);
-    QCOMPARE(spin->buddy(), d.item(1040));
+    auto *spin = d.itemAs<CSpinButtonCtrl>(kSpin);
+    QCOMPARE(spin->buddy(), d.item(kYear));
 }
 
 void TstDialogBase::commandsAndDefaultHandlers()
 {
     TestDialog d;
     QList<int> got;
-    d.onCommand(1010, [&] { got << 1010; });
-    d.onCommand(1043, [&] { got << 1043; });
-    d.onCommand(1078, [&] { got << 1078; });
-    d.itemAs<QAbstractButton>(1010)->click();
-    d.itemAs<QAbstractButton>(1043)->click();
-    QTest::mouseClick(d.item(1078), Qt::LeftButton);   // a static with "notify"
-    QCOMPARE(got, (QList<int>{1010, 1043, 1078}));
-    QCOMPARE(d.isChecked(1043), 1);
+    d.onCommand(kClear, [&] { got << kClear; });
+    d.onCommand(kEnable, [&] { got << kEnable; });
+    d.onCommand(kNotifyStatic, [&] { got << kNotifyStatic; });
+    d.itemAs<QAbstractButton>(kClear)->click();
+    d.itemAs<QAbstractButton>(kEnable)->click();
+    QTest::mouseClick(d.item(kNotifyStatic), Qt::LeftButton);   // a static with "notify"
+    QCOMPARE(got, (QList<int>{kClear, kEnable, kNotifyStatic}));
+    QCOMPARE(d.isChecked(kEnable), 1);
 
     // Without handlers, IDOK saves the controls and ends with IDOK.
-    d.setItemText(1009, QStringLiteral("件名です"));
+    d.setItemText(kSubject, QStringLiteral("件名です"));
     d.sendCommand(IDOK);
     QVERIFY(d.isEnded());
     QCOMPARE(d.endResult(), int(IDOK));
@@ -329,19 +356,19 @@ void TstDialogBase::pressButtonOnlyWhenAUserCould()
 {
     TestDialog d;
     int presses = 0;
-    d.onCommand(1011, [&] { ++presses; });
-    d.onCommand(1010, [&] { ++presses; });
+    d.onCommand(kDisabled, [&] { ++presses; });
+    d.onCommand(kClear, [&] { ++presses; });
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("control 1011 .* disabled"));
-    QVERIFY(!d.pressButton(1011));
-    d.showItem(1010, false);
+    QVERIFY(!d.pressButton(kDisabled));
+    d.showItem(kClear, false);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("control 1010 .* hidden"));
-    QVERIFY(!d.pressButton(1010));
+    QVERIFY(!d.pressButton(kClear));
     QCOMPARE(presses, 0);
-    d.enableItem(1011);
-    QVERIFY(d.pressButton(1011));
+    d.enableItem(kDisabled);
+    QVERIFY(d.pressButton(kDisabled));
     QCOMPARE(presses, 1);
-    QVERIFY(d.pressButton(1043));   // a check box toggles when pressed
-    QCOMPARE(d.isChecked(1043), 1);
+    QVERIFY(d.pressButton(kEnable));   // a check box toggles when pressed
+    QCOMPARE(d.isChecked(kEnable), 1);
 }
 
 void TstDialogBase::notificationsComeFromTheUserOnly()
@@ -349,22 +376,22 @@ void TstDialogBase::notificationsComeFromTheUserOnly()
     TestDialog d;
     d.resize(d.size());
     QStringList seen;
-    d.onNotify(1009, Notify::Change, [&] { seen << "edit change"; });
-    d.onNotify(1112, Notify::SelChange, [&] { seen << "list selchange"; });
-    d.onNotify(1112, Notify::DblClk, [&] { seen << "list dblclk"; });
-    d.onNotify(1061, Notify::SelChange, [&] { seen << "combo selchange"; });
+    d.onNotify(kSubject, Notify::Change, [&] { seen << "edit change"; });
+    d.onNotify(kList, Notify::SelChange, [&] { seen << "list selchange"; });
+    d.onNotify(kList, Notify::DblClk, [&] { seen << "list dblclk"; });
+    d.onNotify(kHonorific, Notify::SelChange, [&] { seen << "combo selchange"; });
 
     // An edit reports every change, also one made by code (as the system does).
-    d.setItemText(1009, QStringLiteral("a"));
+    d.setItemText(kSubject, QStringLiteral("a"));
     QCOMPARE(seen, QStringList{"edit change"});
     seen.clear();
 
     // Lists report only the user's choices.
-    auto *list = d.itemAs<CListBox>(1112);
+    auto *list = d.itemAs<CListBox>(kList);
     list->addItems({"x", "y", "z"});
     list->SetCurSel(1);
     QCOMPARE(list->GetCurSel(), 1);
-    auto *combo = d.itemAs<QComboBox>(1061);
+    auto *combo = d.itemAs<QComboBox>(kHonorific);
     combo->addItems({"p", "q"});
     combo->setCurrentIndex(1);
     QVERIFY(seen.isEmpty());
@@ -388,14 +415,14 @@ void TstDialogBase::focusNotifications()
 {
     TestDialog d;
     QStringList seen;
-    d.onNotify(1009, Notify::SetFocus, [&] { seen << "set"; });
-    d.onNotify(1009, Notify::KillFocus, [&] { seen << "kill"; });
+    d.onNotify(kSubject, Notify::SetFocus, [&] { seen << "set"; });
+    d.onNotify(kSubject, Notify::KillFocus, [&] { seen << "kill"; });
     QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
     QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
     QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
-    QCoreApplication::sendEvent(d.item(1009), &in);
-    QCoreApplication::sendEvent(d.item(1009), &popup);   // a context menu keeps the focus
-    QCoreApplication::sendEvent(d.item(1009), &out);
+    QCoreApplication::sendEvent(d.item(kSubject), &in);
+    QCoreApplication::sendEvent(d.item(kSubject), &popup);   // a context menu keeps the focus
+    QCoreApplication::sendEvent(d.item(kSubject), &out);
     QCOMPARE(seen, (QStringList{"set", "kill"}));
 }
 
@@ -404,14 +431,14 @@ void TstDialogBase::spinAsksBeforeMoving()
     // A range that runs downwards, as the preview's pages do: the upper
     // arrow goes to the lower number.
     TestDialog d;
-    auto *spin = d.itemAs<CSpinButtonCtrl>(1159);
-    spin->SetBuddy(d.itemAs<QLineEdit>(1040), true);
+    auto *spin = d.itemAs<CSpinButtonCtrl>(kSpin);
+    spin->SetBuddy(d.itemAs<QLineEdit>(kYear), true);
     spin->SetRange(5, 1);
     spin->SetPos(3);
-    QCOMPARE(d.itemText(1040), QStringLiteral("3"));
+    QCOMPARE(d.itemText(kYear), QStringLiteral("3"));
     QList<int> deltas;
     bool veto = false;
-    d.onNotify(1159, Notify::DeltaPos, [&] {
+    d.onNotify(kSpin, Notify::DeltaPos, [&] {
         deltas << spin->pendingDelta();
         if (veto)
             spin->vetoDelta();
@@ -424,11 +451,11 @@ void TstDialogBase::spinAsksBeforeMoving()
     spin->step(false);
     QCOMPARE(spin->GetPos(), 3);
     veto = false;
-    QTest::keyClick(d.item(1040), Qt::Key_Up);   // "arrowkeys": the buddy's keys step
+    QTest::keyClick(d.item(kYear), Qt::Key_Up);   // "arrowkeys": the buddy's keys step
     QCOMPARE(spin->GetPos(), 2);
     QCOMPARE(deltas, (QList<int>{-1, 1, 1, -1}));
     spin->step(false);
-    QCOMPARE(d.itemText(1040), QStringLiteral("3"));
+    QCOMPARE(d.itemText(kYear), QStringLiteral("3"));
 }
 
 void TstDialogBase::updateDataBothWays()
@@ -441,25 +468,25 @@ void TstDialogBase::updateDataBothWays()
     d.m_nHonorific = 1;
     d.m_strUnit = QStringLiteral("個");
     d.m_nList = 2;
-    auto *combo = d.itemAs<QComboBox>(1061);
+    auto *combo = d.itemAs<QComboBox>(kHonorific);
     combo->addItems({QStringLiteral("様"), QStringLiteral("御中")});
-    d.itemAs<CListBox>(1112)->addItems({"a", "b", "c"});
+    d.itemAs<CListBox>(kList)->addItems({"a", "b", "c"});
     QVERIFY(d.updateData(false));
-    QCOMPARE(d.itemText(1009), QStringLiteral("件名"));
-    QCOMPARE(d.isChecked(1043), 1);
-    QVERIFY(d.itemAs<QRadioButton>(1237)->isChecked());
-    QVERIFY(d.itemAs<QRadioButton>(1068)->isChecked());
+    QCOMPARE(d.itemText(kSubject), QStringLiteral("件名"));
+    QCOMPARE(d.isChecked(kEnable), 1);
+    QVERIFY(d.itemAs<QRadioButton>(kTaxExempt)->isChecked());
+    QVERIFY(d.itemAs<QRadioButton>(kCopyEstimate)->isChecked());
     QCOMPARE(combo->currentText(), QStringLiteral("御中"));
-    QCOMPARE(d.itemText(1062), QStringLiteral("個"));
-    QCOMPARE(d.itemAs<CListBox>(1112)->GetCurSel(), 2);
+    QCOMPARE(d.itemText(kUnit), QStringLiteral("個"));
+    QCOMPARE(d.itemAs<CListBox>(kList)->GetCurSel(), 2);
 
-    d.setItemText(1009, QStringLiteral("新しい件名"));
-    d.setCheck(1043, 0);
-    d.checkRadio(1021, -1);     // none checked
-    d.setCheck(1069, 1);
+    d.setItemText(kSubject, QStringLiteral("新しい件名"));
+    d.setCheck(kEnable, 0);
+    d.checkRadio(kTaxIncluded, -1);     // none checked
+    d.setCheck(kCopySlip, 1);
     combo->setCurrentIndex(0);
-    d.setItemText(1062, QStringLiteral("本"));
-    d.itemAs<CListBox>(1112)->SetCurSel(-1);
+    d.setItemText(kUnit, QStringLiteral("本"));
+    d.itemAs<CListBox>(kList)->SetCurSel(-1);
     QVERIFY(d.updateData(true));
     QCOMPARE(d.m_strSubject, QStringLiteral("新しい件名"));
     QCOMPARE(d.m_nCheck, 0);
@@ -515,8 +542,8 @@ void TstDialogBase::numberFields()
     NumberDialog d(binding);
     ScriptedMessageBoxes boxes;
     boxes.answer(IDOK, accepted ? 0 : 1);
-    d.setItemText(1009, text);
-    d.setItemText(1200, QStringLiteral("after"));
+    d.setItemText(kSubject, text);
+    d.setItemText(kNotes, QStringLiteral("after"));
     QCOMPARE(d.updateData(true), accepted);
     const double stored = binding.startsWith(u"int") ? double(d.m_nValue) : d.m_dValue;
     if (accepted) {
@@ -530,8 +557,8 @@ void TstDialogBase::numberFields()
     QCOMPARE(boxes.texts(), QStringList{message});
     QCOMPARE(boxes.boxes.first().caption, kAppTitle);
     QCOMPARE(boxes.boxes.first().icon(), unsigned(MB_ICONEXCLAMATION));
-    QCOMPARE(d.focusWidget(), d.item(1009));
-    QCOMPARE(d.itemAs<QLineEdit>(1009)->selectedText(), text);
+    QCOMPARE(d.focusWidget(), d.item(kSubject));
+    QCOMPARE(d.itemAs<QLineEdit>(kSubject)->selectedText(), text);
     QCOMPARE(stored, -1.0);
     QCOMPARE(d.m_strAfter, QStringLiteral("before"));
 }
@@ -544,11 +571,11 @@ void TstDialogBase::okStaysOnARefusedField()
     ScriptedMessageBoxes boxes;
     boxes.answer(IDOK);
     dialogs.add([&](CDialogBase &dlg) {
-        QCOMPARE(dlg.itemText(1009), QStringLiteral("0.1"));   // members -> controls
-        dlg.setItemText(1009, QStringLiteral("0.1x"));
+        QCOMPARE(dlg.itemText(kSubject), QStringLiteral("0.1"));   // members -> controls
+        dlg.setItemText(kSubject, QStringLiteral("0.1x"));
         dlg.pressButton(IDOK);
         QVERIFY(!dlg.isEnded());
-        dlg.setItemText(1009, QStringLiteral("2.5"));
+        dlg.setItemText(kSubject, QStringLiteral("2.5"));
         dlg.pressButton(IDOK);
     });
     QCOMPARE(d.DoModal(), int(IDOK));
@@ -559,15 +586,15 @@ void TstDialogBase::okStaysOnARefusedField()
 void TstDialogBase::radioGroupsAreSeparate()
 {
     TestDialog d;
-    d.pressButton(1022);
-    d.pressButton(1069);
-    QCOMPARE(d.checkedRadio(1021), 1);
-    QCOMPARE(d.checkedRadio(1068), 1);
-    d.pressButton(1237);
-    QCOMPARE(d.checkedRadio(1021), 2);
-    QCOMPARE(d.checkedRadio(1068), 1);   // the other group keeps its choice
-    QVERIFY(!d.itemAs<QRadioButton>(1022)->isChecked());
-    QCOMPARE(d.checkedRadio(1009), -1);  // no radio group there
+    d.pressButton(kTaxAdded);
+    d.pressButton(kCopySlip);
+    QCOMPARE(d.checkedRadio(kTaxIncluded), 1);
+    QCOMPARE(d.checkedRadio(kCopyEstimate), 1);
+    d.pressButton(kTaxExempt);
+    QCOMPARE(d.checkedRadio(kTaxIncluded), 2);
+    QCOMPARE(d.checkedRadio(kCopyEstimate), 1);   // the other group keeps its choice
+    QVERIFY(!d.itemAs<QRadioButton>(kTaxAdded)->isChecked());
+    QCOMPARE(d.checkedRadio(kSubject), -1);  // no radio group there
 }
 
 void TstDialogBase::modalRunThroughTheScript()
@@ -575,11 +602,11 @@ void TstDialogBase::modalRunThroughTheScript()
     platform::ScriptedDialogs script;
     TestDialog d;
     d.m_strSubject = QStringLiteral("前の件名");
-    d.onCommand(1010, [&d] { d.EndDialog(1010); });
+    d.onCommand(kClear, [&d] { d.EndDialog(kClear); });
     script.add([](CDialogBase &dlg) {
         // The script sees the dialog after OnInitDialog.
-        QCOMPARE(dlg.itemText(1009), QStringLiteral("前の件名"));
-        dlg.setItemText(1009, QStringLiteral("入力した件名"));
+        QCOMPARE(dlg.itemText(kSubject), QStringLiteral("前の件名"));
+        dlg.setItemText(kSubject, QStringLiteral("入力した件名"));
         dlg.pressButton(IDOK);
     });
     QCOMPARE(d.DoModal(), int(IDOK));
@@ -588,12 +615,12 @@ void TstDialogBase::modalRunThroughTheScript()
     QCOMPARE(d.destroyCount, 1);
 
     // Any code passed to EndDialog comes back from DoModal.
-    script.add([](CDialogBase &dlg) { dlg.pressButton(1010); });
-    QCOMPARE(d.DoModal(), 1010);
+    script.add([](CDialogBase &dlg) { dlg.pressButton(kClear); });
+    QCOMPARE(d.DoModal(), kClear);
     QCOMPARE(d.initCount, 2);
     QCOMPARE(d.destroyCount, 2);
     QCOMPARE(script.dialogs.size(), 2);
-    QCOMPARE(script.dialogs.at(1).result, 1010);
+    QCOMPARE(script.dialogs.at(1).result, kClear);
     QCOMPARE(script.dialogs.at(1).caption, QStringLiteral("テスト"));
     QCOMPARE(script.dialogs.at(1).className, QStringLiteral("(anonymous namespace)::TestDialog"));
 
@@ -606,10 +633,10 @@ void TstDialogBase::keysOfAModalDialog_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("focusId");
     QTest::addColumn<int>("result");
-    QTest::newRow("Esc is cancel") << int(Qt::Key_Escape) << 1009 << int(IDCANCEL);
-    QTest::newRow("Enter in an edit presses the default button") << int(Qt::Key_Return) << 1009 << int(IDOK);
-    QTest::newRow("Enter on a focused button presses it") << int(Qt::Key_Return) << 1010 << 1010;
-    QTest::newRow("Enter in a multi-line edit without want-return") << int(Qt::Key_Enter) << 1200 << int(IDOK);
+    QTest::newRow("Esc is cancel") << int(Qt::Key_Escape) << kSubject << int(IDCANCEL);
+    QTest::newRow("Enter in an edit presses the default button") << int(Qt::Key_Return) << kSubject << int(IDOK);
+    QTest::newRow("Enter on a focused button presses it") << int(Qt::Key_Return) << kClear << kClear;
+    QTest::newRow("Enter in a multi-line edit without want-return") << int(Qt::Key_Enter) << kNotes << int(IDOK);
 }
 
 void TstDialogBase::keysOfAModalDialog()
@@ -619,7 +646,7 @@ void TstDialogBase::keysOfAModalDialog()
     QFETCH(int, result);
     platform::ScriptedDialogs script;
     TestDialog d;
-    d.onCommand(1010, [&d] { d.EndDialog(1010); });
+    d.onCommand(kClear, [&d] { d.EndDialog(kClear); });
     script.add([&](CDialogBase &dlg) {
         QWidget *target = dlg.item(focusId);
         dlg.show();
@@ -638,14 +665,14 @@ void TstDialogBase::nestedDialogsAreScriptedInOrder()
     boxes.answers << IDYES;
     TestDialog outer;
     int innerResult = 0;
-    outer.onCommand(1010, [&] {
+    outer.onCommand(kClear, [&] {
         if (AfxMessageBox(QStringLiteral("続けますか？"), MB_YESNO | MB_ICONQUESTION) != IDYES)
             return;
         TestDialog inner(&outer);
         innerResult = inner.DoModal();
         outer.EndDialog(innerResult + 100);
     });
-    script.add([](CDialogBase &dlg) { dlg.pressButton(1010); });
+    script.add([](CDialogBase &dlg) { dlg.pressButton(kClear); });
     script.expect<TestDialog>([](TestDialog &dlg) { dlg.pressButton(IDCANCEL); });
     QCOMPARE(outer.DoModal(), int(IDCANCEL) + 100);
     QCOMPARE(innerResult, int(IDCANCEL));
@@ -710,7 +737,7 @@ void TstDialogBase::postedMessagesArriveLaterInOrder()
     d.onMessage(UM_UNDO_SAVED, [&](quintptr w, qintptr l) { got << QList<qint64>{0x46A, qint64(w), qint64(l)}; });
     d.onMessage(UM_KEY_UNDO, [&](quintptr w, qintptr l) { got << QList<qint64>{0x46C, qint64(w), qint64(l)}; });
     d.postMessage(UM_UNDO_SAVED);
-    QVERIFY(CDialogBase::postToOwner(d.item(1172), UM_KEY_UNDO, 3, -4));
+    QVERIFY(CDialogBase::postToOwner(d.item(kListView), UM_KEY_UNDO, 3, -4));
     d.postMessage(UM_UNDO_SAVED, 7, 8);
     d.postMessage(0x999);   // nobody listens: dropped
     QVERIFY(got.isEmpty());   // not before the current event is done
@@ -723,37 +750,37 @@ void TstDialogBase::postedMessagesArriveLaterInOrder()
 void TstDialogBase::replacedControlTakesThePlace()
 {
     TestDialog d;
-    d.enableItem(1010, false);
-    d.setToolTip(1010, QStringLiteral("消去"));
-    const QRect place = d.itemRect(1010);
-    CFancyButton *b = d.replaceItem<CFancyButton>(1010, 7);
+    d.enableItem(kClear, false);
+    d.setToolTip(kClear, QStringLiteral("消去"));
+    const QRect place = d.itemRect(kClear);
+    CFancyButton *b = d.replaceItem<CFancyButton>(kClear, 7);
     QVERIFY(b);
-    QCOMPARE(d.item(1010), b);
-    QCOMPARE(d.itemAs<CFancyButton>(1010)->tag, 7);
+    QCOMPARE(d.item(kClear), b);
+    QCOMPARE(d.itemAs<CFancyButton>(kClear)->tag, 7);
     QCOMPARE(b->geometry(), place);
     QCOMPARE(b->text(), QStringLiteral("クリア"));
     QCOMPARE(b->toolTip(), QStringLiteral("消去"));
     QVERIFY(!b->isEnabled());
-    QCOMPARE(CDialogBase::controlId(b), 1010);
+    QCOMPARE(CDialogBase::controlId(b), kClear);
     int clicks = 0;
-    d.onCommand(1010, [&] { ++clicks; });
-    d.enableItem(1010);
-    QVERIFY(d.pressButton(1010));
+    d.onCommand(kClear, [&] { ++clicks; });
+    d.enableItem(kClear);
+    QVERIFY(d.pressButton(kClear));
     QCOMPARE(clicks, 1);
 
     // Template styles apply to the new control: a password edit stays masked,
     // and a custom control can notify its dialog itself.
-    CEdit *e = d.replaceItem<CEdit>(1133);
+    CEdit *e = d.replaceItem<CEdit>(kPassword);
     QCOMPARE(e->echoMode(), QLineEdit::Password);
     auto *custom = new QWidget;
-    QVERIFY(d.replaceControl(1172, custom));
+    QVERIFY(d.replaceControl(kListView, custom));
     bool dbl = false;
-    d.onNotify(1172, Notify::DblClk, [&] { dbl = true; });
+    d.onNotify(kListView, Notify::DblClk, [&] { dbl = true; });
     QVERIFY(CDialogBase::notifyOwner(custom, Notify::DblClk));
     QVERIFY(dbl);
     // A spin follows its buddy into the new control.
-    CEdit *buddy = d.replaceItem<CEdit>(1040);
-    QCOMPARE(d.itemAs<CSpinButtonCtrl>(1159)->buddy(), buddy);
+    CEdit *buddy = d.replaceItem<CEdit>(kYear);
+    QCOMPARE(d.itemAs<CSpinButtonCtrl>(kSpin)->buddy(), buddy);
 
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("has no control 4242"));
     QVERIFY(!d.replaceControl(4242, new QWidget));
@@ -767,17 +794,17 @@ void TstDialogBase::backgroundAndTextColours()
     QVERIFY(d.autoFillBackground());
     QCOMPARE(d.palette().color(QPalette::Window), QColor(255, 240, 100));
     // Statics, check boxes and group boxes are transparent on it.
-    for (int id : {1078, 1043, 1260, 1021}) {
+    for (int id : {kNotifyStatic, kEnable, kGroup, kTaxIncluded}) {
         QVERIFY(!d.item(id)->autoFillBackground());
         QCOMPARE(d.item(id)->palette().color(QPalette::Window), QColor(255, 240, 100));
     }
-    QCOMPARE(d.item(1078)->palette().color(QPalette::WindowText), QColor(0, 140, 0));
+    QCOMPARE(d.item(kNotifyStatic)->palette().color(QPalette::WindowText), QColor(0, 140, 0));
     // A read-only edit is painted on the dialog's colour, a normal one not.
-    QCOMPARE(d.item(1119)->palette().color(QPalette::Active, QPalette::Base), QColor(255, 240, 100));
-    QVERIFY(d.item(1009)->palette().color(QPalette::Active, QPalette::Base) != QColor(255, 240, 100));
-    d.setItemColors(1009, QColor(200, 0, 0), QColor(250, 250, 240));
-    QCOMPARE(d.item(1009)->palette().color(QPalette::Text), QColor(200, 0, 0));
-    QCOMPARE(d.item(1009)->palette().color(QPalette::Base), QColor(250, 250, 240));
+    QCOMPARE(d.item(kReadOnly)->palette().color(QPalette::Active, QPalette::Base), QColor(255, 240, 100));
+    QVERIFY(d.item(kSubject)->palette().color(QPalette::Active, QPalette::Base) != QColor(255, 240, 100));
+    d.setItemColors(kSubject, QColor(200, 0, 0), QColor(250, 250, 240));
+    QCOMPARE(d.item(kSubject)->palette().color(QPalette::Text), QColor(200, 0, 0));
+    QCOMPARE(d.item(kSubject)->palette().color(QPalette::Base), QColor(250, 250, 240));
     d.setIcon(128);
     QVERIFY(!d.windowIcon().isNull());
 }
@@ -795,7 +822,7 @@ void TstDialogBase::childPage()
     QVERIFY(!page.isWindow());
     QVERIFY(!page.isHidden());
     QCOMPARE(page.pos(), page.mapDialogRect(QRect(8, 16, 0, 0)).topLeft());
-    QCOMPARE(CDialogBase::ownerOf(page.item(1009)), &page);
+    QCOMPARE(CDialogBase::ownerOf(page.item(kSubject)), &page);
 
     // A page never ends or hides itself: its owner shows and hides it.
     view.show();
@@ -805,29 +832,29 @@ void TstDialogBase::childPage()
     QVERIFY(page.isVisible());
     QVERIFY(!page.isEnded());
     // Enter moves on to the next tab stop, Esc does nothing.
-    page.setFocusItem(1009);
-    QTest::keyClick(page.item(1009), Qt::Key_Return);
-    QVERIFY(page.item(1133)->hasFocus());
-    QTest::keyClick(page.item(1133), Qt::Key_Escape);
-    QVERIFY(page.item(1133)->hasFocus());
+    page.setFocusItem(kSubject);
+    QTest::keyClick(page.item(kSubject), Qt::Key_Return);
+    QVERIFY(page.item(kPassword)->hasFocus());
+    QTest::keyClick(page.item(kPassword), Qt::Key_Escape);
+    QVERIFY(page.item(kPassword)->hasFocus());
     page.pressButton(IDCANCEL);
     page.pressButton(IDOK);   // as Enter: the next tab stop after the focus
     QVERIFY(page.isVisible());
-    QVERIFY(page.item(1040)->hasFocus());
+    QVERIFY(page.item(kYear)->hasFocus());
     // Hidden and disabled tab stops are passed; the order wraps round.
-    page.showItem(1133, false);
-    page.setFocusItem(1009);
-    QTest::keyClick(page.item(1009), Qt::Key_Enter);
-    QVERIFY(page.item(1040)->hasFocus());
-    page.setFocusItem(2);
+    page.showItem(kPassword, false);
+    page.setFocusItem(kSubject);
+    QTest::keyClick(page.item(kSubject), Qt::Key_Enter);
+    QVERIFY(page.item(kYear)->hasFocus());
+    page.setFocusItem(IDCANCEL);
     page.NextDlgCtrl();
-    QVERIFY(page.item(1009)->hasFocus());
+    QVERIFY(page.item(kSubject)->hasFocus());
     page.NextDlgCtrl(true);
-    QVERIFY(page.item(2)->hasFocus());
-    page.enableItem(2, false);
-    page.setFocusItem(1009);
+    QVERIFY(page.item(IDCANCEL)->hasFocus());
+    page.enableItem(IDCANCEL, false);
+    page.setFocusItem(kSubject);
     page.NextDlgCtrl(true);
-    QVERIFY(page.item(1)->hasFocus());
+    QVERIFY(page.item(IDOK)->hasFocus());
     QVERIFY(page.isVisible());
     page.DestroyWindow();   // the owner's way
     QVERIFY(page.isHidden());
@@ -851,13 +878,13 @@ void TstDialogBase::preTranslateSeesControlKeys()
 {
     TestDialog d;
     d.eatDelete = true;
-    d.setItemText(1009, QStringLiteral("abc"));
-    auto *edit = d.itemAs<QLineEdit>(1009);
+    d.setItemText(kSubject, QStringLiteral("abc"));
+    auto *edit = d.itemAs<QLineEdit>(kSubject);
     edit->setCursorPosition(0);
     QTest::keyClick(edit, Qt::Key_Delete);   // eaten before the edit sees it
     QTest::keyClick(edit, Qt::Key_X);
     QCOMPARE(d.keysSeen, (QList<int>{Qt::Key_Delete, Qt::Key_X}));
-    QCOMPARE(d.itemText(1009), QStringLiteral("xabc"));
+    QCOMPARE(d.itemText(kSubject), QStringLiteral("xabc"));
 
     // The same key twice: two presses, though tests send both as one event
     // address and time. A key the edit leaves travels up to the dialog and
@@ -866,7 +893,7 @@ void TstDialogBase::preTranslateSeesControlKeys()
     edit->setCursorPosition(0);
     QTest::keyClick(edit, Qt::Key_Delete);
     QTest::keyClick(edit, Qt::Key_Delete);
-    QCOMPARE(d.itemText(1009), QStringLiteral("xabc"));
+    QCOMPARE(d.itemText(kSubject), QStringLiteral("xabc"));
     QTest::keyClick(edit, Qt::Key_F5);
     QTest::keyClick(edit, Qt::Key_F5);
     QTest::keyClick(&d, Qt::Key_F5);

@@ -1,6 +1,7 @@
 // Menus from a menu resource: building, routing by id, greying when a
 // pop-up opens, and the prompts for the status bar.
 #include "platform/win/menus.h"
+#include "resources/ids/menu128.h"
 
 #include <QAction>
 #include <QMenu>
@@ -57,9 +58,9 @@ void TstMenus::buildsTheMenuBar()
     const QList<QAction *> first = tops.at(0)->menu()->actions();
     QCOMPARE(first.size(), 3);
     QVERIFY(first.at(1)->isSeparator());
-    QCOMPARE(first.at(2), menu.action(32784));
-    QCOMPARE(menu.action(32856)->text(), QStringLiteral("担当者の登録 [共有](&T)"));
-    QVERIFY(!menu.isEnabled(32905));   // "grayed" in the resource
+    QCOMPARE(first.at(2), menu.action(ID_MITUMORI_LIST));
+    QCOMPARE(menu.action(ID_SIGN_REGIST)->text(), QStringLiteral("担当者の登録 [共有](&T)"));
+    QVERIFY(!menu.isEnabled(ID_CALCULATOR));   // "grayed" in the resource
     QVERIFY(menu.action(4242) == nullptr);
 }
 
@@ -70,11 +71,11 @@ void TstMenus::routesCommandsById()
     menu.buildMenuBar(&bar);
     QList<int> routed;
     menu.onCommand([&](int id) { routed << id; });
-    menu.action(32788)->trigger();
-    QVERIFY(menu.trigger(32856));
-    QVERIFY(!menu.trigger(32905));   // grey items do nothing
+    menu.action(ID_MITUMORI_NEW)->trigger();
+    QVERIFY(menu.trigger(ID_SIGN_REGIST));
+    QVERIFY(!menu.trigger(ID_CALCULATOR));   // grey items do nothing
     QVERIFY(!menu.trigger(4242));
-    QCOMPARE(routed, (QList<int>{32788, 32856}));
+    QCOMPARE(routed, (QList<int>{ID_MITUMORI_NEW, ID_SIGN_REGIST}));
 }
 
 void TstMenus::greysWhenThePopupOpens()
@@ -82,7 +83,7 @@ void TstMenus::greysWhenThePopupOpens()
     QMenuBar bar;
     CCommandMenu menu(testMenu());
     menu.buildMenuBar(&bar);
-    int shownList = 32784;   // the list page that shows now
+    int shownList = ID_MITUMORI_LIST;   // the list page that shows now
     QList<int> asked;
     menu.onUpdate([&](int id) {
         asked << id;
@@ -90,12 +91,12 @@ void TstMenus::greysWhenThePopupOpens()
     });
     QMenu *popup = bar.actions().at(0)->menu();
     emit popup->aboutToShow();
-    QCOMPARE(asked, (QList<int>{32788, 32784}));   // only the items of the opened pop-up
-    QVERIFY(menu.isEnabled(32788));
-    QVERIFY(!menu.isEnabled(32784));
+    QCOMPARE(asked, (QList<int>{ID_MITUMORI_NEW, ID_MITUMORI_LIST}));   // only the items of the opened pop-up
+    QVERIFY(menu.isEnabled(ID_MITUMORI_NEW));
+    QVERIFY(!menu.isEnabled(ID_MITUMORI_LIST));
     shownList = 0;   // an editor page: nothing grey
     emit popup->aboutToShow();
-    QVERIFY(menu.isEnabled(32784));
+    QVERIFY(menu.isEnabled(ID_MITUMORI_LIST));
 }
 
 void TstMenus::promptsForTheStatusBar()
@@ -107,15 +108,15 @@ void TstMenus::promptsForTheStatusBar()
     menu.onPrompt([&](const QString &t) { pane << t; });
     QMenu *popup = bar.actions().at(0)->menu();
     emit popup->aboutToShow();
-    menu.action(32788)->hover();
-    menu.action(32784)->hover();
-    menu.action(32856)->hover();   // an item without a prompt
+    menu.action(ID_MITUMORI_NEW)->hover();
+    menu.action(ID_MITUMORI_LIST)->hover();
+    menu.action(ID_SIGN_REGIST)->hover();   // an item without a prompt
     emit popup->aboutToHide();
     // The prompt up to its line break; the idle text when the menu closes.
     QCOMPARE(pane, (QStringList{QStringLiteral("見積書を新規に作成します"),
                                 QStringLiteral("作成した見積書リストを表示します"), QString(),
                                 QStringLiteral("ソルベック")}));
-    QCOMPARE(menu.prompt(32784), QStringLiteral("作成した見積書リストを表示します"));
+    QCOMPARE(menu.prompt(ID_MITUMORI_LIST), QStringLiteral("作成した見積書リストを表示します"));
 }
 
 void TstMenus::greyedItemsShowTheirPromptToo()
@@ -153,12 +154,13 @@ void TstMenus::greyedItemsShowTheirPromptToo()
 
 void TstMenus::popupMenusGoThroughTheModalSeam()
 {
+    constexpr int kCopy = 10, kDelete = 11;
     platform::ScriptedDialogs script;
-    const QList<PopupMenuItem> items{{10, QStringLiteral("コピー(C)"), true},
+    const QList<PopupMenuItem> items{{kCopy, QStringLiteral("コピー(C)"), true},
                                      PopupMenuItem::separator(),
-                                     {11, QStringLiteral("削除(D)"), false}};
-    script.menuAnswers << 10 << 11;
-    QCOMPARE(TrackPopupMenu(items, QPoint(40, 50), nullptr), 10);
+                                     {kDelete, QStringLiteral("削除(D)"), false}};
+    script.menuAnswers << kCopy << kDelete;
+    QCOMPARE(TrackPopupMenu(items, QPoint(40, 50), nullptr), kCopy);
     QCOMPARE(script.menuRequests.size(), 1);
     QCOMPARE(script.menuRequests.first().screenPos, QPoint(40, 50));
     QCOMPARE(script.menuRequests.first().items.size(), 3);

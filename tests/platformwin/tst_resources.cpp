@@ -11,6 +11,65 @@
 
 using namespace resources;
 
+namespace {
+
+// One header of named ids (src/resources/ids): the template or menu it
+// names (IDD_ / IDR_), its own names and the shared headers it includes.
+struct IdHeader {
+    QMap<QString, int> names;
+    QStringList includes;
+    int dialog = 0;
+    int menu = 0;
+};
+
+QMap<QString, IdHeader> readIdHeaders(const QDir &dir)
+{
+    static const QRegularExpression name(QStringLiteral("^inline constexpr int (ID[A-Z0-9_]*) = (\\d+);"));
+    static const QRegularExpression include(QStringLiteral("^#include \"resources/ids/([a-z0-9_]+\\.h)\""));
+    QMap<QString, IdHeader> headers;
+    for (const QString &file : dir.entryList({QStringLiteral("*.h")}, QDir::Files)) {
+        QFile f(dir.filePath(file));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        IdHeader h;
+        for (const QString &line : QString::fromUtf8(f.readAll()).split(u'\n')) {
+            if (const auto m = name.match(line); m.hasMatch()) {
+                const int value = m.captured(2).toInt();
+                if (m.captured(1).startsWith(u"IDD_"))
+                    h.dialog = value;
+                else if (m.captured(1).startsWith(u"IDR_"))
+                    h.menu = value;
+                else
+                    h.names.insert(m.captured(1), value);
+            } else if (const auto i = include.match(line); i.hasMatch()) {
+                h.includes << i.captured(1);
+            }
+        }
+        headers.insert(file, h);
+    }
+    return headers;
+}
+
+// The names a header gives, its own and those of the headers it includes.
+QMap<QString, int> namesSeenBy(const QMap<QString, IdHeader> &headers, const QString &file)
+{
+    QMap<QString, int> all = headers.value(file).names;
+    for (const QString &inc : headers.value(file).includes)
+        all.insert(namesSeenBy(headers, inc));
+    return all;
+}
+
+void collectMenuIds(const QList<MenuEntry> &entries, QList<int> *ids)
+{
+    for (const MenuEntry &e : entries) {
+        if (e.type == MenuEntry::Item)
+            *ids << e.id;
+        collectMenuIds(e.children, ids);
+    }
+}
+
+} // namespace
+
 class TstResources : public QObject
 {
     Q_OBJECT
@@ -23,6 +82,7 @@ private slots:
     void menuIsRead();
     void menuErrors_data();
     void menuErrors();
+    void idHeadersMatchTheirTemplates();
     void bitmapsAreDrawnOnTheirKeyColour();
     void keyColourBecomesTheFace();
     void applicationIconHasSeveralSizes();
@@ -193,6 +253,92 @@ void TstResources::menuErrors()
     QVERIFY2(why.startsWith(error), qPrintable(why));
     QVERIFY(!loadMenuResource(4242, &m, &why));
     QCOMPARE(why, QStringLiteral("menu 4242 is not embedded"));
+}
+
+void TstResources::idHeadersMatchTheirTemplates()
+{
+    const QDir dir(QStringLiteral(SOLBECK_TEST_DATA "/../../src/resources/ids"));
+    const QMap<QString, IdHeader> headers = readIdHeaders(dir);
+    QVERIFY(!headers.isEmpty());
+    QStringList problems;
+
+    // A name means one number everywhere.
+    QMap<QString, QString> owner;
+    for (auto h = headers.cbegin(); h != headers.cend(); ++h)
+        for (const QString &n : h->names.keys()) {
+            if (owner.contains(n))
+                problems << QStringLiteral("%1 is named in %2 and in %3").arg(n, owner.value(n), h.key());
+            owner.insert(n, h.key());
+        }
+
+    // Each template's header: its own names are controls of the template with
+    // that number, and every control that code can look up (an id other
+    // than -1, IDOK and IDCANCEL) has a name in it or in a shared header.
+    QMap<QString, QList<int>> templatesOfShared;   // shared header -> templates whose headers include it
+    QList<int> named;
+    for (auto h = headers.cbegin(); h != headers.cend(); ++h) {
+        if (h->dialog == 0 && h->menu == 0)
+            continue;
+        QList<int> ids;
+        if (h->dialog) {
+            if (named.contains(h->dialog))
+                problems << QStringLiteral("%1: template %2 has a second header").arg(h.key()).arg(h->dialog);
+            named << h->dialog;
+            DialogTemplate t;
+            QString error;
+            if (!loadDialogTemplate(h->dialog, &t, &error)) {
+                problems << h.key() + QStringLiteral(": ") + error;
+                continue;
+            }
+            for (const DialogControl &c : t.controls)
+                if (c.id > 2)   // IDOK and IDCANCEL have their names
+                    ids << c.id;
+        } else {
+            MenuResource m;
+            QString error;
+            if (!loadMenuResource(h->menu, &m, &error)) {
+                problems << h.key() + QStringLiteral(": ") + error;
+                continue;
+            }
+            collectMenuIds(m.entries, &ids);
+        }
+        const QString what = h->dialog ? QStringLiteral("template %1").arg(h->dialog)
+                                       : QStringLiteral("menu %1").arg(h->menu);
+        for (auto n = h->names.cbegin(); n != h->names.cend(); ++n)
+            if (!ids.contains(n.value()))
+                problems << QStringLiteral("%1: %2 = %3 is not in %4").arg(h.key(), n.key()).arg(n.value()).arg(what);
+        const QList<int> values = namesSeenBy(headers, h.key()).values();
+        for (int id : ids)
+            if (!values.contains(id))
+                problems << QStringLiteral("%1: %2 has no name in %3").arg(what).arg(id).arg(h.key());
+        QStringList shared = h->includes;
+        while (!shared.isEmpty()) {
+            const QString inc = shared.takeFirst();
+            if (!headers.contains(inc)) {
+                problems << QStringLiteral("%1 includes %2, which is no id header").arg(h.key(), inc);
+                continue;
+            }
+            templatesOfShared[inc] << ids;
+            shared << headers.value(inc).includes;
+        }
+    }
+    for (int id : dialogTemplateIds())
+        if (!named.contains(id))
+            problems << QStringLiteral("template %1 has no header of named ids").arg(id);
+
+    // A shared header's names are in at least one of the templates that include it.
+    for (auto h = headers.cbegin(); h != headers.cend(); ++h) {
+        if (h->dialog || h->menu)
+            continue;
+        if (!templatesOfShared.contains(h.key())) {
+            problems << h.key() + QStringLiteral(" is included by no template's header");
+            continue;
+        }
+        for (auto n = h->names.cbegin(); n != h->names.cend(); ++n)
+            if (!templatesOfShared.value(h.key()).contains(n.value()))
+                problems << QStringLiteral("%1: %2 = %3 is in none of its templates").arg(h.key(), n.key()).arg(n.value());
+    }
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
 }
 
 void TstResources::bitmapsAreDrawnOnTheirKeyColour()

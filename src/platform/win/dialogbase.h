@@ -5,8 +5,8 @@
 //
 //   class CDlgMsg : public CDialogBase {
 //   public:
-//       CDlgMsg(QWidget *parent) : CDialogBase(292, parent) {
-//           bindText(1078, &m_strText);
+//       CDlgMsg(QWidget *parent) : CDialogBase(IDD_MSG, parent) {
+//           bindText(IDC_MSG_TEXT, &m_strText);
 //           onCommand(1, [this] { OnOK(); });
 //       }
 //   protected:

@@ -23,6 +23,10 @@ class QAction;
 class QMenu;
 class QMenuBar;
 
+// The class library's exit command: a frame routes it as closing the
+// window, though no menu item carries it.
+inline constexpr int ID_APP_EXIT = 57665;
+
 // The right-button menus: the items shown where the user clicked, through
 // the modal seam (tests answer them with ScriptedDialogs::menuAnswers).
 // Returns the chosen id, 0 when the user chose nothing.

@@ -1,0 +1,6 @@
+#pragma once
+// Template 153: CDlgMgSeikyuE, the invoice list page.
+
+#include "resources/ids/listpage.h"
+
+inline constexpr int IDD_MG_SEIKYU = 153;

@@ -1,0 +1,6 @@
+#pragma once
+// Template 191: CDlgMitumoriEX, the estimate editor page.
+
+#include "resources/ids/editorpage.h"
+
+inline constexpr int IDD_MITUMORI = 191;
