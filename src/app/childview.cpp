@@ -6,6 +6,7 @@
 #include "store/lan.h"
 #include "store/textroutines.h"
 #include "store/workfolders.h"
+#include "resources/ids/editorpage.h"
 
 #include <QResizeEvent>
 
@@ -92,23 +93,24 @@ void CChildView::showPage(int pageNo, bool isNew)
         const EditorKind &kind = editor->kind();
         if (kind.doc.hasLineItems) {
             editor->refreshSaveUndo();
-            editor->enableItem(1300, false);
-            editor->enableItem(1301, false);
-            editor->setItemText(1299, arrow);
+            editor->enableItem(IDC_UNDO, false);
+            editor->enableItem(IDC_REDO, false);
+            editor->setItemText(IDC_CELL_DIRECTION, arrow);
             if (editor->isFolded())
                 editor->restoreLayout();
         }
         // The order page names its own form.
         if (!kind.setsOwnCaption)
-            editor->setItemText(1075, kind.doc.name + (isNew ? QStringLiteral(" 新規作成") : QStringLiteral(" 編集")));
+            editor->setItemText(IDC_INPUT_GROUP,
+                                kind.doc.name + (isNew ? QStringLiteral(" 新規作成") : QStringLiteral(" 編集")));
         if (isNew) {
-            editor->enableItem(1029, false);
-            editor->enableItem(1291, false);
-            editor->showItem(1292, false);
+            editor->enableItem(IDC_NEW_DOCUMENT, false);
+            editor->enableItem(IDC_SYNC, false);
+            editor->showItem(IDC_WORKING_MARK, false);
             LAN_ClearBlock(false);
         } else {
             // The editor has just taken the block of the document it opened.
-            editor->enableItem(1029, true);
+            editor->enableItem(IDC_NEW_DOCUMENT, true);
         }
     } else {
         LAN_ClearBlock(false);

@@ -15,6 +15,7 @@
 #include "platform/core/messagebox.h"
 #include "platform/win/menus.h"
 #include "resources/bitmaps.h"
+#include "resources/ids/menu128.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -36,23 +37,23 @@ struct Route {
 // The commands of the document kinds (new and list) come from the kind
 // table; these are the others.
 const Route kRoutes[] = {
-    {32847, &CMainFrame::OnWorkComputers, true},
-    {32852, &CMainFrame::OnCopyPersonal, false},   // CDlgCopy
-    {32817, &CMainFrame::OnBackUp, false},         // backup of the data store
-    {32819, &CMainFrame::OnImport, false},         // import of a backup
-    {32850, &CMainFrame::OnLockClear, false},      // CDlgLcClear
-    {32789, &CMainFrame::OnBaseSetting, false},    // CDlgBase
-    {32885, &CMainFrame::OnPersonalSet, false},    // CDlgPersonalSet
-    {32778, &CMainFrame::OnItemRegist, false},     // CDlgEditTreeItemB
-    {32801, &CMainFrame::OnUnitRegist, true},
-    {32856, &CMainFrame::OnSignRegist, false},     // CDlgEditSign
-    {32813, &CMainFrame::OnTokuisaki, false},      // CDlgTokuisakiRegist
-    {32861, &CMainFrame::OnChangeDir, false},      // CDlgChangeDir
-    {32883, &CMainFrame::OnLoginSet, true},
-    {57667, &CMainFrame::OnHelp, false},           // the help file
-    {57664, &CMainFrame::OnAppAbout, true},
-    {32905, &CMainFrame::OnCalculator, true},
-    {57665, &CMainFrame::OnClose, true},
+    {ID_WORK_COMPUTERS, &CMainFrame::OnWorkComputers, true},
+    {ID_COPY_PERSONAL, &CMainFrame::OnCopyPersonal, false}, // CDlgCopy
+    {ID_BACKUP, &CMainFrame::OnBackUp, false},              // backup of the data store
+    {ID_IMPORT, &CMainFrame::OnImport, false},              // import of a backup
+    {ID_LOCK_CLEAR, &CMainFrame::OnLockClear, false},       // CDlgLcClear
+    {ID_BASE_SETTING, &CMainFrame::OnBaseSetting, false},   // CDlgBase
+    {ID_PERSONAL_SET, &CMainFrame::OnPersonalSet, false},   // CDlgPersonalSet
+    {ID_ITEM_REGIST, &CMainFrame::OnItemRegist, false},     // CDlgEditTreeItemB
+    {ID_UNIT_REGIST, &CMainFrame::OnUnitRegist, true},
+    {ID_SIGN_REGIST, &CMainFrame::OnSignRegist, false},     // CDlgEditSign
+    {ID_TOKUISAKI, &CMainFrame::OnTokuisaki, false},        // CDlgTokuisakiRegist
+    {ID_CHANGE_DIR, &CMainFrame::OnChangeDir, false},       // CDlgChangeDir
+    {ID_LOGIN_SET, &CMainFrame::OnLoginSet, true},
+    {ID_HELP_FINDER, &CMainFrame::OnHelp, false},           // the help file
+    {ID_APP_ABOUT, &CMainFrame::OnAppAbout, true},
+    {ID_CALCULATOR, &CMainFrame::OnCalculator, true},
+    {ID_APP_EXIT, &CMainFrame::OnClose, true},
 };
 
 const Route *findRoute(int id)
@@ -82,7 +83,7 @@ CMainFrame::~CMainFrame()
 
 bool CMainFrame::LoadFrame()
 {
-    m_pMenu = new CCommandMenu(128, this);
+    m_pMenu = new CCommandMenu(IDR_MAINFRAME, this);
     if (!m_pMenu->isLoaded())
         return false;
     m_pMenu->buildMenuBar(menuBar());

@@ -76,7 +76,7 @@ public:
     void OnHelp();
     void OnAppAbout();
     void OnCalculator();
-    // WM_CLOSE and command 57665.
+    // WM_CLOSE and ID_APP_EXIT.
     void OnClose();
 
 protected:

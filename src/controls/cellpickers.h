@@ -6,6 +6,7 @@
 // the master data install them at start-up (installTablePickers). A hook
 // that is not installed leaves its command disabled.
 
+#include "platform/core/messagebox.h"
 #include "platform/core/seam.h"
 
 #include <QPoint>
@@ -23,8 +24,12 @@ struct CellPickerRequest {
     QString current;        // the cell's text
 };
 
+// A picker's clearing button ends it with its own id, the pickers' common
+// number for "cleared".
+inline constexpr int ID_PICKER_CLEARED = 1010;
+
 struct CellPickerAnswer {
-    int result = 2;         // IDOK, IDCANCEL or 1010 (cleared)
+    int result = IDCANCEL;  // IDOK, IDCANCEL or ID_PICKER_CLEARED
     QString text;           // the value (keypad: the number; catalogue: TableClipText)
     bool isNumber = true;   // keypad: false when what was keyed is no number
     QString keyed;          // keypad: the text as keyed

@@ -312,13 +312,13 @@ void CCellTwinSNM::OpenCellPicker(int row, int column)
         const CellPickerAnswer a = pickers.unit(request);
         if (a.result == IDOK && a.text != m_edit->text())
             m_edit->setText(a.text);
-        else if (a.result == 1010)
+        else if (a.result == ID_PICKER_CLEARED)
             m_edit->clear();
     } else {
         if (!pickers.keypad)
             return;
         const CellPickerAnswer a = pickers.keypad(request);
-        if (a.result == IDOK || a.result == 1010) {
+        if (a.result == IDOK || a.result == ID_PICKER_CLEARED) {
             if (!a.isNumber) {
                 // Not cleared in silence: the cell keeps its text.
                 showNotNumber(a.keyed, column);

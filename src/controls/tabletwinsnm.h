@@ -6,9 +6,9 @@
 //   CTableTwinSNM    window set-up, keys, right-button menus, commands,
 //                    clipboard
 //
-// An editor page puts it in the place of its list view 1172:
+// An editor page puts it in the place of its list view IDC_ITEM_TABLE:
 //
-//   m_table = replaceItem<CTableTwinSNM>(1172);
+//   m_table = replaceItem<CTableTwinSNM>(IDC_ITEM_TABLE);
 //   m_table->setHowClass('S');
 //   m_table->setUpRows(getPrintDirection('S'));
 //   m_table->setTotalsBinding({&m_nLineRound, &m_nTaxRound, &m_strTaxRate, ...});

@@ -2,6 +2,21 @@
 
 #include "store/basesettings.h"
 
+// The template and command ids: plain constants, no window code.
+#include "resources/ids/dlgdetailex.h"
+#include "resources/ids/dlgmgdetaile.h"
+#include "resources/ids/dlgmgmitumorie.h"
+#include "resources/ids/dlgmgnohine.h"
+#include "resources/ids/dlgmgordere.h"
+#include "resources/ids/dlgmgreceipte.h"
+#include "resources/ids/dlgmgseikyue.h"
+#include "resources/ids/dlgmitumoriex.h"
+#include "resources/ids/dlgnohinex.h"
+#include "resources/ids/dlgorderex.h"
+#include "resources/ids/dlgreceiptex.h"
+#include "resources/ids/dlgseikyuex.h"
+#include "resources/ids/menu128.h"
+
 #include <array>
 
 namespace {
@@ -17,42 +32,42 @@ const std::array<DocKind, kDocKindCount> kKinds = {{
      true, true,
      2, BaseTaxModeSD, false, 0, QStringLiteral("TchkS"), QStringLiteral("Sk"), QStringLiteral("Skt"),
      QStringLiteral("Kenmei.dst"), QStringLiteral("ContSk.dst"),
-     0, 1, 142, 153, 32786, 32792},
+     0, 1, IDD_SEIKYU, IDD_MG_SEIKYU, ID_SEIKYU_NEW, ID_SEIKYU_LIST},
     {u'N', u'N', u'N',
      QStringLiteral("Nohin"), QStringLiteral("Nh.inx"), QStringLiteral(".nh"), kYearFail1, QStringLiteral("納品"),
      QStringLiteral("納品書"), QStringLiteral("納品No "), QStringLiteral("納品書の保存"),
      true, true,
      1, BaseTaxModeMNO, false, 1, QStringLiteral("TchkN"), QStringLiteral("Nt"), QStringLiteral("Ntt"),
      QStringLiteral("KenmeiN.dst"), QStringLiteral("ContNh.dst"),
-     2, 3, 186, 185, 32808, 32809},
+     2, 3, IDD_NOHIN, IDD_MG_NOHIN, ID_NOHIN_NEW, ID_NOHIN_LIST},
     {u'M', u'M', u'M',
      QStringLiteral("Mitumori"), QStringLiteral("Mt.inx"), QStringLiteral(".mt"), kYearFail1, QStringLiteral("見積り"),
      QStringLiteral("見積書"), QStringLiteral("見積No "), QStringLiteral("見積書の保存"),
      true, true,
      0, BaseTaxModeMNO, false, 2, QStringLiteral("TchkM"), QStringLiteral("Mt"), QStringLiteral("Mtt"),
      QStringLiteral("KenmeiM.dst"), QStringLiteral("ContMt.dst"),
-     4, 5, 191, 192, 32788, 32784},
+     4, 5, IDD_MITUMORI, IDD_MG_MITUMORI, ID_MITUMORI_NEW, ID_MITUMORI_LIST},
     {u'D', u'D', u'E',
      QStringLiteral("Detail"), QStringLiteral("De.inx"), QStringLiteral(".de"), kYearFail1, QStringLiteral("明細"),
      QStringLiteral("明細書"), QString(), QStringLiteral("明細書の保存"),
      true, false,
      3, BaseTaxModeSD, false, 3, QString(), QString(), QString(),
      QStringLiteral("KenDe.dst"), QString(),
-     6, 7, 223, 224, 32822, 32823},
+     6, 7, IDD_DETAIL, IDD_MG_DETAIL, ID_DETAIL_NEW, ID_DETAIL_LIST},
     {u'R', u'R', u'R',
      QStringLiteral("Receipt"), QStringLiteral("Re%1.inx"), QString(), QString(), QStringLiteral("領収"),
      QStringLiteral("領収書"), QStringLiteral("領収No "), QStringLiteral("領収書の保存"),
      false, true,
      -1, -1, true, -1, QString(), QString(), QString(),
      QStringLiteral("KenmeiR.dst"), QString(),
-     8, 9, 282, 285, 32842, 32843},
+     8, 9, IDD_RECEIPT, IDD_MG_RECEIPT, ID_RECEIPT_NEW, ID_RECEIPT_LIST},
     {u'O', u'C', u'O',
      QStringLiteral("Order"), QStringLiteral("Od.inx"), QStringLiteral(".od"), kYearFail1, QStringLiteral("注文書"),
      QStringLiteral("注文書"), QStringLiteral("注文No "), QStringLiteral("注文書の保存"),
      true, true,
      4, BaseTaxModeMNO, false, -1, QStringLiteral("TchkO"), QStringLiteral("Od"), QStringLiteral("Odt"),
      QStringLiteral("KenmeiO.dst"), QStringLiteral("ContOd.dst"),
-     10, 11, 310, 311, 32872, 32873},
+     10, 11, IDD_ORDER, IDD_MG_ORDER, ID_ORDER_NEW, ID_ORDER_LIST},
 }};
 // clang-format on
 

@@ -10,6 +10,23 @@
 
 #include "platform/win/controls.h"
 #include "platform/win/menuresource.h"
+#include "resources/ids/aboutdlg.h"
+#include "resources/ids/dlgdetailex.h"
+#include "resources/ids/dlgeditunit.h"
+#include "resources/ids/dlgjob.h"
+#include "resources/ids/dlgmgdetaile.h"
+#include "resources/ids/dlgmgmitumorie.h"
+#include "resources/ids/dlgmgnohine.h"
+#include "resources/ids/dlgmgordere.h"
+#include "resources/ids/dlgmgreceipte.h"
+#include "resources/ids/dlgmgseikyue.h"
+#include "resources/ids/dlgmitumoriex.h"
+#include "resources/ids/dlgmsg.h"
+#include "resources/ids/dlgnohinex.h"
+#include "resources/ids/dlgorderex.h"
+#include "resources/ids/dlgreceiptex.h"
+#include "resources/ids/dlgseikyuex.h"
+#include "resources/ids/menu128.h"
 
 #include <QAction>
 #include <QMenu>
@@ -26,53 +43,58 @@ struct MenuItem {
 };
 
 const MenuItem kItems[] = {
-    {32788, "見積書 新規作成(&N)", "見積書を新規に作成します"},
-    {32784, "見積書 リスト(&L)", "作成した見積書リストを表示します"},
-    {32808, "納品書 新規作成(&N)", "納品書を新規に作成します"},
-    {32809, "納品書 リスト(&L)", "作成した納品書リストを表示します"},
-    {32786, "請求書 新規作成(&N)", "請求書を新規に作成します"},
-    {32792, "請求書 リスト(&L)", "作成した請求書リストを表示します"},
-    {32822, "明細書 新規作成(&N)", "明細書を新規に作成します"},
-    {32823, "明細書 リスト(&L)", "作成した明細書リストを表示します"},
-    {32872, "注文（請）書 新規作成(&N)", "新規作成"},
-    {32873, "注文（請）書 リスト(&L)", "注文書リスト表示"},
-    {32842, "領収書 新規作成(&N)", "領収書の新規作成"},
-    {32843, "領収書 リスト(&L)", "領収書リストの表示"},
-    {32847, "作業コンピュータ一覧 [共有](&I)", "作業状況の確認"},
-    {32852, "個人フォルダへ設定情報のコピー [個人](&P)", "コピー"},
-    {32817, "データのバックアップ [共有](&S)", "作成した全データをバックアップ保存します"},
-    {32819, "データのインポート [共有](&R)", "バックアップデータを復元します"},
-    {32850, "デッドロックのクリアー [共有](&D)", "ロック制御をクリアーします"},
-    {32789, "基本設定 [共有](&J)", "自社情報等の基本設定を行います"},
-    {32885, "個人設定 [個人]", "各PC別の、個人設定"},
-    {32778, "項目の登録 [共有](&C)", "項目の登録"},
-    {32801, "単位の登録 [共有](&U)", "単位を登録します"},
-    {32856, "担当者の登録 [共有](&T)", "担当者を登録します"},
-    {32813, "得意先情報 [共有](&O)", "得意先情報の、観覧・編集が行えます"},
-    {32861, "共有フォルダの指定 [個人](&K)", "共有フォルダの指定"},
-    {32883, "ログインパスワードの設定 [個人](&L)", "ログインパスワードの設定"},
-    {57667, "ヘルプ(&H)", "ヘルプ トピックの一覧"},
-    {57664, "バージョン情報(&A)...", "プログラム情報、バージョン、著作権を表示します。"},
-    {32905, "電卓の起動(&C)", "電卓の起動"},
+    {ID_MITUMORI_NEW, "見積書 新規作成(&N)", "見積書を新規に作成します"},
+    {ID_MITUMORI_LIST, "見積書 リスト(&L)", "作成した見積書リストを表示します"},
+    {ID_NOHIN_NEW, "納品書 新規作成(&N)", "納品書を新規に作成します"},
+    {ID_NOHIN_LIST, "納品書 リスト(&L)", "作成した納品書リストを表示します"},
+    {ID_SEIKYU_NEW, "請求書 新規作成(&N)", "請求書を新規に作成します"},
+    {ID_SEIKYU_LIST, "請求書 リスト(&L)", "作成した請求書リストを表示します"},
+    {ID_DETAIL_NEW, "明細書 新規作成(&N)", "明細書を新規に作成します"},
+    {ID_DETAIL_LIST, "明細書 リスト(&L)", "作成した明細書リストを表示します"},
+    {ID_ORDER_NEW, "注文（請）書 新規作成(&N)", "新規作成"},
+    {ID_ORDER_LIST, "注文（請）書 リスト(&L)", "注文書リスト表示"},
+    {ID_RECEIPT_NEW, "領収書 新規作成(&N)", "領収書の新規作成"},
+    {ID_RECEIPT_LIST, "領収書 リスト(&L)", "領収書リストの表示"},
+    {ID_WORK_COMPUTERS, "作業コンピュータ一覧 [共有](&I)", "作業状況の確認"},
+    {ID_COPY_PERSONAL, "個人フォルダへ設定情報のコピー [個人](&P)", "コピー"},
+    {ID_BACKUP, "データのバックアップ [共有](&S)", "作成した全データをバックアップ保存します"},
+    {ID_IMPORT, "データのインポート [共有](&R)", "バックアップデータを復元します"},
+    {ID_LOCK_CLEAR, "デッドロックのクリアー [共有](&D)", "ロック制御をクリアーします"},
+    {ID_BASE_SETTING, "基本設定 [共有](&J)", "自社情報等の基本設定を行います"},
+    {ID_PERSONAL_SET, "個人設定 [個人]", "各PC別の、個人設定"},
+    {ID_ITEM_REGIST, "項目の登録 [共有](&C)", "項目の登録"},
+    {ID_UNIT_REGIST, "単位の登録 [共有](&U)", "単位を登録します"},
+    {ID_SIGN_REGIST, "担当者の登録 [共有](&T)", "担当者を登録します"},
+    {ID_TOKUISAKI, "得意先情報 [共有](&O)", "得意先情報の、観覧・編集が行えます"},
+    {ID_CHANGE_DIR, "共有フォルダの指定 [個人](&K)", "共有フォルダの指定"},
+    {ID_LOGIN_SET, "ログインパスワードの設定 [個人](&L)", "ログインパスワードの設定"},
+    {ID_HELP_FINDER, "ヘルプ(&H)", "ヘルプ トピックの一覧"},
+    {ID_APP_ABOUT, "バージョン情報(&A)...", "プログラム情報、バージョン、著作権を表示します。"},
+    {ID_CALCULATOR, "電卓の起動(&C)", "電卓の起動"},
 };
 
 // The pop-ups in order; 0 is a separator.
 const QList<QPair<QString, QList<int>>> kPopups = {
-    {"見積書(&M)", {32788, 0, 32784}},
-    {"納品書(&N)", {32808, 0, 32809}},
-    {"請求書(&S)", {32786, 0, 32792}},
-    {"明細書(&D)", {32822, 0, 32823}},
-    {"注文書(&T)", {32872, 0, 32873}},
-    {"領収書(&R)", {32842, 0, 32843}},
-    {"メンテナンス(&E)", {32847, 0, 32852, 0, 32817, 32819, 0, 32850}},
-    {"設定(&F)", {32789, 32885, 0, 32778, 32801, 32856, 32813, 0, 32861, 32883}},
-    {"ヘルプ(&H)", {57667, 0, 57664}},
-    {"電卓(&C)", {32905}},
+    {"見積書(&M)", {ID_MITUMORI_NEW, 0, ID_MITUMORI_LIST}},
+    {"納品書(&N)", {ID_NOHIN_NEW, 0, ID_NOHIN_LIST}},
+    {"請求書(&S)", {ID_SEIKYU_NEW, 0, ID_SEIKYU_LIST}},
+    {"明細書(&D)", {ID_DETAIL_NEW, 0, ID_DETAIL_LIST}},
+    {"注文書(&T)", {ID_ORDER_NEW, 0, ID_ORDER_LIST}},
+    {"領収書(&R)", {ID_RECEIPT_NEW, 0, ID_RECEIPT_LIST}},
+    {"メンテナンス(&E)", {ID_WORK_COMPUTERS, 0, ID_COPY_PERSONAL, 0, ID_BACKUP, ID_IMPORT, 0, ID_LOCK_CLEAR}},
+    {"設定(&F)",
+     {ID_BASE_SETTING, ID_PERSONAL_SET, 0, ID_ITEM_REGIST, ID_UNIT_REGIST, ID_SIGN_REGIST, ID_TOKUISAKI, 0,
+      ID_CHANGE_DIR, ID_LOGIN_SET}},
+    {"ヘルプ(&H)", {ID_HELP_FINDER, 0, ID_APP_ABOUT}},
+    {"電卓(&C)", {ID_CALCULATOR}},
 };
 
-const QList<int> kListCommands = {32792, 32809, 32784, 32823, 32843, 32873};
+const QList<int> kListCommands = {ID_SEIKYU_LIST, ID_NOHIN_LIST,   ID_MITUMORI_LIST,
+                                  ID_DETAIL_LIST, ID_RECEIPT_LIST, ID_ORDER_LIST};
 // Commands whose dialogs come with later work: grey, and they run nothing.
-const QList<int> kUnavailable = {32852, 32817, 32819, 32850, 32789, 32885, 32778, 32856, 32813, 32861, 57667};
+const QList<int> kUnavailable = {ID_COPY_PERSONAL, ID_BACKUP,      ID_IMPORT,      ID_LOCK_CLEAR,
+                                 ID_BASE_SETTING,  ID_PERSONAL_SET, ID_ITEM_REGIST, ID_SIGN_REGIST,
+                                 ID_TOKUISAKI,     ID_CHANGE_DIR,   ID_HELP_FINDER};
 
 QMenu *popupOf(CMainFrame *frame, int id)
 {
@@ -136,21 +158,21 @@ void TstMainFrame::menuHoldsEveryItemWithItsPrompt()
         QCOMPARE(entries, kPopups.at(i).second);
     }
     // Exit has no item but is routed like closing the window.
-    QVERIFY(!menu->action(57665));
+    QVERIFY(!menu->action(ID_APP_EXIT));
 }
 
 void TstMainFrame::promptShowsInPaneZero()
 {
     AppFixture f;
     QVERIFY(f.start());
-    QMenu *popup = popupOf(f.frame(), 32788);
+    QMenu *popup = popupOf(f.frame(), ID_MITUMORI_NEW);
     emit popup->aboutToShow();
-    f.frame()->commandMenu()->action(32788)->hover();
+    f.frame()->commandMenu()->action(ID_MITUMORI_NEW)->hover();
     QCOMPARE(f.frame()->paneText(0), QStringLiteral("見積書を新規に作成します"));
     emit popup->aboutToHide();
     // The idle text until the next look at the data store.
     QCOMPARE(f.frame()->paneText(0), QStringLiteral("ソルベック"));
-    f.frame()->runCommand(32792);
+    f.frame()->runCommand(ID_SEIKYU_LIST);
     QCOMPARE(f.frame()->paneText(0), QStringLiteral("個人フォルダを参照"));
 }
 
@@ -159,20 +181,20 @@ void TstMainFrame::newAndListCommandsSwitchThePage_data()
     QTest::addColumn<int>("command");
     QTest::addColumn<int>("page");
     QTest::addColumn<int>("dialog");        // the template of the page shown
-    QTest::addColumn<QString>("caption");   // group box 1075 of an editor
+    QTest::addColumn<QString>("caption");   // group box IDC_INPUT_GROUP of an editor
     QTest::addColumn<QString>("letter");    // of the proposed number
-    QTest::newRow("estimate new") << 32788 << 4 << 191 << "見積書 新規作成" << "M";
-    QTest::newRow("estimate list") << 32784 << 5 << 192 << "" << "";
-    QTest::newRow("delivery slip new") << 32808 << 2 << 186 << "納品書 新規作成" << "N";
-    QTest::newRow("delivery slip list") << 32809 << 3 << 185 << "" << "";
-    QTest::newRow("invoice new") << 32786 << 0 << 142 << "請求書 新規作成" << "S";
-    QTest::newRow("invoice list") << 32792 << 1 << 153 << "" << "";
-    QTest::newRow("statement new") << 32822 << 6 << 223 << "明細書 新規作成" << "D";
-    QTest::newRow("statement list") << 32823 << 7 << 224 << "" << "";
-    QTest::newRow("order new: the page's own caption") << 32872 << 10 << 310 << "注文書 新規作成" << "C";
-    QTest::newRow("order list") << 32873 << 11 << 311 << "" << "";
-    QTest::newRow("receipt new") << 32842 << 8 << 282 << "領収書 新規作成" << "R";
-    QTest::newRow("receipt list") << 32843 << 9 << 285 << "" << "";
+    QTest::newRow("estimate new") << ID_MITUMORI_NEW << 4 << IDD_MITUMORI << "見積書 新規作成" << "M";
+    QTest::newRow("estimate list") << ID_MITUMORI_LIST << 5 << IDD_MG_MITUMORI << "" << "";
+    QTest::newRow("delivery slip new") << ID_NOHIN_NEW << 2 << IDD_NOHIN << "納品書 新規作成" << "N";
+    QTest::newRow("delivery slip list") << ID_NOHIN_LIST << 3 << IDD_MG_NOHIN << "" << "";
+    QTest::newRow("invoice new") << ID_SEIKYU_NEW << 0 << IDD_SEIKYU << "請求書 新規作成" << "S";
+    QTest::newRow("invoice list") << ID_SEIKYU_LIST << 1 << IDD_MG_SEIKYU << "" << "";
+    QTest::newRow("statement new") << ID_DETAIL_NEW << 6 << IDD_DETAIL << "明細書 新規作成" << "D";
+    QTest::newRow("statement list") << ID_DETAIL_LIST << 7 << IDD_MG_DETAIL << "" << "";
+    QTest::newRow("order new: the page's own caption") << ID_ORDER_NEW << 10 << IDD_ORDER << "注文書 新規作成" << "C";
+    QTest::newRow("order list") << ID_ORDER_LIST << 11 << IDD_MG_ORDER << "" << "";
+    QTest::newRow("receipt new") << ID_RECEIPT_NEW << 8 << IDD_RECEIPT << "領収書 新規作成" << "R";
+    QTest::newRow("receipt list") << ID_RECEIPT_LIST << 9 << IDD_MG_RECEIPT << "" << "";
 }
 
 void TstMainFrame::newAndListCommandsSwitchThePage()
@@ -200,14 +222,14 @@ void TstMainFrame::newAndListCommandsSwitchThePage()
     QCOMPARE(f.frame()->paneText(0), QStringLiteral("個人フォルダを参照"));
 
     if (CEditorPage *e = v->editorPage(page)) {
-        QCOMPARE(e->itemText(1075), caption);
-        QVERIFY(!e->isItemEnabled(1029));
-        QVERIFY(!e->isItemEnabled(1291));
-        QVERIFY(!e->isItemShown(1292));
+        QCOMPARE(e->itemText(IDC_INPUT_GROUP), caption);
+        QVERIFY(!e->isItemEnabled(IDC_NEW_DOCUMENT));
+        QVERIFY(!e->isItemEnabled(IDC_SYNC));
+        QVERIFY(!e->isItemShown(IDC_WORKING_MARK));
         if (e->doc().hasLineItems) {
-            QVERIFY(!e->isItemEnabled(1300));
-            QVERIFY(!e->isItemEnabled(1301));
-            QCOMPARE(e->itemText(1299), QStringLiteral("→"));
+            QVERIFY(!e->isItemEnabled(IDC_UNDO));
+            QVERIFY(!e->isItemEnabled(IDC_REDO));
+            QCOMPARE(e->itemText(IDC_CELL_DIRECTION), QStringLiteral("→"));
         }
         // A new document: today's date, the next number, the last staff name.
         QCOMPARE(e->m_strYear, QStringLiteral("2025"));
@@ -223,21 +245,21 @@ void TstMainFrame::aStoredDocumentKeepsItsBlock()
     AppFixture f;
     QVERIFY(f.start());
     CChildView *v = f.view();
-    f.frame()->runCommand(32788);
+    f.frame()->runCommand(ID_MITUMORI_NEW);
     // The estimate list opens a stored estimate: the editor takes its block first.
     QString holder;
     QVERIFY(!LAN_LogIn(u'M', QStringLiteral("2025"), QStringLiteral("M25-0301-01"), {}, {}, &holder));
     v->showPage(4, false);
-    QCOMPARE(v->m_dlgMitumori.itemText(1075), QStringLiteral("見積書 編集"));
-    QVERIFY(v->m_dlgMitumori.isItemEnabled(1029));
+    QCOMPARE(v->m_dlgMitumori.itemText(IDC_INPUT_GROUP), QStringLiteral("見積書 編集"));
+    QVERIFY(v->m_dlgMitumori.isItemEnabled(IDC_NEW_DOCUMENT));
     QCOMPARE(f.lockEntries().size(), 3);
 
     // The order page keeps the caption it gave itself; the receipt gets the view's.
-    v->m_dlgOrder.setItemText(1075, QStringLiteral("注文請書 編集"));
+    v->m_dlgOrder.setItemText(IDC_INPUT_GROUP, QStringLiteral("注文請書 編集"));
     v->showPage(10, false);
-    QCOMPARE(v->m_dlgOrder.itemText(1075), QStringLiteral("注文請書 編集"));
+    QCOMPARE(v->m_dlgOrder.itemText(IDC_INPUT_GROUP), QStringLiteral("注文請書 編集"));
     v->showPage(8, false);
-    QCOMPARE(v->m_dlgReceipt.itemText(1075), QStringLiteral("領収書 編集"));
+    QCOMPARE(v->m_dlgReceipt.itemText(IDC_INPUT_GROUP), QStringLiteral("領収書 編集"));
 }
 
 void TstMainFrame::arrowFollowsCellDirect()
@@ -245,19 +267,19 @@ void TstMainFrame::arrowFollowsCellDirect()
     AppFixture f;
     f.writeProfile(QStringLiteral("Set"), QStringLiteral("CellDirect"), QStringLiteral("1"));
     QVERIFY(f.start());
-    f.frame()->runCommand(32786);
+    f.frame()->runCommand(ID_SEIKYU_NEW);
     CDlgSeikyuEX &e = f.view()->m_dlgSeikyu;
-    QCOMPARE(e.itemText(1299), QStringLiteral("↓"));
+    QCOMPARE(e.itemText(IDC_CELL_DIRECTION), QStringLiteral("↓"));
     // The arrow button turns it back and keeps it in the profile.
-    QVERIFY(e.pressButton(1299));
-    QCOMPARE(e.itemText(1299), QStringLiteral("→"));
+    QVERIFY(e.pressButton(IDC_CELL_DIRECTION));
+    QCOMPARE(e.itemText(IDC_CELL_DIRECTION), QStringLiteral("→"));
     QCOMPARE(IniProfile(f.profilePath()).getInt(QStringLiteral("Set"), QStringLiteral("CellDirect"), -1), 0);
-    f.frame()->runCommand(32808);
-    QCOMPARE(f.view()->m_dlgNohin.itemText(1299), QStringLiteral("→"));
+    f.frame()->runCommand(ID_NOHIN_NEW);
+    QCOMPARE(f.view()->m_dlgNohin.itemText(IDC_CELL_DIRECTION), QStringLiteral("→"));
     // Not while the document is submitted.
     e.m_strSubmit = QStringLiteral("提出済");
-    e.sendCommand(1299);
-    QCOMPARE(e.itemText(1299), QStringLiteral("→"));
+    e.sendCommand(IDC_CELL_DIRECTION);
+    QCOMPARE(e.itemText(IDC_CELL_DIRECTION), QStringLiteral("→"));
 }
 
 void TstMainFrame::editorsAreAskedInTheirOrder_data()
@@ -303,7 +325,7 @@ void TstMainFrame::editorsAreAskedInTheirOrder()
             e->m_strSubmit = QStringLiteral("提出済");
     }
     f.boxes.answers = answers;
-    f.frame()->runCommand(32809);   // the delivery-slip list
+    f.frame()->runCommand(ID_NOHIN_LIST);   // the delivery-slip list
     QCOMPARE(f.boxes.captions(), asked);
     QCOMPARE(v->currentPage(), page);
     if (!asked.isEmpty()) {
@@ -325,7 +347,8 @@ void TstMainFrame::shownListCommandIsGrey()
 {
     AppFixture f;
     QVERIFY(f.start());
-    const QList<QPair<int, int>> listPages = {{1, 32792}, {3, 32809}, {5, 32784}, {7, 32823}, {9, 32843}, {11, 32873}};
+    const QList<QPair<int, int>> listPages = {{1, ID_SEIKYU_LIST}, {3, ID_NOHIN_LIST},   {5, ID_MITUMORI_LIST},
+                                              {7, ID_DETAIL_LIST}, {9, ID_RECEIPT_LIST}, {11, ID_ORDER_LIST}};
     auto enabledLists = [&] {
         QList<int> enabled;
         for (int id : kListCommands) {
@@ -343,7 +366,7 @@ void TstMainFrame::shownListCommandIsGrey()
         // A greyed item does nothing.
         QVERIFY(!f.frame()->commandMenu()->trigger(command));
     }
-    f.frame()->runCommand(32786);   // an editor: nothing grey
+    f.frame()->runCommand(ID_SEIKYU_NEW);   // an editor: nothing grey
     QCOMPARE(enabledLists(), kListCommands);
 }
 
@@ -373,10 +396,10 @@ void TstMainFrame::namedBlockHeldElsewhereShowsTheBusyBox_data()
     QTest::addColumn<int>("command");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("basic settings") << 32789 << "_INIT_BASE_" << "共有基本設定中";
-    QTest::newRow("items") << 32778 << "_CLASS_" << "分類・項目の設定中";
-    QTest::newRow("units") << 32801 << "_UNIT_" << "単位の設定中";
-    QTest::newRow("staff") << 32856 << "_SIGN_" << "担当者の設定中";
+    QTest::newRow("basic settings") << ID_BASE_SETTING << "_INIT_BASE_" << "共有基本設定中";
+    QTest::newRow("items") << ID_ITEM_REGIST << "_CLASS_" << "分類・項目の設定中";
+    QTest::newRow("units") << ID_UNIT_REGIST << "_UNIT_" << "単位の設定中";
+    QTest::newRow("staff") << ID_SIGN_REGIST << "_SIGN_" << "担当者の設定中";
 }
 
 void TstMainFrame::namedBlockHeldElsewhereShowsTheBusyBox()
@@ -390,13 +413,13 @@ void TstMainFrame::namedBlockHeldElsewhereShowsTheBusyBox()
     f.dialogs.dialogs.clear();
     QString text, holderLine;
     f.dialogs.expect<CDlgMsg>([&](CDlgMsg &d) {
-        text = d.itemText(1078);
-        holderLine = d.itemText(1296);
+        text = d.itemText(IDC_MSG_TEXT);
+        holderLine = d.itemText(IDC_MSG_HOLDER);
         d.pressButton(IDOK);
     });
     f.frame()->runCommand(command);
     QCOMPARE(f.dialogs.dialogs.size(), 1);   // the busy box and nothing else
-    QCOMPARE(f.dialogs.dialogs.first().templateId, 292);
+    QCOMPARE(f.dialogs.dialogs.first().templateId, IDD_MSG);
     QCOMPARE(f.dialogs.dialogs.first().caption, caption);
     QCOMPARE(text, QStringLiteral("現在、設定中です、しばらくお待ち下さい。・・・"));
     QCOMPARE(holderLine, QStringLiteral("作業中コンピュータ\n[ PC2 ]"));
@@ -409,10 +432,10 @@ void TstMainFrame::namedBlockFreeIsTakenAndGivenBack_data()
     QTest::addColumn<int>("command");
     QTest::addColumn<QString>("key");
     QTest::addColumn<int>("dialog");   // 0: its dialog is not part of the program yet
-    QTest::newRow("units: the unit editor under the block") << 32801 << "_UNIT_" << 217;
-    QTest::newRow("basic settings") << 32789 << "_INIT_BASE_" << 0;
-    QTest::newRow("items") << 32778 << "_CLASS_" << 0;
-    QTest::newRow("staff") << 32856 << "_SIGN_" << 0;
+    QTest::newRow("units: the unit editor under the block") << ID_UNIT_REGIST << "_UNIT_" << IDD_EDITUNIT;
+    QTest::newRow("basic settings") << ID_BASE_SETTING << "_INIT_BASE_" << 0;
+    QTest::newRow("items") << ID_ITEM_REGIST << "_CLASS_" << 0;
+    QTest::newRow("staff") << ID_SIGN_REGIST << "_SIGN_" << 0;
 }
 
 void TstMainFrame::namedBlockFreeIsTakenAndGivenBack()
@@ -449,14 +472,14 @@ void TstMainFrame::workComputers()
     QString count, folder;
     f.dialogs.expect<CDlgJob>([&](CDlgJob &d) {
         QCOMPARE(d.caption(), QStringLiteral("作業コンピュータ一覧"));
-        count = d.itemText(1078);
-        folder = d.itemText(1079);
-        auto *list = d.itemAs<CListBox>(1172);
+        count = d.itemText(IDC_JOB_COUNT);
+        folder = d.itemText(IDC_JOB_FOLDER);
+        auto *list = d.itemAs<CListBox>(IDC_ITEM_TABLE);
         for (int i = 0; i < list->GetCount(); ++i)
             entries << list->GetText(i);
         d.pressButton(IDCANCEL);
     });
-    f.frame()->runCommand(32847);
+    f.frame()->runCommand(ID_WORK_COMPUTERS);
     QCOMPARE(count, QStringLiteral("作業しているコンピュータは、3台です"));
     QCOMPARE(entries, (QStringList{"PC1", "PC2", "PC3"}));
     QCOMPARE(folder, QStringLiteral("個人フォルダ参照"));
@@ -469,10 +492,10 @@ void TstMainFrame::versionBox()
     QString line;
     f.dialogs.expect<CAboutDlg>([&](CAboutDlg &d) {
         QCOMPARE(d.caption(), QStringLiteral("バージョン情報"));
-        line = d.itemText(1295);
+        line = d.itemText(IDC_ABOUT_VERSION);
         d.pressButton(IDOK);
     });
-    QVERIFY(f.frame()->commandMenu()->trigger(57664));
+    QVERIFY(f.frame()->commandMenu()->trigger(ID_APP_ABOUT));
     QCOMPARE(line, CAboutDlg::versionLine());
     QVERIFY(f.dialogs.mismatches.isEmpty());
 }

@@ -9,6 +9,10 @@
 #include "app/loginpassword.h"
 #include "store/lan.h"
 
+#include "resources/ids/dlglogin.h"
+#include "resources/ids/dlgstart.h"
+#include "resources/ids/menu128.h"
+
 #include <QAbstractEventDispatcher>
 #include <QGuiApplication>
 #include <QScreen>
@@ -46,7 +50,7 @@ void TstStartup::startsOnAnEmptyHome()
 
     // The splash ran (the modal seam closed it) before the window showed.
     QCOMPARE(f.dialogs.dialogs.size(), 1);
-    QCOMPARE(f.dialogs.dialogs.first().templateId, 190);
+    QCOMPARE(f.dialogs.dialogs.first().templateId, IDD_START);
     QVERIFY(f.boxes.boxes.isEmpty());
 
     CMainFrame *frame = f.frame();
@@ -190,19 +194,19 @@ void TstStartup::password()
                    stored.startsWith(QLatin1String("hash:")) ? hashLoginPassword(stored.mid(5)) : stored);
     if (asked)
         f.dialogs.add([&](CDialogBase &d) {
-        QCOMPARE(d.templateId(), 313);
+        QCOMPARE(d.templateId(), IDD_LOGIN);
         QCOMPARE(d.caption(), QStringLiteral("ソルベック(VELD)"));
         if (entered == QLatin1String("-")) {
             d.pressButton(IDCANCEL);
             return;
         }
-        d.setItemText(1133, entered);
+        d.setItemText(IDC_LOGIN_PASSWORD, entered);
         d.pressButton(IDOK);
     });
 
     f.boxes.answer(IDOK, message.isEmpty() ? 0 : 1);
     QCOMPARE(f.start(), starts);
-    QCOMPARE(!f.dialogs.dialogs.isEmpty() && f.dialogs.dialogs.first().templateId == 313, asked);
+    QCOMPARE(!f.dialogs.dialogs.isEmpty() && f.dialogs.dialogs.first().templateId == IDD_LOGIN, asked);
     QCOMPARE(f.boxes.texts(), message.isEmpty() ? QStringList() : QStringList{message});
     QCOMPARE(f.frame() != nullptr, starts);
     // Nothing is set up for a program that does not start.
@@ -265,10 +269,10 @@ void TstStartup::anEditorThatRefusesKeepsTheWindowOpen()
 {
     AppFixture f;
     QVERIFY(f.start());
-    f.frame()->runCommand(32786);   // a new invoice
+    f.frame()->runCommand(ID_SEIKYU_NEW);
     f.view()->m_dlgSeikyu.setModified(true);
     f.boxes.answers << IDCANCEL;
-    f.frame()->runCommand(57665);   // exit
+    f.frame()->runCommand(ID_APP_EXIT);
     QVERIFY(f.frame()->isVisible());
     QCOMPARE(f.boxes.captions(), QStringList{"請求書の保存"});
     QVERIFY(QFileInfo::exists(f.lock() + QStringLiteral("/PC1.FLAG")));

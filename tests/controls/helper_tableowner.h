@@ -1,14 +1,15 @@
 #pragma once
 // A small editor page for the table tests: a line-item table in the place of
-// list view 1172, the eleven figures of the totals (the tax rate, the
+// list view IDC_ITEM_TABLE, the eleven figures of the totals (the tax rate, the
 // discount and the six results in edits, bound by data exchange), the undo
-// and redo buttons 1300 "戻" and 1301 "進" run as the editors run them, and
+// and redo buttons IDC_UNDO "戻" and IDC_REDO "進" run as the editors run them, and
 // the answers to the table's questions (submitted, held elsewhere).
 
 #include "controls/tabletwinsnm.h"
 #include "model/tablemessages.h"
 #include "platform/win/dialogbase.h"
 #include "platform/win/dialogtemplate.h"
+#include "resources/ids/editorpage.h"
 
 #include <QCoreApplication>
 #include <QtTest>
@@ -41,17 +42,28 @@ inline resources::DialogTemplate tableOwnerTemplate()
 class TableOwnerPage : public CDialogBase, public CTableTwinOwner
 {
 public:
+    // The figures' edits of the template above (the buttons and the table
+    // have the editor pages' numbers and names).
+    static constexpr int kTaxRate = 1001;
+    static constexpr int kDiscount = 1002;
+    static constexpr int kAfterDiscount = 1003;
+    static constexpr int kCostTotal = 1004;
+    static constexpr int kMargin = 1005;
+    static constexpr int kSubtotal = 1006;
+    static constexpr int kTax = 1007;
+    static constexpr int kTotal = 1008;
+
     explicit TableOwnerPage(char kind = 'S', int printDirection = 0) : CDialogBase(tableOwnerTemplate())
     {
-        bindText(1001, &m_strTaxRate);
-        bindText(1002, &m_strDiscount);
-        bindText(1003, &m_strAfterDiscount);
-        bindText(1004, &m_strCostTotal);
-        bindText(1005, &m_strMargin);
-        bindText(1006, &m_strSubtotal);
-        bindText(1007, &m_strTax);
-        bindText(1008, &m_strTotal);
-        table = replaceItem<CTableTwinSNM>(1172);
+        bindText(kTaxRate, &m_strTaxRate);
+        bindText(kDiscount, &m_strDiscount);
+        bindText(kAfterDiscount, &m_strAfterDiscount);
+        bindText(kCostTotal, &m_strCostTotal);
+        bindText(kMargin, &m_strMargin);
+        bindText(kSubtotal, &m_strSubtotal);
+        bindText(kTax, &m_strTax);
+        bindText(kTotal, &m_strTotal);
+        table = replaceItem<CTableTwinSNM>(IDC_ITEM_TABLE);
         table->setHowClass(kind);
         table->setUpRows(printDirection);
         TotalsPointers p;
@@ -72,24 +84,24 @@ public:
 
         onMessage(UM_UNDO_SAVED, [this](quintptr, qintptr) {
             messages << UM_UNDO_SAVED;
-            enableItem(1300, true);
+            enableItem(IDC_UNDO, true);
         });
         onMessage(UM_REDO_CLEARED, [this](quintptr, qintptr) {
             messages << UM_REDO_CLEARED;
-            enableItem(1301, false);
+            enableItem(IDC_REDO, false);
         });
         onMessage(UM_KEY_UNDO, [this](quintptr, qintptr) {
             messages << UM_KEY_UNDO;
-            if (isItemEnabled(1300))
+            if (isItemEnabled(IDC_UNDO))
                 OnUndo();
         });
         onMessage(UM_KEY_REDO, [this](quintptr, qintptr) {
             messages << UM_KEY_REDO;
-            if (isItemEnabled(1301))
+            if (isItemEnabled(IDC_REDO))
                 OnRedo();
         });
-        onCommand(1300, [this] { OnUndo(); });
-        onCommand(1301, [this] { OnRedo(); });
+        onCommand(IDC_UNDO, [this] { OnUndo(); });
+        onCommand(IDC_REDO, [this] { OnRedo(); });
     }
 
     // Shown on the offscreen screen, with the snapshot an editor takes when
@@ -112,8 +124,8 @@ public:
         table->EndCellEdit();
         const bool more = table->Undo();
         table->CalcTotals();
-        enableItem(1300, more);
-        enableItem(1301, true);
+        enableItem(IDC_UNDO, more);
+        enableItem(IDC_REDO, true);
         table->SetTableFocus();
     }
     void OnRedo()
@@ -121,8 +133,8 @@ public:
         table->EndCellEdit();
         const bool more = table->Redo();
         table->CalcTotals();
-        enableItem(1301, more);
-        enableItem(1300, true);
+        enableItem(IDC_REDO, more);
+        enableItem(IDC_UNDO, true);
         table->SetTableFocus();
     }
 

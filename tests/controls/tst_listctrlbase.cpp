@@ -286,13 +286,14 @@ void TstListCtrlBase::setUpWithoutColumns()
 
 void TstListCtrlBase::undoMessagesReachTheDialog()
 {
+    constexpr int kList = 1172;   // the template's list view
     resources::DialogTemplate tpl;
     QString error;
     QVERIFY(resources::DialogTemplate::parse(QStringLiteral("dialog 902 \"\"\nsize 200 100\n"
                                                             "1172 listview \"\" 0 0 200 100\n"),
                                              &tpl, &error));
     CDialogBase dlg(tpl);
-    auto *t = dlg.replaceItem<CListCtrlUndoBaseT>(1172);
+    auto *t = dlg.replaceItem<CListCtrlUndoBaseT>(kList);
     t->AddColumn(0, QString(), LVCFMT_LEFT, 20, false);
     t->AddColumn(1, QString(), LVCFMT_LEFT, 100, false);
     t->SetMaxRows(4, 0, 0);

@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr int kList = 1112;   // the template's list box
+
 const char *const kPopup = R"DLG(dialog 903 ""
 size 100 120
 font "MS UI Gothic" 9
@@ -22,7 +24,7 @@ class PickPopup : public CDialogBase
 public:
     explicit PickPopup(const QStringList &entries) : CDialogBase(popupTemplate())
     {
-        list = replaceItem<CMyListBox>(1112);
+        list = replaceItem<CMyListBox>(kList);
         list->m_pResult = &result;
         for (const QString &e : entries)
             list->AddString(e);

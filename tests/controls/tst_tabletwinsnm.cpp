@@ -218,16 +218,16 @@ void TableTwinSnmTest::typingCommitsAndTotals()
     QCOMPARE(rowCells(p.m(), 1), QStringList({"", "", "", "700", "863,800"}));
     // The editor's fields show the totals (tax added, 10 %).
     TableOwnerPage &page = *p.page;
-    QCOMPARE(page.itemText(1006), QStringLiteral("1,234,000"));
-    QCOMPARE(page.itemText(1007), QStringLiteral("123,400"));
-    QCOMPARE(page.itemText(1008), QStringLiteral("1,357,400"));
-    QCOMPARE(page.itemText(1004), QStringLiteral("863,800"));
+    QCOMPARE(page.itemText(TableOwnerPage::kSubtotal), QStringLiteral("1,234,000"));
+    QCOMPARE(page.itemText(TableOwnerPage::kTax), QStringLiteral("123,400"));
+    QCOMPARE(page.itemText(TableOwnerPage::kTotal), QStringLiteral("1,357,400"));
+    QCOMPARE(page.itemText(TableOwnerPage::kCostTotal), QStringLiteral("863,800"));
     // The margin weighs the total with tax against the cost with its tax.
-    QCOMPARE(page.itemText(1005), QStringLiteral("30.0"));
+    QCOMPARE(page.itemText(TableOwnerPage::kMargin), QStringLiteral("30.0"));
     // A discount typed in the editor counts at the next computation.
-    page.setItemText(1002, QStringLiteral("-400"));
+    page.setItemText(TableOwnerPage::kDiscount, QStringLiteral("-400"));
     p.t().CalcTotals();
-    QCOMPARE(page.itemText(1003), QStringLiteral("1,357,000"));
+    QCOMPARE(page.itemText(TableOwnerPage::kAfterDiscount), QStringLiteral("1,357,000"));
     QCOMPARE(boxes.texts(), QStringList());
 }
 
@@ -356,7 +356,7 @@ void TableTwinSnmTest::subtotalPairCells()
     p.type(QStringLiteral("7"));
     p.key(Qt::Key_Tab);
     QCOMPARE(p.m().GetCellText(4, 2), QString());
-    QCOMPARE(p.page->itemText(1006), QStringLiteral("3,000"));
+    QCOMPARE(p.page->itemText(TableOwnerPage::kSubtotal), QStringLiteral("3,000"));
 }
 
 void TableTwinSnmTest::scrollingEndsTheEdit()
@@ -413,7 +413,7 @@ void TableTwinSnmTest::undoRedoThroughTheOwner()
     p.key(Qt::Key_Tab);
     page.deliver();
     QCOMPARE(page.messages, QList<unsigned>({UM_UNDO_SAVED}));
-    QVERIFY(page.isItemEnabled(1300));
+    QVERIFY(page.isItemEnabled(IDC_UNDO));
     p.t().EndCellEdit();
 
     // A paste after it: the base snapshot, the change, the snapshot.
@@ -428,23 +428,23 @@ void TableTwinSnmTest::undoRedoThroughTheOwner()
     page.deliver();
     QCOMPARE(p.m().GetCellText(2, 1), QString());
     QCOMPARE(p.m().GetCellText(0, 1), QStringLiteral("old"));
-    QCOMPARE(page.itemText(1006), QStringLiteral("0"));
-    page.pressButton(1300);
+    QCOMPARE(page.itemText(TableOwnerPage::kSubtotal), QStringLiteral("0"));
+    page.pressButton(IDC_UNDO);
     QCOMPARE(p.m().GetCellText(0, 1), QString());
-    QVERIFY(!page.isItemEnabled(1300));
-    QVERIFY(page.isItemEnabled(1301));
+    QVERIFY(!page.isItemEnabled(IDC_UNDO));
+    QVERIFY(page.isItemEnabled(IDC_REDO));
 
     // Redo: the cell, then the pasted table in one step.
-    page.pressButton(1301);
+    page.pressButton(IDC_REDO);
     QCOMPARE(p.m().GetCellText(0, 1), QStringLiteral("old"));
-    page.pressButton(1301);
+    page.pressButton(IDC_REDO);
     QCOMPARE(p.m().GetCellText(2, 1), QStringLiteral("P"));
-    QCOMPARE(page.itemText(1006), QStringLiteral("500"));
-    QVERIFY(!page.isItemEnabled(1301));
+    QCOMPARE(page.itemText(TableOwnerPage::kSubtotal), QStringLiteral("500"));
+    QVERIFY(!page.isItemEnabled(IDC_REDO));
 
     // Two undos, then a new edit: nothing is left to redo.
-    page.pressButton(1300);
-    page.pressButton(1300);
+    page.pressButton(IDC_UNDO);
+    page.pressButton(IDC_UNDO);
     page.deliver();
     page.messages.clear();
     p.click(0, 1);
@@ -453,7 +453,7 @@ void TableTwinSnmTest::undoRedoThroughTheOwner()
     p.key(Qt::Key_Tab);
     page.deliver();
     QCOMPARE(page.messages, QList<unsigned>({UM_REDO_CLEARED, UM_UNDO_SAVED}));
-    QVERIFY(!page.isItemEnabled(1301));
+    QVERIFY(!page.isItemEnabled(IDC_REDO));
 }
 
 void TableTwinSnmTest::copyPasteRoundTrip()
@@ -476,7 +476,7 @@ void TableTwinSnmTest::copyPasteRoundTrip()
     first.tableKey(Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(rowCells(first.m(), 6), rowCells(first.m(), 0));
     QCOMPARE(rowCells(first.m(), 7), rowCells(first.m(), 1));
-    QCOMPARE(first.page->itemText(1006), QStringLiteral("4,000"));
+    QCOMPARE(first.page->itemText(TableOwnerPage::kSubtotal), QStringLiteral("4,000"));
 
     // Into a second table, before a pair with data: a new pair, the last
     // empty one dropped.
@@ -488,7 +488,7 @@ void TableTwinSnmTest::copyPasteRoundTrip()
     QCOMPARE(rowCells(second.m(), 3), rowCells(first.m(), 1));
     QCOMPARE(second.m().GetCellText(4, 1), QStringLiteral("X"));
     QCOMPARE(second.m().rowCount(), second.m().fixedRowCount());
-    QCOMPARE(second.page->itemText(1006), QStringLiteral("2,010"));
+    QCOMPARE(second.page->itemText(TableOwnerPage::kSubtotal), QStringLiteral("2,010"));
 
     // Text another program put there (plain text, LF line ends) pastes too;
     // a value that is no number is refused with its message.
@@ -582,7 +582,7 @@ void TableTwinSnmTest::deleteAndCutSeveralPairs()
     QCOMPARE(p.m().GetCellText(0, 1), QString());
     QCOMPARE(p.m().GetCellText(2, 1), QString());
     QCOMPARE(p.m().GetCellText(4, 1), QStringLiteral("L2"));
-    QCOMPARE(p.page->itemText(1006), QStringLiteral("200"));
+    QCOMPARE(p.page->itemText(TableOwnerPage::kSubtotal), QStringLiteral("200"));
     // Delete again over the two empty pairs closes both gaps.
     p.click(0, 0);
     p.click(2, 0, Qt::ShiftModifier);
@@ -657,7 +657,7 @@ void TableTwinSnmTest::dragMovesAllPairs()
     QCOMPARE(dragged.count(QStringLiteral("\r\n")), 4);
     QCOMPARE(result, Qt::MoveAction);
     QCOMPARE(items(), QStringList({"L2", "L3", "L4", "L0", "L1", ""}));
-    QCOMPARE(p.page->itemText(1006), QStringLiteral("500"));
+    QCOMPARE(p.page->itemText(TableOwnerPage::kSubtotal), QStringLiteral("500"));
 
     // A drop onto the dragged lines is refused.
     dropRow = 0;
@@ -752,7 +752,7 @@ void TableTwinSnmTest::pickersOpenAtTheCell()
     QTest::mousePress(&p.edit(), Qt::RightButton, {}, QPoint(3, 3));
     QCOMPARE(requests.last().dy, -1);
     QCOMPARE(p.edit().text(), QStringLiteral("箱"));
-    unitAnswer = answer(1010, QString());
+    unitAnswer = answer(ID_PICKER_CLEARED, QString());
     QTest::mouseDClick(&p.edit(), Qt::LeftButton, {}, QPoint(3, 3));
     QCOMPARE(p.edit().text(), QString());
 

@@ -9,6 +9,8 @@
 #include "controls/tabletwinsnm.h"
 #include "editors/common/myeditnebiki.h"
 #include "model/tablemessages.h"
+#include "resources/ids/editorpage.h"
+#include "resources/ids/menu128.h"
 
 #include <QFontMetricsF>
 #include <QRadioButton>
@@ -26,7 +28,8 @@ struct EditorUnderTest {
     // The page's "新規作成" command of the menu.
     void newDocument() const
     {
-        static const QMap<int, int> commands = {{0, 32786}, {2, 32808}, {4, 32788}, {6, 32822}, {10, 32872}};
+        static const QMap<int, int> commands = {
+            {0, ID_SEIKYU_NEW}, {2, ID_NOHIN_NEW}, {4, ID_MITUMORI_NEW}, {6, ID_DETAIL_NEW}, {10, ID_ORDER_NEW}};
         QVERIFY(f.frame()->commandMenu()->trigger(commands.value(pageNo)));
         QCOMPARE(f.view()->currentPage(), pageNo);
         deliver();
@@ -110,55 +113,55 @@ void TstEditorTable::invoiceFromTheMenu()
     CEditorPage &page = e.page();
     QVERIFY(page.isVisible());
     QVERIFY(e.table().isVisible());
-    QCOMPARE(page.itemText(1153), QStringLiteral("0"));
-    QCOMPARE(page.itemText(1133), QStringLiteral("0"));
-    QVERIFY(!page.isItemEnabled(1300));
-    QVERIFY(!page.isItemEnabled(1301));
+    QCOMPARE(page.itemText(IDC_SUBTOTAL), QStringLiteral("0"));
+    QCOMPARE(page.itemText(IDC_DISCOUNT), QStringLiteral("0"));
+    QVERIFY(!page.isItemEnabled(IDC_UNDO));
+    QVERIFY(!page.isItemEnabled(IDC_REDO));
 
     e.typeLine(0, QStringLiteral("Desk"), QStringLiteral("2"), QStringLiteral("1500"));
     QCOMPARE(e.rows().GetCellText(0, 4), QStringLiteral("1,500"));
     QCOMPARE(e.rows().GetCellText(0, 5), QStringLiteral("3,000"));
     // The default 10 % added to the sum (BaseSettings line 16 is 1).
-    QCOMPARE(page.checkedRadio(1021), 1);
+    QCOMPARE(page.checkedRadio(IDC_TAX_INCLUDED), 1);
     QCOMPARE(e.header(), QStringLiteral("金額(税別)"));
-    QCOMPARE(page.itemText(1152), QStringLiteral("合計(税別)"));
-    QCOMPARE(page.itemText(1153), QStringLiteral("3,000"));
-    QCOMPARE(page.itemText(1151), QStringLiteral("消費税(10%)"));
-    QCOMPARE(page.itemText(1150), QStringLiteral("300"));
-    QCOMPARE(page.itemText(1259), QStringLiteral("税込計"));
-    QCOMPARE(page.itemText(1200), QStringLiteral("3,300"));
-    QCOMPARE(page.itemText(1038), QStringLiteral("3,300"));
-    QCOMPARE(page.itemText(1039), QStringLiteral("0"));
-    QCOMPARE(page.itemText(1244), QStringLiteral("100.0"));
+    QCOMPARE(page.itemText(IDC_SUM_CAPTION), QStringLiteral("合計(税別)"));
+    QCOMPARE(page.itemText(IDC_SUBTOTAL), QStringLiteral("3,000"));
+    QCOMPARE(page.itemText(IDC_TAX_CAPTION), QStringLiteral("消費税(10%)"));
+    QCOMPARE(page.itemText(IDC_TAX), QStringLiteral("300"));
+    QCOMPARE(page.itemText(IDC_TOTAL_CAPTION), QStringLiteral("税込計"));
+    QCOMPARE(page.itemText(IDC_TOTAL), QStringLiteral("3,300"));
+    QCOMPARE(page.itemText(IDC_AMOUNT), QStringLiteral("3,300"));
+    QCOMPARE(page.itemText(IDC_COST_TOTAL), QStringLiteral("0"));
+    QCOMPARE(page.itemText(IDC_MARGIN), QStringLiteral("100.0"));
     // The typed cells were undo steps: 戻 is usable, 進 not.
-    QVERIFY(page.isItemEnabled(1300));
-    QVERIFY(!page.isItemEnabled(1301));
+    QVERIFY(page.isItemEnabled(IDC_UNDO));
+    QVERIFY(!page.isItemEnabled(IDC_REDO));
 
     // Tax included: the same sum holds its tax.
-    e.clickRadio(1021);
+    e.clickRadio(IDC_TAX_INCLUDED);
     QCOMPARE(page.m_nTaxMode, 0);
     QCOMPARE(e.header(), QStringLiteral("金額(税込)"));
-    QCOMPARE(page.itemText(1152), QStringLiteral("合計(税込)"));
-    QCOMPARE(page.itemText(1151), QStringLiteral("内消費税(10%)"));
-    QCOMPARE(page.itemText(1150), QStringLiteral("272"));
-    QCOMPARE(page.itemText(1200), QStringLiteral("3,000"));
-    QCOMPARE(page.itemText(1038), QStringLiteral("3,000"));
+    QCOMPARE(page.itemText(IDC_SUM_CAPTION), QStringLiteral("合計(税込)"));
+    QCOMPARE(page.itemText(IDC_TAX_CAPTION), QStringLiteral("内消費税(10%)"));
+    QCOMPARE(page.itemText(IDC_TAX), QStringLiteral("272"));
+    QCOMPARE(page.itemText(IDC_TOTAL), QStringLiteral("3,000"));
+    QCOMPARE(page.itemText(IDC_AMOUNT), QStringLiteral("3,000"));
 
     // A second line and a subtotal pair below it.
     e.typeLine(1, QStringLiteral("Chair"), QStringLiteral("4"), QStringLiteral("250"));
     e.click(4, 0);
-    QVERIFY(page.pressButton(1302));
+    QVERIFY(page.pressButton(IDC_INSERT_SUBTOTAL));
     e.deliver();
     QVERIFY(e.rows().GetCellText(4, 1).contains(QStringLiteral("【 小 計 】")));
     QCOMPARE(e.rows().GetCellText(4, 5), QStringLiteral("4,000"));
-    QCOMPARE(page.itemText(1153), QStringLiteral("4,000"));
+    QCOMPARE(page.itemText(IDC_SUBTOTAL), QStringLiteral("4,000"));
 
     // 戻 takes the subtotal away and leaves 進 usable; 進 brings it back.
-    QVERIFY(page.pressButton(1300));
+    QVERIFY(page.pressButton(IDC_UNDO));
     e.deliver();
     QCOMPARE(e.rows().GetCellText(4, 1), QString());
-    QVERIFY(page.isItemEnabled(1301));
-    QVERIFY(page.pressButton(1301));
+    QVERIFY(page.isItemEnabled(IDC_REDO));
+    QVERIFY(page.pressButton(IDC_REDO));
     e.deliver();
     QVERIFY(e.rows().GetCellText(4, 1).contains(QStringLiteral("【 小 計 】")));
     // Ctrl+Z in the table runs 戻 while it is usable; a new step drops the
@@ -166,10 +169,10 @@ void TstEditorTable::invoiceFromTheMenu()
     QTest::keyClick(&e.table(), Qt::Key_Z, Qt::ControlModifier);
     e.deliver();
     QCOMPARE(e.rows().GetCellText(4, 1), QString());
-    QVERIFY(page.isItemEnabled(1301));
+    QVERIFY(page.isItemEnabled(IDC_REDO));
     e.typeLine(3, QStringLiteral("Lamp"), QStringLiteral("1"), QStringLiteral("100"));
-    QVERIFY(!page.isItemEnabled(1301));
-    QCOMPARE(page.itemText(1153), QStringLiteral("4,100"));
+    QVERIFY(!page.isItemEnabled(IDC_REDO));
+    QCOMPARE(page.itemText(IDC_SUBTOTAL), QStringLiteral("4,100"));
 
     // The lines are asked about first; without saving, the next new
     // invoice starts empty, with the default tax mode again.
@@ -179,14 +182,14 @@ void TstEditorTable::invoiceFromTheMenu()
     f.boxes.clear();
     for (int row = 0; row < 8; ++row)
         QCOMPARE(e.rows().IsCellData(row), false);
-    QCOMPARE(page.checkedRadio(1021), 1);
+    QCOMPARE(page.checkedRadio(IDC_TAX_INCLUDED), 1);
     QCOMPARE(e.header(), QStringLiteral("金額(税別)"));
-    for (int id : {1038, 1039, 1244, 1153, 1150, 1200, 1133})
+    for (int id : {IDC_AMOUNT, IDC_COST_TOTAL, IDC_MARGIN, IDC_SUBTOTAL, IDC_TAX, IDC_TOTAL, IDC_DISCOUNT})
         QCOMPARE(page.itemText(id), QStringLiteral("0"));
-    QVERIFY(!page.isItemEnabled(1300));
-    QVERIFY(!page.isItemEnabled(1301));
+    QVERIFY(!page.isItemEnabled(IDC_UNDO));
+    QVERIFY(!page.isItemEnabled(IDC_REDO));
     // ... and its history begins anew.
-    QVERIFY(!page.pressButton(1300));
+    QVERIFY(!page.pressButton(IDC_UNDO));
     QVERIFY(f.boxes.boxes.isEmpty());
 }
 
@@ -228,20 +231,20 @@ void TstEditorTable::tablesByKindAndPrintDirection()
     QCOMPARE(e.rows().PairLabel(firstPage - 1), QStringLiteral("1-%1").arg(firstPage));
     QCOMPARE(e.rows().PairLabel(firstPage), QStringLiteral("2-1"));
     // The cost total and the margin are not shown when costs are hidden.
-    for (int id : {1154, 1039, 1243, 1244})
+    for (int id : {IDC_COST_TOTAL_CAPTION, IDC_COST_TOTAL, IDC_MARGIN_CAPTION, IDC_MARGIN})
         QCOMPARE(e.page().isItemShown(id), !costHidden);
 
     // The table keeps its place and width and reaches down to the page's
     // bottom, less the template's margin, whatever the window's height.
     CEditorPage &p = e.page();
-    const resources::DialogControl *c = p.controlTemplate(1172);
+    const resources::DialogControl *c = p.controlTemplate(IDC_ITEM_TABLE);
     QVERIFY(c);
     const QRect placed = p.mapDialogRect(c->rect);
     const int margin = p.mapDialogRect(QRect(QPoint(0, 0), p.dialogTemplate().size)).height() - placed.bottom() - 1;
     for (int grow : {0, 150}) {
         f.frame()->resize(f.frame()->width(), f.frame()->height() + grow);
         QCoreApplication::processEvents();
-        const QRect now = p.itemRect(1172);
+        const QRect now = p.itemRect(IDC_ITEM_TABLE);
         QCOMPARE(now.topLeft(), placed.topLeft());
         QCOMPARE(now.width(), placed.width());
         QCOMPARE(p.height() - now.bottom() - 1, margin);
@@ -254,39 +257,39 @@ void TstEditorTable::taxModes_data()
     QTest::addColumn<QString>("defaultMode");   // BaseSettings lines 11 and 16
     QTest::addColumn<int>("radio");             // clicked after the line is typed; 0 none
     QTest::addColumn<int>("mode");              // the page's tax mode afterwards
-    QTest::addColumn<QStringList>("captions");  // 1151, 1152, 1259, column 5
-    QTest::addColumn<QStringList>("figures");   // 1153, 1150, 1200, 1038
+    QTest::addColumn<QStringList>("captions");  // IDC_TAX_CAPTION, IDC_SUM_CAPTION, IDC_TOTAL_CAPTION, column 5
+    QTest::addColumn<QStringList>("figures");   // IDC_SUBTOTAL, IDC_TAX, IDC_TOTAL, IDC_AMOUNT
 
     // A line of 1 x 1,000 at 10 %.
     QTest::newRow("invoice, tax added by default")
         << 0 << "1" << 0 << 1 << QStringList{"消費税(10%)", "合計(税別)", "税込計", "金額(税別)"}
         << QStringList{"1,000", "100", "1,100", "1,100"};
     QTest::newRow("invoice switched to tax included")
-        << 0 << "1" << 1021 << 0 << QStringList{"内消費税(10%)", "合計(税込)", "税込計", "金額(税込)"}
+        << 0 << "1" << IDC_TAX_INCLUDED << 0 << QStringList{"内消費税(10%)", "合計(税込)", "税込計", "金額(税込)"}
         << QStringList{"1,000", "90", "1,000", "1,000"};
     // The invoice has no radio for mode 2: none is checked, no tax is computed.
     QTest::newRow("invoice with no-tax default")
         << 0 << "2" << 0 << -1 << QStringList{"内消費税(10%)", "合計(税込)", "税込計", "金額(税込)"}
         << QStringList{"1,000", "0", "1,000", "1,000"};
     QTest::newRow("delivery slip switched to tax added")
-        << 2 << "0" << 1022 << 1 << QStringList{"消費税(10%)", "合計(税別)", "税込計", "金額(税別)"}
+        << 2 << "0" << IDC_TAX_ADDED << 1 << QStringList{"消費税(10%)", "合計(税別)", "税込計", "金額(税別)"}
         << QStringList{"1,000", "100", "1,100", "1,100"};
     // Without tax the tax figure says "別途必要", also after the totals ran.
     QTest::newRow("estimate with no-tax default")
         << 4 << "2" << 0 << 2 << QStringList{"消費税", "合計(税別)", "税別計", "金額(税抜)"}
         << QStringList{"1,000", "別途必要", "1,000", "1,000"};
     QTest::newRow("estimate switched to no tax")
-        << 4 << "1" << 1237 << 2 << QStringList{"消費税", "合計(税別)", "税別計", "金額(税抜)"}
+        << 4 << "1" << IDC_TAX_EXCLUDED << 2 << QStringList{"消費税", "合計(税別)", "税別計", "金額(税抜)"}
         << QStringList{"1,000", "別途必要", "1,000", "1,000"};
     QTest::newRow("order switched back from no tax")
-        << 10 << "2" << 1022 << 1 << QStringList{"消費税(10%)", "合計(税別)", "税込計", "金額(税別)"}
+        << 10 << "2" << IDC_TAX_ADDED << 1 << QStringList{"消費税(10%)", "合計(税別)", "税込計", "金額(税別)"}
         << QStringList{"1,000", "100", "1,100", "1,100"};
     // A statement has no tax: its total is the sum, its captions follow the radios.
     QTest::newRow("statement, tax included")
         << 6 << "0" << 0 << 0 << QStringList{"", "合計(税込)", "", "金額(税込)"}
         << QStringList{"", "", "", "1,000"};
     QTest::newRow("statement switched to tax added")
-        << 6 << "0" << 1022 << 1 << QStringList{"", "合計(税別)", "", "金額(税別)"}
+        << 6 << "0" << IDC_TAX_ADDED << 1 << QStringList{"", "合計(税別)", "", "金額(税別)"}
         << QStringList{"", "", "", "1,000"};
 }
 
@@ -311,12 +314,12 @@ void TstEditorTable::taxModes()
 
     CEditorPage &p = e.page();
     QCOMPARE(p.m_nTaxMode, mode);
-    const QList<int> captionIds = {1151, 1152, 1259};
+    const QList<int> captionIds = {IDC_TAX_CAPTION, IDC_SUM_CAPTION, IDC_TOTAL_CAPTION};
     for (int i = 0; i < captionIds.size(); ++i)
         if (!captions.at(i).isEmpty())
             QCOMPARE(p.itemText(captionIds.at(i)), captions.at(i));
     QCOMPARE(e.header(), captions.at(3));
-    const QList<int> figureIds = {1153, 1150, 1200, 1038};
+    const QList<int> figureIds = {IDC_SUBTOTAL, IDC_TAX, IDC_TOTAL, IDC_AMOUNT};
     for (int i = 0; i < figureIds.size(); ++i)
         if (!figures.at(i).isEmpty())
             QCOMPARE(p.itemText(figureIds.at(i)), figures.at(i));
@@ -329,7 +332,7 @@ void TstEditorTable::discountField_data()
 {
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("shown");
-    QTest::addColumn<QString>("amount");   // 1038: 11,000 after the discount
+    QTest::addColumn<QString>("amount");   // IDC_AMOUNT: 11,000 after the discount
 
     QTest::newRow("digits become a reduction") << "123" << "-123" << "10,877";
     QTest::newRow("thousands commas") << "12345678" << "-12,345,678" << "-12,334,678";
@@ -352,7 +355,7 @@ void TstEditorTable::discountField()
     e.newDocument();
     e.typeLine(0, QStringLiteral("A"), QStringLiteral("10"), QStringLiteral("1000"));
     CEditorPage &p = e.page();
-    auto *edit = p.itemAs<CMyEditNebiki>(1133);
+    auto *edit = p.itemAs<CMyEditNebiki>(IDC_DISCOUNT);
     QVERIFY(edit);
     // A click selects the whole figure, so typing replaces the "0".
     QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(3, 3));
@@ -368,8 +371,8 @@ void TstEditorTable::discountField()
             QTest::keyClick(edit, char(c.unicode()));
     }
     QCOMPARE(edit->text(), shown);
-    QCOMPARE(p.itemText(1038), amount);
-    QCOMPARE(p.itemText(1200), QStringLiteral("11,000"));
+    QCOMPARE(p.itemText(IDC_AMOUNT), amount);
+    QCOMPARE(p.itemText(IDC_TOTAL), QStringLiteral("11,000"));
     QVERIFY(f.boxes.boxes.isEmpty());
 }
 
@@ -395,22 +398,22 @@ void TstEditorTable::lockedDocument()
     p.m_bWorking = working;
 
     // The radio click is undone and the totals stay.
-    e.clickRadio(1021);
-    QCOMPARE(p.checkedRadio(1021), 1);
+    e.clickRadio(IDC_TAX_INCLUDED);
+    QCOMPARE(p.checkedRadio(IDC_TAX_INCLUDED), 1);
     QCOMPARE(p.m_nTaxMode, 1);
-    QCOMPARE(p.itemText(1200), QStringLiteral("1,100"));
+    QCOMPARE(p.itemText(IDC_TOTAL), QStringLiteral("1,100"));
     // No cell edit, no subtotal, no discount.
     e.click(2, 1);
     QVERIFY(!e.table().isEditing());
     e.click(0, 0);
-    QVERIFY(p.pressButton(1302));
+    QVERIFY(p.pressButton(IDC_INSERT_SUBTOTAL));
     QCOMPARE(e.rows().GetCellText(0, 1), QStringLiteral("A"));
-    auto *edit = p.itemAs<CMyEditNebiki>(1133);
+    auto *edit = p.itemAs<CMyEditNebiki>(IDC_DISCOUNT);
     QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(3, 3));
     QTest::keyClicks(edit, QStringLiteral("50"));
     QTest::keyClick(edit, Qt::Key_Delete);
     QCOMPARE(edit->text(), QStringLiteral("0"));
-    QCOMPARE(p.itemText(1038), QStringLiteral("1,100"));
+    QCOMPARE(p.itemText(IDC_AMOUNT), QStringLiteral("1,100"));
     QVERIFY(f.boxes.boxes.isEmpty());
 }
 

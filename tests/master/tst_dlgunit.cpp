@@ -193,7 +193,7 @@ void DlgUnitTest::editorSavesAndReleasesBlock()
     QVERIFY(boxes.texts().first().contains(QStringLiteral("[ PC2 ]")));
     QCOMPARE(dialogs.pendingScripts(), 0);
     QCOMPARE(dialogs.dialogs.size(), 4);
-    QCOMPARE(dialogs.dialogs.last().templateId, 167);   // no editor after the busy picker
+    QCOMPARE(dialogs.dialogs.last().templateId, IDD_UNIT);   // no editor after the busy picker
 }
 
 void DlgUnitTest::editorFailuresAndPlacement()

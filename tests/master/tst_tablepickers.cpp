@@ -72,7 +72,7 @@ void TablePickersTest::keypadAtTheQuantityCell()
     QTest::keyClick(t.editCtrl(), Qt::Key_Tab);
     QCOMPARE(t.model().GetCellText(0, 2), QStringLiteral("25"));
     QCOMPARE(t.model().GetCellText(0, 5), QStringLiteral("25,000"));
-    QCOMPARE(page.itemText(1006), QStringLiteral("25,000"));
+    QCOMPARE(page.itemText(TableOwnerPage::kSubtotal), QStringLiteral("25,000"));
 
     // "閉じる" leaves the cell's text alone.
     QTest::mouseClick(t.viewport(), Qt::LeftButton, {}, cellCentre(t, 0, 4));

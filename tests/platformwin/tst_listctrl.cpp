@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr int kList = 1172;   // the template's list view
+
 const char *const kTemplate = R"DLG(dialog 901 "一覧"
 size 300 200
 font "MS UI Gothic" 9
@@ -155,7 +157,7 @@ void TstListCtrl::scrollBarGoesThroughTheHook()
 void TstListCtrl::mouseSelectsAndNotifiesTheDialog()
 {
     CDialogBase dlg(listTemplate());
-    auto *list = dlg.replaceItem<CListCtrl>(1172);
+    auto *list = dlg.replaceItem<CListCtrl>(kList);
     QVERIFY(list);
     QCOMPARE(list->focusPolicy(), Qt::StrongFocus);   // the template's tabstop
     setUpColumns(*list);
@@ -169,11 +171,11 @@ void TstListCtrl::mouseSelectsAndNotifiesTheDialog()
             events << QStringLiteral("%1 %2,%3").arg(QLatin1String(name)).arg(list->LastNotifyItem()).arg(list->LastNotifySubItem());
         };
     };
-    dlg.onNotify(1172, Notify::Click, record("click"));
-    dlg.onNotify(1172, Notify::DblClk, record("dbl"));
-    dlg.onNotify(1172, Notify::RClick, record("right"));
-    dlg.onNotify(1172, Notify::SelChange, record("sel"));
-    dlg.onNotify(1172, Notify::ColumnClick, record("column"));
+    dlg.onNotify(kList, Notify::Click, record("click"));
+    dlg.onNotify(kList, Notify::DblClk, record("dbl"));
+    dlg.onNotify(kList, Notify::RClick, record("right"));
+    dlg.onNotify(kList, Notify::SelChange, record("sel"));
+    dlg.onNotify(kList, Notify::ColumnClick, record("column"));
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
 

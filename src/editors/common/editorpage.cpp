@@ -12,6 +12,7 @@
 
 #include "platform/core/env.h"
 #include "platform/core/messagebox.h"
+#include "resources/ids/editorpage.h"
 
 namespace {
 
@@ -24,7 +25,8 @@ const QString kFace = QStringLiteral("ＭＳ ゴシック");
 // The tax radios of a page, in the order of their modes.
 QList<int> taxRadios(const EditorKind &kind)
 {
-    return kind.hasNoTaxMode ? QList<int>{1021, 1022, 1237} : QList<int>{1021, 1022};
+    return kind.hasNoTaxMode ? QList<int>{IDC_TAX_INCLUDED, IDC_TAX_ADDED, IDC_TAX_EXCLUDED}
+                             : QList<int>{IDC_TAX_INCLUDED, IDC_TAX_ADDED};
 }
 
 } // namespace
@@ -48,36 +50,36 @@ CEditorPage::CEditorPage(const EditorKind &kind, QWidget *parent)
 {
     if (!m_kind.doc.hasLineItems)
         return;
-    onCommand(1299, [this] { OnBnClickedButtonArrow(); });
-    onCommand(1300, [this] { OnBnClickedButtonUndo(); });
-    onCommand(1301, [this] { OnBnClickedButtonRedo(); });
-    onCommand(1302, [this] { OnBnClickedButtonSubtotal(); });
+    onCommand(IDC_CELL_DIRECTION, [this] { OnBnClickedButtonArrow(); });
+    onCommand(IDC_UNDO, [this] { OnBnClickedButtonUndo(); });
+    onCommand(IDC_REDO, [this] { OnBnClickedButtonRedo(); });
+    onCommand(IDC_INSERT_SUBTOTAL, [this] { OnBnClickedButtonSubtotal(); });
     for (int id : taxRadios(m_kind))
         onCommand(id, [this, id] { OnBnClickedRadioTax(id); });
-    onMessage(UM_UNDO_SAVED, [this](quintptr, qintptr) { enableItem(1300, true); });
-    onMessage(UM_REDO_CLEARED, [this](quintptr, qintptr) { enableItem(1301, false); });
+    onMessage(UM_UNDO_SAVED, [this](quintptr, qintptr) { enableItem(IDC_UNDO, true); });
+    onMessage(UM_REDO_CLEARED, [this](quintptr, qintptr) { enableItem(IDC_REDO, false); });
     onMessage(UM_KEY_UNDO, [this](quintptr, qintptr) {
-        if (isItemEnabled(1300))
+        if (isItemEnabled(IDC_UNDO))
             OnBnClickedButtonUndo();
     });
     onMessage(UM_KEY_REDO, [this](quintptr, qintptr) {
-        if (isItemEnabled(1301))
+        if (isItemEnabled(IDC_REDO))
             OnBnClickedButtonRedo();
     });
 
     // The figures the totals write and read through the data exchange.
-    bindRadio(1021, &m_nTaxMode);
-    bindText(1039, &m_strCostTotal);
-    bindText(1244, &m_strMargin);
+    bindRadio(IDC_TAX_INCLUDED, &m_nTaxMode);
+    bindText(IDC_COST_TOTAL, &m_strCostTotal);
+    bindText(IDC_MARGIN, &m_strMargin);
     if (m_kind.doc.hasTax) {
-        bindText(1038, &m_strAmount);
-        bindText(1153, &m_strSubtotal);
-        bindText(1150, &m_strTax);
-        bindText(1151, &m_strTaxCaption);
-        bindText(1200, &m_strTotal);
-        bindText(1133, &m_strDiscount);
+        bindText(IDC_AMOUNT, &m_strAmount);
+        bindText(IDC_SUBTOTAL, &m_strSubtotal);
+        bindText(IDC_TAX, &m_strTax);
+        bindText(IDC_TAX_CAPTION, &m_strTaxCaption);
+        bindText(IDC_TOTAL, &m_strTotal);
+        bindText(IDC_DISCOUNT, &m_strDiscount);
     } else {
-        bindText(1038, &m_strSubtotal);   // the statement's total
+        bindText(IDC_AMOUNT, &m_strSubtotal);   // the statement's total
     }
 }
 
@@ -109,15 +111,15 @@ bool CEditorPage::OnInitDialog()
 void CEditorPage::setUpItemTable()
 {
     if (displaySettings().genka == 1)
-        for (int id : {1154, 1039, 1243, 1244})
+        for (int id : {IDC_COST_TOTAL_CAPTION, IDC_COST_TOTAL, IDC_MARGIN_CAPTION, IDC_MARGIN})
             showItem(id, false);
 
     const char letter = char(m_kind.doc.letter.toLatin1());
-    m_table = replaceItem<CTableTwinSNM>(1172);
+    m_table = replaceItem<CTableTwinSNM>(IDC_ITEM_TABLE);
     m_table->setHowClass(letter);
     m_table->setUpRows(getPrintDirection(m_kind.doc.letter));
     if (m_kind.doc.hasTax) {
-        m_editDiscount = replaceItem<CMyEditNebiki>(1133);
+        m_editDiscount = replaceItem<CMyEditNebiki>(IDC_DISCOUNT);
         m_editDiscount->setTable(m_table);
         m_editDiscount->setHowClass(letter);
     }
@@ -130,15 +132,15 @@ void CEditorPage::setUpItemTable()
     // Looks: the amount in its own large font and, like the total with tax,
     // in purple; the small captions; the radios painted as labels; the
     // discount in red.
-    if (QWidget *amount = item(1038))
+    if (QWidget *amount = item(IDC_AMOUNT))
         amount->setFont(platform::pointFont(kFace, m_kind.doc.hasTax ? 120 : 110, platform::screenDpiY(), 600));
-    for (int id : {1154, 1243, 1201})
+    for (int id : {IDC_COST_TOTAL_CAPTION, IDC_MARGIN_CAPTION, IDC_DISCOUNT_CAPTION})
         if (QWidget *w = item(id))
             w->setFont(platform::pointFont(kFace, 90, platform::screenDpiY()));
-    setItemColors(1038, kValueText);
+    setItemColors(IDC_AMOUNT, kValueText);
     if (m_kind.doc.hasTax) {
-        setItemColors(1200, kValueText);
-        setItemColors(1133, kDiscountText);
+        setItemColors(IDC_TOTAL, kValueText);
+        setItemColors(IDC_DISCOUNT, kDiscountText);
     }
     for (int id : taxRadios(m_kind))
         setItemColors(id, kLabelText);
@@ -149,13 +151,13 @@ void CEditorPage::setUpItemTable()
             label->setFitText(true);
 
     const QString stop = m_kind.doc.hasTax ? QStringLiteral("。") : QString();
-    setToolTip(1299, QStringLiteral("セル移動方向") + stop);
-    setToolTip(1300, QStringLiteral("履歴 戻る") + stop);
-    setToolTip(1301, QStringLiteral("履歴 進む") + stop);
-    setToolTip(1302, QStringLiteral("指定行に 【小計】 を挿入") + stop);
+    setToolTip(IDC_CELL_DIRECTION, QStringLiteral("セル移動方向") + stop);
+    setToolTip(IDC_UNDO, QStringLiteral("履歴 戻る") + stop);
+    setToolTip(IDC_REDO, QStringLiteral("履歴 進む") + stop);
+    setToolTip(IDC_INSERT_SUBTOTAL, QStringLiteral("指定行に 【小計】 を挿入") + stop);
 
     // The table keeps its place and width; its bottom follows the page's.
-    m_rcTable = itemRect(1172);
+    m_rcTable = itemRect(IDC_ITEM_TABLE);
     const int templateHeight = mapDialogRect(QRect(QPoint(0, 0), dialogTemplate().size)).height();
     m_nTableBottomMargin = templateHeight - (m_rcTable.top() + m_rcTable.height());
     layoutTable(height());
@@ -194,7 +196,7 @@ void CEditorPage::setTaxLabels()
         return;
     if (!m_kind.doc.hasTax) {
         const bool added = m_nTaxMode == TaxAdded;
-        setItemText(1152, added ? QStringLiteral("合計(税別)") : QStringLiteral("合計(税込)"));
+        setItemText(IDC_SUM_CAPTION, added ? QStringLiteral("合計(税別)") : QStringLiteral("合計(税込)"));
         m_table->SetAmountHeader(added ? QStringLiteral("金額(税別)") : QStringLiteral("金額(税込)"));
         return;
     }
@@ -219,9 +221,9 @@ void CEditorPage::setTaxLabels()
         sumCaption = QStringLiteral("合計(税込)");
     }
     m_table->SetAmountHeader(amountHeader);
-    setItemText(1152, sumCaption);
+    setItemText(IDC_SUM_CAPTION, sumCaption);
     if (m_kind.hasNoTaxMode)
-        setItemText(1259, totalCaption);
+        setItemText(IDC_TOTAL_CAPTION, totalCaption);
 }
 
 void CEditorPage::OnSize(int, int cy)
@@ -234,7 +236,7 @@ void CEditorPage::layoutTable(int height)
     if (!m_table)
         return;
     const int h = std::max(0, height - m_nTableBottomMargin - m_rcTable.top());
-    moveItem(1172, QRect(m_rcTable.left(), m_rcTable.top(), m_rcTable.width(), h));
+    moveItem(IDC_ITEM_TABLE, QRect(m_rcTable.left(), m_rcTable.top(), m_rcTable.width(), h));
 }
 
 int CEditorPage::askSave()
@@ -311,7 +313,7 @@ void CEditorPage::newDocument(bool setDefaults, bool scrollTop)
         m_strNo = CCommonMdb::getOriginNumberM(index, m_kind.doc.numberLetter).value_or(QString());
     m_strSign = GetProfileString(kSecSet, QStringLiteral("Sign"));
     if (m_kind.setsOwnCaption)
-        setItemText(1075, m_kind.doc.name + QStringLiteral(" 新規作成"));
+        setItemText(IDC_INPUT_GROUP, m_kind.doc.name + QStringLiteral(" 新規作成"));
 }
 
 bool CEditorPage::isSubmitted() const
@@ -341,7 +343,7 @@ void CEditorPage::OnBnClickedRadioTax(int id)
     if (isLocked()) {
         // The click is undone.
         m_nTaxMode = m_nTaxModeSaved;
-        checkRadio(1021, m_nTaxMode);
+        checkRadio(IDC_TAX_INCLUDED, m_nTaxMode);
         return;
     }
     // The totals read the new mode from the radios.
@@ -367,8 +369,8 @@ void CEditorPage::stepHistory(bool redo)
     m_table->EndCellEdit();
     const bool more = redo ? m_table->Redo() : m_table->Undo();
     m_table->CalcTotals();
-    enableItem(redo ? 1301 : 1300, more);
-    enableItem(redo ? 1300 : 1301, true);
+    enableItem(redo ? IDC_REDO : IDC_UNDO, more);
+    enableItem(redo ? IDC_UNDO : IDC_REDO, true);
     m_table->SetTableFocus();
 }
 
@@ -385,6 +387,6 @@ void CEditorPage::OnBnClickedButtonArrow()
         return;
     DisplaySettings &s = displaySettings();
     s.cellDirect = s.cellDirect == 0 ? 1 : 0;
-    setItemText(1299, s.cellDirect == 0 ? QStringLiteral("→") : QStringLiteral("↓"));
+    setItemText(IDC_CELL_DIRECTION, s.cellDirect == 0 ? QStringLiteral("→") : QStringLiteral("↓"));
     WriteProfileInt(kSecSet, QStringLiteral("CellDirect"), s.cellDirect);
 }

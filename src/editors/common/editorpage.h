@@ -7,9 +7,10 @@
 // defaults for new documents into it first, and switches its new, sync,
 // arrow and history buttons when it shows it.
 //
-// The pages with items hold the line-item table (1172) and show what it
-// computes: the subtotal, tax, total, discount, cost total and margin, by
-// the tax mode of the radios 1021 "税込", 1022 "税別" (1237 "税抜き").
+// The pages with items hold the line-item table (IDC_ITEM_TABLE) and show
+// what it computes: the subtotal, tax, total, discount, cost total and
+// margin, by the tax mode of the radios "税込", "税別" ("税抜き"). The
+// controls' names are in resources/ids/editorpage.h.
 
 #include "controls/celltwinsnm.h"
 #include "platform/win/dialogbase.h"
@@ -23,8 +24,8 @@
 struct EditorKind {
     const DocKind &doc;
     QColor pageColour;
-    bool hasNoTaxMode;     // radio 1237 "税抜き"; caption 1259 follows the tax mode
-    bool setsOwnCaption;   // the page names its own form in group box 1075 (orders)
+    bool hasNoTaxMode;     // radio "税抜き"; IDC_TOTAL_CAPTION follows the tax mode
+    bool setsOwnCaption;   // the page names its own form in IDC_INPUT_GROUP (orders)
 };
 
 // The description of the editor of a kind letter (S, N, M, D, R, O).
@@ -65,15 +66,15 @@ public:
     QString m_strWorkingPC;        // ... and its name
 
     // The figures of the totals as the page shows them (the item table
-    // writes them; the statement shows its subtotal in 1038).
-    QString m_strAmount;           // 1038: total after the rounding discount
-    QString m_strSubtotal;         // 1153: the line amounts before tax
-    QString m_strCostTotal;        // 1039
-    QString m_strMargin;           // 1244, percent
-    QString m_strTax;              // 1150 (or "別途必要")
-    QString m_strTotal;            // 1200: total with tax
-    QString m_strDiscount;         // 1133: the rounding discount as typed
-    QString m_strTaxCaption;       // 1151
+    // writes them; the statement shows its subtotal in IDC_AMOUNT).
+    QString m_strAmount;           // IDC_AMOUNT: total after the rounding discount
+    QString m_strSubtotal;         // IDC_SUBTOTAL: the line amounts before tax
+    QString m_strCostTotal;        // IDC_COST_TOTAL
+    QString m_strMargin;           // IDC_MARGIN, percent
+    QString m_strTax;              // IDC_TAX (or "別途必要")
+    QString m_strTotal;            // IDC_TOTAL: total with tax
+    QString m_strDiscount;         // IDC_DISCOUNT: the rounding discount as typed
+    QString m_strTaxCaption;       // IDC_TAX_CAPTION
 
     // 1: the page may be left (nothing to save, saved, or not to be
     // saved); 0: stay (cancelled, or the save failed).
@@ -100,8 +101,9 @@ public:
 
     // The item table; null on the receipt page.
     CTableTwinSNM *table() const { return m_table; }
-    // The captions that follow the tax mode: 1151, 1152, 1259, the amount
-    // column's heading, and the tax figure of the mode without tax.
+    // The captions that follow the tax mode: IDC_TAX_CAPTION, IDC_SUM_CAPTION,
+    // IDC_TOTAL_CAPTION, the amount column's heading, and the tax figure of
+    // the mode without tax.
     void setTaxLabels();
 
     // What the item table asks.

@@ -1,5 +1,5 @@
 #pragma once
-// CMyEditNebiki: the rounding-discount field (端数値引, edit 1133) of the
+// CMyEditNebiki: the rounding-discount field (端数値引, IDC_DISCOUNT) of the
 // editor pages with items. It holds nothing or a whole amount typed as a
 // negative number with thousands commas, and the page's totals follow every
 // change of it. A document that is submitted or held by another computer

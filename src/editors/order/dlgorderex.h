@@ -1,5 +1,5 @@
 #pragma once
-// The order editor page (page 10 of the page view); it names its own form in group box 1075.
+// The order editor page (page 10 of the page view); it names its own form in IDC_INPUT_GROUP.
 
 #include "editors/common/editorpage.h"
 
