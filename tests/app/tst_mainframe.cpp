@@ -295,7 +295,7 @@ void TstMainFrame::editorsAreAskedInTheirOrder_data()
     QTest::newRow("neither saved") << "MS" << QList<int>{IDNO, IDNO} << QStringList{"請求書の保存", "見積書の保存"}
                                    << 3;
     // Documents cannot be stored yet: "Yes" says so and the invoice stays.
-    QTest::newRow("yes stores nothing") << "MS" << QList<int>{IDYES} << QStringList{"請求書の保存", "請求書の保存"}
+    QTest::newRow("yes stores nothing") << "MS" << QList<int>{IDYES, IDOK} << QStringList{"請求書の保存", "請求書の保存"}
                                         << 5;
     QTest::newRow("all six, in the fixed order")
         << "ORDMNS" << QList<int>{IDNO, IDNO, IDNO, IDNO, IDNO, IDNO}

@@ -202,6 +202,7 @@ void TableTwinSnmTest::typingCommitsAndTotals()
     // A click on the lower row of the quantity edits the pair's quantity.
     p.click(1, 2);
     QCOMPARE(p.at(), QStringLiteral("0,2"));
+    boxes.answer(IDOK);
     p.type(QStringLiteral("12a34"));   // the letter is refused while typing, with a word
     QCOMPARE(p.edit().text(), QStringLiteral("1,234"));
     QCOMPARE(boxes.texts(), QStringList{notNumberMessage(QStringLiteral("a"), QStringLiteral("数量"))});
@@ -259,6 +260,7 @@ void TableTwinSnmTest::fullWidthNumbers()
     Settings settings;
     Page p;
     ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK, int(refused.size()));
     p.m().SetCellText(0, 2, QStringLiteral("1"));   // an amount of a line with its quantity
     p.click(0, column);
     QCOMPARE(p.at(), QStringLiteral("0,%1").arg(column));

@@ -7,6 +7,7 @@
 
 #include "controls/tabletwinsnm.h"
 #include "editors/common/myeditnebiki.h"
+#include "resources/ids/editorpage.h"
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -38,12 +39,9 @@ class TstEditorKeys : public QObject
 {
     Q_OBJECT
 
+    const platform::ClockSeam::Installer m_clock{[] { return QDateTime(QDate(2025, 3, 7), QTime(12, 0), Qt::UTC); }};
+
 private slots:
-    void init()
-    {
-        platform::setClock([] { return QDateTime(QDate(2025, 3, 7), QTime(12, 0), Qt::UTC); });
-    }
-    void cleanup() { platform::setClock({}); }
 
     void editorPagesStay_data();
     void editorPagesStay();
@@ -110,10 +108,10 @@ void TstEditorKeys::editorPagesStay()
         press(t, Qt::Key_Return);
         press(t, Qt::Key_Escape);
         QVERIFY(stays(f, page));
-        handled << 1172;
+        handled << IDC_ITEM_TABLE;
 
         // The discount: Enter moves on, Esc keeps the figure.
-        if (auto *discount = p.itemAs<CMyEditNebiki>(1133)) {
+        if (auto *discount = p.itemAs<CMyEditNebiki>(IDC_DISCOUNT)) {
             QTest::mouseClick(discount, Qt::LeftButton, {}, QPoint(3, 3));
             QTest::keyClick(discount, Qt::Key_5);
             QCOMPARE(discount->text(), QStringLiteral("-5"));
@@ -124,20 +122,20 @@ void TstEditorKeys::editorPagesStay()
             QVERIFY(stays(f, page));
             QVERIFY(!discount->hasFocus());
             QCOMPARE(discount->text(), QStringLiteral("-5"));
-            handled << 1133;
+            handled << IDC_DISCOUNT;
         }
         // Each tax radio keeps its choice.
-        for (int id : {1021, 1022, 1237}) {
+        for (int id : {IDC_TAX_INCLUDED, IDC_TAX_ADDED, IDC_TAX_EXCLUDED}) {
             auto *radio = p.itemAs<QRadioButton>(id);
             if (!radio || !p.isItemShown(id))
                 continue;
-            const int mode = p.checkedRadio(1021);
+            const int mode = p.checkedRadio(IDC_TAX_INCLUDED);
             radio->setFocus();
             press(radio, Qt::Key_Escape);
             QVERIFY(stays(f, page));
             press(radio, Qt::Key_Return);
             QVERIFY(stays(f, page));
-            QCOMPARE(p.checkedRadio(1021), mode);
+            QCOMPARE(p.checkedRadio(IDC_TAX_INCLUDED), mode);
             handled << id;
         }
     }
@@ -167,8 +165,8 @@ void TstEditorKeys::editorPagesStay()
         QCOMPARE(t->model().GetCellText(0, 1), QStringLiteral("Desk"));
         QCOMPARE(t->model().GetCellText(1, 1), QStringLiteral("oak"));
     }
-    if (p.item(1133))
-        QCOMPARE(p.itemText(1133), QStringLiteral("-5"));
+    if (p.item(IDC_DISCOUNT))
+        QCOMPARE(p.itemText(IDC_DISCOUNT), QStringLiteral("-5"));
     QVERIFY(f.boxes.boxes.isEmpty());
 }
 

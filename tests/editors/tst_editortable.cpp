@@ -428,16 +428,16 @@ void TstEditorTable::yesStoresNothingYet()
     e.typeLine(0, QStringLiteral("Desk"), QStringLiteral("2"), QStringLiteral("1500"));
     QVERIFY(e.page().isModified());
     const QString notStored = QStringLiteral("この版では見積書を保存できません。\n入力した内容は保存されていません。");
-    for (int command : {32788, 32784}) {   // 見積書 新規作成, 見積書 リスト
+    for (int command : {ID_MITUMORI_NEW, ID_MITUMORI_LIST}) {   // 見積書 新規作成, 見積書 リスト
         f.boxes.clear();
-        f.boxes.answers << IDYES;
+        f.boxes.answers << IDYES << IDOK;   // save? yes; the notice that nothing was stored
         QVERIFY(f.frame()->commandMenu()->trigger(command));
         e.deliver();
         QCOMPARE(f.boxes.captions(), (QStringList{QStringLiteral("見積書の保存"), QStringLiteral("見積書の保存")}));
         QCOMPARE(f.boxes.texts().at(1), notStored);
         QCOMPARE(f.view()->currentPage(), 4);
         QCOMPARE(e.rows().GetCellText(0, 1), QStringLiteral("Desk"));
-        QCOMPARE(e.page().itemText(1153), QStringLiteral("3,000"));
+        QCOMPARE(e.page().itemText(IDC_SUBTOTAL), QStringLiteral("3,000"));
         QVERIFY(e.page().isModified());
     }
 }
@@ -488,8 +488,8 @@ void TstEditorTable::figuresShowWhole()
         e.table().CalcTotals();
     }
     if (!margin.isEmpty())
-        QCOMPARE(p.itemText(1244), margin);
-    QVERIFY(p.figureLabels().contains(1244));
+        QCOMPARE(p.itemText(IDC_MARGIN), margin);
+    QVERIFY(p.figureLabels().contains(IDC_MARGIN));
     for (int id : p.figureLabels()) {
         auto *label = p.itemAs<CStatic>(id);
         QVERIFY(label && label->isVisible());

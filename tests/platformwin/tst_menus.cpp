@@ -131,23 +131,23 @@ void TstMenus::greyedItemsShowTheirPromptToo()
     QMenu *popup = bar.actions().at(1)->menu();
     popup->popup(QPoint(20, 20));
     QVERIFY(QTest::qWaitForWindowExposed(popup));
-    QVERIFY(!menu.isEnabled(32905));
+    QVERIFY(!menu.isEnabled(ID_CALCULATOR));
 
     // The pointer on the greyed item highlights it and shows its prompt ...
-    const QRect greyed = popup->actionGeometry(menu.action(32905));
+    const QRect greyed = popup->actionGeometry(menu.action(ID_CALCULATOR));
     QTest::mouseMove(popup, greyed.center());
     QTRY_COMPARE(pane.value(pane.size() - 1), QStringLiteral("電卓の起動"));
-    QCOMPARE(popup->activeAction(), menu.action(32905));
+    QCOMPARE(popup->activeAction(), menu.action(ID_CALCULATOR));
     // ... and choosing it does nothing.
     QTest::mouseClick(popup, Qt::LeftButton, {}, greyed.center());
     QVERIFY(routed.isEmpty());
 
     // The arrow keys stop on it too.
-    popup->setActiveAction(menu.action(32885));
+    popup->setActiveAction(menu.action(ID_PERSONAL_SET));
     pane.clear();
     QTest::keyClick(popup, Qt::Key_Down);   // the sub-menu "詳細"
     QTest::keyClick(popup, Qt::Key_Down);
-    QCOMPARE(popup->activeAction(), menu.action(32905));
+    QCOMPARE(popup->activeAction(), menu.action(ID_CALCULATOR));
     QCOMPARE(pane.value(pane.size() - 1), QStringLiteral("電卓の起動"));
     popup->close();
 }

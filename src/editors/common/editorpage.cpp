@@ -87,9 +87,9 @@ QList<int> CEditorPage::figureLabels() const
 {
     if (!m_kind.doc.hasLineItems)
         return {};
-    QList<int> ids{1038, 1039, 1244};
+    QList<int> ids{IDC_AMOUNT, IDC_COST_TOTAL, IDC_MARGIN};
     if (m_kind.doc.hasTax)
-        ids << 1153 << 1150 << 1200;
+        ids << IDC_SUBTOTAL << IDC_TAX << IDC_TOTAL;
     return ids;
 }
 
