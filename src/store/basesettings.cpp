@@ -49,13 +49,6 @@ QStringList &loadBaseSettings(bool *readable)
     QString line;
     for (int i = 0; i < BaseSettingsLineCount && file.readString(line); ++i)
         s[i] = line;
-    if (!file.decodedCleanly()) {
-        // Bytes that are not Shift-JIS would be lost by a save.
-        if (readable)
-            *readable = false;
-        MessageBoxEx(path + QStringLiteral("\n基本設定ファイルに読み取れない文字があります。"),
-                     QStringLiteral("基本設定の読み込みエラー"), MB_OK | MB_ICONWARNING);
-    }
     return s;
 }
 

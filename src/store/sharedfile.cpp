@@ -191,7 +191,7 @@ SharedFile::ReadResult SharedFile::read(QStringList &lines, bool forWrite)
     for (int attempt = 0;; ++attempt) {
         const FileIdentity before = fileIdentity(m_path);
         TextFile in;
-        if (kind != 1 || !in.open(m_path, TextFile::Read) || (forWrite && !in.decodedCleanly())) {
+        if (kind != 1 || !in.open(m_path, TextFile::Read)) {
             fail(m_texts.unreadable);
             return Failed;
         }

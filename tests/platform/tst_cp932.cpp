@@ -19,6 +19,9 @@ private slots:
     void makeStorable_data();
     void makeStorable();
     void windowsFileRoundTripsByteForByte();
+    void bytesThatAreNotCp932AreCarried_data();
+    void bytesThatAreNotCp932AreCarried();
+    void everyRefusedPairComesBackByteForByte();
     void unencodableTextNeverReachesAFile();
     void textFileLineRules();
 };
@@ -32,6 +35,7 @@ void TestCp932::byteLength_data()
     QTest::newRow("half-width kana") << "ｱｲｳ" << 3;
     QTest::newRow("mixed") << "A①ｱ髙" << 6;
     QTest::newRow("empty") << "" << 0;
+    QTest::newRow("carried bytes count one each") << u"能\uF793\uF7FF"_qs << 4;
 }
 
 void TestCp932::byteLength()
@@ -53,6 +57,7 @@ void TestCp932::cutNeverSplitsACharacter_data()
     QTest::newRow("half-width kana are single") << "ｱｲｳｴ" << 3 << "ｱｲｳ";
     QTest::newRow("nothing fits") << "請" << 1 << "";
     QTest::newRow("shorter than limit") << "abc" << 80 << "abc";
+    QTest::newRow("a carried byte is one byte") << u"能\uF793a"_qs << 3 << u"能\uF793"_qs;
 }
 
 void TestCp932::cutNeverSplitsACharacter()
@@ -87,6 +92,8 @@ void TestCp932::makeStorable_data()
     QTest::newRow("euro refused") << QStringLiteral("5€") << QStringLiteral("5€") << QStringLiteral("€");
     QTest::newRow("emoji refused once") << QStringLiteral("a😀b😀") << QStringLiteral("a😀b😀") << QStringLiteral("😀");
     QTest::newRow("plain") << QStringLiteral("㈱髙①ｱ") << QStringLiteral("㈱髙①ｱ") << QString();
+    // Only a stored file brings carried bytes; typing or pasting never does.
+    QTest::newRow("carried-byte character refused") << u"a\uF793"_qs << u"a\uF793"_qs << u"\uF793"_qs;
 }
 
 void TestCp932::makeStorable()
@@ -135,6 +142,83 @@ void TestCp932::windowsFileRoundTripsByteForByte()
     QFile back(copy);
     QVERIFY(back.open(QIODevice::ReadOnly));
     QCOMPARE(back.readAll(), original);
+}
+
+void TestCp932::bytesThatAreNotCp932AreCarried_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("shown");
+    // 能登商店 = 94 5C 93 6F 8F A4 93 58
+    QTest::newRow("lone lead byte before a TAB") << QByteArray("\x94\x5c\x93\tS") << u"能\uFFFD\tS"_qs;
+    QTest::newRow("lone lead byte before a line end") << QByteArray("a\x93\r\nb") << u"a\uFFFD\r\nb"_qs;
+    QTest::newRow("lone lead byte at the end") << QByteArray("\x94\x5c\x93") << u"能\uFFFD"_qs;
+    QTest::newRow("lead byte and a byte no trail") << QByteArray("\x81\x7f\x81\xfd") << u"\uFFFD\x7f\uFFFD\uFFFD"_qs;
+    QTest::newRow("bytes no character starts with") << QByteArray("\x80\xa0\xfd\xfe\xff") << QString(5, QChar(0xFFFD));
+    QTest::newRow("unassigned double-byte code") << QByteArray("\x85\x40\x93\x58") << u"\uFFFD@店"_qs;
+    QTest::newRow("user-defined character stays one") << QByteArray("\xf0\x40") << u"\uE000"_qs;
+    QTest::newRow("half-width kana beside") << QByteArray("\xb1\xa0\xb2") << u"ｱ\uFFFDｲ"_qs;
+    // The converter would swap these controls as IBM code pages do.
+    QTest::newRow("controls beside kanji") << QByteArray("\x1a\x1c\x7f\x88\x9f") << u"\x1a\x1c\x7f亜"_qs;
+}
+
+void TestCp932::bytesThatAreNotCp932AreCarried()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, shown);
+    bool ok = true;
+    const QString text = sjis::decode(bytes, &ok);
+    QCOMPARE(sjis::displayText(text), shown);
+    QCOMPARE(ok, !shown.contains(QChar::ReplacementCharacter));
+    bool encoded = false;
+    QCOMPARE(sjis::encode(text, &encoded), bytes);
+    QVERIFY(encoded);
+    QCOMPARE(sjis::byteLength(text), int(bytes.size()));
+
+    // Through a file: read, kept, and written back as it came.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.txt"));
+    QFile raw(path);
+    QVERIFY(raw.open(QIODevice::WriteOnly));
+    raw.write(bytes + "\r\nnext\r\n");
+    raw.close();
+    TextFile in;
+    QVERIFY(in.open(path, TextFile::Read));
+    QStringList lines;
+    QString line;
+    while (in.readString(line))
+        lines << line;
+    QCOMPARE(lines.size(), int(bytes.count('\n')) + 2);
+    QCOMPARE(lines.last(), u"next"_qs);
+    TextFile out;
+    QVERIFY(out.open(path, TextFile::Write));
+    for (const QString &l : lines)
+        QVERIFY(out.writeLine(l));
+    QVERIFY(out.close());
+    QVERIFY(raw.open(QIODevice::ReadOnly));
+    QCOMPARE(raw.readAll(), bytes + "\r\nnext\r\n");
+}
+
+void TestCp932::everyRefusedPairComesBackByteForByte()
+{
+    // Every two-byte sequence, alone and between ASCII: what the converter
+    // refuses is carried and comes back exactly; what it knows reads the
+    // same again (CP932's duplicate codes, e.g. NEC and IBM kanji, may be
+    // written as the other one, as Windows does).
+    for (int a = 0x80; a <= 0xFF; ++a) {
+        for (int b = 0; b <= 0xFF; ++b) {
+            QByteArray pair(2, '\0');
+            pair[0] = char(a);
+            pair[1] = char(b);
+            for (const QByteArray &bytes : {pair, "x" + pair + "\t"}) {
+                bool clean = false;
+                const QString text = sjis::decode(bytes, &clean);
+                bool encoded = false;
+                const QByteArray back = sjis::encode(text, &encoded);
+                if (!encoded || (!clean && back != bytes) || sjis::decode(back) != text)
+                    QFAIL(qPrintable(QStringLiteral("%1 %2").arg(a, 2, 16).arg(b, 2, 16)));
+            }
+        }
+    }
 }
 
 void TestCp932::unencodableTextNeverReachesAFile()

@@ -30,8 +30,8 @@ private slots:
     void missingFileAfterALoadKeepsTheOtherLines();
     void otherLineCountsNeverCrash_data();
     void otherLineCountsNeverCrash();
-    void unreadableFileIsReportedAndNotToBeWrittenOver_data();
     void unreadableFileIsReportedAndNotToBeWrittenOver();
+    void bytesThatAreNotShiftJisAreCarried();
 };
 
 void TestBaseSettings::windowsFileLoadsEveryLine()
@@ -133,21 +133,10 @@ void TestBaseSettings::otherLineCountsNeverCrash()
     QCOMPARE(loadBaseSettings(), expected);
 }
 
-void TestBaseSettings::unreadableFileIsReportedAndNotToBeWrittenOver_data()
-{
-    QTest::addColumn<bool>("folder");
-    QTest::newRow("a folder in its place") << true;
-    QTest::newRow("bytes that are not Shift-JIS") << false;
-}
-
 void TestBaseSettings::unreadableFileIsReportedAndNotToBeWrittenOver()
 {
-    QFETCH(bool, folder);
     TestStore store;
-    if (folder)
-        QVERIFY(QDir().mkpath(getMyCompanyDst() + u"/x"_qs));
-    else
-        TestStore::writeBytes(getMyCompanyDst(), "\x81\x20\xff\r\n");
+    QVERIFY(QDir().mkpath(getMyCompanyDst() + u"/x"_qs));   // a folder in its place
     ScriptedMessageBoxes boxes;
     boxes.answer(IDOK);
     bool readable = true;
@@ -156,8 +145,22 @@ void TestBaseSettings::unreadableFileIsReportedAndNotToBeWrittenOver()
     QCOMPARE(boxes.boxes.size(), 1);
     QCOMPARE(boxes.boxes[0].caption, u"基本設定の読み込みエラー"_qs);
     QVERIFY(boxes.boxes[0].text.startsWith(getMyCompanyDst() + u'\n'));
-    if (folder)
-        QCOMPARE(baseSettingsLine(BaseTaxRate), u"10"_qs);
+    QCOMPARE(baseSettingsLine(BaseTaxRate), u"10"_qs);
+}
+
+void TestBaseSettings::bytesThatAreNotShiftJisAreCarried()
+{
+    // A company name cut inside a character on a Windows computer.
+    TestStore store;
+    TestStore::writeBytes(getMyCompanyDst(), "\x81\x20\xff\r\n\x94\x5c\x93\r\n");
+    ScriptedMessageBoxes boxes;
+    bool readable = false;
+    loadBaseSettings(&readable);
+    QVERIFY(readable);
+    QVERIFY(boxes.boxes.isEmpty());
+    QCOMPARE(sjis::encode(baseSettingsLine(0)), QByteArray("\x81\x20\xff"));
+    QCOMPARE(sjis::encode(baseSettingsLine(1)), QByteArray("\x94\x5c\x93"));
+    QCOMPARE(sjis::displayText(baseSettingsLine(1)), u"能\uFFFD"_qs);
 }
 
 QTEST_GUILESS_MAIN(TestBaseSettings)

@@ -1,5 +1,6 @@
 // Document numbering against the year index.
 #include "store/commonmdb.h"
+#include "store/sharedfile.h"
 
 #include "helper_store.h"
 
@@ -42,6 +43,7 @@ private slots:
     void unreadableIndexIsAnErrorNeverFree();
     void numberExists_data();
     void numberExists();
+    void indexWithBytesThatAreNotShiftJis();
 };
 
 void TestCommonMdb::nextNumber_data()
@@ -156,6 +158,31 @@ void TestCommonMdb::numberExists()
     bool ok = false;
     QCOMPARE(CCommonMdb::isNumberExist(inx, number, &ok), exists);
     QVERIFY(ok);
+}
+
+void TestCommonMdb::indexWithBytesThatAreNotShiftJis()
+{
+    // A Windows computer cut a customer name after the lead byte of 店.
+    TestStore store;
+    const QString inx = getSkInx(u"2026"_qs);
+    const QByteArray cut("1\tS26-121301\t2026\t12\x8c\x8e" "13\x93\xfa\t\x8e\x52\x93\x63\t\x94\x5c\x93\x6f\x8f\xa4\x93\t\xff\r\n");
+    const QByteArray before = TestStore::windowsLines({row(u"S26-121302"_qs)}) + cut;
+    TestStore::writeBytes(inx, before);
+    ScriptedMessageBoxes boxes;
+
+    // Numbering and the number test see every row ...
+    QCOMPARE(CCommonMdb::getOriginNumberM(inx, u'S'), std::optional<QString>(u"S26-121303"_qs));
+    bool ok = false;
+    QVERIFY(CCommonMdb::isNumberExist(inx, u"S26-121301"_qs, &ok));
+    QVERIFY(ok);
+
+    // ... and a save of that year keeps the row byte for byte.
+    QVERIFY(replaceSharedFile(inx, yearIndexTexts(u"請求書"_qs, u"test"_qs), [](QStringList &lines) {
+        lines.prepend(row(u"S26-121303"_qs));
+        return true;
+    }));
+    QCOMPARE(TestStore::readBytes(inx), TestStore::windowsLines({row(u"S26-121303"_qs)}) + before);
+    QVERIFY(boxes.boxes.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestCommonMdb)

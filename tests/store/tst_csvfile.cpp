@@ -14,6 +14,7 @@ private slots:
     void emptyLineDoesNotEndReading();
     void getFieldOutOfRange();
     void writeLine();
+    void bytesThatAreNotShiftJisSurviveAReadAndAWrite();
 };
 
 void TestCsvFile::split_data()
@@ -105,6 +106,39 @@ void TestCsvFile::writeLine()
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("a\t\tc\r\n\r\n"));
     QCOMPARE(CCsvFile::joinFields({}), QString());
+}
+
+void TestCsvFile::bytesThatAreNotShiftJisSurviveAReadAndAWrite()
+{
+    // A customer name cut after the lead byte of 店 on a Windows computer,
+    // and a stray 0xFF.
+    const QByteArray windows("1\tS26-121301\t2026\t\x94\x5c\x93\x6f\x8f\xa4\x93\t\xff\r\n"
+                             "1\tS26-121302\t2026\t\x94\x5c\x93\x6f\r\n");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Sk.inx"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(windows);
+    f.close();
+
+    CCsvFile in(3);
+    QVERIFY(in.open(path, TextFile::Read));
+    QList<QStringList> rows;
+    QString line;
+    while (in.readLine(line))
+        rows << in.fields();
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[0][1], u"S26-121301"_qs);
+    QCOMPARE(rows[1][1], u"S26-121302"_qs);
+    QCOMPARE(rows[0][2].count(u'\t'), 2);   // the rest of the line, fields intact
+
+    CCsvFile out(3);
+    QVERIFY(out.open(path, TextFile::Write));
+    for (const QStringList &row : rows)
+        QVERIFY(out.writeLine(row));
+    QVERIFY(out.close());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), windows);
 }
 
 QTEST_GUILESS_MAIN(TestCsvFile)

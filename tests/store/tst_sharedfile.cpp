@@ -188,7 +188,6 @@ void TestSharedFile::writerRestoresAndStopsSoTheUserSavesAgain()
 enum Fault {
     FaultBusy,
     FaultFolderAtFile,
-    FaultNotShiftJis,
     FaultTmpIsFolder,
     FaultTextCp932Lacks,
     FaultBakIsFolder,
@@ -207,9 +206,6 @@ void TestSharedFile::failuresLeaveTheFileAsItWas_data()
         << int(FaultBusy) << "他の人が処理中につき、書込み出来ません、\nしばらくお待ち下さい・・・・・" << "処理中" << "";
     QTest::newRow("a folder where the file should be")
         << int(FaultFolderAtFile) << "inxファイルが開けませんでした！" << "ファイルオープン失敗"
-        << u"請求書inxファイルオープン失敗 [ !Open(inx) ]"_qs + tail;
-    QTest::newRow("bytes that are not Shift-JIS")
-        << int(FaultNotShiftJis) << "inxファイルが開けませんでした！" << "ファイルオープン失敗"
         << u"請求書inxファイルオープン失敗 [ !Open(inx) ]"_qs + tail;
     QTest::newRow("the _tmp cannot be made")
         << int(FaultTmpIsFolder) << "TMPファイルが開けませんでした！" << "システム障害"
@@ -261,10 +257,6 @@ void TestSharedFile::failuresLeaveTheFileAsItWas()
         QVERIFY(QFile::remove(inx));
         QVERIFY(QDir().mkpath(inx + u"/keep"_qs));
         before.clear();
-        break;
-    case FaultNotShiftJis:
-        before = "1\tS26-121301\t\x81\x20\xff\r\n";
-        TestStore::writeBytes(inx, before);
         break;
     case FaultTmpIsFolder:  // made once the writer's name is known
     case FaultDiskFull:

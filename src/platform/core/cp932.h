@@ -10,20 +10,44 @@
 
 namespace sjis {
 
-// Encodes to CP932. A character CP932 lacks makes *ok false; such text must
-// never reach a file (Qt would write 0xFC 0xFC for it), so callers refuse.
+// Bytes of a stored file that are not CP932 (a lone lead byte left by a
+// byte cut on a Windows computer, a stray 0x80 or 0xFF ...) are carried
+// through: each such byte b becomes the private-use character
+// U+F700 + b (U+F780 to U+F7FF, a block CP932 itself never decodes to),
+// and the encoder turns that character back into the very byte. So a file
+// is read, kept and written back byte for byte whatever it holds. Typed text
+// can never bring such a character in (makeStorable refuses it), and what is
+// shown puts a replacement mark in its place (displayText).
+constexpr char16_t kCarriedFirst = 0xF780;   // carries byte 0x80
+constexpr char16_t kCarriedLast = 0xF7FF;    // carries byte 0xFF
+inline bool isCarriedByte(QChar c) { return c.unicode() >= kCarriedFirst && c.unicode() <= kCarriedLast; }
+inline QChar carriedByteChar(unsigned char byte) { return QChar(char16_t(0xF700 + byte)); }
+
+// Encodes to CP932; a carried byte becomes its byte again. A character CP932
+// lacks makes *ok false; such text must never reach a file (Qt would write
+// 0xFC 0xFC for it), so callers refuse.
 QByteArray encode(const QString &text, bool *ok = nullptr);
 
-// Decodes CP932. Invalid or truncated sequences make *ok false (they come
-// out as U+FFFD).
+// Decodes CP932. Never refuses: a byte that starts no CP932 character is
+// carried (see above) and makes *ok false.
 QString decode(const QByteArray &bytes, bool *ok = nullptr);
 QString decode(const char *data, qsizetype size, bool *ok = nullptr);
 
-// True when every character of the text has a CP932 code.
+// True when every character of the text has a CP932 code (a carried byte
+// has one: its own).
 bool isEncodable(const QString &text);
 
-// Length of the text in CP932 bytes: ASCII and half-width katakana count 1,
-// every other character 2 (a character CP932 lacks also counts 2).
+// The text as it is shown: a carried byte becomes U+FFFD, the replacement
+// mark. Every widget and drawing routine that shows stored text uses it.
+QString displayText(const QString &text);
+// What a field shown with displayText holds after the user edited it: the
+// stored text itself when the field still shows it unchanged (its carried
+// bytes go back as they came), else what the user left there.
+QString storedText(const QString &shown, const QString &stored);
+
+// Length of the text in CP932 bytes: ASCII, half-width katakana and a
+// carried byte count 1, every other character 2 (a character CP932 lacks
+// also counts 2).
 int byteLength(const QString &text);
 int charByteLength(QChar c);
 
@@ -44,10 +68,12 @@ struct Storable {
 // Makes what a person typed or pasted storable: WAVE DASH becomes FULLWIDTH
 // TILDE, MINUS SIGN becomes FULLWIDTH HYPHEN-MINUS, YEN SIGN becomes '\' (and
 // the other JIS/CP932 look-alikes likewise); every other character that CP932
-// lacks is listed in `rejected`.
+// lacks is listed in `rejected`, and so is a carried-byte character: typing
+// never makes a byte that is not CP932.
 Storable makeStorable(const QString &text);
 
-// The message shown when typed text holds characters CP932 lacks.
+// The message shown when typed text holds characters CP932 lacks (each shown
+// through displayText).
 QString rejectedMessage(const QString &rejected);
 
 // Removes TAB, CR and LF (they would break a TAB-separated line).

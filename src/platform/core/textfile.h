@@ -4,8 +4,10 @@
 //
 // Reading takes the whole file in at open (the system's files are small) and
 // hands it out line by line; a line ends at LF, and a CR before it is
-// dropped. Writing converts "\n" to CR LF and refuses text that CP932 cannot
-// hold, so 0xFC 0xFC never reaches a file.
+// dropped. Bytes that are not CP932 are carried through (sjis::decode), so
+// only a file that cannot be read at all fails to open. Writing converts
+// "\n" to CR LF and refuses text that CP932 cannot hold, so 0xFC 0xFC never
+// reaches a file; carried bytes are written back as they came.
 
 #include <QByteArray>
 #include <QFile>
@@ -36,7 +38,7 @@ public:
     // start.
     int countLines();
     void seekToBegin();
-    // False when the bytes read were not valid CP932.
+    // False when some bytes read were not CP932 (they are carried through).
     bool decodedCleanly() const { return m_decodedCleanly; }
 
     // Writing. FALSE (and nothing written) when the text holds a character
