@@ -2,6 +2,7 @@
 
 #include "controls/cellpickers.h"
 #include "controls/displaysettings.h"
+#include "platform/core/cp932.h"
 #include "platform/core/messagebox.h"
 #include "platform/win/dialogbase.h"
 #include "platform/win/ime.h"
@@ -197,7 +198,8 @@ void CCellTwinSNM::BeginCellEdit(int row, int column, bool clearSelection)
     m_strEditBefore = model().GetCellText(row, column);
     m_nEditRow = row;
     m_nEditCol = column;
-    m_edit->setText(m_strEditBefore);
+    // A byte carried from a stored file shows as the replacement mark.
+    m_edit->setText(sjis::displayText(m_strEditBefore));
 
     EnsureVisible(isPairColumn(column) ? row + 1 : row, false);
     EnsureVisible(row, false);
@@ -246,9 +248,10 @@ bool CCellTwinSNM::EndCellEdit()
         hideEdit();
         return true;
     }
-    const CellCommit commit = lineItems().commitCell(m_nEditRow, m_nEditCol, m_strEditBefore, m_edit->text());
+    const CellCommit commit = lineItems().commitCell(m_nEditRow, m_nEditCol, m_strEditBefore,
+                                                     sjis::storedText(m_edit->text(), m_strEditBefore));
     if (!commit.accepted) {
-        m_edit->setText(commit.editText);
+        m_edit->setText(sjis::displayText(commit.editText));
         if (m_nEditCol == 1)
             m_edit->setCursorPosition(int(commit.editText.size()));
         else
@@ -310,8 +313,8 @@ void CCellTwinSNM::OpenCellPicker(int row, int column)
             return;
         request.dy = -1;
         const CellPickerAnswer a = pickers.unit(request);
-        if (a.result == IDOK && a.text != m_edit->text())
-            m_edit->setText(a.text);
+        if (a.result == IDOK && sjis::displayText(a.text) != m_edit->text())
+            m_edit->setText(sjis::displayText(a.text));
         else if (a.result == ID_PICKER_CLEARED)
             m_edit->clear();
     } else {
@@ -380,7 +383,7 @@ void CCellTwinSNM::moveEditCell(CellMove move)
         return;
     if (t.reload) {
         // The cell's edit begins anew with its stored text.
-        m_edit->setText(m_strEditBefore);
+        m_edit->setText(sjis::displayText(m_strEditBefore));
         if (m_nEditCol == 1)
             m_edit->setCursorPosition(int(m_strEditBefore.size()));
         else

@@ -206,10 +206,8 @@ int CDlgUnit::loadUnitList()
     const int n = ::loadUnitList(getUnitDst(), units);
     if (auto *list = itemAs<CListBox>(IDC_UNIT_LIST)) {
         list->ResetContent();
-        for (const QString &u : units) {
-            auto *it = new QListWidgetItem(u, list);
-            it->setSizeHint(QSize(0, 18));
-        }
+        for (const QString &u : units)
+            list->item(list->AddString(u))->setSizeHint(QSize(0, 18));
     }
     return n;
 }

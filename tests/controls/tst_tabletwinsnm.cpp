@@ -119,6 +119,7 @@ private slots:
     void dragMovesAllPairs();
     void editMenuAndPaste();
     void pickersOpenAtTheCell();
+    void carriedBytesShowAsAMarkAndStayUntilEdited();
 };
 
 void TableTwinSnmTest::setUpLooks()
@@ -775,6 +776,29 @@ void TableTwinSnmTest::pickersOpenAtTheCell()
     QTest::mouseDClick(&p.edit(), Qt::LeftButton, {}, QPoint(3, 3));
     QCOMPARE(requests.size(), count);
     QCOMPARE(p.at(), QStringLiteral("2,1"));
+}
+
+void TableTwinSnmTest::carriedBytesShowAsAMarkAndStayUntilEdited()
+{
+    // An item cut after the lead byte of 店 on a Windows computer.
+    const QString stored = u"能登商\uF793"_qs;
+    Settings settings;
+    Page p;
+    ScriptedMessageBoxes boxes;
+    p.m().SetCellText(0, 1, stored);
+    p.click(0, 1);
+    QCOMPARE(p.at(), QStringLiteral("0,1"));
+    QCOMPARE(p.edit().text(), u"能登商\uFFFD"_qs);
+    p.key(Qt::Key_Tab);   // left as it was: the byte stays
+    QCOMPARE(p.m().GetCellText(0, 1), stored);
+    QVERIFY(boxes.boxes.isEmpty());
+
+    // Edited, the mark is no character a file can hold: refused, kept.
+    p.click(0, 1);
+    p.type(QStringLiteral("x"));
+    p.key(Qt::Key_Tab);
+    QCOMPARE(boxes.texts(), QStringList{sjis::rejectedMessage(u"\uFFFD"_qs)});
+    QCOMPARE(p.m().GetCellText(0, 1), stored);
 }
 
 QTEST_MAIN(TableTwinSnmTest)

@@ -70,6 +70,7 @@ class DlgUnitTest : public QObject
 private slots:
     void pickerOffersFileOrDefaults();
     void pickerChoices();
+    void pickerShowsAUnitWithABrokenByte();
     void editorSavesAndReleasesBlock();
     void editorFailuresAndPlacement();
 };
@@ -130,6 +131,25 @@ void DlgUnitTest::pickerChoices()
     run = runPicker(QStringLiteral("セ"), [](CDlgUnit &d, CListBox &) { d.pressButton(IDC_UNIT_CLEAR_CELL); });
     QCOMPARE(run.result, int(IDOK));
     QCOMPARE(run.unit, QString());
+}
+
+void DlgUnitTest::pickerShowsAUnitWithABrokenByte()
+{
+    // "式", then セット cut inside ト on a Windows computer.
+    TestStore store;
+    const QByteArray cut("\x83\x5a\x83\x62\x83");
+    TestStore::writeBytes(getUnitDst(), "\x8e\xae\r\n" + cut + "\r\n");
+    QString shown;
+    PickerRun run = runPicker(QString(), [&](CDlgUnit &, CListBox &list) {
+        shown = list.item(1)->text();
+        const QPoint p = entryCentre(list, 1);
+        QTest::mousePress(list.viewport(), Qt::LeftButton, {}, p);
+        QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, p);
+    });
+    QCOMPARE(run.entries.size(), 2);
+    QCOMPARE(shown, u"セッ\uFFFD"_qs);
+    QCOMPARE(run.result, int(IDOK));
+    QCOMPARE(sjis::encode(run.unit), cut);
 }
 
 void DlgUnitTest::editorSavesAndReleasesBlock()

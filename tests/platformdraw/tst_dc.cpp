@@ -129,6 +129,14 @@ void TstDc::prefixEllipsisAndWordBreak()
              QString(longText + QStringLiteral("次")).remove(QLatin1Char(' ')));
     for (const QString &l : lines)
         QVERIFY(dc.GetTextExtent(l).width() <= 80);
+
+    // A byte carried from a stored file shows as the replacement mark.
+    dc.clear();
+    QRect cell(0, 0, 300, 20);
+    dc.DrawText(u"能登商\uF793"_qs, cell, DT_SINGLELINE | DT_NOPREFIX);
+    dc.TextOut(0, 0, u"\uF7FF"_qs);
+    QCOMPARE(dc.texts(), (QStringList{u"能登商\uFFFD"_qs, u"\uFFFD"_qs}));
+    QCOMPARE(dc.GetTextExtent(u"\uF793"_qs), dc.GetTextExtent(u"\uFFFD"_qs));
     QCOMPARE(h, int(lines.size()) * dc.GetTextMetrics().height);
 
     // DT_CALCRECT measures and draws nothing.

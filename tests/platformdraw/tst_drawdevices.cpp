@@ -114,6 +114,7 @@ private slots:
     void pdfExtentsAreLibharuWidths();
     void pdfFailuresWriteNothing();
     void missingImagesDrawNothingAndThePageGoesOn();
+    void pdfShowsACarriedByteAsTheGetaMark();
 
 private:
     static void checkRaster(const QImage &img, const Scene &s, const QString &device);
@@ -385,6 +386,20 @@ void TstDrawDevices::missingImagesDrawNothingAndThePageGoesOn()
     QVERIFY2(pdf.EndDoc() > 0, qPrintable(pdf.errorText()));
     const QString images = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path});
     QVERIFY2(images.contains(QRegularExpression("\\s120\\s+120\\s+rgb\\s+3\\s+8\\s+jpeg\\s")), qPrintable(images));
+}
+
+void TstDrawDevices::pdfShowsACarriedByteAsTheGetaMark()
+{
+    // A customer name cut after the lead byte of 店 on a Windows computer.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.pdf"));
+    CPdfDC pdf(path);
+    QVERIFY(pdf.StartPage() > 0);
+    pdf.SelectPointFont(QStringLiteral("ＭＳ ゴシック"), 120, 400);
+    pdf.TextOut(72, 72, u"能登商\uF793 様"_qs);
+    QCOMPARE(pdf.GetTextExtent(u"\uF793"_qs), pdf.GetTextExtent(u"〓"_qs));
+    QVERIFY2(pdf.EndDoc() > 0, qPrintable(pdf.errorText()));
+    QVERIFY(run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).contains(u"能登商〓 様"_qs));
 }
 
 QTEST_MAIN(TstDrawDevices)

@@ -208,6 +208,7 @@ private slots:
     void childPage();
     void timersNeverFireEarly();
     void preTranslateSeesControlKeys();
+    void bytesCarriedFromAFileShowAsAMark();
 };
 
 void TstDialogBase::dialogUnitsFollowTheFont()
@@ -898,6 +899,32 @@ void TstDialogBase::preTranslateSeesControlKeys()
     QTest::keyClick(edit, Qt::Key_F5);
     QTest::keyClick(&d, Qt::Key_F5);
     QCOMPARE(d.keysSeen, (QList<int>{Qt::Key_Delete, Qt::Key_Delete, Qt::Key_F5, Qt::Key_F5, Qt::Key_F5}));
+}
+
+void TstDialogBase::bytesCarriedFromAFileShowAsAMark()
+{
+    // 能登商 and the lead byte of 店, cut on a Windows computer.
+    const QString stored = u"能登商\uF793"_qs;
+    const QString shown = u"能登商\uFFFD"_qs;
+    TestDialog d;
+    d.setItemText(1009, stored);
+    d.setItemText(1200, stored + u"\r\n二行目"_qs);
+    d.setItemText(1078, stored);
+    d.itemAs<CListBox>(1112)->AddString(stored);
+    QCOMPARE(d.itemAs<QLineEdit>(1009)->text(), shown);
+    QCOMPARE(d.itemAs<CMultiLineEdit>(1200)->toPlainText(), shown + u"\n二行目"_qs);
+    QCOMPARE(d.itemAs<QLabel>(1078)->text(), shown);
+    QCOMPARE(d.itemAs<CListBox>(1112)->item(0)->text(), shown);
+
+    // Left as they are, they give back what was stored ...
+    QCOMPARE(d.itemText(1009), stored);
+    QCOMPARE(d.itemText(1200), stored + u"\r\n二行目"_qs);
+    QCOMPARE(d.itemText(1078), stored);
+    QCOMPARE(d.itemAs<CListBox>(1112)->GetText(0), stored);
+    // ... and what the user typed once edited (the mark itself is no
+    // character a file can hold: storing it is refused).
+    QTest::keyClicks(d.item(1009), QStringLiteral("x"));
+    QCOMPARE(d.itemText(1009), shown + u"x"_qs);
 }
 
 QTEST_MAIN(TstDialogBase)

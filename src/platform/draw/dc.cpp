@@ -2,6 +2,8 @@
 
 #include "fonts.h"
 
+#include "platform/core/cp932.h"
+
 #include <QBuffer>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -388,14 +390,17 @@ int CDCBase::cellHeight() const
     return wholeUnits(fm.ascent + fm.descent);
 }
 
+// Text is measured and drawn as it is shown: a byte carried from a stored
+// file as the replacement mark.
+
 QSize CDCBase::GetTextExtent(const QString &text) const
 {
-    return QSize(wholeUnits(measureWidth(text, m_state.font)), cellHeight());
+    return QSize(wholeUnits(measureWidth(sjis::displayText(text), m_state.font)), cellHeight());
 }
 
 qreal CDCBase::textWidth(const QString &text) const
 {
-    return measureWidth(text, m_state.font);
+    return measureWidth(sjis::displayText(text), m_state.font);
 }
 
 TextMetrics CDCBase::GetTextMetrics() const
@@ -424,8 +429,9 @@ struct CDCBase::TextLayout {
     int width = 0;             // widest line
 };
 
-CDCBase::TextLayout CDCBase::layoutText(const QString &text, const QRect &rect, unsigned format) const
+CDCBase::TextLayout CDCBase::layoutText(const QString &stored, const QRect &rect, unsigned format) const
 {
+    const QString text = sjis::displayText(stored);
     const DcFont &font = m_state.font;
     auto width = [&](const QString &s) { return wholeUnits(measureWidth(s, font)); };
     TextLayout lay;
@@ -559,14 +565,15 @@ void CDCBase::emitText(const Call &call, const TextLayout &layout, const QRect &
     }
 }
 
-void CDCBase::TextOut(qreal x, qreal y, const QString &text)
+void CDCBase::TextOut(qreal x, qreal y, const QString &stored)
 {
+    const QString text = sjis::displayText(stored);
     qreal top = y;
     if (m_state.textAlign == TA_BASELINE)
         top = y - measureFont(m_state.font).ascent;
     Call c;
     c.op = QStringLiteral("TextOut");
-    c.text = text;
+    c.text = stored;
     c.flags = m_state.textAlign;
     c.shown << text;
     c.rectF = QRectF(QPointF(x, top), QSizeF(textWidth(text), cellHeight()));

@@ -15,6 +15,22 @@
 
 #include <cmath>
 
+namespace {
+
+// Text reaches the device as shown, a byte carried from a stored file as
+// the replacement mark, which Shift-JIS lacks: the page shows the geta mark
+// that Japanese printing uses for a character it cannot show.
+QString pdfText(const QString &shown)
+{
+    if (!shown.contains(QChar::ReplacementCharacter))
+        return shown;
+    QString text = shown;
+    text.replace(QChar::ReplacementCharacter, QChar(0x3013));
+    return text;
+}
+
+} // namespace
+
 struct CPdfDC::Impl {
     QString path;
     HPDF_Doc pdf = nullptr;
@@ -359,12 +375,12 @@ qreal CPdfDC::pointHeight(int tenthsOfPoint) const
     return tenthsOfPoint / 10.0;
 }
 
-qreal CPdfDC::measureWidth(const QString &text, const DcFont &f) const
+qreal CPdfDC::measureWidth(const QString &shown, const DcFont &f) const
 {
     HPDF_Font font = d->font(f);
-    if (!font || text.isEmpty())
+    if (!font || shown.isEmpty())
         return 0;
-    const QByteArray bytes = sjis::encode(text);
+    const QByteArray bytes = sjis::encode(pdfText(shown));
     const HPDF_TextWidth w =
         HPDF_Font_TextWidth(font, reinterpret_cast<const HPDF_BYTE *>(bytes.constData()), HPDF_UINT(bytes.size()));
     return w.width * Impl::emOf(f, font) / 1000.0;
@@ -388,9 +404,10 @@ CDCBase::FontMetricsF CPdfDC::measureFont(const DcFont &f) const
 // ---------------------------------------------------------------------------
 // Painting
 
-void CPdfDC::paintTextRun(const QPointF &topLeft, const QString &text, int underlineAt, const QRect &clip,
+void CPdfDC::paintTextRun(const QPointF &topLeft, const QString &shown, int underlineAt, const QRect &clip,
                           const State &s)
 {
+    const QString text = pdfText(shown);
     if (text.isEmpty() || !d->onPage())
         return;
     bool encodable = false;

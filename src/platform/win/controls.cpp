@@ -2,6 +2,8 @@
 
 #include "dc.h"
 
+#include "platform/core/cp932.h"
+
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -84,7 +86,7 @@ QString CMultiLineEdit::text() const
 {
     QString t = toPlainText();
     t.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-    return t;
+    return m_stored.isEmpty() ? t : sjis::storedText(t, m_stored);
 }
 
 void CMultiLineEdit::setText(const QString &text)
@@ -92,7 +94,15 @@ void CMultiLineEdit::setText(const QString &text)
     QString t = text;
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    setPlainText(t);
+    // A byte carried from a stored file shows as the replacement mark; the
+    // text comes back as stored while the user leaves it as it is.
+    const QString shown = sjis::displayText(t);
+    m_stored.clear();
+    if (shown != t) {
+        m_stored = t;
+        m_stored.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    }
+    setPlainText(shown);
 }
 
 void CMultiLineEdit::keyPressEvent(QKeyEvent *e)
@@ -224,12 +234,19 @@ void CListBox::SetCurSel(int index)
 QString CListBox::GetText(int index) const
 {
     const QListWidgetItem *it = item(index);
-    return it ? it->text() : QString();
+    if (!it)
+        return QString();
+    const QVariant stored = it->data(kStoredTextRole);
+    return stored.isValid() ? stored.toString() : it->text();
 }
 
 int CListBox::AddString(const QString &text)
 {
-    auto *it = new QListWidgetItem(text);
+    // Shown with the replacement mark for a carried byte; GetText gives the
+    // text as stored.
+    auto *it = new QListWidgetItem(sjis::displayText(text));
+    if (it->text() != text)
+        it->setData(kStoredTextRole, text);
     addItem(it);
     return row(it);
 }
@@ -241,7 +258,7 @@ int CListBox::FindString(int startAfter, const QString &prefix) const
         return -1;
     for (int k = 1; k <= n; ++k) {
         const int i = ((startAfter < 0 ? -1 : startAfter) + k) % n;
-        if (item(i)->text().startsWith(prefix, Qt::CaseInsensitive))
+        if (GetText(i).startsWith(prefix, Qt::CaseInsensitive))
             return i;
     }
     return -1;

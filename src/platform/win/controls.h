@@ -68,7 +68,7 @@ public:
     explicit CMultiLineEdit(QWidget *parent = nullptr);
 
     QString text() const;                  // lines joined by CR LF
-    void setText(const QString &text);     // CR LF, CR or LF
+    void setText(const QString &text);     // CR LF, CR or LF (see sjis::displayText)
     void setWantReturn(bool on) { m_wantReturn = on; }
     bool wantReturn() const { return m_wantReturn; }
 
@@ -77,6 +77,7 @@ protected:
 
 private:
     bool m_wantReturn = false;
+    QString m_stored;   // the text as set, when it holds carried bytes
 };
 
 // A static text or picture. With "notify" it reports clicks.
@@ -127,8 +128,10 @@ public:
     int GetCount() const { return count(); }
     int GetCurSel() const;                 // -1 when nothing is selected
     void SetCurSel(int index);             // -1 clears; no notification
-    QString GetText(int index) const;
-    int AddString(const QString &text);    // sorted lists insert in order; returns the index
+    QString GetText(int index) const;      // as stored (see AddString)
+    // Sorted lists insert in order; returns the index. A byte carried from a
+    // stored file shows as the replacement mark, GetText gives it back.
+    int AddString(const QString &text);
     void ResetContent() { clear(); }
     // The first entry that begins with `prefix` (case-insensitive) from
     // after `startAfter`, as the system's prefix search; -1 when none.
@@ -145,6 +148,7 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
+    static constexpr int kStoredTextRole = Qt::UserRole + 0x5101;
     QList<int> selectedRows() const;
     void afterUser(const QList<int> &before, int currentBefore);
 };

@@ -3,6 +3,7 @@
 #include "dialogseam.h"
 #include "platform/draw/fonts.h"
 #include "ime.h"
+#include "platform/core/cp932.h"
 #include "resources/bitmaps.h"
 
 #include <QApplication>
@@ -30,6 +31,7 @@ namespace {
 
 const char *const kIdProperty = "solbeckControlId";
 const char *const kRawTextProperty = "solbeckRawText";
+const char *const kStoredTextProperty = "solbeckStoredText";   // an edit's text with carried bytes
 
 QEvent::Type postedMessageType()
 {
@@ -697,8 +699,10 @@ QString CDialogBase::itemText(int id) const
     QWidget *w = item(id);
     if (!w)
         return QString();
-    if (auto *e = qobject_cast<QLineEdit *>(w))
-        return e->text();
+    if (auto *e = qobject_cast<QLineEdit *>(w)) {
+        const QVariant stored = e->property(kStoredTextProperty);
+        return stored.isValid() ? sjis::storedText(e->text(), stored.toString()) : e->text();
+    }
     if (auto *m = qobject_cast<CMultiLineEdit *>(w))
         return m->text();
     if (auto *pe = qobject_cast<QPlainTextEdit *>(w))
@@ -721,23 +725,27 @@ void CDialogBase::setItemText(int id, const QString &text)
     QWidget *w = item(id);
     if (!w)
         return;
-    if (auto *e = qobject_cast<QLineEdit *>(w))
-        e->setText(text);
-    else if (auto *m = qobject_cast<CMultiLineEdit *>(w))
+    // A byte carried from a stored file shows as the replacement mark; an
+    // edit gives the text back as stored while the user leaves it as it is.
+    const QString shown = sjis::displayText(text);
+    if (auto *e = qobject_cast<QLineEdit *>(w)) {
+        e->setProperty(kStoredTextProperty, shown != text ? QVariant(text) : QVariant());
+        e->setText(shown);
+    } else if (auto *m = qobject_cast<CMultiLineEdit *>(w))
         m->setText(text);
     else if (auto *pe = qobject_cast<QPlainTextEdit *>(w))
-        pe->setPlainText(text);
+        pe->setPlainText(shown);
     else if (auto *s = qobject_cast<QLabel *>(w)) {
         const resources::DialogControl *c = m_template.control(id);
         s->setProperty(kRawTextProperty, text);
-        s->setText(staticDisplayText(text, c && c->has(QStringLiteral("noprefix"))));
+        s->setText(staticDisplayText(shown, c && c->has(QStringLiteral("noprefix"))));
     } else if (auto *b = qobject_cast<QAbstractButton *>(w))
-        b->setText(text);
+        b->setText(shown);
     else if (auto *g = qobject_cast<QGroupBox *>(w))
-        g->setTitle(text);
+        g->setTitle(shown);
     else if (auto *cb = qobject_cast<QComboBox *>(w)) {
         if (cb->isEditable())
-            cb->setEditText(text);
+            cb->setEditText(shown);
     }
 }
 
