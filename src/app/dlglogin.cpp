@@ -75,12 +75,10 @@ void CDlgLoginSet::OnBnClickedOk()
         return;
     }
     const bool use = !first.isEmpty() && isChecked(IDC_LOGINSET_ENABLE) == 1;
+    // A failed write has told the user; the dialog stays open.
     if (!WriteProfileString(kSecSet, kLogin, hashLoginPassword(first)) ||
-        !WriteProfileInt(kSecSet, kLoginCh, use ? 1 : 0)) {
-        MessageBoxEx(appProfile().path() + QStringLiteral("\n設定ファイルに書き込めません。"),
-                     QStringLiteral("ログインパスワードの設定"), MB_OK | MB_ICONWARNING);
+        !WriteProfileInt(kSecSet, kLoginCh, use ? 1 : 0))
         return;
-    }
     MessageBoxEx(use ? QStringLiteral("ログインパスワードを、有効にして保存しました。")
                      : QStringLiteral("ログインパスワードを、無効にして保存しました。"),
                  QStringLiteral("ログインパスワードの設定"), MB_OK | MB_ICONINFORMATION);

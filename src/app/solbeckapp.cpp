@@ -62,6 +62,8 @@ bool CSolbeckApp::InitInstance()
     QObject::connect(m_pInstance.get(), &CSingleInstance::activationRequested,
                      [this] { bringMainWindowToFront(); });
 
+    // A profile that could not be read or written has been reported; the
+    // program runs on with what it could read (the personal folder at worst).
     setupWorkFolders();
 
     if (GetProfileInt(kSecSet, QStringLiteral("LoginCh"), 0) != 0) {

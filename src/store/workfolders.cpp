@@ -1,5 +1,6 @@
 #include "workfolders.h"
 
+#include "store/errorlog.h"
 #include "store/lan.h"
 
 #include "platform/core/env.h"
@@ -7,6 +8,9 @@
 #include "platform/core/messagebox.h"
 
 #include <QList>
+#include <QStringList>
+
+#include <utility>
 
 using platform::checkFileExist;
 using platform::createFolder;
@@ -16,6 +20,18 @@ namespace {
 
 WorkPaths g_paths;
 IniProfile g_profile;
+// Records of the start-up, before the ERROR folder exists.
+QStringList g_pendingLog;
+
+// Writes a record now, or keeps it until createDataFolders has made the
+// ERROR folder.
+void logProblem(const QString &text)
+{
+    if (checkFileExist(g_paths.error) == 2)
+        writeErrorLog(text);
+    else
+        g_pendingLog << text;
+}
 
 bool isFolder(const QString &path) { return checkFileExist(path) == 2; }
 
@@ -37,6 +53,7 @@ void resetWorkPaths()
 {
     g_paths = WorkPaths();
     g_profile = IniProfile();
+    g_pendingLog.clear();
 }
 
 QString getPersonalFolder()
@@ -58,36 +75,57 @@ QString GetProfileString(const QString &section, const QString &key, const QStri
 
 bool WriteProfileInt(const QString &section, const QString &key, int value)
 {
-    return g_profile.writeInt(section, key, value);
+    return WriteProfileString(section, key, QString::number(value));
 }
 
 bool WriteProfileString(const QString &section, const QString &key, const QString &value)
 {
-    return g_profile.writeString(section, key, value);
+    if (g_profile.writeString(section, key, value))
+        return true;
+    MessageBoxEx(g_profile.path() + QStringLiteral("\n設定ファイルに書き込めません。"),
+                 QStringLiteral("設定ファイルの書き込みエラー"), MB_OK | MB_ICONWARNING);
+    logProblem(QStringLiteral("設定ファイルに書き込めません [ WriteProfile(%1, %2) ]\n%3")
+                   .arg(section, key, g_profile.path()));
+    return false;
 }
 
 bool setupWorkFolders()
 {
     g_paths = WorkPaths();
+    bool ok = true;
     const QString personal = getPersonalFolder();
     if (!isFolder(personal))
-        createFolder(personal); // a failure shows later as profile defaults
+        createFolder(personal); // a failure shows when the profile is written
 
     g_profile.setPath(joinPath(personal, kProfileFileName));
 
+    // Never write over a profile that exists but cannot be read, or that
+    // holds a line this program does not understand: say so, and run on
+    // what could be read.
+    const auto reportProfile = [&](const QString &text, const QString &log) {
+        MessageBoxEx(text, QStringLiteral("設定ファイルの読み込みエラー"), MB_OK | MB_ICONWARNING);
+        logProblem(log + u'\n' + g_profile.path());
+        ok = false;
+    };
+    int unclearLine = 0;
+    const IniProfile::State state = g_profile.state(&unclearLine);
     QString root;
-    if (!g_profile.isReadable()) {
-        // Never write over a profile that exists but cannot be read: run on
-        // the personal folder with the defaults and say so.
-        MessageBoxEx(QStringLiteral("%1\n設定ファイルが読み込めません。\n\n個人フォルダと既定の設定で起動します。設定ファイルは書き換えません。")
-                         .arg(g_profile.path()),
-                     QStringLiteral("設定ファイルの読み込みエラー"), MB_OK | MB_ICONWARNING);
+    if (state == IniProfile::State::Unreadable) {
+        reportProfile(QStringLiteral("%1\n設定ファイルが読み込めません。\n\n個人フォルダと既定の設定で起動します。設定ファイルは書き換えません。")
+                          .arg(g_profile.path()),
+                      QStringLiteral("設定ファイルが読み込めません [ Read(CommonPath.ini) ]"));
         root = personal;
     } else {
+        if (state == IniProfile::State::Unclear)
+            reportProfile(QStringLiteral("%1\n設定ファイルの %2 行目が読み取れません。\n\n読み取れた設定で起動します。設定ファイルは書き換えません。")
+                              .arg(g_profile.path())
+                              .arg(unclearLine),
+                          QStringLiteral("設定ファイルの %1 行目が読み取れません [ Read(CommonPath.ini) ]").arg(unclearLine));
         root = g_profile.getString(kSecSet, QStringLiteral("ReceptF"));
         if (root.isEmpty()) {
             root = personal;
-            g_profile.writeString(kSecSet, QStringLiteral("ReceptF"), root);
+            if (state != IniProfile::State::Unclear && !WriteProfileString(kSecSet, QStringLiteral("ReceptF"), root))
+                ok = false;
         }
     }
 
@@ -106,7 +144,7 @@ bool setupWorkFolders()
     g_paths.error = joinPath(g_paths.dataFolder, QStringLiteral("ERROR"));
     g_paths.lock = joinPath(g_paths.dataFolder, QStringLiteral("LOCK"));
     g_paths.computerName = platform::computerName();
-    return true;
+    return ok;
 }
 
 bool createDataFolders()
@@ -137,6 +175,8 @@ bool createDataFolders()
         }
     }
     g_paths.lockPrefix = joinPath(g_paths.lock, g_paths.computerName);
+    for (const QString &record : std::exchange(g_pendingLog, {}))
+        writeErrorLog(record);
     LAN_ClearBlock(false);
     return true;
 }

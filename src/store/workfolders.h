@@ -45,6 +45,9 @@ QString getPersonalFolder();
 
 // Creates the personal folder, points the profile at CommonPath.ini, takes
 // the data root from ReceptF (or the personal folder) and fills the path set.
+// FALSE when the profile could not be read or written (the user has been
+// told, the error log gets the record once the ERROR folder exists); the
+// path set is filled all the same and the run goes on.
 bool setupWorkFolders();
 
 // Creates the data store's folders in their fixed order; FALSE after the
@@ -57,6 +60,7 @@ IniProfile &appProfile();
 int GetProfileInt(const QString &section, const QString &key, int defaultValue);
 QString GetProfileString(const QString &section, const QString &key,
                          const QString &defaultValue = QString());
+// A write that fails is reported to the user and in the error log; FALSE.
 bool WriteProfileInt(const QString &section, const QString &key, int value);
 bool WriteProfileString(const QString &section, const QString &key, const QString &value);
 

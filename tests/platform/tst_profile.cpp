@@ -18,6 +18,11 @@ private slots:
     void parseInt_data();
     void parseInt();
     void unreadableProfileIsNeverOverwritten();
+    void lineEnds_data();
+    void lineEnds();
+    void unclearLineIsReadButNeverRewritten_data();
+    void unclearLineIsReadButNeverRewritten();
+    void bytesThatAreNotCp932SurviveARewrite();
     void refusesValuesThatWouldBreakTheFile();
 };
 
@@ -82,29 +87,102 @@ void TestProfile::parseInt()
 void TestProfile::unreadableProfileIsNeverOverwritten()
 {
     QTemporaryDir dir;
-    // A profile that is not CP932 text (a broken or foreign file).
-    const QString path = dir.filePath(QStringLiteral("p.ini"));
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    const QByteArray broken("[Set]\r\nLoginCh=1\r\nSign=\x81\x20\r\n");
-    f.write(broken);
-    f.close();
-    IniProfile p(path);
-    QVERIFY(!p.isReadable());
-    bool ok = true;
-    QCOMPARE(p.getInt(u"Set"_qs, u"LoginCh"_qs, 0, &ok), 0);
-    QVERIFY(!ok);
-    QVERIFY(!p.writeInt(u"Set"_qs, u"CellDirect"_qs, 1));
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.readAll(), broken);
-
     // A folder where the profile should be.
     const QString folder = dir.filePath(QStringLiteral("CommonPath.ini"));
     QVERIFY(QDir().mkdir(folder));
     IniProfile q(folder);
     QVERIFY(!q.isReadable());
+    QCOMPARE(q.state(), IniProfile::State::Unreadable);
+    bool ok = true;
+    QCOMPARE(q.getInt(u"Set"_qs, u"LoginCh"_qs, 3, &ok), 3);
+    QVERIFY(!ok);
     QVERIFY(!q.writeString(u"Set"_qs, u"ReceptF"_qs, u"x"_qs));
     QVERIFY(QFileInfo(folder).isDir());
+}
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+} // namespace
+
+void TestProfile::lineEnds_data()
+{
+    QTest::addColumn<QByteArray>("eol");
+    QTest::newRow("CR LF") << QByteArray("\r\n");
+    QTest::newRow("CR alone") << QByteArray("\r");
+    QTest::newRow("LF alone") << QByteArray("\n");
+}
+
+void TestProfile::lineEnds()
+{
+    QFETCH(QByteArray, eol);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("CommonPath.ini"));
+    const QList<QByteArray> lines = {"[Set]", "ReceptF=/srv/share", "LoginCh=1", "", "[Personal]", "Genka=1"};
+    writeFile(path, lines.join(eol) + eol);
+    IniProfile p(path);
+    QCOMPARE(p.state(), IniProfile::State::Fine);
+    QCOMPARE(p.getString(u"Set"_qs, u"ReceptF"_qs), u"/srv/share"_qs);
+    QCOMPARE(p.getInt(u"Set"_qs, u"LoginCh"_qs, 0), 1);
+    QCOMPARE(p.getInt(u"Personal"_qs, u"Genka"_qs, 0), 1);
+
+    // A rewrite keeps every line, and writes CR LF as the system does.
+    QVERIFY(p.writeInt(u"Set"_qs, u"CellDirect"_qs, 1));
+    QCOMPARE(readFile(path), QByteArray("[Set]\r\nReceptF=/srv/share\r\nLoginCh=1\r\nCellDirect=1\r\n\r\n"
+                                        "[Personal]\r\nGenka=1\r\n"));
+}
+
+void TestProfile::unclearLineIsReadButNeverRewritten_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("line");
+    QTest::newRow("text without a key") << QByteArray("[Set]\r\nReceptF=/srv/share\r\nLoginCh 1\r\n") << 3;
+    QTest::newRow("section never closed") << QByteArray("[Set\r\nReceptF=/srv/share\r\n") << 1;
+}
+
+void TestProfile::unclearLineIsReadButNeverRewritten()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, line);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("CommonPath.ini"));
+    writeFile(path, bytes);
+    IniProfile p(path);
+    int at = 0;
+    QCOMPARE(p.state(&at), IniProfile::State::Unclear);
+    QCOMPARE(at, line);
+    QVERIFY(p.isReadable());
+    bool ok = false;
+    p.getString(u"Set"_qs, u"ReceptF"_qs, QString(), &ok);
+    QVERIFY(ok);
+    QVERIFY(!p.writeString(u"Set"_qs, u"ReceptF"_qs, u"/home"_qs));
+    QCOMPARE(readFile(path), bytes);
+}
+
+void TestProfile::bytesThatAreNotCp932SurviveARewrite()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.ini"));
+    const QByteArray windows("[Set]\r\nLoginCh=1\r\nSign=\x81\x20\x8e\x52\x93\r\n");
+    writeFile(path, windows);
+    IniProfile p(path);
+    QCOMPARE(p.state(), IniProfile::State::Fine);
+    QCOMPARE(p.getInt(u"Set"_qs, u"LoginCh"_qs, 0), 1);
+    QCOMPARE(p.getString(u"Set"_qs, u"Sign"_qs).size(), 4);   // the two carried bytes, space and 山
+    QVERIFY(p.writeInt(u"Set"_qs, u"CellDirect"_qs, 1));
+    QCOMPARE(readFile(path), windows + "CellDirect=1\r\n");
 }
 
 void TestProfile::refusesValuesThatWouldBreakTheFile()

@@ -3,6 +3,7 @@
 
 #include "testsupport.h"
 
+#include "platform/core/cp932.h"
 #include "platform/core/fileops.h"
 
 #include <QDir>
@@ -25,7 +26,9 @@ private slots:
     void offlineShareFallsBackToPersonal();
     void missingRootWithParentIsCreatedSilently();
     void firstFailingFolderStopsCreation();
-    void unreadableProfileIsReportedAndKept();
+    void profileProblemsAreReportedAndTheProfileKept_data();
+    void profileProblemsAreReportedAndTheProfileKept();
+    void profileWithCrOnlyLineEndsKeepsItsDataStore();
     void yearIndexMakesItsFolder();
     void yearAndIdAreChecked_data();
     void yearAndIdAreChecked();
@@ -133,24 +136,87 @@ void TestWorkFolders::firstFailingFolderStopsCreation()
     QCOMPARE(checkFileExist(data + u"/LOCK"_qs), 0);  // never attempted
 }
 
-void TestWorkFolders::unreadableProfileIsReportedAndKept()
+void TestWorkFolders::profileProblemsAreReportedAndTheProfileKept_data()
 {
+    QTest::addColumn<QString>("problem");
+    QTest::addColumn<QString>("text");      // in the box and the error log
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("onShare");      // the data root still comes from ReceptF
+    QTest::newRow("a folder in its place") << "folder" << "設定ファイルが読み込めません" << "設定ファイルの読み込みエラー" << false;
+    QTest::newRow("a line it does not understand")
+        << "unclear" << "設定ファイルの 2 行目が読み取れません" << "設定ファイルの読み込みエラー" << true;
+    QTest::newRow("ReceptF cannot be written back")
+        << "unwritable" << "設定ファイルに書き込めません" << "設定ファイルの書き込みエラー" << false;
+}
+
+void TestWorkFolders::profileProblemsAreReportedAndTheProfileKept()
+{
+    QFETCH(QString, problem);
+    QFETCH(QString, text);
+    QFETCH(QString, caption);
+    QFETCH(bool, onShare);
     QDir().mkpath(personal());
     const QString ini = personal() + u"/CommonPath.ini"_qs;
+    const QString share = m_home->filePath(QStringLiteral("share"));
+    QByteArray before;
+    if (problem == u"folder") {
+        QVERIFY(QDir().mkpath(ini + u"/x"_qs));
+    } else if (problem == u"unclear") {
+        before = "[Set]\r\nLoginCh\r\nReceptF=" + share.toUtf8() + "\r\n";
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(before);
+    } else {
+        // The profile's new content cannot be made beside it.
+        QVERIFY(QDir().mkpath(ini + u"_tmp/x"_qs));
+    }
+
+    ScriptedMessageBoxes boxes;
+    QVERIFY(!setupWorkFolders());
+    QCOMPARE(boxes.boxes.size(), 1);
+    QVERIFY2(boxes.boxes[0].text.contains(text), qPrintable(boxes.boxes[0].text));
+    QVERIFY(boxes.boxes[0].text.startsWith(ini + u'\n'));
+    QCOMPARE(boxes.boxes[0].caption, caption);
+    QCOMPARE(boxes.boxes[0].icon(), unsigned(MB_ICONWARNING));
+    QCOMPARE(workPaths().dataFolder, (onShare ? share : personal()) + u"/VeldornData"_qs);
+
+    // The record waits for the ERROR folder.
+    QVERIFY(createDataFolders());
+    QCOMPARE(boxes.boxes.size(), 1);
+    const QStringList logs = QDir(workPaths().error).entryList(QDir::Files);
+    QCOMPARE(logs.size(), 1);
+    QFile log(workPaths().error + u'/' + logs.first());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString record = sjis::decode(log.readAll());
+    QVERIFY2(record.contains(text) && record.contains(ini), qPrintable(record));
+
+    if (problem == u"folder") {
+        QCOMPARE(checkFileExist(ini), 2);
+    } else {
+        QFile f(ini);
+        QCOMPARE(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray(), before);
+    }
+}
+
+void TestWorkFolders::profileWithCrOnlyLineEndsKeepsItsDataStore()
+{
+    // Saved by an editor that ends lines with CR alone.
+    QDir().mkpath(personal());
+    const QString ini = personal() + u"/CommonPath.ini"_qs;
+    const QString share = m_home->filePath(QStringLiteral("share"));
+    const QByteArray before = "[Set]\rReceptF=" + share.toUtf8() + "\rLoginCh=0\r";
     QFile f(ini);
     QVERIFY(f.open(QIODevice::WriteOnly));
-    const QByteArray broken("[Set]\r\nReceptF=\x81\x20\r\n");
-    f.write(broken);
+    f.write(before);
     f.close();
 
     ScriptedMessageBoxes boxes;
     boxes.answer(IDOK);
     QVERIFY(setupWorkFolders());
-    QCOMPARE(boxes.boxes.size(), 1);
-    QVERIFY(boxes.boxes[0].text.contains(u"設定ファイルが読み込めません"));
-    QCOMPARE(workPaths().dataFolder, personal() + u"/VeldornData"_qs);
+    QVERIFY(boxes.boxes.isEmpty());
+    QCOMPARE(workPaths().dataFolder, share + u"/VeldornData"_qs);
     QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.readAll(), broken);
+    QCOMPARE(f.readAll(), before);   // nothing written back, no second ReceptF
 }
 
 void TestWorkFolders::yearIndexMakesItsFolder()

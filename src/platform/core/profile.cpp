@@ -35,6 +35,14 @@ bool splitKeyLine(const QString &line, QString *key, QString *value)
     return true;
 }
 
+// Blank, a comment, a section or a key: what a profile line may be.
+bool isUnderstood(const QString &line)
+{
+    const QString t = line.trimmed();
+    QString name;
+    return t.isEmpty() || t.startsWith(u';') || isSectionLine(t, &name) || (t.contains(u'=') && !t.startsWith(u'['));
+}
+
 bool sameName(const QString &a, const QString &b)
 {
     return QString::compare(a, b, Qt::CaseInsensitive) == 0;
@@ -47,38 +55,51 @@ int IniProfile::parseInt(const QString &text)
     return platform::leadingInt(text);
 }
 
-bool IniProfile::load(QStringList &lines, bool *exists) const
+IniProfile::State IniProfile::load(QStringList &lines, int *unclearLine) const
 {
     lines.clear();
     const int kind = platform::checkFileExist(m_path);
-    *exists = kind != 0;
     if (kind == 0)
-        return true;
+        return State::Missing;
     if (kind == 2)
-        return false;
+        return State::Unreadable;
     TextFile f;
     if (!f.open(m_path, TextFile::Read))
-        return false;
-    if (!f.decodedCleanly())
-        return false;
+        return State::Unreadable;
+    // The text file ends lines at LF (dropping a CR before it); a CR left
+    // inside a line ends a line too.
     QString line;
-    while (f.readString(line))
-        lines << line;
-    return true;
+    while (f.readString(line)) {
+        if (line.contains(u'\r'))
+            lines << line.split(u'\r');
+        else
+            lines << line;
+    }
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!isUnderstood(lines.at(i))) {
+            if (unclearLine)
+                *unclearLine = int(i + 1);
+            return State::Unclear;
+        }
+    }
+    return State::Fine;
+}
+
+IniProfile::State IniProfile::state(int *line) const
+{
+    QStringList lines;
+    return load(lines, line);
 }
 
 bool IniProfile::isReadable() const
 {
-    QStringList lines;
-    bool exists = false;
-    return load(lines, &exists);
+    return state() != State::Unreadable;
 }
 
 bool IniProfile::find(const QString &section, const QString &key, QString *value, bool *ok) const
 {
     QStringList lines;
-    bool exists = false;
-    const bool readable = load(lines, &exists);
+    const bool readable = load(lines) != State::Unreadable;
     if (ok)
         *ok = readable;
     if (!readable)
@@ -129,8 +150,8 @@ bool IniProfile::writeString(const QString &section, const QString &key, const Q
     if (m_path.isEmpty() || value.contains(u'\n') || value.contains(u'\r'))
         return false;
     QStringList lines;
-    bool exists = false;
-    if (!load(lines, &exists))
+    const State state = load(lines);
+    if (state == State::Unreadable || state == State::Unclear)
         return false;
 
     const QString newLine = key + u'=' + value;

@@ -2,10 +2,14 @@
 // An INI profile file with the semantics of the Windows profile functions:
 // sections and keys compared without regard to case, integers read with a
 // default (leading digits, non-numbers 0), texts with a default, every write
-// going straight to the file. The file is CP932 with CR LF line ends.
+// going straight to the file. The file is CP932 with CR LF line ends; CR or
+// LF alone also end a line when reading (an edited or copied profile), and
+// a rewrite writes CR LF. Bytes that are not CP932 are carried through.
 //
 // A profile that exists but cannot be read is an error: reads give their
-// defaults with ok false, and nothing is ever written over it.
+// defaults with ok false, and nothing is ever written over it. A profile
+// with a line that is neither blank, a comment, a section nor a key is read
+// as far as it is understood but never rewritten: its owner must look at it.
 
 #include <QString>
 
@@ -18,15 +22,24 @@ public:
     void setPath(const QString &path) { m_path = path; }
     QString path() const { return m_path; }
 
-    // FALSE when the file exists but cannot be read (or is not CP932).
+    enum class State {
+        Missing,      // no file yet: the first write makes it
+        Fine,
+        Unreadable,   // a folder, no permission, an I/O error
+        Unclear,      // a line that is not understood: read, never written
+    };
+    // The state of the file; for Unclear, *line is the first such line (from 1).
+    State state(int *line = nullptr) const;
+    // FALSE when the file exists but cannot be read.
     bool isReadable() const;
 
     int getInt(const QString &section, const QString &key, int defaultValue, bool *ok = nullptr) const;
     QString getString(const QString &section, const QString &key,
                       const QString &defaultValue = QString(), bool *ok = nullptr) const;
 
-    // FALSE when nothing was written: the profile is unreadable, the value
-    // holds a line break or a character CP932 lacks, or the disk refused.
+    // FALSE when nothing was written: the profile is unreadable or unclear,
+    // the value holds a line break or a character CP932 lacks, or the disk
+    // refused.
     bool writeInt(const QString &section, const QString &key, int value);
     bool writeString(const QString &section, const QString &key, const QString &value);
 
@@ -35,7 +48,7 @@ public:
     static int parseInt(const QString &text);
 
 private:
-    bool load(QStringList &lines, bool *exists) const;
+    State load(QStringList &lines, int *unclearLine = nullptr) const;
     bool find(const QString &section, const QString &key, QString *value, bool *ok) const;
 
     QString m_path;
