@@ -1,5 +1,6 @@
 #include "env.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QStandardPaths>
 #include <QSysInfo>
@@ -9,15 +10,31 @@ namespace platform {
 
 QString normaliseComputerName(const QString &hostName)
 {
-    QString name = hostName.section(u'.', 0, 0).trimmed().toUpper();
+    constexpr int kMax = 15;
+    const QString name = hostName.section(u'.', 0, 0).trimmed().toUpper();
     // Keep the name usable in file names: no separators or wildcards.
     QString clean;
     for (QChar c : name) {
         if (c.isLetterOrNumber() || c == u'-' || c == u'_')
             clean += c;
     }
-    clean = clean.left(15);
-    return clean.isEmpty() ? QStringLiteral("LOCALHOST") : clean;
+    if (clean.isEmpty())
+        return QStringLiteral("LOCALHOST");
+    if (clean.size() <= kMax)
+        return clean;
+    // Cutting alone would give "accounting-desk-01" and "-02" one name, and
+    // each would take the other's blocks for its own: a long name keeps its
+    // head and ends in a stable hash of the whole name.
+    constexpr int kHash = 5;
+    const QByteArray digest = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha256);
+    static constexpr char kDigits[] = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";   // 32, no I L O U
+    quint64 bits = 0;
+    for (int i = 0; i < 8; ++i)
+        bits = (bits << 8) | quint8(digest.at(i));
+    QString hash;
+    for (int i = 0; i < kHash; ++i, bits >>= 5)
+        hash += QLatin1Char(kDigits[bits & 31]);
+    return clean.left(kMax - kHash - 1) + u'-' + hash;
 }
 
 QString computerName()

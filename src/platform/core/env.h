@@ -20,7 +20,10 @@ using PauseSeam = Seam<struct PauseTag, std::function<void(int milliseconds)>>;
 
 // This computer's name as the system uses it: the host name's first label,
 // upper case, at most 15 characters (a Windows NetBIOS name). It never holds
-// a full stop, which the "computer.key" block markers rely on.
+// a full stop, which the "computer.key" block markers rely on. A longer label
+// keeps its first 9 characters, a hyphen and a 5-character hash of the whole
+// label, so two hosts whose names only differ after the 15th character get
+// two names.
 QString computerName();
 QString normaliseComputerName(const QString &hostName);
 
