@@ -5,10 +5,13 @@
 #include <QRandomGenerator>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 const QString kScheme = QStringLiteral("pbkdf2-sha256");
 constexpr int kIterations = 100000;
+int g_iterations = kIterations;
 constexpr int kSaltBytes = 16;
 constexpr int kHashBytes = 32;
 constexpr int kMaxIterations = 10000000;   // a stored count beyond this is not ours
@@ -46,11 +49,16 @@ QString hashLoginPassword(const QString &password)
         return QString();
     QByteArray salt(kSaltBytes, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(salt.data()), kSaltBytes / 4);
-    const QByteArray hash = derive(password, salt, kIterations);
+    const QByteArray hash = derive(password, salt, g_iterations);
     return QStringLiteral("%1$%2$%3$%4")
         .arg(kScheme)
-        .arg(kIterations)
+        .arg(g_iterations)
         .arg(QString::fromLatin1(salt.toHex()), QString::fromLatin1(hash.toHex()));
+}
+
+void setLoginHashIterations(int iterations)
+{
+    g_iterations = iterations > 0 ? std::min(iterations, kMaxIterations) : kIterations;
 }
 
 LoginCheck verifyLoginPassword(const QString &stored, const QString &entered)

@@ -9,6 +9,10 @@
 // The stored form of a password ("" for "").
 QString hashLoginPassword(const QString &password);
 
+// Test seam: the iteration count of new hashes (0 restores the strong one).
+// The stored form carries its count, so every stored hash verifies.
+void setLoginHashIterations(int iterations);
+
 enum class LoginCheck {
     Match,
     NoMatch,

@@ -5,6 +5,7 @@
 // application object with a single-instance name nobody else uses.
 
 #include "app/childview.h"
+#include "app/loginpassword.h"
 #include "app/mainframe.h"
 #include "app/solbeckapp.h"
 #include "store/basesettings.h"
@@ -26,6 +27,9 @@
 
 #include <memory>
 
+// Passwords are hashed with a low count in tests, so the suite stays fast.
+constexpr int kTestHashIterations = 2;
+
 class AppFixture
 {
     QTemporaryDir m_dir;
@@ -36,12 +40,14 @@ public:
     explicit AppFixture(const QString &computer = QStringLiteral("PC1")) : m_computer(computer)
     {
         QDir().mkpath(home());
+        setLoginHashIterations(kTestHashIterations);
         app = std::make_unique<CSolbeckApp>();
         app->setInstanceKey(uniqueInstanceKey());
     }
     ~AppFixture()
     {
         app.reset();
+        setLoginHashIterations(0);
         resetWorkPaths();
         freeBaseSettings();
     }

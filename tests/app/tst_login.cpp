@@ -10,7 +10,10 @@ class TstLogin : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { setLoginHashIterations(kTestHashIterations); }
+    void cleanupTestCase() { setLoginHashIterations(0); }
     void storedFormIsASaltedHash();
+    void productionCountIsStrongAndLowCountsStillVerify();
     void verify_data();
     void verify();
     void settingsDialog_data();
@@ -24,13 +27,27 @@ void TstLogin::storedFormIsASaltedHash()
     const QString password = QStringLiteral("Secret-パス");
     const QString a = hashLoginPassword(password);
     const QString b = hashLoginPassword(password);
-    QVERIFY(a.startsWith(QLatin1String("pbkdf2-sha256$100000$")));
+    QVERIFY(a.startsWith(QLatin1String("pbkdf2-sha256$2$")));
     QCOMPARE(a.split(u'$').size(), 4);
     QCOMPARE(a.split(u'$').at(2).size(), 32);   // 16 bytes of salt
     QCOMPARE(a.split(u'$').at(3).size(), 64);   // SHA-256
     QVERIFY(a != b);                            // a new salt each time
     QVERIFY(!a.contains(QLatin1String("Secret")));
     QCOMPARE(hashLoginPassword(QString()), QString());
+}
+
+void TstLogin::productionCountIsStrongAndLowCountsStillVerify()
+{
+    // A hash made with a test's low count is still checked by its own count
+    // once the program hashes with the strong one.
+    const QString low = hashLoginPassword(QStringLiteral("abc"));
+    setLoginHashIterations(0);
+    const QString strong = hashLoginPassword(QStringLiteral("abc"));
+    setLoginHashIterations(kTestHashIterations);
+    QVERIFY(strong.startsWith(QLatin1String("pbkdf2-sha256$100000$")));
+    QCOMPARE(int(verifyLoginPassword(strong, QStringLiteral("abc"))), int(LoginCheck::Match));
+    QCOMPARE(int(verifyLoginPassword(low, QStringLiteral("abc"))), int(LoginCheck::Match));
+    QCOMPARE(int(verifyLoginPassword(low, QStringLiteral("abd"))), int(LoginCheck::NoMatch));
 }
 
 void TstLogin::verify_data()
