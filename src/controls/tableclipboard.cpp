@@ -9,7 +9,9 @@
 QMimeData *makeTableMimeData(const QString &text)
 {
     auto *data = new QMimeData;
-    data->setText(text);
+    // Other programs get the replacement mark for a carried byte; the CP932
+    // form keeps the byte itself.
+    data->setText(sjis::displayText(text));
     bool ok = false;
     const QByteArray bytes = sjis::encode(text, &ok);
     if (ok)

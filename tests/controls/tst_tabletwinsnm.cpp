@@ -799,6 +799,11 @@ void TableTwinSnmTest::carriedBytesShowAsAMarkAndStayUntilEdited()
     p.key(Qt::Key_Tab);
     QCOMPARE(boxes.texts(), QStringList{sjis::rejectedMessage(u"\uFFFD"_qs)});
     QCOMPARE(p.m().GetCellText(0, 1), stored);
+
+    // Copied, other programs see the mark; the CP932 form keeps the byte.
+    const std::unique_ptr<QMimeData> data(makeTableMimeData(stored));
+    QCOMPARE(data->text(), u"能登商\uFFFD"_qs);
+    QCOMPARE(data->data(QString::fromLatin1(kCp932TextMime)), QByteArray("\x94\x5c\x93\x6f\x8f\xa4\x93"));
 }
 
 QTEST_MAIN(TableTwinSnmTest)
