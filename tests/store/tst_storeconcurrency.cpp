@@ -81,8 +81,11 @@ int runChild(const QStringList &args)
             unexpected = r.caption + u": "_qs + r.text;
         return int(IDOK);
     });
-    // Shorter waits between lock attempts; the processes stay concurrent.
-    const platform::PauseSeam::Installer shortPauses([](int ms) { QThread::msleep(ms / 10); });
+    // Shorter waits between lock attempts (half a second each); the
+    // processes stay concurrent. The short waits for a share to settle stay
+    // as they are: a sanitizer build on a share needs all of their time.
+    const platform::PauseSeam::Installer shortPauses(
+        [](int ms) { QThread::msleep(ms >= 500 ? ms / 10 : ms); });
     if (!setupWorkFolders() || !createDataFolders())
         return fail("data store");
     const QString computer = workPaths().computerName;
