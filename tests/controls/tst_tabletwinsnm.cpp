@@ -794,6 +794,7 @@ void TableTwinSnmTest::carriedBytesShowAsAMarkAndStayUntilEdited()
     QVERIFY(boxes.boxes.isEmpty());
 
     // Edited, the mark is no character a file can hold: refused, kept.
+    boxes.answer(IDOK);
     p.click(0, 1);
     p.type(QStringLiteral("x"));
     p.key(Qt::Key_Tab);

@@ -172,6 +172,7 @@ void TestWorkFolders::profileProblemsAreReportedAndTheProfileKept()
     }
 
     ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK);
     QVERIFY(!setupWorkFolders());
     QCOMPARE(boxes.boxes.size(), 1);
     QVERIFY2(boxes.boxes[0].text.contains(text), qPrintable(boxes.boxes[0].text));
