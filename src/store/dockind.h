@@ -10,6 +10,17 @@
 
 #include <span>
 
+// What the columns of a kind's index row mean.
+enum class IndexLayout {
+    Document,  // S M N: the document row (header, ManageInfo 15-29, invoices' due date 30)
+    Order,     // O: the document row with its own columns 0 (flags) and 13 (margin and party)
+    Detail,    // D: the statement row
+    Receipt,   // R: the receipt row, no item file
+};
+
+// The number is column 1 of every index row.
+inline constexpr int kIndexNumberColumn = 1;
+
 struct DocKind {
     QChar letter;            // DocTypeLetter: S N M D R O
     QChar numberLetter;      // the first letter of its DocumentNumbers (orders: C)
@@ -31,6 +42,15 @@ struct DocKind {
     // What the document holds.
     bool hasLineItems;       // a line-item table, stored in the item file
     bool hasTax;             // consumption tax (all but statements)
+
+    // Its year index rows. Every reader and writer takes the columns from
+    // here; the number is column 1 of every kind (kIndexNumberColumn).
+    IndexLayout layout;      // which header the columns hold
+    int indexColumns;        // columns a save writes: S 31; M N O 30; D R 15
+    int yearColumn;          // the year: 2; statements 0
+    int orderColumn;         // rows stand newest first by the bytes of this column:
+                             // the issue date 3; statements the reference 2
+    int submitColumn;        // the 提出 state: 16; statements 7; receipts 12
 
     // Settings.
     int settingsList;        // place in the per-kind lists of BaseSettings (M N S D O); -1 none

@@ -1,0 +1,172 @@
+#pragma once
+// Storing documents in their year index and item file: the one save routine
+// (number, lock, check again, item file, index row, unlock) with the year
+// move, the load, the reading of a year's index, the rewrite of one row and
+// the removal of a document. The editors, the lists, the management dialog,
+// the renderers and the multi-process tests all call these; nobody else
+// writes an index or an item file.
+//
+// Messages. A failing file step (index busy, unreadable, restored from its
+// "_bak", a replace that failed) is reported here, where it happens, through
+// the message-box seam with the system's texts, exactly as every shared file
+// of the store is (sharedfile.h). Everything the page words itself (refusals
+// of its fields, the held-elsewhere box, the saved, renumbered and moved
+// texts) comes back as a result; docSaveMessage() gives its exact text, so
+// the page only shows it. Statuses that say "reported" have shown their box.
+//
+// Safety. A year is four ASCII digits and a number only the characters of a
+// document number, checked before any path is built (rows written by other
+// computers included); every path stays inside its kind folder; looking at a
+// year creates no folder. The item file is replaced safely before the index
+// row points at it, and put back when the index cannot be written. An index
+// that exists but cannot be read is never written over; an empty line inside
+// it hides and drops no row (the writer leaves the empty line out).
+
+#include "store/document.h"
+#include "store/sharedfile.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// --- numbers and paths -----------------------------------------------------------
+
+// A number as stored rows and file names may hold it: ASCII letters, digits
+// and "-", at least one character, not "00-000000" (the number a Windows
+// computer gives when it could not read the index).
+bool isStorableDocumentNumber(const QString &number);
+inline const QString kNoNumber = QStringLiteral("00-000000");
+
+// The year index of a kind without making its year folder; "" (message shown)
+// when the year is not four digits.
+QString docIndexFile(const DocKind &kind, const QString &year);
+
+// The number a new document of the year is offered: today's first free
+// serial. Makes no folder. None (message shown) when the index exists but
+// cannot be read or the day has no serial left; the page then offers no
+// number and the save refuses until it can draw one.
+std::optional<QString> proposeDocumentNumber(const DocKind &kind, const QString &year);
+
+// --- saving ----------------------------------------------------------------------
+
+// What the page knows of the document it holds as stored.
+struct DocStoredState {
+    bool stored = false;   // loaded or saved (m_bStored)
+    QString year;          // year and number of the last load, save or reset (the snapshot)
+    QString number;
+};
+
+enum class DocSaveStatus {
+    Saved,
+    // Refused before anything was written (the page shows docSaveMessage):
+    Submitted,        // 提出 is neither empty nor "まだ" (also in the stored row)
+    HeldElsewhere,    // another computer holds the document (holder in the result)
+    NumberShort,      // fewer than 3 bytes
+    NumberInvalid,    // not the characters of a document number, or "00-000000"
+    YearInvalid,      // not four ASCII digits
+    CustomerShort,    // fewer than 2 bytes
+    HonorificEmpty,
+    Unstorable,       // a field cannot be stored (problem in the result)
+    // Nothing changed; the failure has been reported:
+    Failed,
+};
+
+struct DocSaveResult {
+    DocSaveStatus status = DocSaveStatus::Failed;
+    QString holder;                    // HeldElsewhere: the computer
+    DocFieldProblem problem;           // Unstorable
+    QString number;                    // the number stored under
+    bool renumbered = false;           // the number was taken meanwhile: the next free one was drawn
+    bool numberChanged = false;        // stored under another number than state.number
+    bool yearMoved = false;            // moved from state.year into doc.year (new number drawn)
+    bool ok() const { return status == DocSaveStatus::Saved; }
+};
+
+// Saves the document: checks it (the fields, submitted, held by another
+// computer), then under the year index's lock checks again (the stored row's
+// 提出, the number: one taken meanwhile is replaced by the next free one),
+// writes the item file, then the index row (the stored row of the same
+// number replaced, placed by date), and releases the lock. A document whose
+// year differs from state.year (the page has asked the year question) moves:
+// it gets the next free number of the new year, its row goes into the new
+// year and out of the old one and stands in exactly one of them whatever
+// step fails; an old year folder left with no row is deleted, under its
+// index's lock, when it holds nothing else. A changed number leaves no item
+// file of the old number behind.
+//
+// Before it writes, the save sets in `doc` what it stores: the number drawn,
+// "0" for an empty rounding discount, the kind's ManageInfo defaults ("まだ";
+// invoices also "0" sales and "未収"), and `stored` to the row written. The
+// remarks default and the page's blocks are the page's: it fills them first.
+DocSaveResult saveDocument(Document &doc, const DocStoredState &state);
+
+// The text, caption and icon the page shows for a save's result: the
+// refusal of a field check, the submitted box, the held-elsewhere text
+// (caption "作業中"; the page shows it in its 作業中 box with the holder),
+// and after a save the year-move, renumbered and changed-number texts. An
+// empty text for a save that says nothing (same number again) and for
+// Failed (already reported).
+StoreMessage docSaveMessage(const DocKind &kind, const DocSaveResult &result, const DocStoredState &state);
+
+// The year question the page asks (OK / Cancel) before a save whose year
+// differs from the stored one.
+StoreMessage docYearChangeQuestion(const DocKind &kind);
+
+// --- loading and reading -----------------------------------------------------
+
+enum class DocLoadStatus {
+    Loaded,       // row and item file read
+    RowMissing,   // no row of that number; the items of an item file of that
+                  // number are read all the same (its absence reported)
+    Busy,         // the index is locked by another computer (nothing shown)
+    Failed,       // reported: the year or number cannot name a file, the
+                  // index or the item file cannot be read
+};
+
+// Loads a document under its index's lock: the row of the number and the
+// item file. `doc` is cleared first.
+DocLoadStatus loadDocument(const DocKind &kind, const QString &year, const QString &number, Document &doc);
+
+enum class IndexRead { Read, Missing, Busy, Failed };
+
+// Every row of a year's index, in file order, under its lock; empty lines
+// are skipped. Makes no folder. Busy shows the busy box; Failed has been
+// reported. Missing: the year has no index.
+IndexRead readYearIndex(const DocKind &kind, const QString &year, QList<IndexRow> &rows);
+
+// The row of a number in a year's index (under its lock); none when it is
+// not there or cannot be read (reported as above).
+std::optional<IndexRow> findIndexRow(const DocKind &kind, const QString &year, const QString &number);
+
+// --- changing one row ---------------------------------------------------------
+
+enum class RowChange { Done, NotFound, Failed };
+
+// Rewrites the row of a number under the index's lock: `edit` changes it
+// (FALSE cancels, nothing written) and may change any column but the number;
+// the row keeps its place and every other line its text. The management
+// dialog sets ManageInfo through here (IndexRow::setColumns).
+RowChange rewriteIndexRow(const DocKind &kind, const QString &year, const QString &number,
+                          const std::function<bool(IndexRow &row)> &edit);
+
+// Removes a document: its row and then its item file, under the index's
+// lock. Refuses (Failed, nothing shown) a document that any computer holds:
+// the list asks LAN_IsBlock first and says so.
+RowChange removeDocument(const DocKind &kind, const QString &year, const QString &number);
+
+// --- test seam ------------------------------------------------------------------
+
+// The steps of a save, for tests that stop or fail one (a process killed
+// while it holds the lock, a disk that fails a step). A hook returning FALSE
+// makes the step fail as a failing disk would.
+enum class DocSaveStep {
+    IndexLocked,      // the index lock is held and the index read
+    ItemWritten,      // the item file is in place, the index not yet replaced
+    IndexReplaced,    // the new row stands in the index
+    OldRowRemoved,    // year move: the row has left the old year's index
+};
+using DocSaveHook = std::function<bool(DocSaveStep step, const QString &indexPath)>;
+// Installs the hook; returns the one it replaces.
+DocSaveHook setDocSaveHook(DocSaveHook hook);

@@ -1,0 +1,67 @@
+#pragma once
+// One line of a year index as its columns: the one codec through which
+// every reader and writer of any index (editors, lists, renderers, the
+// management dialog, deletion, recall) takes a row apart and puts it back.
+//
+// A row keeps every column it was read with, the ones no reader understands
+// and any beyond the kind's count included, so a row that is read and
+// written again is the same text (and, through the text file, the same
+// bytes). Where the kind's index keeps the year, the number and the column
+// that orders the rows is told by the kind table (DocKind).
+//
+// Stored rows never hold a TAB, CR or LF inside a column: rows built here
+// refuse them (storable()), so a written line never splits or swallows one.
+
+#include "store/dockind.h"
+
+#include <QString>
+#include <QStringList>
+
+class IndexRow
+{
+public:
+    IndexRow() = default;
+    explicit IndexRow(QStringList columns) : m_columns(std::move(columns)) {}
+
+    // The columns of a line, split at every TAB; an empty line gives none,
+    // a line ending in a TAB an empty last column (so line() gives it back).
+    static IndexRow parse(const QString &line);
+    // The columns joined by TABs, nothing added or left out.
+    QString line() const;
+
+    int size() const { return int(m_columns.size()); }
+    bool isEmpty() const { return m_columns.isEmpty(); }
+    const QStringList &columns() const { return m_columns; }
+
+    // Column i; "" beyond the row.
+    QString column(int i) const { return m_columns.value(i); }
+    // Sets column i, adding empty columns up to it where the row is shorter.
+    void setColumn(int i, const QString &text);
+    // Sets the columns from `first` on to the texts, one each.
+    void setColumns(int first, const QStringList &texts);
+
+    // The columns every kind has at the same place.
+    QString number() const { return column(kIndexNumberColumn); }
+    QString year(const DocKind &kind) const { return column(kind.yearColumn); }
+    QString orderKey(const DocKind &kind) const { return column(kind.orderColumn); }
+
+    // The first column that holds a TAB, CR or LF (it would break the line);
+    // -1 when every column can be stored.
+    int unstorableColumn() const;
+
+    friend bool operator==(const IndexRow &a, const IndexRow &b) { return a.m_columns == b.m_columns; }
+
+private:
+    QStringList m_columns;
+};
+
+// Column i of a stored line without splitting all of it ("" beyond the line):
+// the writers and the number tests look at one or two columns of thousands of
+// lines and keep each line's text as it is.
+QString indexLineColumn(const QString &line, int i);
+
+// Where a row goes into an index: before the first line, from the top, whose
+// order column is less than or equal to the row's by CP932 bytes (unsigned,
+// a prefix is the smaller), else at the end. So the newest date stands first
+// and, among equal dates, the one saved last. `lines` are stored lines.
+int indexInsertPosition(const QStringList &lines, const DocKind &kind, const QString &orderKey);
