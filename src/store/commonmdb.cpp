@@ -55,6 +55,27 @@ QString numbersExhaustedText(const QString &prefix)
            QStringLiteral("1000）は、すべて使用されています。\n新しい番号を割り振れないため、保存出来ません。");
 }
 
+namespace {
+
+// Today's first serial that `taken` (the serials of today's numbers) lacks.
+std::optional<QString> firstFreeSerial(const QString &prefix, const QSet<QString> &taken, bool report)
+{
+    for (int serial = 1; serial <= 999; ++serial) {
+        const QString candidate = serial < 100 ? QString::asprintf("%02d", serial) : QString::number(serial);
+        if (!taken.contains(candidate))
+            return prefix + candidate;
+    }
+    if (!taken.contains(QStringLiteral("1000")))
+        return prefix + QStringLiteral("1000");
+    if (report)
+        MessageBoxEx(numbersExhaustedText(prefix), numbersExhaustedCaption(), MB_OK | MB_ICONWARNING);
+    return std::nullopt;
+}
+
+} // namespace
+
+QString numbersExhaustedCaption() { return QStringLiteral("番号の割り振り"); }
+
 std::optional<QString> CCommonMdb::getOriginNumberM(const QString &indexPath, QChar letter)
 {
     if (indexPath.isEmpty())
@@ -81,16 +102,21 @@ std::optional<QString> CCommonMdb::getOriginNumberM(const QString &indexPath, QC
             taken.insert(number.mid(prefix.size()));
     }
     index.close();
+    return firstFreeSerial(prefix, taken, true);
+}
 
-    for (int serial = 1; serial <= 999; ++serial) {
-        const QString candidate = serial < 100 ? QString::asprintf("%02d", serial) : QString::number(serial);
-        if (!taken.contains(candidate))
-            return prefix + candidate;
+std::optional<QString> CCommonMdb::originNumberAmong(const QStringList &indexLines, QChar letter)
+{
+    const QString prefix = numberPrefix(letter);
+    QSet<QString> taken;
+    for (const QString &line : indexLines) {
+        const qsizetype from = line.indexOf(u'\t') + 1;
+        if (from <= 0 || !QStringView(line).mid(from).startsWith(prefix))
+            continue;
+        const qsizetype to = line.indexOf(u'\t', from);
+        taken.insert(line.mid(from + prefix.size(), to < 0 ? -1 : to - from - prefix.size()));
     }
-    if (!taken.contains(QStringLiteral("1000")))
-        return prefix + QStringLiteral("1000");
-    MessageBoxEx(numbersExhaustedText(prefix), QStringLiteral("番号の割り振り"), MB_OK | MB_ICONWARNING);
-    return std::nullopt;
+    return firstFreeSerial(prefix, taken, false);
 }
 
 bool CCommonMdb::isNumberExist(const QString &indexPath, const QString &number, bool *ok)

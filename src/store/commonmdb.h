@@ -7,6 +7,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -20,6 +21,12 @@ public:
     // number that may belong to another document.
     static std::optional<QString> getOriginNumberM(const QString &indexPath, QChar letter);
 
+    // The next free number of today among stored index lines (the number in
+    // column 1), for a writer that holds the index's lock and has read it.
+    // None when every serial of the day is taken; shows nothing (the writer
+    // releases its lock first, then says numbersExhaustedText).
+    static std::optional<QString> originNumberAmong(const QStringList &indexLines, QChar letter);
+
     // TRUE when a line of the index has the number in its second field. An
     // index that exists but cannot be read shows its message, sets *ok false
     // and answers TRUE: a number that cannot be checked is never free.
@@ -31,3 +38,4 @@ public:
 
 // The message that refuses a save when the day has no serial left.
 QString numbersExhaustedText(const QString &prefix);
+QString numbersExhaustedCaption();

@@ -78,6 +78,7 @@ struct DocSaveResult {
     QString holder;                    // HeldElsewhere: the computer
     DocFieldProblem problem;           // Unstorable
     QString number;                    // the number stored under
+    QString year;                      // ... and its year
     bool renumbered = false;           // the number was taken meanwhile: the next free one was drawn
     bool numberChanged = false;        // stored under another number than state.number
     bool yearMoved = false;            // moved from state.year into doc.year (new number drawn)
@@ -142,31 +143,47 @@ std::optional<IndexRow> findIndexRow(const DocKind &kind, const QString &year, c
 
 // --- changing one row ---------------------------------------------------------
 
-enum class RowChange { Done, NotFound, Failed };
+// The index texts of a kind's reader or writer: the store's standard ones
+// with the kind's name and `where` ("CDlgMgSeikyuE::deleteSkIndexIDFile") in
+// the log records.
+SharedFileTexts docIndexTexts(const DocKind &kind, const QString &where);
+
+enum class RowChange {
+    Done,        // the index was rewritten
+    NotFound,    // no row of that number (nothing shown)
+    Cancelled,   // the edit said no; nothing written
+    Failed,      // reported
+};
 
 // Rewrites the row of a number under the index's lock: `edit` changes it
-// (FALSE cancels, nothing written) and may change any column but the number;
-// the row keeps its place and every other line its text. The management
-// dialog sets ManageInfo through here (IndexRow::setColumns).
+// (FALSE cancels) and may change any column but the number; the row keeps its
+// place and every other line its text. The management dialog sets ManageInfo
+// through here (IndexRow::setColumns). A column left holding a TAB, CR or LF
+// is refused with a message.
 RowChange rewriteIndexRow(const DocKind &kind, const QString &year, const QString &number,
-                          const std::function<bool(IndexRow &row)> &edit);
+                          const std::function<bool(IndexRow &row)> &edit, const SharedFileTexts &texts);
 
-// Removes a document: its row and then its item file, under the index's
-// lock. Refuses (Failed, nothing shown) a document that any computer holds:
-// the list asks LAN_IsBlock first and says so.
-RowChange removeDocument(const DocKind &kind, const QString &year, const QString &number);
+// What becomes of a year whose last row is removed.
+enum class EmptiedYear {
+    KeepIndex,     // the empty index stays
+    DeleteIndex,   // the index and its "_bak" go; the year folder stays
+    DeleteFolder,  // ... and the year folder, when it holds nothing else
+                   // (receipts: as DeleteIndex, they have no year folders)
+};
+
+// Removes a document: its row, then its item file (also when the row was
+// gone already), all under the index's lock. The list asks LAN_IsBlock and
+// the submitted state before; the year move calls it for the old year.
+RowChange removeDocument(const DocKind &kind, const QString &year, const QString &number,
+                         EmptiedYear emptied, const SharedFileTexts &texts);
 
 // --- test seam ------------------------------------------------------------------
 
-// The steps of a save, for tests that stop or fail one (a process killed
-// while it holds the lock, a disk that fails a step). A hook returning FALSE
-// makes the step fail as a failing disk would.
-enum class DocSaveStep {
-    IndexLocked,      // the index lock is held and the index read
-    ItemWritten,      // the item file is in place, the index not yet replaced
-    IndexReplaced,    // the new row stands in the index
-    OldRowRemoved,    // year move: the row has left the old year's index
-};
-using DocSaveHook = std::function<bool(DocSaveStep step, const QString &indexPath)>;
+// The writes of the store's document routines, for tests that stop one (a
+// process killed while it holds the lock) or fail one as a failing disk
+// would. The hook runs just before the file is replaced, with its path; FALSE
+// makes that replace fail (reported as the disk's failure would be).
+enum class DocWrite { ItemFile, IndexFile };
+using DocWriteHook = std::function<bool(DocWrite write, const QString &path)>;
 // Installs the hook; returns the one it replaces.
-DocSaveHook setDocSaveHook(DocSaveHook hook);
+DocWriteHook setDocWriteHook(DocWriteHook hook);

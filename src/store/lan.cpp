@@ -128,6 +128,31 @@ bool LAN_IsBlock(QChar letter, const QString &year, const QString &id)
     return false;
 }
 
+bool LAN_IsBlockElsewhere(QChar letter, const QString &year, const QString &id, QString *holder)
+{
+    if (holder)
+        holder->clear();
+    const QString key = documentBlockKey(letter, year, id);
+    if (!isSafePathComponent(key))
+        return false;
+    const QString me = workPaths().computerName;
+    bool blocked = checkFileExist(joinPath(workPaths().lock, key)) == 2;
+    bool mine = false;
+    for (const DirEntry &e : lockEntries()) {
+        Marker m;
+        if (!e.isDir || !parseMarker(e.name, m) || m.key != key)
+            continue;
+        if (m.computer == me) {
+            mine = true;
+        } else {
+            blocked = true;
+            if (holder)
+                *holder = m.computer;
+        }
+    }
+    return blocked && !mine;
+}
+
 bool LAN_BlockHow(QStringList &lines, QString &ids, QChar letter, const QString &year,
                   const LanSwitch &indicator)
 {

@@ -34,6 +34,11 @@ bool LAN_LogIn(QChar letter, const QString &year, const QString &id, const LanSw
 // TRUE when any computer holds the document block.
 bool LAN_IsBlock(QChar letter, const QString &year, const QString &id);
 
+// TRUE when a computer other than this one holds the document block (its
+// name in *holder; "" while its marker is not made yet). A block of this
+// computer, or none, gives FALSE. Looks only; shows nothing.
+bool LAN_IsBlockElsewhere(QChar letter, const QString &year, const QString &id, QString *holder = nullptr);
+
 // Every held document block of the letter and year: the numbers joined by
 // commas into `ids` and one line "No.%s   %s" (number, computer) per block.
 // The indicator is shown when there is one. TRUE when there is one.

@@ -10,6 +10,8 @@
 
 #include <QFile>
 
+#include <utility>
+
 #include <unistd.h>
 
 using namespace platform;
@@ -152,6 +154,8 @@ void SharedFile::unlock()
 
 void SharedFile::fail(const StoreMessage &m)
 {
+    if (m_undo)
+        std::exchange(m_undo, {})();
     if (!m.log.isEmpty())
         writeErrorLog(m.log);
     unlock();

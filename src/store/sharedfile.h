@@ -111,6 +111,10 @@ public:
     // releases the lock, then shows the box.
     void fail(const StoreMessage &message);
 
+    // Runs on every failure while the lock is still held, before it is
+    // released: a writer puts back what it changed beside the file.
+    void setUndo(std::function<void()> undo) { m_undo = std::move(undo); }
+
 private:
     ReadResult read(QStringList &lines, bool forWrite);
     bool stillOurs() const;
@@ -121,6 +125,7 @@ private:
     bool m_locked = false;
     QString m_token;                       // put in the lock folder by lock()
     bool m_keepBackup = true;
+    std::function<void()> m_undo;
     bool m_read = false;                   // the file was read (or found missing)
     platform::FileIdentity m_readIdentity;  // as it was then
 };

@@ -194,8 +194,14 @@ bool isValidYearText(const QString &year)
 
 bool isValidDocumentId(const QString &id)
 {
-    return platform::isSafePathComponent(id) && !id.contains(u':') && !id.contains(u'*') &&
-           !id.contains(u'?');
+    if (id.isEmpty())
+        return false;
+    for (QChar c : id) {
+        const bool ok = (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'-';
+        if (!ok)
+            return false;
+    }
+    return true;
 }
 
 #define INF_FILE(fn, name) \

@@ -66,7 +66,8 @@ bool WriteProfileString(const QString &section, const QString &key, const QStrin
 
 // A year as the path routines accept it: exactly four ASCII digits.
 bool isValidYearText(const QString &year);
-// A document number usable as a file name in a year folder.
+// A document number usable as a file name in a year folder: only the
+// characters of a document number (ASCII letters, digits, "-").
 bool isValidDocumentId(const QString &id);
 
 // The folder of a document kind in the data store.

@@ -1,0 +1,633 @@
+#include "docstore.h"
+
+#include "store/commonmdb.h"
+#include "store/errorlog.h"
+#include "store/filelock.h"
+#include "store/lan.h"
+#include "store/workfolders.h"
+
+#include "platform/core/apptitle.h"
+#include "platform/core/cp932.h"
+#include "platform/core/fileops.h"
+
+#include <utility>
+
+using namespace platform;
+
+namespace {
+
+// What tells the kinds' storage apart besides the kind table, in docKinds()
+// order (S N M D R O).
+struct StorageTexts {
+    QString storageClass;      // the storage layer named in the log records
+    QString indexWriter;       // its index writer
+    QString loadCaption;       // caption of the load's index failure
+    QString itemCaption;       // caption of the item file's read failure
+    QString submittedCaption;  // the submitted refusal: "" the application title
+    unsigned submittedFlags;
+    QStringList manageDefaults;  // ManageInfo a save fills where empty
+};
+
+const QString kMada = kNotSubmitted;
+
+// clang-format off
+const StorageTexts kStorage[kDocKindCount] = {
+    {QStringLiteral("CDlgSeikyuE"), QStringLiteral("writeSkIndexFile"), QStringLiteral("readSeikyuMDB"),
+     QStringLiteral("エラー"), QStringLiteral("提出済みデータの確保"), MB_OK | MB_ICONWARNING,
+     {QStringLiteral("0"), kMada, QStringLiteral("未収")}},
+    {QStringLiteral("CDlgNohinE"), QStringLiteral("writeSkIndexFile"), QStringLiteral("readNohinMDB"),
+     QStringLiteral("エラー"), QString(), MB_OK, {QString(), kMada}},
+    {QStringLiteral("CDlgMitumoriE"), QStringLiteral("writeSkIndexFile"), QStringLiteral("readMitumoriMDB"),
+     QStringLiteral("エラー"), QString(), MB_OK, {QString(), kMada}},
+    {QStringLiteral("CDlgDetailE"), QStringLiteral("writeSkIndexFile"), QStringLiteral("loadDataFile"),
+     QStringLiteral("loadDataFile"), QString(), MB_OK, {}},
+    {QStringLiteral("CDlgReceipt"), QStringLiteral("writeReIndexFile"), QStringLiteral("エラー"),
+     QStringLiteral("エラー"), QString(), MB_OK, {}},
+    {QStringLiteral("CDlgOrderE"), QStringLiteral("writeSkIndexFile"), QStringLiteral("readOrderMDB"),
+     QStringLiteral("readOrderMDB"), QString(), MB_OK, {QString(), kMada}},
+};
+// clang-format on
+
+const StorageTexts &storage(const DocKind &kind) { return perKind(kStorage, kind.letter); }
+
+DocWriteHook g_hook;
+
+bool hookAllows(DocWrite write, const QString &path) { return !g_hook || g_hook(write, path); }
+
+// The kind's word before "No" and "年度": 見積, 納品, 請求 ...
+QString kindWord(const DocKind &kind) { return kind.name.left(2); }
+
+QString writerWhere(const DocKind &kind)
+{
+    const StorageTexts &t = storage(kind);
+    return t.storageClass + QStringLiteral("::") + t.indexWriter;
+}
+
+StoreMessage info(const QString &text, const QString &caption)
+{
+    return StoreMessage{text, caption, MB_OK | MB_ICONINFORMATION, QString()};
+}
+
+bool isSubmittedState(const QString &state) { return !state.isEmpty() && state != kNotSubmitted; }
+
+// The first stored line whose number is `number`; -1 when none.
+int findLine(const QStringList &lines, const QString &number)
+{
+    for (int i = 0; i < lines.size(); ++i) {
+        if (indexLineColumn(lines.at(i), kIndexNumberColumn) == number)
+            return i;
+    }
+    return -1;
+}
+
+QStringList storedItemLines(const QList<DocItemRow> &items)
+{
+    QStringList lines;
+    lines.reserve(items.size());
+    for (const DocItemRow &item : items)
+        lines << itemLine(item);
+    return lines;
+}
+
+// The item file's failure: logged and shown once the index lock is released.
+StoreMessage itemWriteFailure(const DocKind &kind, const QString &path)
+{
+    const StorageTexts &t = storage(kind);
+    return StoreMessage{
+        kind.name + QStringLiteral("IDファイルが保存出来ませんでした。\n->") + path,
+        QStringLiteral("システム障害回避"), MB_OK | MB_ICONWARNING,
+        kind.name + QStringLiteral("IDファイルのリネームに失敗しました [ Rename(tmp->id) ]\n") + t.storageClass +
+            QStringLiteral("::writeSkTable")};
+}
+
+// An item file replaced while the index lock is held, with what it held
+// before kept beside it until the index row is written, so a failed index
+// write puts it back.
+class ItemFileWrite
+{
+public:
+    ItemFileWrite(const DocKind &kind, QString path) : m_kind(kind), m_path(std::move(path)) {}
+    ~ItemFileWrite() { commit(); }
+
+    // FALSE: nothing changed; the failure is to be reported (failure()).
+    bool write(const QList<DocItemRow> &items)
+    {
+        m_existed = checkFileExist(m_path) == 1;
+        if (!hookAllows(DocWrite::ItemFile, m_path))
+            return false;
+        SharedFileTexts quiet;  // reported by the caller, after the index lock is released
+        SharedFile file(m_path, quiet);
+        if (!file.replace(storedItemLines(items)))
+            return false;
+        m_written = true;
+        return true;
+    }
+    // Puts the previous item file back (or removes a new one).
+    void undo()
+    {
+        if (!m_written)
+            return;
+        m_written = false;
+        if (m_existed)
+            renameFile(getBakPath(m_path), m_path);
+        else
+            deleteFileForce(m_path);
+        syncFolder(getParentPath(m_path));
+    }
+    // Keeps the new item file: its kept predecessor goes.
+    void commit()
+    {
+        if (!m_written)
+            return;
+        m_written = false;
+        if (m_existed)
+            deleteFileForce(getBakPath(m_path));
+    }
+    StoreMessage failure() const { return itemWriteFailure(m_kind, m_path); }
+
+private:
+    const DocKind &m_kind;
+    QString m_path;
+    bool m_existed = false;
+    bool m_written = false;
+};
+
+// An index that this routine may read or write: year and number checked, the
+// path inside the kind folder, no folder made.
+QString checkedIndexFile(const DocKind &kind, const QString &year, const QString &number)
+{
+    if (!isValidYearText(year) || !isValidDocumentId(number)) {
+        docItemPath(kind, year, number);  // says which
+        return QString();
+    }
+    return docIndexFile(kind, year);
+}
+
+// The rows of a year index, under its lock.
+struct LockedIndex {
+    SharedFile file;
+    QStringList lines;
+    SharedFile::ReadResult read = SharedFile::Failed;
+    LockedIndex(const QString &path, const SharedFileTexts &texts) : file(path, texts) {}
+    // Locks and reads for a write; FALSE when reported.
+    bool open()
+    {
+        if (!file.lock())
+            return false;
+        read = file.readForWrite(lines);
+        if (read == SharedFile::Failed)
+            return false;
+        // An empty line inside the index hides nothing from us and, left
+        // out of the new content, no longer from any other reader.
+        lines.removeAll(QString());
+        return true;
+    }
+    bool replace(const QStringList &newLines)
+    {
+        if (!hookAllows(DocWrite::IndexFile, file.path())) {
+            file.fail(file.texts().renameFailed);
+            return false;
+        }
+        return file.replace(newLines);
+    }
+};
+
+// A year's files once its last row is gone: the index and its "_bak" and,
+// for DeleteFolder, the year folder when nothing else is in it. Runs under
+// the index lock, which it releases.
+void clearEmptiedYear(const DocKind &kind, const QString &year, SharedFile &index, EmptiedYear emptied)
+{
+    const QString path = index.path();
+    const QString folder = getParentPath(path);
+    const QString expected = kind.hasYearFolders() ? joinPath(docKindFolder(kind), year) : docKindFolder(kind);
+    if (emptied == EmptiedYear::KeepIndex || folder != expected || docKindFolder(kind).isEmpty())
+        return;
+    const QString name = path.mid(folder.size() + 1);
+    bool folderToo = emptied == EmptiedYear::DeleteFolder && kind.hasYearFolders();
+    if (folderToo) {
+        const QStringList ours = {name, name + QStringLiteral("_bak"), name + QStringLiteral("_lock")};
+        for (const DirEntry &e : listFolder(folder))
+            folderToo = folderToo && ours.contains(e.name);
+    }
+    if (!deleteFileForce(getBakPath(path)) && checkFileExist(getBakPath(path)) != 0)
+        return;
+    if (!deleteFileForce(path))
+        return;
+    syncFolder(folder);
+    index.unlock();
+    // Only an empty folder can be removed: whatever another computer has put
+    // into it since (its lock, a new index) keeps it.
+    if (folderToo)
+        removeFolder(folder);
+}
+
+enum class Placed { Saved, Submitted, Held, Failed };
+
+struct YearWrite {
+    QString year;
+    QString replaceNumber;  // the stored row of this number is replaced
+    bool drawNumber = false;  // a fresh number of this year
+    bool checkNumber = false; // a number taken meanwhile gives way to the next free one
+    QString heldYear;       // the document block looked at again under the lock
+    QString heldNumber;
+};
+
+// Writes the document's item file and its row into one year's index, under
+// that index's lock. Sets doc.number, doc.stored and r.number/r.renumbered.
+Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
+{
+    const DocKind &kind = doc.kind();
+    const QString path = docIndexPath(kind, w.year);  // makes the year folder
+    if (path.isEmpty())
+        return Placed::Failed;
+    LockedIndex index(path, docIndexTexts(kind, writerWhere(kind)));
+    if (!index.open())
+        return Placed::Failed;
+
+    // Checked again now that no other computer can write this index.
+    int old = w.replaceNumber.isEmpty() ? -1 : findLine(index.lines, w.replaceNumber);
+    if (old >= 0 && isSubmittedState(indexLineColumn(index.lines.at(old), kind.submitColumn))) {
+        index.file.unlock();
+        return Placed::Submitted;
+    }
+    if (!w.heldNumber.isEmpty() && LAN_IsBlockElsewhere(kind.letter, w.heldYear, w.heldNumber, &r.holder)) {
+        index.file.unlock();
+        return Placed::Held;
+    }
+    QString number = doc.number;
+    const bool taken = w.checkNumber && findLine(index.lines, number) >= 0;
+    if (w.drawNumber || taken) {
+        const std::optional<QString> drawn = CCommonMdb::originNumberAmong(index.lines, kind.numberLetter);
+        if (!drawn) {
+            index.file.fail({numbersExhaustedText(CCommonMdb::numberPrefix(kind.numberLetter)),
+                             numbersExhaustedCaption(), MB_OK | MB_ICONWARNING, QString()});
+            return Placed::Failed;
+        }
+        number = *drawn;
+    }
+
+    Document written = doc;
+    written.number = number;
+    written.year = w.year;
+    const IndexRow row = rowFromDocument(written);
+
+    // The item file first: the row never points at items that are not there.
+    std::optional<ItemFileWrite> items;
+    if (!kind.itemExt.isEmpty()) {
+        items.emplace(kind, docItemPath(kind, w.year, number));
+        if (!items->write(doc.items)) {
+            index.file.fail(items->failure());
+            return Placed::Failed;
+        }
+        index.file.setUndo([&] { items->undo(); });
+    }
+
+    QStringList lines = index.lines;
+    if (old >= 0)
+        lines.removeAt(old);
+    lines.insert(indexInsertPosition(lines, kind, row.orderKey(kind)), row.line());
+    if (!index.replace(lines))
+        return Placed::Failed;  // the item file is back as it was
+    index.file.setUndo({});
+    if (items)
+        items->commit();
+    // A number that changed leaves no item file of the old one.
+    if (old >= 0 && w.replaceNumber != number && !kind.itemExt.isEmpty())
+        deleteFileForce(docItemPath(kind, w.year, w.replaceNumber));
+    index.file.unlock();
+
+    r.renumbered = taken;
+    r.number = number;
+    doc.number = number;
+    doc.stored = row;
+    return Placed::Saved;
+}
+
+DocSaveStatus statusOf(Placed p)
+{
+    switch (p) {
+    case Placed::Saved: return DocSaveStatus::Saved;
+    case Placed::Submitted: return DocSaveStatus::Submitted;
+    case Placed::Held: return DocSaveStatus::HeldElsewhere;
+    case Placed::Failed: break;
+    }
+    return DocSaveStatus::Failed;
+}
+
+// The checks that need no file, in the order the page reports them.
+DocSaveStatus checkFields(const Document &doc, const DocStoredState &state, DocSaveResult &r)
+{
+    const DocKind &kind = doc.kind();
+    if (doc.isSubmitted())
+        return DocSaveStatus::Submitted;
+    if (state.stored && LAN_IsBlockElsewhere(kind.letter, state.year, state.number, &r.holder))
+        return DocSaveStatus::HeldElsewhere;
+    if (sjis::byteLength(doc.number) < 3)
+        return DocSaveStatus::NumberShort;
+    if (!isValidYearText(doc.year))
+        return DocSaveStatus::YearInvalid;
+    if (!isStorableDocumentNumber(doc.number))
+        return DocSaveStatus::NumberInvalid;
+    if (sjis::byteLength(doc.customer) < 2)
+        return DocSaveStatus::CustomerShort;
+    if (doc.honorific.isEmpty())
+        return DocSaveStatus::HonorificEmpty;
+    if (auto problem = unstorableField(doc)) {
+        r.problem = *problem;
+        return DocSaveStatus::Unstorable;
+    }
+    // The stored identity names the row to replace: it came from a row that
+    // another computer may have written.
+    if (state.stored && (!isValidYearText(state.year) || !isStorableDocumentNumber(state.number)))
+        return DocSaveStatus::NumberInvalid;
+    return DocSaveStatus::Saved;
+}
+
+void applySaveDefaults(Document &doc)
+{
+    if (doc.discount.isEmpty())
+        doc.discount = QStringLiteral("0");
+    doc.manage.resize(kManageCount);
+    const QStringList &defaults = storage(doc.kind()).manageDefaults;
+    for (int i = 0; i < defaults.size(); ++i) {
+        if (doc.manage[i].isEmpty())
+            doc.manage[i] = defaults.at(i);
+    }
+}
+
+} // namespace
+
+// --- numbers and paths -----------------------------------------------------------
+
+bool isStorableDocumentNumber(const QString &number)
+{
+    return isValidDocumentId(number) && number != kNoNumber;
+}
+
+QString docIndexFile(const DocKind &kind, const QString &year)
+{
+    if (!isValidYearText(year)) {
+        docIndexPath(kind, year);  // its message
+        return QString();
+    }
+    const QString kindFolder = docKindFolder(kind);
+    if (kindFolder.isEmpty())
+        return QString();
+    const QString folder = kind.hasYearFolders() ? joinPath(kindFolder, year) : kindFolder;
+    return joinPath(folder, kind.indexFileName(year));
+}
+
+std::optional<QString> proposeDocumentNumber(const DocKind &kind, const QString &year)
+{
+    const QString path = docIndexFile(kind, year);
+    if (path.isEmpty())
+        return std::nullopt;
+    return CCommonMdb::getOriginNumberM(path, kind.numberLetter);
+}
+
+SharedFileTexts docIndexTexts(const DocKind &kind, const QString &where)
+{
+    return yearIndexTexts(kind.name, where);
+}
+
+// --- saving ----------------------------------------------------------------------
+
+DocSaveResult saveDocument(Document &doc, const DocStoredState &state)
+{
+    DocSaveResult r;
+    r.number = doc.number;
+    applySaveDefaults(doc);
+    r.status = checkFields(doc, state, r);
+    if (r.status != DocSaveStatus::Saved)
+        return r;
+
+    const DocKind &kind = doc.kind();
+    const bool moving = !state.year.isEmpty() && doc.year != state.year;
+    const Document before = doc;
+    YearWrite w;
+    w.year = doc.year;
+    if (state.stored) {
+        w.heldYear = state.year;
+        w.heldNumber = state.number;
+    }
+    if (moving) {
+        w.drawNumber = true;
+    } else {
+        w.replaceNumber = state.stored ? state.number : QString();
+        w.checkNumber = !state.stored || doc.number != state.number;
+    }
+    r.status = statusOf(writeIntoYear(doc, w, r));
+    if (r.status != DocSaveStatus::Saved)
+        return r;
+    r.numberChanged = doc.number != state.number;
+    r.yearMoved = moving;
+    r.year = doc.year;
+    if (!moving || !state.stored)
+        return r;
+
+    // Out of the old year. When that fails the row leaves the new year
+    // again, so it stands in exactly one of them.
+    const SharedFileTexts oldTexts = docIndexTexts(kind, writerWhere(kind));
+    if (removeDocument(kind, state.year, state.number, EmptiedYear::DeleteFolder, oldTexts) != RowChange::Failed)
+        return r;
+    if (removeDocument(kind, doc.year, doc.number, EmptiedYear::DeleteFolder, oldTexts) == RowChange::Failed) {
+        const QString text = QStringLiteral("No.%1 は、%2年度と%3年度の両方に保存されています。\n%3年度の No.%1 を削除して下さい。")
+                                 .arg(doc.number, state.year, doc.year);
+        writeErrorLog(kind.name + QStringLiteral("年度の移動に失敗 [ ") + state.year + u'/' + state.number +
+                      QStringLiteral(" -> ") + doc.year + u'/' + doc.number + QStringLiteral(" ]\n") +
+                      writerWhere(kind));
+        MessageBoxEx(text, QStringLiteral("システム障害"), MB_OK | MB_ICONWARNING);
+    }
+    doc = before;
+    r = DocSaveResult();
+    r.number = doc.number;
+    r.status = DocSaveStatus::Failed;
+    return r;
+}
+
+StoreMessage docSaveMessage(const DocKind &kind, const DocSaveResult &r, const DocStoredState &state)
+{
+    const QString word = kindWord(kind);
+    const QString noCaption = word + QStringLiteral("No");
+    switch (r.status) {
+    case DocSaveStatus::Submitted: {
+        const StorageTexts &t = storage(kind);
+        return StoreMessage{QStringLiteral("提出済み書類は、提出内容の書き換えが出来ません。"),
+                            t.submittedCaption.isEmpty() ? kAppTitle : t.submittedCaption, t.submittedFlags, QString()};
+    }
+    case DocSaveStatus::HeldElsewhere:
+        return info(QStringLiteral("[ 同期 ] ボタンで、作業状況を確認出来ます。"), QStringLiteral("作業中"));
+    case DocSaveStatus::NumberShort:
+        return info(QStringLiteral("３桁以上の数値を入力して下さい。"), noCaption);
+    case DocSaveStatus::NumberInvalid:
+        if (r.number == kNoNumber || r.number.isEmpty())
+            return info(QStringLiteral("番号が割り振られていないため、保存出来ません。\n番号を入力してから保存して下さい。"),
+                        noCaption);
+        return info(QStringLiteral("「%1」\n番号には、半角の英字・数字と「-」だけが使えます。").arg(r.number), noCaption);
+    case DocSaveStatus::YearInvalid:
+        return info(QStringLiteral("西暦 ４桁の数値を入力して下さい。"), word + QStringLiteral("年度"));
+    case DocSaveStatus::CustomerShort:
+        return info(QStringLiteral("得意先を入力して下さい。"), QStringLiteral("得意先"));
+    case DocSaveStatus::HonorificEmpty:
+        return info(QStringLiteral("様・御中・宛 どれかを選択して下さい。"), QStringLiteral("敬称"));
+    case DocSaveStatus::Unstorable:
+        return StoreMessage{unstorableFieldMessage(r.problem), kind.saveCaption, MB_OK | MB_ICONWARNING, QString()};
+    case DocSaveStatus::Failed:
+        return StoreMessage{QString(), QString(), MB_OK, QString()};
+    case DocSaveStatus::Saved:
+        break;
+    }
+    if (r.yearMoved) {
+        return info(QStringLiteral("%1年度データとして保存しました\n%2Noは、 %3 にシステムが自動に割振りました。")
+                        .arg(r.year, word, r.number),
+                    QStringLiteral("%1年度  %2No.%3").arg(r.year, kind.name, r.number));
+    }
+    if (r.number != state.number) {
+        const QString text = r.renumbered ? QStringLiteral("No.%1 は、利用されている為\nNo.%2 に変更して保存しました。　　")
+                                          : QStringLiteral("No.%1 を、No.%2 に変更して保存しました。");
+        return info(text.arg(state.number, r.number), kind.saveCaption);
+    }
+    if (!state.stored)
+        return info(QStringLiteral("%1No.%2 を保存しました。").arg(word, r.number), kind.saveCaption);
+    return StoreMessage{QString(), QString(), MB_OK, QString()};
+}
+
+StoreMessage docYearChangeQuestion(const DocKind &kind)
+{
+    const QString word = kindWord(kind);
+    return StoreMessage{word + QStringLiteral("年度が変更されています、\nデータは変更された年度のデータとして保存されます、\nよろしいですか？"),
+                        word + QStringLiteral("年度変更保存"), MB_OKCANCEL | MB_ICONQUESTION, QString()};
+}
+
+// --- loading and reading -----------------------------------------------------
+
+DocLoadStatus loadDocument(const DocKind &kind, const QString &year, const QString &number, Document &doc)
+{
+    doc = newDocument(kind);
+    const QString path = checkedIndexFile(kind, year, number);
+    if (path.isEmpty())
+        return DocLoadStatus::Failed;
+    const StorageTexts &t = storage(kind);
+    SharedFileTexts texts = docIndexTexts(kind, t.loadCaption);
+    texts.busy = StoreMessage();  // a busy index fails the load silently; the caller says so
+    texts.unreadable = StoreMessage{kind.name + QStringLiteral("ファイルの読み出しが出来ません。"), t.loadCaption,
+                                    MB_OK | MB_ICONWARNING, texts.unreadable.log};
+    SharedFile index(path, texts);
+    if (!index.lock())
+        return DocLoadStatus::Busy;
+    QStringList lines;
+    switch (index.readForRead(lines)) {
+    case SharedFile::Failed:
+        return DocLoadStatus::Failed;
+    case SharedFile::Missing:
+        index.fail(texts.unreadable);
+        return DocLoadStatus::Failed;
+    case SharedFile::Read:
+        break;
+    }
+    const int at = findLine(lines, number);
+    if (at >= 0)
+        doc = documentFromRow(kind, IndexRow::parse(lines.at(at)));
+    ItemFileRead items = ItemFileRead::Read;
+    QString itemPath;
+    if (!kind.itemExt.isEmpty()) {
+        itemPath = docItemPath(kind, year, number);
+        items = readItemFile(itemPath, doc.items);
+    }
+    index.unlock();
+    if (items != ItemFileRead::Read)
+        MessageBoxEx(kind.name + QStringLiteral("IDファイルの読み出しが出来ません。\n->") + itemPath, t.itemCaption,
+                     MB_OK | MB_ICONWARNING);
+    if (at < 0)
+        return DocLoadStatus::RowMissing;
+    return items == ItemFileRead::Failed ? DocLoadStatus::Failed : DocLoadStatus::Loaded;
+}
+
+IndexRead readYearIndex(const DocKind &kind, const QString &year, QList<IndexRow> &rows)
+{
+    rows.clear();
+    const QString path = docIndexFile(kind, year);
+    if (path.isEmpty())
+        return IndexRead::Failed;
+    QStringList lines;
+    switch (readSharedFile(path, lines, docIndexTexts(kind, storage(kind).loadCaption))) {
+    case SharedRead::Busy: return IndexRead::Busy;
+    case SharedRead::Failed: return IndexRead::Failed;
+    case SharedRead::Missing: return IndexRead::Missing;
+    case SharedRead::Read: break;
+    }
+    rows.reserve(lines.size());
+    for (const QString &line : std::as_const(lines)) {
+        if (!line.isEmpty())
+            rows.append(IndexRow::parse(line));
+    }
+    return IndexRead::Read;
+}
+
+std::optional<IndexRow> findIndexRow(const DocKind &kind, const QString &year, const QString &number)
+{
+    const QString path = checkedIndexFile(kind, year, number);
+    if (path.isEmpty())
+        return std::nullopt;
+    QStringList lines;
+    if (readSharedFile(path, lines, docIndexTexts(kind, storage(kind).loadCaption)) != SharedRead::Read)
+        return std::nullopt;
+    const int at = findLine(lines, number);
+    if (at < 0)
+        return std::nullopt;
+    return IndexRow::parse(lines.at(at));
+}
+
+// --- changing one row ---------------------------------------------------------
+
+RowChange rewriteIndexRow(const DocKind &kind, const QString &year, const QString &number,
+                          const std::function<bool(IndexRow &row)> &edit, const SharedFileTexts &texts)
+{
+    const QString path = checkedIndexFile(kind, year, number);
+    if (path.isEmpty())
+        return RowChange::Failed;
+    LockedIndex index(path, texts);
+    if (!index.open())
+        return RowChange::Failed;
+    const int at = findLine(index.lines, number);
+    if (at < 0)
+        return RowChange::NotFound;
+    IndexRow row = IndexRow::parse(index.lines.at(at));
+    if (edit && !edit(row))
+        return RowChange::Cancelled;
+    row.setColumn(kIndexNumberColumn, number);
+    if (row.unstorableColumn() >= 0) {
+        index.file.fail(StoreMessage{QStringLiteral("タブ・改行は保存出来ません。"), kind.saveCaption,
+                                     MB_OK | MB_ICONWARNING, QString()});
+        return RowChange::Failed;
+    }
+    QStringList lines = index.lines;
+    lines[at] = row.line();
+    return index.replace(lines) ? RowChange::Done : RowChange::Failed;
+}
+
+RowChange removeDocument(const DocKind &kind, const QString &year, const QString &number, EmptiedYear emptied,
+                         const SharedFileTexts &texts)
+{
+    const QString path = checkedIndexFile(kind, year, number);
+    if (path.isEmpty())
+        return RowChange::Failed;
+    LockedIndex index(path, texts);
+    if (!index.open())
+        return RowChange::Failed;
+    const int at = findLine(index.lines, number);
+    QStringList lines = index.lines;
+    if (at >= 0) {
+        lines.removeAt(at);
+        if (!index.replace(lines))
+            return RowChange::Failed;
+    }
+    // The item file goes after the row: an index row never points at nothing.
+    if (!kind.itemExt.isEmpty())
+        deleteFileForce(docItemPath(kind, year, number));
+    if (lines.isEmpty() && index.read == SharedFile::Read)
+        clearEmptiedYear(kind, year, index.file, emptied);
+    return at >= 0 ? RowChange::Done : RowChange::NotFound;
+}
+
+DocWriteHook setDocWriteHook(DocWriteHook hook) { return std::exchange(g_hook, std::move(hook)); }

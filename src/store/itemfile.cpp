@@ -1,0 +1,56 @@
+#include "itemfile.h"
+
+#include "store/textroutines.h"
+
+#include "platform/core/fileops.h"
+#include "platform/core/textfile.h"
+
+DocItemRow parseItemLine(const QString &line)
+{
+    QStringList fields = line.split(u'\t');
+    DocItemRow item;
+    bool digits = false;
+    const int row = leadingInt(fields.first(), &digits);
+    item.row = digits ? row : -1;
+    fields.removeFirst();
+    item.cells = std::move(fields);
+    return item;
+}
+
+QString itemLine(const DocItemRow &item)
+{
+    QString line = QString::number(item.row);
+    for (const QString &c : item.cells) {
+        line += u'\t';
+        line += c;
+    }
+    return line;
+}
+
+int unstorableItem(const QList<DocItemRow> &items)
+{
+    for (int i = 0; i < items.size(); ++i) {
+        for (const QString &c : items.at(i).cells) {
+            if (c.contains(u'\t') || c.contains(u'\r') || c.contains(u'\n'))
+                return i;
+        }
+    }
+    return -1;
+}
+
+ItemFileRead readItemFile(const QString &path, QList<DocItemRow> &items)
+{
+    items.clear();
+    const int kind = platform::checkFileExist(path);
+    if (kind == 0)
+        return ItemFileRead::Missing;
+    TextFile file;
+    if (kind != 1 || !file.open(path, TextFile::Read))
+        return ItemFileRead::Failed;
+    QString line;
+    while (file.readString(line)) {
+        if (!line.isEmpty())
+            items.append(parseItemLine(line));
+    }
+    return ItemFileRead::Read;
+}
