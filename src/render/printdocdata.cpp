@@ -35,7 +35,7 @@ bool PrintDocData::hasItemRow(int r) const
     return r >= 0 && r < itemRows.size() && !itemRows.at(r).isEmpty();
 }
 
-PrintDocData makePrintDocData(QChar letter, const QStringList &indexRow, const QList<ItemRow> &items,
+PrintDocData makePrintDocData(QChar letter, const QStringList &indexRow, const QList<DocItemRow> &items,
                               const QStringList &baseSettings)
 {
     PrintDocData d;
@@ -48,7 +48,7 @@ PrintDocData makePrintDocData(QChar letter, const QStringList &indexRow, const Q
         d.baseSettings << QString();
 
     int last = -1;
-    for (const ItemRow &item : items)
+    for (const DocItemRow &item : items)
         if (item.row >= 0 && item.row <= kMaxItemRowIndex)
             last = std::max(last, item.row);
     if (last < 0) {
@@ -56,7 +56,7 @@ PrintDocData makePrintDocData(QChar letter, const QStringList &indexRow, const Q
     } else {
         d.lastRowIndex = last % 2 == 0 ? last + 1 : last;
         d.itemRows.resize(d.lastRowIndex + 1);
-        for (const ItemRow &item : items) {
+        for (const DocItemRow &item : items) {
             if (item.row < 0 || item.row > kMaxItemRowIndex)
                 continue;
             QStringList fields{QString::number(item.row)};
@@ -72,36 +72,9 @@ PrintDocData makePrintDocData(QChar letter, const QStringList &indexRow, const Q
     return d;
 }
 
-ItemRow parseItemLine(const QString &line)
+PrintDocData makePrintDocData(const Document &doc, const QStringList &baseSettings)
 {
-    QStringList fields;
-    splitFixedByChar(u'\t', 6, fields, line);
-    ItemRow item;
-    bool digits = false;
-    const int row = leadingInt(fields.at(0), &digits);
-    item.row = digits ? row : -1;
-    item.cells = fields.mid(1);
-    return item;
-}
-
-int readItemFile(const QString &path, QList<ItemRow> &rows, QString *error)
-{
-    rows.clear();
-    TextFile file;
-    if (!file.open(path, TextFile::Read)) {
-        if (error)
-            *error = QStringLiteral("%1\n明細ファイルを読み込めません。").arg(path);
-        return -1;
-    }
-    QString line;
-    while (file.readString(line)) {
-        if (line.isEmpty())
-            continue;
-        const ItemRow item = parseItemLine(line);
-        if (item.row >= 0 && item.row <= kMaxItemRowIndex)
-            rows << item;
-    }
-    return int(rows.size());
+    return makePrintDocData(doc.letter, rowFromDocument(doc).columns(), doc.items, baseSettings);
 }
 
 QString sealFrameSettingPath(QChar letter)

@@ -4,6 +4,8 @@
 // never depend on an editor page.
 
 #include "render/rendercommon.h"
+#include "store/document.h"
+#include "store/itemfile.h"
 
 #include <QChar>
 #include <QList>
@@ -15,13 +17,6 @@
 struct SealFrameSetting {
     int sealChoice = 0;
     int frameCount = 0;
-};
-
-// One stored item row: its list-row index and its cells (name, quantity,
-// unit, unit price, amount; missing cells are empty).
-struct ItemRow {
-    int row = -1;
-    QStringList cells;
 };
 
 // Item row fields as the renderers number them.
@@ -58,17 +53,13 @@ struct PrintDocData {
 // copy mark when the document is submitted. Seal, stamps and the device
 // fields keep their defaults; a letter other than M, N, O, S is kept (the
 // renderers refuse it).
-PrintDocData makePrintDocData(QChar letter, const QStringList &indexRow, const QList<ItemRow> &items,
+// Item rows come from the store's item-file reader (store/itemfile.h); rows
+// without a row index are left out here.
+PrintDocData makePrintDocData(QChar letter, const QStringList &indexRow, const QList<DocItemRow> &items,
                               const QStringList &baseSettings);
-
-// The six fields of an item line as the item file stores it ("%d\t..."); a
-// line without a row index gives row -1.
-ItemRow parseItemLine(const QString &line);
-
-// Reads a document's item file: every line whole, whatever its length. -1
-// and a message in *error when the file cannot be read; rows whose index is
-// not a row number are left out.
-int readItemFile(const QString &path, QList<ItemRow> &rows, QString *error = nullptr);
+// The same from a document as the store loads it (its row as it will be
+// saved, its item rows).
+PrintDocData makePrintDocData(const Document &doc, const QStringList &baseSettings);
 
 // The seal and stamp-frame setting of a kind from its file; 0 and 0 when
 // the file does not exist. False with a message when it exists but cannot

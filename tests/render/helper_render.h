@@ -67,21 +67,21 @@ inline QStringList indexRow(QChar letter)
 
 // Item k (0-based) named "品目k+1" with quantity 1 and amount `amount`; a
 // detail line under every item when `details`.
-inline QList<ItemRow> items(int count, const QString &amount = QStringLiteral("1,000"), bool details = false)
+inline QList<DocItemRow> items(int count, const QString &amount = QStringLiteral("1,000"), bool details = false)
 {
-    QList<ItemRow> rows;
+    QList<DocItemRow> rows;
     for (int k = 0; k < count; ++k) {
-        rows << ItemRow{2 * k, {QStringLiteral("品目%1").arg(k + 1), QStringLiteral("1"), QStringLiteral("式"),
+        rows << DocItemRow{2 * k, {QStringLiteral("品目%1").arg(k + 1), QStringLiteral("1"), QStringLiteral("式"),
                                 amount, amount}};
         if (details)
-            rows << ItemRow{2 * k + 1, {QStringLiteral("詳細%1").arg(k + 1)}};
+            rows << DocItemRow{2 * k + 1, {QStringLiteral("詳細%1").arg(k + 1)}};
     }
     return rows;
 }
 
 // A 3,000,000,000 item, a subtotal of it, and a negative item: page sums
 // beyond 32 bits, the subtotal left out, the minus shown.
-inline QList<ItemRow> subtotalAndNegativeItems()
+inline QList<DocItemRow> subtotalAndNegativeItems()
 {
     return {
         {0, {QStringLiteral("工事"), QStringLiteral("1"), QStringLiteral("式"), QStringLiteral("3,000,000,000"),
@@ -92,7 +92,7 @@ inline QList<ItemRow> subtotalAndNegativeItems()
     };
 }
 
-inline PrintDocData document(QChar letter, PrintDirection direction, const QList<ItemRow> &rows)
+inline PrintDocData document(QChar letter, PrintDirection direction, const QList<DocItemRow> &rows)
 {
     return makePrintDocData(letter, indexRow(letter), rows, baseSettings(direction));
 }

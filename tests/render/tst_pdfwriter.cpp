@@ -115,7 +115,7 @@ void TestPdfWriter::eachLayoutReadsBack()
 void TestPdfWriter::totalsDiscountNegativesAndPageSums()
 {
     QTemporaryDir dir;
-    const QList<ItemRow> rows = sample::subtotalAndNegativeItems();
+    const QList<DocItemRow> rows = sample::subtotalAndNegativeItems();
     PrintDocData data = sample::document(u'N', PrintDirection::Yoko, rows);
     data.indexRow[0] = QStringLiteral("2");
     data.indexRow[8] = QStringLiteral("10,000");

@@ -243,7 +243,7 @@ void TestPrintSNM::ninthItemOnPage2NumberedFromOne()
 
 void TestPrintSNM::subtotalsNegativesAndPageSum()
 {
-    const QList<ItemRow> rows = sample::subtotalAndNegativeItems();
+    const QList<DocItemRow> rows = sample::subtotalAndNegativeItems();
     PrintDocData data = sample::document(u'N', PrintDirection::Tate, rows);
     const QList<Call> calls = record(data);
     const int top = 270, left = 236, right = left + 4360, h = 120;

@@ -73,7 +73,7 @@ void TestRenderData::documentDataFromIndexRowAndItems()
     QStringList row = sample::indexRow(u'S');
     row.resize(20);   // a short row as an older file may hold
     row[16] = QStringLiteral("提出済 /紙 /表紙なし");
-    const QList<ItemRow> items{{0, {QStringLiteral("品目"), QStringLiteral("2")}}, {6, {QStringLiteral("最後")}}};
+    const QList<DocItemRow> items{{0, {QStringLiteral("品目"), QStringLiteral("2")}}, {6, {QStringLiteral("最後")}}};
     const PrintDocData d = makePrintDocData(u'S', row, items, sample::baseSettings(PrintDirection::Yoko1));
 
     QCOMPARE(d.indexRow.size(), 31);
@@ -94,19 +94,23 @@ void TestRenderData::documentDataFromIndexRowAndItems()
 
 void TestRenderData::itemFileLinesAreReadWhole()
 {
-    QList<ItemRow> rows;
-    QCOMPARE(readItemFile(QStringLiteral(SOLBECK_TEST_DATA "/render_items.sk"), rows), 4);
+    QList<DocItemRow> rows;
+    QCOMPARE(readItemFile(QStringLiteral(SOLBECK_TEST_DATA "/render_items.sk"), rows), ItemFileRead::Read);
+    QCOMPARE(rows.size(), 5);
     QCOMPARE(rows.at(1).row, 1);
     // A detail of 300 bytes and more arrives whole.
     QVERIFY(sjis::byteLength(rows.at(1).cells.at(0)) > 300);
     QVERIFY(rows.at(1).cells.at(0).endsWith(QStringLiteral("を含む）")));
-    // The empty line does not end the file; the line without a row index is left out.
-    QCOMPARE(rows.at(3).row, 6);
-    QCOMPARE(rows.at(3).cells.at(3), QStringLiteral("-3,000"));
+    // The empty line does not end the file; the line without a row index is
+    // read but draws nothing.
+    QCOMPARE(rows.at(3).row, -1);
+    QCOMPARE(rows.at(4).row, 6);
+    QCOMPARE(rows.at(4).cells.at(3), QStringLiteral("-3,000"));
+    const PrintDocData d = makePrintDocData(u'S', sample::indexRow(u'S'), rows, sample::baseSettings());
+    QCOMPARE(d.lastRowIndex, 7);
+    QCOMPARE(d.itemField(0, ItemName), rows.at(0).cells.at(0));
 
-    QString error;
-    QCOMPARE(readItemFile(QStringLiteral(SOLBECK_TEST_DATA "/no-such.sk"), rows, &error), -1);
-    QVERIFY(error.contains(QStringLiteral("no-such.sk")));
+    QCOMPARE(readItemFile(QStringLiteral(SOLBECK_TEST_DATA "/no-such.sk"), rows), ItemFileRead::Missing);
 }
 
 void TestRenderData::sealFrameSettingAndStampFlags()
