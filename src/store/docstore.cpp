@@ -129,7 +129,7 @@ public:
             return;
         m_written = false;
         if (m_existed)
-            renameFile(getBakPath(m_path), m_path);
+            replaceFile(getBakPath(m_path), m_path);
         else
             deleteFileForce(m_path);
         syncFolder(getParentPath(m_path));
@@ -161,6 +161,13 @@ QString checkedIndexFile(const DocKind &kind, const QString &year, const QString
         return QString();
     }
     return docIndexFile(kind, year);
+}
+
+// Neither the index nor its "_bak" is there (nor, then, its year folder):
+// nothing to lock or read.
+bool indexAbsent(const QString &path)
+{
+    return checkFileExist(path) == 0 && checkFileExist(getBakPath(path)) == 0;
 }
 
 // The rows of a year index, under its lock.
@@ -512,6 +519,10 @@ DocLoadStatus loadDocument(const DocKind &kind, const QString &year, const QStri
     texts.busy = StoreMessage();  // a busy index fails the load silently; the caller says so
     texts.unreadable = StoreMessage{kind.name + QStringLiteral("ファイルの読み出しが出来ません。"), t.loadCaption,
                                     MB_OK | MB_ICONWARNING, texts.unreadable.log};
+    if (indexAbsent(path)) {
+        MessageBoxEx(texts.unreadable.text, texts.unreadable.caption, texts.unreadable.flags);
+        return DocLoadStatus::Failed;
+    }
     SharedFile index(path, texts);
     if (!index.lock())
         return DocLoadStatus::Busy;
@@ -549,6 +560,8 @@ IndexRead readYearIndex(const DocKind &kind, const QString &year, QList<IndexRow
     const QString path = docIndexFile(kind, year);
     if (path.isEmpty())
         return IndexRead::Failed;
+    if (indexAbsent(path))
+        return IndexRead::Missing;
     QStringList lines;
     switch (readSharedFile(path, lines, docIndexTexts(kind, storage(kind).loadCaption))) {
     case SharedRead::Busy: return IndexRead::Busy;
@@ -567,7 +580,7 @@ IndexRead readYearIndex(const DocKind &kind, const QString &year, QList<IndexRow
 std::optional<IndexRow> findIndexRow(const DocKind &kind, const QString &year, const QString &number)
 {
     const QString path = checkedIndexFile(kind, year, number);
-    if (path.isEmpty())
+    if (path.isEmpty() || indexAbsent(path))
         return std::nullopt;
     QStringList lines;
     if (readSharedFile(path, lines, docIndexTexts(kind, storage(kind).loadCaption)) != SharedRead::Read)
@@ -586,6 +599,8 @@ RowChange rewriteIndexRow(const DocKind &kind, const QString &year, const QStrin
     const QString path = checkedIndexFile(kind, year, number);
     if (path.isEmpty())
         return RowChange::Failed;
+    if (indexAbsent(path))
+        return RowChange::NotFound;
     LockedIndex index(path, texts);
     if (!index.open())
         return RowChange::Failed;
@@ -612,6 +627,11 @@ RowChange removeDocument(const DocKind &kind, const QString &year, const QString
     const QString path = checkedIndexFile(kind, year, number);
     if (path.isEmpty())
         return RowChange::Failed;
+    if (indexAbsent(path)) {
+        if (!kind.itemExt.isEmpty() && checkFileExist(getParentPath(path)) == 2)
+            deleteFileForce(docItemPath(kind, year, number));
+        return RowChange::NotFound;
+    }
     LockedIndex index(path, texts);
     if (!index.open())
         return RowChange::Failed;

@@ -1,0 +1,699 @@
+// Documents in their year index and item files: rows and item files as a
+// Windows computer writes them come back byte for byte, and every path of
+// the save (new, again, renumbered, changed number, year move, refusals,
+// failing steps) leaves the store whole.
+#include "store/commonmdb.h"
+#include "store/docstore.h"
+#include "store/filelock.h"
+#include "store/lan.h"
+
+#include "helper_store.h"
+
+#include "platform/core/fileops.h"
+
+#include <QDirIterator>
+
+using platform::joinPath;
+
+namespace {
+
+const QString kYear = QStringLiteral("2026");
+const QDateTime kToday = QDateTime(QDate(2026, 12, 14), QTime(3, 0), Qt::UTC);  // 12:00 in Japan
+
+QString fixture(const QString &relative) { return QStringLiteral(SOLBECK_TEST_DATA "/docstore/") + relative; }
+
+// Copies a kind folder of the fixture store into the test's data store.
+void copyFixtureKind(const QString &folder)
+{
+    const QString from = fixture(folder);
+    const QString to = joinPath(workPaths().dataFolder, folder);
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = to + file.mid(from.size());
+        QDir().mkpath(QFileInfo(target).path());
+        QFile::remove(target);
+        QVERIFY(QFile::copy(file, target));
+    }
+}
+
+QString storePath(const DocKind &kind, const QString &year, const QString &name = QString())
+{
+    const QString folder = joinPath(docKindFolder(kind), year);
+    return name.isEmpty() ? folder : joinPath(folder, name);
+}
+
+QString indexOf(const DocKind &kind, const QString &year = kYear) { return storePath(kind, year, kind.indexName); }
+QString itemOf(const DocKind &kind, const QString &number, const QString &year = kYear)
+{
+    return storePath(kind, year, number + kind.itemExt);
+}
+
+// The stored lines of a file (CP932, CR LF), checked for their form.
+QStringList storedLines(const QString &path)
+{
+    const QByteArray bytes = TestStore::readBytes(path);
+    bool clean = false;
+    const QString text = sjis::decode(bytes, &clean);
+    [&] {
+        QVERIFY2(clean, qPrintable(path));
+        QVERIFY2(text.isEmpty() || text.endsWith(u"\r\n"_qs), qPrintable(path));
+        QVERIFY(!text.left(text.size() - 2).contains(u"\r\n\r\n"_qs));
+    }();
+    if (text.isEmpty())
+        return {};
+    return text.left(text.size() - 2).split(u"\r\n"_qs);
+}
+
+QStringList numbersIn(const QString &index)
+{
+    QStringList numbers;
+    for (const QString &line : storedLines(index))
+        numbers << line.section(u'\t', 1, 1);
+    return numbers;
+}
+
+Document sample(QChar letter, const QString &number, const QString &date = u"12月14日"_qs,
+                const QString &year = kYear)
+{
+    Document d = newDocument(docKind(letter));
+    d.taxMode = 1;
+    d.number = number;
+    d.year = year;
+    d.date = date;
+    d.staff = u"担当ソ"_qs;
+    d.customer = u"株式会社表"_qs;
+    d.honorific = u"御中"_qs;
+    d.subject = u"件名　能登"_qs;
+    d.amount = u"11,000"_qs;
+    d.tax = u"1,000"_qs;
+    d.lineTotal = u"10,000"_qs;
+    d.rate = u"10"_qs;
+    d.costTotal = u"6,000"_qs;
+    d.taxRounding = 1;
+    d.margin = u"40.0"_qs;
+    d.remarks = u"一行目<>二行目<><>0"_qs;
+    d.items = {{0, {u"品目ソ"_qs, u"1"_qs, u"式"_qs, u"10,000"_qs, u"10,000"_qs}},
+               {1, {u"詳細"_qs, QString(), QString(), u"6,000"_qs, u"6,000"_qs}}};
+    return d;
+}
+
+DocStoredState stateOf(const Document &d) { return {true, d.year, d.number}; }
+DocStoredState newState(const QString &proposed, const QString &year = kYear) { return {false, year, proposed}; }
+
+// Installs a write hook for the scope.
+struct WriteHook {
+    explicit WriteHook(DocWriteHook h) { m_previous = setDocWriteHook(std::move(h)); }
+    ~WriteHook() { setDocWriteHook(std::move(m_previous)); }
+    DocWriteHook m_previous;
+};
+
+// The files of a folder, sorted, for "nothing else changed" comparisons.
+QMap<QString, QByteArray> snapshot(const QString &root)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(root, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        files.insert(p.mid(root.size()), QFileInfo(p).isDir() ? QByteArray("<dir>") : TestStore::readBytes(p));
+    }
+    return files;
+}
+
+} // namespace
+
+class TestDocStore : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { platform::setClock([] { return kToday; }); }
+    void cleanup() { platform::setClock({}); }
+
+    void windowsRowsAndItemFilesComeBackByteForByte_data();
+    void windowsRowsAndItemFilesComeBackByteForByte();
+    void rowMeaningsAndShortRows();
+    void orderRowsKeepTheirOwnColumns();
+
+    void newDocumentThenSameNumberAgain();
+    void numberTakenMeanwhileIsReplacedByTheNextFree();
+    void changedNumberLeavesNoOldItemFile();
+    void yearMoveLeavesTheRowInExactlyOneYear_data();
+    void yearMoveLeavesTheRowInExactlyOneYear();
+    void refusalsWriteNothing_data();
+    void refusalsWriteNothing();
+    void failingStepsLeaveTheStoredDocumentAsItWas();
+    void unreadableIndexIsNeverReplaced();
+    void emptyLineHidesAndDropsNothing();
+    void rowsStandNewestFirst();
+    void pathsFromForeignRowsAreChecked();
+    void rewriteAndRemoveKeepOtherLines();
+
+private:
+    std::unique_ptr<TestStore> m_store;
+};
+
+// --- rows as a Windows computer writes them ---------------------------------
+
+void TestDocStore::windowsRowsAndItemFilesComeBackByteForByte_data()
+{
+    QTest::addColumn<QChar>("letter");
+    QTest::newRow("invoice") << QChar(u'S');
+    QTest::newRow("estimate") << QChar(u'M');
+    QTest::newRow("delivery slip") << QChar(u'N');
+}
+
+void TestDocStore::windowsRowsAndItemFilesComeBackByteForByte()
+{
+    QFETCH(QChar, letter);
+    TestStore store;
+    const DocKind &kind = docKind(letter);
+    copyFixtureKind(kind.folder);
+    const QByteArray original = TestStore::readBytes(indexOf(kind));
+
+    QList<IndexRow> rows;
+    QCOMPARE(readYearIndex(kind, kYear, rows), IndexRead::Read);
+    QVERIFY(rows.size() >= 2);
+    const QStringList lines = storedLines(indexOf(kind));
+    for (int i = 0; i < rows.size(); ++i) {
+        QCOMPARE(rows.at(i).line(), lines.at(i));
+        QCOMPARE(rowFromDocument(documentFromRow(kind, rows.at(i))).line(), lines.at(i));
+    }
+
+    // Every whole row's document loaded and saved again, oldest first so
+    // each keeps its place: the index and each item file are the same bytes.
+    // (A short row or one without a rounding discount gains what every save
+    // writes, the discount "0", "まだ": those are left unsaved here.)
+    ScriptedMessageBoxes boxes;
+    for (int i = int(rows.size()) - 1; i >= 0; --i) {
+        const QString number = rows.at(i).number();
+        const QByteArray items = TestStore::readBytes(itemOf(kind, number));
+        Document doc;
+        QCOMPARE(loadDocument(kind, kYear, number, doc), DocLoadStatus::Loaded);
+        if (doc.isSubmitted() || rows.at(i).size() < kind.indexColumns || doc.discount.isEmpty())
+            continue;
+        const DocStoredState state = stateOf(doc);
+        const DocSaveResult r = saveDocument(doc, state);
+        QVERIFY2(r.ok(), qPrintable(boxes.texts().join(u'|')));
+        QCOMPARE(docSaveMessage(kind, r, state).text, QString());  // same number again: nothing said
+        QCOMPARE(TestStore::readBytes(itemOf(kind, number)), items);
+    }
+    QCOMPARE(TestStore::readBytes(indexOf(kind)), original);
+    QCOMPARE(boxes.boxes.size(), 0);
+    // Nothing of the writers is left beside the files but the index's backup.
+    QStringList left = QDir(storePath(kind, kYear)).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    left.removeAll(kind.indexName);
+    left.removeAll(kind.indexName + u"_bak"_qs);
+    for (const IndexRow &row : rows)
+        left.removeAll(row.number() + kind.itemExt);
+    QCOMPARE(left, QStringList());
+}
+
+void TestDocStore::rowMeaningsAndShortRows()
+{
+    TestStore store;
+    const DocKind &kind = docKind(u'S');
+    copyFixtureKind(kind.folder);
+    Document full;
+    QCOMPARE(loadDocument(kind, kYear, u"S26-121402"_qs, full), DocLoadStatus::Loaded);
+    QCOMPARE(full.taxMode, 1);
+    QCOMPARE(full.customer, u"株式会社ソ表能登"_qs);
+    QCOMPARE(full.costTotal, u"8,000"_qs);
+    QCOMPARE(full.discount, u"0"_qs);
+    QCOMPARE(full.taxRounding, 1);
+    QCOMPARE(full.lineRounding, 0);
+    QCOMPARE(full.remarks, u"いつもお世話になっております。<>振込手数料はご負担下さい。<><>1"_qs);
+    QCOMPARE(full.manage.at(kManageMemo), u"電話で確認済<>再送不要"_qs);
+    QCOMPARE(blockToText(full.manage.at(kManageMemo)), u"電話で確認済\r\n再送不要"_qs);
+    QCOMPARE(full.dueDate, u"12月末日までにお振込み下さい"_qs);
+    QCOMPARE(full.items.size(), 4);
+    QCOMPARE(full.items.at(2).row, 4);  // rows 0, 1 and 4, 5: item 1 stays empty
+    QCOMPARE(full.items.at(2).cell(1), kSubtotalItemText);
+
+    // A short row: missing columns are empty, a cost field without "#" is
+    // the cost total alone with both modes 0.
+    Document shortRow;
+    QCOMPARE(loadDocument(kind, kYear, u"S26-121001"_qs, shortRow), DocLoadStatus::Loaded);
+    QCOMPARE(shortRow.costTotal, u"3,000"_qs);
+    QCOMPARE(shortRow.discount, QString());
+    QCOMPARE(shortRow.taxRounding, 0);
+    QCOMPARE(shortRow.margin, QString());
+    QCOMPARE(shortRow.manage, QStringList(kManageCount, QString()));
+    QCOMPARE(shortRow.stored.size(), 13);
+
+    // Saved again it keeps its columns where nothing changed and gets what
+    // the save adds: the discount "0" and the invoice's ManageInfo defaults.
+    ScriptedMessageBoxes boxes;
+    shortRow.subject = u"新しい件名"_qs;
+    QVERIFY(saveDocument(shortRow, stateOf(shortRow)).ok());
+    const IndexRow saved = *findIndexRow(kind, kYear, u"S26-121001"_qs);
+    QCOMPARE(saved.column(7), u"新しい件名"_qs);
+    QCOMPARE(saved.column(12), u"3,000#0#0#0"_qs);
+    QCOMPARE(saved.columns().mid(15, 3), (QStringList{u"0"_qs, u"まだ"_qs, u"未収"_qs}));
+    QCOMPARE(saved.size(), 18);  // nothing empty added behind what was set
+
+    // A row with a column no reader knows keeps it.
+    const DocKind &estimate = docKind(u'M');
+    copyFixtureKind(estimate.folder);
+    Document extra;
+    QCOMPARE(loadDocument(estimate, kYear, u"M26-110101"_qs, extra), DocLoadStatus::Loaded);
+    extra.staff = u"新担当"_qs;
+    QVERIFY(saveDocument(extra, stateOf(extra)).ok());
+    QCOMPARE(findIndexRow(estimate, kYear, u"M26-110101"_qs)->column(30), u"将来の列"_qs);
+}
+
+void TestDocStore::orderRowsKeepTheirOwnColumns()
+{
+    TestStore store;
+    const DocKind &order = docKind(u'O');
+    IndexRow row(QStringList{u"1,1,0"_qs, u"C26-121401"_qs, kYear, u"12月14日"_qs, u"担当"_qs, u"相手"_qs,
+                             u"様"_qs, u"件名"_qs, u"1,100"_qs, u"100"_qs, u"1,000"_qs, u"10"_qs, u"0#0#0#0"_qs,
+                             u"12.5`相手先<>〒100 住所<><>TEL 03<>"_qs, u"<><><>0"_qs});
+    row.setColumns(15, QStringList(15, QString()));
+    Document d = documentFromRow(order, row);
+    QCOMPARE(d.taxMode, 1);
+    QCOMPARE(d.margin, u"12.5"_qs);
+    QCOMPARE(d.orderFlags, u"1,1,0"_qs);
+    QCOMPARE(rowFromDocument(d), row);
+    d.orderMarginParty = u"9.0`"_qs + textToBlock(u"A\r\nB\r\n"_qs);
+    QCOMPARE(rowFromDocument(d).column(13), u"9.0`A<>B<>"_qs);
+    QCOMPARE(rowFromDocument(d).column(0), u"1,1,0"_qs);
+}
+
+// --- the save's paths ---------------------------------------------------------
+
+void TestDocStore::newDocumentThenSameNumberAgain()
+{
+    TestStore store;
+    const DocKind &kind = docKind(u'M');
+    ScriptedMessageBoxes boxes;
+    const std::optional<QString> proposed = proposeDocumentNumber(kind, kYear);
+    QCOMPARE(proposed, std::optional<QString>(u"M26-121401"_qs));
+    QCOMPARE(checkFileExist(storePath(kind, kYear)), 0);  // looking makes no folder
+
+    Document doc = sample(u'M', *proposed);
+    const DocStoredState fresh = newState(*proposed);
+    DocSaveResult r = saveDocument(doc, fresh);
+    QVERIFY(r.ok());
+    QCOMPARE(docSaveMessage(kind, r, fresh).text, u"見積No.M26-121401 を保存しました。"_qs);
+    QCOMPARE(docSaveMessage(kind, r, fresh).caption, u"見積書の保存"_qs);
+    QStringList expected = {u"1"_qs, u"M26-121401"_qs, kYear, u"12月14日"_qs, u"担当ソ"_qs, u"株式会社表"_qs,
+                            u"御中"_qs, u"件名　能登"_qs, u"11,000"_qs, u"1,000"_qs, u"10,000"_qs, u"10"_qs,
+                            u"6,000#0#1#0"_qs, u"40.0"_qs, u"一行目<>二行目<><>0"_qs, QString(), u"まだ"_qs};
+    while (expected.size() < 30)
+        expected << QString();
+    QCOMPARE(storedLines(indexOf(kind)), QStringList{expected.join(u'\t')});
+    QCOMPARE(storedLines(itemOf(kind, *proposed)),
+             (QStringList{u"0\t品目ソ\t1\t式\t10,000\t10,000"_qs, u"1\t詳細\t\t\t6,000\t6,000"_qs}));
+    QCOMPARE(doc.discount, u"0"_qs);  // what the save set is on the document
+
+    // Saved again under the same number: one row, nothing said.
+    doc.items.removeLast();
+    doc.subject = u"変更"_qs;
+    const DocStoredState stored = stateOf(doc);
+    r = saveDocument(doc, stored);
+    QVERIFY(r.ok());
+    QVERIFY(!r.numberChanged);
+    QCOMPARE(docSaveMessage(kind, r, stored).text, QString());
+    QCOMPARE(numbersIn(indexOf(kind)), QStringList{u"M26-121401"_qs});
+    QCOMPARE(storedLines(itemOf(kind, *proposed)).size(), 1);
+    QCOMPARE(boxes.boxes.size(), 0);
+    QCOMPARE(checkFileExist(itemOf(kind, *proposed) + u"_bak"_qs), 0);
+}
+
+void TestDocStore::numberTakenMeanwhileIsReplacedByTheNextFree()
+{
+    TestStore store;
+    const DocKind &kind = docKind(u'S');
+    ScriptedMessageBoxes boxes;
+    const QString proposed = *proposeDocumentNumber(kind, kYear);
+    // Another computer saves under the same proposal first.
+    store.becomeComputer(u"PC2"_qs);
+    Document other = sample(u'S', proposed);
+    other.subject = u"他の書類"_qs;
+    QVERIFY(saveDocument(other, newState(proposed)).ok());
+    const QByteArray otherItems = TestStore::readBytes(itemOf(kind, proposed));
+    const QString otherRow = storedLines(indexOf(kind)).at(0);
+
+    store.becomeComputer(u"PC1"_qs);
+    Document doc = sample(u'S', proposed);
+    const DocStoredState fresh = newState(proposed);
+    const DocSaveResult r = saveDocument(doc, fresh);
+    QVERIFY(r.ok());
+    QVERIFY(r.renumbered);
+    QCOMPARE(r.number, u"S26-121402"_qs);
+    QCOMPARE(doc.number, r.number);
+    QCOMPARE(docSaveMessage(kind, r, fresh).text,
+             u"No.S26-121401 は、利用されている為\nNo.S26-121402 に変更して保存しました。　　"_qs);
+    QCOMPARE(numbersIn(indexOf(kind)), (QStringList{u"S26-121402"_qs, u"S26-121401"_qs}));
+    QCOMPARE(storedLines(indexOf(kind)).at(1), otherRow);
+    QCOMPARE(TestStore::readBytes(itemOf(kind, proposed)), otherItems);
+    QCOMPARE(boxes.boxes.size(), 0);
+}
+
+void TestDocStore::changedNumberLeavesNoOldItemFile()
+{
+    TestStore store;
+    const DocKind &kind = docKind(u'N');
+    ScriptedMessageBoxes boxes;
+    Document doc = sample(u'N', u"N26-121401"_qs);
+    QVERIFY(saveDocument(doc, newState(doc.number)).ok());
+    Document second = sample(u'N', u"N26-121402"_qs, u"12月10日"_qs);
+    QVERIFY(saveDocument(second, newState(second.number)).ok());
+
+    const DocStoredState stored = stateOf(doc);
+    doc.number = u"N26-999"_qs;
+    DocSaveResult r = saveDocument(doc, stored);
+    QVERIFY(r.ok());
+    QCOMPARE(docSaveMessage(kind, r, stored).text, u"No.N26-121401 を、No.N26-999 に変更して保存しました。"_qs);
+    QCOMPARE(numbersIn(indexOf(kind)), (QStringList{u"N26-999"_qs, u"N26-121402"_qs}));
+    QCOMPARE(checkFileExist(itemOf(kind, u"N26-121401"_qs)), 0);
+    QCOMPARE(checkFileExist(itemOf(kind, u"N26-999"_qs)), 1);
+
+    // Changed to a number that is taken: the next free one instead, and the
+    // other document stays as it was.
+    const QByteArray secondItems = TestStore::readBytes(itemOf(kind, second.number));
+    const DocStoredState again = stateOf(doc);
+    doc.number = second.number;
+    r = saveDocument(doc, again);
+    QVERIFY(r.ok() && r.renumbered);
+    QCOMPARE(r.number, u"N26-121401"_qs);
+    QCOMPARE(numbersIn(indexOf(kind)), (QStringList{u"N26-121401"_qs, u"N26-121402"_qs}));
+    QCOMPARE(TestStore::readBytes(itemOf(kind, second.number)), secondItems);
+    QCOMPARE(checkFileExist(itemOf(kind, u"N26-999"_qs)), 0);
+}
+
+void TestDocStore::yearMoveLeavesTheRowInExactlyOneYear_data()
+{
+    QTest::addColumn<QString>("failing");  // "" none, "new" the new year's index, "old" the old one's, "both"
+    QTest::addColumn<bool>("foreignFile"); // something else lies in the old year folder
+    QTest::newRow("moved, old folder deleted") << QString() << false;
+    QTest::newRow("moved, old folder keeps a foreign file") << QString() << true;
+    QTest::newRow("new year fails") << u"new"_qs << false;
+    QTest::newRow("old year fails: taken back") << u"old"_qs << false;
+}
+
+void TestDocStore::yearMoveLeavesTheRowInExactlyOneYear()
+{
+    QFETCH(QString, failing);
+    QFETCH(bool, foreignFile);
+    TestStore store;
+    const DocKind &kind = docKind(u'S');
+    const QString oldYear = u"2025"_qs;
+    ScriptedMessageBoxes boxes;
+    Document doc = sample(u'S', u"S25-123101"_qs, u"12月31日"_qs, oldYear);
+    QVERIFY(saveDocument(doc, newState(doc.number, oldYear)).ok());
+    if (foreignFile)
+        TestStore::writeBytes(storePath(kind, oldYear, u"メモ.txt"_qs), "x");
+    const QMap<QString, QByteArray> before = snapshot(docKindFolder(kind));
+
+    const DocStoredState stored = stateOf(doc);
+    doc.year = kYear;
+    const QString oldIndex = indexOf(kind, oldYear);
+    const QString newIndex = indexOf(kind, kYear);
+    WriteHook hook([&](DocWrite w, const QString &path) {
+        if (w != DocWrite::IndexFile)
+            return true;
+        return !((failing == u"new"_qs && path == newIndex) || (failing == u"old"_qs && path == oldIndex));
+    });
+    const DocSaveResult r = saveDocument(doc, stored);
+    if (failing.isEmpty()) {
+        QVERIFY(r.ok());
+        QVERIFY(r.yearMoved);
+        QCOMPARE(r.number, u"S26-121401"_qs);  // a new number of the new year
+        const StoreMessage m = docSaveMessage(kind, r, stored);
+        QCOMPARE(m.text, u"2026年度データとして保存しました\n請求Noは、 S26-121401 にシステムが自動に割振りました。"_qs);
+        QCOMPARE(m.caption, u"2026年度  請求書No.S26-121401"_qs);
+        QCOMPARE(numbersIn(newIndex), QStringList{r.number});
+        QCOMPARE(checkFileExist(itemOf(kind, r.number)), 1);
+        QCOMPARE(checkFileExist(storePath(kind, oldYear)), foreignFile ? 2 : 0);
+        if (foreignFile) {
+            QCOMPARE(QDir(storePath(kind, oldYear)).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+                     QStringList{u"メモ.txt"_qs});
+        }
+        QCOMPARE(boxes.boxes.size(), 0);
+        return;
+    }
+    // A failing step: reported, and the document stands in the old year only.
+    QCOMPARE(r.status, DocSaveStatus::Failed);
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes.at(0).text, u"tmp->inxへの、リネームに失敗しました。"_qs);
+    QCOMPARE(doc.number, u"S25-123101"_qs);
+    QCOMPARE(doc.year, kYear);  // the page keeps what the user typed
+    QCOMPARE(numbersIn(oldIndex), QStringList{u"S25-123101"_qs});
+    QCOMPARE(checkFileExist(itemOf(kind, u"S25-123101"_qs, oldYear)), 1);
+    QVERIFY(checkFileExist(newIndex) == 0 || numbersIn(newIndex).isEmpty());
+    QCOMPARE(checkFileExist(itemOf(kind, u"S26-121401"_qs)), 0);
+    QMap<QString, QByteArray> after = snapshot(docKindFolder(kind));
+    for (auto it = after.begin(); it != after.end();) {
+        const bool newYear = it.key().startsWith(u"/2026"_qs);
+        const bool oldBackup = it.key().endsWith(u"_bak"_qs);
+        it = newYear || oldBackup ? after.erase(it) : std::next(it);
+    }
+    QMap<QString, QByteArray> expected = before;
+    expected.removeIf([](auto it) { return it.key().endsWith(u"_bak"_qs); });
+    QCOMPARE(after, expected);
+}
+
+void TestDocStore::refusalsWriteNothing_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("caption");
+    const auto row = [](const char *name, const char *what, DocSaveStatus s, const QString &text, const QString &caption) {
+        QTest::newRow(name) << QString::fromUtf8(what) << int(s) << text << caption;
+    };
+    row("submitted", "submitted", DocSaveStatus::Submitted, u"提出済み書類は、提出内容の書き換えが出来ません。"_qs,
+        u"提出済みデータの確保"_qs);
+    row("submitted meanwhile in the stored row", "submittedStored", DocSaveStatus::Submitted,
+        u"提出済み書類は、提出内容の書き換えが出来ません。"_qs, u"提出済みデータの確保"_qs);
+    row("held by another computer", "held", DocSaveStatus::HeldElsewhere,
+        u"[ 同期 ] ボタンで、作業状況を確認出来ます。"_qs, u"作業中"_qs);
+    row("no number from an unreadable index", "noNumber", DocSaveStatus::NumberInvalid,
+        u"番号が割り振られていないため、保存出来ません。\n番号を入力してから保存して下さい。"_qs, u"請求No"_qs);
+    row("number with a separator", "slash", DocSaveStatus::NumberInvalid,
+        u"「S26/../x」\n番号には、半角の英字・数字と「-」だけが使えます。"_qs, u"請求No"_qs);
+    row("short number", "short", DocSaveStatus::NumberShort, u"３桁以上の数値を入力して下さい。"_qs, u"請求No"_qs);
+    row("year of full-width digits", "year", DocSaveStatus::YearInvalid, u"西暦 ４桁の数値を入力して下さい。"_qs,
+        u"請求年度"_qs);
+    row("no customer", "customer", DocSaveStatus::CustomerShort, u"得意先を入力して下さい。"_qs, u"得意先"_qs);
+    row("no honorific", "honorific", DocSaveStatus::HonorificEmpty, u"様・御中・宛 どれかを選択して下さい。"_qs,
+        u"敬称"_qs);
+    row("TAB in the subject", "tab", DocSaveStatus::Unstorable,
+        u"「件名」に、タブ・改行・「<>」は入力出来ません。\n取り除いてから保存して下さい。"_qs, u"請求書の保存"_qs);
+    row("separator in the customer", "separator", DocSaveStatus::Unstorable,
+        u"「得意先」に、タブ・改行・「<>」は入力出来ません。\n取り除いてから保存して下さい。"_qs, u"請求書の保存"_qs);
+    row("line break in an item", "itemBreak", DocSaveStatus::Unstorable,
+        u"「明細」に、タブ・改行・「<>」は入力出来ません。\n取り除いてから保存して下さい。"_qs, u"請求書の保存"_qs);
+}
+
+void TestDocStore::refusalsWriteNothing()
+{
+    QFETCH(QString, what);
+    QFETCH(int, status);
+    QFETCH(QString, text);
+    QFETCH(QString, caption);
+    TestStore store;
+    const DocKind &kind = docKind(u'S');
+    ScriptedMessageBoxes boxes;
+    Document doc = sample(u'S', u"S26-121401"_qs);
+    QVERIFY(saveDocument(doc, newState(doc.number)).ok());
+    DocStoredState state = stateOf(doc);
+    if (what == u"submitted")
+        doc.manage[kManageSubmit] = u"提出済/紙"_qs;
+    if (what == u"submittedStored")
+        QCOMPARE(rewriteIndexRow(kind, kYear, doc.number, [](IndexRow &row) {
+                     row.setColumn(16, u"提出済/PDF"_qs);
+                     return true;
+                 }, docIndexTexts(kind, u"Test"_qs)),
+                 RowChange::Done);
+    if (what == u"held") {
+        store.becomeComputer(u"PC2"_qs);
+        QString holder;
+        QVERIFY(!LAN_LogIn(u'S', kYear, doc.number, {}, {}, &holder));
+        store.becomeComputer(u"PC1"_qs);
+    }
+    if (what == u"noNumber")
+        doc.number = kNoNumber;
+    if (what == u"slash")
+        doc.number = u"S26/../x"_qs;
+    if (what == u"short")
+        doc.number = u"S2"_qs;
+    if (what == u"year")
+        doc.year = u"２０２６"_qs;
+    if (what == u"customer")
+        doc.customer = u"A"_qs;
+    if (what == u"honorific")
+        doc.honorific.clear();
+    if (what == u"tab")
+        doc.subject = u"件名\t二つ目"_qs;
+    if (what == u"separator")
+        doc.customer = u"株式<>会社"_qs;
+    if (what == u"itemBreak")
+        doc.items[0].cells[0] = u"一\r\n二"_qs;
+
+    const QMap<QString, QByteArray> before = snapshot(workPaths().dataFolder);
+    const DocSaveResult r = saveDocument(doc, state);
+    QCOMPARE(int(r.status), status);
+    const StoreMessage m = docSaveMessage(kind, r, state);
+    QCOMPARE(m.text, text);
+    QCOMPARE(m.caption, caption);
+    if (what == u"held")
+        QCOMPARE(r.holder, u"PC2"_qs);
+    if (r.status == DocSaveStatus::Unstorable)
+        QCOMPARE(r.problem.where.field,
+                 what == u"tab" ? DocField::Subject : what == u"separator" ? DocField::Customer : DocField::Item);
+    QCOMPARE(snapshot(workPaths().dataFolder), before);
+    QCOMPARE(boxes.boxes.size(), 0);
+}
+
+void TestDocStore::failingStepsLeaveTheStoredDocumentAsItWas()
+{
+    TestStore store;
+    const DocKind &kind = docKind(u'M');
+    ScriptedMessageBoxes boxes;
+    Document doc = sample(u'M', u"M26-121401"_qs);
+    QVERIFY(saveDocument(doc, newState(doc.number)).ok());
+    const QMap<QString, QByteArray> before = snapshot(workPaths().dataFolder);
+
+    for (const DocWrite failing : {DocWrite::ItemFile, DocWrite::IndexFile}) {
+        WriteHook hook([&](DocWrite w, const QString &) { return w != failing; });
+        Document changed = doc;
+        changed.items = {{0, {u"別の品"_qs}}};
+        changed.amount = u"1"_qs;
+        boxes.clear();
+        QCOMPARE(saveDocument(changed, stateOf(doc)).status, DocSaveStatus::Failed);
+        QCOMPARE(boxes.boxes.size(), 1);  // reported once the lock is released
+        QCOMPARE(checkFileExist(getLockPath(indexOf(kind))), 0);
+        QMap<QString, QByteArray> after = snapshot(workPaths().dataFolder);
+        after.removeIf([](auto it) { return it.key().startsWith(u"/ERROR/"_qs); });
+        after.remove(u"/ERROR"_qs);
+        QMap<QString, QByteArray> expected = before;
+        expected.remove(u"/ERROR"_qs);
+        QCOMPARE(after, expected);
+    }
+    QCOMPARE(TestStore::errorLogs().size(), 2);
+}
+
+void TestDocStore::unreadableIndexIsNeverReplaced()
+{
+    TestStore store;
+    const DocKind &kind = docKind(u'S');
+    QDir().mkpath(storePath(kind, kYear));
+    // A lead byte cut off at the end of a row: not whole CP932.
+    const QByteArray damaged = TestStore::windowsLines({u"0\tS26-010101\t2026\t01月01日"_qs}) + "0\tS26-010102\t\x83\r\n";
+    TestStore::writeBytes(indexOf(kind), damaged);
+    ScriptedMessageBoxes boxes;
+    Document doc = sample(u'S', u"S26-121401"_qs);
+    QCOMPARE(saveDocument(doc, newState(doc.number)).status, DocSaveStatus::Failed);
+    QCOMPARE(boxes.texts(), QStringList{u"inxファイルが開けませんでした！"_qs});
+    QCOMPARE(TestStore::readBytes(indexOf(kind)), damaged);
+    QCOMPARE(checkFileExist(itemOf(kind, doc.number)), 0);
+}
+
+void TestDocStore::emptyLineHidesAndDropsNothing()
+{
+    TestStore store;
+    const DocKind &kind = docKind(u'N');
+    copyFixtureKind(kind.folder);
+    QStringList lines = storedLines(indexOf(kind));
+    lines.insert(1, QString());
+    TestStore::writeBytes(indexOf(kind), TestStore::windowsLines(lines));
+    lines.removeAt(1);
+
+    QList<IndexRow> rows;
+    QCOMPARE(readYearIndex(kind, kYear, rows), IndexRead::Read);
+    QCOMPARE(rows.size(), 2);
+    QVERIFY(findIndexRow(kind, kYear, u"N26-120501"_qs).has_value());
+
+    ScriptedMessageBoxes boxes;
+    Document doc = sample(u'N', u"N26-121402"_qs, u"12月01日"_qs);
+    QVERIFY(saveDocument(doc, newState(doc.number)).ok());
+    lines.append(rowFromDocument(doc).line());
+    QCOMPARE(storedLines(indexOf(kind)), lines);  // every row, the empty line left out
+}
+
+void TestDocStore::rowsStandNewestFirst()
+{
+    TestStore store;
+    const DocKind &kind = docKind(u'M');
+    ScriptedMessageBoxes boxes;
+    int serial = 1;
+    bool allSaved = true;
+    const auto save = [&](const QString &date) {
+        Document d = sample(u'M', u"M26-12140%1"_qs.arg(serial++), date);
+        allSaved = saveDocument(d, newState(d.number)).ok() && allSaved;
+        return d;
+    };
+    save(u"12月02日"_qs);
+    save(u"09月30日"_qs);
+    save(u"12月01日"_qs);  // between the two
+    Document older = save(u"12月14日"_qs);
+    save(u"12月14日"_qs);  // the one saved last stands above the other of its date
+    QVERIFY(allSaved);
+    QCOMPARE(numbersIn(indexOf(kind)),
+             (QStringList{u"M26-121405"_qs, u"M26-121404"_qs, u"M26-121401"_qs, u"M26-121403"_qs, u"M26-121402"_qs}));
+    // Saving the older one again moves it above.
+    QVERIFY(saveDocument(older, stateOf(older)).ok());
+    QCOMPARE(numbersIn(indexOf(kind)).mid(0, 2), (QStringList{u"M26-121404"_qs, u"M26-121405"_qs}));
+}
+
+void TestDocStore::pathsFromForeignRowsAreChecked()
+{
+    TestStore store;
+    const DocKind &kind = docKind(u'S');
+    // Another computer wrote rows whose year and number would leave the folder.
+    QDir().mkpath(storePath(kind, kYear));
+    TestStore::writeBytes(indexOf(kind), TestStore::windowsLines({u"0\t..\\..\\INF\\x\t2026\t12月01日"_qs,
+                                                                  u"0\tS26-1201/../../x\t2026\t12月01日"_qs}));
+    const QMap<QString, QByteArray> before = snapshot(workPaths().dataFolder);
+    ScriptedMessageBoxes boxes;
+    Document doc;
+    QCOMPARE(loadDocument(kind, kYear, u"..\\..\\INF\\x"_qs, doc), DocLoadStatus::Failed);
+    QCOMPARE(loadDocument(kind, kYear, u"S26-1201/../../x"_qs, doc), DocLoadStatus::Failed);
+    QCOMPARE(loadDocument(kind, u"../.."_qs, u"S26-121401"_qs, doc), DocLoadStatus::Failed);
+    QCOMPARE(loadDocument(kind, u"2030"_qs, u"S30-010101"_qs, doc), DocLoadStatus::Failed);  // no such year
+    QCOMPARE(removeDocument(kind, kYear, u"S26-1201/../../x"_qs, EmptiedYear::DeleteFolder,
+                            docIndexTexts(kind, u"Test"_qs)),
+             RowChange::Failed);
+    QCOMPARE(proposeDocumentNumber(kind, u"2031"_qs), std::optional<QString>(u"S26-121401"_qs));
+    QCOMPARE(boxes.boxes.size(), 5);
+    QCOMPARE(snapshot(workPaths().dataFolder), before);  // no folder made, nothing deleted
+}
+
+void TestDocStore::rewriteAndRemoveKeepOtherLines()
+{
+    TestStore store;
+    const DocKind &kind = docKind(u'M');
+    copyFixtureKind(kind.folder);
+    const QStringList lines = storedLines(indexOf(kind));
+    ScriptedMessageBoxes boxes;
+    const SharedFileTexts texts = docIndexTexts(kind, u"CDlgInformation::writeIndexFile"_qs);
+    QCOMPARE(rewriteIndexRow(kind, kYear, u"M26-120101"_qs, [](IndexRow &row) {
+                 row.setColumns(kIndexManageColumn + 1, {u"提出済/紙"_qs});
+                 row.setColumn(kIndexNumberColumn, u"X"_qs);  // the number stays
+                 return true;
+             }, texts),
+             RowChange::Done);
+    QStringList expected = lines;
+    expected[1] = lines[1] + QString(8, u'\t') + u"\t提出済/紙"_qs;
+    QCOMPARE(storedLines(indexOf(kind)), expected);
+    QCOMPARE(rewriteIndexRow(kind, kYear, u"M26-000000"_qs, {}, texts), RowChange::NotFound);
+
+    QCOMPARE(removeDocument(kind, kYear, u"M26-120101"_qs, EmptiedYear::DeleteFolder, texts), RowChange::Done);
+    expected.removeAt(1);
+    QCOMPARE(storedLines(indexOf(kind)), expected);
+    QCOMPARE(checkFileExist(itemOf(kind, u"M26-120101"_qs)), 0);
+    QCOMPARE(checkFileExist(itemOf(kind, u"M26-121201"_qs)), 1);
+
+    // The last rows of a past year: the index goes, and the year folder with it.
+    copyFixtureKind(kind.folder);
+    QDir(storePath(kind, kYear)).rename(storePath(kind, kYear), storePath(kind, u"2024"_qs));
+    for (const QString &n : {u"M26-121201"_qs, u"M26-120101"_qs, u"M26-110101"_qs})
+        QCOMPARE(removeDocument(kind, u"2024"_qs, n, EmptiedYear::DeleteFolder, texts), RowChange::Done);
+    QCOMPARE(checkFileExist(storePath(kind, u"2024"_qs)), 0);
+    QCOMPARE(boxes.boxes.size(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestDocStore)
+#include "tst_docstore.moc"
