@@ -50,9 +50,11 @@ const StorageTexts kStorage[kDocKindCount] = {
 
 const StorageTexts &storage(const DocKind &kind) { return perKind(kStorage, kind.letter); }
 
-DocWriteHook g_hook;
-
-bool hookAllows(DocWrite write, const QString &path) { return !g_hook || g_hook(write, path); }
+bool hookAllows(DocWrite write, const QString &path)
+{
+    const DocWriteHook &hook = DocWriteSeam::current();
+    return !hook || hook(write, path);
+}
 
 // The kind's word before "No" and "年度": 見積, 納品, 請求 ...
 QString kindWord(const DocKind &kind) { return kind.name.left(2); }
@@ -650,4 +652,3 @@ RowChange removeDocument(const DocKind &kind, const QString &year, const QString
     return at >= 0 ? RowChange::Done : RowChange::NotFound;
 }
 
-DocWriteHook setDocWriteHook(DocWriteHook hook) { return std::exchange(g_hook, std::move(hook)); }

@@ -25,6 +25,8 @@
 #include "store/document.h"
 #include "store/sharedfile.h"
 
+#include "platform/core/seam.h"
+
 #include <QList>
 #include <QString>
 
@@ -185,5 +187,4 @@ RowChange removeDocument(const DocKind &kind, const QString &year, const QString
 // makes that replace fail (reported as the disk's failure would be).
 enum class DocWrite { ItemFile, IndexFile };
 using DocWriteHook = std::function<bool(DocWrite write, const QString &path)>;
-// Installs the hook; returns the one it replaces.
-DocWriteHook setDocWriteHook(DocWriteHook hook);
+using DocWriteSeam = platform::Seam<struct DocWriteTag, DocWriteHook>;

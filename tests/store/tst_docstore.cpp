@@ -101,12 +101,7 @@ Document sample(QChar letter, const QString &number, const QString &date = u"12æ
 DocStoredState stateOf(const Document &d) { return {true, d.year, d.number}; }
 DocStoredState newState(const QString &proposed, const QString &year = kYear) { return {false, year, proposed}; }
 
-// Installs a write hook for the scope.
-struct WriteHook {
-    explicit WriteHook(DocWriteHook h) { m_previous = setDocWriteHook(std::move(h)); }
-    ~WriteHook() { setDocWriteHook(std::move(m_previous)); }
-    DocWriteHook m_previous;
-};
+using WriteHook = DocWriteSeam::Installer;
 
 // The files of a folder, sorted, for "nothing else changed" comparisons.
 QMap<QString, QByteArray> snapshot(const QString &root)
@@ -126,8 +121,8 @@ class TestDocStore : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { platform::setClock([] { return kToday; }); }
-    void cleanup() { platform::setClock({}); }
+    void init() { m_clock.emplace([] { return kToday; }); }
+    void cleanup() { m_clock.reset(); }
 
     void windowsRowsAndItemFilesComeBackByteForByte_data();
     void windowsRowsAndItemFilesComeBackByteForByte();
@@ -149,7 +144,7 @@ private slots:
     void rewriteAndRemoveKeepOtherLines();
 
 private:
-    std::unique_ptr<TestStore> m_store;
+    std::optional<platform::ClockSeam::Installer> m_clock;
 };
 
 // --- rows as a Windows computer writes them ---------------------------------
