@@ -3,13 +3,13 @@
 // some are killed in the middle of a save.
 //
 // The test executable starts copies of itself with "--child": each child is
-// one computer that saves documents the way the editors do (propose a number,
-// take the index lock, test the number and draw a new one when it is taken,
-// replace the index, release) and prints "SAVED <number>" after each save,
-// "FAILED <caption>" after a save it was told had failed, and its waits at
-// the end. Registered a second time, the test runs on a real SMB share, the
-// computers split between its two mounts.
-#include "store/commonmdb.h"
+// one computer that saves invoices through the store's save routine (the
+// number proposed when the document starts, then the save, which takes the
+// index lock and draws the next free number when it is taken), and prints
+// "SAVED <number>" after each save, "FAILED <caption>" after a save it was
+// told had failed, and its waits at the end. Registered a second time, the
+// test runs on a real SMB share, the computers split between its two mounts.
+#include "store/docstore.h"
 #include "store/filelock.h"
 #include "store/sharedfile.h"
 
@@ -25,27 +25,50 @@
 #include <QThread>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
 const QString kYear = QStringLiteral("2026");
 
-// One index row of 31 fields; the last one closes the row so that a torn
-// line can never pass for a whole one.
+// Invoice i of a computer. Its row has 31 fields; the last one (the due
+// date) closes the row so that a torn line can never pass for a whole one.
+Document invoice(const QString &number, const QString &computer, int i)
+{
+    Document d = newDocument(docKind(u'S'));
+    d.number = number;
+    d.year = kYear;
+    d.date = u"12月13日"_qs;
+    d.staff = computer;
+    d.customer = u"得意先ソ表%1"_qs.arg(i);
+    d.honorific = u"様"_qs;
+    d.subject = u"件名　能登"_qs;
+    d.amount = u"1,000"_qs;
+    d.tax = u"100"_qs;
+    d.lineTotal = u"1,100"_qs;
+    d.rate = u"10"_qs;
+    d.taxMode = 0;
+    d.costTotal = u"0"_qs;
+    d.discount = u"0"_qs;
+    d.margin = u"0.0"_qs;
+    d.remarks = u"<><><>0"_qs;
+    d.manage = QStringList(kManageCount, QString());
+    d.manage[0] = u"0"_qs;  // what every invoice save fills in
+    d.manage[kManageSubmit] = kNotSubmitted;
+    d.manage[2] = u"未収"_qs;
+    d.dueDate = u"END-%1-%2"_qs.arg(computer).arg(i);
+    d.items = {{0, {u"品目%1"_qs.arg(i), u"1"_qs, u"式"_qs, u"1,000"_qs, u"1,000"_qs}}};
+    return d;
+}
+
 QString indexRow(const QString &number, const QString &computer, int i)
 {
-    QStringList f = {u"0"_qs, number, kYear, u"12月13日"_qs, computer, u"得意先ソ表%1"_qs.arg(i), u"様"_qs,
-                     u"件名　能登"_qs, u"1,000"_qs, u"100"_qs, u"1,100"_qs, u"10"_qs, u"0#0#0#0"_qs, u"0.0"_qs,
-                     u"<><><>0"_qs};
-    for (int k = 15; k < 30; ++k)
-        f << (k == 16 ? u"まだ"_qs : QString());
-    f << u"END-%1-%2"_qs.arg(computer).arg(i);
-    return f.join(u'\t');
+    return rowFromDocument(invoice(number, computer, i)).line();
 }
 
 const QRegularExpression kRowPattern(QStringLiteral(
     "^0\\t([A-Z]\\d\\d-\\d{4}\\d{2,4})\\t2026\\t12月13日\\t(PC\\d)\\t得意先ソ表(\\d+)\\t様\\t件名　能登\\t"
-    "1,000\\t100\\t1,100\\t10\\t0#0#0#0\\t0\\.0\\t<><><>0\\t\\tまだ(\\t){14}END-\\2-\\3$"));
+    "1,000\\t100\\t1,100\\t10\\t0#0#0#0\\t0\\.0\\t<><><>0\\t0\\tまだ\\t未収(\\t){13}END-\\2-\\3$"));
 
 // --- the child: one computer saving documents --------------------------------
 
@@ -55,23 +78,22 @@ int fail(const char *what)
     return 3;
 }
 
-// --child <documents folder> <letter> <saves> <stop file> [<hold after>]
+// --child <documents folder> <saves> <stop file> [<hold after>]
 // With <hold after>, the computer stops for good in its next save after that
 // many, holding the index lock with half its temporary file written: the
 // parent kills it there.
 int runChild(const QStringList &args)
 {
-    if (args.size() < 6)
+    if (args.size() < 5)
         return fail("arguments");
     const QString docs = args[2];
-    const QChar letter = args[3].at(0);
-    const int saves = args[4].toInt();
-    const QString stopFile = args[5];
-    const int holdAfter = args.size() > 6 ? args[6].toInt() : -1;
+    const int saves = args[3].toInt();
+    const QString stopFile = args[4];
+    const int holdAfter = args.size() > 5 ? args[5].toInt() : -1;
 
     const platform::DocumentsFolderSeam::Installer documents(docs);
-    // Busy boxes are answered at once; a failed save is reported and the
-    // user saves again; any other box is a failure.
+    // Busy boxes are answered at once and the user saves again; so after a
+    // failed save; any other box is a failure.
     QString unexpected;
     QString failure;
     const platform::MessageBoxSeam::Installer boxes([&](const platform::MessageBoxRequest &r) {
@@ -89,57 +111,47 @@ int runChild(const QStringList &args)
     if (!setupWorkFolders() || !createDataFolders())
         return fail("data store");
     const QString computer = workPaths().computerName;
+    const DocKind &kind = docKind(u'S');
     const QString inx = getSkInx(kYear);
 
-    for (int i = 0; i < saves && !QFile::exists(stopFile);) {
+    int i = 0;
+    // Stops for good just before the index is replaced, lock held and its
+    // temporary file half written, once `holdAfter` saves are done.
+    const DocWriteSeam::Installer hold([&](DocWrite write, const QString &path) {
+        if (write != DocWrite::IndexFile || i != holdAfter)
+            return true;
+        const QByteArray half = TestStore::readBytes(path).left(4000);
+        QFile tmp(getTmpPath(path) + u'.' + lockToken(path));
+        if (!tmp.open(QIODevice::WriteOnly) || tmp.write(half) != half.size() || !tmp.flush())
+            std::exit(fail("half a temporary file"));
+        std::printf("HOLDING\n");
+        std::fflush(stdout);
+        for (;;)
+            QThread::sleep(10);
+    });
+
+    while (i < saves && !QFile::exists(stopFile)) {
         // The number proposed when the new document starts, without a lock.
-        std::optional<QString> number = CCommonMdb::getOriginNumberM(inx, letter);
+        const std::optional<QString> number = proposeDocumentNumber(kind, kYear);
         if (!number)
             return fail(qPrintable(u"no number proposed: "_qs + unexpected));
-
-        SharedFile index(inx, yearIndexTexts(u"請求書"_qs, u"ConcurrencyChild::save"_qs));
-        if (!index.lock())
-            continue;  // busy: the user saves again
-        bool readable = true;
-        if (CCommonMdb::isNumberExist(inx, *number, &readable)) {
-            if (!readable)
-                return fail(qPrintable(u"index unreadable for the number test: "_qs + unexpected));
-            number = CCommonMdb::getOriginNumberM(inx, letter);
-            if (!number)
-                return fail("no number under the lock");
-        }
-        QStringList lines;
+        Document doc = invoice(*number, computer, i);
         failure.clear();
-        const SharedFile::ReadResult read = index.readForWrite(lines);
-        if (read == SharedFile::Failed && failure.isEmpty())
-            return fail(qPrintable(u"index not readable: "_qs + unexpected));
-        if (read != SharedFile::Failed) {
-            lines.removeAll(QString());
-            lines.prepend(indexRow(*number, computer, i));
-            if (i == holdAfter) {
-                const QByteArray half = sjis::encode(lines.join(u"\r\n"_qs)).left(4000);
-                QFile tmp(getTmpPath(inx) + u'.' + lockToken(inx));
-                if (!tmp.open(QIODevice::WriteOnly) || tmp.write(half) != half.size() || !tmp.flush())
-                    return fail("half a temporary file");
-                std::printf("HOLDING\n");
-                std::fflush(stdout);
-                for (;;)
-                    QThread::sleep(10);
-            }
-            if (index.replace(lines)) {
-                index.unlock();
-                std::printf("SAVED %s\n", qPrintable(*number));
-                std::fflush(stdout);
-                ++i;
-                continue;
-            }
-            if (failure.isEmpty())
-                return fail(qPrintable(u"replace: "_qs + unexpected));
+        const DocSaveResult r = saveDocument(doc, DocStoredState{false, kYear, *number});
+        if (r.ok()) {
+            std::printf("SAVED %s\n", qPrintable(r.number));
+            std::fflush(stdout);
+            ++i;
+            continue;
         }
-        // Told that the save failed (or that the index was restored): the
-        // user saves again.
-        std::printf("FAILED %s\n", qPrintable(failure));
-        std::fflush(stdout);
+        if (r.status != DocSaveStatus::Failed || !unexpected.isEmpty())
+            return fail(qPrintable(u"save refused: "_qs + unexpected));
+        // Busy: the user saves again. Told that the save failed (or that the
+        // index was restored): the same.
+        if (!failure.isEmpty()) {
+            std::printf("FAILED %s\n", qPrintable(failure));
+            std::fflush(stdout);
+        }
     }
     const SharedFileCounts counts = sharedFileCounts();
     std::printf("WAITS %d %d\n", counts.renameRetries, counts.readWaits);
@@ -195,7 +207,7 @@ public:
 
     // A computer with its own profile pointing at the shared data root (on
     // the share, every second computer through the other mount).
-    void start(int n, QChar letter, int saves, int holdAfter = -1)
+    void start(int n, int saves, int holdAfter = -1)
     {
         const QString docs = m_store.path(u"pc%1/Documents"_qs.arg(n));
         QDir().mkpath(docs + u"/ソルベック"_qs);
@@ -209,7 +221,7 @@ public:
         env.insert(u"SOLBECK_COMPUTERNAME"_qs, u"pc%1"_qs.arg(n));  // upper-cased by the platform
         c.process->setProcessEnvironment(env);
         c.process->setProgram(QCoreApplication::applicationFilePath());
-        QStringList args = {u"--child"_qs, docs, QString(letter), QString::number(saves), m_stopFile};
+        QStringList args = {u"--child"_qs, docs, QString::number(saves), m_stopFile};
         if (holdAfter >= 0)
             args << QString::number(holdAfter);
         c.process->setArguments(args);
@@ -312,7 +324,7 @@ void TestStoreConcurrency::concurrentSavesNeverShareANumberNorLoseARow()
     QElapsedTimer clock;
     clock.start();
     for (int n = 1; n <= kComputers; ++n)
-        office.start(n, u'S', kSaves);
+        office.start(n, kSaves);
 
     // Meanwhile a reader without the lock (as the number proposal reads)
     // finds the index whole every time, once it exists. On a local disk it
@@ -403,10 +415,9 @@ void TestStoreConcurrency::killedWriterNeverTearsTheIndex()
     const int kRounds = TestStore::share() ? 2 : 4;
     for (int round = 0; round < kRounds; ++round) {
         Office office(store);
-        const QChar letter = QChar(u'A' + round);  // a fresh serial range per round
         const bool holding = round % 2 == 0;
         for (int n = 1; n <= 3; ++n)
-            office.start(n, letter, 12, holding && n == round % 3 + 1 ? 2 : -1);
+            office.start(n, 12, holding && n == round % 3 + 1 ? 2 : -1);
         Computer &victim = office.computers[round % 3];
         if (holding) {
             QVERIFY(office.waitFor(victim, "HOLDING"));
@@ -464,7 +475,7 @@ void TestStoreConcurrency::killedWriterNeverTearsTheIndex()
 
     // The store works on after the kills: one more computer saves.
     Office office(store);
-    office.start(9, u'Z', 3);
+    office.start(9, 3);
     QVERIFY(finish(*office.computers[0].process));
     office.computers[0].output += office.computers[0].process->readAllStandardOutput();
     QCOMPARE(office.computers[0].saved().size(), 3);
