@@ -395,6 +395,7 @@ void TestDocStore::yearMoveLeavesTheRowInExactlyOneYear()
     const DocKind &kind = docKind(u'S');
     const QString oldYear = u"2025"_qs;
     ScriptedMessageBoxes boxes;
+    boxes.allowUnscripted();  // counted and read below
     Document doc = sample(u'S', u"S25-123101"_qs, u"12月31日"_qs, oldYear);
     QVERIFY(saveDocument(doc, newState(doc.number, oldYear)).ok());
     if (foreignFile)
@@ -547,6 +548,7 @@ void TestDocStore::failingStepsLeaveTheStoredDocumentAsItWas()
     TestStore store;
     const DocKind &kind = docKind(u'M');
     ScriptedMessageBoxes boxes;
+    boxes.allowUnscripted();  // counted and read below
     Document doc = sample(u'M', u"M26-121401"_qs);
     QVERIFY(saveDocument(doc, newState(doc.number)).ok());
     const QMap<QString, QByteArray> before = snapshot(workPaths().dataFolder);
@@ -575,15 +577,24 @@ void TestDocStore::unreadableIndexIsNeverReplaced()
     TestStore store;
     const DocKind &kind = docKind(u'S');
     QDir().mkpath(storePath(kind, kYear));
-    // A lead byte cut off at the end of a row: not whole CP932.
+    // A lead byte cut off at the end of a row is carried, not lost: the save
+    // writes that row back byte for byte below the new one.
     const QByteArray damaged = TestStore::windowsLines({u"0\tS26-010101\t2026\t01月01日"_qs}) + "0\tS26-010102\t\x83\r\n";
     TestStore::writeBytes(indexOf(kind), damaged);
     ScriptedMessageBoxes boxes;
     Document doc = sample(u'S', u"S26-121401"_qs);
-    QCOMPARE(saveDocument(doc, newState(doc.number)).status, DocSaveStatus::Failed);
-    QCOMPARE(boxes.texts(), QStringList{u"inxファイルが開けませんでした！"_qs});
-    QCOMPARE(TestStore::readBytes(indexOf(kind)), damaged);
-    QCOMPARE(checkFileExist(itemOf(kind, doc.number)), 0);
+    QVERIFY(saveDocument(doc, newState(doc.number)).ok());
+    QVERIFY(TestStore::readBytes(indexOf(kind)).endsWith(damaged));
+
+    // An index that cannot be opened at all is never written over.
+    QVERIFY(QFile::remove(indexOf(kind)));
+    QVERIFY(QDir().mkpath(indexOf(kind)));
+    boxes.allowUnscripted();
+    Document other = sample(u'S', u"S26-121402"_qs);
+    QCOMPARE(saveDocument(other, newState(other.number)).status, DocSaveStatus::Failed);
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(checkFileExist(indexOf(kind)), 2);
+    QCOMPARE(checkFileExist(itemOf(kind, other.number)), 0);
 }
 
 void TestDocStore::emptyLineHidesAndDropsNothing()
@@ -643,6 +654,7 @@ void TestDocStore::pathsFromForeignRowsAreChecked()
                                                                   u"0\tS26-1201/../../x\t2026\t12月01日"_qs}));
     const QMap<QString, QByteArray> before = snapshot(workPaths().dataFolder);
     ScriptedMessageBoxes boxes;
+    boxes.allowUnscripted();  // counted and read below
     Document doc;
     QCOMPARE(loadDocument(kind, kYear, u"..\\..\\INF\\x"_qs, doc), DocLoadStatus::Failed);
     QCOMPARE(loadDocument(kind, kYear, u"S26-1201/../../x"_qs, doc), DocLoadStatus::Failed);
