@@ -1,3 +1,4 @@
+#include <cerrno>
 #include "workfolders.h"
 
 #include "store/errorlog.h"
@@ -225,6 +226,25 @@ INF_FILE(getBackUpPathDst, "BackUpPath.dst")
 
 QString docKindFolder(const DocKind &kind) { return g_paths.kindFolders[docKindIndex(kind)]; }
 
+// A share can answer a look or a mkdir with a passing I/O error while
+// other computers replace files beside it. A year folder gets the short
+// settle waits of the shared files; a share that still answers only with
+// I/O errors leaves the folder to the index lock, which waits for the share
+// or reports it, instead of calling an existing folder unmakeable.
+static bool ensureYearFolder(const QString &folder)
+{
+    constexpr int kTries = 20;
+    constexpr int kPauseMs = 100;
+    for (int i = 0;; ++i) {
+        if (platform::ensureFolder(folder))
+            return true;
+        const int error = errno;
+        if (i + 1 >= kTries)
+            return error == EIO;
+        platform::pause(kPauseMs);
+    }
+}
+
 QString docIndexPath(const DocKind &kind, const QString &year)
 {
     if (!checkYear(year))
@@ -235,7 +255,7 @@ QString docIndexPath(const DocKind &kind, const QString &year)
     if (!kind.hasYearFolders())
         return joinPath(kindFolder, kind.indexFileName(year));
     const QString folder = joinPath(kindFolder, year);
-    if (!isFolder(folder) && !createFolder(folder)) {
+    if (!ensureYearFolder(folder)) {
         MessageBoxEx(folder + kind.yearFolderFail, QStringLiteral("年度データフォルダ生成エラー"),
                      MB_OK | MB_ICONWARNING);
         return QString();

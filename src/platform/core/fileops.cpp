@@ -34,6 +34,15 @@ bool createFolder(const QString &path)
     return ::mkdir(nativePath(path).constData(), 0777) == 0;
 }
 
+bool ensureFolder(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    if (::mkdir(nativePath(path).constData(), 0777) == 0 || errno == EEXIST)
+        return checkFileExist(path) != 1;
+    return false;
+}
+
 bool removeFolder(const QString &path)
 {
     return !path.isEmpty() && ::rmdir(nativePath(path).constData()) == 0;

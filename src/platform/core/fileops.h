@@ -14,6 +14,10 @@ int checkFileExist(const QString &path);
 
 // Creates one folder level; FALSE when it exists already or cannot be made.
 bool createFolder(const QString &path);
+// Makes one folder level unless something of that name is there already.
+// TRUE when it was made or already stood; on a share the server's answer to
+// the mkdir decides, not a look beforehand that another computer may beat.
+bool ensureFolder(const QString &path);
 // Removes an empty folder.
 bool removeFolder(const QString &path);
 // Deletes a file (not a folder).
