@@ -52,9 +52,7 @@ bool CDlgTokuisakiForm::OnInitDialog()
         rec[ClientHonor] = kHonors.first();
     m_snapshot = rec;
     m_snapshot[ClientOther] = clientOtherToEdit(rec[ClientOther]);
-    for (int f = 0; f < ClientFieldCount; ++f)
-        if (f != ClientHonor)
-            setItemText(kFieldControls[f], m_snapshot.at(f));
+    showSnapshot();
     // The form compares and saves against the line the file holds.
     ClientRecord stored;
     stored.fields = rec.mid(0, ClientFieldCount);
@@ -97,9 +95,11 @@ bool CDlgTokuisakiForm::OnInitDialog()
 
 QStringList CDlgTokuisakiForm::valuesFromControls() const
 {
+    // A field left as it was shown gives back its stored text, bytes that
+    // are not Shift-JIS included.
     QStringList values(ClientFieldCount);
     for (int f = 0; f < ClientFieldCount; ++f)
-        values[f] = itemText(kFieldControls[f]);
+        values[f] = sjis::storedText(itemText(kFieldControls[f]), m_snapshot.value(f));
     // A stored honorific the list does not offer stays as it was.
     if (const auto *combo = itemAs<QComboBox>(IDC_TKFORM_HONOR); combo && combo->currentIndex() < 0)
         values[ClientHonor] = m_snapshot.value(ClientHonor);
@@ -123,6 +123,8 @@ bool CDlgTokuisakiForm::takeValues()
     QString rejected;
     for (int f = 0; f < ClientFieldCount; ++f) {
         QString &v = (*m_record)[f];
+        if (v == m_snapshot.value(f))
+            continue;
         const sjis::Storable s = sjis::makeStorable(v);
         rejected += s.rejected;
         v = f == ClientOther ? s.text : sjis::stripLineBreaksAndTabs(s.text);
@@ -205,9 +207,7 @@ bool CDlgTokuisakiForm::writeClientFile()
     // others), and the block follows a new name.
     m_oldLine = r.line;
     m_new = false;
-    for (int f = 0; f < ClientFieldCount; ++f)
-        if (f != ClientHonor && itemText(kFieldControls[f]) != m_snapshot.at(f))
-            setItemText(kFieldControls[f], m_snapshot.at(f));
+    showSnapshot();
     const QString key = makeSafeFileName(record.name());
     if (key != m_blockKey) {
         if (!m_blockKey.isEmpty())
@@ -216,6 +216,15 @@ bool CDlgTokuisakiForm::writeClientFile()
         m_blockKey = LAN_BlockIn(key, &holder) ? key : QString();
     }
     return true;
+}
+
+void CDlgTokuisakiForm::showSnapshot()
+{
+    for (int f = 0; f < ClientFieldCount; ++f) {
+        const QString shown = sjis::displayText(m_snapshot.at(f));
+        if (f != ClientHonor && itemText(kFieldControls[f]) != shown)
+            setItemText(kFieldControls[f], shown);
+    }
 }
 
 void CDlgTokuisakiForm::checkNameLength()

@@ -43,6 +43,7 @@ protected:
 
 private:
     QStringList valuesFromControls() const;
+    void showSnapshot();
     bool takeValues();
     void checkNameLength();
     void OnBnClickedButtonSave();

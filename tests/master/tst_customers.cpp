@@ -88,6 +88,7 @@ class CustomersTest : public QObject
 private slots:
     void formSavesAndKeepsWhatWasTyped();
     void formClosingAsks();
+    void formKeepsBytesItCannotShow();
     void formBlocksTheCustomerBetweenComputers();
     void registerListsSearchesAndDeletes();
     void registerNewEditAndCsv();
@@ -178,6 +179,37 @@ void CustomersTest::formClosingAsks()
         QCOMPARE(storedLines().first().contains(QStringLiteral("03-1234")), c.saved);
         QVERIFY2(record.at(ClientTel) == QStringLiteral("03-1234"), c.name);
     }
+}
+
+void CustomersTest::formKeepsBytesItCannotShow()
+{
+    TestStore store;
+    // A stray byte 0xA0 in the address, as a Windows computer may have
+    // left it: shown as the mark, written back as the byte.
+    const QByteArray stored = sjis::encode(line(QStringLiteral("ｱｵｷ"), QStringLiteral("青木"), QStringLiteral("東京"))
+                                               .replace(QStringLiteral("東京"), QStringLiteral("東京@")))
+                                  .replace('@', '\xa0') +
+                              "\r\n";
+    TestStore::writeBytes(getTokuisakiDst(), stored);
+    ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK);
+    platform::ScriptedDialogs dialogs;
+    dialogs.expect<CDlgTokuisakiForm>([&](CDlgTokuisakiForm &f) {
+        QCOMPARE(f.itemText(IDC_TKFORM_ADDRESS), QStringLiteral("東京\uFFFD"));
+        f.setItemText(IDC_TKFORM_TEL, QStringLiteral("03"));
+        f.pressButton(IDC_TKFORM_SAVE);
+        f.pressButton(IDCANCEL);
+    });
+    QStringList lines;
+    QCOMPARE(readClientFile(lines, clientFileTexts(ClientFileUse::Register)), SharedRead::Read);
+    QStringList record = ClientRecord::fromLine(lines.first()).fields;
+    CDlgTokuisakiForm form(&record);
+    form.m_strLine = lines.first();
+    form.DoModal();
+    QCOMPARE(form.m_bSaved, 1);
+    QByteArray expected = stored;
+    expected.replace("\xa0\t\t\t\t\t\x97\x6c", "\xa0\t03\t\t\t\t\x97\x6c");
+    QCOMPARE(TestStore::readBytes(getTokuisakiDst()), expected);
 }
 
 void CustomersTest::formBlocksTheCustomerBetweenComputers()

@@ -72,9 +72,9 @@ void TestClientFile::windowsFileKeepsItsBytes()
 {
     TestStore store;
     // As a Windows computer wrote it: CR LF, half-width katakana, NEC and
-    // IBM extensions, a twelve-field line.
+    // IBM extensions, a stray byte CP932 does not define, a twelve-field line.
     QByteArray bytes = TestStore::windowsLines({line(QStringLiteral("ｱｵｷ"), QStringLiteral("青木"))});
-    bytes += sjis::encode(QStringLiteral("ｲﾄｳ\t伊藤\t100-0001\t東京①髙\t\t\t\t\t様\t\tx\ty")) + "\r\n";
+    bytes += sjis::encode(QStringLiteral("ｲﾄｳ\t伊藤\t100-0001\t東京①髙@\t\t\t\t\t様\t\tx\ty")).replace('@', '\xa0') + "\r\n";
     bytes += TestStore::windowsLines({line(QStringLiteral("ｳｴﾉ"), QStringLiteral("上野"), QStringLiteral("03"))});
     TestStore::writeBytes(getTokuisakiDst(), bytes);
 
