@@ -65,6 +65,21 @@ QString CDlgSearchCt::itemCaption(int item)
     }
 }
 
+bool CDlgSearchCt::askSearch(QWidget *parent, QString &text, int &field, int &exact)
+{
+    CDlgSearchCt dlg(parent);
+    dlg.m_strText = text;
+    dlg.m_nItem = itemOfField(field);
+    if (dlg.DoModal() != IDOK)
+        return false;
+    text = dlg.m_strText;
+    if (text.isEmpty())
+        return false;
+    field = fieldOfItem(dlg.m_nItem);
+    exact = dlg.m_bExact ? 1 : 0;
+    return true;
+}
+
 bool CDlgSearchCt::OnInitDialog()
 {
     CDialogBase::OnInitDialog();

@@ -21,6 +21,12 @@ public:
     // The radio's caption ("フリガナ" for an index outside 1-3).
     static QString itemCaption(int item);
 
+    // The search command of the customer lists: runs the dialog on the
+    // caller's last search (its text, its customer field); after 実行 the
+    // text is taken, and when it is not empty the field and the exact flag
+    // too, and TRUE says to search. 閉じる changes nothing.
+    static bool askSearch(QWidget *parent, QString &text, int &field, int &exact);
+
 protected:
     bool OnInitDialog() override;
 

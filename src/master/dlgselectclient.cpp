@@ -147,16 +147,9 @@ int CDlgSelectClient::searchClient(int field, const QString &text, bool exact)
 
 void CDlgSelectClient::OnBnClickedButtonSearch()
 {
-    CDlgSearchCt dlg(this);
-    dlg.m_strText = m_strSearchText;
-    dlg.m_nItem = CDlgSearchCt::itemOfField(m_nSearchField);
-    if (dlg.DoModal() != IDOK)
-        return;
-    m_strSearchText = dlg.m_strText;
-    if (m_strSearchText.isEmpty())
-        return;
-    m_nSearchField = CDlgSearchCt::fieldOfItem(dlg.m_nItem);
-    searchClient(m_nSearchField, m_strSearchText, dlg.m_bExact != 0);
+    int exact = 0;
+    if (CDlgSearchCt::askSearch(this, m_strSearchText, m_nSearchField, exact))
+        searchClient(m_nSearchField, m_strSearchText, exact != 0);
 }
 
 void CDlgSelectClient::choose()

@@ -122,6 +122,13 @@ void CDlgTokuisakiRegist::setStatus(const QString &text)
     setItemText(IDC_TKREG_STATUS, text);
 }
 
+// A change made in the search view: the rows stay as they are.
+void CDlgTokuisakiRegist::tellShowAllNeeded(const QString &text, const QString &caption)
+{
+    setStatus(text);
+    MessageBoxEx(text, caption, MB_OK);
+}
+
 void CDlgTokuisakiRegist::showCountStatus()
 {
     setStatus(QStringLiteral("全表示  登録総数：%1件").arg(m_nCount));
@@ -164,17 +171,8 @@ int CDlgTokuisakiRegist::searchClient()
 
 void CDlgTokuisakiRegist::OnBnClickedButtonSearch()
 {
-    CDlgSearchCt dlg(this);
-    dlg.m_strText = m_strSearchText;
-    dlg.m_nItem = CDlgSearchCt::itemOfField(m_nSearchField);
-    if (dlg.DoModal() != IDOK)
-        return;
-    m_strSearchText = dlg.m_strText;
-    if (m_strSearchText.isEmpty())
-        return;
-    m_nSearchField = CDlgSearchCt::fieldOfItem(dlg.m_nItem);
-    m_bExact = dlg.m_bExact ? 1 : 0;
-    searchClient();
+    if (CDlgSearchCt::askSearch(this, m_strSearchText, m_nSearchField, m_bExact))
+        searchClient();
 }
 
 void CDlgTokuisakiRegist::OnBnClickedButtonShowAll()
@@ -199,9 +197,7 @@ void CDlgTokuisakiRegist::OnBnClickedButtonNew()
     if (!form.m_bSaved)
         return;
     if (m_bSearchView) {
-        const QString text = QStringLiteral("新規登録完了、再表示が必要です");
-        setStatus(text);
-        MessageBoxEx(text, QStringLiteral("新規登録完了"), MB_OK);
+        tellShowAllNeeded(QStringLiteral("新規登録完了、再表示が必要です"), QStringLiteral("新規登録完了"));
         return;
     }
     // The form's index is the line's place in the file; the full list
@@ -240,9 +236,7 @@ void CDlgTokuisakiRegist::OnBnClickedButtonEdit()
     if (!form.m_bSaved)
         return;
     if (m_bSearchView) {
-        const QString text = QStringLiteral("編集完了、再表示が必要です");
-        setStatus(text);
-        MessageBoxEx(text, QStringLiteral("編集完了"), MB_OK);
+        tellShowAllNeeded(QStringLiteral("編集完了、再表示が必要です"), QStringLiteral("編集完了"));
         return;
     }
     int at = row;
@@ -280,9 +274,7 @@ void CDlgTokuisakiRegist::OnBnClickedButtonDelete()
         return;
     }
     if (m_bSearchView) {
-        const QString text = QStringLiteral("削除完了、再表示が必要です");
-        setStatus(text);
-        MessageBoxEx(text, QStringLiteral("削除完了"), MB_OK);
+        tellShowAllNeeded(QStringLiteral("削除完了、再表示が必要です"), QStringLiteral("削除完了"));
         return;
     }
     m_lines.removeAt(row);

@@ -48,6 +48,7 @@ private:
     int selectedRow() const;
     void setStatus(const QString &text);
     void showCountStatus();
+    void tellShowAllNeeded(const QString &text, const QString &caption);
     void contextMenu();
 
     CClientListHeadS *m_list = nullptr;

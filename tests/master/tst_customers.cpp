@@ -342,9 +342,14 @@ void CustomersTest::registerNewEditAndCsv()
         QCOMPARE(d.rowLines(), storedLines());
 
         // CSV of a search result: only its rows.
-        d.m_nSearchField = ClientName;
-        d.m_strSearchText = QStringLiteral("上野");
-        QCOMPARE(d.searchClient(), 1);
+        dialogs.expect<CDlgSearchCt>([](CDlgSearchCt &s) {
+            s.checkRadio(IDC_SEARCHCT_READING, 1);
+            s.setItemText(IDC_SEARCHCT_TEXT, QStringLiteral("上野"));
+            s.pressButton(IDOK);
+        });
+        d.pressButton(IDC_TKREG_SEARCH);
+        QCOMPARE(list.GetItemCount(), 1);
+        QCOMPARE(d.m_nSearchField, int(ClientName));
         dialogs.fileAnswers << csv;
         d.pressButton(IDC_TKREG_CSV);
         d.pressButton(IDCANCEL);
