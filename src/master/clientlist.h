@@ -33,6 +33,16 @@ public:
         this->RedrawAll();
         this->Invalidate();
     }
+    // One row per customer line, its cells the given fields (as
+    // clientRowCells).
+    void setLines(const QStringList &lines, const QList<int> &fields)
+    {
+        QList<QStringList> rows;
+        rows.reserve(lines.size());
+        for (const QString &l : lines)
+            rows << clientRowCells(l, fields);
+        setRows(std::move(rows));
+    }
     // The cells of one row, replaced.
     void setRow(int row, const QStringList &cells)
     {

@@ -102,12 +102,8 @@ void CDlgSelectClient::OnSize(int cx, int cy)
 void CDlgSelectClient::fillRows(const QStringList &lines)
 {
     m_lines = lines;
-    QList<QStringList> rows;
-    rows.reserve(lines.size());
-    for (const QString &l : lines)
-        rows << clientRowCells(l, kRowFields);
     if (m_list)
-        m_list->setRows(std::move(rows));
+        m_list->setLines(lines, kRowFields);
 }
 
 int CDlgSelectClient::loadClients()

@@ -109,12 +109,8 @@ void CDlgTokuisakiRegist::OnOK()
 void CDlgTokuisakiRegist::fillRows(const QStringList &lines)
 {
     m_lines = lines;
-    QList<QStringList> rows;
-    rows.reserve(lines.size());
-    for (const QString &l : lines)
-        rows << clientRowCells(l, kRowFields);
     if (m_list)
-        m_list->setRows(std::move(rows));
+        m_list->setLines(lines, kRowFields);
 }
 
 void CDlgTokuisakiRegist::setStatus(const QString &text)

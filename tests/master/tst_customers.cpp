@@ -105,6 +105,7 @@ void CustomersTest::formSavesAndKeepsWhatWasTyped()
     dialogs.expect<CDlgTokuisakiForm>([&](CDlgTokuisakiForm &f) {
         QCOMPARE(f.windowTitle(), QStringLiteral("新規登録"));
         QCOMPARE(f.itemText(IDC_TKFORM_HONOR), QStringLiteral("様"));
+        grab(f, "customerform");
         // Enter in a field moves on; the form stays.
         f.setFocusItem(IDC_TKFORM_READING);
         QTest::keyClick(f.item(IDC_TKFORM_READING), Qt::Key_Return);
