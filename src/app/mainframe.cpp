@@ -6,6 +6,7 @@
 #include "app/solbeckapp.h"
 #include "controls/blockbusy.h"
 #include "controls/displaysettings.h"
+#include "master/dlgtokuisakiregist.h"
 #include "master/dlgunit.h"
 #include "store/basesettings.h"
 #include "store/dockind.h"
@@ -47,7 +48,7 @@ const Route kRoutes[] = {
     {ID_ITEM_REGIST, &CMainFrame::OnItemRegist, false},     // CDlgEditTreeItemB
     {ID_UNIT_REGIST, &CMainFrame::OnUnitRegist, true},
     {ID_SIGN_REGIST, &CMainFrame::OnSignRegist, false},     // CDlgEditSign
-    {ID_TOKUISAKI, &CMainFrame::OnTokuisaki, false},        // CDlgTokuisakiRegist
+    {ID_TOKUISAKI, &CMainFrame::OnTokuisaki, true},
     {ID_CHANGE_DIR, &CMainFrame::OnChangeDir, false},       // CDlgChangeDir
     {ID_LOGIN_SET, &CMainFrame::OnLoginSet, true},
     {ID_HELP_FINDER, &CMainFrame::OnHelp, false},           // the help file
@@ -281,7 +282,7 @@ void CMainFrame::OnSignRegist()
 
 void CMainFrame::OnTokuisaki()
 {
-    // CDlgTokuisakiRegist runs here.
+    CDlgTokuisakiRegist(this).DoModal();
 }
 
 void CMainFrame::OnChangeDir()

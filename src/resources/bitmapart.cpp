@@ -118,6 +118,100 @@ void drawSave(QPainter &p, QSizeF s)
     p.drawLine(QPointF(4.8, 12.2), QPointF(10.2, 12.2));
 }
 
+void drawEnvelope(QPainter &p, QSizeF s)
+{
+    useGrid(p, s, 17, 15);
+    // An envelope with its flap, the stamp in the corner.
+    p.setPen(roundPen(QColor(90, 70, 40), 1.0));
+    p.setBrush(QColor(250, 240, 210));
+    p.drawRect(QRectF(1.5, 3.5, 14, 9));
+    QPainterPath flap;
+    flap.moveTo(1.5, 3.5);
+    flap.lineTo(8.5, 9);
+    flap.lineTo(15.5, 3.5);
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(flap);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(210, 50, 50));
+    p.drawRect(QRectF(12, 5, 2.5, 2.5));
+}
+
+void drawDelete(QPainter &p, QSizeF s)
+{
+    useGrid(p, s, 12, 15);
+    // A waste bin with its lid.
+    p.setPen(roundPen(QColor(60, 60, 70), 1.0));
+    p.setBrush(QColor(170, 180, 195));
+    QPainterPath bin;
+    bin.moveTo(2, 4.5);
+    bin.lineTo(10, 4.5);
+    bin.lineTo(9, 14);
+    bin.lineTo(3, 14);
+    bin.closeSubpath();
+    p.drawPath(bin);
+    p.drawLine(QPointF(1, 3), QPointF(11, 3));
+    p.drawLine(QPointF(4.5, 1.5), QPointF(7.5, 1.5));
+    p.drawLine(QPointF(4.8, 6.5), QPointF(5, 12));
+    p.drawLine(QPointF(7.2, 6.5), QPointF(7, 12));
+}
+
+void drawNewEntry(QPainter &p, QSizeF s)
+{
+    useGrid(p, s, 15, 15);
+    // A card with a green plus: a new entry.
+    p.setPen(roundPen(QColor(60, 70, 90), 1.0));
+    p.setBrush(QColor(250, 250, 245));
+    p.drawRect(QRectF(1.5, 3.5, 10, 10));
+    p.setPen(roundPen(QColor(150, 150, 150), 0.8));
+    p.drawLine(QPointF(3.5, 8), QPointF(9.5, 8));
+    p.drawLine(QPointF(3.5, 10.5), QPointF(9.5, 10.5));
+    p.setPen(roundPen(QColor(20, 140, 40), 2.0));
+    p.drawLine(QPointF(11.5, 1), QPointF(11.5, 7));
+    p.drawLine(QPointF(8.5, 4), QPointF(14.5, 4));
+}
+
+void drawEditEntry(QPainter &p, QSizeF s)
+{
+    useGrid(p, s, 14, 14);
+    // A card and a pencil over it: change an entry.
+    p.setPen(roundPen(QColor(60, 70, 90), 1.0));
+    p.setBrush(QColor(250, 250, 245));
+    p.drawRect(QRectF(1.5, 2.5, 9, 10));
+    p.save();
+    p.translate(9, 6);
+    p.rotate(45);
+    p.setPen(roundPen(QColor(70, 60, 40), 0.8));
+    p.setBrush(QColor(245, 200, 60));
+    p.drawRect(QRectF(-1.5, -5, 3, 8));
+    p.restore();
+}
+
+void drawShowAll(QPainter &p, QSizeF s)
+{
+    useGrid(p, s, 9, 15);
+    // Three lines of a list, one under the other.
+    p.setPen(roundPen(QColor(40, 70, 140), 1.6));
+    for (int i = 0; i < 3; ++i)
+        p.drawLine(QPointF(1.5, 3.5 + 4 * i), QPointF(7.5, 3.5 + 4 * i));
+}
+
+void drawSample(QPainter &p, QSizeF s)
+{
+    useGrid(p, s, 16, 15);
+    // A sheet under a magnifier: look at the page before printing it.
+    p.setPen(roundPen(QColor(70, 70, 80), 0.9));
+    p.setBrush(QColor(255, 255, 255));
+    p.drawRect(QRectF(1.5, 1.5, 8.5, 11));
+    p.setPen(roundPen(QColor(160, 160, 160), 0.7));
+    p.drawLine(QPointF(3, 4), QPointF(8.5, 4));
+    p.drawLine(QPointF(3, 6), QPointF(7, 6));
+    p.setPen(roundPen(QColor(40, 60, 110), 1.3));
+    p.setBrush(QColor(200, 230, 250));
+    p.drawEllipse(QPointF(10, 8.5), 3, 3);
+    p.setPen(roundPen(QColor(90, 60, 30), 2.0));
+    p.drawLine(QPointF(12.2, 10.8), QPointF(14.6, 13.4));
+}
+
 void drawWorking(QPainter &p, QSizeF s)
 {
     // The words 作業中 on a pale red ground: another computer holds the document.

@@ -14,6 +14,12 @@ void drawClear(QPainter &p, QSizeF s);      // 252 clearing button
 void drawRegister(QPainter &p, QSizeF s);   // 251 "登録"
 void drawSearch(QPainter &p, QSizeF s);     // 240 search
 void drawSave(QPainter &p, QSizeF s);       // 244 "保存"
+void drawEnvelope(QPainter &p, QSizeF s);   // 246 "封筒印刷"
+void drawDelete(QPainter &p, QSizeF s);     // 247 delete (a waste bin)
+void drawNewEntry(QPainter &p, QSizeF s);   // 262 "新規登録"
+void drawEditEntry(QPainter &p, QSizeF s);  // 264 "編集"
+void drawShowAll(QPainter &p, QSizeF s);    // 265 "全表示"
+void drawSample(QPainter &p, QSizeF s);     // 272 "目安表示"
 void drawWorking(QPainter &p, QSizeF s);    // 304 "作業中": the document is held elsewhere
 void drawSplash(QPainter &p, QSizeF s);     // 207 the splash picture
 void drawAppIcon(QPainter &p, QSizeF s);    // icon 128

@@ -1,5 +1,6 @@
 #include "basesettings.h"
 
+#include "store/sharedfile.h"
 #include "store/workfolders.h"
 
 #include "platform/core/fileops.h"
@@ -22,6 +23,32 @@ void setDefaults(QStringList &s)
     s[BaseStartPage] = QStringLiteral("2");
     s[BaseTaxModeSD] = QStringLiteral("1");
     s[BaseBoldFlags] = QStringLiteral("1,0,0,0,0,0,0,0");
+}
+
+SharedFileTexts baseFileTexts()
+{
+    const QString tail = QStringLiteral("\nCDlgBase::writeBaseFile()");
+    const auto box = [&](const QString &text, const QString &caption, unsigned icon, const QString &log) {
+        return StoreMessage{text, caption, MB_OK | icon, log.isEmpty() ? QString() : log + tail};
+    };
+    const QString notSaved = QStringLiteral("基本設定ファイルを保存出来ませんでした。");
+    const QString saveError = QStringLiteral("ファイル保存エラー");
+    SharedFileTexts t;
+    t.busy = box(QStringLiteral("他の人が処理中につき、書込み出来ません、\nしばらくお待ち下さい・・・・・"),
+                 QStringLiteral("処理中"), MB_ICONINFORMATION, QString());
+    t.restored = box(QStringLiteral("バックアップファイルを復元しました。"), QStringLiteral("システム障害回避"),
+                     MB_ICONWARNING, QStringLiteral("基本設定バックアップファイルを復元しました [ Rename(bak->dst) ]"));
+    t.restoreFailed = box(QStringLiteral("システム障害が発生しました。"), QStringLiteral("システム障害"), MB_ICONWARNING,
+                          QStringLiteral("基本設定バックアップファイルの復元に失敗 [ Rename(bak->dst) ]"));
+    t.unreadable = box(QStringLiteral("基本設定ファイルが読み込めません。\n保存を中止しました。"),
+                       QStringLiteral("ファイルオープンエラー"), MB_ICONWARNING,
+                       QStringLiteral("基本設定ファイルが読み込めません [ !Open(dst) ]"));
+    t.tmpFailed = box(QStringLiteral("基本設定ファイルをオープン出来ませんでした。"), QStringLiteral("ファイルオープンエラー"),
+                      MB_ICONWARNING, QStringLiteral("基本設定TEMPファイルが書けませんでした [ !Open(tmp) ]"));
+    t.removeBakFailed = box(notSaved, saveError, MB_ICONWARNING, QStringLiteral("基本設定bakファイルの削除に失敗 [ Remove(bak) ]"));
+    t.backupFailed = box(notSaved, saveError, MB_ICONWARNING, QStringLiteral("基本設定ファイルのバックアップに失敗 [ Copy(dst->bak) ]"));
+    t.renameFailed = box(notSaved, saveError, MB_ICONWARNING, QStringLiteral("基本設定ファイルのリネームに失敗 [ Rename(tmp->dst) ]"));
+    return t;
 }
 
 } // namespace
@@ -62,3 +89,13 @@ QString baseSettingsLine(int i)
 }
 
 void freeBaseSettings() { g_settings.reset(); }
+
+bool writeBaseSettings(const QStringList &lines)
+{
+    if (lines.size() != BaseSettingsLineCount)
+        return false;
+    return replaceSharedFile(getMyCompanyDst(), baseFileTexts(), [&lines](QStringList &stored) {
+        stored = lines;
+        return true;
+    });
+}

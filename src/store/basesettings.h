@@ -50,3 +50,10 @@ QString baseSettingsLine(int i);
 
 // Frees the array (the main frame, when it is destroyed).
 void freeBaseSettings();
+
+// Writes the 41 lines as MyCompany.dst through the store's safe replace
+// under the file's lock: the old file stays until the new one is complete.
+// A file that exists but cannot be read is never written over. Every
+// failure is reported; TRUE when the new file is in place.
+bool writeBaseSettings(const QStringList &lines);
+

@@ -94,7 +94,7 @@ const QList<int> kListCommands = {ID_SEIKYU_LIST, ID_NOHIN_LIST,   ID_MITUMORI_L
 // Commands whose dialogs come with later work: grey, and they run nothing.
 const QList<int> kUnavailable = {ID_COPY_PERSONAL, ID_BACKUP,      ID_IMPORT,      ID_LOCK_CLEAR,
                                  ID_BASE_SETTING,  ID_PERSONAL_SET, ID_ITEM_REGIST, ID_SIGN_REGIST,
-                                 ID_TOKUISAKI,     ID_CHANGE_DIR,   ID_HELP_FINDER};
+                                 ID_CHANGE_DIR,    ID_HELP_FINDER};
 
 QMenu *popupOf(CMainFrame *frame, int id)
 {

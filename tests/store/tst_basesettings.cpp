@@ -32,6 +32,7 @@ private slots:
     void otherLineCountsNeverCrash();
     void unreadableFileIsReportedAndNotToBeWrittenOver();
     void bytesThatAreNotShiftJisAreCarried();
+    void writtenBackByteForByte();
 };
 
 void TestBaseSettings::windowsFileLoadsEveryLine()
@@ -161,6 +162,26 @@ void TestBaseSettings::bytesThatAreNotShiftJisAreCarried()
     QCOMPARE(sjis::encode(baseSettingsLine(0)), QByteArray("\x81\x20\xff"));
     QCOMPARE(sjis::encode(baseSettingsLine(1)), QByteArray("\x94\x5c\x93"));
     QCOMPARE(sjis::displayText(baseSettingsLine(1)), u"能\uFFFD"_qs);
+}
+
+void TestBaseSettings::writtenBackByteForByte()
+{
+    TestStore store;
+    ScriptedMessageBoxes boxes;
+    // The first save on a new store writes the defaults as they were loaded.
+    const QStringList defaults = loadBaseSettings();
+    QVERIFY(writeBaseSettings(defaults));
+    QCOMPARE(TestStore::readBytes(getMyCompanyDst()), TestStore::windowsLines(defaults));
+    // A Windows computer's file, loaded and saved unchanged, keeps every byte.
+    const QByteArray bytes = windowsFixture();
+    TestStore::writeBytes(getMyCompanyDst(), bytes);
+    QVERIFY(writeBaseSettings(loadBaseSettings()));
+    QCOMPARE(TestStore::readBytes(getMyCompanyDst()), bytes);
+    QCOMPARE(TestStore::readBytes(getMyCompanyDst() + u"_bak"_qs), bytes);
+    // Not 41 lines: nothing is written.
+    QVERIFY(!writeBaseSettings(QStringList(40)));
+    QCOMPARE(TestStore::readBytes(getMyCompanyDst()), bytes);
+    QVERIFY(boxes.boxes.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestBaseSettings)

@@ -1,0 +1,16 @@
+#include "master/clientlist.h"
+
+#include "store/clientfile.h"
+
+#include "platform/core/cp932.h"
+
+QStringList clientRowCells(const QString &line, const QList<int> &fields)
+{
+    const ClientRecord r = ClientRecord::fromLine(line);
+    QStringList cells;
+    cells.reserve(fields.size() + 1);
+    cells << QString();
+    for (int f : fields)
+        cells << (f == kClientReadingCut ? sjis::cutToBytes(r.reading(), 10) : r.field(f));
+    return cells;
+}

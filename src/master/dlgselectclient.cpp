@@ -1,0 +1,203 @@
+#include "master/dlgselectclient.h"
+
+#include "master/dlgsearchct.h"
+#include "master/pickerbuttons.h"
+#include "resources/ids/dlgselectclient.h"
+#include "store/clientfile.h"
+
+#include "platform/core/cp932.h"
+#include "platform/core/messagebox.h"
+#include "platform/draw/fonts.h"
+#include "platform/win/ime.h"
+#include "platform/win/placement.h"
+
+#include <QKeyEvent>
+
+namespace {
+
+const QList<int> kRowFields = {kClientReadingCut, ClientName, ClientHonor};
+inline constexpr int kTypedNameMaxBytes = 80;
+
+} // namespace
+
+CDlgSelectClient::CDlgSelectClient(QWidget *parent) : CDialogBase(IDD_SELECTCLIENT, parent)
+{
+    bindText(IDC_SELCLIENT_NAME, &m_strClient);
+    m_list = replaceItem<CClientListDrawS>(IDC_SELCLIENT_LIST);
+    makePickerButton(*this, IDC_SELCLIENT_SEARCH, 240);
+    makePickerButton(*this, IDC_SELCLIENT_ALL, 265);
+    makePickerButton(*this, IDCANCEL, 270);
+    onCommand(IDC_SELCLIENT_SEARCH, [this] { OnBnClickedButtonSearch(); });
+    onCommand(IDC_SELCLIENT_ALL, [this] { loadClients(); });
+    onNotify(IDC_SELCLIENT_LIST, Notify::Click, [this] { choose(); });
+    onNotify(IDC_SELCLIENT_NAME, Notify::SetFocus,
+             [this] { platform::setImeMode(item(IDC_SELCLIENT_NAME), platform::ImeMode::On); });
+    onNotify(IDC_SELCLIENT_NAME, Notify::KillFocus, [this] { takeTypedName(); });
+}
+
+bool CDlgSelectClient::OnInitDialog()
+{
+    CDialogBase::OnInitDialog();
+    setBackgroundColor(QColor(250, 250, 180));
+    setStaticTextColor(QColor(0, 50, 50));
+    DcFont font;
+    font.face = QStringLiteral("MS UI Gothic");
+    font.height = platform::mulDiv(9, platform::screenDpiY(), 72);
+    if (QWidget *hint = item(IDC_SELCLIENT_HINT))
+        hint->setFont(platform::pixelFont(font.face, font.height, font.weight));
+    if (m_list) {
+        m_list->SetBkColor(QColor(240, 240, 150));
+        m_list->m_crRowBack = QColor(250, 250, 220);
+        m_list->m_crRowText = QColor(0, 30, 0);
+        m_list->m_crRowNumberBack = QColor(200, 200, 200);
+        m_list->m_nRowMargin = 10;
+        m_list->SetFont(font);
+        m_list->AddColumn(0, QString(), 30);
+        m_list->AddColumn(1, QStringLiteral("ヨミガナ"), 70);
+        m_list->AddColumn(2, QStringLiteral("得意先名"), 240);
+        m_list->AddColumn(3, QString(), 0);
+        m_list->SetMaxRows(0);
+        m_list->m_crRowNumberBack = QColor(200, 200, 200);
+    }
+    enableItem(IDC_SELCLIENT_ALL, false);
+    if (m_nPosX >= 0 && m_nPosY >= 0) {
+        const QPoint at = platform::placePicker(platform::desktopRect(), size(), m_nPosX, m_nPosY, m_nPosDy);
+        MoveWindow(QRect(at, size()));
+        m_startSize = size();
+        for (int id : {int(IDC_SELCLIENT_LIST), int(IDC_SELCLIENT_SEARCH), int(IDC_SELCLIENT_ALL), int(IDCANCEL),
+                       int(IDC_SELCLIENT_NAME)})
+            m_margins << Margin{id, itemRect(id)};
+        loadClients();
+    }
+    return true;
+}
+
+void CDlgSelectClient::OnSize(int cx, int cy)
+{
+    if (m_margins.isEmpty())
+        return;
+    const int dx = qMax(342, cx) - m_startSize.width();
+    const int dy = cy - m_startSize.height();
+    for (const Margin &m : m_margins) {
+        QRect r = m.start;
+        switch (m.id) {
+        case IDC_SELCLIENT_LIST:
+            r.setWidth(qMax(0, r.width() + dx));
+            r.setHeight(qMax(0, r.height() + dy));
+            break;
+        case IDC_SELCLIENT_NAME:
+            r.setWidth(qMax(0, r.width() + dx));
+            break;
+        case IDCANCEL:
+            r.translate(dx, dy);
+            break;
+        default:
+            r.moveTop(r.top() + dy);
+            break;
+        }
+        moveItem(m.id, r);
+    }
+}
+
+void CDlgSelectClient::fillRows(const QStringList &lines)
+{
+    m_lines = lines;
+    if (m_list)
+        m_list->setLines(lines, kRowFields);
+}
+
+int CDlgSelectClient::loadClients()
+{
+    QStringList lines;
+    switch (readClientFile(lines, clientFileTexts(ClientFileUse::Picker))) {
+    case SharedRead::Busy:
+        return 0;
+    case SharedRead::Failed:
+        return -1;
+    case SharedRead::Missing:
+    case SharedRead::Read:
+        break;
+    }
+    fillRows(lines);
+    enableItem(IDC_SELCLIENT_ALL, false);
+    return int(lines.size());
+}
+
+int CDlgSelectClient::searchClient(int field, const QString &text, bool exact)
+{
+    // Read under the lock as the full list is, so that a search never meets
+    // a rewrite half done.
+    QStringList lines;
+    const SharedRead r = readClientFile(lines, clientFileTexts(ClientFileUse::Picker));
+    if (r == SharedRead::Busy || r == SharedRead::Failed)
+        return -1;
+    QStringList kept;
+    const ClientMatch how = exact ? ClientMatch::Exact : ClientMatch::Prefix;
+    for (const QString &l : std::as_const(lines))
+        if (clientMatches(ClientRecord::fromLine(l), field, text, how))
+            kept << l;
+    fillRows(kept);
+    enableItem(IDC_SELCLIENT_ALL, true);
+    return int(kept.size());
+}
+
+void CDlgSelectClient::OnBnClickedButtonSearch()
+{
+    int exact = 0;
+    if (CDlgSearchCt::askSearch(this, m_strSearchText, m_nSearchField, exact))
+        searchClient(m_nSearchField, m_strSearchText, exact != 0);
+}
+
+void CDlgSelectClient::choose()
+{
+    const int row = m_list ? m_list->GetNextItem(-1, LVNI_SELECTED) : -1;
+    if (row < 0 || row >= m_lines.size())
+        return;
+    const ClientRecord r = ClientRecord::fromLine(m_lines.at(row));
+    m_strClient = r.name();
+    m_strHonor = r.honor();
+    setItemText(IDC_SELCLIENT_NAME, m_strClient);
+    EndDialog(IDOK);
+}
+
+void CDlgSelectClient::takeTypedName()
+{
+    QString text = itemText(IDC_SELCLIENT_NAME);
+    if (sjis::byteLength(text) > kTypedNameMaxBytes) {
+        text = sjis::cutToBytes(text, kTypedNameMaxBytes);
+        setItemText(IDC_SELCLIENT_NAME, text);
+        MessageBoxEx(QStringLiteral("文字数 %1バイトで、適当に切り捨てます、\nご了解下さい。").arg(kTypedNameMaxBytes),
+                     QStringLiteral("文字数制限"), MB_OK | MB_ICONWARNING);
+    }
+    m_strClient = text;
+}
+
+bool CDlgSelectClient::PreTranslateKey(QKeyEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    // Delete closes the picker, except while it edits the typed name.
+    if (event->key() == Qt::Key_Delete && focusWidget() != item(IDC_SELCLIENT_NAME)) {
+        OnCancel();
+        return true;
+    }
+    return false;
+}
+
+void CDlgSelectClient::OnOK()
+{
+    // Enter: the selected customer, else the picker closes.
+    const int row = m_list ? m_list->GetNextItem(-1, LVNI_SELECTED) : -1;
+    if (row >= 0 && row < m_lines.size()) {
+        choose();
+        return;
+    }
+    OnCancel();
+}
+
+void CDlgSelectClient::OnCancel()
+{
+    // A typed name reaches the caller however the picker closes.
+    takeTypedName();
+    EndDialog(IDCANCEL);
+}

@@ -1,0 +1,53 @@
+#pragma once
+// CDlgSelectClient: the customer picker that pops up at a customer field.
+// A click on a customer hands back its name and honorific (IDOK); a name
+// typed into the top field comes back however the picker ends.
+
+#include "master/clientlist.h"
+#include "platform/win/dialogbase.h"
+
+#include <QStringList>
+
+class CDlgSelectClient : public CDialogBase
+{
+public:
+    explicit CDlgSelectClient(QWidget *parent = nullptr);
+
+    int m_nPosX = -1;     // anchor (screen); -1: none (the list stays empty)
+    int m_nPosY = -1;
+    int m_nPosDy = 0;
+    QString m_strClient;  // in: the field's text; out: the name to take
+    QString m_strHonor;   // out: the honorific of the clicked customer
+    QString m_strSearchText;
+    int m_nSearchField = 0;
+
+    // Every customer: the number of lines, 0 when the file is busy (after
+    // the message), -1 when it cannot be read.
+    int loadClients();
+    // The customers whose field begins with the text (exact: equals it).
+    int searchClient(int field, const QString &text, bool exact);
+
+    CClientListDrawS *list() const { return m_list; }
+
+protected:
+    bool OnInitDialog() override;
+    bool PreTranslateKey(QKeyEvent *event) override;
+    void OnOK() override;
+    void OnCancel() override;
+    void OnSize(int cx, int cy) override;
+
+private:
+    void fillRows(const QStringList &lines);
+    void choose();
+    void takeTypedName();
+    void OnBnClickedButtonSearch();
+
+    CClientListDrawS *m_list = nullptr;
+    QStringList m_lines;
+    struct Margin {
+        int id;
+        QRect start;
+    };
+    QList<Margin> m_margins;
+    QSize m_startSize;
+};
