@@ -14,6 +14,9 @@ void drawClear(QPainter &p, QSizeF s);      // 252 clearing button
 void drawRegister(QPainter &p, QSizeF s);   // 251 "登録"
 void drawSearch(QPainter &p, QSizeF s);     // 240 search
 void drawSave(QPainter &p, QSizeF s);       // 244 "保存"
+void drawCatalogTree(QPainter &p, QSizeF s);   // 235 the catalogue tree's four images
+void drawCloseDoor(QPainter &p, QSizeF s);     // 255 "閉じる" of the catalogue editor
+void drawReload(QPainter &p, QSizeF s);        // 291 reads the catalogue again
 void drawWorking(QPainter &p, QSizeF s);    // 304 "作業中": the document is held elsewhere
 void drawSplash(QPainter &p, QSizeF s);     // 207 the splash picture
 void drawAppIcon(QPainter &p, QSizeF s);    // icon 128
