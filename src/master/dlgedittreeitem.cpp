@@ -1,13 +1,13 @@
 #include "master/dlgedittreeitem.h"
 
 #include "controls/displaysettings.h"
-#include "platform/win/menus.h"
 #include "controls/tabletwinitm.h"
 #include "master/pickerbuttons.h"
 #include "model/tablemessages.h"
 #include "platform/core/fileops.h"
 #include "platform/core/messagebox.h"
 #include "platform/win/ime.h"
+#include "platform/win/menus.h"
 #include "platform/win/placement.h"
 #include "resources/ids/dlgbunriname.h"
 #include "resources/ids/dlgedittreeitem.h"
@@ -38,6 +38,15 @@ bool usableName(const QString &name, const QString &caption)
         return true;
     MessageBoxEx(problem, caption, MB_OK | MB_ICONWARNING);
     return false;
+}
+
+// The naming dialogs open 50 pixels left of and above their anchor.
+template <class NameDialog>
+void placeNameDialog(NameDialog &dlg, const QPoint &anchor)
+{
+    dlg.m_nPosX = anchor.x();
+    dlg.m_nPosY = anchor.y();
+    dlg.m_nPosDy = -50;
 }
 
 } // namespace
@@ -294,10 +303,7 @@ void CDlgEditTreeItem::createBunriFolder(int nOffsetY)
     const QString caption = QStringLiteral("分類の作成");
     CDlgBunriName dlg(this);
     dlg.m_strTitle = QStringLiteral("分類名");
-    const QPoint at = nameAnchor(nOffsetY);
-    dlg.m_nPosX = at.x();
-    dlg.m_nPosY = at.y();
-    dlg.m_nPosDy = -50;
+    placeNameDialog(dlg, nameAnchor(nOffsetY));
     if (dlg.DoModal() != IDOK)
         return;
     const QString name = dlg.m_strName;
@@ -336,10 +342,7 @@ void CDlgEditTreeItem::createItemFile(int nOffsetY)
     }
     CDlgName dlg(this);
     dlg.m_strTitle = QStringLiteral("項目名");
-    const QPoint at = nameAnchor(nOffsetY);
-    dlg.m_nPosX = at.x();
-    dlg.m_nPosY = at.y();
-    dlg.m_nPosDy = -50;
+    placeNameDialog(dlg, nameAnchor(nOffsetY));
     if (dlg.DoModal() != IDOK)
         return;
     const QString name = dlg.m_strName;
@@ -425,10 +428,7 @@ void CDlgEditTreeItem::renameTreeItem()
     CDlgName dlg(this);
     dlg.m_strTitle = caption;
     dlg.m_strName = leaf;
-    const QPoint at = nameAnchor(0);
-    dlg.m_nPosX = at.x();
-    dlg.m_nPosY = at.y();
-    dlg.m_nPosDy = -50;
+    placeNameDialog(dlg, nameAnchor(0));
     if (dlg.DoModal() != IDOK)
         return;
     const QString name = dlg.m_strName;

@@ -74,6 +74,13 @@ QStringList treeLines(QTreeWidget *tree)
     return lines;
 }
 
+// Saves a picture of the dialog when SOLBECK_GRAB_DIR names a folder.
+void grabTo(QWidget *dialog, const char *name)
+{
+    if (const QByteArray dir = qgetenv("SOLBECK_GRAB_DIR"); !dir.isEmpty())
+        dialog->grab().save(QString::fromLocal8Bit(dir) + u'/' + QString::fromLatin1(name));
+}
+
 // Selects the entry of a TreePath given top first ("A", "S", "y").
 QTreeWidgetItem *select(CatalogTree &tree, QStringList topFirst)
 {
@@ -216,6 +223,10 @@ void CatalogueTest::editorSavesAndAsks()
         QCOMPARE(table->catalogue().model().GetCellText(1, 1), QStringLiteral("x detail"));
         typeInto(table, 2, 1, QStringLiteral("new item"));
         QCoreApplication::sendPostedEvents();
+        d.tree()->expandAll();
+        table->BeginCellEdit(2, 2, false);
+        grabTo(&d, "catalogueeditor.png");
+        QVERIFY(table->EndCellEdit());
         QVERIFY(d.isItemEnabled(IDC_EDITTREEITEM_UNDO));
 
         // Esc: Cancel keeps the editor and the rows.
@@ -497,6 +508,8 @@ void CatalogueTest::pickerInsertsAndRemembers()
         lastRow = d.lastRow();
         d.pressButton(IDC_TREEITEM_SELECT_ALL);
         all = d.table()->catalogue().model().selectedRows();
+        d.tree()->expandAll();
+        grabTo(&d, "cataloguepicker.png");
         d.table()->catalogue().model().DeselectAll();
         d.table()->catalogue().model().setSelected(0, true);
         d.table()->catalogue().model().setSelected(7, true);
@@ -545,6 +558,26 @@ void CatalogueTest::pickerKeysAndBusyEditor()
     });
     QCOMPARE(run.result, int(IDCANCEL));
     QVERIFY(run.text.isEmpty());
+    // The table's own ways: Ctrl+A selects every record, a double click
+    // inserts the selected pairs.
+    QList<int> selected;
+    run = runPicker(dialogs, path, [&](CDlgTreeItemB &d) {
+        select(d.catalogTree(), {"A", "x"});
+        QTest::keyClick(d.table(), Qt::Key_A, Qt::ControlModifier);
+        QCoreApplication::sendPostedEvents();
+        selected = d.table()->catalogue().model().selectedRows();
+        d.table()->catalogue().model().DeselectAll();
+        d.table()->catalogue().model().setSelected(0, true);
+        d.table()->catalogue().model().setSelected(1, true);
+        QRect r;
+        d.table()->GetSubItemRect(0, 1, LVIR_BOUNDS, &r);
+        QTest::mouseDClick(d.table()->viewport(), Qt::LeftButton, {}, r.center());
+        QCoreApplication::sendPostedEvents();
+    });
+    QCOMPARE(selected, (QList<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    QCOMPARE(run.result, int(IDOK));
+    QCOMPARE(run.text, QStringLiteral("x item\t\t本\t1,000\t\r\nx detail\t\t\t600\t\r\n"));
+
     // Enter closes with nothing chosen.
     run = runPicker(dialogs, path, [&](CDlgTreeItemB &d) { QTest::keyClick(d.tree(), Qt::Key_Return); });
     QVERIFY(run.text.isEmpty());

@@ -55,7 +55,9 @@ void CatalogStoreTest::windowsItemFileRoundTrips()
 {
     TestStore store;
     const QString path = itemPath(QStringLiteral("/木材/杉.itm"));
-    const QByteArray bytes = TestStore::windowsLines(kWindowsLines);
+    // A byte that is no CP932 character is carried through as it is.
+    const QByteArray bytes = TestStore::windowsLines(kWindowsLines.mid(0, 4)) + QByteArray("9\t\x80\xa0x\t\t\r\n")
+                             + TestStore::windowsLines(kWindowsLines.mid(4));
     makeFile(path, bytes);
 
     QStringList lines;
