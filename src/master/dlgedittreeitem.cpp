@@ -49,6 +49,29 @@ void placeNameDialog(NameDialog &dlg, const QPoint &anchor)
     dlg.m_nPosDy = -50;
 }
 
+// The naming dialogs alike: the input method on whenever the name edit
+// gets the focus; the ground, the caption and the name as given.
+void imeOnAtFocus(CDialogBase &d, int editId)
+{
+    d.onNotify(editId, Notify::SetFocus, [&d, editId] { platform::setImeMode(d.item(editId), platform::ImeMode::On); });
+}
+
+void showName(CDialogBase &d, int editId, const QString &title, const QString &name)
+{
+    d.setBackgroundColor(QColor(250, 250, 200));
+    d.setCaption(title);
+    d.setItemText(editId, name);
+}
+
+// The name edit takes the focus with its whole text selected.
+void focusName(CDialogBase &d, int editId)
+{
+    if (auto *edit = d.itemAs<QLineEdit>(editId)) {
+        edit->setFocus();
+        edit->selectAll();
+    }
+}
+
 } // namespace
 
 // ===========================================================================
@@ -57,16 +80,13 @@ void placeNameDialog(NameDialog &dlg, const QPoint &anchor)
 CDlgBunriName::CDlgBunriName(QWidget *parent) : CDialogBase(IDD_BUNRINAME, parent)
 {
     onCommand(IDC_BUNRINAME_SAVE, [this] { OnSave(); });
-    onNotify(IDC_BUNRINAME_NAME, Notify::SetFocus,
-             [this] { platform::setImeMode(item(IDC_BUNRINAME_NAME), platform::ImeMode::On); });
+    imeOnAtFocus(*this, IDC_BUNRINAME_NAME);
 }
 
 bool CDlgBunriName::OnInitDialog()
 {
     CDialogBase::OnInitDialog();
-    setBackgroundColor(QColor(250, 250, 200));
-    setCaption(m_strTitle);
-    setItemText(IDC_BUNRINAME_NAME, m_strName);
+    showName(*this, IDC_BUNRINAME_NAME, m_strTitle, m_strName);
     checkRadio(IDC_BUNRINAME_AT_ROOT, 0);
     if (m_nPosX >= 0 && m_nPosY >= 0) {
         const QRect desk = platform::desktopRect();
@@ -78,10 +98,7 @@ bool CDlgBunriName::OnInitDialog()
             y = desk.bottom() + 1 - height();
         MoveWindow(QRect(QPoint(x, y), size()));
     }
-    if (auto *edit = itemAs<QLineEdit>(IDC_BUNRINAME_NAME)) {
-        edit->setFocus();
-        edit->selectAll();
-    }
+    focusName(*this, IDC_BUNRINAME_NAME);
     return false;
 }
 
@@ -97,22 +114,16 @@ void CDlgBunriName::OnSave()
 
 CDlgName::CDlgName(QWidget *parent) : CDialogBase(IDD_NAME, parent)
 {
-    onNotify(IDC_NAME_TEXT, Notify::SetFocus,
-             [this] { platform::setImeMode(item(IDC_NAME_TEXT), platform::ImeMode::On); });
+    imeOnAtFocus(*this, IDC_NAME_TEXT);
 }
 
 bool CDlgName::OnInitDialog()
 {
     CDialogBase::OnInitDialog();
-    setBackgroundColor(QColor(250, 250, 200));
-    setCaption(m_strTitle);
-    setItemText(IDC_NAME_TEXT, m_strName);
+    showName(*this, IDC_NAME_TEXT, m_strTitle, m_strName);
     if (m_nPosX >= 0 && m_nPosY >= 0)
         MoveWindow(QRect(QPoint(m_nPosX + m_nPosDy, m_nPosY + m_nPosDy), size()));
-    if (auto *edit = itemAs<QLineEdit>(IDC_NAME_TEXT)) {
-        edit->setFocus();
-        edit->selectAll();
-    }
+    focusName(*this, IDC_NAME_TEXT);
     return false;
 }
 
