@@ -6,6 +6,7 @@
 #include "app/solbeckapp.h"
 #include "controls/blockbusy.h"
 #include "controls/displaysettings.h"
+#include "master/dlgedittreeitem.h"
 #include "master/dlgtokuisakiregist.h"
 #include "master/dlgunit.h"
 #include "store/basesettings.h"
@@ -45,7 +46,7 @@ const Route kRoutes[] = {
     {ID_LOCK_CLEAR, &CMainFrame::OnLockClear, false},       // CDlgLcClear
     {ID_BASE_SETTING, &CMainFrame::OnBaseSetting, false},   // CDlgBase
     {ID_PERSONAL_SET, &CMainFrame::OnPersonalSet, false},   // CDlgPersonalSet
-    {ID_ITEM_REGIST, &CMainFrame::OnItemRegist, false},     // CDlgEditTreeItemB
+    {ID_ITEM_REGIST, &CMainFrame::OnItemRegist, true},
     {ID_UNIT_REGIST, &CMainFrame::OnUnitRegist, true},
     {ID_SIGN_REGIST, &CMainFrame::OnSignRegist, false},     // CDlgEditSign
     {ID_TOKUISAKI, &CMainFrame::OnTokuisaki, true},
@@ -262,8 +263,11 @@ void CMainFrame::OnPersonalSet()
 
 void CMainFrame::OnItemRegist()
 {
-    // CDlgEditTreeItemB runs here.
-    runUnderBlock(QStringLiteral("_CLASS_"), QStringLiteral("分類・項目の設定中"), nullptr);
+    runUnderBlock(QStringLiteral("_CLASS_"), QStringLiteral("分類・項目の設定中"), [this] {
+        CDlgEditTreeItemB dlg(this);
+        dlg.m_hReturnItem = nullptr;
+        dlg.DoModal();
+    });
 }
 
 void CMainFrame::OnUnitRegist()

@@ -60,6 +60,8 @@ bool CEditCtrlSNM::handleKey(QKeyEvent *e)
             selectAll();
             return true;
         case Qt::Key_F:
+            if (!m_host->offersCatalogueInsert())
+                return false;
             m_host->openPickerFromEdit();
             return true;
         case Qt::Key_V:
@@ -220,6 +222,15 @@ QList<PopupMenuItem> CEditCtrlSNM::editMenuItems() const
     const bool catalogue = m_host && m_host->canInsertCatalogueItems();
     const bool selection = hasSelectedText();
     const bool clipboard = sjis::byteLength(GetClipboardText()) >= 2;
+    if (!m_host || !m_host->offersCatalogueInsert()) {
+        return {
+            {ID_EDIT_CUT, QStringLiteral("切り取り(X)"), selection},
+            {ID_EDIT_COPY, QStringLiteral("コピー(C)"), selection},
+            {ID_EDIT_PASTE, QStringLiteral("貼り付け(V)"), clipboard},
+            PopupMenuItem::separator(),
+            {ID_EDIT_SELECT_ALL, QStringLiteral("すべて選択(A)"), !text().isEmpty() && !selection},
+        };
+    }
     return {
         {ID_EDIT_INSERT_ITEM, QStringLiteral("項目の挿入(F)"), catalogue && !lower},
         PopupMenuItem::separator(),

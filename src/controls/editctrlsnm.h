@@ -25,7 +25,9 @@ public:
     virtual void moveEditCell(CellMove move) = 0;
     // Opens the picker of the cell in edit (catalogue, keypad or units).
     virtual void openPickerFromEdit() = 0;
-    // Whether the catalogue picker can be opened at all.
+    // Whether the table inserts catalogue items from its item cells (the
+    // edit's menu then offers it), and whether that picker can be opened now.
+    virtual bool offersCatalogueInsert() const = 0;
     virtual bool canInsertCatalogueItems() const = 0;
     // The edit's text changed by typing (an item cell widens to its text).
     virtual void editTextTyped() = 0;
@@ -57,7 +59,8 @@ public:
     QColor m_crFrame = QColor(0, 100, 0);
     QColor m_crFrameLower = QColor(240, 100, 240);
 
-    // The right-button menu of an item cell, as it would open now.
+    // The right-button menu of an item cell, as it would open now (the
+    // catalogue's cells have no "項目の挿入(F)").
     QList<struct PopupMenuItem> editMenuItems() const;
     void OnEditCommand(int id);
     // The edit's paste: the clipboard text on one line, at most 60 bytes, in

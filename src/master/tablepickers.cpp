@@ -1,7 +1,9 @@
 #include "master/tablepickers.h"
 
 #include "controls/cellpickers.h"
+#include "master/dlgedittreeitem.h"
 #include "master/dlgnum.h"
+#include "master/dlgtreeitem.h"
 #include "master/dlgunit.h"
 
 CellPickersSeam::Installer installTablePickers()
@@ -32,6 +34,28 @@ CellPickersSeam::Installer installTablePickers()
         a.result = dlg.DoModal();
         a.text = dlg.m_strUnit;
         return a;
+    };
+    pickers.catalogue = [](const CellPickerRequest &r, QStringList &treePath) {
+        CellPickerAnswer a;
+        QString result;
+        {
+            CDlgTreeItemB dlg(r.parent);
+            dlg.m_nPosX = r.anchor.x();
+            dlg.m_nPosY = r.anchor.y();
+            dlg.m_nPosDy = r.dy;
+            dlg.m_pPathArray = &treePath;
+            dlg.m_pResult = &result;
+            a.result = dlg.DoModal();
+        }   // the picker hands its branch back as it goes
+        a.text = result;
+        return a;
+    };
+    // The table took the named block "_CLASS_"; the editor gives it back.
+    pickers.registerItems = [](QWidget *parent, const QString &lines) {
+        CDlgEditTreeItemB editor(parent);
+        editor.m_hReturnItem = nullptr;
+        editor.m_strRegister = lines;
+        editor.DoModal();
     };
     return CellPickersSeam::Installer(std::move(pickers));
 }

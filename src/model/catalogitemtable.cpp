@@ -1,5 +1,6 @@
 #include "model/catalogitemtable.h"
 
+#include "model/numbertext.h"
 #include "platform/core/cp932.h"
 #include "platform/core/messagebox.h"
 
@@ -13,6 +14,27 @@ void warn(const QString &text, const QString &caption)
 QString cutMessage(int bytes)
 {
     return QStringLiteral("文字数 %1バイトで適当に切り捨てます、\nご了解下さい。").arg(bytes);
+}
+
+// The row of an item-file line: its first field read as the system's
+// integer reading does (blanks, a sign, digits; 0 when it holds no number).
+int lineRow(const QString &field)
+{
+    qsizetype i = 0;
+    while (i < field.size() && (field.at(i) == u' ' || field.at(i) == u'\t'))
+        ++i;
+    bool negative = false;
+    if (i < field.size() && (field.at(i) == u'-' || field.at(i) == u'+')) {
+        negative = field.at(i) == u'-';
+        ++i;
+    }
+    qint64 value = 0;
+    for (; i < field.size() && field.at(i) >= u'0' && field.at(i) <= u'9'; ++i) {
+        value = value * 10 + (field.at(i).unicode() - u'0');
+        if (value > 1000000)
+            break;   // far outside the table either way
+    }
+    return int(negative ? -value : value);
 }
 
 } // namespace
@@ -86,6 +108,55 @@ void CatalogItemTable::setEditorMode(bool editor)
     m_undo.setUndoEnabled(editor);
 }
 
+bool CatalogItemTable::spansPair(int column) const
+{
+    return column == 2 || (column == 3 && isCostHidden());
+}
+
+CellTarget CatalogItemTable::cellTarget(int row, int column, CellMove move, const CellMoveSettings &) const
+{
+    return CatalogNextCellPosition(row, column, move, isCostHidden(), m_model.pairCount());
+}
+
+CellPicker CatalogItemTable::cellPicker(int column) const
+{
+    switch (column) {
+    case 2: return CellPicker::Unit;
+    case 3: return CellPicker::Keypad;
+    default: return CellPicker::None;
+    }
+}
+
+void CatalogItemTable::showNotNumber(const QString &value, int) const
+{
+    warn(notNumberMessage(value, QStringLiteral("単価")), QStringLiteral("数値入力"));
+}
+
+bool CatalogItemTable::CheckCellValue(int, int column, QString &value) const
+{
+    if (value.isEmpty())
+        return true;
+    if (column == 3 && !NormaliseNumberCell(value)) {
+        showNotNumber(value, column);
+        value.clear();
+        return false;
+    }
+    if (column == 1 && sjis::byteLength(value) > 80) {
+        warn(cutMessage(80), QStringLiteral("文字数制限"));
+        value = sjis::cutToBytes(value, 80);
+    } else if (column == 2 && sjis::byteLength(value) > 20) {
+        warn(cutMessage(20), QStringLiteral("文字数制限"));
+        value = sjis::cutToBytes(value, 20);
+    } else if (column == 3 && CountDigits(value) > 9) {
+        warn(QStringLiteral("無効な値：%1\nこのソフトの単価記入は、%2桁以内に制限されています。")
+                 .arg(value, QString::number(9)),
+             QStringLiteral("桁数制限"));
+        value.clear();
+        return false;
+    }
+    return true;
+}
+
 CellCommit CatalogItemTable::commitCell(int row, int column, const QString &before, const QString &typed)
 {
     QString value = sjis::stripLineBreaksAndTabs(typed);
@@ -96,22 +167,8 @@ CellCommit CatalogItemTable::commitCell(int row, int column, const QString &befo
             return {false, before};
         }
         value = storable.text;
-        if (column == 3 && !NormaliseNumberCell(value)) {
-            warn(notNumberMessage(value, QStringLiteral("単価")), QStringLiteral("数値入力"));
+        if (!CheckCellValue(row, column, value))
             return {false, before};
-        }
-        if (column == 1 && sjis::byteLength(value) > 80) {
-            warn(cutMessage(80), QStringLiteral("文字数制限"));
-            value = sjis::cutToBytes(value, 80);
-        } else if (column == 2 && sjis::byteLength(value) > 20) {
-            warn(cutMessage(20), QStringLiteral("文字数制限"));
-            value = sjis::cutToBytes(value, 20);
-        } else if (column == 3 && CountDigits(value) > 9) {
-            warn(QStringLiteral("無効な値：%1\nこのソフトの単価記入は、%2桁以内に制限されています。")
-                     .arg(value, QString::number(9)),
-                 QStringLiteral("桁数制限"));
-            return {false, before};
-        }
     }
     m_model.SetCellText(row, column, value);
     if (value != before)
@@ -119,15 +176,127 @@ CellCommit CatalogItemTable::commitCell(int row, int column, const QString &befo
     return {true, value};
 }
 
-QString CatalogItemTable::pasteCellValue(int, int column, const QString &value)
+QString CatalogItemTable::pasteCellValue(int row, int column, const QString &value)
 {
-    if (column != 3 || value.isEmpty())
-        return value;
-    bool number = false;
-    const QString formatted = FormatNumber(value, 2, &number);
-    if (!number) {
-        warn(notNumberMessage(value, QStringLiteral("単価")), QStringLiteral("数値入力"));
+    QString v = value;
+    if (!CheckCellValue(row, column, v))
         return QString();
+    if (column == 3 && !v.isEmpty())
+        v = FormatNumber(v, 2);
+    return v;
+}
+
+int CatalogItemTable::loadItemFile(const QStringList &lines)
+{
+    for (int r = 0; r < m_model.rowCount(); ++r)
+        m_model.ClearRow(r);
+    int last = -1;
+    for (const QString &line : lines) {
+        if (line.isEmpty())
+            continue;   // a gap in the file, never its end
+        QStringList fields;
+        SplitTab(fields, line);
+        const int row = fields.isEmpty() ? -1 : lineRow(fields.first());
+        if (row >= 0 && row < m_model.fixedRowCount()) {
+            for (int c = 1; c < m_model.columnCount(); ++c)
+                m_model.SetCellText(row, c, fields.value(c));
+        }
+        last = row;
     }
-    return formatted;
+    return last;
+}
+
+QStringList CatalogItemTable::itemFileLines() const
+{
+    QStringList lines;
+    for (int r = 0; r < m_model.fixedRowCount(); ++r) {
+        if (!m_model.IsCellData(r))
+            continue;
+        QString line = QString::number(r);
+        for (int c = 1; c < m_model.columnCount(); ++c)
+            line += u'\t' + m_model.GetCellText(r, c);
+        lines << line;
+    }
+    return lines;
+}
+
+QString CatalogItemTable::pickText() const
+{
+    QString text;
+    for (int r : m_model.selectedRows()) {
+        for (int c = 1; c < m_model.columnCount(); ++c) {
+            if (c == 2)
+                text += u'\t';   // the line items' quantity stays empty
+            text += m_model.GetCellText(r, c);
+            text += u'\t';
+        }
+        text += QStringLiteral("\r\n");
+    }
+    return text;
+}
+
+bool CatalogItemTable::selectAllRecords(int lastRow)
+{
+    if (lastRow < 0)
+        return false;
+    m_model.DeselectAll();
+    const int n = lastRow % 2 == 0 ? lastRow + 1 : lastRow;
+    m_model.selectRange(0, qMin(n, m_model.fixedRowCount() - 1));
+    m_model.view()->redrawVisible();
+    return true;
+}
+
+int CatalogItemTable::registrationStartRow(int lastRow)
+{
+    if (lastRow < 0)
+        return 0;
+    return lastRow % 2 == 0 ? lastRow + 2 : lastRow + 1;
+}
+
+int CatalogItemTable::registrationRowCount(const QString &text)
+{
+    return int(ParseTableClipText(text).size());
+}
+
+bool CatalogItemTable::registrationFits(int start, int rowCount)
+{
+    const QString caption = QStringLiteral("選択項目の登録");
+    if (start >= kRows - 1) {
+        MessageBoxEx(QStringLiteral("最終 %1 行目まで値が存在する為、追加出来ません！").arg(start / 2), caption,
+                     MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    if (start + rowCount > kRows) {
+        // Rows past the last record would be lost: nothing goes in.
+        MessageBoxEx(QStringLiteral("%1 行目からでは、選択値 %2 件のうち %3 件しか入らない為、追加出来ません！")
+                         .arg(start / 2 + 1)
+                         .arg((rowCount + 1) / 2)
+                         .arg((kRows - start) / 2),
+                     caption, MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    return true;
+}
+
+void CatalogItemTable::applyRegistration(const QString &text, int start)
+{
+    const QList<QStringList> lines = ParseTableClipText(text);
+    PairedRowView *view = m_model.view();
+    for (int i = 0; i < lines.size(); ++i) {
+        const int row = start + i;
+        if (row >= m_model.fixedRowCount())
+            break;
+        const QStringList &f = lines.at(i);
+        const int n = int(f.size());
+        if (n >= 5) {
+            m_model.SetCellText(row, 3, f.at(n - 2));
+            m_model.SetCellText(row, 2, f.at(n - 3));
+            m_model.SetCellText(row, 1, f.at(n - 5));
+        }
+        m_model.setSelected(row, true);
+        view->ensureVisible(row);
+        view->redrawRow(row);
+        PauseAfterRow(i);
+    }
+    m_undo.setModified(true);
 }

@@ -37,11 +37,6 @@ const DocKind *lineItemKind(char howClass)
     return kind && kind->hasLineItems ? kind : nullptr;
 }
 
-QString notNumberMessage(const QString &value, const QString &columnName)
-{
-    return QStringLiteral("無効な値：%1\n[%2]欄には、半角の数字で入力して下さい。").arg(value, columnName);
-}
-
 void showNotNumber(const QString &value, int column)
 {
     const QString name = column == 2   ? QStringLiteral("数量")
@@ -147,20 +142,6 @@ LineItemLayout lineItemLayout(char howClass, int printDirection)
     if (printDirection == 2)
         return {200, 11, 10};
     return {200, 16, 7};
-}
-
-CellMove enterMove(const CellMoveSettings &settings, bool shift)
-{
-    if (settings.cellDirect == 0)
-        return shift ? CellMove::Previous : CellMove::Next;
-    return shift ? CellMove::Above : CellMove::Below;
-}
-
-CellTarget cellTargetAt(int row, int column, int pairCount)
-{
-    if (row < 0 || row > 2 * pairCount - 1)
-        return CellTarget{};
-    return CellTarget{row, column, true, false};
 }
 
 CellTarget NextCellPosition(int row, int column, CellMove move, const CellMoveSettings &s,
@@ -401,6 +382,30 @@ CellCommit LineItemTable::commitCell(int row, int column, const QString &before,
         m_undo.SaveUndoCell(row, column, before, value);
     }
     return {true, value};
+}
+
+bool LineItemTable::spansPair(int column) const
+{
+    return column == 2 || column == 3 || ((column == 4 || column == 5) && isCostHidden());
+}
+
+CellTarget LineItemTable::cellTarget(int row, int column, CellMove move, const CellMoveSettings &settings) const
+{
+    CellMoveSettings s = settings;
+    s.costHidden = isCostHidden();
+    return NextCellPosition(row, column, move, s, m_model.pairCount());
+}
+
+CellPicker LineItemTable::cellPicker(int column) const
+{
+    switch (column) {
+    case 1: return CellPicker::Catalogue;
+    case 3: return CellPicker::Unit;
+    case 2:
+    case 4:
+    case 5: return CellPicker::Keypad;
+    default: return CellPicker::None;
+    }
 }
 
 QString LineItemTable::pasteCellValue(int row, int column, const QString &value)

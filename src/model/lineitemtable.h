@@ -52,13 +52,6 @@ const DocKind *lineItemKind(char howClass);
 // letter shows the system's message and changes nothing; FALSE then.
 bool CalcTotals(PairedRowModel &rows, char howClass, TotalsBinding &binding);
 
-// Column layout of the line-item table.
-struct TableColumn {
-    QString heading;
-    enum Align { Left, Centre, Right } align;
-    int width;          // pixels
-    bool isNumber;
-};
 QList<TableColumn> lineItemColumns(bool costHidden);
 
 // Pairs and printed page layout by document kind and PrintDirection.
@@ -69,38 +62,14 @@ struct LineItemLayout {
 };
 LineItemLayout lineItemLayout(char howClass, int printDirection);
 
-// The per-computer settings of the cell moves.
-struct CellMoveSettings {
-    int direct = 0;          // [Personal] Direct: 0 "TYPE1" (to column 5), 1 "TYPE2" (to column 4)
-    int cellDirect = 0;      // [Set] CellDirect: 0 Enter goes to the next cell, else down
-    bool costHidden = false; // [Personal] Genka 1
-};
-
-enum class CellMove { Next, Previous, Above, Below };
-
-// Where a move from a cell leads. `reload` means the target is the cell itself:
-// its edit begins anew with the stored text. `moves` false: nothing happens.
-struct CellTarget {
-    int row = -1;
-    int column = -1;
-    bool moves = false;
-    bool reload = false;
-};
 CellTarget NextCellPosition(int row, int column, CellMove move, const CellMoveSettings &settings,
                             int pairCount);
-// The cell as a target, or no move when the row lies outside the table.
-CellTarget cellTargetAt(int row, int column, int pairCount);
-// Enter and Shift+Enter follow CellDirect.
-CellMove enterMove(const CellMoveSettings &settings, bool shift);
-
-// The result of committing a cell edit.
-struct CellCommit {
-    bool accepted = false;  // FALSE: the edit stays open on the cell
-    QString editText;       // what the edit shows when it stays open
-};
 
 // The edit's own paste: every CR LF and TAB becomes two blanks, cut to 60 bytes.
 QString EditPasteText(const QString &clipboardText);
+
+// Shows the message for a number column of the line items (2, 4 or 5).
+void showNotNumber(const QString &value, int column);
 
 class LineItemTable : public PairedRowTable
 {
@@ -111,9 +80,6 @@ public:
     void setHowClass(char howClass);
     char howClass() const { return m_howClass; }
     bool setUpRows(int printDirection);
-
-    void setCostHidden(bool hidden) { m_costHidden = hidden; }
-    bool isCostHidden() const { return m_costHidden; }
 
     // The owner's answers (submitted, held by another computer) make the
     // table read-only: no edit, no undo step, no drag. A table without a
@@ -139,7 +105,13 @@ public:
     // Commits the text typed into a cell that held `before`: the subtotal
     // rules, the validation, then either a totals change (undo base, cell,
     // totals, snapshot) or a plain cell step.
-    CellCommit commitCell(int row, int column, const QString &before, const QString &typed);
+    CellCommit commitCell(int row, int column, const QString &before, const QString &typed) override;
+
+    // Unit and quantity, and the prices and amounts with costs hidden.
+    bool spansPair(int column) const override;
+    CellTarget cellTarget(int row, int column, CellMove move, const CellMoveSettings &settings) const override;
+    CellPicker cellPicker(int column) const override;
+    void showNotNumber(const QString &value, int column) const override { ::showNotNumber(value, column); }
 
     // Inserts a subtotal pair at the first selected pair.
     bool OnInsertSubtotal();
@@ -158,12 +130,7 @@ private:
     bool needsTotals(int row, int column, const QString &before, const QString &value) const;
 
     char m_howClass = 0;
-    bool m_costHidden = false;
     TotalsBinding m_binding;
     std::function<void(TotalsBinding &, bool)> m_exchange;
 };
 
-// The message shown when a number cell is given something that is no number.
-QString notNumberMessage(const QString &value, const QString &columnName);
-// Shows that message for a number column of the line items (2, 4 or 5).
-void showNotNumber(const QString &value, int column);

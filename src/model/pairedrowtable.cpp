@@ -54,6 +54,25 @@ QList<QStringList> ParseTableClipText(const QString &text)
     return lines;
 }
 
+QString notNumberMessage(const QString &value, const QString &columnName)
+{
+    return QStringLiteral("無効な値：%1\n[%2]欄には、半角の数字で入力して下さい。").arg(value, columnName);
+}
+
+CellMove enterMove(const CellMoveSettings &settings, bool shift)
+{
+    if (settings.cellDirect == 0)
+        return shift ? CellMove::Previous : CellMove::Next;
+    return shift ? CellMove::Above : CellMove::Below;
+}
+
+CellTarget cellTargetAt(int row, int column, int pairCount)
+{
+    if (row < 0 || row > 2 * pairCount - 1)
+        return CellTarget{};
+    return CellTarget{row, column, true, false};
+}
+
 QString tableFullMessage()
 {
     return QStringLiteral("空いている行がないため、挿入できません。\n"
@@ -102,6 +121,47 @@ QString PairedRowTable::OnCut()
 QString PairedRowTable::pasteCellValue(int, int, const QString &value)
 {
     return value;
+}
+
+bool PairedRowTable::spansPair(int) const
+{
+    return false;
+}
+
+CellTarget PairedRowTable::cellTarget(int row, int column, CellMove move, const CellMoveSettings &) const
+{
+    const int pairs = m_model.pairCount();
+    switch (move) {
+    case CellMove::Next:
+        return cellTargetAt(row + 1, column, pairs);
+    case CellMove::Previous:
+        return cellTargetAt(row - 1, column, pairs);
+    case CellMove::Above:
+        return row == 0 ? CellTarget{row, column, true, true} : cellTargetAt(row - 1, column, pairs);
+    case CellMove::Below:
+        return row + 1 >= m_model.fixedRowCount() ? CellTarget{row, column, true, true}
+                                                  : cellTargetAt(row + 1, column, pairs);
+    }
+    return CellTarget{};
+}
+
+CellCommit PairedRowTable::commitCell(int row, int column, const QString &before, const QString &typed)
+{
+    const QString value = sjis::stripLineBreaksAndTabs(typed);
+    m_model.SetCellText(row, column, value);
+    if (value != before)
+        m_undo.SaveUndoCell(row, column, before, value);
+    return {true, value};
+}
+
+CellPicker PairedRowTable::cellPicker(int) const
+{
+    return CellPicker::None;
+}
+
+void PairedRowTable::showNotNumber(const QString &value, int) const
+{
+    MessageBoxEx(notNumberMessage(value, QString()), QStringLiteral("数値入力"), MB_OK | MB_ICONWARNING);
 }
 
 void PairedRowTable::beginChange()

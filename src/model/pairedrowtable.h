@@ -28,6 +28,45 @@ QList<QStringList> ParseTableClipText(const QString &text);
 
 enum class DropEffect { Copy, Move };
 
+// Column layout of a paired-row table.
+struct TableColumn {
+    QString heading;
+    enum Align { Left, Centre, Right } align;
+    int width;          // pixels
+    bool isNumber;
+};
+
+// The per-computer settings of the cell moves.
+struct CellMoveSettings {
+    int direct = 0;          // [Personal] Direct: 0 "TYPE1" (to column 5), 1 "TYPE2" (to column 4)
+    int cellDirect = 0;      // [Set] CellDirect: 0 Enter goes to the next cell, else down
+    bool costHidden = false; // [Personal] Genka 1
+};
+
+enum class CellMove { Next, Previous, Above, Below };
+
+// Where a move from a cell leads. `reload` means the target is the cell itself:
+// its edit begins anew with the stored text. `moves` false: nothing happens.
+struct CellTarget {
+    int row = -1;
+    int column = -1;
+    bool moves = false;
+    bool reload = false;
+};
+// The cell as a target, or no move when the row lies outside the table.
+CellTarget cellTargetAt(int row, int column, int pairCount);
+// Enter and Shift+Enter follow CellDirect.
+CellMove enterMove(const CellMoveSettings &settings, bool shift);
+
+// The result of committing a cell edit.
+struct CellCommit {
+    bool accepted = false;  // FALSE: the edit stays open on the cell
+    QString editText;       // what the edit shows when it stays open
+};
+
+// The picker a cell opens (double click, F4, F11, F12, the right button).
+enum class CellPicker { None, Catalogue, Unit, Keypad };
+
 class PairedRowTable
 {
 public:
@@ -46,6 +85,24 @@ public:
     void setEditable(bool editable) { m_editable = editable; }
     bool isDragEnabled() const { return m_dragEnabled; }
     void setDragEnabled(bool enabled) { m_dragEnabled = enabled; }
+    // [Personal] Genka 1: the cost cells are not shown, and the price cells
+    // span their pair.
+    void setCostHidden(bool hidden) { m_costHidden = hidden; }
+    bool isCostHidden() const { return m_costHidden; }
+
+    // --- What tells the two tables apart (the cell editing asks) ---------------
+    // Whether a column is edited as one cell over both rows of a pair (its
+    // lower cell holds nothing of its own).
+    virtual bool spansPair(int column) const;
+    // Where a move from a cell leads.
+    virtual CellTarget cellTarget(int row, int column, CellMove move, const CellMoveSettings &settings) const;
+    // Commits the text typed into a cell that held `before`. The default
+    // stores it with a cell step.
+    virtual CellCommit commitCell(int row, int column, const QString &before, const QString &typed);
+    // The picker of a column.
+    virtual CellPicker cellPicker(int column) const;
+    // Tells that a number cell was given something that is no number.
+    virtual void showNotNumber(const QString &value, int column) const;
 
     // Empties the history, columns 1 and after of every row and the
     // selection; clears the modified flag. (The widget ends a cell edit first.)
@@ -97,7 +154,10 @@ protected:
     UndoHistory m_undo;
     bool m_editable = true;
     bool m_dragEnabled = true;
+    bool m_costHidden = false;
 };
 
 // The message when a table has no empty pair left for an insertion.
 QString tableFullMessage();
+// The message shown when a number cell is given something that is no number.
+QString notNumberMessage(const QString &value, const QString &columnName);

@@ -210,6 +210,103 @@ void drawSample(QPainter &p, QSizeF s)
     p.drawEllipse(QPointF(10, 8.5), 3, 3);
     p.setPen(roundPen(QColor(90, 60, 30), 2.0));
     p.drawLine(QPointF(12.2, 10.8), QPointF(14.6, 13.4));
+void drawCatalogTree(QPainter &p, QSizeF s)
+{
+    useGrid(p, s, 64, 16);
+    // Four 16 x 16 images: a closed folder, an open folder (selected), a
+    // sheet of lines, the same sheet marked (selected).
+    const auto folder = [&p](qreal x, bool open) {
+        p.setPen(roundPen(QColor(150, 110, 20), 1.0));
+        p.setBrush(QColor(240, 200, 90));
+        QPainterPath back;
+        back.moveTo(x + 1.5, 3.5);
+        back.lineTo(x + 6, 3.5);
+        back.lineTo(x + 7.5, 5);
+        back.lineTo(x + 14.5, 5);
+        back.lineTo(x + 14.5, 13.5);
+        back.lineTo(x + 1.5, 13.5);
+        back.closeSubpath();
+        p.drawPath(back);
+        p.setBrush(open ? QColor(255, 228, 140) : QColor(248, 214, 110));
+        QPainterPath front;
+        if (open) {
+            front.moveTo(x + 3.5, 7.5);
+            front.lineTo(x + 15.5, 7.5);
+            front.lineTo(x + 13.5, 13.5);
+            front.lineTo(x + 1.5, 13.5);
+        } else {
+            front.moveTo(x + 1.5, 6.5);
+            front.lineTo(x + 14.5, 6.5);
+            front.lineTo(x + 14.5, 13.5);
+            front.lineTo(x + 1.5, 13.5);
+        }
+        front.closeSubpath();
+        p.drawPath(front);
+    };
+    const auto sheet = [&p](qreal x, bool marked) {
+        p.setPen(roundPen(QColor(70, 90, 120), 1.0));
+        p.setBrush(QColor(252, 252, 255));
+        QPainterPath body;
+        body.moveTo(x + 3.5, 1.5);
+        body.lineTo(x + 10, 1.5);
+        body.lineTo(x + 12.5, 4);
+        body.lineTo(x + 12.5, 14.5);
+        body.lineTo(x + 3.5, 14.5);
+        body.closeSubpath();
+        p.drawPath(body);
+        p.setPen(roundPen(marked ? QColor(0, 110, 0) : QColor(120, 140, 170), 1.0));
+        for (qreal y : {5.5, 8.0, 10.5, 13.0})
+            p.drawLine(QPointF(x + 5, y), QPointF(x + 11, y));
+        if (marked) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0, 140, 0));
+            p.drawEllipse(QPointF(x + 12, 12), 2.6, 2.6);
+        }
+    };
+    folder(0, false);
+    folder(16, true);
+    sheet(32, false);
+    sheet(48, true);
+}
+
+void drawCloseDoor(QPainter &p, QSizeF s)
+{
+    useGrid(p, s, 16, 17);
+    // A door frame with the door swung open and an arrow going out.
+    p.setPen(roundPen(QColor(70, 60, 50), 1.0));
+    p.setBrush(QColor(235, 225, 205));
+    p.drawRect(QRectF(2.5, 1.5, 8, 14));
+    p.setBrush(QColor(160, 100, 50));
+    QPainterPath door;
+    door.moveTo(2.5, 1.5);
+    door.lineTo(7.5, 3.5);
+    door.lineTo(7.5, 16);
+    door.lineTo(2.5, 15.5);
+    door.closeSubpath();
+    p.drawPath(door);
+    p.setPen(roundPen(QColor(190, 30, 30), 1.6));
+    p.drawLine(QPointF(9.5, 8.5), QPointF(15, 8.5));
+    p.drawLine(QPointF(12.5, 6), QPointF(15, 8.5));
+    p.drawLine(QPointF(12.5, 11), QPointF(15, 8.5));
+}
+
+void drawReload(QPainter &p, QSizeF s)
+{
+    useGrid(p, s, 16, 16);
+    // Two arrows chasing each other round a circle.
+    p.setPen(roundPen(QColor(20, 110, 60), 1.8));
+    p.setBrush(Qt::NoBrush);
+    const QRectF circle(3, 3, 10, 10);
+    p.drawArc(circle, 30 * 16, 150 * 16);
+    p.drawArc(circle, 210 * 16, 150 * 16);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(20, 110, 60));
+    QPolygonF top;
+    top << QPointF(1, 6.5) << QPointF(5.5, 6.5) << QPointF(3.2, 10);
+    QPolygonF bottom;
+    bottom << QPointF(15, 9.5) << QPointF(10.5, 9.5) << QPointF(12.8, 6);
+    p.drawPolygon(top);
+    p.drawPolygon(bottom);
 }
 
 void drawWorking(QPainter &p, QSizeF s)

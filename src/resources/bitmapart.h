@@ -20,6 +20,9 @@ void drawNewEntry(QPainter &p, QSizeF s);   // 262 "新規登録"
 void drawEditEntry(QPainter &p, QSizeF s);  // 264 "編集"
 void drawShowAll(QPainter &p, QSizeF s);    // 265 "全表示"
 void drawSample(QPainter &p, QSizeF s);     // 272 "目安表示"
+void drawCatalogTree(QPainter &p, QSizeF s);   // 235 the catalogue tree's four images
+void drawCloseDoor(QPainter &p, QSizeF s);     // 255 "閉じる" of the catalogue editor
+void drawReload(QPainter &p, QSizeF s);        // 291 reads the catalogue again
 void drawWorking(QPainter &p, QSizeF s);    // 304 "作業中": the document is held elsewhere
 void drawSplash(QPainter &p, QSizeF s);     // 207 the splash picture
 void drawAppIcon(QPainter &p, QSizeF s);    // icon 128

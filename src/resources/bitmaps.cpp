@@ -20,22 +20,26 @@ struct BitmapInfo {
 constexpr QRgb kCyan = 0xff00ffff;
 constexpr QRgb kMagenta = 0xffff00ff;
 constexpr QRgb kYellow = 0xffffff00;
+constexpr QRgb kWhite = 0xffffffff;
 
 // The bitmaps: id, natural size, key colour, draw function.
 const BitmapInfo kBitmaps[] = {
     {207, QSize(480, 160), 0, art::drawSplash},
+    {235, QSize(64, 16), kWhite, art::drawCatalogTree},
     {240, QSize(16, 15), kYellow, art::drawSearch},
     {244, QSize(15, 16), kMagenta, art::drawSave},
     {246, QSize(17, 15), kMagenta, art::drawEnvelope},
     {247, QSize(12, 15), kCyan, art::drawDelete},
     {251, QSize(15, 16), kCyan, art::drawRegister},
     {252, QSize(23, 19), kCyan, art::drawClear},
+    {255, QSize(16, 17), kMagenta, art::drawCloseDoor},
     {262, QSize(15, 15), kMagenta, art::drawNewEntry},
     {264, QSize(14, 14), kMagenta, art::drawEditEntry},
     {265, QSize(9, 15), kMagenta, art::drawShowAll},
     {268, QSize(16, 16), kMagenta, art::drawConfirm},
     {270, QSize(12, 14), kCyan, art::drawClose},
     {272, QSize(16, 15), kYellow, art::drawSample},
+    {291, QSize(16, 16), kMagenta, art::drawReload},
     {304, QSize(60, 18), 0, art::drawWorking},
 };
 

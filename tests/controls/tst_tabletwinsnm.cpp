@@ -621,7 +621,7 @@ void TableTwinSnmTest::dragMovesAllPairs()
     int dropRow = 8;
     Qt::DropAction result = Qt::IgnoreAction;
     QString dragged;
-    const TableDragSeam::Installer runner([&](CLButtonTwinSNM &source, std::unique_ptr<QMimeData> data) {
+    const TableDragSeam::Installer runner([&](CLButtonTwinT &source, std::unique_ptr<QMimeData> data) {
         dragged = tableMimeText(data.get());
         QWidget *target = source.viewport();
         QRect r;

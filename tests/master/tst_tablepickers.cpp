@@ -1,19 +1,29 @@
-// The keypad and the unit picker opened from the cells of a line-item table
-// on an editor page: where they open and what they hand back.
+// The keypad, the unit picker and the item catalogue opened from the cells
+// of a line-item table on an editor page: where they open and what they hand
+// back; and the registration of the table's lines into the catalogue.
 
 #include "controls/helper_tableowner.h"
 #include "controls/displaysettings.h"
+#include "controls/tabletwinitm.h"
 #include "master/dlgnum.h"
+#include "master/dlgedittreeitem.h"
+#include "master/dlgtreeitem.h"
 #include "master/dlgunit.h"
 #include "master/tablepickers.h"
 #include "platform/win/dialogseam.h"
 #include "platform/win/placement.h"
 #include "resources/ids/dlgnum.h"
+#include "resources/ids/dlgtreeitem.h"
 #include "resources/ids/dlgunit.h"
+#include "store/catalogstore.h"
+#include "store/lan.h"
 #include "store/helper_store.h"
 #include "store/workfolders.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QTreeWidget>
 #include <QTest>
 
 class TablePickersTest : public QObject
@@ -26,6 +36,8 @@ class TablePickersTest : public QObject
 private slots:
     void keypadAtTheQuantityCell();
     void unitPickerAtTheUnitCell();
+    void catalogueAtTheItemCell();
+    void registerLinesIntoTheCatalogue();
 };
 
 namespace {
@@ -121,6 +133,111 @@ void TablePickersTest::unitPickerAtTheUnitCell()
     QTest::keyClick(t.editCtrl(), Qt::Key_Tab);
     QCOMPARE(t.model().GetCellText(0, 3), QString());
     QCOMPARE(dialogs.mismatches, QStringList());
+}
+
+namespace {
+
+void makeItemFile(const QString &relative, const QStringList &lines)
+{
+    const QString path = catalogRoot() + relative;
+    QDir().mkpath(QFileInfo(path).path());
+    TestStore::writeBytes(path, TestStore::windowsLines(lines));
+}
+
+void selectEntry(QTreeWidget *tree, const QString &category, const QString &item)
+{
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *top = tree->topLevelItem(i);
+        if (top->text(0) != category)
+            continue;
+        for (int c = 0; c < top->childCount(); ++c)
+            if (top->child(c)->text(0) == item)
+                tree->setCurrentItem(top->child(c));
+    }
+}
+
+} // namespace
+
+void TablePickersTest::catalogueAtTheItemCell()
+{
+    TestStore store;
+    displaySettings() = DisplaySettings{};
+    makeItemFile(QStringLiteral("/木材/杉.itm"), {"0\t杉板\t枚\t1,200", "1\t厚さ 15mm\t\t700"});
+    TableOwnerPage page;
+    page.showPage();
+    CTableTwinSNM &t = *page.table;
+    QTest::mouseClick(t.viewport(), Qt::LeftButton, {}, cellCentre(t, 0, 1));
+    QCOMPARE(t.editColumn(), 1);
+
+    platform::ScriptedDialogs dialogs;
+    int left = 0;
+    dialogs.expect<CDlgTreeItemB>([&](CDlgTreeItemB &d) {
+        left = d.geometry().left();
+        selectEntry(d.tree(), QStringLiteral("木材"), QStringLiteral("杉"));
+        d.table()->catalogue().model().setSelected(0, true);
+        d.table()->catalogue().model().setSelected(1, true);
+        d.pressButton(IDC_TREEITEM_INSERT);
+    });
+    const QPoint anchor = t.editCtrl()->mapToGlobal(QPoint(0, 0));
+    QTest::keyClick(t.editCtrl(), Qt::Key_F4);
+    QCOMPARE(left, anchor.x() + 30 >= 30 ? anchor.x() + 30 : anchor.x() + 86);
+    QCOMPARE(t.model().GetCellText(0, 1), QStringLiteral("杉板"));
+    QCOMPARE(t.model().GetCellText(0, 3), QStringLiteral("枚"));
+    QCOMPARE(t.model().GetCellText(0, 4), QStringLiteral("1,200"));
+    QCOMPARE(t.model().GetCellText(1, 1), QStringLiteral("厚さ 15mm"));
+
+    // The next pick opens that branch again; a cancelled one closes it.
+    bool open = false;
+    dialogs.expect<CDlgTreeItemB>([&](CDlgTreeItemB &d) {
+        open = d.tree()->topLevelItem(0)->isExpanded();
+        d.pressButton(IDCANCEL);
+    });
+    QTest::mouseClick(t.viewport(), Qt::LeftButton, {}, cellCentre(t, 2, 1));
+    QTest::keyClick(t.editCtrl(), Qt::Key_F4);
+    QVERIFY(open);
+    QCOMPARE(t.model().GetCellText(2, 1), QString());
+    dialogs.expect<CDlgTreeItemB>([&](CDlgTreeItemB &d) {
+        open = d.tree()->topLevelItem(0)->isExpanded();
+        d.pressButton(IDCANCEL);
+    });
+    QTest::keyClick(t.editCtrl(), Qt::Key_F4);
+    QVERIFY(!open);
+    QCOMPARE(dialogs.mismatches, QStringList());
+}
+
+void TablePickersTest::registerLinesIntoTheCatalogue()
+{
+    TestStore store;
+    displaySettings() = DisplaySettings{};
+    makeItemFile(QStringLiteral("/木材/杉.itm"), {"0\t杉板\t枚\t1,200"});
+    TableOwnerPage page;
+    page.showPage();
+    CTableTwinSNM &t = *page.table;
+    t.model().SetCellText(0, 1, QStringLiteral("檜"));
+    t.model().SetCellText(0, 2, QStringLiteral("2"));
+    t.model().SetCellText(0, 3, QStringLiteral("本"));
+    t.model().SetCellText(0, 4, QStringLiteral("3,000"));
+    t.model().SetCellText(1, 1, QStringLiteral("節なし"));
+    t.model().setSelected(0, true);
+    t.model().setSelected(1, true);
+    QGuiApplication::clipboard()->setText(QStringLiteral("the user's own"));
+
+    platform::ScriptedDialogs dialogs;
+    ScriptedMessageBoxes boxes;
+    boxes.answer(IDYES);                          // "2 行目から、選択値を挿入します"
+    boxes.answer(IDYES).answer(IDOK);             // saved when closing
+    dialogs.expect<CDlgEditTreeItemB>([&](CDlgEditTreeItemB &d) {
+        selectEntry(d.tree(), QStringLiteral("木材"), QStringLiteral("杉"));
+        d.pressButton(IDCANCEL);
+    });
+    t.OnCommand(CTableTwinSNM::ID_REGISTER_ITEM);
+    QCOMPARE(boxes.texts().value(0), QStringLiteral("2 行目から、選択値を挿入します"));
+    QStringList lines = sjis::decode(TestStore::readBytes(catalogRoot() + QStringLiteral("/木材/杉.itm")))
+                            .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(lines, QStringList({"0\t杉板\t枚\t1,200", "2\t檜\t本\t3,000", "3\t節なし\t\t"}));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("the user's own"));
+    QVERIFY(LAN_BlockIn(QStringLiteral("_CLASS_"), nullptr));   // given back
+    LAN_BlockOut(QStringLiteral("_CLASS_"), true);
 }
 
 QTEST_MAIN(TablePickersTest)

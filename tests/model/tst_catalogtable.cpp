@@ -30,22 +30,38 @@ void CatalogTableTest::pasteAndCopy()
     t.undo().SaveUndoTable(false);
     m.setSelected(2, true);
     m.setSelected(3, true);
-    // Three lines on an empty pair: that pair and the upper row of the next;
-    // only the price is reformatted, no byte limit applies.
-    const QString longUnit = QString(30, u'u');
-    boxes.answer(IDOK);
+    // Three lines on an empty pair: that pair and the upper row of the next.
+    // Pasted cells meet the limits of typed ones: the unit is cut at 20
+    // bytes, never inside a character; a price that is no number is refused.
+    const QString longUnit = u"u"_qs + QString(10, u'個');
+    const QString cutUnit = u"u"_qs + QString(9, u'個');
+    boxes.answer(IDOK, 2);
     QVERIFY(t.SelectPaste(QStringLiteral("item\t%1\t1234.5\t\r\ndetail\t\t800\t\r\nnext\t個\tabc\t\r\n")
                               .arg(longUnit),
                           0));
-    QCOMPARE(rowCells(m, 2), (QStringList{"item", longUnit, "1,234.5"}));
+    QCOMPARE(rowCells(m, 2), (QStringList{"item", cutUnit, "1,234.5"}));
     QCOMPARE(rowCells(m, 3), (QStringList{"detail", "", "800"}));
     QCOMPARE(rowCells(m, 4), (QStringList{"next", "個", ""}));   // no number: refused
     QCOMPARE(rowCells(m, 5), QStringList(3));
     QCOMPARE(m.selectedRows(), (QList<int>{2, 3, 4, 5}));
-    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("無効な値：abc\n[単価]欄には、半角の数字で入力して下さい。")});
+    QCOMPARE(boxes.texts(), (QStringList{QStringLiteral("文字数 20バイトで適当に切り捨てます、\nご了解下さい。"),
+                                         QStringLiteral("無効な値：abc\n[単価]欄には、半角の数字で入力して下さい。")}));
+
+    // Ten digits are refused as typed ones are.
+    boxes.clear();
+    m.DeselectAll();
+    m.setSelected(6, true);
+    m.setSelected(7, true);
+    boxes.answer(IDOK);
+    QVERIFY(t.SelectPaste(QStringLiteral("big\t\t1234567890\t\r\n"), 0));
+    QCOMPARE(rowCells(m, 6), (QStringList{"big", "", ""}));
+    QCOMPARE(boxes.captions(), QStringList{QStringLiteral("桁数制限")});
+    m.DeselectAll();
+    for (int r = 2; r <= 5; ++r)
+        m.setSelected(r, true);
 
     QCOMPARE(t.OnCopy(), QStringLiteral("item\t%1\t1,234.5\t\r\ndetail\t\t800\t\r\nnext\t個\t\t\r\n\t\t\t\r\n")
-                             .arg(longUnit));
+                             .arg(cutUnit));
 
     // 99 records full: refused instead of losing the last record.
     boxes.clear();

@@ -1,0 +1,244 @@
+// The item catalogue in the data store: item files read and written, the
+// names a person types, and the copies and moves of the tree operations.
+#include "store/catalogstore.h"
+
+#include "model/catalogitemtable.h"
+#include "platform/core/fileops.h"
+
+#include "helper_store.h"
+
+namespace {
+
+// An item file as a Windows computer writes it: gaps between the rows, a
+// lower row without an upper one, prices with commas, and characters that
+// differ between the CP932 tables (～, －, ①, ㈱, half-width kana).
+const QStringList kWindowsLines = {
+    QStringLiteral("0\t㈱ソフト　木材①\t本\t1,250"),
+    QStringLiteral("1\t杉　３ｍ～４ｍ　ｶﾝｿｳ\t\t800.5"),
+    QStringLiteral("4\t工賃－出張\t式\t12,000"),
+    QStringLiteral("7\t備考のみ\t\t"),
+    QStringLiteral("196\t最後の記録\t個\t123,456,789"),
+    QStringLiteral("197\t\t\t99"),
+};
+
+QString itemPath(const QString &relative)
+{
+    return catalogRoot() + relative;
+}
+
+void makeFile(const QString &path, const QByteArray &bytes = {})
+{
+    QDir().mkpath(QFileInfo(path).path());
+    TestStore::writeBytes(path, bytes);
+}
+
+} // namespace
+
+class CatalogStoreTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void windowsItemFileRoundTrips();
+    void readingRules_data();
+    void readingRules();
+    void writingRules();
+    void failedWriteIsReported();
+    void namesStayInside_data();
+    void namesStayInside();
+    void pasteCopiesAndMoves();
+    void pasteRefusals();
+    void createRenameDelete();
+};
+
+void CatalogStoreTest::windowsItemFileRoundTrips()
+{
+    TestStore store;
+    const QString path = itemPath(QStringLiteral("/木材/杉.itm"));
+    // A byte that is no CP932 character is carried through as it is.
+    const QByteArray bytes = TestStore::windowsLines(kWindowsLines.mid(0, 4)) + QByteArray("9\t\x80\xa0x\t\t\r\n")
+                             + TestStore::windowsLines(kWindowsLines.mid(4));
+    makeFile(path, bytes);
+
+    QStringList lines;
+    QVERIFY(readItemFile(path, lines));
+    CatalogItemTable table;
+    QCOMPARE(table.loadItemFile(lines), 197);
+    QCOMPARE(table.model().GetCellText(1, 1), QStringLiteral("杉　３ｍ～４ｍ　ｶﾝｿｳ"));
+    QCOMPARE(table.model().GetCellText(196, 3), QStringLiteral("123,456,789"));
+
+    QVERIFY(writeItemFile(path, table.itemFileLines()));
+    QCOMPARE(TestStore::readBytes(path), bytes);
+    // Nothing is left beside it: no _tmp, no backup.
+    QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::Files), QStringList{QStringLiteral("杉.itm")});
+}
+
+void CatalogStoreTest::readingRules_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("lastRow");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QStringList>("cells");
+    QTest::newRow("lower row of record 3") << QStringList{"5\tx\t\t100"} << 5 << 5 << QStringList{"x", "", "100"};
+    QTest::newRow("row 198 changes nothing") << QStringList{"198\tx\ty\t1"} << 198 << 197 << QStringList(3);
+    QTest::newRow("row -1 changes nothing") << QStringList{"-1\tx\ty\t1"} << -1 << 0 << QStringList(3);
+    QTest::newRow("no number reads as row 0") << QStringList{"abc\tx\ty\t1"} << 0 << 0 << QStringList{"x", "y", "1"};
+    QTest::newRow("short line empties the rest") << QStringList{"2\tx\ty\t1", "2\tz"} << 2 << 2
+                                                 << QStringList{"z", "", ""};
+    // The writer never leaves an empty line; one found in a file hides
+    // nothing after it, so a save keeps those rows.
+    QTest::newRow("rows after an empty line") << QStringList{"0\ta\t\t", "", "3\tb\t\t"} << 3 << 3
+                                              << QStringList{"b", "", ""};
+}
+
+void CatalogStoreTest::readingRules()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(int, lastRow);
+    QFETCH(int, row);
+    QFETCH(QStringList, cells);
+    CatalogItemTable table;
+    QCOMPARE(table.loadItemFile(lines), lastRow);
+    QStringList shown;
+    for (int c = 1; c <= 3; ++c)
+        shown << table.model().GetCellText(row, c);
+    QCOMPARE(shown, cells);
+}
+
+void CatalogStoreTest::writingRules()
+{
+    TestStore store;
+    const QString path = itemPath(QStringLiteral("/a/b.itm"));
+    makeFile(path, "0\told\t\t\r\n");
+    CatalogItemTable table;
+    table.model().SetCellText(3, 1, QStringLiteral("detail"));
+    table.model().SetCellText(3, 2, QStringLiteral("u"));
+    table.model().SetCellText(3, 3, QStringLiteral("1,000"));
+    QCOMPARE(table.itemFileLines(), QStringList{QStringLiteral("3\tdetail\tu\t1,000")});
+    QVERIFY(writeItemFile(path, table.itemFileLines()));
+    QCOMPARE(TestStore::readBytes(path), QByteArray("3\tdetail\tu\t1,000\r\n"));
+
+    CatalogItemTable empty;
+    QVERIFY(empty.itemFileLines().isEmpty());
+    QVERIFY(writeItemFile(path, empty.itemFileLines()));
+    QVERIFY(QFileInfo::exists(path));
+    QCOMPARE(QFileInfo(path).size(), 0);
+}
+
+void CatalogStoreTest::failedWriteIsReported()
+{
+    TestStore store;
+    // A folder where the item file should be: the write cannot happen.
+    const QString path = itemPath(QStringLiteral("/a/b.itm"));
+    QVERIFY(QDir().mkpath(path));
+    ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK);
+    QVERIFY(!writeItemFile(path, {QStringLiteral("0\tx\t\t")}));
+    QCOMPARE(boxes.captions(), QStringList{QStringLiteral("項目の保存")});
+    QVERIFY(QFileInfo(path).isDir());
+    // Outside the catalogue nothing is written either.
+    boxes.answer(IDOK);
+    const QString outside = catalogRoot() + QStringLiteral("/../evil.itm");
+    QVERIFY(!writeItemFile(outside, {QStringLiteral("0\tx\t\t")}));
+    QVERIFY(!QFileInfo::exists(outside));
+}
+
+void CatalogStoreTest::namesStayInside_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("usable");
+    QTest::newRow("plain") << QStringLiteral("木材 ３ｍ") << true;
+    QTest::newRow("empty") << QString() << false;
+    QTest::newRow("slash") << QStringLiteral("a/b") << false;
+    QTest::newRow("backslash") << QStringLiteral("a\\b") << false;
+    QTest::newRow("dot") << QStringLiteral(".") << false;
+    QTest::newRow("dot dot") << QStringLiteral("..") << false;
+    QTest::newRow("control character") << QStringLiteral("a\tb") << false;
+}
+
+void CatalogStoreTest::namesStayInside()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, usable);
+    QCOMPARE(catalogNameProblem(name).isEmpty(), usable);
+}
+
+void CatalogStoreTest::pasteCopiesAndMoves()
+{
+    TestStore store;
+    const QString a = itemPath(QStringLiteral("/A"));
+    const QString b = itemPath(QStringLiteral("/B"));
+    makeFile(a + QStringLiteral("/x.itm"), "0\tx\t\t\r\n");
+    makeFile(a + QStringLiteral("/sub/y.itm"), "2\ty\t\t5\r\n");
+    QVERIFY(QDir().mkpath(b));
+
+    // A copy of a category takes everything in it; the source stays.
+    QCOMPARE(pasteCatalogEntry(a, true, b, false), CatalogPaste::Done);
+    QCOMPARE(TestStore::readBytes(b + QStringLiteral("/A/sub/y.itm")), QByteArray("2\ty\t\t5\r\n"));
+    QVERIFY(QFileInfo::exists(a + QStringLiteral("/x.itm")));
+
+    // A move of an item file.
+    QCOMPARE(pasteCatalogEntry(a + QStringLiteral("/x.itm"), false, b, true), CatalogPaste::Done);
+    QVERIFY(!QFileInfo::exists(a + QStringLiteral("/x.itm")));
+    QCOMPARE(TestStore::readBytes(b + QStringLiteral("/x.itm")), QByteArray("0\tx\t\t\r\n"));
+
+    // A move of a category into the root.
+    QCOMPARE(pasteCatalogEntry(b + QStringLiteral("/A/sub"), true, catalogRoot(), true), CatalogPaste::Done);
+    QVERIFY(!QFileInfo::exists(b + QStringLiteral("/A/sub")));
+    QCOMPARE(TestStore::readBytes(itemPath(QStringLiteral("/sub/y.itm"))), QByteArray("2\ty\t\t5\r\n"));
+}
+
+void CatalogStoreTest::pasteRefusals()
+{
+    TestStore store;
+    const QString a = itemPath(QStringLiteral("/A"));
+    makeFile(a + QStringLiteral("/x.itm"), "0\tmine\t\t\r\n");
+    makeFile(a + QStringLiteral("/sub/x.itm"), "0\tother\t\t\r\n");
+
+    // Into itself or one of its own categories: nothing happens.
+    QCOMPARE(pasteCatalogEntry(a, true, a, true), CatalogPaste::IntoItself);
+    QCOMPARE(pasteCatalogEntry(a, true, a + QStringLiteral("/sub"), false), CatalogPaste::IntoItself);
+    // A file of the same name at the target: both files stay.
+    QCOMPARE(pasteCatalogEntry(a + QStringLiteral("/x.itm"), false, a + QStringLiteral("/sub"), true),
+             CatalogPaste::Refused);
+    QCOMPARE(TestStore::readBytes(a + QStringLiteral("/x.itm")), QByteArray("0\tmine\t\t\r\n"));
+    QCOMPARE(TestStore::readBytes(a + QStringLiteral("/sub/x.itm")), QByteArray("0\tother\t\t\r\n"));
+    // Nothing reaches outside the catalogue.
+    const QString outside = QFileInfo(catalogRoot()).path();
+    QCOMPARE(pasteCatalogEntry(a, true, outside, false), CatalogPaste::Failed);
+    QVERIFY(!QFileInfo::exists(outside + QStringLiteral("/A")));
+    // A category that is a link out of the catalogue is no place to paste into.
+    QTemporaryDir elsewhere;
+    QVERIFY(QFile::link(elsewhere.path(), itemPath(QStringLiteral("/link"))));
+    QCOMPARE(pasteCatalogEntry(a + QStringLiteral("/x.itm"), false, itemPath(QStringLiteral("/link")), false),
+             CatalogPaste::Failed);
+    QVERIFY(QDir(elsewhere.path()).isEmpty());
+}
+
+void CatalogStoreTest::createRenameDelete()
+{
+    TestStore store;
+    const QString a = itemPath(QStringLiteral("/A"));
+    QVERIFY(createCatalogFolder(a));
+    QVERIFY(!createCatalogFolder(a));   // there already
+    // An item file of that name keeps its records.
+    makeFile(a + QStringLiteral("/abc.itm"), "0\tkeep\t\t\r\n");
+    QVERIFY(createItemFile(a + QStringLiteral("/abc.itm")));
+    QCOMPARE(TestStore::readBytes(a + QStringLiteral("/abc.itm")), QByteArray("0\tkeep\t\t\r\n"));
+    QVERIFY(createItemFile(a + QStringLiteral("/new.itm")));
+    QCOMPARE(QFileInfo(a + QStringLiteral("/new.itm")).size(), 0);
+
+    QVERIFY(!renameCatalogEntry(a + QStringLiteral("/abc.itm"), a + QStringLiteral("/new.itm")));
+    QVERIFY(renameCatalogEntry(a + QStringLiteral("/abc.itm"), a + QStringLiteral("/xyz.itm")));
+
+    // A category with something in it stays.
+    QVERIFY(!deleteCatalogFolder(a));
+    QVERIFY(deleteItemFile(a + QStringLiteral("/xyz.itm")));
+    QVERIFY(deleteItemFile(a + QStringLiteral("/new.itm")));
+    QVERIFY(deleteCatalogFolder(a));
+    QVERIFY(!QFileInfo::exists(a));
+    QVERIFY(!createCatalogFolder(catalogRoot() + QStringLiteral("/../B")));
+}
+
+QTEST_GUILESS_MAIN(CatalogStoreTest)
+#include "tst_catalogstore.moc"
