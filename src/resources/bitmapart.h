@@ -14,6 +14,8 @@ void drawClear(QPainter &p, QSizeF s);      // 252 clearing button
 void drawRegister(QPainter &p, QSizeF s);   // 251 "登録"
 void drawSearch(QPainter &p, QSizeF s);     // 240 search
 void drawSave(QPainter &p, QSizeF s);       // 244 "保存"
+void drawZoom(QPainter &p, QSizeF s);       // 257 the previews' zoom: a magnifier over a page
+void drawPdf(QPainter &p, QSizeF s);        // 286 "PDF": a page with a red band
 void drawWorking(QPainter &p, QSizeF s);    // 304 "作業中": the document is held elsewhere
 void drawSplash(QPainter &p, QSizeF s);     // 207 the splash picture
 void drawAppIcon(QPainter &p, QSizeF s);    // icon 128

@@ -26,10 +26,12 @@ const BitmapInfo kBitmaps[] = {
     {207, QSize(480, 160), 0, art::drawSplash},
     {240, QSize(16, 15), kYellow, art::drawSearch},
     {244, QSize(15, 16), kMagenta, art::drawSave},
+    {257, QSize(16, 16), kMagenta, art::drawZoom},
     {251, QSize(15, 16), kCyan, art::drawRegister},
     {252, QSize(23, 19), kCyan, art::drawClear},
     {268, QSize(16, 16), kMagenta, art::drawConfirm},
     {270, QSize(12, 14), kCyan, art::drawClose},
+    {286, QSize(14, 16), kCyan, art::drawPdf},
     {304, QSize(60, 18), 0, art::drawWorking},
 };
 
