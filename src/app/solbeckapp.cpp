@@ -6,6 +6,7 @@
 #include "app/mainframe.h"
 #include "controls/blockbusy.h"
 #include "master/tablepickers.h"
+#include "print/previewoutput.h"
 #include "store/lan.h"
 #include "store/workfolders.h"
 
@@ -76,6 +77,8 @@ bool CSolbeckApp::InitInstance()
     m_busyBox.emplace([](QWidget *parent, const QString &caption, const QString &text, const QString &holder) {
         CDlgMsg(parent, caption, text, holder).DoModal();
     });
+    // So is the previews' question before printing a document another computer holds.
+    m_workingBox.emplace([](QWidget *parent, const QString &text) { return CDlgMsgW(parent, text).DoModal() == IDOK; });
 
     // The tables' cells open the keypad and the unit picker of the master data.
     m_tablePickers.emplace(installTablePickers());

@@ -5,6 +5,7 @@
 
 #include "controls/blockbusy.h"
 #include "controls/cellpickers.h"
+#include "print/previewoutput.h"
 
 #include <QString>
 
@@ -54,6 +55,7 @@ private:
     // The windows the controls reach through their seams, while the program runs.
     std::optional<BlockBusyBoxSeam::Installer> m_busyBox;
     std::optional<CellPickersSeam::Installer> m_tablePickers;
+    std::optional<WorkingConfirmBoxSeam::Installer> m_workingBox;
     std::unique_ptr<CSingleInstance> m_pInstance;
     std::unique_ptr<CMainFrame> m_pMainFrame;
 };

@@ -149,15 +149,12 @@ bool CPdfWriter::writePage(int page, int &row, QString *errorText)
         drawClient();
         drawKenmei();
         const qreal u = T - 150;
-        const QChar k = m_data.letter;
-        if (k == u'S') {
+        if (m_texts->payDue)
             drawPayDue(L + 5, u + 16, m_data.field(14), m_data.field(30));
-            drawRemarks(L + 5, u, m_data.field(14));
-        } else if (k == u'N') {
-            drawRemarks(L + 5, u, m_data.field(14));
-        } else {
+        if (m_texts->conditions)
             drawConditions();
-        }
+        else
+            drawRemarks(L + 5, u, m_data.field(14));
         drawIssuerBlock();
         drawStampFrames();
         drawTotalBox();
@@ -479,7 +476,7 @@ void CPdfWriter::drawItemTable(int page, int &row)
     m_page.font(PdfFont::Regular, 9.2);
     m_page.text(R - 16, lastTop - m_layout.markDrop,
                 page < m_data.pageCount ? QStringLiteral("Next") : QStringLiteral("End"));
-    if (page == 1 && (m_data.letter == u'M' || m_data.letter == u'O')) {
+    if (page == 1 && m_texts->conditions) {
         m_page.font(PdfFont::Regular, 9);
         m_page.text(L + 4, lastTop - m_layout.markDrop, QStringLiteral("※備考"));
         drawRemarks(L + 34, lastTop - m_layout.remarksDrop, m_data.field(14));

@@ -11,18 +11,6 @@ namespace {
 // damaged line and must not make the reader reserve memory for it.
 constexpr int kMaxItemRowIndex = 65535;
 
-// The profile keys of the stamp print flags of each kind's documents.
-QString stampFlagsKey(QChar letter)
-{
-    switch (letter.unicode()) {
-    case u'M': return QStringLiteral("Mt");
-    case u'N': return QStringLiteral("Nt");
-    case u'S': return QStringLiteral("Sk");
-    case u'O': return QStringLiteral("Od");
-    default: return QString();
-    }
-}
-
 } // namespace
 
 QString PrintDocData::itemField(int r, int f) const
@@ -77,16 +65,27 @@ PrintDocData makePrintDocData(const Document &doc, const QStringList &baseSettin
     return makePrintDocData(doc.letter, rowFromDocument(doc).columns(), doc.items, baseSettings);
 }
 
-QString sealFrameSettingPath(QChar letter)
+QString sealFrameSettingPath(QChar letter, PrintPurpose purpose)
 {
-    return platform::joinPath(workPaths().inf, QStringLiteral("print%1.pos").arg(letter));
+    const DocKind *kind = findDocKind(letter);
+    if (!kind || kind->sealKey.isEmpty())
+        return QString();
+    return purpose == PrintPurpose::Cover ? coverPrintSettingsPath(*kind) : docPrintSettingsPath(*kind);
 }
 
-bool readSealFrameSetting(QChar letter, SealFrameSetting &setting, QString *error)
+QString stampFlagsKey(QChar letter, PrintPurpose purpose)
+{
+    const DocKind *kind = findDocKind(letter);
+    if (!kind)
+        return QString();
+    return purpose == PrintPurpose::Cover ? kind->coverSealKey : kind->sealKey;
+}
+
+bool readSealFrameSetting(QChar letter, SealFrameSetting &setting, QString *error, PrintPurpose purpose)
 {
     setting = SealFrameSetting();
-    const QString path = sealFrameSettingPath(letter);
-    if (platform::checkFileExist(path) == 0)
+    const QString path = sealFrameSettingPath(letter, purpose);
+    if (path.isEmpty() || platform::checkFileExist(path) == 0)
         return true;
     TextFile file;
     if (!file.open(path, TextFile::Read)) {
@@ -102,9 +101,9 @@ bool readSealFrameSetting(QChar letter, SealFrameSetting &setting, QString *erro
     return true;
 }
 
-QString readStampFlags(QChar letter)
+QString readStampFlags(QChar letter, PrintPurpose purpose)
 {
-    const QString key = stampFlagsKey(letter);
+    const QString key = stampFlagsKey(letter, purpose);
     return key.isEmpty() ? QString() : GetProfileString(kSecKenin, key);
 }
 

@@ -61,15 +61,25 @@ PrintDocData makePrintDocData(QChar letter, const QStringList &indexRow, const Q
 // saved, its item rows).
 PrintDocData makePrintDocData(const Document &doc, const QStringList &baseSettings);
 
-// The seal and stamp-frame setting of a kind from its file; 0 and 0 when
-// the file does not exist. False with a message when it exists but cannot
-// be read.
-bool readSealFrameSetting(QChar letter, SealFrameSetting &setting, QString *error = nullptr);
-QString sealFrameSettingPath(QChar letter);
+// Each kind's documents and their cover pages have their own seal and
+// stamp-frame setting and stamp print flags.
+enum class PrintPurpose { Document, Cover };
 
-// This computer's stamp print flags of a kind (profile section Kenin); empty
-// when not set or for other letters.
-QString readStampFlags(QChar letter);
+// The seal and stamp-frame setting of a kind from its file; 0 and 0 when
+// the file does not exist or the kind has none. False with a message when
+// it exists but cannot be read.
+bool readSealFrameSetting(QChar letter, SealFrameSetting &setting, QString *error = nullptr,
+                          PrintPurpose purpose = PrintPurpose::Document);
+// "printS.pos" (covers "printTS.pos") in the shared INF folder; "" for a
+// kind without a stamp frame (statements, receipts).
+QString sealFrameSettingPath(QChar letter, PrintPurpose purpose = PrintPurpose::Document);
+
+// The profile key (section Kenin) of a kind's stamp print flags: "Sk"
+// (covers "Skt"); "" for a kind without them.
+QString stampFlagsKey(QChar letter, PrintPurpose purpose = PrintPurpose::Document);
+// This computer's stamp print flags of a kind; empty when not set or for
+// kinds without them.
+QString readStampFlags(QChar letter, PrintPurpose purpose = PrintPurpose::Document);
 
 // Seal image A or B in the shared INF folder, stamp image 1-3 in the personal one.
 QString sealImagePath(int sealChoice);

@@ -122,16 +122,15 @@ bool CPrintSNM::run()
         drawPageNo(page);
         drawTitle();
         if (page == 1) {
-            const QChar k = m_data.letter;
             drawDate();
             drawClient();
             drawKenmei();
-            if (k == u'S')
+            if (m_texts->payDue)
                 drawPayDue(m_left + u(40), m_top + u(1190), m_data.field(14), m_data.field(30));
-            if (k == u'S' || k == u'N')
-                drawRemarks(m_left + u(40), m_top + u(1340), m_data.field(14));
-            if (k == u'M' || k == u'O')
+            if (m_texts->conditions)
                 drawConditions();
+            else
+                drawRemarks(m_left + u(40), m_top + u(1340), m_data.field(14));
             drawSeal(m_dc, u, m_data.seal.sealChoice, m_right, m_top, baseInt(base, BaseSealOffsetX),
                      baseInt(base, BaseSealOffsetY));
             drawStampImages();
@@ -535,7 +534,7 @@ void CPrintSNM::drawPageBottom(int page, int yE, qint64 sum)
     m_dc.SetTextColor(m_ink);
     font(PageFont::F9);
     text(m_right - u(160), yE + u(200), page < m_data.pageCount ? QStringLiteral("Next") : QStringLiteral("End"));
-    if (page == 1 && (m_data.letter == u'M' || m_data.letter == u'O')) {
+    if (page == 1 && m_texts->conditions) {
         text(m_left, yE + u(200), QStringLiteral("※備考"));
         drawRemarks(m_left + u(250), yE + u(220), m_data.field(14));
     }

@@ -2,6 +2,7 @@
 
 #include "platform/core/cp932.h"
 #include "store/basesettings.h"
+#include "store/dockind.h"
 #include "store/textroutines.h"
 #include "store/workfolders.h"
 
@@ -47,13 +48,13 @@ int firstRowOfPage(int page, PrintDirection direction)
 
 bool isDocumentRenderKind(QChar letter)
 {
-    return letter == u'M' || letter == u'N' || letter == u'S' || letter == u'O';
+    return docTexts(letter, 0) != nullptr;
 }
 
 int settingsListPosition(QChar letter)
 {
-    static const QString order = QStringLiteral("MNSDO");
-    return letter.isNull() ? -1 : int(order.indexOf(letter));
+    const DocKind *kind = findDocKind(letter);
+    return kind ? kind->settingsList : -1;
 }
 
 QString perKindSetting(const QStringList &base, int line, QChar letter)
@@ -73,25 +74,27 @@ PrintDirection printDirectionOf(const QStringList &base, QChar letter)
 
 const DocTexts *docTexts(QChar letter, int orderForm)
 {
-    static const DocTexts texts[] = {
-        {QStringLiteral("御　見　積　書"), QStringLiteral("御見積番号："), QStringLiteral("下記のとおり御見積り申し上げます。"),
-         QStringLiteral("御見積金額"), 828, 952, 87, 92},
-        {QStringLiteral("納　　品　　書"), QStringLiteral("納品番号："), QStringLiteral("下記のとおり納品致します。"),
-         QStringLiteral("納品金額"), 924, 1052, 103, 108},
-        {QStringLiteral("請　　求　　書"), QStringLiteral("御請求番号："), QStringLiteral("下記のとおり御請求申し上げます。"),
-         QStringLiteral("御請求金額"), 924, 1052, 103, 108},
-        {QStringLiteral("注　　文　　書"), QStringLiteral("書類番号："), QStringLiteral("下記のとおり注文致します。"),
-         QStringLiteral("注文金額"), 828, 952, 87, 92},
-        {QStringLiteral("注　文　請　書"), QStringLiteral("書類番号："), QStringLiteral("下記のとおり、ご注文承ります。"),
-         QStringLiteral("注文金額"), 828, 952, 87, 92},
-    };
-    switch (letter.unicode()) {
-    case u'M': return &texts[0];
-    case u'N': return &texts[1];
-    case u'S': return &texts[2];
-    case u'O': return &texts[orderForm == 0 ? 3 : 4];
-    default: return nullptr;
-    }
+    static const DocTexts estimate{QStringLiteral("御　見　積　書"), QStringLiteral("御見積番号："),
+                                   QStringLiteral("下記のとおり御見積り申し上げます。"), QStringLiteral("御見積金額"),
+                                   true, false, 828, 952, 87, 92};
+    static const DocTexts delivery{QStringLiteral("納　　品　　書"), QStringLiteral("納品番号："),
+                                   QStringLiteral("下記のとおり納品致します。"), QStringLiteral("納品金額"),
+                                   false, false, 924, 1052, 103, 108};
+    static const DocTexts invoice{QStringLiteral("請　　求　　書"), QStringLiteral("御請求番号："),
+                                  QStringLiteral("下記のとおり御請求申し上げます。"), QStringLiteral("御請求金額"),
+                                  false, true, 924, 1052, 103, 108};
+    static const DocTexts order{QStringLiteral("注　　文　　書"), QStringLiteral("書類番号："),
+                                QStringLiteral("下記のとおり注文致します。"), QStringLiteral("注文金額"),
+                                true, false, 828, 952, 87, 92};
+    static const DocTexts orderAck{QStringLiteral("注　文　請　書"), QStringLiteral("書類番号："),
+                                   QStringLiteral("下記のとおり、ご注文承ります。"), QStringLiteral("注文金額"),
+                                   true, false, 828, 952, 87, 92};
+    // In docKinds() order; statements and receipts have pages of their own.
+    static const DocTexts *const kinds[kDocKindCount] = {&invoice, &delivery, &estimate, nullptr, nullptr, &order};
+    if (!findDocKind(letter))
+        return nullptr;
+    const DocTexts *texts = perKind(kinds, letter);
+    return texts == &order && orderForm != 0 ? &orderAck : texts;
 }
 
 DocFlags docFlagsOf(QChar letter, const QString &field0)

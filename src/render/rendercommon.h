@@ -39,7 +39,7 @@ int firstRowOfPage(int page, PrintDirection direction);
 bool isDocumentRenderKind(QChar letter);
 
 // The place of a kind in the per-kind lists of BaseSettings lines 29-31
-// (M N S D O); -1 for any other letter.
+// (the kind table's settingsList); -1 for any other letter.
 int settingsListPosition(QChar letter);
 
 // Element `position` of a per-kind comma list (split into exactly five).
@@ -48,18 +48,22 @@ QString perKindSetting(const QStringList &base, int line, QChar letter);
 // The PrintDirection of a kind from the given settings lines.
 PrintDirection printDirectionOf(const QStringList &base, QChar letter);
 
-// The texts that tell the kinds apart on their pages. Orders have two forms.
+// The texts and blocks that tell the kinds apart on their pages. Orders
+// have two forms.
 struct DocTexts {
     QString title;
     QString numberCaption;
     QString greeting;
     QString amountCaption;
+    bool conditions;       // the conditions block at the head, the remarks under the table
+                           // (estimates, orders); else the remarks at the head
+    bool payDue;           // the payment due date above the remarks (invoices)
     int subjectY;          // painter: subject text y and rule y, page units
     int subjectRuleY;
     qreal pdfSubjectDrop;  // PDF: drops of the subject text and rule below T
     qreal pdfSubjectRuleDrop;
 };
-// Null for a letter other than M, N, O, S.
+// Null for a kind the document renderers do not draw.
 const DocTexts *docTexts(QChar letter, int orderForm);
 
 // Field 0 of the index row: the TaxMode, and for orders "%d,%d,%d" with the

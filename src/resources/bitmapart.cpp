@@ -92,6 +92,54 @@ void drawSearch(QPainter &p, QSizeF s)
     p.drawLine(QPointF(9.8, 9.4), QPointF(13.8, 13.2));
 }
 
+void drawZoom(QPainter &p, QSizeF s)
+{
+    useGrid(p, s, 16, 16);
+    // A page behind a magnifier: the page as shown larger or smaller.
+    p.setPen(roundPen(QColor(90, 90, 90), 0.9));
+    p.setBrush(QColor(250, 250, 250));
+    p.drawRect(QRectF(1.5, 1.5, 8, 10.5));
+    p.setPen(roundPen(QColor(150, 150, 150), 0.8));
+    for (qreal y : {4.0, 6.0, 8.0})
+        p.drawLine(QPointF(3, y), QPointF(8, y));
+    p.setPen(roundPen(QColor(40, 60, 110), 1.5));
+    p.setBrush(QColor(200, 230, 250));
+    p.drawEllipse(QPointF(9.5, 8.5), 3.6, 3.6);
+    p.setPen(roundPen(QColor(40, 60, 110), 1.1));
+    p.drawLine(QPointF(8, 8.5), QPointF(11, 8.5));
+    p.drawLine(QPointF(9.5, 7), QPointF(9.5, 10));
+    p.setPen(roundPen(QColor(90, 60, 30), 2.4));
+    p.drawLine(QPointF(12.2, 11.3), QPointF(14.6, 13.8));
+}
+
+void drawPdf(QPainter &p, QSizeF s)
+{
+    useGrid(p, s, 14, 16);
+    // A sheet with a folded corner and a red band across it.
+    QPainterPath sheet;
+    sheet.moveTo(1.5, 1.5);
+    sheet.lineTo(9, 1.5);
+    sheet.lineTo(12.5, 5);
+    sheet.lineTo(12.5, 14.5);
+    sheet.lineTo(1.5, 14.5);
+    sheet.closeSubpath();
+    p.setPen(roundPen(QColor(80, 80, 80), 1.0));
+    p.setBrush(QColor(252, 252, 252));
+    p.drawPath(sheet);
+    QPainterPath fold;
+    fold.moveTo(9, 1.5);
+    fold.lineTo(9, 5);
+    fold.lineTo(12.5, 5);
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(fold);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(200, 25, 25));
+    p.drawRect(QRectF(0.5, 7, 11, 4.5));
+    p.setBrush(QColor(255, 255, 255));
+    for (qreal x : {2.5, 5.5, 8.5})
+        p.drawRect(QRectF(x, 8.5, 1.6, 1.6));
+}
+
 void drawSave(QPainter &p, QSizeF s)
 {
     useGrid(p, s, 15, 16);

@@ -23,6 +23,8 @@ void drawSample(QPainter &p, QSizeF s);     // 272 "目安表示"
 void drawCatalogTree(QPainter &p, QSizeF s);   // 235 the catalogue tree's four images
 void drawCloseDoor(QPainter &p, QSizeF s);     // 255 "閉じる" of the catalogue editor
 void drawReload(QPainter &p, QSizeF s);        // 291 reads the catalogue again
+void drawZoom(QPainter &p, QSizeF s);       // 257 the previews' zoom: a magnifier over a page
+void drawPdf(QPainter &p, QSizeF s);        // 286 "PDF": a page with a red band
 void drawWorking(QPainter &p, QSizeF s);    // 304 "作業中": the document is held elsewhere
 void drawSplash(QPainter &p, QSizeF s);     // 207 the splash picture
 void drawAppIcon(QPainter &p, QSizeF s);    // icon 128

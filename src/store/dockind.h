@@ -60,6 +60,10 @@ struct DocKind {
     QString coverKey;        // profile key "TchkS": the cover page goes with it; empty none
     QString sealKey;         // profile key of the staff-seal frames ("Sk"); empty none
     QString coverSealKey;    // ... of its cover page ("Skt"); empty none
+    QString printSettings;   // its print settings in the shared INF folder: seal choice
+                             // and stamp frames "printS.pos" (receipts: the seal
+                             // choice, "receipt.pos"); empty none
+    QString coverPrintSettings;  // ... of its cover page ("printTS.pos"); empty none
     QString subjectList;     // the subject phrase list in INF: "Kenmei.dst"
     QString remarksFile;     // the personal default remarks: "ContSk.dst"; empty none
 

@@ -284,6 +284,16 @@ QString docRemarksPath(const DocKind &kind)
     return kind.remarksFile.isEmpty() ? QString() : joinPath(g_paths.personalInf, kind.remarksFile);
 }
 
+QString docPrintSettingsPath(const DocKind &kind)
+{
+    return kind.printSettings.isEmpty() ? QString() : joinPath(g_paths.inf, kind.printSettings);
+}
+
+QString coverPrintSettingsPath(const DocKind &kind)
+{
+    return kind.coverPrintSettings.isEmpty() ? QString() : joinPath(g_paths.inf, kind.coverPrintSettings);
+}
+
 QString getKenmeiDst() { return docSubjectListPath(docKind(u'S')); }
 QString getKenmeiNDst() { return docSubjectListPath(docKind(u'N')); }
 QString getKenmeiMDst() { return docSubjectListPath(docKind(u'M')); }

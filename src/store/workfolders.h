@@ -85,6 +85,10 @@ QString docSubjectListPath(const DocKind &kind);
 // The kind's personal default remarks in the personal INF folder; "" when
 // the kind has none.
 QString docRemarksPath(const DocKind &kind);
+// The kind's print settings in the shared INF folder ("printS.pos",
+// "receipt.pos"), or its cover page's ("printTS.pos"); "" when it has none.
+QString docPrintSettingsPath(const DocKind &kind);
+QString coverPrintSettingsPath(const DocKind &kind);
 
 // Shared files in the INF folder.
 QString getMyCompanyDst();

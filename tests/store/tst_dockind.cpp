@@ -25,16 +25,18 @@ struct KindPaths {
     const char *indexPath;
     const char *itemPath;
     const char *yearFolder;   // made by the index routine
+    const char *printSettings;       // in the shared INF folder
+    const char *coverPrintSettings;
 };
 
 const KindPaths kPaths[] = {
-    {"invoice", u'S', getSkInx, getSkIdFile, "Seikyu/2026/Sk.inx", "Seikyu/2026/X26-010101.sk", "Seikyu/2026"},
-    {"delivery slip", u'N', getNhInx, getNhIdFile, "Nohin/2026/Nh.inx", "Nohin/2026/X26-010101.nh", "Nohin/2026"},
+    {"invoice", u'S', getSkInx, getSkIdFile, "Seikyu/2026/Sk.inx", "Seikyu/2026/X26-010101.sk", "Seikyu/2026", "printS.pos", "printTS.pos"},
+    {"delivery slip", u'N', getNhInx, getNhIdFile, "Nohin/2026/Nh.inx", "Nohin/2026/X26-010101.nh", "Nohin/2026", "printN.pos", "printTN.pos"},
     {"estimate", u'M', getMtInx, getMtIdFile, "Mitumori/2026/Mt.inx", "Mitumori/2026/X26-010101.mt",
-     "Mitumori/2026"},
-    {"statement", u'D', getDeInx, getDeIdFile, "Detail/2026/De.inx", "Detail/2026/X26-010101.de", "Detail/2026"},
-    {"receipt: no year folder, no item file", u'R', getReInx, nullptr, "Receipt/Re2026.inx", "", ""},
-    {"order", u'O', getOdInx, getOdIdFile, "Order/2026/Od.inx", "Order/2026/X26-010101.od", "Order/2026"},
+     "Mitumori/2026", "printM.pos", "printTM.pos"},
+    {"statement", u'D', getDeInx, getDeIdFile, "Detail/2026/De.inx", "Detail/2026/X26-010101.de", "Detail/2026", "", ""},
+    {"receipt: no year folder, no item file", u'R', getReInx, nullptr, "Receipt/Re2026.inx", "", "", "receipt.pos", ""},
+    {"order", u'O', getOdInx, getOdIdFile, "Order/2026/Od.inx", "Order/2026/X26-010101.od", "Order/2026", "printO.pos", "printTO.pos"},
 };
 
 } // namespace
@@ -150,6 +152,11 @@ void TestDocKind::pathRoutinesFollowTheTable()
     QCOMPARE(docItemPath(kind, year, id), itemPath.isEmpty() ? QString() : data + itemPath);
     if (p.item)
         QCOMPARE(p.item(year, id), data + itemPath);
+    const auto inInf = [](const char *name) {
+        return *name ? workPaths().inf + u'/' + QString::fromUtf8(name) : QString();
+    };
+    QCOMPARE(docPrintSettingsPath(kind), inInf(p.printSettings));
+    QCOMPARE(coverPrintSettingsPath(kind), inInf(p.coverPrintSettings));
     QVERIFY(boxes.boxes.isEmpty());
 
     // The checks of year and number stay in front of every kind.

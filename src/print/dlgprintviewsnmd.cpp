@@ -1,0 +1,330 @@
+#include "dlgprintviewsnmd.h"
+
+#include "print/dlgprintsetsnm.h"
+#include "print/previewoutput.h"
+#include "render/pdfwriter.h"
+#include "render/printsnm.h"
+
+#include "controls/buttons.h"
+#include "platform/core/messagebox.h"
+#include "resources/ids/printviewbar.h"
+#include "store/basesettings.h"
+#include "store/dockind.h"
+#include "store/errorlog.h"
+#include "store/textroutines.h"
+#include "store/workfolders.h"
+
+#include <QLineEdit>
+
+namespace {
+
+// The page at zoom 1.0: portrait A4 for Tate, landscape for the others.
+QSize basePageOf(PrintDirection direction)
+{
+    return direction == PrintDirection::Tate ? QSize(840, 1200) : QSize(1140, 860);
+}
+
+// The cover page goes in front of a printed or exported document when the
+// user's cover setting asks for it. Its painter and PDF writer plug in here;
+// until they exist the user is told and chooses to go on without it.
+bool confirmCover(int coverSetting, OutputKind kind)
+{
+    if (coverSetting != 1)
+        return true;
+    const bool print = kind == OutputKind::Print;
+    return MessageBoxEx(print ? QStringLiteral("表紙のページは、まだ印刷出来ません。\n表紙なしで印刷しますか？")
+                              : QStringLiteral("表紙のページは、まだPDFファイルに含められません。\n"
+                                               "表紙なしで生成しますか？"),
+                        print ? QStringLiteral("表紙を含む印刷") : QStringLiteral("表紙を含む"),
+                        MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+// The zoom the user chose last on this computer; 1.0 without one.
+double storedZoom()
+{
+    const double z = leadingNumber(GetProfileString(kSecSet, QStringLiteral("PrintView")));
+    return z > 0 && z <= 4 ? z : 1.0;
+}
+
+} // namespace
+
+// --- Window-free pieces ---------------------------------------------------------------
+
+QString documentPrintName(QChar letter, int copyFlag)
+{
+    if (!isDocumentRenderKind(letter))
+        return QString();
+    const QString name = docKind(letter).name;
+    return copyFlag == 1 ? name + QStringLiteral(" 控え印刷") : name + QStringLiteral("印刷");
+}
+
+QString documentPdfName(QChar letter, const QStringList &indexRow, const QString &number)
+{
+    if (!isDocumentRenderKind(letter))
+        return QString();
+    // The issue date is "%m月%d日": the month before "月", the day after it.
+    const QString date = indexRow.value(3);
+    const qsizetype mark = date.indexOf(u'月');
+    const QString month = date.left(2);
+    const QString day = mark < 0 ? date.mid(3, 2) : date.mid(mark + 1, 2);
+    QString name = docKind(letter).name;
+    if (letter == u'O') {
+        QStringList flags;
+        splitFixedByChar(u',', 3, flags, indexRow.value(0));
+        name = leadingInt(flags.at(1)) == 1 ? QStringLiteral("注文請書") : QStringLiteral("注文書");
+    }
+    QString amount = indexRow.value(8);
+    amount.remove(u',');
+    return pathSafeFileName(QStringLiteral("%1-%2-%3_%4_%5_%6_%7.pdf")
+                                .arg(indexRow.value(2), month, day, withBlanksRemoved(indexRow.value(5)), amount, name,
+                                     number));
+}
+
+void runDocumentPreview(QWidget *parent, const PreviewRequest &request)
+{
+    CDlgPrintViewSNMD dlg(parent);
+    static_cast<PreviewRequest &>(dlg) = request;
+    dlg.DoModal();
+}
+
+// --- Page window ------------------------------------------------------------------------
+
+CChildSNMD::CChildSNMD(QChar letter, const QString &year, const QString &number)
+    : CPreviewPageWnd(QSize(840, 1200), ScrollSteps{40, 40, 30, 30}), m_strYear(year), m_strNo(number)
+{
+    m_data.letter = letter;
+}
+
+bool CChildSNMD::OnInitDialog()
+{
+    CPreviewPageWnd::OnInitDialog();
+    PreviewDocument doc = loadPreviewDocument(m_data.letter, m_strYear, m_strNo);
+    m_status = doc.status;
+    if (m_status != PreviewDocument::Loaded)
+        return true;
+    m_data = doc.data;
+
+    if (baseLine(m_data.baseSettings, BasePrintTheme).isEmpty())
+        MessageBoxEx(QStringLiteral("設定共有(F)->基本設定 から、\n自社情報や消費税等の設定を行って下さい。　"),
+                     QStringLiteral("基本設定"), MB_OK);
+
+    QString error;
+    if (!readSealFrameSetting(m_data.letter, m_data.seal, &error)) {
+        // Shown, and the page goes on without seal and frames.
+        writeErrorLog(error);
+        MessageBoxEx(error, QStringLiteral("プレビュー"), MB_OK | MB_ICONWARNING);
+    }
+    setBasePageSize(basePageOf(m_data.direction));
+    return true;
+}
+
+void CChildSNMD::drawPage(CDCBase &dc)
+{
+    if (m_status != PreviewDocument::Loaded)
+        return;
+    PrintDocData d = m_data;
+    d.deviceScale = deviceScale();
+    d.fontScale = fontScale();
+    d.pageToDraw = m_nCurrentPage;
+    d.scrollX = scrollX();
+    d.scrollY = scrollY();
+    d.stampFlags = getStampFlags();
+    CPrintSNM::drawSNM(dc, d);
+}
+
+void CChildSNMD::setCurrentPage(int page)
+{
+    m_nCurrentPage = page;
+    scrollToTop();
+    repaintNow();
+}
+
+void CChildSNMD::setCopyFlag(int flag)
+{
+    m_data.copyFlag = flag;
+    invalidate();
+}
+
+QString CChildSNMD::getStampFlags() const
+{
+    return readStampFlags(m_data.letter);
+}
+
+int CChildSNMD::coverSetting() const
+{
+    const DocKind *kind = findDocKind(m_data.letter);
+    return kind && !kind->coverKey.isEmpty() ? GetProfileInt(kSecKenin, kind->coverKey, 0) : 0;
+}
+
+bool CChildSNMD::writePosFile(int sealChoice, int frameCount)
+{
+    m_data.seal = SealFrameSetting{sealChoice, frameCount};
+    invalidate();
+    return writeSealFrameSetting(m_data.letter, m_data.seal);
+}
+
+PrintDocData CChildSNMD::outputData() const
+{
+    PrintDocData d = m_data;
+    d.stampFlags = getStampFlags();
+    d.pageToDraw = 0;
+    d.scrollX = d.scrollY = 0;
+    d.fontScale = 10.0;
+    d.deviceScale = 1.0;
+    return d;
+}
+
+void CChildSNMD::printDocument()
+{
+    if (!confirmSubmittedOutput(m_data.field(16), m_data.copyFlag, OutputKind::Print))
+        return;
+    if (!confirmCover(coverSetting(), OutputKind::Print))
+        return;
+    PrintJob job;
+    job.documentName = documentPrintName(m_data.letter, m_data.copyFlag);
+    job.orientation = m_data.direction == PrintDirection::Tate ? QPageLayout::Portrait : QPageLayout::Landscape;
+    job.pageSize = QPageSize(QPageSize::A4);
+    job.parent = this;
+    PrintDocData d = outputData();
+    printPages(job, [&d](CPrinterDC &dc, double deviceScale) {
+        d.deviceScale = deviceScale;
+        return CPrintSNM::drawSNM(dc, d);
+    });
+}
+
+void CChildSNMD::createPdfFile()
+{
+    if (!confirmSubmittedOutput(m_data.field(16), m_data.copyFlag, OutputKind::Pdf))
+        return;
+    if (!confirmCover(coverSetting(), OutputKind::Pdf))
+        return;
+    const PrintDocData d = outputData();
+    exportPdf(this, documentPdfName(m_data.letter, m_data.indexRow, m_strNo),
+              [&d](const QString &path, QString *error) { return CPdfWriter::writeSNM(d, path, error); });
+}
+
+// --- Frame ---------------------------------------------------------------------------
+
+CDlgPrintViewSNMD::CDlgPrintViewSNMD(QWidget *parent) : CPreviewFrame(IDD_PRINTVIEW_BAR, parent) {}
+
+CPreviewPageWnd *CDlgPrintViewSNMD::createPageWindow()
+{
+    return new CChildSNMD(m_cHow, m_strYear, m_strNo);
+}
+
+bool CDlgPrintViewSNMD::OnInitDialog()
+{
+    CPreviewFrame::OnInitDialog();
+    CChildSNMD *child = page();
+    if (child->loadStatus() != PreviewDocument::Loaded) {
+        // Nothing stored to show: never a blank document that could be printed.
+        PreviewRefusal refusal = previewRefusal(m_cHow, m_strNo, child->loadStatus());
+        if (!isDocumentRenderKind(m_cHow))
+            refusal = {QStringLiteral("フラグがありません！"), QString()};
+        if (!refusal.text.isEmpty())
+            MessageBoxEx(refusal.text, refusal.caption, MB_OK | MB_ICONWARNING);
+        EndDialog(IDCANCEL);
+        return true;
+    }
+    CDialogBase *tb = bar();
+
+    if (auto *print = tb->replaceItem<CColorButton>(IDC_PREVIEW_PRINT)) {
+        print->m_crFace = QColor(150, 150, 0);
+        print->m_crText = QColor(255, 255, 255);
+    }
+    if (auto *pdf = tb->replaceItem<CSXButton>(IDC_PREVIEW_PDF))
+        pdf->SetBitmap(286, 14, 16, QColor(0, 255, 255), true);
+    tb->checkRadio(IDC_PREVIEW_ORIGINAL, child->copyFlag() == 0 ? 0 : 1);
+
+    if (auto *spin = tb->itemAs<CSpinButtonCtrl>(IDC_PREVIEW_PAGE_SPIN)) {
+        // The upper arrow goes to the previous page.
+        spin->SetRange(child->pageCount(), 1);
+        spin->SetPos(1);
+    }
+    updatePageLabel();
+    tb->setItemText(IDC_PREVIEW_PRINT, QStringLiteral("印刷実行（A4サイズ）"));
+    tb->setCheck(IDC_PREVIEW_COVER, child->coverSetting() == 1 ? 1 : 0);
+
+    addToolTip(IDC_PREVIEW_COVER, QStringLiteral("表紙を、印刷 or PDF に含みます"));
+    addToolTip(IDC_PREVIEW_PRINT, QStringLiteral("印刷を実行します"));
+    addToolTip(IDC_PREVIEW_PDF, QStringLiteral("PDFファイルを生成します"));
+    addToolTip(IDC_PREVIEW_PAGE_SPIN, QStringLiteral("ページ切り替え"));
+    addToolTip(IDC_PREVIEW_ZOOM, QStringLiteral("表示倍率切り替え"));
+    addToolTip(IDC_PREVIEW_ORIGINAL, QStringLiteral("提出用印刷"));
+    addToolTip(IDC_PREVIEW_COPY, QStringLiteral("控マーク付き印刷"));
+    addToolTip(IDC_PREVIEW_SEALS, QStringLiteral("社印および、検印枠の設定"));
+
+    tb->onCommand(IDC_PREVIEW_PRINT, [this] { OnPrint(); });
+    tb->onCommand(IDC_PREVIEW_PDF, [this] { OnPdf(); });
+    tb->onCommand(IDC_PREVIEW_COVER, [this] { OnCover(); });
+    tb->onCommand(IDC_PREVIEW_ORIGINAL, [this] { OnCopyMark(); });
+    tb->onCommand(IDC_PREVIEW_COPY, [this] { OnCopyMark(); });
+    tb->onCommand(IDC_PREVIEW_SEALS, [this] { OnSealSettings(); });
+    tb->onNotify(IDC_PREVIEW_PAGE_SPIN, Notify::DeltaPos, [this] { OnPageDelta(); });
+
+    child->setZoom(storedZoom());
+    return true;
+}
+
+void CDlgPrintViewSNMD::updatePageLabel()
+{
+    bar()->setItemText(IDC_PREVIEW_PAGE_LABEL,
+                       QStringLiteral("%1/%2").arg(page()->currentPage()).arg(page()->pageCount()));
+}
+
+void CDlgPrintViewSNMD::OnPageDelta()
+{
+    auto *spin = bar()->itemAs<CSpinButtonCtrl>(IDC_PREVIEW_PAGE_SPIN);
+    if (!spin)
+        return;
+    const int next = spin->GetPos() + spin->pendingDelta();
+    if (next >= 1 && next <= page()->pageCount()) {
+        page()->setCurrentPage(next);
+        updatePageLabel();
+    }
+    page()->setFocus();
+}
+
+void CDlgPrintViewSNMD::OnZoom()
+{
+    CPreviewFrame::OnZoom();
+    WriteProfileString(kSecSet, QStringLiteral("PrintView"), QString::asprintf("%f", page()->zoom()));
+}
+
+void CDlgPrintViewSNMD::OnCover()
+{
+    const DocKind *kind = findDocKind(m_cHow);
+    if (kind && !kind->coverKey.isEmpty())
+        WriteProfileInt(kSecKenin, kind->coverKey, bar()->isChecked(IDC_PREVIEW_COVER) == 1 ? 1 : 0);
+}
+
+void CDlgPrintViewSNMD::OnCopyMark()
+{
+    page()->setCopyFlag(bar()->isChecked(IDC_PREVIEW_COPY) == 1 ? 1 : 0);
+}
+
+void CDlgPrintViewSNMD::OnPrint()
+{
+    if (confirmWorking(this, m_bWorking != 0, m_strWorkingPC, kWorkingPrintText))
+        page()->printDocument();
+}
+
+void CDlgPrintViewSNMD::OnPdf()
+{
+    if (confirmWorking(this, m_bWorking != 0, m_strWorkingPC, kWorkingPdfText))
+        page()->createPdfFile();
+}
+
+void CDlgPrintViewSNMD::OnSealSettings()
+{
+    CChildSNMD *child = page();
+    CDlgPrintSetSNM dlg(this);
+    dlg.m_cHow = m_cHow;
+    dlg.m_nSeal = child->sealFrame().sealChoice;
+    dlg.m_nFrame = child->sealFrame().frameCount;
+    dlg.DoModal();
+    if (dlg.settingsChanged())
+        child->writePosFile(dlg.m_nSeal, dlg.m_nFrame);
+    else if (dlg.imagesChanged())
+        child->repaintNow();
+}

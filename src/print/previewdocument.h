@@ -1,0 +1,38 @@
+#pragma once
+// The stored document a preview shows: read back from the year index and the
+// item file through the store, so the preview shows what is stored, never
+// what an editor has on its screen.
+
+#include "platform/core/seam.h"
+#include "render/printdocdata.h"
+
+#include <QString>
+
+#include <functional>
+
+struct PreviewDocument {
+    enum Status {
+        Loaded,    // data holds the document
+        Missing,   // no year or number, or no row of that number
+        Busy,      // another computer holds the year index's lock
+        Failed,    // the store has reported why it could not read it
+    };
+    Status status = Failed;
+    PrintDocData data;   // with the layout, page count and copy mark of the stored row
+};
+
+// Reads a document of kind `letter` for its preview. A letter the document
+// renderers do not draw gives Failed.
+PreviewDocument loadPreviewDocument(QChar letter, const QString &year, const QString &number);
+
+// The box the preview shows instead of a document it cannot read; empty for
+// Loaded and for Failed (the store has shown its own).
+struct PreviewRefusal {
+    QString text;
+    QString caption;
+};
+PreviewRefusal previewRefusal(QChar letter, const QString &number, PreviewDocument::Status status);
+
+// Tests give the preview their documents here; empty reads the store.
+using PreviewDocumentReader = std::function<PreviewDocument(QChar letter, const QString &year, const QString &number)>;
+using PreviewDocumentReaderSeam = platform::Seam<struct PreviewDocumentReaderTag, PreviewDocumentReader>;

@@ -1,0 +1,167 @@
+#include "previewoutput.h"
+
+#include "platform/core/fileops.h"
+#include "platform/core/messagebox.h"
+#include "platform/win/dialogseam.h"
+#include "store/errorlog.h"
+
+#include <QFileInfo>
+#include <QPrinter>
+
+#include <cups/cups.h>
+
+namespace {
+
+// NAME_MAX of Linux file systems, in bytes of the UTF-8 name.
+constexpr int kNameMaxBytes = 255;
+
+void reportPrintFailure(const QString &reason)
+{
+    const QString text = QStringLiteral("印刷出来ませんでした。\n%1").arg(reason);
+    writeErrorLog(QStringLiteral("印刷失敗\n%1").arg(reason));
+    MessageBoxEx(text, QStringLiteral("印刷エラー"), MB_OK | MB_ICONWARNING);
+}
+
+// The printer as the user picked it: a queue, or the file printed to.
+QString printerLabel(const QPrinter &printer)
+{
+    return printer.printerName().isEmpty() ? printer.outputFileName() : printer.printerName();
+}
+
+// A job handed to a CUPS queue is sent when the document ends; the print
+// system's answer to that last request tells whether the queue took it.
+QString spoolerRefusal(const QPrinter &printer)
+{
+    if (printer.outputFormat() != QPrinter::NativeFormat || !printer.outputFileName().isEmpty())
+        return QString();
+    if (cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE)
+        return QString();
+    return QStringLiteral("プリンタ「%1」が印刷を受け付けませんでした（%2）。")
+        .arg(printer.printerName(), QString::fromLocal8Bit(cupsLastErrorString()));
+}
+
+} // namespace
+
+// --- In-use confirmation --------------------------------------------------------------
+
+bool confirmWorking(QWidget *parent, bool working, const QString &holder, const QString &textFormat)
+{
+    if (!working)
+        return true;
+    const QString text = textFormat.arg(holder);
+    if (const WorkingConfirmBox &box = WorkingConfirmBoxSeam::current())
+        return box(parent, text);
+    return MessageBoxEx(text, QStringLiteral("作業中"), MB_OKCANCEL | MB_ICONWARNING) == IDOK;
+}
+
+// --- Submitted documents ---------------------------------------------------------------
+
+bool isSubmittedState(const QString &state)
+{
+    return !state.isEmpty() && state != QStringLiteral("まだ");
+}
+
+bool confirmSubmittedOutput(const QString &submitState, int copyFlag, OutputKind kind, const QString &caption)
+{
+    if (!isSubmittedState(submitState) || copyFlag != 0)
+        return true;
+    const QString text = kind == OutputKind::Print
+                             ? QStringLiteral("「 控 」を選択して、印刷する事をお勧めいたしますが、\nそのまま印刷しますか？")
+                             : QStringLiteral("「 控 」を選択して、生成する事をお勧めいたしますが、\nそのまま生成しますか？");
+    return MessageBoxEx(text, caption, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+// --- File names ------------------------------------------------------------------------
+
+QString withBlanksRemoved(const QString &text)
+{
+    QString t = text;
+    t.remove(u' ');
+    t.remove(QChar(0x3000));
+    return t;
+}
+
+QString pathSafeFileName(const QString &name)
+{
+    QString safe;
+    safe.reserve(name.size());
+    for (QChar c : name)
+        safe += (c == u'/' || c.unicode() < 0x20 || c.unicode() == 0x7F) ? QChar(u'_') : c;
+    if (!safe.isEmpty() && safe.count(u'.') == safe.size())
+        safe.prepend(u'_');
+    if (safe.toUtf8().size() <= kNameMaxBytes)
+        return safe;
+    // Cut the stem, whole characters only, and keep the extension.
+    const QString ext = QFileInfo(safe).suffix().isEmpty() ? QString() : u'.' + QFileInfo(safe).suffix();
+    QString stem = safe.left(safe.size() - ext.size());
+    while (!stem.isEmpty() && (stem + ext).toUtf8().size() > kNameMaxBytes) {
+        stem.chop(1);
+        if (!stem.isEmpty() && stem.back().isHighSurrogate())
+            stem.chop(1);
+    }
+    return stem + ext;
+}
+
+// --- Printing --------------------------------------------------------------------------
+
+PrintOutcome printPages(const PrintJob &job, const std::function<bool(CPrinterDC &dc, double deviceScale)> &paint)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    platform::PrintDialogRequest request;
+    request.parent = job.parent;
+    if (!platform::runPrintDialog(printer, request))
+        return PrintOutcome::Cancelled;
+
+    // The form decides orientation and paper, whatever the dialog said.
+    printer.setPageOrientation(job.orientation);
+    printer.setPageSize(job.pageSize);
+
+    CPrinterDC dc(&printer);
+    if (dc.StartDoc(job.documentName) <= 0) {
+        reportPrintFailure(QStringLiteral("プリンタ「%1」で印刷を開始出来ませんでした。").arg(printerLabel(printer)));
+        return PrintOutcome::Failed;
+    }
+    const double deviceScale = 600.0 / dc.logPixelsX();
+    const bool drawn = paint(dc, deviceScale);
+    const bool ended = dc.EndDoc() > 0;
+    if (!drawn || !ended) {
+        reportPrintFailure(QStringLiteral("プリンタ「%1」がページを受け付けませんでした。").arg(printerLabel(printer)));
+        return PrintOutcome::Failed;
+    }
+    if (const QString refused = spoolerRefusal(printer); !refused.isEmpty()) {
+        reportPrintFailure(refused);
+        return PrintOutcome::Failed;
+    }
+    return PrintOutcome::Printed;
+}
+
+// --- PDF export ------------------------------------------------------------------------
+
+bool exportPdf(QWidget *parent, const QString &proposedName,
+               const std::function<bool(const QString &path, QString *errorText)> &write)
+{
+    platform::FileDialogRequest request;
+    request.save = true;
+    request.fileName = proposedName;
+    request.defaultExtension = QStringLiteral("pdf");
+    request.filter = QStringLiteral("PDF File(*.PDF)|*.PDF||");
+    request.overwritePrompt = true;
+    request.parent = parent;
+    const QString path = platform::getFileName(request);
+    if (path.isEmpty())
+        return false;
+
+    QString error;
+    if (!write(path, &error)) {
+        writeErrorLog(QStringLiteral("PDF生成失敗\n%1\n%2").arg(path, error));
+        QString text = QStringLiteral("失敗\nPDFファイルを生成出来ませんでした！");
+        if (!error.isEmpty())
+            text += QStringLiteral("\n\n") + error;
+        AfxMessageBox(text, MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    const QFileInfo info(path);
+    MessageBoxEx(QStringLiteral("=====  完了 =====\n%1\n%2 へ保存しました。").arg(info.fileName(), info.absolutePath()),
+                 QStringLiteral("PDF生成完了"), MB_OK | MB_ICONINFORMATION);
+    return true;
+}

@@ -1,0 +1,159 @@
+#pragma once
+// The shell of every preview window: a maximised modal frame (template 169,
+// "プレビュー") with a toolbar docked across its top and a page window that
+// fills the rest. The page window draws one page at a zoom and scrolls it;
+// the frame owns the toolbar's close and zoom buttons, its tooltips and the
+// mouse wheel. A preview is one frame class and one page window class:
+//
+//   class CChildRe : public CPreviewPageWnd {
+//   public:
+//       CChildRe() : CPreviewPageWnd(QSize(730, 1020), {50, 50, 30, 30}) {}
+//   protected:
+//       void drawPage(CDCBase &dc) override { drawRe(dc, ... deviceScale(), fontScale(), scrollY(), scrollX()); }
+//   };
+//   class CDlgPrintViewRe : public CPreviewFrame {
+//   public:
+//       explicit CDlgPrintViewRe(QWidget *parent) : CPreviewFrame(IDD_PRINTVIEW_BAR_RE, parent) {}
+//   protected:
+//       CPreviewPageWnd *createPageWindow() override { return new CChildRe; }
+//       bool OnInitDialog() override {
+//           if (!CPreviewFrame::OnInitDialog()) return false;   // icon, toolbar, page window, close, zoom
+//           bar()->onCommand(IDC_PREVIEW_PRINT, [this] { ... });
+//           addToolTip(IDC_PREVIEW_PRINT, "印刷を実行します");
+//           return true;
+//       }
+//   };
+
+#include "platform/win/dialogbase.h"
+
+#include <QSize>
+
+class CDCBase;
+class CPreviewFrame;
+class QScrollBar;
+class QWidget;
+
+// The page window (template 287): one page at a zoom, with scroll bars.
+class CPreviewPageWnd : public CDialogBase
+{
+    Q_OBJECT
+public:
+    // Page units of 1/600 inch per screen pixel, and the font scale, at zoom 1.0.
+    static constexpr double kBaseDeviceScale = 6.0;
+    static constexpr double kBaseFontScale = 10.4;
+
+    // Pixels moved by a line or page step of the scroll bars (and the wheel's line).
+    struct ScrollSteps {
+        int lineY = 40;
+        int pageY = 40;
+        int lineX = 30;
+        int pageX = 30;
+    };
+
+    CPreviewPageWnd(QSize pageAtBaseZoom, ScrollSteps steps, QWidget *parent = nullptr);
+    ~CPreviewPageWnd() override;
+
+    // Zoom z: device scale 6.0 / z, font scale 10.4 x z, the page z times its
+    // size at zoom 1.0 (each side cut to a whole pixel); the scroll bars follow.
+    void setZoom(double zoom);
+    double zoom() const { return m_zoom; }
+    // Exactly at zoom 1.0.
+    bool atBaseZoom() const { return m_deviceScale == kBaseDeviceScale; }
+    double deviceScale() const { return m_deviceScale; }
+    double fontScale() const { return m_fontScale; }
+    // The page at zoom 1.0 (a page window whose page depends on its data sets
+    // it before the first zoom) and at the current zoom.
+    void setBasePageSize(QSize size) { m_basePage = size; }
+    QSize basePageSize() const { return m_basePage; }
+    QSize pageSize() const { return m_page; }
+
+    // The part of the window that shows the page (without the scroll bars).
+    QSize clientSize() const;
+    int scrollX() const { return m_scrollX; }
+    int scrollY() const { return m_scrollY; }
+    // The scroll bars' steps: a line or page up or down, the first or last
+    // position, or a position the thumb was dragged to. Never beyond the page.
+    enum ScrollAction { LineUp, LineDown, PageUp, PageDown, Top, Bottom, ThumbTo };
+    void vScroll(ScrollAction action, int position = 0);
+    void hScroll(ScrollAction action, int position = 0);
+    // One line of the mouse wheel: up when it turned away from the user.
+    // Vertical while the page is taller than the window, else horizontal.
+    void wheelLine(bool up);
+    // Back to the top of the page (a new page is shown).
+    void scrollToTop();
+    bool verticalBarShown() const { return m_vShown; }
+    bool horizontalBarShown() const { return m_hShown; }
+
+    // Paints the page again now (erased first).
+    void repaintNow();
+    // Paints the page again when the window next paints.
+    void invalidate();
+    // The page as the window shows it, drawn into an image of the window's size.
+    QImage grabPage();
+
+protected:
+    // Draws the page with deviceScale(), fontScale() and the scroll offsets.
+    virtual void drawPage(CDCBase &dc) = 0;
+
+    void OnSize(int cx, int cy) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    friend class PreviewCanvas;
+    void layoutArea();
+    void updateScrollBars();
+    void setScrollY(int y);
+    void setScrollX(int x);
+    void onBarAction(QScrollBar *bar, bool vertical, int action);
+
+    QSize m_basePage;
+    ScrollSteps m_steps;
+    double m_zoom = 1.0;
+    double m_deviceScale = kBaseDeviceScale;
+    double m_fontScale = kBaseFontScale;
+    QSize m_page;
+    int m_scrollX = 0, m_scrollY = 0;
+    bool m_vShown = false, m_hShown = false;
+    int m_wheelRest = 0;
+    QWidget *m_canvas = nullptr;
+    QScrollBar *m_vBar = nullptr;
+    QScrollBar *m_hBar = nullptr;
+};
+
+// The frame (template 169) with its toolbar on top and the page window below.
+class CPreviewFrame : public CDialogBase
+{
+    Q_OBJECT
+public:
+    CPreviewFrame(int toolbarTemplate, QWidget *parent = nullptr);
+    ~CPreviewFrame() override;
+
+    // The toolbar: its controls are found by their ids and report to it
+    // (bar()->onCommand(...)); the page window.
+    CDialogBase *bar() const { return m_bar; }
+    CPreviewPageWnd *pageWindow() const { return m_page; }
+
+    // The smaller of the two zooms of button 1163 (zoom 1.0 is the other).
+    void setZoomOutFactor(double z) { m_zoomOut = z; }
+
+protected:
+    // Icon 128, the toolbar, the page window (createPageWindow), the close
+    // button (bitmap 270) and the zoom button (bitmap 257), maximised.
+    bool OnInitDialog() override;
+    virtual CPreviewPageWnd *createPageWindow() = 0;
+    // Button 1163: zoom 1.0 <-> the smaller zoom, the page repainted at once.
+    virtual void OnZoom();
+    void addToolTip(int id, const QString &text);
+
+    void OnSize(int cx, int cy) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    void layoutChildren(int cx, int cy);
+
+    int m_barTemplate;
+    CDialogBase *m_bar = nullptr;
+    CPreviewPageWnd *m_page = nullptr;
+    int m_barHeight = 0;
+    double m_zoomOut = 0.75;
+};

@@ -1,0 +1,94 @@
+#pragma once
+// Stored documents for the previews: a data store of the test's own, the
+// documents the preview reads, and the preview run under a script.
+
+#include "print/dlgprintviewsnmd.h"
+
+#include "render/helper_render.h"
+#include "store/helper_store.h"
+
+#include "platform/win/dialogseam.h"
+#include "resources/ids/printviewbar.h"
+#include "platform/core/cp932.h"
+#include "store/basesettings.h"
+#include "store/dockind.h"
+#include "store/filelock.h"
+#include "store/workfolders.h"
+
+#include <QFile>
+
+#include <optional>
+
+// A data store whose documents the preview reads from its files: the year
+// index, the item file and the basic settings, written as a Windows
+// computer writes them.
+class PreviewStore : public TestStore
+{
+public:
+    // Stores a document of the sample's customer (replacing a stored row of
+    // the same number); returns its number.
+    QString store(QChar letter, PrintDirection direction, const QList<ItemRow> &items,
+                  const std::function<void(QStringList &row)> &edit = {})
+    {
+        QStringList row = sample::indexRow(letter);
+        if (edit)
+            edit(row);
+        const QString number = row.at(1);
+        const DocKind &kind = docKind(letter);
+        const QString index = docIndexPath(kind, row.at(2));
+        QStringList lines;
+        for (const QByteArray &line : readBytes(index).split('\n')) {
+            const QString text = sjis::decode(line).remove(u'\r');
+            if (!text.isEmpty() && text.split(u'\t').value(1) != number)
+                lines << text;
+        }
+        lines << row.join(u'\t');
+        writeBytes(index, windowsLines(lines));
+
+        QStringList itemLines;
+        for (const ItemRow &item : items)
+            itemLines << QString::number(item.row) + u'\t' + item.cells.join(u'\t');
+        const QString itemPath = docItemPath(kind, row.at(2), number);
+        if (items.isEmpty())
+            QFile::remove(itemPath);
+        else
+            writeBytes(itemPath, windowsLines(itemLines));
+
+        writeBytes(getMyCompanyDst(), windowsLines(sample::baseSettings(direction)));
+        return number;
+    }
+    // Another computer holds the year index's lock (until the store goes).
+    void holdIndex(QChar letter)
+    {
+        const QString index = docIndexPath(docKind(letter), QStringLiteral("2026"));
+        QVERIFY(lockFile(index));
+        m_noWait.emplace([](int) {});
+    }
+
+    static PreviewRequest request(QChar letter, const QString &number)
+    {
+        PreviewRequest r;
+        r.m_cHow = letter;
+        r.m_strYear = QStringLiteral("2026");
+        r.m_strNo = number;
+        return r;
+    }
+
+private:
+    std::optional<platform::PauseSeam::Installer> m_noWait;
+};
+
+// Runs the preview of a request; `script` works it, then closes it with 閉じる
+// unless it has closed it. The result of the run.
+inline int runPreview(platform::ScriptedDialogs &dialogs, const PreviewRequest &r,
+                      const std::function<void(CDlgPrintViewSNMD &)> &script)
+{
+    dialogs.expect<CDlgPrintViewSNMD>([script](CDlgPrintViewSNMD &d) {
+        script(d);
+        if (!d.isEnded())
+            d.bar()->pressButton(IDCANCEL);
+    });
+    CDlgPrintViewSNMD dlg;
+    static_cast<PreviewRequest &>(dlg) = r;
+    return dlg.DoModal();
+}
