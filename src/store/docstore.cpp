@@ -558,6 +558,11 @@ DocLoadStatus loadDocument(const DocKind &kind, const QString &year, const QStri
 
 IndexRead readYearIndex(const DocKind &kind, const QString &year, QList<IndexRow> &rows)
 {
+    return readYearIndex(kind, year, rows, docIndexTexts(kind, storage(kind).loadCaption));
+}
+
+IndexRead readYearIndex(const DocKind &kind, const QString &year, QList<IndexRow> &rows, const SharedFileTexts &texts)
+{
     rows.clear();
     const QString path = docIndexFile(kind, year);
     if (path.isEmpty())
@@ -565,7 +570,7 @@ IndexRead readYearIndex(const DocKind &kind, const QString &year, QList<IndexRow
     if (indexAbsent(path))
         return IndexRead::Missing;
     QStringList lines;
-    switch (readSharedFile(path, lines, docIndexTexts(kind, storage(kind).loadCaption))) {
+    switch (readSharedFile(path, lines, texts)) {
     case SharedRead::Busy: return IndexRead::Busy;
     case SharedRead::Failed: return IndexRead::Failed;
     case SharedRead::Missing: return IndexRead::Missing;
@@ -624,7 +629,7 @@ RowChange rewriteIndexRow(const DocKind &kind, const QString &year, const QStrin
 }
 
 RowChange removeDocument(const DocKind &kind, const QString &year, const QString &number, EmptiedYear emptied,
-                         const SharedFileTexts &texts)
+                         const SharedFileTexts &texts, const RemoveCheck &check)
 {
     const QString path = checkedIndexFile(kind, year, number);
     if (path.isEmpty())
@@ -638,6 +643,14 @@ RowChange removeDocument(const DocKind &kind, const QString &year, const QString
     if (!index.open())
         return RowChange::Failed;
     const int at = findLine(index.lines, number);
+    if (check) {
+        const IndexRow found = at >= 0 ? IndexRow::parse(index.lines.at(at)) : IndexRow();
+        const StoreMessage refusal = check(at >= 0 ? &found : nullptr);
+        if (!refusal.text.isEmpty()) {
+            index.file.fail(refusal);
+            return RowChange::Cancelled;
+        }
+    }
     QStringList lines = index.lines;
     if (at >= 0) {
         lines.removeAt(at);
@@ -645,10 +658,20 @@ RowChange removeDocument(const DocKind &kind, const QString &year, const QString
             return RowChange::Failed;
     }
     // The item file goes after the row: an index row never points at nothing.
-    if (!kind.itemExt.isEmpty())
-        deleteFileForce(docItemPath(kind, year, number));
+    QString itemLeft;
+    if (!kind.itemExt.isEmpty()) {
+        const QString item = docItemPath(kind, year, number);
+        if (!deleteFileForce(item) && checkFileExist(item) != 0)
+            itemLeft = item;
+    }
     if (lines.isEmpty() && index.read == SharedFile::Read)
         clearEmptiedYear(kind, year, index.file, emptied);
+    if (!itemLeft.isEmpty()) {
+        index.file.fail(StoreMessage{
+            kind.name + QStringLiteral("IDファイルが削除出来ませんでした。\n->") + itemLeft,
+            QStringLiteral("システム障害回避"), MB_OK | MB_ICONWARNING,
+            kind.name + QStringLiteral("IDファイルの削除に失敗しました [ Remove(id) ]\n") + itemLeft});
+    }
     return at >= 0 ? RowChange::Done : RowChange::NotFound;
 }
 

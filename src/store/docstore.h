@@ -138,6 +138,10 @@ enum class IndexRead { Read, Missing, Busy, Failed };
 // are skipped. Makes no folder. Busy shows the busy box; Failed has been
 // reported. Missing: the year has no index.
 IndexRead readYearIndex(const DocKind &kind, const QString &year, QList<IndexRow> &rows);
+// The same with the reader's own texts (a list page's busy box, its restore
+// note in the error log).
+IndexRead readYearIndex(const DocKind &kind, const QString &year, QList<IndexRow> &rows,
+                        const SharedFileTexts &texts);
 
 // The row of a number in a year's index (under its lock); none when it is
 // not there or cannot be read (reported as above).
@@ -176,8 +180,14 @@ enum class EmptiedYear {
 // Removes a document: its row, then its item file (also when the row was
 // gone already), all under the index's lock. The list asks LAN_IsBlock and
 // the submitted state before; the year move calls it for the old year.
+//
+// `check`, when given, runs under the lock with the row found (null when
+// the number is no longer there) before anything changes: a message with a
+// text refuses (logged, lock released, then shown; the result is Cancelled).
+// An item file that cannot be deleted is reported.
+using RemoveCheck = std::function<StoreMessage(const IndexRow *row)>;
 RowChange removeDocument(const DocKind &kind, const QString &year, const QString &number,
-                         EmptiedYear emptied, const SharedFileTexts &texts);
+                         EmptiedYear emptied, const SharedFileTexts &texts, const RemoveCheck &check = {});
 
 // --- test seam ------------------------------------------------------------------
 
