@@ -1,0 +1,116 @@
+#include "lists/listdelete.h"
+
+#include "platform/core/apptitle.h"
+#include "platform/core/fileops.h"
+#include "platform/core/messagebox.h"
+#include "store/docstore.h"
+#include "store/document.h"
+#include "store/lan.h"
+#include "store/textroutines.h"
+#include "store/workfolders.h"
+
+namespace {
+
+bool isSubmitted(const ListKindSpec &spec, const QString &state)
+{
+    if (state == kNotSubmitted)
+        return false;
+    return spec.emptySubmitRefused || !state.isEmpty();
+}
+
+QString fill(const QString &format, const ListKindSpec &spec, const ListRowRef &row)
+{
+    // Statements name number, 書類, 得意先名, 件名; the others date, number, ...
+    if (spec.yearWhole)
+        return format.arg(row.number, row.details[0], row.details[1], row.details[2]);
+    return format.arg(row.details[0], row.number, row.details[1], row.details[2]);
+}
+
+StoreMessage heldMessage(const QString &number)
+{
+    return {QStringLiteral("No. %1  は、現在編集中です、削除することは出来ません！").arg(number), kAppTitle,
+            MB_OK | MB_ICONWARNING, QString()};
+}
+
+StoreMessage submittedMessage(const ListKindSpec &spec, const ListRowRef &row)
+{
+    return {fill(spec.refusalText, spec, row), QStringLiteral("提出済データの確保"), MB_OK | MB_ICONSTOP, QString()};
+}
+
+// The stored row is the one the list showed: its date (statements: their
+// document reference) is still the row's.
+bool sameDocument(const ListKindSpec &spec, const IndexRow &stored, const ListRowRef &row)
+{
+    if (spec.yearWhole)
+        return stored.column(0) == row.year && stored.column(2) == row.details[0];
+    return stored.column(2) + u'/' + stored.column(3) == row.date;
+}
+
+} // namespace
+
+bool listYearExists(const ListKindSpec &spec, const QString &year)
+{
+    const QString folder = docKindFolder(spec.doc);
+    if (spec.doc.hasYearFolders())
+        return platform::checkFileExist(platform::joinPath(folder, year)) == 2;
+    return platform::checkFileExist(platform::joinPath(folder, spec.doc.indexFileName(year))) == 1;
+}
+
+ListDelete deleteListRow(const ListKindSpec &spec, const ListRowRef &row, const QString &currentYear)
+{
+    // The year and number come from a row another computer may have written:
+    // they name files only when they have the form of a year and a number.
+    const int y = leadingInt(row.year);
+    if (!isValidYearText(row.year) || y < 2000 || y > 9000 || !isStorableDocumentNumber(row.number)) {
+        MessageBoxEx(QStringLiteral("No.%1  は、年度またはNoが正しくないため削除出来ません。").arg(row.number),
+                     QStringLiteral("削除"), MB_OK | MB_ICONWARNING);
+        return ListDelete::Refused;
+    }
+    const QChar letter = spec.doc.letter;
+    if (LAN_IsBlock(letter, row.year, row.number)) {
+        const StoreMessage m = heldMessage(row.number);
+        MessageBoxEx(m.text, m.caption, m.flags);
+        return ListDelete::Refused;
+    }
+    if (isSubmitted(spec, row.submit)) {
+        const StoreMessage m = submittedMessage(spec, row);
+        MessageBoxEx(m.text, m.caption, m.flags);
+        return ListDelete::Refused;
+    }
+    if (MessageBoxEx(fill(spec.confirmText, spec, row), QStringLiteral("削除"), MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return ListDelete::Cancelled;
+
+    const bool current = row.year == currentYear;
+    EmptiedYear emptied;
+    if (spec.doc.hasYearFolders())
+        emptied = current ? EmptiedYear::DeleteIndex : EmptiedYear::DeleteFolder;
+    else
+        emptied = current ? EmptiedYear::KeepIndex : EmptiedYear::DeleteIndex;
+
+    // Under the index lock, after the question: the document is looked at
+    // again as it is stored now.
+    const auto check = [&](const IndexRow *stored) -> StoreMessage {
+        if (!stored)
+            return {};
+        if (!sameDocument(spec, *stored, row))
+            return {QStringLiteral("No.%1  は、リストを表示した後に変更されています。\n同期してから、もう一度お試し下さい。")
+                        .arg(row.number),
+                    QStringLiteral("削除"), MB_OK | MB_ICONWARNING, QString()};
+        if (LAN_IsBlock(letter, row.year, row.number))
+            return heldMessage(row.number);
+        if (isSubmitted(spec, stored->column(spec.doc.submitColumn)))
+            return submittedMessage(spec, row);
+        return {};
+    };
+    const SharedFileTexts texts = docIndexTexts(spec.doc, spec.pageClass + QStringLiteral("::deleteSkIndexIDFile"));
+    switch (removeDocument(spec.doc, row.year, row.number, emptied, texts, check)) {
+    case RowChange::Done:
+    case RowChange::NotFound:
+        return ListDelete::Removed;
+    case RowChange::Cancelled:
+        return ListDelete::Refused;
+    case RowChange::Failed:
+        break;
+    }
+    return ListDelete::Failed;
+}

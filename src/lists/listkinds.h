@@ -1,0 +1,131 @@
+#pragma once
+// What the six list pages differ by, as data: the columns, how an index row
+// becomes a list row, the totals, the captions and texts, the search fields
+// and the columns a deletion reads. One table, in docKinds() order; the page
+// (listpage.h), the search (listsearch.h), the sort and the CSV export all
+// read it. No window code here: tests call every routine directly.
+
+#include "store/dockind.h"
+#include "store/indexrow.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// One row of a list page: the texts shown in its cells and the row's
+// ListRowTexts (amounts without commas, the stored value where a cell shows
+// a word), one string per list column; member 0 is the row number.
+struct ListRow {
+    QStringList cells;
+    QStringList texts;
+};
+
+struct ListColumn {
+    QString caption;
+    int format;     // 0 left, 1 right, 2 centre (LVCFMT_*)
+    int width;      // pixels; kCostWidth / kRatioWidth follow the Genka setting
+    bool numeric;   // sorts by its value
+};
+
+inline constexpr int kCostWidth = -1;
+inline constexpr int kRatioWidth = -2;
+
+enum class ListTotalsKind { Invoice, Estimate, Single, Receipt, None };
+
+struct SearchField {
+    int column;        // index column compared; -2 every document of the period
+    QString caption;
+};
+
+struct ListKindSpec {
+    const DocKind &doc;
+    QList<ListColumn> columns;        // column 0 (the row number) included
+    int dateColumn;                   // the issue date (statements: the year): first sort column
+    int noColumn;                     // the document number
+    bool yearWhole;                   // the date column is the year itself (statements)
+    int costColumns[2];               // left out of the CSV when costs are hidden; -1 none
+    void (*buildRow)(const IndexRow &row, ListRow &out);
+    ListTotalsKind totals;
+    QString singleTotalFormat;        // Single: "納品総額 %1円"
+
+    // Captions and texts.
+    QString listTitle;                // group box 1078
+    QString emptyText;                // no year when showing
+    QString syncEmptyText;            // no year at 同期
+    QString resetTip;                 // tool tip of リセット
+    QString csvPrefix;                // default CSV name of the whole list
+    QString logSubject;               // "請求書" in "請求書リスト読み出し表示->..."
+    QString listClass;                // "CDlgMgSeikyu"
+    QString pageClass;                // "CDlgMgSeikyuE"
+
+    // Search: CDlgSearch's kind (-1: the statement dialog), the amount column
+    // of the index row (-1 none) and the field table.
+    int searchKind;
+    int amountColumn;
+    QList<SearchField> fields;
+
+    // Deletion: the list columns of the second and third detail texts and of
+    // 提出, the texts of the refusal and the confirmation (%1 first detail,
+    // %2 number, %3 second, %4 third detail; statements: number, 書類,
+    // 得意先名, 件名), and whether an empty 提出 counts as submitted.
+    int detailColumns[2];
+    int submitListColumn;
+    QString refusalText;
+    QString confirmText;
+    bool emptySubmitRefused;
+};
+
+// The spec of a kind letter (S N M D R O).
+const ListKindSpec &listSpec(QChar letter);
+
+// The width a column is inserted with: the cost and ratio columns are 0 when
+// costs are hidden.
+int columnWidth(const ListColumn &column, bool costHidden);
+
+// --- rows and totals --------------------------------------------------------
+
+// The decimal value at the start of a text after its commas are removed, as
+// C's strtod reads a plain decimal (blanks, sign, digits, one point); 0 when
+// it begins with no number. Doubles hold every amount up to 2^53 exactly.
+double amountValue(const QString &text);
+
+// The row of an index line, numbered `number` (member 0 of cells and texts).
+ListRow makeListRow(const ListKindSpec &spec, const IndexRow &row, int number);
+
+// The invoice's 課税売上 of an index row: the amount less its tax.
+double taxableSales(const IndexRow &row);
+
+struct ListSums {
+    double billed = 0, received = 0, discount = 0;   // invoices, counted rows only
+    double total = 0, contracted = 0;                // other kinds
+    int rows = 0, contracts = 0;
+    void add(const ListKindSpec &spec, const IndexRow &row);
+};
+
+// The totals texts of a kind: four for invoices (請求, 入金, 値引, 売掛 with
+// "円"), one for estimates, delivery slips, orders and receipts, none for
+// statements.
+QStringList totalsTexts(const ListKindSpec &spec, const ListSums &sums);
+
+// "2024(令和6)年度  全データ 3件".
+QString yearCaption(const QString &year, int count);
+
+// --- sorting ------------------------------------------------------------------
+
+// Sorts the rows by list column `column` (numeric columns by their whole
+// value, others by the locale's collation), descending when asked, keeping
+// rows of equal keys in their order; then renumbers member 0 from n down to 1.
+void sortListRows(const ListKindSpec &spec, QList<ListRow> &rows, int column, bool descending);
+// Member 0 of the rows: n at the top down to 1.
+void renumberRows(QList<ListRow> &rows);
+
+// --- the row a deletion reads -----------------------------------------------
+
+struct ListRowRef {
+    QString year;      // of the row's own document
+    QString number;
+    QString details[3];
+    QString submit;
+    QString date;      // the date cell as shown ("2024/05月12日"; statements the year)
+};
+ListRowRef rowRef(const ListKindSpec &spec, const ListRow &row);

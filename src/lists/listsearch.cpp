@@ -1,0 +1,222 @@
+#include "lists/listsearch.h"
+
+#include "platform/core/cp932.h"
+#include "platform/core/fileops.h"
+#include "store/docstore.h"
+#include "store/filelock.h"
+#include "store/textroutines.h"
+#include "store/workfolders.h"
+
+#include <cmath>
+
+namespace {
+
+// An amount as the search compares it: its whole part.
+double wholeAmount(const QString &text) { return std::trunc(amountValue(text)); }
+
+void readPeriodEnd(const QString &text, int &year, int &month)
+{
+    QStringList parts;
+    splitFixedByChar(u'/', 2, parts, text);
+    year = leadingInt(parts.at(0));
+    month = leadingInt(parts.at(1));
+}
+
+} // namespace
+
+QString withoutBlanks(const QString &text)
+{
+    QString s = text;
+    s.remove(u' ');
+    s.remove(QChar(0x3000));
+    return s;
+}
+
+SearchFilter::SearchFilter(const ListKindSpec &spec, SearchCondition &c) : m_spec(spec), m_cond(c)
+{
+    m_statement = spec.searchKind < 0;
+    m_text = c.m_strSearch;
+    if (m_statement) {
+        const int a = leadingInt(c.m_strFrom), b = leadingInt(c.m_strTo);
+        m_laterYear = std::max(a, b);
+        m_earlierYear = std::min(a, b);
+        return;
+    }
+    // An amount edit left empty sets no bound on its side.
+    const QString lower = c.m_strPriceFrom.trimmed(), upper = c.m_strPriceTo.trimmed();
+    m_hasLower = !lower.isEmpty();
+    m_hasUpper = !upper.isEmpty();
+    double lo = m_hasLower ? wholeAmount(lower) : 0, hi = m_hasUpper ? wholeAmount(upper) : 0;
+    if (m_hasLower && m_hasUpper && lo > hi)
+        std::swap(lo, hi);
+    m_lower = qint64(lo);
+    m_upper = qint64(hi);
+
+    int fy, fm, ty, tm;
+    readPeriodEnd(c.m_strFrom, fy, fm);
+    readPeriodEnd(c.m_strTo, ty, tm);
+    if (ty > fy || (ty == fy && tm > fm)) {
+        m_laterYear = ty, m_laterMonth = tm, m_earlierYear = fy, m_earlierMonth = fm;
+    } else {
+        m_laterYear = fy, m_laterMonth = fm, m_earlierYear = ty, m_earlierMonth = tm;
+    }
+
+    const bool invoice = spec.doc.letter == u'S';
+    if (c.m_iSearchCol == 3 && m_text.endsWith(QStringLiteral("全日"))) {
+        // The whole month: "04月" of the date picker's "04月全日".
+        if (invoice) {
+            m_prefixBytes = 4;
+        } else {
+            c.m_bSearchExact = 0;
+            m_text = sjis::cutToBytes(m_text, 4);
+        }
+    } else if (invoice && (c.m_iSearchCol == 18 || c.m_iSearchCol == 22) && m_text.endsWith(u'全')) {
+        m_prefixBytes = 7;   // "2024/04" of "2024/04/全"
+    }
+}
+
+bool SearchFilter::periodPasses(const IndexRow &row, int month) const
+{
+    Q_UNUSED(row);
+    if (month < 1)
+        return true;
+    const int year = leadingInt(row.column(2));
+    if (m_laterYear != m_earlierYear) {
+        if (year == m_laterYear)
+            return month <= m_laterMonth;
+        if (year == m_earlierYear)
+            return month >= m_earlierMonth;
+        return true;
+    }
+    return month >= m_earlierMonth && month <= m_laterMonth;
+}
+
+bool SearchFilter::textPasses(const IndexRow &row) const
+{
+    const int col = m_cond.m_iSearchCol;
+    QString field = row.column(col);
+    QString text = m_text;
+    const bool dateColumn = !m_statement && (col == 3 || (m_spec.doc.letter == u'S' && (col == 18 || col == 22)));
+    if (!dateColumn)
+        field = withoutBlanks(field);
+    if (m_prefixBytes > 0) {
+        text = sjis::cutToBytes(text, m_prefixBytes);
+        field = sjis::cutToBytes(field, m_prefixBytes);
+    }
+    if (m_cond.m_bSearchExact)
+        return field == text;
+    if (text.isEmpty())
+        return field.isEmpty();
+    return field.contains(text);
+}
+
+bool SearchFilter::matches(const IndexRow &row) const
+{
+    if (m_statement)
+        return m_cond.m_iSearchCol == -2 || textPasses(row);
+    // The month of the issue date: its first two characters, "05" of "05月12日".
+    const int month = leadingInt(row.column(3).left(2));
+    if (m_cond.m_iSearchCol != 3 && !periodPasses(row, month))
+        return false;
+    const qint64 amount = qint64(wholeAmount(row.column(m_spec.amountColumn)));
+    if ((m_hasLower && amount < m_lower) || (m_hasUpper && amount > m_upper))
+        return false;
+    if (m_cond.m_iSearchCol == -2)
+        return month >= 1;
+    return textPasses(row);
+}
+
+SearchRun searchYears(const ListKindSpec &spec, SearchCondition &condition)
+{
+    SearchRun run;
+    const SearchFilter filter(spec, condition);
+    SharedFileTexts texts = docIndexTexts(spec.doc, spec.listClass + QStringLiteral("::searchIndexTable"));
+    texts.busy = StoreMessage();   // the page reports every busy year at once
+    for (int y = filter.laterYear(); y >= filter.earlierYear() && y >= 1; --y) {
+        const QString year = QString::number(y);
+        if (!isValidYearText(year))
+            continue;
+        // A year without an index is skipped before any lock: no folder is made.
+        const QString path = docIndexFile(spec.doc, year);
+        if (path.isEmpty() || (checkFileExist(path) == 0 && checkFileExist(getBakPath(path)) == 0))
+            continue;
+        QList<IndexRow> rows;
+        switch (readYearIndex(spec.doc, year, rows, texts)) {
+        case IndexRead::Busy:
+        case IndexRead::Failed:
+            run.unreadYears.append(year);
+            continue;
+        case IndexRead::Missing:
+            continue;
+        case IndexRead::Read:
+            break;
+        }
+        for (const IndexRow &row : std::as_const(rows)) {
+            if (filter.matches(row))
+                run.rows.append(row);
+        }
+    }
+    return run;
+}
+
+QString searchCaption(const ListKindSpec &spec, const SearchCondition &c, int count)
+{
+    const QString n = QString::number(count);
+    if (spec.searchKind < 0) {
+        const QString from = QString::number(leadingInt(c.m_strFrom)), to = QString::number(leadingInt(c.m_strTo));
+        if (c.m_iSearchCol == -2)
+            return QStringLiteral("%1年-%2年  %3  %4件").arg(from, to, c.m_strSearchItem, n);
+        if (c.m_bSearchExact)
+            return QStringLiteral("%1年-%2年 （完全一致） %3 → [ %4 ]  抽出 %5件")
+                .arg(from, to, c.m_strSearchItem, c.m_strSearch, n);
+        return QStringLiteral("%1年-%2年  %3 → [ %4 ]   抽出 %5件").arg(from, to, c.m_strSearchItem, c.m_strSearch, n);
+    }
+    int fy, fm, ty, tm;
+    readPeriodEnd(c.m_strFrom, fy, fm);
+    readPeriodEnd(c.m_strTo, ty, tm);
+    const QString period = QStringLiteral("%1年%2月～%3年%4月").arg(fy).arg(fm).arg(ty).arg(tm);
+    const QString amounts = QStringLiteral("%1円～%2円").arg(c.m_strPriceFrom, c.m_strPriceTo);
+    if (c.m_iSearchCol == -2)
+        return QStringLiteral("%1 %2  %3  %4件").arg(period, amounts, c.m_strSearchItem, n);
+    if (c.m_iSearchCol == 3)
+        return QStringLiteral("%1年～%2年 %3  %4→ [ %5 ]  抽出 %6件")
+            .arg(QString::number(fy), QString::number(ty), amounts, c.m_strSearchItem, c.m_strSearch, n);
+    if (c.m_bSearchExact)
+        return QStringLiteral("%1 %2（完全一致） %3→ [ %4 ]  抽出 %5件")
+            .arg(period, amounts, c.m_strSearchItem, c.m_strSearch, n);
+    return QStringLiteral("%1 %2  %3→ [ %4 ]  抽出 %5件").arg(period, amounts, c.m_strSearchItem, c.m_strSearch, n);
+}
+
+int searchFieldIndex(const ListKindSpec &spec, int column)
+{
+    if (column == 5 || (spec.doc.letter == u'R' && column == 4))
+        return 0;   // the customer or addressee: the first field anyway
+    for (int i = 0; i < spec.fields.size(); ++i) {
+        if (spec.fields.at(i).column == column)
+            return i;
+    }
+    return 0;
+}
+
+QStringList storedYears(const DocKind &kind, bool *anything)
+{
+    bool ok = false;
+    const QList<platform::DirEntry> entries = platform::listFolder(docKindFolder(kind), &ok);
+    if (anything)
+        *anything = ok && !entries.isEmpty();
+    QStringList years;
+    const bool folders = kind.hasYearFolders();
+    for (const platform::DirEntry &e : entries) {
+        QString y;
+        if (folders && e.isDir && e.name.size() == 4)
+            y = e.name;
+        else if (!folders && !e.isDir && e.name.size() == 10 && e.name.startsWith(QStringLiteral("Re")) &&
+                 e.name.endsWith(QStringLiteral(".inx")))
+            y = e.name.mid(2, 4);
+        const int v = leadingInt(y);
+        if (isValidYearText(y) && v >= 2000 && v <= 9000)
+            years << y;
+    }
+    sortDescending(years);
+    return years;
+}

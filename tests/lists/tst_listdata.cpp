@@ -1,0 +1,456 @@
+// The data half of the list pages: rows and totals of each kind, sorting,
+// the search over years, the graph's month sums and scale, and deleting a
+// row (also against a second computer, in a second process).
+#include "helper_lists.h"
+
+#include "lists/dlggraph.h"
+#include "lists/listdelete.h"
+#include "lists/listkinds.h"
+#include "lists/listsearch.h"
+#include "store/docstore.h"
+#include "store/lan.h"
+#include "testsupport.h"
+
+#include "store/filelock.h"
+
+#include <QProcess>
+#include <QThread>
+#include <QtTest>
+
+namespace {
+
+QList<ListRow> rowsOf(const ListKindSpec &spec, const QStringList &lines)
+{
+    QList<ListRow> rows;
+    for (int i = 0; i < lines.size(); ++i)
+        rows << makeListRow(spec, IndexRow::parse(lines.at(i)), int(lines.size()) - i);
+    return rows;
+}
+
+QStringList columnOf(const QList<ListRow> &rows, int c, bool texts = true)
+{
+    QStringList out;
+    for (const ListRow &r : rows)
+        out << (texts ? r.texts.value(c) : r.cells.value(c));
+    return out;
+}
+
+const platform::PauseSeam::Installer kNoPauses([](int) {});
+
+} // namespace
+
+class TestListData : public QObject
+{
+    Q_OBJECT
+private slots:
+    void invoiceRowsAndTotals();
+    void otherKindsRowsAndTotals();
+    void sorting_data();
+    void sorting();
+    void search_data();
+    void search();
+    void searchReportsBusyYearsAndMakesNoFolders();
+    void graphScale_data();
+    void graphScale();
+    void graphSums();
+    void deleteChecksAndTidies();
+    void deleteRefusesWhatChangedUnderTheLock();
+    void deleteRefusesADocumentHeldByAnotherProcess();
+};
+
+void TestListData::invoiceRowsAndTotals()
+{
+    const ListKindSpec &spec = listSpec(u'S');
+    InvoiceLine a{QStringLiteral("S24-051201")};
+    a.amount = QStringLiteral("12,345,678,901,234");   // beyond 32 bits
+    a.tax = QStringLiteral("0");
+    a.received = QStringLiteral("1,000");
+    InvoiceLine b{QStringLiteral("S24-051202")};
+    b.cost = QStringLiteral("8,000#-5#0#0");   // a negative rounding discount: the tax from the amount
+    InvoiceLine c{QStringLiteral("S24-051203")};
+    c.booked = QStringLiteral("0");
+    InvoiceLine d{QStringLiteral("S24-051204")};
+    d.taxMode = QStringLiteral("2");
+    d.cost = QStringLiteral("0#-5#0#0");   // no tax at all
+    const QList<ListRow> rows = rowsOf(spec, {a.line(), b.line(), c.line(), d.line()});
+
+    QCOMPARE(columnOf(rows, 0), (QStringList{"4", "3", "2", "1"}));
+    QCOMPARE(rows.at(0).cells.at(1), QStringLiteral("2024/05月12日"));
+    QCOMPARE(rows.at(0).cells.at(6), QStringLiteral("12,345,678,901,234"));
+    QCOMPARE(rows.at(0).texts.at(6), QStringLiteral("12345678901234"));
+    QCOMPARE(rows.at(1).cells.at(13), QStringLiteral("10,000"));
+    QCOMPARE(rows.at(2).cells.at(12), QStringLiteral("-"));
+    QCOMPARE(rows.at(2).texts.at(12), QStringLiteral("0"));
+    QCOMPARE(rows.at(3).cells.at(13), QStringLiteral("11,000"));
+    QCOMPARE(rows.at(0).texts.at(14), QStringLiteral("8000"));
+
+    ListSums sums;
+    for (const QString &l : {a.line(), b.line(), c.line(), d.line()})
+        sums.add(spec, IndexRow::parse(l));
+    // Row c is not booked: it counts in no total.
+    QCOMPARE(totalsTexts(spec, sums), (QStringList{QStringLiteral("12,345,678,923,234円"), QStringLiteral("1,000円"),
+                                                   QStringLiteral("0円"), QStringLiteral("12,345,678,922,234円")}));
+}
+
+void TestListData::otherKindsRowsAndTotals()
+{
+    const ListKindSpec &est = listSpec(u'M');
+    const QStringList lines = {quoteLine("M24-1", "2024", "05月01日", "100"),
+                               quoteLine("M24-2", "2024", "05月02日", "200", QStringLiteral("成約")),
+                               quoteLine("M24-3", "2024", "05月03日", "300", QStringLiteral("成約")),
+                               quoteLine("M24-4", "2024", "05月04日", "", QStringLiteral("成約"))};
+    ListSums sums;
+    for (const QString &l : lines)
+        sums.add(est, IndexRow::parse(l));
+    QCOMPARE(totalsTexts(est, sums),
+             QStringList{QStringLiteral("見積総額 600円    成約額 500円      成約率 50.0%")});
+
+    QStringList slip = quoteLine("N24-1", "2024", "05月01日", "1,500").split(u'\t');
+    slip[23] = QStringLiteral("1");
+    const ListRow n = makeListRow(listSpec(u'N'), IndexRow(slip), 1);
+    QCOMPARE(n.cells.at(1), QStringLiteral("請求済"));
+    QCOMPARE(n.texts.at(1), QStringLiteral("1"));
+    QCOMPARE(n.texts.at(7), QStringLiteral("1500"));
+
+    QStringList order = quoteLine("C24-1", "2024", "05月01日", "900").split(u'\t');
+    order[0] = QStringLiteral("1,1,1");
+    order[13] = QStringLiteral("12.5`取引先");
+    const ListRow o = makeListRow(listSpec(u'O'), IndexRow(order), 1);
+    QCOMPARE(o.cells.at(3), QStringLiteral("請書"));
+    QCOMPARE(o.cells.at(10), QStringLiteral("12.5"));
+    order[0] = QStringLiteral("1");
+    QCOMPARE(makeListRow(listSpec(u'O'), IndexRow(order), 1).cells.at(3), QStringLiteral("注文"));
+}
+
+void TestListData::sorting_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("descending");
+    QTest::addColumn<QStringList>("amounts");
+    QTest::addColumn<QStringList>("expected");
+    // 請求金額: the whole value, 64-bit and decimals, an empty cell as 0.
+    QTest::newRow("amount up") << 6 << false << QStringList{"3,000,000,000", "", "-5", "10.5", "10.25"}
+                               << QStringList{"-5", "", "10.25", "10.5", "3000000000"};
+    QTest::newRow("amount down") << 6 << true << QStringList{"9.9", "10.0", "2,147,483,648"}
+                                 << QStringList{"2147483648", "10.0", "9.9"};
+}
+
+void TestListData::sorting()
+{
+    QFETCH(int, column);
+    QFETCH(bool, descending);
+    QFETCH(QStringList, amounts);
+    QFETCH(QStringList, expected);
+    const ListKindSpec &spec = listSpec(u'S');
+    QStringList lines;
+    for (int i = 0; i < amounts.size(); ++i) {
+        InvoiceLine l{QStringLiteral("S24-%1").arg(i)};
+        l.amount = amounts.at(i);
+        lines << l.line();
+    }
+    QList<ListRow> rows = rowsOf(spec, lines);
+    sortListRows(spec, rows, column, descending);
+    QCOMPARE(columnOf(rows, column), expected);
+    QStringList numbers;
+    for (int i = int(rows.size()); i >= 1; --i)
+        numbers << QString::number(i);
+    QCOMPARE(columnOf(rows, 0), numbers);
+}
+
+void TestListData::search_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("exact");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("low");
+    QTest::addColumn<QString>("high");
+    QTest::addColumn<QStringList>("found");
+    // November 2023 to February 2024, read from the later year down.
+    QTest::newRow("period over new year") << 12 << "" << 0 << "2023/11" << "2024/2" << "" << ""
+                                          << QStringList{"M24-0201", "M24-0105", "M23-1201", "M23-1115"};
+    QTest::newRow("period given backwards") << 12 << "" << 0 << "2024/2" << "2023/11" << "" << ""
+                                            << QStringList{"M24-0201", "M24-0105", "M23-1201", "M23-1115"};
+    // Empty amount edits bound nothing; one bound alone holds on its side.
+    QTest::newRow("lower bound only") << 12 << "" << 0 << "2023/1" << "2024/12" << "150,000" << ""
+                                      << QStringList{"M24-0201", "M23-1201"};
+    QTest::newRow("bounds reversed") << 12 << "" << 0 << "2023/1" << "2024/12" << "200000" << "50000"
+                                     << QStringList{"M24-0105", "M23-1201"};
+    QTest::newRow("customer without blanks") << 0 << "田中 工業" << 0 << "2023/1" << "2024/12" << "" << ""
+                                             << QStringList{"M24-0105"};
+    QTest::newRow("whole month of the date") << 1 << "01月全日" << 1 << "2023/11" << "2024/11" << "" << ""
+                                             << QStringList{"M24-0105"};
+    QTest::newRow("empty memo") << 7 << "" << 0 << "2024/1" << "2024/12" << "" << ""
+                                << QStringList{"M24-0201", "M24-0105", "M24-0000"};
+}
+
+void TestListData::search()
+{
+    QFETCH(int, field);
+    QFETCH(QString, text);
+    QFETCH(int, exact);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, low);
+    QFETCH(QString, high);
+    QFETCH(QStringList, found);
+    TestStore store;
+    const DocKind &kind = docKind(u'M');
+    // customer, memo
+    const auto line = [](const char *no, const char *year, const char *date, const char *amount, const QString &customer,
+                         const QString &memo) {
+        QStringList c = quoteLine(no, year, date, amount).split(u'\t');
+        c[5] = customer;
+        c[21] = memo;
+        return c.join(u'\t');
+    };
+    const QString other = QStringLiteral("山田商店"), memo = QStringLiteral("メモ");
+    writeIndex(kind, "2024", {line("M24-0201", "2024", "02月01日", "300,000", other, ""),
+                              line("M24-0105", "2024", "01月05日", "100,000", QStringLiteral("田中　工業"), ""),
+                              QString(),   // an empty line hides nothing after it
+                              line("M24-0310", "2024", "03月10日", "1", other, memo),
+                              line("M24-0000", "2024", "", "0", other, "")});
+    writeIndex(kind, "2023", {line("M23-1201", "2023", "12月01日", "150,000", other, memo),
+                              line("M23-1115", "2023", "11月15日", "20,000", other, memo),
+                              line("M23-1030", "2023", "10月30日", "40,000", other, memo)});
+
+    const ListKindSpec &spec = listSpec(u'M');
+    SearchCondition c;
+    c.m_iSearchCol = spec.fields.at(field).column;
+    c.m_strSearch = withoutBlanks(text);
+    c.m_strSearchItem = spec.fields.at(field).caption;
+    c.m_bSearchExact = exact;
+    c.m_strFrom = from, c.m_strTo = to, c.m_strPriceFrom = low, c.m_strPriceTo = high;
+    const SearchRun run = searchYears(spec, c);
+    QStringList numbers;
+    for (const IndexRow &r : run.rows)
+        numbers << r.number();
+    QCOMPARE(numbers, found);
+    QVERIFY(run.unreadYears.isEmpty());
+    if (text.endsWith(QStringLiteral("全日"))) {
+        // The whole month is no exact match; the caption names the years only.
+        QCOMPARE(c.m_bSearchExact, 0);
+        QCOMPARE(searchCaption(spec, c, 1), QStringLiteral("2023年～2024年 円～円  発行日→ [ 01月全日 ]  抽出 1件"));
+    }
+}
+
+void TestListData::searchReportsBusyYearsAndMakesNoFolders()
+{
+    TestStore store;
+    const DocKind &kind = docKind(u'S');
+    const QString path = writeIndex(kind, "2024", {InvoiceLine{QStringLiteral("S24-1")}.line()});
+    InvoiceLine older{QStringLiteral("S22-1")};
+    older.year = QStringLiteral("2022");
+    writeIndex(kind, "2022", {older.line()});
+    // Another computer holds 2024's index (a fresh lock, not a stale one).
+    QVERIFY(QDir().mkdir(getLockPath(path)));
+    SearchCondition c;
+    c.m_iSearchCol = -2;
+    c.m_strFrom = QStringLiteral("2021/1");
+    c.m_strTo = QStringLiteral("2025/12");
+    const SearchRun run = searchYears(listSpec(u'S'), c);
+    QCOMPARE(run.unreadYears, QStringList{"2024"});
+    QCOMPARE(run.rows.size(), 1);
+    QCOMPARE(run.rows.at(0).number(), QStringLiteral("S22-1"));
+    // Looking at years creates none.
+    for (const char *y : {"2021", "2023", "2025"})
+        QCOMPARE(platform::checkFileExist(platform::joinPath(docKindFolder(kind), y)), 0);
+}
+
+void TestListData::graphScale_data()
+{
+    QTest::addColumn<qint64>("largest");
+    QTest::addColumn<qint64>("step");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<qint64>("top");
+    QTest::addColumn<QString>("unit");
+    QTest::newRow("99") << qint64(99) << qint64(10) << 10 << qint64(100) << "十円";
+    QTest::newRow("100") << qint64(100) << qint64(100) << 2 << qint64(200) << "百円";
+    QTest::newRow("12345") << qint64(12345) << qint64(10000) << 2 << qint64(20000) << "万円";
+    QTest::newRow("1") << qint64(1) << qint64(10) << 1 << qint64(10) << "十円";
+    QTest::newRow("beyond 32 bits") << qint64(98'765'432'100) << qint64(10'000'000'000) << 10
+                                    << qint64(100'000'000'000) << "百億円";
+}
+
+void TestListData::graphScale()
+{
+    QFETCH(qint64, largest);
+    const GraphScale g = ::graphScale(largest);
+    QTEST(g.step, "step");
+    QTEST(g.lines, "lines");
+    QTEST(g.top, "top");
+    QTEST(g.unit, "unit");
+    // No bar passes the top line or goes below the base line.
+    QCOMPARE(barHeight(largest, g.top, 330) <= 330, true);
+    QCOMPARE(barHeight(g.top * 3, g.top, 330), 330);
+    QCOMPARE(barHeight(-largest, g.top, 330), 0);
+}
+
+void TestListData::graphSums()
+{
+    const ListKindSpec &spec = listSpec(u'S');
+    InvoiceLine may{QStringLiteral("S24-1")};
+    may.amount = QStringLiteral("3,000,000,000");   // two of them pass 32 bits
+    may.tax = QStringLiteral("0");
+    InvoiceLine may23 = may;
+    may23.number = QStringLiteral("S23-1");
+    may23.year = QStringLiteral("2023");
+    InvoiceLine unbooked{QStringLiteral("S24-2")};
+    unbooked.booked = QStringLiteral("0");
+    InvoiceLine noMonth{QStringLiteral("S24-3")};
+    noMonth.date = QStringLiteral("13月01日");
+    const MonthSums s = monthSums(rowsOf(spec, {may.line(), may23.line(), unbooked.line(), noMonth.line()}));
+    QCOMPARE(s.sales[4], qint64(6'000'000'000));
+    QCOMPARE(s.cost[4], qint64(16'000));
+    qint64 others = 0;
+    for (int m = 0; m < 12; ++m)
+        others += m == 4 ? 0 : s.sales[m];
+    QCOMPARE(others, qint64(0));
+}
+
+void TestListData::deleteChecksAndTidies()
+{
+    TestStore store;
+    const ListKindSpec &spec = listSpec(u'M');
+    const DocKind &kind = spec.doc;
+    const QString past = writeIndex(kind, "2023", {quoteLine("M23-1", "2023", "05月01日", "1"),
+                                                   quoteLine("M23-2", "2023", "05月02日", "2", QString(), "提出済")});
+    TestStore::writeBytes(docItemPath(kind, "2023", "M23-1"), "x\r\n");
+    const QList<ListRow> rows = rowsOf(spec, {quoteLine("M23-1", "2023", "05月01日", "1"),
+                                              quoteLine("M23-2", "2023", "05月02日", "2", QString(), "提出済")});
+    {
+        ScriptedMessageBoxes boxes;
+        boxes.answer(IDOK);
+        QCOMPARE(deleteListRow(spec, rowRef(spec, rows.at(1)), "2026"), ListDelete::Refused);
+        QCOMPARE(boxes.captions(), QStringList{"提出済データの確保"});
+    }
+    {
+        ScriptedMessageBoxes boxes;
+        boxes.answer(IDNO);
+        QCOMPARE(deleteListRow(spec, rowRef(spec, rows.at(0)), "2026"), ListDelete::Cancelled);
+        QCOMPARE(TestStore::readBytes(past).count("\r\n"), 2);
+    }
+    {
+        ScriptedMessageBoxes boxes;
+        boxes.answer(IDYES);
+        QCOMPARE(deleteListRow(spec, rowRef(spec, rows.at(0)), "2026"), ListDelete::Removed);
+        QCOMPARE(platform::checkFileExist(docItemPath(kind, "2023", "M23-1")), 0);
+        QVERIFY(listYearExists(spec, "2023"));
+    }
+    // A row that names no year or number is refused before any path is made.
+    ListRowRef bad = rowRef(spec, rows.at(0));
+    bad.year = QStringLiteral("../2");
+    {
+        ScriptedMessageBoxes boxes;
+        boxes.answer(IDOK);
+        QCOMPARE(deleteListRow(spec, bad, "2026"), ListDelete::Refused);
+    }
+    // The last document of a past year takes its folder with it; of the
+    // current year the folder stays.
+    QVERIFY(QFile::remove(past));
+    writeIndex(kind, "2023", {quoteLine("M23-2", "2023", "05月02日", "2")});
+    writeIndex(kind, "2026", {quoteLine("M26-1", "2026", "05月02日", "2")});
+    ScriptedMessageBoxes boxes;
+    boxes.answer(IDYES, 2);
+    QCOMPARE(deleteListRow(spec, rowRef(spec, rowsOf(spec, {quoteLine("M23-2", "2023", "05月02日", "2")}).at(0)), "2026"),
+             ListDelete::Removed);
+    QVERIFY(!listYearExists(spec, "2023"));
+    QCOMPARE(deleteListRow(spec, rowRef(spec, rowsOf(spec, {quoteLine("M26-1", "2026", "05月02日", "2")}).at(0)), "2026"),
+             ListDelete::Removed);
+    QVERIFY(listYearExists(spec, "2026"));
+    QCOMPARE(platform::checkFileExist(docIndexFile(kind, "2026")), 0);
+}
+
+void TestListData::deleteRefusesWhatChangedUnderTheLock()
+{
+    TestStore store;
+    const ListKindSpec &spec = listSpec(u'S');
+    InvoiceLine shown{QStringLiteral("S24-1")};
+    const ListRowRef ref = rowRef(spec, rowsOf(spec, {shown.line()}).at(0));
+    // Meanwhile the number was deleted and given to a new document of another date ...
+    InvoiceLine reused = shown;
+    reused.date = QStringLiteral("06月01日");
+    const QString path = writeIndex(spec.doc, "2024", {reused.line()});
+    ScriptedMessageBoxes boxes;
+    boxes.answer(IDYES).answer(IDOK);
+    QCOMPARE(deleteListRow(spec, ref, "2026"), ListDelete::Refused);
+    QCOMPARE(TestStore::readBytes(path), TestStore::windowsLines({reused.line()}));
+    // ... or it was submitted after the list was read.
+    InvoiceLine submitted = shown;
+    submitted.submit = QStringLiteral("提出済");
+    writeIndex(spec.doc, "2024", {submitted.line()});
+    boxes.answer(IDYES).answer(IDOK);
+    QCOMPARE(deleteListRow(spec, ref, "2026"), ListDelete::Refused);
+    QCOMPARE(boxes.captions().last(), QStringLiteral("提出済データの確保"));
+    QCOMPARE(TestStore::readBytes(path), TestStore::windowsLines({submitted.line()}));
+}
+
+void TestListData::deleteRefusesADocumentHeldByAnotherProcess()
+{
+    TestStore store;
+    const ListKindSpec &spec = listSpec(u'N');
+    const QString line = quoteLine("N24-7", "2024", "05月01日", "10");
+    const QString path = writeIndex(spec.doc, "2024", {line});
+    // The second computer opens the document and keeps it until told.
+    QProcess other;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("SOLBECK_COMPUTERNAME"), QStringLiteral("PC2"));
+    other.setProcessEnvironment(env);
+    const QString stop = store.path(QStringLiteral("STOP"));
+    other.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--hold"), workPaths().dataFolder, QStringLiteral("N24-7"), stop});
+    QVERIFY(other.waitForStarted());
+    QByteArray out;
+    for (int i = 0; i < 300 && !out.contains("HELD"); ++i) {
+        other.waitForReadyRead(100);
+        out += other.readAllStandardOutput();
+    }
+    QVERIFY2(out.contains("HELD"), out.constData());
+
+    ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK);
+    QCOMPARE(deleteListRow(spec, rowRef(spec, rowsOf(spec, {line}).at(0)), "2026"), ListDelete::Refused);
+    QVERIFY(boxes.texts().value(0).contains(QStringLiteral("現在編集中")));
+    QCOMPARE(TestStore::readBytes(path), TestStore::windowsLines({line}));
+
+    TestStore::writeBytes(stop, "stop");
+    QVERIFY(other.waitForFinished(30000));
+    boxes.answer(IDYES);
+    QCOMPARE(deleteListRow(spec, rowRef(spec, rowsOf(spec, {line}).at(0)), "2026"), ListDelete::Removed);
+}
+
+// The second computer: takes the block of a delivery slip and holds it
+// until the stop file appears.
+static int holdDocument(const QStringList &args)
+{
+    const QString dataFolder = args.value(2), number = args.value(3), stop = args.value(4);
+    const QString root = getParentPath(dataFolder);
+    QTemporaryDir docs;
+    const platform::DocumentsFolderSeam::Installer documents(docs.path());
+    QDir().mkpath(docs.filePath(QStringLiteral("ソルベック")));
+    IniProfile(docs.filePath(QStringLiteral("ソルベック/CommonPath.ini"))).writeString(kSecSet, QStringLiteral("ReceptF"), root);
+    setupWorkFolders();
+    createDataFolders();
+    QString holder;
+    if (LAN_LogIn(u'N', QStringLiteral("2024"), number, {}, {}, &holder))
+        return 2;
+    printf("HELD\n");
+    fflush(stdout);
+    for (int i = 0; i < 600 && !QFile::exists(stop); ++i)
+        QThread::msleep(50);
+    LAN_ClearBlock(false);
+    return 0;
+}
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], "--hold") == 0)
+        return holdDocument(app.arguments());
+    TestListData test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_listdata.moc"
