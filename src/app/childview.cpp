@@ -1,5 +1,6 @@
 #include "app/childview.h"
 
+#include "app/busyboxes.h"
 #include "app/solbeckapp.h"
 #include "controls/displaysettings.h"
 #include "store/basesettings.h"
@@ -21,6 +22,34 @@ CChildView::CChildView(QWidget *parent) : QWidget(parent)
                          static_cast<CListPage *>(&m_dlgMgMitumori), static_cast<CListPage *>(&m_dlgMgDetail),
                          static_cast<CListPage *>(&m_dlgMgOrder), static_cast<CListPage *>(&m_dlgMgReceipt)})
         m_pages[l->doc().listPage] = l;
+    ListPageHost host;
+    host.openDocument = [this](const DocKind &kind, const QString &year, const QString &number) {
+        return openDocument(kind, year, number);
+    };
+    host.newDocument = [this](const DocKind &kind) {
+        editorPage(kind.editorPage)->newDocument(true, true);
+        showPage(kind.editorPage, true);
+    };
+    host.showWorkers = [this](const QStringList &lines, QChar mode) {
+        CDlgJob(this, lines, char(mode.unicode())).DoModal();
+    };
+    for (int p = 1; p < kPageCount; p += 2)
+        static_cast<CListPage *>(m_pages[p])->setHost(host);
+}
+
+ListPageHost::Open CChildView::openDocument(const DocKind &kind, const QString &year, const QString &number)
+{
+    CEditorPage *editor = editorPage(kind.editorPage);
+    // The list drops nothing the editor holds unsaved.
+    if (!editor->askSave())
+        return ListPageHost::Stayed;
+    editor->newDocument(false, true);
+    if (!m_readDocument || !m_readDocument(editor, year, number)) {
+        editor->newDocument(false, true);
+        return ListPageHost::Failed;
+    }
+    showPage(kind.editorPage, false);
+    return ListPageHost::Opened;
 }
 
 CChildView::~CChildView() = default;
@@ -116,8 +145,16 @@ void CChildView::showPage(int pageNo, bool isNew)
         LAN_ClearBlock(false);
     }
 
-    for (CDialogBase *p : m_pages)
-        p->setVisible(p == shown);
+    for (int p = 0; p < kPageCount; ++p) {
+        const bool was = !m_pages[p]->isHidden();
+        const bool now = m_pages[p] == shown;
+        if (was == now)
+            continue;
+        m_pages[p]->setVisible(now);
+        // A list page hears when it is hidden or shown, as a window does.
+        if (p % 2 == 1)
+            static_cast<CListPage *>(m_pages[p])->OnShowWindow(now);
+    }
     CSolbeckApp::showFolderStatus();
 }
 

@@ -38,6 +38,14 @@ public:
     // The editor page of an even page number, else null.
     CEditorPage *editorPage(int page) const;
 
+    // Opens a list row in its kind's editor: the editor's save question,
+    // a reset, the read of the document, then the editor is shown.
+    ListPageHost::Open openDocument(const DocKind &kind, const QString &year, const QString &number);
+    // The editors' read routine (year, number into the reset page); the
+    // editors install it. Until then a row cannot be opened.
+    using ReadDocument = std::function<bool(CEditorPage *editor, const QString &year, const QString &number)>;
+    void setReadDocument(ReadDocument read) { m_readDocument = std::move(read); }
+
     // The start page chosen by BaseSettings line 13 (StartPage).
     static int startPage(const QString &startPageLine);
 
@@ -63,6 +71,7 @@ private:
     void copyDefaults();
 
     CDialogBase *m_pages[kPageCount] = {};   // by page number
+    ReadDocument m_readDocument;
     int m_nPage = -1;
     bool m_bCreated = false;
 };

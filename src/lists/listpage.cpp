@@ -1,6 +1,60 @@
 #include "lists/listpage.h"
 
+#include "controls/buttons.h"
+#include "controls/colorlist.h"
+#include "controls/displaysettings.h"
+#include "lists/dlggraph.h"
+#include "lists/dlgsearch.h"
+#include "lists/listdelete.h"
+#include "platform/core/apptitle.h"
+#include "platform/core/env.h"
+#include "platform/core/fileops.h"
+#include "platform/core/messagebox.h"
+#include "platform/win/dialogseam.h"
+#include "platform/win/menus.h"
+#include "resources/ids/listpage.h"
+#include "resources/ids/menu277.h"
+#include "store/csvexport.h"
+#include "store/docstore.h"
+#include "store/lan.h"
+#include "store/textroutines.h"
+#include "store/workfolders.h"
+
+#include <QComboBox>
+#include <QCursor>
 #include <QKeyEvent>
+
+namespace {
+
+const QString kUp = QStringLiteral("▲");
+const QString kDown = QStringLiteral("▼");
+
+struct ButtonArt {
+    int id;
+    int bitmap;
+    QSize size;
+    QColor key;
+};
+
+const ButtonArt kButtons[] = {
+    {IDC_LIST_NEW, 262, QSize(16, 16), QColor(255, 0, 255)},
+    {IDC_LIST_EDIT, 264, QSize(15, 15), QColor(255, 0, 255)},
+    {IDC_LIST_SEARCH, 240, QSize(16, 15), QColor(255, 255, 0)},
+    {IDC_LIST_RESET, 265, QSize(7, 11), QColor(255, 0, 255)},
+    {IDC_LIST_GRAPH, 259, QSize(16, 16), QColor(0, 255, 255)},
+    {IDC_LIST_PREVIEW, 246, QSize(17, 15), QColor(255, 0, 255)},
+    {IDC_LIST_DELETE, 247, QSize(12, 15), QColor(0, 255, 255)},
+    {IDC_LIST_SYNC, 291, QSize(16, 16), QColor(255, 0, 255)},
+};
+
+const int kTotalIds[] = {IDC_LIST_TOTAL, IDC_LIST_RECEIVED, IDC_LIST_DISCOUNT, IDC_LIST_OPEN};
+
+QString lockMessage(const QString &year)
+{
+    return QStringLiteral("%1年度データの読出しが出来ませんでした！\n再トライして下さい。").arg(year);
+}
+
+} // namespace
 
 const ListKind &listKind(QChar letter)
 {
@@ -13,17 +67,108 @@ const ListKind &listKind(QChar letter)
     return perKind(kinds, letter);
 }
 
-CListPage::CListPage(const ListKind &kind, QWidget *parent)
-    : CDialogBase(kind.doc.listTemplate, parent), m_kind(kind)
+int &CListPage::sortDirection(QChar letter)
 {
+    static int flags[kDocKindCount] = {};
+    return flags[docKindIndex(docKind(letter))];
 }
+
+CListPage::CListPage(const ListKind &kind, QWidget *parent)
+    : CDialogBase(kind.doc.listTemplate, parent), m_kind(kind), m_spec(kind.spec())
+{
+    m_nSortCol = m_spec.dateColumn;
+    m_list = replaceItem<CMyListCtrl>(IDC_LIST);
+    for (const ButtonArt &b : kButtons) {
+        if (item(b.id))
+            replaceItem<CSXButton>(b.id)->SetBitmap(b.bitmap, b.size.width(), b.size.height(), b.key, true);
+    }
+    m_list->SetOwnerData(true);
+    m_list->setTextProvider([this](int row, int col) {
+        return row >= 0 && row < m_rows.size() ? m_rows.at(row).cells.value(col) : QString();
+    });
+
+    onCommand(IDC_LIST_NEW, [this] { OnBnClickedButtonNew(); });
+    onCommand(IDC_LIST_EDIT, [this] { OnBnClickedButtonEdit(); });
+    onCommand(IDC_LIST_SEARCH, [this] { OnBnClickedButtonSearch(); });
+    onCommand(IDC_LIST_RESET, [this] { OnBnClickedButtonReset(); });
+    onCommand(IDC_LIST_SYNC, [this] { OnBnClickedButtonSync(); });
+    onCommand(IDC_LIST_DELETE, [this] { OnBnClickedButtonDelete(); });
+    onCommand(IDC_LIST_CSV, [this] { OnBnClickedButtonCsv(); });
+    onCommand(IDC_LIST_WORKERS, [this] { OnStnClickedJob(); });
+    if (item(IDC_LIST_GRAPH))
+        onCommand(IDC_LIST_GRAPH, [this] { OnBnClickedButtonGraph(); });
+    onNotify(IDC_YEAR_COMBO, Notify::SelChange, [this] { OnCbnSelchangeComboYear(); });
+    onNotify(IDC_LIST, Notify::DblClk, [this] {
+        if (firstSelected() >= 0)
+            OnBnClickedButtonEdit();
+    });
+    onNotify(IDC_LIST, Notify::RClick, [this] { OnNMRClickList(); });
+    onNotify(IDC_LIST, Notify::ColumnClick, [this] {
+        const int column = m_list->LastNotifySubItem();
+        if (column > 0)
+            sortList(column);
+    });
+}
+
+CListPage::~CListPage() = default;
 
 bool CListPage::OnInitDialog()
 {
     CDialogBase::OnInitDialog();
     setBackgroundColor(m_kind.pageColour);
     setStaticTextColor(QColor(0, 50, 0));
+    if (m_spec.totals == ListTotalsKind::Invoice) {
+        setItemColors(IDC_LIST_TOTAL, QColor(0, 0, 255));
+        setItemColors(IDC_LIST_RECEIVED, QColor(0, 0, 255));
+        setItemColors(IDC_LIST_DISCOUNT, QColor(200, 50, 150));
+        setItemColors(IDC_LIST_OPEN, QColor(200, 50, 150));
+    } else if (m_spec.totals == ListTotalsKind::Receipt) {
+        setItemColors(IDC_LIST_TOTAL, QColor(0, 0, 255));
+    }
+    enableItem(IDC_LIST_RESET, false);
+
+    setToolTip(IDC_LIST_EDIT, QStringLiteral("指定した行を表示します。"));
+    setToolTip(IDC_LIST_NEW, QStringLiteral("新規に作成します。"));
+    setToolTip(IDC_LIST_DELETE, QStringLiteral("指定した行を削除します。"));
+    if (item(IDC_LIST_GRAPH))
+        setToolTip(IDC_LIST_GRAPH, QStringLiteral("売上グラフ。"));
+    setToolTip(IDC_LIST_PREVIEW, QStringLiteral("プレビューと印刷を行います。"));
+    setToolTip(IDC_LIST_SEARCH, QStringLiteral("指定データを検索します。"));
+    setToolTip(IDC_YEAR_COMBO, QStringLiteral("表示する年度を指定します。"));
+    setToolTip(IDC_LIST_RESET, m_spec.resetTip);
+    setToolTip(IDC_LIST, QStringLiteral("項目名をクリックで、リストの並び替えが行えます。"));
+    setToolTip(IDC_LIST_SYNC, QStringLiteral("再読み込みを行います。"));
+    setToolTip(IDC_LIST_WORKERS, QStringLiteral("作業者の一覧表示をします。"));
+    setToolTip(IDC_LIST_CSV, QStringLiteral("表示リストを、CSV形式で保存します。"));
+
+    m_list->m_crBack = QColor(250, 255, 240);
+    m_list->SetBkColor(QColor(250, 255, 240));
+    m_list->m_crHighlight = QColor(250, 220, 100);
+    m_list->SetItemHeight(22);
+    const QRect page = rect();
+    const QRect lr = itemRect(IDC_LIST);
+    m_listMargins = QRect(lr.left(), lr.top(), page.width() - lr.right() - 1, page.height() - lr.bottom() - 1);
+    m_list->SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+    const bool costHidden = displaySettings().genka == 1;
+    for (int c = 0; c < m_spec.columns.size(); ++c) {
+        const ListColumn &col = m_spec.columns.at(c);
+        m_list->InsertColumn(c, col.caption, col.format, columnWidth(col, costHidden));
+    }
+    m_header = new CColorHeader(m_list);
+    m_header->AttachHeader(m_list);
+    m_bInitialised = true;
+    showTexts();
     return true;
+}
+
+void CListPage::OnSize(int cx, int cy)
+{
+    CDialogBase::OnSize(cx, cy);
+    if (!m_bInitialised)
+        return;
+    const int width = cx - m_listMargins.width() - m_listMargins.left();
+    const int height = cy - m_listMargins.height() - m_listMargins.top();
+    m_list->setGeometry(m_listMargins.left(), m_listMargins.top(), std::max(0, width), std::max(0, height));
 }
 
 void CListPage::keyPressEvent(QKeyEvent *event)
@@ -34,4 +179,463 @@ void CListPage::keyPressEvent(QKeyEvent *event)
         return;
     }
     CDialogBase::keyPressEvent(event);
+}
+
+QString CListPage::currentYear() const
+{
+    return platform::currentDateTimeUtc().toLocalTime().toString(QStringLiteral("yyyy"));
+}
+
+// --- texts ----------------------------------------------------------------------
+
+void CListPage::showTexts()
+{
+    setItemText(IDC_LIST_CAPTION, m_strCaption);
+    const int n = m_spec.totals == ListTotalsKind::Invoice ? 4 : (m_spec.totals == ListTotalsKind::None ? 0 : 1);
+    for (int i = 0; i < n; ++i)
+        setItemText(kTotalIds[i], m_totals.value(i, QStringLiteral("0")));
+}
+
+void CListPage::setRows(QList<ListRow> rows)
+{
+    m_rows = std::move(rows);
+    m_list->SetItemCount(int(m_rows.size()));
+    for (int i = 0; i < m_rows.size(); ++i)
+        m_list->SetItemState(i, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    m_list->Invalidate();
+}
+
+void CListPage::clearList(const QString &caption)
+{
+    // A load that could not read its year leaves nothing of another year on
+    // the page: rows, caption and totals go together.
+    setRows({});
+    m_strCaption = caption;
+    m_totals = totalsTexts(m_spec, ListSums());
+    showTexts();
+}
+
+void CListPage::resetSortHeader()
+{
+    CHeaderCtrl *header = m_list->GetHeaderCtrl();
+    for (int c = 1; c < m_spec.columns.size(); ++c) {
+        CHeaderCtrl::Item it;
+        if (header->GetItem(c, &it) && it.text != m_spec.columns.at(c).caption) {
+            it.text = m_spec.columns.at(c).caption;
+            header->SetItem(c, it);
+        }
+    }
+}
+
+void CListPage::showLockMessage(const QString &year)
+{
+    MessageBoxEx(lockMessage(year), QStringLiteral("ファイルロック"), MB_OK);
+}
+
+int CListPage::firstSelected() const { return m_list->GetNextItem(-1, LVNI_SELECTED); }
+
+// --- year combo, loading ----------------------------------------------------
+
+bool CListPage::loadYearCombo(QString &year)
+{
+    if (year.isEmpty())
+        year = currentYear();
+    bool anything = false;
+    const QStringList years = storedYears(doc(), &anything);
+    if (!anything)
+        return false;
+    auto *combo = itemAs<QComboBox>(IDC_YEAR_COMBO);
+    combo->clear();
+    if (years.isEmpty())
+        return false;
+    combo->addItems(years);
+    combo->setCurrentIndex(int(years.indexOf(year)));
+    return true;
+}
+
+int CListPage::loadIndexTable(const QString &year)
+{
+    // The lock marking first: who holds which document of the year.
+    m_arLockLines.clear();
+    QString ids;
+    m_bBlocked = LAN_BlockHow(m_arLockLines, ids, doc().letter, year,
+                              [this](bool on) { showItem(IDC_LIST_WORKERS, on); });
+    m_list->m_nKeyColumn = m_bBlocked ? m_spec.noColumn : -1;
+    m_list->m_strKeyList = ids;
+
+    // The index: the year folder is made for the current year as a new
+    // document would; the reader restores a lone "_bak" and logs it.
+    QList<IndexRow> rows;
+    IndexRead read = IndexRead::Missing;
+    const QString path = docIndexPath(doc(), year);
+    if (path.isEmpty()) {
+        read = IndexRead::Failed;
+    } else {
+        SharedFileTexts texts = docIndexTexts(doc(), m_spec.listClass + QStringLiteral("::loadIndexTable"));
+        texts.busy = StoreMessage{lockMessage(year), QStringLiteral("ファイルロック"), MB_OK, QString()};
+        texts.restored.log = m_spec.logSubject + QStringLiteral("リスト読み出し表示->バックアップファイルを復元しました。\n") +
+                             m_spec.listClass + QStringLiteral("::loadIndexTable");
+        read = readYearIndex(doc(), year, rows, texts);
+    }
+    if (read == IndexRead::Busy || read == IndexRead::Failed) {
+        // Reported once, by the reader: the page only empties itself.
+        clearList(QStringLiteral("%1年度データの読出しが出来ませんでした").arg(year));
+        return -1;
+    }
+
+    QList<ListRow> listRows;
+    listRows.reserve(rows.size());
+    ListSums sums;
+    const int n = int(rows.size());
+    for (int i = 0; i < n; ++i) {
+        listRows.append(makeListRow(m_spec, rows.at(i), n - i));
+        sums.add(m_spec, rows.at(i));
+    }
+    setRows(std::move(listRows));
+    m_totals = totalsTexts(m_spec, sums);
+    m_strCaption = yearCaption(year, n);
+    showTexts();
+    m_bSearched = 0;
+    enableItem(IDC_LIST_RESET, false);
+    resetSortHeader();
+    m_list->setFocus();
+    return n;
+}
+
+void CListPage::searchIndexTable()
+{
+    const SearchRun run = searchYears(m_spec, m_search);
+    QList<ListRow> listRows;
+    ListSums sums;
+    const int n = int(run.rows.size());
+    listRows.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        listRows.append(makeListRow(m_spec, run.rows.at(i), n - i));
+        sums.add(m_spec, run.rows.at(i));
+    }
+    // No row of a search is marked as held.
+    m_list->m_nKeyColumn = -1;
+    m_list->m_strKeyList.clear();
+    setRows(std::move(listRows));
+    m_totals = totalsTexts(m_spec, sums);
+    m_strCaption = searchCaption(m_spec, m_search, n);
+    if (!run.unreadYears.isEmpty())
+        m_strCaption += QStringLiteral("  ※%1年度は読み出せませんでした").arg(run.unreadYears.join(u','));
+    showTexts();
+    m_bSearched = 1;
+    enableItem(IDC_LIST_RESET, true);
+    resetSortHeader();
+    if (!run.unreadYears.isEmpty())
+        showLockMessage(run.unreadYears.join(u','));
+}
+
+// --- sorting ------------------------------------------------------------------
+
+void CListPage::sortList(int column)
+{
+    int &direction = sortDirection(doc().letter);
+    if (column == -1) {
+        column = m_nSortCol;
+        direction = direction ? 0 : 1;
+    }
+    if (column <= 0 || column >= m_spec.columns.size())
+        return;
+    resetSortHeader();
+    CHeaderCtrl *header = m_list->GetHeaderCtrl();
+    CHeaderCtrl::Item it;
+    if (header->GetItem(column, &it)) {
+        it.text = (direction ? kDown : kUp) + m_spec.columns.at(column).caption;
+        header->SetItem(column, it);
+    }
+    m_nSortCol = column;
+    const int selected = firstSelected();
+    const ListRow *keep = selected >= 0 ? &m_rows.at(selected) : nullptr;
+    const QString keepNo = keep ? keep->texts.value(m_spec.noColumn) : QString();
+    const QString keepDate = keep ? keep->texts.value(m_spec.dateColumn) : QString();
+    QList<ListRow> rows = m_rows;
+    sortListRows(m_spec, rows, column, direction == 1);
+    setRows(std::move(rows));
+    if (!keepNo.isEmpty()) {
+        for (int i = 0; i < m_rows.size(); ++i) {
+            if (m_rows.at(i).texts.value(m_spec.noColumn) == keepNo &&
+                m_rows.at(i).texts.value(m_spec.dateColumn) == keepDate) {
+                m_list->SetItemState(i, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+                m_list->EnsureVisible(i);
+                break;
+            }
+        }
+    }
+    direction = direction ? 0 : 1;
+}
+
+// --- showing, the year, the commands -----------------------------------------
+
+void CListPage::OnShowWindow(bool show)
+{
+    if (!show) {
+        m_strYear.clear();
+        return;
+    }
+    if (!loadYearCombo(m_strYear)) {
+        // No year at all: nothing of an earlier load stays on the page.
+        clearList(m_spec.emptyText);
+        showItem(IDC_LIST_WORKERS, false);
+        return;
+    }
+    QString sortCaption;
+    if (m_bEdited) {
+        CHeaderCtrl::Item it;
+        if (m_list->GetHeaderCtrl()->GetItem(m_nSortCol, &it))
+            sortCaption = it.text;
+    }
+    if (m_bEdited && m_bSearched)
+        searchIndexTable();
+    else
+        loadIndexTable(m_strYear);
+    if (m_bEdited && (sortCaption.startsWith(kUp) || sortCaption.startsWith(kDown)))
+        sortList(-1);
+    m_bEdited = 0;
+}
+
+void CListPage::OnCbnSelchangeComboYear()
+{
+    auto *combo = itemAs<QComboBox>(IDC_YEAR_COMBO);
+    if (combo->currentIndex() < 0)
+        return;
+    const QString year = combo->currentText();
+    if (year == m_strYear)
+        return;
+    m_strYear = year;
+    loadIndexTable(year);
+    m_nSortCol = m_spec.dateColumn;
+}
+
+void CListPage::OnBnClickedButtonEdit()
+{
+    const int row = firstSelected();
+    if (row < 0) {
+        MessageBoxEx(QStringLiteral("編集する行を指定して下さい。"), QStringLiteral("編 集"), MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    const ListRowRef ref = rowRef(m_spec, m_rows.at(row));
+    if (!m_host.openDocument)
+        return;
+    switch (m_host.openDocument(doc(), ref.year, ref.number)) {
+    case ListPageHost::Opened:
+        m_bEdited = 1;
+        break;
+    case ListPageHost::Failed:
+        MessageBoxEx(QStringLiteral("No.%1  は、読み出しが出来ませんでした！").arg(ref.number), QStringLiteral("編 集"),
+                     MB_OK | MB_ICONINFORMATION);
+        break;
+    case ListPageHost::Stayed:
+        break;
+    }
+}
+
+void CListPage::OnBnClickedButtonNew()
+{
+    m_bSearched = 0;
+    if (m_host.newDocument)
+        m_host.newDocument(doc());
+}
+
+void CListPage::OnBnClickedButtonReset()
+{
+    loadYearCombo(m_strYear);
+    loadIndexTable(m_strYear);
+    m_nSortCol = m_spec.dateColumn;
+}
+
+void CListPage::OnBnClickedButtonSync()
+{
+    if (!loadYearCombo(m_strYear)) {
+        clearList(m_spec.syncEmptyText);
+        showItem(IDC_LIST_WORKERS, false);
+        return;
+    }
+    if (m_bSearched)
+        searchIndexTable();
+    else
+        loadIndexTable(m_strYear);
+    sortList(-1);
+}
+
+void CListPage::OnStnClickedJob()
+{
+    if (m_host.showWorkers)
+        m_host.showWorkers(m_arLockLines, doc().jobMode);
+}
+
+void CListPage::OnNMRClickList()
+{
+    // showListPopupMenu: the context menu 277 of the rows selected.
+    const int first = firstSelected();
+    if (first < 0)
+        return;
+    resources::MenuResource menu;
+    QString error;
+    if (!resources::loadMenuResource(IDR_LIST_POPUP, &menu, &error) || menu.entries.isEmpty())
+        return;
+    const bool several = m_list->GetNextItem(first, LVNI_SELECTED) >= 0;
+    QList<PopupMenuItem> items;
+    for (const resources::MenuEntry &e : menu.entries.first().children) {
+        if (e.type == resources::MenuEntry::Separator) {
+            items << PopupMenuItem::separator();
+            continue;
+        }
+        const bool single = e.id == ID_LIST_MENU_EDIT || e.id == ID_LIST_MENU_DELETE;
+        items << PopupMenuItem{e.id, e.text, !(several && single)};
+    }
+    switch (TrackPopupMenu(items, QCursor::pos(), this)) {
+    case ID_LIST_MENU_EDIT: OnBnClickedButtonEdit(); break;
+    case ID_LIST_MENU_DELETE: OnBnClickedButtonDelete(); break;
+    case ID_LIST_MENU_CSV: OnMenuCsv(); break;
+    default: break;
+    }
+}
+
+// --- search -------------------------------------------------------------------
+
+void CListPage::OnBnClickedButtonSearch()
+{
+    int item = 0;
+    QString text;
+    int assist = m_bLastAssist, exact = m_bLastExact;
+    int result = IDCANCEL;
+    const int field = searchFieldIndex(m_spec, m_search.m_iSearchCol);
+    if (m_spec.searchKind < 0) {
+        CDlgSearchD dlg(this);
+        dlg.m_nItem = field;
+        dlg.m_strText = m_strLastText;
+        dlg.m_bAssist = assist;
+        dlg.m_bExact = exact;
+        dlg.m_pFromYear = &m_search.m_strFrom;
+        dlg.m_pToYear = &m_search.m_strTo;
+        result = dlg.DoModal();
+        item = dlg.m_nItem, text = dlg.m_strText, assist = dlg.m_bAssist, exact = dlg.m_bExact;
+    } else {
+        CDlgSearch dlg(this);
+        dlg.m_nKind = m_spec.searchKind;
+        dlg.m_nItem = field;
+        dlg.m_strText = m_strLastText;
+        dlg.m_bAssist = assist;
+        dlg.m_bExact = exact;
+        dlg.m_strShowYear = m_spec.doc.letter == u'S' ? m_strYear : QString();
+        dlg.m_pFrom = &m_search.m_strFrom;
+        dlg.m_pTo = &m_search.m_strTo;
+        dlg.m_pPriceFrom = &m_search.m_strPriceFrom;
+        dlg.m_pPriceTo = &m_search.m_strPriceTo;
+        result = dlg.DoModal();
+        item = dlg.m_nItem, text = dlg.m_strText, assist = dlg.m_bAssist, exact = dlg.m_bExact;
+    }
+    if (result != IDOK)
+        return;
+    if (item < 0 || item >= m_spec.fields.size())
+        item = 0;
+    m_search.m_strSearch = withoutBlanks(text);
+    m_search.m_iSearchCol = m_spec.fields.at(item).column;
+    m_search.m_strSearchItem = m_spec.fields.at(item).caption;
+    m_search.m_bSearchExact = exact;
+    searchIndexTable();
+    m_strLastText = m_search.m_strSearch;
+    m_bLastAssist = assist;
+    m_bLastExact = m_search.m_bSearchExact;
+    m_nSortCol = m_spec.dateColumn;
+}
+
+// --- deleting -------------------------------------------------------------------
+
+void CListPage::OnBnClickedButtonDelete()
+{
+    const int row = firstSelected();
+    if (row < 0)
+        return;
+    const ListRowRef ref = rowRef(m_spec, m_rows.at(row));
+    deleteListRow(m_spec, ref, currentYear());
+    if (isValidYearText(ref.year) && !listYearExists(m_spec, ref.year)) {
+        // The year is gone: so is its entry, and the rows shown of it.
+        auto *combo = itemAs<QComboBox>(IDC_YEAR_COMBO);
+        const int at = combo->findText(ref.year, Qt::MatchExactly);
+        if (at >= 0)
+            combo->removeItem(at);
+        setRows({});
+        return;
+    }
+    refreshAfterChange();
+}
+
+void CListPage::refreshAfterChange()
+{
+    if (m_bSearched)
+        searchIndexTable();
+    else
+        loadIndexTable(m_strYear);
+    sortList(-1);
+}
+
+// --- graph, CSV -------------------------------------------------------------------
+
+void CListPage::OnBnClickedButtonGraph()
+{
+    if (m_bSearched)
+        MessageBoxEx(QStringLiteral("検索データからのグラフ値は、参考程度に。"), kAppTitle, MB_OK | MB_ICONWARNING);
+    if (displaySettings().genka == 1) {
+        CDlgGraphS dlg(this, m_rows, m_strCaption);
+        dlg.DoModal();
+    } else {
+        CDlgGraphP dlg(this, m_rows, m_strCaption);
+        dlg.DoModal();
+    }
+}
+
+void CListPage::OnBnClickedButtonCsv() { exportCsv(false); }
+
+void CListPage::OnMenuCsv() { exportCsv(true); }
+
+void CListPage::exportCsv(bool selectedOnly)
+{
+    QList<int> selected;
+    for (int i = m_list->GetNextItem(-1, LVNI_SELECTED); i >= 0; i = m_list->GetNextItem(i, LVNI_SELECTED))
+        selected << i;
+    if (selectedOnly && selected.isEmpty())
+        return;
+    QString name;
+    QStringList header;
+    if (selectedOnly) {
+        name = QStringLiteral("%1-%2件選択").arg(m_spec.listTitle).arg(selected.size());
+        header << m_spec.listTitle << QStringLiteral("%1中 - %2件選択").arg(m_strCaption).arg(selected.size());
+    } else {
+        name = m_spec.csvPrefix + QString(m_strCaption).remove(QChar(0x3000));
+        header << name;
+        if (m_spec.totals == ListTotalsKind::Invoice)
+            header << QStringLiteral("請求金額 %1　　　入金額 %2　　　値引 %3　　　売掛 %4")
+                          .arg(m_totals.value(0), m_totals.value(1), m_totals.value(2), m_totals.value(3));
+        else if (m_spec.totals == ListTotalsKind::Receipt)
+            header << QStringLiteral("領収金額合計   %1").arg(m_totals.value(0));
+        else if (m_spec.totals == ListTotalsKind::Estimate ||
+                 (m_spec.totals == ListTotalsKind::Single && isItemShown(IDC_LIST_TOTAL)))
+            header << m_totals.value(0);
+    }
+    // The proposed name is a file name: a search text cannot make it a path.
+    static const QString kNotInName = QStringLiteral("/\\:*?\"<>|");
+    for (QChar &c : name) {
+        if (kNotInName.contains(c) || c.unicode() < 0x20)
+            c = u'_';
+    }
+    const QString path = platform::getFileName({true, QString(), QString(), name, QStringLiteral("csv"),
+                                                QStringLiteral("CSV File(*.csv)|*.csv||"), true, false, this});
+    if (path.isEmpty())
+        return;
+    const bool costHidden = displaySettings().genka == 1;
+    const int skip1 = costHidden ? m_spec.costColumns[0] : -1;
+    const int skip2 = costHidden ? m_spec.costColumns[1] : -1;
+    const CsvTable table = csvTableOf(*m_list);
+    const bool ok = selectedOnly ? exportListCsvSelect(table, selected, path, header, skip1, skip2)
+                                 : exportListCsv(table, path, header, skip1, skip2);
+    if (ok)
+        MessageBoxEx(QStringLiteral("%1\n\n以上の場所に、CSVファイルを生成しました。").arg(path),
+                     QStringLiteral("CSV生成完了"), MB_OK | MB_ICONINFORMATION);
+    else
+        MessageBoxEx(QStringLiteral("失敗\nCSVファイルを生成出来ませんでした！"), kAppTitle, MB_OK);
 }

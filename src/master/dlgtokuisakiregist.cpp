@@ -286,20 +286,20 @@ void CDlgTokuisakiRegist::contextMenu()
         return;
     resources::MenuResource menu;
     QString error;
-    if (!resources::loadMenuResource(IDR_LISTPOPUP, &menu, &error) || menu.entries.isEmpty())
+    if (!resources::loadMenuResource(IDR_LIST_POPUP, &menu, &error) || menu.entries.isEmpty())
         return;
     QList<PopupMenuItem> items;
     for (const resources::MenuEntry &e : menu.entries.first().children)
         items << (e.type == resources::MenuEntry::Separator ? PopupMenuItem::separator()
                                                             : PopupMenuItem{e.id, e.text, !e.grayed});
     switch (TrackPopupMenu(items, QCursor::pos(), this)) {
-    case ID_LIST_EDIT:
+    case ID_LIST_MENU_EDIT:
         OnBnClickedButtonEdit();
         break;
-    case ID_LIST_DELETE:
+    case ID_LIST_MENU_DELETE:
         OnBnClickedButtonDelete();
         break;
-    case ID_LIST_CSV:
+    case ID_LIST_MENU_CSV:
         writeCsvFile();
         break;
     default:

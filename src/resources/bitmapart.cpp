@@ -429,6 +429,114 @@ void drawUnitIcon(QPainter &p, QSizeF s)
     }
 }
 
+void drawNewList(QPainter &p, QSizeF s)
+{
+    useGrid(p, s, 16, 16);
+    p.setPen(QPen(QColor(60, 90, 70), 1));
+    p.setBrush(QColor(255, 255, 255));
+    p.drawRect(QRectF(1.5, 2.5, 13, 11));
+    p.fillRect(QRectF(2, 3, 12, 3), QColor(60, 170, 80));
+    for (qreal y : {8.5, 11.0})
+        p.drawLine(QPointF(2, y), QPointF(14, y));
+    for (qreal x : {6.5, 10.5})
+        p.drawLine(QPointF(x, 6), QPointF(x, 13.5));
+}
+
+void drawEditForm(QPainter &p, QSizeF s)
+{
+    useGrid(p, s, 15, 15);
+    p.setPen(QPen(QColor(70, 80, 110), 1));
+    p.setBrush(QColor(250, 250, 245));
+    p.drawRect(QRectF(1.5, 1.5, 9, 12));
+    for (qreal y : {4.5, 7.0, 9.5})
+        p.drawLine(QPointF(3, y), QPointF(9, y));
+    p.setPen(roundPen(QColor(200, 120, 20), 2.2));
+    p.drawLine(QPointF(13.2, 4.5), QPointF(7.5, 11.5));
+    p.setPen(roundPen(QColor(60, 60, 60), 1.2));
+    p.drawLine(QPointF(7.5, 11.5), QPointF(6.8, 13));
+}
+
+void drawPlayRight(QPainter &p, QSizeF s)
+{
+    useGrid(p, s, 7, 11);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(40, 160, 60));
+    p.drawPolygon(QPolygonF({QPointF(1, 1), QPointF(6.5, 5.5), QPointF(1, 10)}));
+}
+
+void drawBarChart(QPainter &p, QSizeF s)
+{
+    useGrid(p, s, 16, 16);
+    p.setPen(QPen(QColor(50, 50, 50), 1));
+    p.drawLine(QPointF(1.5, 1), QPointF(1.5, 14.5));
+    p.drawLine(QPointF(1.5, 14.5), QPointF(15, 14.5));
+    p.setPen(Qt::NoPen);
+    p.fillRect(QRectF(3, 8, 3, 6), QColor(0, 170, 170));
+    p.fillRect(QRectF(7, 4, 3, 10), QColor(0, 170, 170));
+    p.fillRect(QRectF(11, 6, 3, 8), QColor(220, 200, 0));
+}
+
+void drawPrinter(QPainter &p, QSizeF s)
+{
+    useGrid(p, s, 17, 15);
+    p.setPen(QPen(QColor(60, 60, 70), 1));
+    p.setBrush(QColor(255, 255, 255));
+    p.drawRect(QRectF(4.5, 1.5, 8, 5));
+    p.setBrush(QColor(150, 160, 175));
+    p.drawRoundedRect(QRectF(1.5, 6.5, 14, 5), 1, 1);
+    p.setBrush(QColor(255, 255, 255));
+    p.drawRect(QRectF(4.5, 10.5, 8, 3));
+}
+
+void drawBin(QPainter &p, QSizeF s)
+{
+    useGrid(p, s, 12, 15);
+    p.setPen(QPen(QColor(60, 70, 80), 1));
+    p.setBrush(QColor(170, 180, 190));
+    p.drawRect(QRectF(1, 3.5, 10, 1.5));
+    p.drawRect(QRectF(4.5, 1.5, 3, 2));
+    p.setBrush(QColor(205, 212, 220));
+    p.drawPolygon(QPolygonF({QPointF(2, 5.5), QPointF(10, 5.5), QPointF(9.2, 14), QPointF(2.8, 14)}));
+    for (qreal x : {4.5, 6.0, 7.5})
+        p.drawLine(QPointF(x, 7), QPointF(x, 12.5));
+}
+
+void drawSync(QPainter &p, QSizeF s)
+{
+    useGrid(p, s, 16, 16);
+    p.setPen(roundPen(QColor(30, 90, 200), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(2.5, 2.5, 11, 11), 60 * 16, 280 * 16);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(30, 90, 200));
+    p.drawPolygon(QPolygonF({QPointF(9, 0.5), QPointF(13.5, 3.2), QPointF(9, 6)}));
+}
+
+void drawWorkers(QPainter &p, QSizeF s)
+{
+    // The words 作業者あり in gold on a pale ground: documents of the list are held.
+    p.fillRect(QRectF(QPointF(0, 0), s), QColor(255, 250, 225));
+    p.setPen(QPen(QColor(200, 160, 40), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(0.5, 0.5, s.width() - 1, s.height() - 1));
+    QFont f(QStringLiteral("IPAGothic"));
+    f.setFamilies({QStringLiteral("IPAGothic"), QStringLiteral("IPAPGothic")});
+    f.setPixelSize(qMax(6, int(s.height() * 0.62)));
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(QColor(190, 140, 0));
+    p.drawText(QRectF(QPointF(0, 0), s), Qt::AlignCenter, QStringLiteral("作業者あり"));
+}
+
+void drawRangeArrow(QPainter &p, QSizeF s)
+{
+    useGrid(p, s, 20, 12);
+    p.setPen(roundPen(QColor(40, 110, 60), 1.6));
+    p.drawLine(QPointF(2, 6), QPointF(17, 6));
+    p.drawLine(QPointF(13, 2.5), QPointF(17, 6));
+    p.drawLine(QPointF(13, 9.5), QPointF(17, 6));
+}
+
 void drawSplash(QPainter &p, QSizeF s)
 {
     useGrid(p, s, 480, 160);

@@ -26,6 +26,15 @@ void drawReload(QPainter &p, QSizeF s);        // 291 reads the catalogue again
 void drawZoom(QPainter &p, QSizeF s);       // 257 the previews' zoom: a magnifier over a page
 void drawPdf(QPainter &p, QSizeF s);        // 286 "PDF": a page with a red band
 void drawWorking(QPainter &p, QSizeF s);    // 304 "作業中": the document is held elsewhere
+void drawNewList(QPainter &p, QSizeF s);    // 262 "新規作成" of the lists: a table grid
+void drawEditForm(QPainter &p, QSizeF s);   // 264 "編集": a form with a pencil
+void drawPlayRight(QPainter &p, QSizeF s);  // 265 "リセット": a green triangle
+void drawBarChart(QPainter &p, QSizeF s);   // 259 "売上": a bar chart
+void drawPrinter(QPainter &p, QSizeF s);    // 246 "ﾌﾟﾚﾋﾞｭｰ": a printer
+void drawBin(QPainter &p, QSizeF s);        // 247 delete: a waste bin
+void drawSync(QPainter &p, QSizeF s);       // 291 "同期": a circular arrow
+void drawWorkers(QPainter &p, QSizeF s);    // 303 "作業者あり": documents of the list are held
+void drawRangeArrow(QPainter &p, QSizeF s); // 337 between the two ends of a range
 void drawSplash(QPainter &p, QSizeF s);     // 207 the splash picture
 void drawAppIcon(QPainter &p, QSizeF s);    // icon 128
 void drawUnitIcon(QPainter &p, QSizeF s);   // icon 308: the unit editor (a ruler)

@@ -43,6 +43,15 @@ const BitmapInfo kBitmaps[] = {
     {286, QSize(14, 16), kCyan, art::drawPdf},
     {291, QSize(16, 16), kMagenta, art::drawReload},
     {304, QSize(60, 18), 0, art::drawWorking},
+    {246, QSize(17, 15), kMagenta, art::drawPrinter},
+    {247, QSize(12, 15), kCyan, art::drawBin},
+    {259, QSize(16, 16), kCyan, art::drawBarChart},
+    {262, QSize(16, 16), kMagenta, art::drawNewList},
+    {264, QSize(15, 15), kMagenta, art::drawEditForm},
+    {265, QSize(7, 11), kMagenta, art::drawPlayRight},
+    {291, QSize(16, 16), kMagenta, art::drawSync},
+    {303, QSize(73, 20), 0, art::drawWorkers},
+    {337, QSize(20, 12), 0, art::drawRangeArrow},
 };
 
 struct IconInfo {

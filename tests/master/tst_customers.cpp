@@ -282,7 +282,7 @@ void CustomersTest::registerListsSearchesAndDeletes()
 
         // Delete through the context menu; the answer No keeps it.
         select(list, 1);
-        dialogs.menuAnswers << ID_LIST_DELETE << ID_LIST_DELETE;
+        dialogs.menuAnswers << ID_LIST_MENU_DELETE << ID_LIST_MENU_DELETE;
         boxes.answer(IDNO).answer(IDYES);
         clickRow(list, 1, Qt::RightButton);
         QCOMPARE(list.GetItemCount(), 3);

@@ -1,0 +1,355 @@
+// A list page as a user meets it: a year shown with its totals and held
+// rows, a load that fails, sorting by the header, the context menu, the
+// search dialog, deleting a row and the CSV file read back by ICU.
+#include "helper_lists.h"
+
+#include "controls/colorlist.h"
+#include "lists/dlggraph.h"
+#include "lists/dlgsearch.h"
+#include "lists/listpage.h"
+#include "platform/win/dialogseam.h"
+#include "resources/ids/listpage.h"
+#include "resources/ids/menu277.h"
+#include "resources/ids/searchdialogs.h"
+#include "store/filelock.h"
+#include "store/lan.h"
+#include "testsupport.h"
+
+#include <QComboBox>
+#include <QtTest>
+
+#include <unicode/ucnv.h>
+
+namespace {
+
+// Windows-31J bytes to text, by ICU rather than by the program's codec.
+QString decodeWindows31j(const QByteArray &bytes)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter *conv = ucnv_open("windows-31j", &status);
+    if (U_FAILURE(status))
+        return QString();
+    QList<UChar> out(bytes.size() * 2 + 1);
+    const int32_t n =
+        ucnv_toUChars(conv, out.data(), int32_t(out.size()), bytes.constData(), int32_t(bytes.size()), &status);
+    ucnv_close(conv);
+    return U_FAILURE(status) ? QString() : QString(reinterpret_cast<const QChar *>(out.constData()), n);
+}
+
+// Lines of quoted fields, each field followed by a comma (title and rows) or
+// alone (header lines).
+QList<QStringList> readCsv(const QString &text)
+{
+    QList<QStringList> rows;
+    QStringList lines = text.split(QStringLiteral("\r\n"));
+    lines.removeLast();
+    for (const QString &line : lines) {
+        QStringList fields;
+        int i = 0;
+        while (i < line.size()) {
+            if (line.at(i) != u'"')
+                return {};
+            QString f;
+            ++i;
+            for (; i < line.size(); ++i) {
+                if (line.at(i) == u'"') {
+                    if (i + 1 < line.size() && line.at(i + 1) == u'"') {
+                        f += u'"';
+                        ++i;
+                        continue;
+                    }
+                    break;
+                }
+                f += line.at(i);
+            }
+            ++i;   // the closing quote
+            fields << f;
+            if (i < line.size() && line.at(i) == u',')
+                ++i;
+        }
+        rows << fields;
+    }
+    return rows;
+}
+
+const platform::PauseSeam::Installer kNoPauses([](int) {});
+
+struct Page {
+    QWidget parent;
+    CDlgMgSeikyuE page;
+    Page()
+    {
+        page.Create(&parent);
+        page.resize(1000, 600);
+    }
+    void show(const QString &year)
+    {
+        page.m_strYear = year;
+        page.setVisible(true);
+        page.OnShowWindow(true);
+    }
+    void select(std::initializer_list<int> rows)
+    {
+        for (int r : rows)
+            page.list()->SetItemState(r, LVIS_SELECTED, LVIS_SELECTED);
+    }
+};
+
+QStringList invoiceFixture()
+{
+    InvoiceLine a{QStringLiteral("S24-051203")};
+    a.amount = QStringLiteral("5,000,000,000");   // beyond 32 bits
+    a.tax = QStringLiteral("0");
+    InvoiceLine b{QStringLiteral("S24-051202")};
+    b.customer = QStringLiteral("\"引用\"商会");
+    b.received = QStringLiteral("11,000");
+    InvoiceLine c{QStringLiteral("S24-041101")};
+    c.date = QStringLiteral("04月11日");
+    c.submit = QStringLiteral("提出済");
+    return {a.line(), QString(), b.line(), c.line()};
+}
+
+} // namespace
+
+class TestListPage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void showsTheYearWithTotalsAndHeldRows();
+    void aFailedLoadEmptiesThePage();
+    void sortsByTheHeader();
+    void contextMenu();
+    void searchDialogRunsTheSearch();
+    void deletesTheSelectedRow();
+    void csvOfAllAndOfSelectedRows();
+    void screenshots();
+};
+
+void TestListPage::showsTheYearWithTotalsAndHeldRows()
+{
+    TestStore store;
+    writeIndex(docKind(u'S'), "2024", invoiceFixture());
+    writeIndex(docKind(u'S'), "2023", {});
+    // Another computer has S24-051202 open.
+    store.becomeComputer(QStringLiteral("PC2"), true);
+    QString holder;
+    QVERIFY(!LAN_LogIn(u'S', "2024", "S24-051202", {}, {}, &holder));
+    store.becomeComputer(QStringLiteral("PC1"));
+
+    Page p;
+    p.show("2024");
+    CListPage &page = p.page;
+    QCOMPARE(page.list()->GetItemCount(), 3);   // the row after the empty line is listed
+    QCOMPARE(page.itemText(IDC_LIST_CAPTION), QStringLiteral("2024(令和6)年度  全データ 3件"));
+    QCOMPARE(page.itemText(IDC_LIST_TOTAL), QStringLiteral("5,000,022,000円"));
+    QCOMPARE(page.itemText(IDC_LIST_RECEIVED), QStringLiteral("11,000円"));
+    QCOMPARE(page.itemText(IDC_LIST_OPEN), QStringLiteral("5,000,011,000円"));
+    QCOMPARE(page.list()->GetItemText(0, 0), QStringLiteral("3"));
+    QCOMPARE(page.list()->GetItemText(0, 6), QStringLiteral("5,000,000,000"));
+    // Exactly the held row is marked, and the indicator tells it.
+    QVERIFY(!page.list()->isKeyRow(0));
+    QVERIFY(page.list()->isKeyRow(1));
+    QVERIFY(!page.list()->isKeyRow(2));
+    QVERIFY(page.isItemShown(IDC_LIST_WORKERS));
+    QCOMPARE(page.m_arLockLines.size(), 1);
+    auto *combo = page.itemAs<QComboBox>(IDC_YEAR_COMBO);
+    QCOMPARE(combo->count(), 2);
+    QCOMPARE(combo->currentText(), QStringLiteral("2024"));
+    QVERIFY(!page.isItemEnabled(IDC_LIST_RESET));
+}
+
+void TestListPage::aFailedLoadEmptiesThePage()
+{
+    TestStore store;
+    const QString inx = writeIndex(docKind(u'S'), "2024", invoiceFixture());
+    writeIndex(docKind(u'S'), "2023", {InvoiceLine{QStringLiteral("S23-1")}.line()});
+    Page p;
+    p.show("2023");
+    QCOMPARE(p.page.list()->GetItemCount(), 1);
+    QVERIFY(QDir().mkdir(getLockPath(inx)));   // another computer reads 2024 beyond the retries
+    ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK);
+    auto *combo = p.page.itemAs<QComboBox>(IDC_YEAR_COMBO);
+    combo->setCurrentIndex(combo->findText("2024"));
+    p.page.OnCbnSelchangeComboYear();
+    // One box; nothing of 2023 is left on the page.
+    QCOMPARE(boxes.captions(), QStringList{"ファイルロック"});
+    QCOMPARE(p.page.list()->GetItemCount(), 0);
+    QVERIFY(p.page.itemText(IDC_LIST_CAPTION).startsWith(QStringLiteral("2024")));
+    QCOMPARE(p.page.itemText(IDC_LIST_TOTAL), QStringLiteral("0円"));
+}
+
+void TestListPage::sortsByTheHeader()
+{
+    TestStore store;
+    writeIndex(docKind(u'S'), "2024", invoiceFixture());
+    Page p;
+    p.show("2024");
+    CListPage &page = p.page;
+    CListPage::sortDirection(u'S') = 0;
+    CHeaderCtrl *header = page.list()->GetHeaderCtrl();
+    page.sortList(6);   // 請求金額 ascending
+    QCOMPARE(header->GetItemText(6), QStringLiteral("▲請求金額"));
+    QCOMPARE(page.list()->GetItemText(2, 6), QStringLiteral("5,000,000,000"));
+    QCOMPARE(page.list()->GetItemText(0, 0), QStringLiteral("3"));
+    page.sortList(3);   // the next sort goes the other way, on any column
+    QCOMPARE(header->GetItemText(6), QStringLiteral("請求金額"));
+    QCOMPARE(header->GetItemText(3), QStringLiteral("▼得意先名"));
+    page.sortList(-1);  // the same column, the same direction again
+    QCOMPARE(header->GetItemText(3), QStringLiteral("▼得意先名"));
+    QCOMPARE(CListPage::sortDirection(u'S'), 0);
+}
+
+void TestListPage::contextMenu()
+{
+    TestStore store;
+    writeIndex(docKind(u'S'), "2024", invoiceFixture());
+    Page p;
+    p.show("2024");
+    platform::ScriptedDialogs dialogs;
+    p.page.OnNMRClickList();   // nothing selected: no menu
+    QCOMPARE(dialogs.menuRequests.size(), 0);
+    p.select({0, 2});
+    p.page.OnNMRClickList();
+    QCOMPARE(dialogs.menuRequests.size(), 1);
+    QList<bool> enabled;
+    for (const PopupMenuItem &i : dialogs.menuRequests.at(0).items) {
+        if (!i.isSeparator())
+            enabled << i.enabled;
+    }
+    QCOMPARE(enabled, (QList<bool>{false, false, true}));
+}
+
+void TestListPage::searchDialogRunsTheSearch()
+{
+    TestStore store;
+    writeIndex(docKind(u'S'), "2024", invoiceFixture());
+    Page p;
+    p.show("2024");
+    platform::ScriptedDialogs dialogs;
+    dialogs.expect<CDlgSearch>([](CDlgSearch &d) {
+        d.itemAs<QComboBox>(IDC_SEARCH_FROM_YEAR)->setCurrentText("2024");
+        d.itemAs<QComboBox>(IDC_SEARCH_FROM_MONTH)->setCurrentText("4");
+        d.itemAs<QComboBox>(IDC_SEARCH_TO_YEAR)->setCurrentText("2024");
+        d.itemAs<QComboBox>(IDC_SEARCH_TO_MONTH)->setCurrentText("5");
+        d.checkRadio(IDC_FIELD_CUSTOMER, 0);
+        d.setItemText(IDC_SEARCH_TEXT, QStringLiteral("商 会"));
+        d.pressButton(IDOK);
+    });
+    p.page.OnBnClickedButtonSearch();
+    QCOMPARE(p.page.list()->GetItemCount(), 1);
+    QCOMPARE(p.page.itemText(IDC_LIST_CAPTION),
+             QStringLiteral("2024年4月～2024年5月 円～円  得意先名→ [ 商会 ]  抽出 1件"));
+    QVERIFY(p.page.m_bSearched);
+    QVERIFY(p.page.isItemEnabled(IDC_LIST_RESET));
+    // The period is kept for the next start, the empty amounts as empty.
+    QCOMPARE(GetProfileString(kSecKenin, "search"), QStringLiteral("2024/4/2024/5/0//"));
+    // 同期 repeats the search.
+    p.page.OnBnClickedButtonSync();
+    QCOMPARE(p.page.list()->GetItemCount(), 1);
+    QVERIFY(p.page.m_bSearched);
+}
+
+void TestListPage::deletesTheSelectedRow()
+{
+    TestStore store;
+    const QString inx = writeIndex(docKind(u'S'), "2024", invoiceFixture());
+    Page p;
+    p.show("2024");
+    ScriptedMessageBoxes boxes;
+    p.page.OnBnClickedButtonDelete();   // nothing selected: nothing asked
+    QCOMPARE(boxes.boxes.size(), 0);
+    p.select({1, 2});                   // the topmost selected row goes
+    boxes.answer(IDYES);
+    p.page.OnBnClickedButtonDelete();
+    QCOMPARE(boxes.captions(), QStringList{"削除"});
+    QCOMPARE(p.page.list()->GetItemCount(), 2);
+    const QString stored = decodeWindows31j(TestStore::readBytes(inx));
+    QVERIFY(!stored.contains(QStringLiteral("S24-051202")));
+    QVERIFY(stored.contains(QStringLiteral("S24-041101")));
+}
+
+void TestListPage::csvOfAllAndOfSelectedRows()
+{
+    TestStore store;
+    writeIndex(docKind(u'S'), "2024", invoiceFixture());
+    Page p;
+    p.show("2024");
+    platform::ScriptedDialogs dialogs;
+    ScriptedMessageBoxes boxes;
+    const QString all = store.path("all.csv"), some = store.path("some.csv");
+    dialogs.fileAnswers << all << some;
+    boxes.answer(IDOK, 2);
+    p.page.OnBnClickedButtonCsv();
+    QCOMPARE(dialogs.fileRequests.value(0).fileName,
+             QStringLiteral("請求書 2024(令和6)年度  全データ 3件"));
+    QList<QStringList> csv = readCsv(decodeWindows31j(TestStore::readBytes(all)));
+    QCOMPARE(csv.size(), 3 + 1 + 3);
+    QCOMPARE(csv.at(0), QStringList{"請求書 2024(令和6)年度  全データ 3件"});
+    QCOMPARE(csv.at(1), QStringList{"請求金額 5,000,022,000円　　　入金額 11,000円　　　値引 0円　　　売掛 5,000,011,000円"});
+    QCOMPARE(csv.at(2), QStringList{"以下、リスト表示"});
+    QCOMPARE(csv.at(3).size(), 16);
+    QCOMPARE(csv.at(5).at(2), QStringLiteral("\"引用\"商会"));
+    QCOMPARE(csv.at(4).at(5), QStringLiteral("5,000,000,000"));
+
+    p.select({2});
+    p.page.OnMenuCsv();
+    QCOMPARE(dialogs.fileRequests.value(1).fileName, QStringLiteral("請求書リスト-1件選択"));
+    csv = readCsv(decodeWindows31j(TestStore::readBytes(some)));
+    QCOMPARE(csv.at(1), QStringList{"2024(令和6)年度  全データ 3件中 - 1件選択"});
+    QCOMPARE(csv.size(), 2 + 1 + 1 + 1);
+    QCOMPARE(boxes.captions(), (QStringList{"CSV生成完了", "CSV生成完了"}));
+}
+
+// Under a display (SOLBECK_SCREENSHOTS=<folder>): a page with a search
+// result and the graph, saved as pictures to look at.
+void TestListPage::screenshots()
+{
+    const QString folder = qEnvironmentVariable("SOLBECK_SCREENSHOTS");
+    if (folder.isEmpty())
+        QSKIP("SOLBECK_SCREENSHOTS not set");
+    TestStore store;
+    QStringList y24 = invoiceFixture();
+    for (int m = 1; m <= 12; ++m) {
+        InvoiceLine l{QStringLiteral("S24-%1").arg(m, 2, 10, QLatin1Char('0'))};
+        l.date = QStringLiteral("%1月10日").arg(m, 2, 10, QLatin1Char('0'));
+        l.amount = QString::number(100000 * m + 50000 * (m % 3));
+        l.tax = QString::number(10000 * m);
+        l.cost = QStringLiteral("%1#0#0#0").arg(60000 * m);
+        y24 << l.line();
+    }
+    writeIndex(docKind(u'S'), "2024", y24);
+    Page p;
+    p.parent.resize(1200, 640);
+    p.page.resize(1200, 640);
+    p.parent.show();
+    p.show("2024");
+    platform::ScriptedDialogs dialogs;
+    dialogs.expect<CDlgSearch>([&](CDlgSearch &d) {
+        d.show();
+        QTest::qWait(200);
+        d.grab().save(folder + "/search-dialog.png");
+        d.itemAs<QComboBox>(IDC_SEARCH_FROM_YEAR)->setCurrentText("2024");
+        d.itemAs<QComboBox>(IDC_SEARCH_FROM_MONTH)->setCurrentText("1");
+        d.itemAs<QComboBox>(IDC_SEARCH_TO_YEAR)->setCurrentText("2024");
+        d.itemAs<QComboBox>(IDC_SEARCH_TO_MONTH)->setCurrentText("12");
+        d.checkRadio(IDC_FIELD_CUSTOMER, 0);
+        d.setItemText(IDC_SEARCH_TEXT, QStringLiteral("山田"));
+        d.pressButton(IDOK);
+    });
+    p.page.OnBnClickedButtonSearch();
+    p.select({1});
+    QTest::qWait(200);
+    p.page.grab().save(folder + "/list-search.png");
+    ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK);
+    dialogs.expect<CDlgGraph>([&](CDlgGraph &d) {
+        d.show();
+        QTest::qWait(200);
+        d.grab().save(folder + "/graph.png");
+    });
+    p.page.OnBnClickedButtonGraph();
+}
+
+QTEST_MAIN(TestListPage)
+#include "tst_listpage.moc"
