@@ -188,6 +188,17 @@ bool CDlgGraph::OnInitDialog()
     CDialogBase::OnInitDialog();
     setBackgroundColor(QColor(255, 255, 230));
     setIcon(128);
+    // The graph is laid out in pixels down to its legend (y 412) and the
+    // lowest value labels: the window keeps room for them whatever the
+    // font makes of the template's units, with 閉じる in its corner.
+    const QSize need(std::max(width(), 790), std::max(height(), 452));
+    if (need != size()) {
+        const QRect close = itemRect(IDOK);
+        const int right = width() - close.right(), bottom = height() - close.bottom();
+        MoveWindow(QRect(pos(), need));
+        moveItem(IDOK, QRect(QPoint(need.width() - right - close.width() + 1, need.height() - bottom - close.height() + 1),
+                             close.size()));
+    }
     return true;
 }
 

@@ -175,16 +175,21 @@ QString searchCaption(const ListKindSpec &spec, const SearchCondition &c, int co
     readPeriodEnd(c.m_strFrom, fy, fm);
     readPeriodEnd(c.m_strTo, ty, tm);
     const QString period = QStringLiteral("%1年%2月～%3年%4月").arg(fy).arg(fm).arg(ty).arg(tm);
-    const QString amounts = QStringLiteral("%1円～%2円").arg(c.m_strPriceFrom, c.m_strPriceTo);
+    // An amount edit left empty bounds nothing: the caption names only the bounds given.
+    const QString lower = c.m_strPriceFrom.trimmed(), upper = c.m_strPriceTo.trimmed();
+    QString amounts;
+    if (!lower.isEmpty() || !upper.isEmpty())
+        amounts = (lower.isEmpty() ? QString() : lower + QStringLiteral("円")) + QStringLiteral("～") +
+                  (upper.isEmpty() ? QString() : upper + QStringLiteral("円"));
+    const QString tail = amounts.isEmpty() ? QString() : u' ' + amounts;
     if (c.m_iSearchCol == -2)
-        return QStringLiteral("%1 %2  %3  %4件").arg(period, amounts, c.m_strSearchItem, n);
+        return QStringLiteral("%1%2  %3  %4件").arg(period, tail, c.m_strSearchItem, n);
     if (c.m_iSearchCol == 3)
-        return QStringLiteral("%1年～%2年 %3  %4→ [ %5 ]  抽出 %6件")
-            .arg(QString::number(fy), QString::number(ty), amounts, c.m_strSearchItem, c.m_strSearch, n);
+        return QStringLiteral("%1年～%2年%3  %4→ [ %5 ]  抽出 %6件")
+            .arg(QString::number(fy), QString::number(ty), tail, c.m_strSearchItem, c.m_strSearch, n);
     if (c.m_bSearchExact)
-        return QStringLiteral("%1 %2（完全一致） %3→ [ %4 ]  抽出 %5件")
-            .arg(period, amounts, c.m_strSearchItem, c.m_strSearch, n);
-    return QStringLiteral("%1 %2  %3→ [ %4 ]  抽出 %5件").arg(period, amounts, c.m_strSearchItem, c.m_strSearch, n);
+        return QStringLiteral("%1%2（完全一致） %3→ [ %4 ]  抽出 %5件").arg(period, tail, c.m_strSearchItem, c.m_strSearch, n);
+    return QStringLiteral("%1%2  %3→ [ %4 ]  抽出 %5件").arg(period, tail, c.m_strSearchItem, c.m_strSearch, n);
 }
 
 int searchFieldIndex(const ListKindSpec &spec, int column)

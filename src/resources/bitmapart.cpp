@@ -530,6 +530,8 @@ void drawWorkers(QPainter &p, QSizeF s)
 
 void drawRangeArrow(QPainter &p, QSizeF s)
 {
+    // On the search dialog's own green.
+    p.fillRect(QRectF(QPointF(0, 0), s), QColor(200, 220, 200));
     useGrid(p, s, 20, 12);
     p.setPen(roundPen(QColor(40, 110, 60), 1.6));
     p.drawLine(QPointF(2, 6), QPointF(17, 6));

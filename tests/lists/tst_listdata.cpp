@@ -228,10 +228,12 @@ void TestListData::search()
         numbers << r.number();
     QCOMPARE(numbers, found);
     QVERIFY(run.unreadYears.isEmpty());
+    if (QTest::currentDataTag() == QLatin1String("lower bound only"))
+        QCOMPARE(searchCaption(spec, c, 2), QStringLiteral("2023年1月～2024年12月 150,000円～  指定期間発行  2件"));
     if (text.endsWith(QStringLiteral("全日"))) {
         // The whole month is no exact match; the caption names the years only.
         QCOMPARE(c.m_bSearchExact, 0);
-        QCOMPARE(searchCaption(spec, c, 1), QStringLiteral("2023年～2024年 円～円  発行日→ [ 01月全日 ]  抽出 1件"));
+        QCOMPARE(searchCaption(spec, c, 1), QStringLiteral("2023年～2024年  発行日→ [ 01月全日 ]  抽出 1件"));
     }
 }
 

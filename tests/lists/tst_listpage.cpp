@@ -239,7 +239,7 @@ void TestListPage::searchDialogRunsTheSearch()
     p.page.OnBnClickedButtonSearch();
     QCOMPARE(p.page.list()->GetItemCount(), 1);
     QCOMPARE(p.page.itemText(IDC_LIST_CAPTION),
-             QStringLiteral("2024年4月～2024年5月 円～円  得意先名→ [ 商会 ]  抽出 1件"));
+             QStringLiteral("2024年4月～2024年5月  得意先名→ [ 商会 ]  抽出 1件"));
     QVERIFY(p.page.m_bSearched);
     QVERIFY(p.page.isItemEnabled(IDC_LIST_RESET));
     // The period is kept for the next start, the empty amounts as empty.
@@ -309,7 +309,7 @@ void TestListPage::screenshots()
     if (folder.isEmpty())
         QSKIP("SOLBECK_SCREENSHOTS not set");
     TestStore store;
-    QStringList y24 = invoiceFixture();
+    QStringList y24 = invoiceFixture().mid(2);
     for (int m = 1; m <= 12; ++m) {
         InvoiceLine l{QStringLiteral("S24-%1").arg(m, 2, 10, QLatin1Char('0'))};
         l.date = QStringLiteral("%1月10日").arg(m, 2, 10, QLatin1Char('0'));
