@@ -27,7 +27,11 @@ CChildView::CChildView(QWidget *parent) : QWidget(parent)
         return openDocument(kind, year, number);
     };
     host.newDocument = [this](const DocKind &kind) {
-        editorPage(kind.editorPage)->newDocument(true, true);
+        CEditorPage *editor = editorPage(kind.editorPage);
+        // Nothing unsaved in the editor is dropped without its question.
+        if (!editor->askSave())
+            return;
+        editor->newDocument(true, true);
         showPage(kind.editorPage, true);
     };
     host.showWorkers = [this](const QStringList &lines, QChar mode) {

@@ -91,6 +91,33 @@ void placeAt(CDialogBase *picker, const QPoint &at, bool centred)
     picker->MoveWindow(QRect(topLeft, size));
 }
 
+// What both search dialogs set up alike: the bitmap buttons, the search text
+// with its assist click, the field, text and check-box bindings, and what a
+// check box does when it is clicked.
+void setUpSearchDialog(CDialogBase *d, int *item, QString *text, int *exact, int *assist,
+                       std::function<bool(const QPoint &)> onAssist, std::function<void()> onCheck)
+{
+    d->replaceItem<CSXButton>(IDOK)->SetBitmap(240, 16, 15, QColor(255, 255, 0), true);
+    d->replaceItem<CSXButton>(IDCANCEL)->SetBitmap(270, 12, 14, QColor(0, 255, 255), true);
+    d->replaceItem<CMyEditSwitch>(IDC_SEARCH_TEXT)->m_onAssistClick = std::move(onAssist);
+    d->bindRadio(IDC_FIELD_CUSTOMER, item);
+    d->bindText(IDC_SEARCH_TEXT, text);
+    d->bindCheck(IDC_SEARCH_EXACT, exact);
+    d->bindCheck(IDC_SEARCH_ASSIST, assist);
+    for (int id : {IDC_SEARCH_EXACT, IDC_SEARCH_ASSIST})
+        d->onCommand(id, onCheck);
+}
+
+// Colours and place of a search dialog as it opens.
+void openSearchDialog(CDialogBase *d, const QColor &statics, bool statement)
+{
+    d->setBackgroundColor(QColor(200, 220, 200));
+    d->setStaticTextColor(statics);
+    const QRect desk = platform::desktopRect();
+    d->MoveWindow(QRect(QPoint(desk.left() + (desk.width() - d->width()) / 3, desk.top() + 20), d->size()));
+    styleChecks(d, statement);
+}
+
 } // namespace
 
 // ===========================================================================
@@ -109,22 +136,15 @@ void CMyEditSwitch::mousePressEvent(QMouseEvent *e)
 
 CDlgSearch::CDlgSearch(QWidget *parent) : CDialogBase(IDD_SEARCH, parent)
 {
-    replaceItem<CSXButton>(IDOK)->SetBitmap(240, 16, 15, QColor(255, 255, 0), true);
-    replaceItem<CSXButton>(IDCANCEL)->SetBitmap(270, 12, 14, QColor(0, 255, 255), true);
-    auto *edit = replaceItem<CMyEditSwitch>(IDC_SEARCH_TEXT);
-    edit->m_onAssistClick = [this](const QPoint &p) { return assistClick(p); };
-    bindRadio(IDC_FIELD_CUSTOMER, &m_nItem);
-    bindText(IDC_SEARCH_TEXT, &m_strText);
-    bindText(IDC_SEARCH_LABEL, &m_strLabel);
-    bindCheck(IDC_SEARCH_EXACT, &m_bExact);
-    bindCheck(IDC_SEARCH_ASSIST, &m_bAssist);
-    for (int i = 0; i < 13; ++i)
-        onCommand(kFieldRadios[i], [this, i] { OnFieldClicked(i); });
-    for (int id : {IDC_SEARCH_EXACT, IDC_SEARCH_ASSIST})
-        onCommand(id, [this] {
+    setUpSearchDialog(
+        this, &m_nItem, &m_strText, &m_bExact, &m_bAssist, [this](const QPoint &p) { return assistClick(p); },
+        [this] {
             styleChecks(this, false);
             setSearchLabel(true);
         });
+    bindText(IDC_SEARCH_LABEL, &m_strLabel);
+    for (int i = 0; i < 13; ++i)
+        onCommand(kFieldRadios[i], [this, i] { OnFieldClicked(i); });
 }
 
 CDlgSearch::~CDlgSearch() = default;
@@ -132,13 +152,9 @@ CDlgSearch::~CDlgSearch() = default;
 bool CDlgSearch::OnInitDialog()
 {
     CDialogBase::OnInitDialog();
-    setBackgroundColor(QColor(200, 220, 200));
-    setStaticTextColor(QColor(0, 0, 20));
     showTypeFields();
     loadSearchYears();
-    const QRect desk = platform::desktopRect();
-    MoveWindow(QRect(QPoint(desk.left() + (desk.width() - width()) / 3, desk.top() + 20), size()));
-    styleChecks(this, false);
+    openSearchDialog(this, QColor(0, 0, 20), false);
     setSearchLabel(true);
     return true;
 }
@@ -297,14 +313,12 @@ void CDlgSearch::OnDestroy()
 
 CDlgSearchD::CDlgSearchD(QWidget *parent) : CDialogBase(IDD_SEARCH_D, parent)
 {
-    replaceItem<CSXButton>(IDOK)->SetBitmap(240, 16, 15, QColor(255, 255, 0), true);
-    replaceItem<CSXButton>(IDCANCEL)->SetBitmap(270, 12, 14, QColor(0, 255, 255), true);
-    auto *edit = replaceItem<CMyEditSwitch>(IDC_SEARCH_TEXT);
-    edit->m_onAssistClick = [this](const QPoint &p) { return assistClick(p); };
-    bindRadio(IDC_FIELD_CUSTOMER, &m_nItem);
-    bindText(IDC_SEARCH_TEXT, &m_strText);
-    bindCheck(IDC_SEARCH_EXACT, &m_bExact);
-    bindCheck(IDC_SEARCH_ASSIST, &m_bAssist);
+    setUpSearchDialog(
+        this, &m_nItem, &m_strText, &m_bExact, &m_bAssist, [this](const QPoint &p) { return assistClick(p); },
+        [this] {
+            styleChecks(this, true);
+            setFocusItem(IDC_SEARCH_TEXT);
+        });
     for (int i = 0; i < 7; ++i) {
         onCommand(kStatementRadios[i], [this, i] {
             if (i <= 3)
@@ -314,11 +328,6 @@ CDlgSearchD::CDlgSearchD(QWidget *parent) : CDialogBase(IDD_SEARCH_D, parent)
                 setFocusItem(IDC_SEARCH_TEXT);
         });
     }
-    for (int id : {IDC_SEARCH_EXACT, IDC_SEARCH_ASSIST})
-        onCommand(id, [this] {
-            styleChecks(this, true);
-            setFocusItem(IDC_SEARCH_TEXT);
-        });
 }
 
 CDlgSearchD::~CDlgSearchD() = default;
@@ -326,12 +335,8 @@ CDlgSearchD::~CDlgSearchD() = default;
 bool CDlgSearchD::OnInitDialog()
 {
     CDialogBase::OnInitDialog();
-    setBackgroundColor(QColor(200, 220, 200));
-    setStaticTextColor(QColor(0, 0, 100));
     loadSearchYears();
-    const QRect desk = platform::desktopRect();
-    MoveWindow(QRect(QPoint(desk.left() + (desk.width() - width()) / 3, desk.top() + 20), size()));
-    styleChecks(this, true);
+    openSearchDialog(this, QColor(0, 0, 100), true);
     setFocusItem(IDC_SEARCH_TEXT);
     return true;
 }

@@ -62,19 +62,26 @@ void buildInvoiceRow(const IndexRow &r, ListRow &out)
     setText(out, 16, r.column(4));
 }
 
-// Estimate and delivery slip: 成約/請求 発行日 No 得意先名 件名 提出 金額 合計 原価 売益率 担当.
-void buildQuoteColumns(const IndexRow &r, ListRow &out)
+// The columns from 得意先名 on that estimates, delivery slips and orders
+// share: 得意先名 件名 提出 金額 合計 原価 (売益率) 担当.
+void buildPartyColumns(const IndexRow &r, ListRow &out)
 {
-    setText(out, 2, issueDate(r));
-    setText(out, 3, r.column(1));
     setText(out, 4, r.column(5));
     setText(out, 5, r.column(7));
     setText(out, 6, r.column(16));
     setAmount(out, 7, r.column(8));
     setAmount(out, 8, r.column(10));
     setAmount(out, 9, beforeFirst(r.column(12), u'#'));
-    setText(out, 10, r.column(13));
     setText(out, 11, r.column(4));
+}
+
+// Estimate and delivery slip: 成約/請求 発行日 No, then the shared columns.
+void buildQuoteColumns(const IndexRow &r, ListRow &out)
+{
+    setText(out, 2, issueDate(r));
+    setText(out, 3, r.column(1));
+    buildPartyColumns(r, out);
+    setText(out, 10, r.column(13));
 }
 
 void buildEstimateRow(const IndexRow &r, ListRow &out)
@@ -90,7 +97,7 @@ void buildDeliveryRow(const IndexRow &r, ListRow &out)
     buildQuoteColumns(r, out);
 }
 
-// Order: 発行日 No 種 得意先名 件名 提出 注文金額 合計 原価 売益率 担当.
+// Order: 発行日 No 種, then the shared columns; its 売益率 ends at the party block.
 void buildOrderRow(const IndexRow &r, ListRow &out)
 {
     setText(out, 1, issueDate(r));
@@ -98,14 +105,8 @@ void buildOrderRow(const IndexRow &r, ListRow &out)
     QStringList flags;
     splitFixedByChar(u',', 3, flags, r.column(0));
     setText(out, 3, leadingInt(flags.at(1)) == 0 ? QStringLiteral("注文") : QStringLiteral("請書"));
-    setText(out, 4, r.column(5));
-    setText(out, 5, r.column(7));
-    setText(out, 6, r.column(16));
-    setAmount(out, 7, r.column(8));
-    setAmount(out, 8, r.column(10));
-    setAmount(out, 9, beforeFirst(r.column(12), u'#'));
+    buildPartyColumns(r, out);
     setText(out, 10, beforeFirst(r.column(13), u'`'));
-    setText(out, 11, r.column(4));
 }
 
 // Statement: 年度 明細No 書類 得意先名 件名 提出 合計 原価 売益率 担当.
