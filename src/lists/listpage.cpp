@@ -199,10 +199,9 @@ void CListPage::showTexts()
 void CListPage::setRows(QList<ListRow> rows)
 {
     m_rows = std::move(rows);
+    // New rows start unselected: the count goes through 0.
+    m_list->SetItemCount(0);
     m_list->SetItemCount(int(m_rows.size()));
-    for (int i = 0; i < m_rows.size(); ++i)
-        m_list->SetItemState(i, 0, LVIS_SELECTED | LVIS_FOCUSED);
-    m_list->Invalidate();
 }
 
 void CListPage::clearList(const QString &caption)
@@ -352,9 +351,9 @@ void CListPage::sortList(int column)
     const ListRow *keep = selected >= 0 ? &m_rows.at(selected) : nullptr;
     const QString keepNo = keep ? keep->texts.value(m_spec.noColumn) : QString();
     const QString keepDate = keep ? keep->texts.value(m_spec.dateColumn) : QString();
-    QList<ListRow> rows = m_rows;
-    sortListRows(m_spec, rows, column, direction == 1);
-    setRows(std::move(rows));
+    sortListRows(m_spec, m_rows, column, direction == 1);
+    m_list->SetItemCount(0);
+    m_list->SetItemCount(int(m_rows.size()));
     if (!keepNo.isEmpty()) {
         for (int i = 0; i < m_rows.size(); ++i) {
             if (m_rows.at(i).texts.value(m_spec.noColumn) == keepNo &&
