@@ -3,6 +3,7 @@
 #include "platform/core/fileops.h"
 #include "store/basesettings.h"
 #include "store/dockind.h"
+#include "store/itemfile.h"
 #include "store/sharedfile.h"
 #include "store/workfolders.h"
 
@@ -43,15 +44,13 @@ PreviewDocument readStoredDocument(const DocKind &kind, const QString &year, con
         return doc;
 
     // A document saved without items has no item file: no rows, no message.
-    QList<ItemRow> items;
+    QList<DocItemRow> items;
     const QString itemPath = docItemPath(kind, year, number);
-    if (!itemPath.isEmpty() && platform::checkFileExist(itemPath) != 0) {
-        QString error;
-        if (readItemFile(itemPath, items, &error) < 0) {
-            MessageBoxEx(error, QStringLiteral("プレビュー"), MB_OK | MB_ICONWARNING);
-            doc.status = PreviewDocument::Failed;
-            return doc;
-        }
+    if (!itemPath.isEmpty() && readItemFile(itemPath, items) == ItemFileRead::Failed) {
+        MessageBoxEx(kind.name + QStringLiteral("IDファイルの読み出しが出来ません。\n->") + itemPath,
+                     QStringLiteral("プレビュー"), MB_OK | MB_ICONWARNING);
+        doc.status = PreviewDocument::Failed;
+        return doc;
     }
     doc.status = PreviewDocument::Loaded;
     doc.data = makePrintDocData(kind.letter, row, items, loadBaseSettings());

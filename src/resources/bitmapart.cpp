@@ -258,6 +258,8 @@ void drawSample(QPainter &p, QSizeF s)
     p.drawEllipse(QPointF(10, 8.5), 3, 3);
     p.setPen(roundPen(QColor(90, 60, 30), 2.0));
     p.drawLine(QPointF(12.2, 10.8), QPointF(14.6, 13.4));
+}
+
 void drawCatalogTree(QPainter &p, QSizeF s)
 {
     useGrid(p, s, 64, 16);

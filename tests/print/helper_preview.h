@@ -27,7 +27,7 @@ class PreviewStore : public TestStore
 public:
     // Stores a document of the sample's customer (replacing a stored row of
     // the same number); returns its number.
-    QString store(QChar letter, PrintDirection direction, const QList<ItemRow> &items,
+    QString store(QChar letter, PrintDirection direction, const QList<DocItemRow> &items,
                   const std::function<void(QStringList &row)> &edit = {})
     {
         QStringList row = sample::indexRow(letter);
@@ -46,7 +46,7 @@ public:
         writeBytes(index, windowsLines(lines));
 
         QStringList itemLines;
-        for (const ItemRow &item : items)
+        for (const DocItemRow &item : items)
             itemLines << QString::number(item.row) + u'\t' + item.cells.join(u'\t');
         const QString itemPath = docItemPath(kind, row.at(2), number);
         if (items.isEmpty())
