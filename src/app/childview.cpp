@@ -121,6 +121,16 @@ void CChildView::showPage(int pageNo, bool isNew)
     CSolbeckApp::showFolderStatus();
 }
 
+void CChildView::setListYear(const DocKind &kind, const QString &year)
+{
+    m_strListYear[docKindIndex(kind)] = year;
+}
+
+QString CChildView::takeListYear(const DocKind &kind)
+{
+    return std::exchange(m_strListYear[docKindIndex(kind)], QString());
+}
+
 void CChildView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);

@@ -6,6 +6,9 @@
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainterPath>
+#include <QPolygonF>
+
+#include <cmath>
 
 namespace resources::art {
 
@@ -132,6 +135,193 @@ void drawWorking(QPainter &p, QSizeF s)
     p.setFont(f);
     p.setPen(QColor(190, 30, 20));
     p.drawText(QRectF(QPointF(0, 0), s), Qt::AlignCenter, QStringLiteral("作業中"));
+}
+
+namespace {
+// A word on a coloured plate: the pictures of the editors' state.
+void drawPlate(QPainter &p, QSizeF s, const QColor &ground, const QColor &edge, const QColor &ink,
+               const QString &word)
+{
+    p.fillRect(QRectF(QPointF(0, 0), s), ground);
+    p.setPen(QPen(edge, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(0.5, 0.5, s.width() - 1, s.height() - 1));
+    QFont f(QStringLiteral("IPAGothic"));
+    f.setFamilies({QStringLiteral("IPAGothic"), QStringLiteral("IPAPGothic")});
+    f.setPixelSize(qMax(6, int(s.height() * 0.72)));
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(ink);
+    p.drawText(QRectF(QPointF(0, 0), s), Qt::AlignCenter, word);
+}
+
+// A sheet of paper with a folded corner, its top-left at (x, y).
+void drawSheet(QPainter &p, qreal x, qreal y, qreal w, qreal h, const QColor &fill)
+{
+    QPainterPath sheet;
+    sheet.moveTo(x, y);
+    sheet.lineTo(x + w - 3, y);
+    sheet.lineTo(x + w, y + 3);
+    sheet.lineTo(x + w, y + h);
+    sheet.lineTo(x, y + h);
+    sheet.closeSubpath();
+    p.setPen(roundPen(QColor(60, 70, 90), 0.9));
+    p.setBrush(fill);
+    p.drawPath(sheet);
+}
+
+void drawArrow(QPainter &p, QSizeF s, bool up)
+{
+    useGrid(p, s, 32, 32);
+    // A broad arrow on a round plate.
+    p.setPen(roundPen(QColor(40, 90, 50), 1.2));
+    p.setBrush(QColor(215, 240, 215));
+    p.drawEllipse(QRectF(3, 3, 26, 26));
+    QPolygonF arrow{{16, 7}, {25, 17}, {19.5, 17}, {19.5, 25}, {12.5, 25}, {12.5, 17}, {7, 17}};
+    if (!up)
+        for (QPointF &pt : arrow)
+            pt.setY(32 - pt.y());
+    p.setPen(roundPen(QColor(20, 90, 30), 1.0));
+    p.setBrush(QColor(40, 150, 60));
+    p.drawPolygon(arrow);
+}
+} // namespace
+
+void drawSubmitted(QPainter &p, QSizeF s)
+{
+    // The words 提出済み on orange: the document has been handed in.
+    drawPlate(p, s, QColor(255, 170, 60), QColor(190, 90, 10), QColor(90, 30, 0), QStringLiteral("提出済み"));
+}
+
+void drawNewDocument(QPainter &p, QSizeF s)
+{
+    useGrid(p, s, 15, 15);
+    drawSheet(p, 2, 1.5, 9, 12, QColor(255, 255, 255));
+    // A star: new.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(240, 170, 20));
+    QPolygonF star;
+    for (int i = 0; i < 10; ++i) {
+        const qreal r = i % 2 ? 1.7 : 3.8;
+        const qreal a = -M_PI / 2 + i * M_PI / 5;
+        star << QPointF(10.5 + r * std::cos(a), 10.5 + r * std::sin(a));
+    }
+    p.drawPolygon(star);
+}
+
+void drawList(QPainter &p, QSizeF s)
+{
+    useGrid(p, s, 15, 16);
+    // Lines of a list with their bullets.
+    p.setPen(roundPen(QColor(60, 70, 90), 0.9));
+    p.setBrush(QColor(255, 255, 255));
+    p.drawRect(QRectF(1.5, 1.5, 12, 13));
+    for (int i = 0; i < 4; ++i) {
+        const qreal y = 4.2 + i * 2.8;
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(40, 120, 200));
+        p.drawRect(QRectF(3.3, y - 0.8, 1.6, 1.6));
+        p.setPen(roundPen(QColor(90, 90, 100), 0.9));
+        p.drawLine(QPointF(6, y), QPointF(11.8, y));
+    }
+}
+
+void drawPreview(QPainter &p, QSizeF s)
+{
+    useGrid(p, s, 20, 19);
+    drawSheet(p, 1.5, 1.5, 11, 15, QColor(255, 255, 255));
+    p.setPen(roundPen(QColor(150, 150, 160), 0.8));
+    for (int i = 0; i < 4; ++i)
+        p.drawLine(QPointF(3.5, 5 + i * 2.5), QPointF(9.5, 5 + i * 2.5));
+    // A magnifier over the page.
+    p.setPen(roundPen(QColor(40, 60, 110), 1.5));
+    p.setBrush(QColor(200, 230, 250));
+    p.drawEllipse(QPointF(12, 10.5), 3.8, 3.8);
+    p.setPen(roundPen(QColor(90, 60, 30), 2.4));
+    p.drawLine(QPointF(14.8, 13.4), QPointF(18, 17));
+}
+
+void drawManage(QPainter &p, QSizeF s)
+{
+    useGrid(p, s, 7, 10);
+    // A small pointer to the management labels beside it.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(30, 100, 50));
+    p.drawPolygon(QPolygonF{{1.5, 1.5}, {6, 5}, {1.5, 8.5}});
+}
+
+void drawPicker(QPainter &p, QSizeF s)
+{
+    useGrid(p, s, 12, 11);
+    // A triangle pointing down: the list opens below the field.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(30, 40, 60));
+    p.drawPolygon(QPolygonF{{2, 3.5}, {10, 3.5}, {6, 8.5}});
+}
+
+void drawConditions(QPainter &p, QSizeF s)
+{
+    useGrid(p, s, 13, 7);
+    // Three lines to write in, and a pointer.
+    p.setPen(roundPen(QColor(40, 60, 110), 1.1));
+    p.drawLine(QPointF(1, 1.5), QPointF(8, 1.5));
+    p.drawLine(QPointF(1, 3.5), QPointF(8, 3.5));
+    p.drawLine(QPointF(1, 5.5), QPointF(8, 5.5));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(30, 100, 50));
+    p.drawPolygon(QPolygonF{{9.5, 1}, {12.5, 3.5}, {9.5, 6}});
+}
+
+void drawSync(QPainter &p, QSizeF s)
+{
+    useGrid(p, s, 16, 16);
+    // Two arrows going round: read again.
+    p.setPen(roundPen(QColor(30, 110, 60), 1.8));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(3, 3, 10, 10), 30 * 16, 150 * 16);
+    p.drawArc(QRectF(3, 3, 10, 10), 210 * 16, 150 * 16);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(30, 110, 60));
+    p.drawPolygon(QPolygonF{{1, 6.5}, {5.5, 6.5}, {3.3, 9.5}});
+    p.drawPolygon(QPolygonF{{15, 9.5}, {10.5, 9.5}, {12.7, 6.5}});
+}
+
+void drawSubtotal(QPainter &p, QSizeF s)
+{
+    useGrid(p, s, 16, 13);
+    // A sum sign.
+    p.setPen(QPen(QColor(30, 60, 120), 1.6, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(QPolygonF{{12, 2.5}, {3.5, 2.5}, {8, 6.5}, {3.5, 10.5}, {12, 10.5}});
+}
+
+void drawFoldUp(QPainter &p, QSizeF s)
+{
+    drawArrow(p, s, true);
+}
+
+void drawFoldDown(QPainter &p, QSizeF s)
+{
+    drawArrow(p, s, false);
+}
+
+void drawRemarks(QPainter &p, QSizeF s)
+{
+    useGrid(p, s, 15, 18);
+    // A note pad with a pencil: what the customer is told.
+    drawSheet(p, 1.5, 2, 10, 14, QColor(255, 250, 200));
+    p.setPen(roundPen(QColor(150, 140, 90), 0.8));
+    for (int i = 0; i < 4; ++i)
+        p.drawLine(QPointF(3, 5.5 + i * 2.7), QPointF(10, 5.5 + i * 2.7));
+    p.save();
+    p.translate(11.5, 9);
+    p.rotate(30);
+    p.setPen(roundPen(QColor(70, 60, 40), 0.8));
+    p.setBrush(QColor(60, 130, 210));
+    p.drawRect(QRectF(-1.3, -6, 2.6, 9));
+    p.setBrush(QColor(240, 215, 170));
+    p.drawPolygon(QPolygonF{{-1.3, 3}, {1.3, 3}, {0, 5.5}});
+    p.restore();
 }
 
 void drawAppIcon(QPainter &p, QSizeF s)

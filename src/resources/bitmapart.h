@@ -15,6 +15,18 @@ void drawRegister(QPainter &p, QSizeF s);   // 251 "登録"
 void drawSearch(QPainter &p, QSizeF s);     // 240 search
 void drawSave(QPainter &p, QSizeF s);       // 244 "保存"
 void drawWorking(QPainter &p, QSizeF s);    // 304 "作業中": the document is held elsewhere
+void drawSubmitted(QPainter &p, QSizeF s);  // 299 "提出済み": the document is submitted
+void drawNewDocument(QPainter &p, QSizeF s); // 262 "新規作成"
+void drawList(QPainter &p, QSizeF s);       // 266 the editors' list buttons
+void drawPreview(QPainter &p, QSizeF s);    // 246 "ﾌﾟﾚﾋﾞｭｰ", "表紙"
+void drawManage(QPainter &p, QSizeF s);     // 265 "管理"
+void drawPicker(QPainter &p, QSizeF s);     // 243 the buttons that open a field's picker
+void drawConditions(QPainter &p, QSizeF s); // 281 "各条件等の記入"
+void drawSync(QPainter &p, QSizeF s);       // 291 "同期"
+void drawSubtotal(QPainter &p, QSizeF s);   // 307 "小計挿入"
+void drawFoldUp(QPainter &p, QSizeF s);     // 102 the fold button: the table goes up
+void drawFoldDown(QPainter &p, QSizeF s);   // 101 ... and back down
+void drawRemarks(QPainter &p, QSizeF s);    // 254 "備考欄"
 void drawSplash(QPainter &p, QSizeF s);     // 207 the splash picture
 void drawAppIcon(QPainter &p, QSizeF s);    // icon 128
 void drawUnitIcon(QPainter &p, QSizeF s);   // icon 308: the unit editor (a ruler)

@@ -20,17 +20,30 @@ struct BitmapInfo {
 constexpr QRgb kCyan = 0xff00ffff;
 constexpr QRgb kMagenta = 0xffff00ff;
 constexpr QRgb kYellow = 0xffffff00;
+constexpr QRgb kWhite = 0xffffffff;
 
 // The bitmaps: id, natural size, key colour, draw function.
 const BitmapInfo kBitmaps[] = {
+    {101, QSize(32, 32), kWhite, art::drawFoldDown},
+    {102, QSize(32, 32), kWhite, art::drawFoldUp},
     {207, QSize(480, 160), 0, art::drawSplash},
     {240, QSize(16, 15), kYellow, art::drawSearch},
+    {243, QSize(12, 11), kWhite, art::drawPicker},
     {244, QSize(15, 16), kMagenta, art::drawSave},
+    {246, QSize(20, 19), kMagenta, art::drawPreview},
     {251, QSize(15, 16), kCyan, art::drawRegister},
     {252, QSize(23, 19), kCyan, art::drawClear},
+    {254, QSize(15, 18), kCyan, art::drawRemarks},
+    {262, QSize(15, 15), kMagenta, art::drawNewDocument},
+    {265, QSize(7, 10), kMagenta, art::drawManage},
+    {266, QSize(15, 16), kMagenta, art::drawList},
     {268, QSize(16, 16), kMagenta, art::drawConfirm},
     {270, QSize(12, 14), kCyan, art::drawClose},
+    {281, QSize(13, 7), kWhite, art::drawConditions},
+    {291, QSize(16, 16), kMagenta, art::drawSync},
+    {299, QSize(60, 18), 0, art::drawSubmitted},
     {304, QSize(60, 18), 0, art::drawWorking},
+    {307, QSize(16, 13), kWhite, art::drawSubtotal},
 };
 
 struct IconInfo {
