@@ -56,8 +56,6 @@ int leadingNumber(const QString &text)
 
 QString CEditorPage::proposedNumber() const
 {
-    if (!m_kind.storesDocuments)
-        return {};
     return proposeDocumentNumber(m_kind.doc, m_strYear).value_or(QString());
 }
 
@@ -76,6 +74,7 @@ bool CEditorPage::readDocument(const QString &year, const QString &number)
     const DocLoadStatus status = loadDocument(m_kind.doc, year, number, d);
     if (status == DocLoadStatus::RowMissing) {
         // The items of an item file of that number are shown all the same.
+        updateData(false);
         showItems(d);
         if (m_table)
             m_table->CalcTotals();
@@ -94,6 +93,8 @@ void CEditorPage::showStored(const Document &d)
 {
     m_storedDoc = d;
     showDocument(d);
+    // The totals read the fields first: they show the document before.
+    updateData(false);
     showManageLabels(false);
     enableConversions();
     showItems(d);
