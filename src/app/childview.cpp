@@ -48,7 +48,8 @@ ListPageHost::Open CChildView::openDocument(const DocKind &kind, const QString &
     if (!editor->askSave())
         return ListPageHost::Stayed;
     editor->newDocument(false, true);
-    if (!m_readDocument || !m_readDocument(editor, year, number)) {
+    const bool read = m_readDocument ? m_readDocument(editor, year, number) : editor->readDocument(year, number);
+    if (!read) {
         editor->newDocument(false, true);
         return ListPageHost::Failed;
     }
@@ -160,6 +161,16 @@ void CChildView::showPage(int pageNo, bool isNew)
             static_cast<CListPage *>(m_pages[p])->OnShowWindow(now);
     }
     CSolbeckApp::showFolderStatus();
+}
+
+void CChildView::setListYear(const DocKind &kind, const QString &year)
+{
+    m_strListYear[docKindIndex(kind)] = year;
+}
+
+QString CChildView::takeListYear(const DocKind &kind)
+{
+    return std::exchange(m_strListYear[docKindIndex(kind)], QString());
 }
 
 void CChildView::resizeEvent(QResizeEvent *event)

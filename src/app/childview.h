@@ -15,7 +15,7 @@
 
 #include <QWidget>
 
-class CChildView : public QWidget
+class CChildView : public QWidget, public CEditorHost
 {
     Q_OBJECT
 public:
@@ -30,7 +30,13 @@ public:
     bool OnCreate();
 
     // Shows page 0-11; isNew: an editor page for a new document.
-    void showPage(int page, bool isNew);
+    void showPage(int page, bool isNew) override;
+    // An editor's list button: the kind's list page shows this year when it
+    // is shown next (the menu's list commands show the current year).
+    void setListYear(const DocKind &kind, const QString &year) override;
+    // The year the kind's list page is to show; "" for the current one.
+    // Reading it hands it over: the next showing is the current year again.
+    QString takeListYear(const DocKind &kind);
     // The page shown now; -1 before the first showPage.
     int currentPage() const { return m_nPage; }
 
@@ -72,6 +78,7 @@ private:
 
     CDialogBase *m_pages[kPageCount] = {};   // by page number
     ReadDocument m_readDocument;
+    QString m_strListYear[kDocKindCount];    // by docKindIndex
     int m_nPage = -1;
     bool m_bCreated = false;
 };

@@ -6,6 +6,9 @@
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainterPath>
+#include <QPolygonF>
+
+#include <cmath>
 
 namespace resources::art {
 
@@ -166,24 +169,6 @@ void drawSave(QPainter &p, QSizeF s)
     p.drawLine(QPointF(4.8, 12.2), QPointF(10.2, 12.2));
 }
 
-void drawEnvelope(QPainter &p, QSizeF s)
-{
-    useGrid(p, s, 17, 15);
-    // An envelope with its flap, the stamp in the corner.
-    p.setPen(roundPen(QColor(90, 70, 40), 1.0));
-    p.setBrush(QColor(250, 240, 210));
-    p.drawRect(QRectF(1.5, 3.5, 14, 9));
-    QPainterPath flap;
-    flap.moveTo(1.5, 3.5);
-    flap.lineTo(8.5, 9);
-    flap.lineTo(15.5, 3.5);
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(flap);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(210, 50, 50));
-    p.drawRect(QRectF(12, 5, 2.5, 2.5));
-}
-
 void drawDelete(QPainter &p, QSizeF s)
 {
     useGrid(p, s, 12, 15);
@@ -201,46 +186,6 @@ void drawDelete(QPainter &p, QSizeF s)
     p.drawLine(QPointF(4.5, 1.5), QPointF(7.5, 1.5));
     p.drawLine(QPointF(4.8, 6.5), QPointF(5, 12));
     p.drawLine(QPointF(7.2, 6.5), QPointF(7, 12));
-}
-
-void drawNewEntry(QPainter &p, QSizeF s)
-{
-    useGrid(p, s, 15, 15);
-    // A card with a green plus: a new entry.
-    p.setPen(roundPen(QColor(60, 70, 90), 1.0));
-    p.setBrush(QColor(250, 250, 245));
-    p.drawRect(QRectF(1.5, 3.5, 10, 10));
-    p.setPen(roundPen(QColor(150, 150, 150), 0.8));
-    p.drawLine(QPointF(3.5, 8), QPointF(9.5, 8));
-    p.drawLine(QPointF(3.5, 10.5), QPointF(9.5, 10.5));
-    p.setPen(roundPen(QColor(20, 140, 40), 2.0));
-    p.drawLine(QPointF(11.5, 1), QPointF(11.5, 7));
-    p.drawLine(QPointF(8.5, 4), QPointF(14.5, 4));
-}
-
-void drawEditEntry(QPainter &p, QSizeF s)
-{
-    useGrid(p, s, 14, 14);
-    // A card and a pencil over it: change an entry.
-    p.setPen(roundPen(QColor(60, 70, 90), 1.0));
-    p.setBrush(QColor(250, 250, 245));
-    p.drawRect(QRectF(1.5, 2.5, 9, 10));
-    p.save();
-    p.translate(9, 6);
-    p.rotate(45);
-    p.setPen(roundPen(QColor(70, 60, 40), 0.8));
-    p.setBrush(QColor(245, 200, 60));
-    p.drawRect(QRectF(-1.5, -5, 3, 8));
-    p.restore();
-}
-
-void drawShowAll(QPainter &p, QSizeF s)
-{
-    useGrid(p, s, 9, 15);
-    // Three lines of a list, one under the other.
-    p.setPen(roundPen(QColor(40, 70, 140), 1.6));
-    for (int i = 0; i < 3; ++i)
-        p.drawLine(QPointF(1.5, 3.5 + 4 * i), QPointF(7.5, 3.5 + 4 * i));
 }
 
 void drawSample(QPainter &p, QSizeF s)
@@ -340,25 +285,6 @@ void drawCloseDoor(QPainter &p, QSizeF s)
     p.drawLine(QPointF(12.5, 11), QPointF(15, 8.5));
 }
 
-void drawReload(QPainter &p, QSizeF s)
-{
-    useGrid(p, s, 16, 16);
-    // Two arrows chasing each other round a circle.
-    p.setPen(roundPen(QColor(20, 110, 60), 1.8));
-    p.setBrush(Qt::NoBrush);
-    const QRectF circle(3, 3, 10, 10);
-    p.drawArc(circle, 30 * 16, 150 * 16);
-    p.drawArc(circle, 210 * 16, 150 * 16);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(20, 110, 60));
-    QPolygonF top;
-    top << QPointF(1, 6.5) << QPointF(5.5, 6.5) << QPointF(3.2, 10);
-    QPolygonF bottom;
-    bottom << QPointF(15, 9.5) << QPointF(10.5, 9.5) << QPointF(12.8, 6);
-    p.drawPolygon(top);
-    p.drawPolygon(bottom);
-}
-
 void drawWorking(QPainter &p, QSizeF s)
 {
     // The words 作業中 on a pale red ground: another computer holds the document.
@@ -373,6 +299,169 @@ void drawWorking(QPainter &p, QSizeF s)
     p.setFont(f);
     p.setPen(QColor(190, 30, 20));
     p.drawText(QRectF(QPointF(0, 0), s), Qt::AlignCenter, QStringLiteral("作業中"));
+}
+
+namespace {
+// A word on a coloured plate: the pictures of the editors' state.
+void drawPlate(QPainter &p, QSizeF s, const QColor &ground, const QColor &edge, const QColor &ink,
+               const QString &word)
+{
+    p.fillRect(QRectF(QPointF(0, 0), s), ground);
+    p.setPen(QPen(edge, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(0.5, 0.5, s.width() - 1, s.height() - 1));
+    QFont f(QStringLiteral("IPAGothic"));
+    f.setFamilies({QStringLiteral("IPAGothic"), QStringLiteral("IPAPGothic")});
+    f.setPixelSize(qMax(6, int(s.height() * 0.72)));
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(ink);
+    p.drawText(QRectF(QPointF(0, 0), s), Qt::AlignCenter, word);
+}
+
+// A sheet of paper with a folded corner, its top-left at (x, y).
+void drawSheet(QPainter &p, qreal x, qreal y, qreal w, qreal h, const QColor &fill)
+{
+    QPainterPath sheet;
+    sheet.moveTo(x, y);
+    sheet.lineTo(x + w - 3, y);
+    sheet.lineTo(x + w, y + 3);
+    sheet.lineTo(x + w, y + h);
+    sheet.lineTo(x, y + h);
+    sheet.closeSubpath();
+    p.setPen(roundPen(QColor(60, 70, 90), 0.9));
+    p.setBrush(fill);
+    p.drawPath(sheet);
+}
+
+void drawArrow(QPainter &p, QSizeF s, bool up)
+{
+    useGrid(p, s, 32, 32);
+    // A broad arrow on a round plate.
+    p.setPen(roundPen(QColor(40, 90, 50), 1.2));
+    p.setBrush(QColor(215, 240, 215));
+    p.drawEllipse(QRectF(3, 3, 26, 26));
+    QPolygonF arrow{{16, 7}, {25, 17}, {19.5, 17}, {19.5, 25}, {12.5, 25}, {12.5, 17}, {7, 17}};
+    if (!up)
+        for (QPointF &pt : arrow)
+            pt.setY(32 - pt.y());
+    p.setPen(roundPen(QColor(20, 90, 30), 1.0));
+    p.setBrush(QColor(40, 150, 60));
+    p.drawPolygon(arrow);
+}
+} // namespace
+
+void drawSubmitted(QPainter &p, QSizeF s)
+{
+    // The words 提出済み on orange: the document has been handed in.
+    drawPlate(p, s, QColor(255, 170, 60), QColor(190, 90, 10), QColor(90, 30, 0), QStringLiteral("提出済み"));
+}
+
+void drawNewDocument(QPainter &p, QSizeF s)
+{
+    useGrid(p, s, 15, 15);
+    drawSheet(p, 2, 1.5, 9, 12, QColor(255, 255, 255));
+    // A star: new.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(240, 170, 20));
+    QPolygonF star;
+    for (int i = 0; i < 10; ++i) {
+        const qreal r = i % 2 ? 1.7 : 3.8;
+        const qreal a = -M_PI / 2 + i * M_PI / 5;
+        star << QPointF(10.5 + r * std::cos(a), 10.5 + r * std::sin(a));
+    }
+    p.drawPolygon(star);
+}
+
+void drawList(QPainter &p, QSizeF s)
+{
+    useGrid(p, s, 15, 16);
+    // Lines of a list with their bullets.
+    p.setPen(roundPen(QColor(60, 70, 90), 0.9));
+    p.setBrush(QColor(255, 255, 255));
+    p.drawRect(QRectF(1.5, 1.5, 12, 13));
+    for (int i = 0; i < 4; ++i) {
+        const qreal y = 4.2 + i * 2.8;
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(40, 120, 200));
+        p.drawRect(QRectF(3.3, y - 0.8, 1.6, 1.6));
+        p.setPen(roundPen(QColor(90, 90, 100), 0.9));
+        p.drawLine(QPointF(6, y), QPointF(11.8, y));
+    }
+}
+
+void drawPicker(QPainter &p, QSizeF s)
+{
+    useGrid(p, s, 12, 11);
+    // A triangle pointing down: the list opens below the field.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(30, 40, 60));
+    p.drawPolygon(QPolygonF{{2, 3.5}, {10, 3.5}, {6, 8.5}});
+}
+
+void drawConditions(QPainter &p, QSizeF s)
+{
+    useGrid(p, s, 13, 7);
+    // Three lines to write in, and a pointer.
+    p.setPen(roundPen(QColor(40, 60, 110), 1.1));
+    p.drawLine(QPointF(1, 1.5), QPointF(8, 1.5));
+    p.drawLine(QPointF(1, 3.5), QPointF(8, 3.5));
+    p.drawLine(QPointF(1, 5.5), QPointF(8, 5.5));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(30, 100, 50));
+    p.drawPolygon(QPolygonF{{9.5, 1}, {12.5, 3.5}, {9.5, 6}});
+}
+
+void drawSync(QPainter &p, QSizeF s)
+{
+    useGrid(p, s, 16, 16);
+    // Two arrows going round: read again.
+    p.setPen(roundPen(QColor(30, 110, 60), 1.8));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(3, 3, 10, 10), 30 * 16, 150 * 16);
+    p.drawArc(QRectF(3, 3, 10, 10), 210 * 16, 150 * 16);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(30, 110, 60));
+    p.drawPolygon(QPolygonF{{1, 6.5}, {5.5, 6.5}, {3.3, 9.5}});
+    p.drawPolygon(QPolygonF{{15, 9.5}, {10.5, 9.5}, {12.7, 6.5}});
+}
+
+void drawSubtotal(QPainter &p, QSizeF s)
+{
+    useGrid(p, s, 16, 13);
+    // A sum sign.
+    p.setPen(QPen(QColor(30, 60, 120), 1.6, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(QPolygonF{{12, 2.5}, {3.5, 2.5}, {8, 6.5}, {3.5, 10.5}, {12, 10.5}});
+}
+
+void drawFoldUp(QPainter &p, QSizeF s)
+{
+    drawArrow(p, s, true);
+}
+
+void drawFoldDown(QPainter &p, QSizeF s)
+{
+    drawArrow(p, s, false);
+}
+
+void drawRemarks(QPainter &p, QSizeF s)
+{
+    useGrid(p, s, 15, 18);
+    // A note pad with a pencil: what the customer is told.
+    drawSheet(p, 1.5, 2, 10, 14, QColor(255, 250, 200));
+    p.setPen(roundPen(QColor(150, 140, 90), 0.8));
+    for (int i = 0; i < 4; ++i)
+        p.drawLine(QPointF(3, 5.5 + i * 2.7), QPointF(10, 5.5 + i * 2.7));
+    p.save();
+    p.translate(11.5, 9);
+    p.rotate(30);
+    p.setPen(roundPen(QColor(70, 60, 40), 0.8));
+    p.setBrush(QColor(60, 130, 210));
+    p.drawRect(QRectF(-1.3, -6, 2.6, 9));
+    p.setBrush(QColor(240, 215, 170));
+    p.drawPolygon(QPolygonF{{-1.3, 3}, {1.3, 3}, {0, 5.5}});
+    p.restore();
 }
 
 void drawAppIcon(QPainter &p, QSizeF s)
@@ -431,19 +520,6 @@ void drawUnitIcon(QPainter &p, QSizeF s)
     }
 }
 
-void drawNewList(QPainter &p, QSizeF s)
-{
-    useGrid(p, s, 16, 16);
-    p.setPen(QPen(QColor(60, 90, 70), 1));
-    p.setBrush(QColor(255, 255, 255));
-    p.drawRect(QRectF(1.5, 2.5, 13, 11));
-    p.fillRect(QRectF(2, 3, 12, 3), QColor(60, 170, 80));
-    for (qreal y : {8.5, 11.0})
-        p.drawLine(QPointF(2, y), QPointF(14, y));
-    for (qreal x : {6.5, 10.5})
-        p.drawLine(QPointF(x, 6), QPointF(x, 13.5));
-}
-
 void drawEditForm(QPainter &p, QSizeF s)
 {
     useGrid(p, s, 15, 15);
@@ -488,30 +564,6 @@ void drawPrinter(QPainter &p, QSizeF s)
     p.drawRoundedRect(QRectF(1.5, 6.5, 14, 5), 1, 1);
     p.setBrush(QColor(255, 255, 255));
     p.drawRect(QRectF(4.5, 10.5, 8, 3));
-}
-
-void drawBin(QPainter &p, QSizeF s)
-{
-    useGrid(p, s, 12, 15);
-    p.setPen(QPen(QColor(60, 70, 80), 1));
-    p.setBrush(QColor(170, 180, 190));
-    p.drawRect(QRectF(1, 3.5, 10, 1.5));
-    p.drawRect(QRectF(4.5, 1.5, 3, 2));
-    p.setBrush(QColor(205, 212, 220));
-    p.drawPolygon(QPolygonF({QPointF(2, 5.5), QPointF(10, 5.5), QPointF(9.2, 14), QPointF(2.8, 14)}));
-    for (qreal x : {4.5, 6.0, 7.5})
-        p.drawLine(QPointF(x, 7), QPointF(x, 12.5));
-}
-
-void drawSync(QPainter &p, QSizeF s)
-{
-    useGrid(p, s, 16, 16);
-    p.setPen(roundPen(QColor(30, 90, 200), 2));
-    p.setBrush(Qt::NoBrush);
-    p.drawArc(QRectF(2.5, 2.5, 11, 11), 60 * 16, 280 * 16);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(30, 90, 200));
-    p.drawPolygon(QPolygonF({QPointF(9, 0.5), QPointF(13.5, 3.2), QPointF(9, 6)}));
 }
 
 void drawWorkers(QPainter &p, QSizeF s)

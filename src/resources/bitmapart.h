@@ -14,27 +14,29 @@ void drawClear(QPainter &p, QSizeF s);      // 252 clearing button
 void drawRegister(QPainter &p, QSizeF s);   // 251 "登録"
 void drawSearch(QPainter &p, QSizeF s);     // 240 search
 void drawSave(QPainter &p, QSizeF s);       // 244 "保存"
-void drawEnvelope(QPainter &p, QSizeF s);   // 246 "封筒印刷"
 void drawDelete(QPainter &p, QSizeF s);     // 247 delete (a waste bin)
-void drawNewEntry(QPainter &p, QSizeF s);   // 262 "新規登録"
-void drawEditEntry(QPainter &p, QSizeF s);  // 264 "編集"
-void drawShowAll(QPainter &p, QSizeF s);    // 265 "全表示"
 void drawSample(QPainter &p, QSizeF s);     // 272 "目安表示"
 void drawCatalogTree(QPainter &p, QSizeF s);   // 235 the catalogue tree's four images
 void drawCloseDoor(QPainter &p, QSizeF s);     // 255 "閉じる" of the catalogue editor
-void drawReload(QPainter &p, QSizeF s);        // 291 reads the catalogue again
 void drawZoom(QPainter &p, QSizeF s);       // 257 the previews' zoom: a magnifier over a page
 void drawPdf(QPainter &p, QSizeF s);        // 286 "PDF": a page with a red band
 void drawWorking(QPainter &p, QSizeF s);    // 304 "作業中": the document is held elsewhere
-void drawNewList(QPainter &p, QSizeF s);    // 262 "新規作成" of the lists: a table grid
 void drawEditForm(QPainter &p, QSizeF s);   // 264 "編集": a form with a pencil
 void drawPlayRight(QPainter &p, QSizeF s);  // 265 "リセット": a green triangle
 void drawBarChart(QPainter &p, QSizeF s);   // 259 "売上": a bar chart
 void drawPrinter(QPainter &p, QSizeF s);    // 246 "ﾌﾟﾚﾋﾞｭｰ": a printer
-void drawBin(QPainter &p, QSizeF s);        // 247 delete: a waste bin
 void drawSync(QPainter &p, QSizeF s);       // 291 "同期": a circular arrow
 void drawWorkers(QPainter &p, QSizeF s);    // 303 "作業者あり": documents of the list are held
 void drawRangeArrow(QPainter &p, QSizeF s); // 337 between the two ends of a range
+void drawSubmitted(QPainter &p, QSizeF s);  // 299 "提出済み": the document is submitted
+void drawNewDocument(QPainter &p, QSizeF s); // 262 "新規作成"
+void drawList(QPainter &p, QSizeF s);       // 266 the editors' list buttons
+void drawPicker(QPainter &p, QSizeF s);     // 243 the buttons that open a field's picker
+void drawConditions(QPainter &p, QSizeF s); // 281 "各条件等の記入"
+void drawSubtotal(QPainter &p, QSizeF s);   // 307 "小計挿入"
+void drawFoldUp(QPainter &p, QSizeF s);     // 102 the fold button: the table goes up
+void drawFoldDown(QPainter &p, QSizeF s);   // 101 ... and back down
+void drawRemarks(QPainter &p, QSizeF s);    // 254 "備考欄"
 void drawSplash(QPainter &p, QSizeF s);     // 207 the splash picture
 void drawAppIcon(QPainter &p, QSizeF s);    // icon 128
 void drawUnitIcon(QPainter &p, QSizeF s);   // icon 308: the unit editor (a ruler)

@@ -295,9 +295,9 @@ void TstMainFrame::editorsAreAskedInTheirOrder_data()
         << "MS" << QList<int>{IDNO, IDCANCEL} << QStringList{"請求書の保存", "見積書の保存"} << 5;
     QTest::newRow("neither saved") << "MS" << QList<int>{IDNO, IDNO} << QStringList{"請求書の保存", "見積書の保存"}
                                    << 3;
-    // Documents cannot be stored yet: "Yes" says so and the invoice stays.
-    QTest::newRow("yes stores nothing") << "MS" << QList<int>{IDYES, IDOK} << QStringList{"請求書の保存", "請求書の保存"}
-                                        << 5;
+    // "Yes" with a document the save refuses (no year): the refusal is
+    // said and the invoice stays, still changed.
+    QTest::newRow("yes, refused") << "MS" << QList<int>{IDYES, IDOK} << QStringList{"請求書の保存", "請求年度"} << 5;
     QTest::newRow("all six, in the fixed order")
         << "ORDMNS" << QList<int>{IDNO, IDNO, IDNO, IDNO, IDNO, IDNO}
         << QStringList{"請求書の保存", "納品書の保存", "見積書の保存", "明細書の保存", "領収書の保存", "注文書の保存"}
@@ -321,6 +321,7 @@ void TstMainFrame::editorsAreAskedInTheirOrder()
         CEditorPage *e = v->editorPage(letter == u'S' ? 0 : letter == u'N' ? 2 : letter == u'M' ? 4
                                        : letter == u'D' ? 6 : letter == u'R' ? 8 : 10);
         e->m_strNo = QStringLiteral("%1-NO").arg(letter);
+        e->updateData(false);   // the question reads the number from its field
         e->setModified(true);
         if (modified.contains(u'!'))
             e->m_strSubmit = QStringLiteral("提出済");
@@ -334,8 +335,8 @@ void TstMainFrame::editorsAreAskedInTheirOrder()
         QCOMPARE(f.boxes.boxes.first().flags, unsigned(MB_YESNOCANCEL | MB_ICONQUESTION));
     }
     if (answers.value(0) == IDYES) {
-        QCOMPARE(f.boxes.texts().at(1), QStringLiteral("この版では請求書を保存できません。\n入力した内容は保存されていません。"));
-        QCOMPARE(f.boxes.boxes.at(1).flags, unsigned(MB_OK | MB_ICONWARNING));
+        QCOMPARE(f.boxes.texts().at(1), QStringLiteral("西暦 ４桁の数値を入力して下さい。"));
+        QCOMPARE(f.boxes.boxes.at(1).flags, unsigned(MB_OK | MB_ICONINFORMATION));
         QVERIFY(v->editorPage(0)->isModified());
     }
     if (asked.contains(QStringLiteral("明細書の保存")))

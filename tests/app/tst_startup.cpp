@@ -121,7 +121,7 @@ void TstStartup::editorsTakeTheirDefaultsFromBaseSettings()
         QVERIFY2(e.page->m_nTaxModeDefault == e.taxMode, kind.constData());
         QVERIFY2(e.page->m_nDateNotationDefault == e.dateNotation, kind.constData());
         // ... and a new document starts with them.
-        QCOMPARE(e.page->m_strTaxRate, e.rate);
+        QCOMPARE(e.page->m_strRate, e.rate);
         QCOMPARE(e.page->m_nTaxMode, e.taxMode);
     }
 }

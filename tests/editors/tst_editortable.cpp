@@ -97,7 +97,7 @@ private slots:
     void discountField();
     void lockedDocument_data();
     void lockedDocument();
-    void yesStoresNothingYet();
+    void yesWithARefusedSaveKeepsThePage();
     void figuresShowWhole_data();
     void figuresShowWhole();
 };
@@ -419,7 +419,7 @@ void TstEditorTable::lockedDocument()
 
 // Until documents can be stored, "Yes" to the save question says that
 // nothing was stored and keeps the lines on the page.
-void TstEditorTable::yesStoresNothingYet()
+void TstEditorTable::yesWithARefusedSaveKeepsThePage()
 {
     AppFixture f;
     QVERIFY(f.start());
@@ -427,13 +427,14 @@ void TstEditorTable::yesStoresNothingYet()
     e.newDocument();
     e.typeLine(0, QStringLiteral("Desk"), QStringLiteral("2"), QStringLiteral("1500"));
     QVERIFY(e.page().isModified());
-    const QString notStored = QStringLiteral("この版では見積書を保存できません。\n入力した内容は保存されていません。");
+    // No customer: the save refuses, says why, and the page stays.
+    const QString notStored = QStringLiteral("得意先を入力して下さい。");
     for (int command : {ID_MITUMORI_NEW, ID_MITUMORI_LIST}) {   // 見積書 新規作成, 見積書 リスト
         f.boxes.clear();
-        f.boxes.answers << IDYES << IDOK;   // save? yes; the notice that nothing was stored
+        f.boxes.answers << IDYES << IDOK;   // save? yes; the refusal
         QVERIFY(f.frame()->commandMenu()->trigger(command));
         e.deliver();
-        QCOMPARE(f.boxes.captions(), (QStringList{QStringLiteral("見積書の保存"), QStringLiteral("見積書の保存")}));
+        QCOMPARE(f.boxes.captions(), (QStringList{QStringLiteral("見積書の保存"), QStringLiteral("得意先")}));
         QCOMPARE(f.boxes.texts().at(1), notStored);
         QCOMPARE(f.view()->currentPage(), 4);
         QCOMPARE(e.rows().GetCellText(0, 1), QStringLiteral("Desk"));

@@ -1,44 +1,48 @@
 #pragma once
-// What the six document editor pages share: one class that takes a
-// description of its kind (letter, template, texts, colour). The pages
-// themselves (CDlgSeikyuEX ...) are thin classes with the system's names.
+// What the six document editor pages share: one class that takes the
+// description of its kind (EditorKind). The pages with the system's names
+// (CDlgSeikyuEX ...) are thin classes that choose their kind.
 //
-// The page view creates each page as a child of itself, writes the
+// A page lives as long as the page view and never closes: Enter moves to
+// the next field, Esc does nothing. It shows one document: the header
+// fields, the management labels, the line-item table (1172) and the totals
+// the table computes by the tax mode of the radios 1021 "税込", 1022 "税別"
+// (1237 "税抜き"). The page view creates it as its child, writes the
 // defaults for new documents into it first, and switches its new, sync,
 // arrow and history buttons when it shows it.
 //
-// The pages with items hold the line-item table (IDC_ITEM_TABLE) and show
-// what it computes: the subtotal, tax, total, discount, cost total and
-// margin, by the tax mode of the radios "税込", "税別" ("税抜き"). The
-// controls' names are in resources/ids/editorpage.h.
+// The invoice, delivery-slip and estimate pages open, save and move their
+// documents in the year index (the store's one save routine does the
+// writing; the page fills a Document from its fields and shows what the
+// save says). The statement, receipt and order pages are their table and
+// its buttons so far.
 
 #include "controls/celltwinsnm.h"
+#include "editors/common/editorhooks.h"
+#include "editors/common/editorkind.h"
+#include "editors/common/fieldedits.h"
+#include "store/document.h"
+
 #include "platform/win/dialogbase.h"
-#include "store/dockind.h"
 
 #include <QChar>
 #include <QColor>
+#include <QHash>
+#include <QRect>
+#include <QSet>
 #include <QString>
-
-// What the editor page of a kind adds to the kind's own facts (DocKind).
-struct EditorKind {
-    const DocKind &doc;
-    QColor pageColour;
-    bool hasNoTaxMode;     // radio "税抜き"; IDC_TOTAL_CAPTION follows the tax mode
-    bool setsOwnCaption;   // the page names its own form in IDC_INPUT_GROUP (orders)
-};
-
-// The description of the editor of a kind letter (S, N, M, D, R, O).
-const EditorKind &editorKind(QChar letter);
+#include <QStringList>
 
 class CMyEditNebiki;
+class CSXButton;
 class CTableTwinSNM;
 
-class CEditorPage : public CDialogBase, public CTableTwinOwner
+class CEditorPage : public CDialogBase, public CFieldEditOwner
 {
     Q_OBJECT
 public:
     explicit CEditorPage(const EditorKind &kind, QWidget *parent = nullptr);
+    ~CEditorPage() override;
 
     const EditorKind &kind() const { return m_kind; }
     const DocKind &doc() const { return m_kind.doc; }
@@ -51,46 +55,85 @@ public:
     int m_nTaxModeDefault = 0;     // TaxMode
     int m_nDateNotationDefault = 0;
 
-    // The open document.
-    QString m_strYear;
-    QString m_strDate;
-    QString m_strNo;
-    QString m_strSign;
-    QString m_strSubmit;           // 提出 value; "" or "まだ" while not submitted
-    QString m_strTaxRate;
+    // --- The open document ----------------------------------------------------------
+    QString m_strNo;               // 1007
+    QString m_strYear;             // 1040, four digits
+    QString m_strDate;             // 1012, "%m月%d日"
+    QString m_strClient;           // 1019
+    QString m_strHonorific;        // 1061 "様" "御中" "宛"
+    QString m_strSubject;          // 1009
+    QString m_strSign;             // 1020
+    QString m_strDueDate;          // 1324 (invoice)
+    int m_nTaxMode = 0;            // radios 1021
+    QString m_strRate;             // tax rate in percent
     int m_nTaxRound = 0;
     int m_nLineRound = 0;
-    int m_nTaxMode = 0;
     int m_nDateNotation = 0;
-    int m_bWorking = 0;            // another computer holds the open document
+    QStringList m_arManage;        // the fifteen ManageInfo values
+    QString m_strRemarks;          // RemarksBlock
+    QStringList m_arConditions;    // the estimate's four DocConditions (slots 0, 2, 3, 4)
+    QString m_strSubmit;           // 1125: 提出; "" or "まだ" while not submitted
+    int m_bStored = 0;             // 1: the document stands in its year index
+    int m_bWorking = 0;            // 1: another computer holds the open document
     QString m_strWorkingPC;        // ... and its name
 
     // The figures of the totals as the page shows them (the item table
-    // writes them; the statement shows its subtotal in IDC_AMOUNT).
-    QString m_strAmount;           // IDC_AMOUNT: total after the rounding discount
-    QString m_strSubtotal;         // IDC_SUBTOTAL: the line amounts before tax
-    QString m_strCostTotal;        // IDC_COST_TOTAL
-    QString m_strMargin;           // IDC_MARGIN, percent
-    QString m_strTax;              // IDC_TAX (or "別途必要")
-    QString m_strTotal;            // IDC_TOTAL: total with tax
-    QString m_strDiscount;         // IDC_DISCOUNT: the rounding discount as typed
-    QString m_strTaxCaption;       // IDC_TAX_CAPTION
+    // writes them; the statement shows its subtotal in 1038).
+    QString m_strAmount;           // 1038: total after the rounding discount
+    QString m_strSubtotal;         // 1153: the line amounts before tax
+    QString m_strCostTotal;        // 1039
+    QString m_strMargin;           // 1244, percent
+    QString m_strTax;              // 1150 (or "別途必要")
+    QString m_strTotal;            // 1200: total with tax
+    QString m_strDiscount;         // 1133: the rounding discount as typed
+    QString m_strTaxCaption;       // 1151
 
-    // 1: the page may be left (nothing to save, saved, or not to be
-    // saved); 0: stay (cancelled, or the save failed).
-    int askSave();
+    // --- State ----------------------------------------------------------------------
     // Clears the page for a new document; with setDefaults takes today's
     // date, the next number and the last staff name.
     void newDocument(bool setDefaults, bool scrollTop);
+    // Records the fields as the document now stands (read, saved or reset).
+    void takeSnapshot();
+    // The page's unsaved changes: a field, the amount or the lines changed
+    // since the snapshot. A locked document is never modified.
+    bool isModified();
+    // Counts the page as changed (or not) whatever its fields say, until the
+    // next snapshot.
+    void setModified(bool modified) { m_bModified = modified; }
     bool isSubmitted() const;
     // Submitted or held by another computer: nothing on the page changes.
     bool isLocked() const { return isSubmitted() || m_bWorking != 0; }
-    // The page's unsaved changes: its fields or its lines changed. A locked
-    // document is never modified.
-    bool isModified() const;
-    void setModified(bool modified) { m_bModified = modified; }
+    // Read-only (customer, pickers, save) while submitted unless `always`.
+    void setEditState(bool always);
+    // The captions that follow the tax mode: 1151, 1152, 1259, the amount
+    // column's heading, and the tax figure of the mode without tax.
+    void setTaxLabels();
+    // 1: the management captions of a stored document; 0: greyed.
+    void enableManageLabels(int mode);
+
+    // The snapshot: the key of the stored document and what isModified
+    // compares with.
+    QString snapshotYear() const { return m_snap.year; }
+    QString snapshotNumber() const { return m_snap.number; }
+
+    // --- Storage --------------------------------------------------------------------
+    // Loads a stored document into the page (after a reset) and takes its
+    // block; false when it was not found or could not be read (said).
+    bool readDocument(const QString &year, const QString &number);
+    // Checks and saves the page; false when it was refused or failed (said)
+    // and the page then stays as it was.
+    bool saveDocument();
+    // 1: the page may be left (nothing to save, saved, or not to be saved);
+    // 0: stay (cancelled, or the save failed).
+    int askSave();
+    // Before a command that needs the stored document: asks and saves a
+    // changed page. False: the command ends.
+    bool saveFirst(bool clearRedo);
+
+    // --- Layout ---------------------------------------------------------------------
     // The input block hidden so that the item table has the page.
     bool isFolded() const { return m_bFolded; }
+    void foldLayout();
     void restoreLayout();
     // A fresh undo base for the item table, before the page is shown.
     void refreshSaveUndo();
@@ -101,41 +144,110 @@ public:
 
     // The item table; null on the receipt page.
     CTableTwinSNM *table() const { return m_table; }
-    // The captions that follow the tax mode: IDC_TAX_CAPTION, IDC_SUM_CAPTION,
-    // IDC_TOTAL_CAPTION, the amount column's heading, and the tax figure of
-    // the mode without tax.
-    void setTaxLabels();
+    // Whether a command button of the page has its dialog (a hook that is
+    // not installed leaves it disabled).
+    bool isCommandAvailable(int id) const;
 
-    // What the item table asks.
+    // What the item table and the field edits ask.
     bool isSubmitted(char howClass) override;
     bool isHeldElsewhere() override { return m_bWorking != 0; }
+    QString workingComputer() const override { return m_strWorkingPC; }
+    void selectHonorific(const QString &prefix) override;
+
+    // --- Commands -------------------------------------------------------------------
+    void OnBnClickedButtonSave();
+    void OnBnClickedButtonNew();
+    void OnBnClickedButtonList();
+    void OnBnClickedButtonManage();
+    void OnBnClickedButtonPreview();
+    void OnBnClickedButtonCover();
+    void OnBnClickedButtonConditions();
+    void OnBnClickedButtonSync();
+    void OnStnClickedJob();
+    void OnBnClickedButtonRemarks();
+    void OnBnClickedButtonSubject();
+    void OnBnClickedButtonClient();
+    void OnBnClickedButtonDueDate();
+    void OnBnClickedButtonFold();
 
 protected:
     bool OnInitDialog() override;
     void OnSize(int cx, int cy) override;
-    // Saves the page; false when it failed or stored nothing (its message
-    // shown): the page then stays as it is.
-    virtual bool saveDocument();
+    void mousePressEvent(QMouseEvent *e) override;
 
 private:
+    struct Snapshot {
+        int taxMode = 0;
+        QString number, year, date, client, honorific, subject, sign, amount, dueDate;
+    };
+    struct Captured {
+        QRect rect;
+    };
+
+    void bindFields();
+    void setUpFields();
     void setUpItemTable();
+    void setUpLooks();
+    void setToolTips();
     void bindTotals();
     void resetTotals();
-    void layoutTable(int height);
+    void captureLayout();
+    void showInputBlock(bool show);
+    void placeLowerBand(int d);
+    void tableFocus();
+    CEditorHost *host() const;
+    bool hasField(int id) const { return item(id) != nullptr; }
+
+    // Field checks when a field is left or entered.
+    void OnEnKillfocusEditYear();
+    void OnEnKillfocusEditNo();
+    void OnEnKillfocusEditSubject();
+    void OnEnKillfocusEditDueDate();
+    void OnEnSetfocusEditSubject();
+    void cutToLimit(QString &member, int limit, int id);
 
     void OnBnClickedButtonArrow();
     void OnBnClickedRadioTax(int id);
+    void OnCbnSelchangeComboHonorific();
     void OnBnClickedButtonUndo();
     void OnBnClickedButtonRedo();
     void stepHistory(bool redo);
     void OnBnClickedButtonSubtotal();
 
+    // Storage.
+    // The number a new document is offered; "" when none can be drawn.
+    QString proposedNumber() const;
+    // The year index a typed number is looked up in; makes no folder.
+    QString indexToCheck() const;
+    void showDocument(const Document &d);
+    // A loaded (or kept) stored document on the page, not yet its block.
+    void showStored(const Document &d);
+    void showItems(const Document &d);
+    void fillDocument(Document &d);
+    // The management labels from m_arManage: as a load shows them, or as
+    // they are after the management dialog.
+    void showManageLabels(bool afterManage);
+    void enableConversions();
+    // Takes the document's block; another computer's makes the page read-only.
+    void takeBlock();
+    // Header fields, discount and table closed while the document is locked.
+    void applyLock();
+    // "No" to the save question: the page shows the document as stored.
+    void revertToStored();
+
     const EditorKind &m_kind;
-    bool m_bModified = false;
+    Snapshot m_snap;
+    Document m_storedDoc;          // the document as last read or saved
+    bool m_bModified = false;      // a change was made that the fields do not show
+    bool m_bUnsavedExtras = false; // remarks or conditions changed but not stored
     bool m_bFolded = false;
+    bool m_bLayoutCaptured = false;
+    bool m_bCheckingField = false;
     CTableTwinSNM *m_table = nullptr;
     CMyEditNebiki *m_editDiscount = nullptr;
-    int m_nTaxModeSaved = 0;       // the tax mode of the document as it was opened
-    QRect m_rcTable;               // the table's place at the template's size
-    int m_nTableBottomMargin = 0;  // the table's bottom keeps this distance from the page's
+    CSXButton *m_foldButton = nullptr;
+    QHash<int, QRect> m_lowerBand;  // the lower band's places at the template's size
+    QRect m_rcTable;                // the table's place at the template's size
+    int m_nTableBottomMargin = 0;   // the table's bottom keeps this distance from the page's
+    QSet<int> m_available;          // command buttons whose dialogs are there
 };

@@ -1,6 +1,6 @@
 #pragma once
 // Template 191: CDlgMitumoriEX, the estimate editor page.
 
-#include "resources/ids/editorpage.h"
+#include "resources/ids/documenteditor.h"
 
 inline constexpr int IDD_MITUMORI = 191;

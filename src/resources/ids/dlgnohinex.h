@@ -1,6 +1,6 @@
 #pragma once
 // Template 186: CDlgNohinEX, the delivery-slip editor page.
 
-#include "resources/ids/editorpage.h"
+#include "resources/ids/documenteditor.h"
 
 inline constexpr int IDD_NOHIN = 186;

@@ -1,0 +1,375 @@
+// The page's side of storing its document: the Document it fills from its
+// fields and shows again, the save's questions and messages, the document's
+// block. The store's one save routine does the numbering, locking and
+// writing.
+
+#include "editors/common/editorpage.h"
+
+#include "controls/blockbusy.h"
+#include "controls/tabletwinsnm.h"
+#include "resources/ids/documenteditor.h"
+#include "store/docstore.h"
+#include "store/lan.h"
+#include "store/workfolders.h"
+
+#include "platform/core/cp932.h"
+#include "platform/core/env.h"
+#include "platform/core/messagebox.h"
+#include "platform/core/textfile.h"
+
+namespace {
+
+// The estimate keeps its four conditions apart from ManageInfo: 納期日,
+// 納入場所, 支払方法, 有効期限.
+const int kConditionSlots[4] = {0, 2, 3, 4};
+
+// The kind's personal default remarks: the file's four lines as one block;
+// empty when the kind has none or the file is not there.
+QString readContFile(const DocKind &kind)
+{
+    const QString path = docRemarksPath(kind);
+    if (path.isEmpty())
+        return {};
+    TextFile f;
+    if (!f.open(path, TextFile::Read))
+        return {};
+    QStringList lines;
+    QString line;
+    while (lines.size() < 4 && f.readString(line))
+        lines << line;
+    if (lines.isEmpty())
+        return {};
+    while (lines.size() < 4)
+        lines << QString();
+    return lines.join(kBlockBreak);
+}
+
+int leadingNumber(const QString &text)
+{
+    int i = 0;
+    while (i < text.size() && text.at(i).isDigit() && text.at(i).unicode() < 128)
+        ++i;
+    return i == 0 ? 0 : text.left(i).toInt();
+}
+
+} // namespace
+
+QString CEditorPage::proposedNumber() const
+{
+    return proposeDocumentNumber(m_kind.doc, m_strYear).value_or(QString());
+}
+
+QString CEditorPage::indexToCheck() const
+{
+    return docIndexFile(m_kind.doc, m_strYear);
+}
+
+// --- Loading ---------------------------------------------------------------------------
+
+bool CEditorPage::readDocument(const QString &year, const QString &number)
+{
+    if (!m_kind.storesDocuments)
+        return false;
+    Document d;
+    const DocLoadStatus status = loadDocument(m_kind.doc, year, number, d);
+    if (status == DocLoadStatus::RowMissing) {
+        // The items of an item file of that number are shown all the same.
+        updateData(false);
+        showItems(d);
+        if (m_table)
+            m_table->CalcTotals();
+        updateData(false);
+        return false;
+    }
+    if (status != DocLoadStatus::Loaded)
+        return false;
+    showStored(d);
+    takeBlock();
+    tableFocus();
+    return true;
+}
+
+void CEditorPage::showStored(const Document &d)
+{
+    m_storedDoc = d;
+    showDocument(d);
+    // The totals read the fields first: they show the document before.
+    updateData(false);
+    showManageLabels(false);
+    enableConversions();
+    showItems(d);
+    if (m_table)
+        m_table->CalcTotals();
+    setTaxLabels();
+    updateData(false);
+    takeSnapshot();
+    m_bStored = 1;
+    enableManageLabels(1);
+    // A stored document takes no copied items.
+    enableItem(IDC_COPY, false);
+    for (int id : m_kind.copyRadios)
+        enableItem(id, false);
+    setEditState(false);
+}
+
+void CEditorPage::showDocument(const Document &d)
+{
+    using sjis::displayText;
+    m_nTaxMode = d.taxMode;
+    m_strNo = displayText(d.number);
+    m_strYear = displayText(d.year);
+    m_strDate = displayText(d.date);
+    m_strSign = displayText(d.staff);
+    m_strClient = displayText(d.customer);
+    m_strHonorific = displayText(d.honorific);
+    m_strSubject = displayText(d.subject);
+    m_strAmount = displayText(d.amount);
+    m_strTax = displayText(d.tax);
+    m_strSubtotal = displayText(d.lineTotal);
+    m_strRate = displayText(d.rate);
+    m_strCostTotal = displayText(d.costTotal);
+    m_strDiscount = displayText(d.discount);
+    m_nTaxRound = d.taxRounding;
+    m_nLineRound = d.lineRounding;
+    m_strMargin = displayText(d.margin);
+    m_strRemarks = d.remarks;
+    m_strDueDate = m_kind.hasDueDate ? displayText(d.dueDate) : QString();
+    // Every slot is kept as read, also those this page does not show, so a
+    // save writes back what another program put there.
+    m_arManage = d.manage;
+    while (m_arManage.size() < kManageCount)
+        m_arManage.append(QString());
+    if (m_kind.hasConditions) {
+        for (int i = 0; i < 4; ++i)
+            m_arConditions[i] = m_arManage.at(kConditionSlots[i]);
+    }
+}
+
+void CEditorPage::showItems(const Document &d)
+{
+    if (!m_table)
+        return;
+    const int rows = m_table->model().rowCount();
+    const int columns = m_table->model().columnCount();
+    for (const DocItemRow &item : d.items) {
+        if (item.row < 0 || item.row >= rows)
+            continue;
+        for (int c = 1; c < columns; ++c)
+            m_table->SetCellText(item.row, c, item.cell(c));
+    }
+    m_table->LoadNumber();
+    m_table->viewport()->update();
+}
+
+void CEditorPage::showManageLabels(bool afterManage)
+{
+    for (const ManageLabel &l : m_kind.manageLabels) {
+        const QString value = m_arManage.value(l.slot);
+        QString shown;
+        switch (l.show) {
+        case ManageShow::AsStored: shown = value; break;
+        case ManageShow::DashWhenEmpty: shown = value.isEmpty() ? QStringLiteral("-") : value; break;
+        case ManageShow::Booked: shown = value == u"1" ? QStringLiteral("計上") : QStringLiteral("-"); break;
+        case ManageShow::Amount:
+            if (afterManage)
+                shown = leadingNumber(value) >= 1 ? value : QStringLiteral("0");
+            else
+                shown = value.isEmpty() ? QStringLiteral("-") : value;
+            break;
+        case ManageShow::Mark: shown = value == u"1" ? l.mark : QString(); break;
+        }
+        if (l.id == IDC_SUBMIT)
+            m_strSubmit = shown;
+        setItemText(l.id, sjis::displayText(shown));
+    }
+    if (m_kind.rejectSlot >= 0 && m_arManage.value(m_kind.rejectSlot) == u"却下")
+        for (const ManageLabel &l : m_kind.manageLabels)
+            if (l.show == ManageShow::Mark)
+                setItemText(l.id, QString());
+}
+
+void CEditorPage::enableConversions()
+{
+    bool made = false;
+    for (int slot : m_kind.madeSlots)
+        made = made || m_arManage.value(slot) == u"1";
+    const bool rejected = m_kind.rejectSlot >= 0 && m_arManage.value(m_kind.rejectSlot) == u"却下";
+    // A conversion whose command is not there stays grey.
+    for (int id : m_kind.conversionButtons)
+        enableItem(id, !made && !rejected && isCommandAvailable(id));
+}
+
+void CEditorPage::takeBlock()
+{
+    const LanSwitch sync = [this](bool on) { enableItem(IDC_SYNC, on); };
+    const LanSwitch indicator = [this](bool on) { showItem(IDC_WORKING_MARK, on); };
+    QString holder;
+    const bool held = LAN_LogIn(m_kind.doc.letter, m_strYear, m_strNo, sync, indicator, &holder);
+    // A block this computer took before (a reload, a save) is its own.
+    m_bWorking = held && holder != platform::computerName() ? 1 : 0;
+    m_strWorkingPC = m_bWorking ? holder : QString();
+    if (held && !m_bWorking) {
+        sync(false);
+        indicator(false);
+    }
+    for (int id : m_kind.taxRadios)
+        enableItem(id, !m_bWorking);
+    applyLock();
+}
+
+// --- Saving ----------------------------------------------------------------------------
+
+void CEditorPage::fillDocument(Document &d)
+{
+    using sjis::storedText;
+    const Document &s = m_storedDoc;
+    d = m_bStored ? m_storedDoc : ::newDocument(m_kind.doc);
+    d.taxMode = m_nTaxMode;
+    d.number = storedText(m_strNo, s.number);
+    d.year = storedText(m_strYear, s.year);
+    d.date = storedText(m_strDate, s.date);
+    d.staff = storedText(m_strSign, s.staff);
+    d.customer = storedText(m_strClient, s.customer);
+    d.honorific = storedText(m_strHonorific, s.honorific);
+    d.subject = storedText(m_strSubject, s.subject);
+    d.amount = storedText(m_strAmount, s.amount);
+    d.tax = storedText(m_strTax, s.tax);
+    d.lineTotal = storedText(m_strSubtotal, s.lineTotal);
+    d.rate = storedText(m_strRate, s.rate);
+    d.costTotal = storedText(m_strCostTotal, s.costTotal);
+    d.discount = storedText(m_strDiscount, s.discount);
+    d.taxRounding = m_nTaxRound;
+    d.lineRounding = m_nLineRound;
+    d.margin = storedText(m_strMargin, s.margin);
+    d.remarks = m_strRemarks;
+    QStringList manage = m_arManage;
+    while (manage.size() < kManageCount)
+        manage.append(QString());
+    if (m_kind.hasConditions)
+        for (int i = 0; i < 4; ++i)
+            manage[kConditionSlots[i]] = m_arConditions.value(i);
+    d.manage = manage;
+    if (m_kind.hasDueDate)
+        d.dueDate = storedText(m_strDueDate, s.dueDate);
+    d.items.clear();
+    if (m_table) {
+        const int columns = std::min(m_table->model().columnCount(), kItemCells + 1);
+        d.items = itemRowsOfTable(m_table->model().rowCount(), [&](int r) {
+            QStringList cells;
+            for (int c = 1; c < columns; ++c)
+                cells << m_table->GetCellText(r, c);
+            return cells;
+        });
+    }
+}
+
+bool CEditorPage::saveDocument()
+{
+    if (!m_kind.storesDocuments) {
+        MessageBoxEx(QStringLiteral("この版では%1を保存できません。\n入力した内容は保存されていません。").arg(m_kind.doc.name),
+                     m_kind.doc.saveCaption, MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    if (m_table)
+        m_table->EndCellEdit();
+    updateData(true);
+    const DocStoredState state{m_bStored != 0, m_snap.year, m_snap.number};
+    if (m_strYear != m_snap.year && !isSubmitted() && !m_bWorking) {
+        const StoreMessage q = docYearChangeQuestion(m_kind.doc);
+        if (MessageBoxEx(q.text, q.caption, q.flags) != IDOK)
+            return false;
+    }
+    bool remarksDefaulted = false;
+    if (m_strRemarks.isEmpty()) {
+        m_strRemarks = readContFile(m_kind.doc);
+        remarksDefaulted = true;
+    }
+    Document d;
+    fillDocument(d);
+    const DocSaveResult r = ::saveDocument(d, state);
+    const StoreMessage message = docSaveMessage(m_kind.doc, r, state);
+    if (!r.ok()) {
+        if (remarksDefaulted)
+            m_strRemarks.clear();
+        if (r.status == DocSaveStatus::HeldElsewhere) {
+            m_bWorking = 1;
+            m_strWorkingPC = r.holder;
+            showBlockBusyBox(this, message.caption, message.text, r.holder);
+            applyLock();
+        } else if (!message.text.isEmpty()) {
+            MessageBoxEx(message.text, message.caption, message.flags);
+        }
+        switch (r.status) {
+        case DocSaveStatus::NumberShort:
+        case DocSaveStatus::NumberInvalid: setFocusItem(IDC_NUMBER); break;
+        case DocSaveStatus::YearInvalid: setFocusItem(IDC_YEAR); break;
+        case DocSaveStatus::CustomerShort: setFocusItem(IDC_CUSTOMER); break;
+        case DocSaveStatus::HonorificEmpty: setFocusItem(IDC_HONORIFIC); break;
+        default: break;
+        }
+        return false;
+    }
+
+    const bool keyChanged = !state.stored || r.yearMoved || r.numberChanged;
+    // What the save set (the number, "0" for the discount, the ManageInfo
+    // defaults) shows on the page; the page keeps its table as it is.
+    m_storedDoc = d;
+    m_strNo = sjis::displayText(d.number);
+    m_strYear = sjis::displayText(d.year);
+    m_strDiscount = sjis::displayText(d.discount);
+    m_arManage = d.manage;
+    showManageLabels(false);
+    updateData(false);
+    if (keyChanged) {
+        if (state.stored)
+            LAN_ClearBlock(false);
+        takeBlock();
+        m_bStored = 1;
+        if (!message.text.isEmpty())
+            MessageBoxEx(message.text, message.caption, message.flags);
+        if (remarksDefaulted)
+            WriteProfileString(kSecSet, QStringLiteral("Sign"), m_strSign);
+    }
+    takeSnapshot();
+    enableManageLabels(1);
+    enableItem(IDC_COPY, false);
+    for (int id : m_kind.copyRadios)
+        enableItem(id, false);
+    return true;
+}
+
+void CEditorPage::revertToStored()
+{
+    if (m_bStored) {
+        const Document stored = m_storedDoc;
+        const int working = m_bWorking;
+        const QString holder = m_strWorkingPC;
+        newDocument(false, false);
+        showStored(stored);
+        // The block stays as it was: nothing was read again.
+        m_bWorking = working;
+        m_strWorkingPC = holder;
+        applyLock();
+    } else {
+        newDocument(true, false);
+    }
+}
+
+int CEditorPage::askSave()
+{
+    if (!isModified())
+        return 1;
+    const DocKind &doc = m_kind.doc;
+    const QString text = doc.askPrefix.isEmpty()
+                             ? QStringLiteral("内容が更新されてます、保存しますか？")
+                             : doc.askPrefix + m_strNo + QStringLiteral(" は更新されてます、保存しますか？");
+    switch (MessageBoxEx(text, doc.saveCaption, MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    case IDYES: return saveDocument() ? 1 : 0;
+    case IDNO:
+        // What was not stored does not stay on the page as if it were.
+        if (m_kind.storesDocuments)
+            revertToStored();
+        return 1;
+    default: return 0;
+    }
+}

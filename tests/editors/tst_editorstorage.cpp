@@ -1,0 +1,377 @@
+// The invoice, delivery-slip and estimate pages with their documents, as a
+// user meets them: type a document, press 保存, open it again; a number
+// taken meanwhile, a changed year, a document another computer holds, and
+// "No" to the save question.
+
+#include "app/helper_app.h"
+
+#include "controls/blockbusy.h"
+#include "controls/tabletwinsnm.h"
+#include "resources/ids/documenteditor.h"
+#include "store/docstore.h"
+#include "store/lan.h"
+
+#include <QComboBox>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+const QDateTime kNow(QDate(2025, 3, 7), QTime(12, 0), Qt::UTC);
+
+void press(QWidget *w, Qt::Key key)
+{
+    QTest::keyClick(w, key);
+    QCoreApplication::sendPostedEvents();
+}
+
+// Japanese text comes as the input method commits it.
+void typeText(QWidget *w, const QString &text)
+{
+    QInputMethodEvent e;
+    e.setCommitString(text);
+    QApplication::sendEvent(w, &e);
+}
+
+void clickCell(CTableTwinSNM &t, int row, int column)
+{
+    QRect r;
+    QVERIFY(t.GetSubItemRect(row, column, LVIR_BOUNDS, &r));
+    QTest::mouseClick(t.viewport(), Qt::LeftButton, {}, r.center());
+}
+
+// Types into a header field as a user does: a click would open a picker,
+// so the focus comes by the keyboard; Tab leaves the field.
+void typeInto(CEditorPage &p, int id, const QString &text)
+{
+    auto *edit = p.itemAs<QLineEdit>(id);
+    QVERIFY(edit);
+    edit->setFocus();
+    edit->selectAll();
+    typeText(edit, text);
+    press(edit, Qt::Key_Tab);
+}
+
+void clickButton(CEditorPage &p, int id)
+{
+    auto *b = p.itemAs<QAbstractButton>(id);
+    QVERIFY(b);
+    QVERIFY(b->isEnabled());
+    b->click();
+    QCoreApplication::sendPostedEvents();
+}
+
+// The table's rows 0 and 1 (the first item).
+QStringList firstItem(CTableTwinSNM &t)
+{
+    QStringList cells;
+    for (int r = 0; r < 2; ++r)
+        for (int c = 1; c < t.model().columnCount(); ++c)
+            cells << t.GetCellText(r, c);
+    return cells;
+}
+
+struct Kind {
+    QChar letter;
+    int page;
+};
+
+} // namespace
+
+class TstEditorStorage : public QObject
+{
+    Q_OBJECT
+
+    const platform::ClockSeam::Installer m_clock{[] { return kNow; }};
+
+    // A new document of the kind on its page, typed by keys; returns the page.
+    CEditorPage *typeDocument(AppFixture &f, QChar letter, const QString &customer)
+    {
+        const int page = docKind(letter).editorPage;
+        CEditorPage *p = f.view()->editorPage(page);
+        p->newDocument(true, true);
+        f.view()->showPage(page, true);
+        typeInto(*p, IDC_CUSTOMER, customer);
+        typeInto(*p, IDC_SUBJECT, QStringLiteral("事務所改装"));
+        CTableTwinSNM &t = *p->table();
+        clickCell(t, 0, 1);
+        typeText(t.editCtrl(), QStringLiteral("机"));
+        press(t.editCtrl(), Qt::Key_Tab);
+        QTest::keyClicks(t.editCtrl(), QStringLiteral("2"));
+        press(t.editCtrl(), Qt::Key_Return);
+        t.EndCellEdit();
+        return p;
+    }
+
+private slots:
+    void savedDocumentOpensAgain_data();
+    void savedDocumentOpensAgain();
+    void numberTakenMeanwhileIsRenumbered();
+    void yearChangeMovesTheDocument();
+    void anotherComputerHoldsTheDocument();
+    void noToTheSaveQuestionShowsTheStoredDocument();
+    void refusalsKeepThePage();
+};
+
+void TstEditorStorage::savedDocumentOpensAgain_data()
+{
+    QTest::addColumn<QChar>("letter");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("estimate") << QChar(u'M') << "見積No.M25-030701 を保存しました。";
+    QTest::newRow("delivery slip") << QChar(u'N') << "納品No.N25-030701 を保存しました。";
+    QTest::newRow("invoice") << QChar(u'S') << "請求No.S25-030701 を保存しました。";
+}
+
+void TstEditorStorage::savedDocumentOpensAgain()
+{
+    QFETCH(QChar, letter);
+    QFETCH(QString, saved);
+    AppFixture f;
+    QVERIFY(f.start());
+    const DocKind &kind = docKind(letter);
+    CEditorPage *p = typeDocument(f, letter, QStringLiteral("山田商店"));
+    const QString number = letter + QStringLiteral("25-030701");
+    QCOMPARE(p->itemText(IDC_NUMBER), number);
+    QVERIFY(p->isModified());
+    const QStringList item = firstItem(*p->table());
+    QCOMPARE(item.first(), QStringLiteral("机"));
+    const QString amount = p->itemText(IDC_AMOUNT);
+
+    f.boxes.answer(IDOK);
+    clickButton(*p, IDC_SAVE);
+    QCOMPARE(f.boxes.texts(), QStringList{saved});
+    QCOMPARE(f.boxes.captions(), QStringList{kind.saveCaption});
+    QVERIFY(!p->isModified());
+    QCOMPARE(p->itemText(IDC_SUBMIT), QStringLiteral("まだ"));
+    // The row and the item file, CP932 with CR LF, beside each other.
+    QFile index(docIndexFile(kind, QStringLiteral("2025")));
+    QVERIFY(index.open(QIODevice::ReadOnly));
+    const QByteArray row = index.readAll();
+    QVERIFY(row.endsWith("\r\n"));
+    QVERIFY(row.contains(sjis::encode(QStringLiteral("\t") + number + QStringLiteral("\t2025\t03月07日\t"))));
+    QVERIFY(row.contains(sjis::encode(QStringLiteral("山田商店"))));
+    QFile items(docItemPath(kind, QStringLiteral("2025"), number));
+    QVERIFY(items.open(QIODevice::ReadOnly));
+    QVERIFY(items.readAll().startsWith(sjis::encode(QStringLiteral("0\t机\t"))));
+    // Saved again unchanged: nothing to say.
+    f.boxes.clear();
+    clickButton(*p, IDC_SAVE);
+    QVERIFY(f.boxes.boxes.isEmpty());
+
+    // A fresh page, then the document again.
+    p->newDocument(true, true);
+    QVERIFY(p->itemText(IDC_CUSTOMER).isEmpty());
+    QCOMPARE(p->itemText(IDC_NUMBER), letter + QStringLiteral("25-030702"));
+    p->newDocument(false, false);
+    QVERIFY(p->readDocument(QStringLiteral("2025"), number));
+    QCOMPARE(p->itemText(IDC_NUMBER), number);
+    QCOMPARE(p->itemText(IDC_YEAR), QStringLiteral("2025"));
+    QCOMPARE(p->itemText(IDC_DATE), QStringLiteral("03月07日"));
+    QCOMPARE(p->itemText(IDC_CUSTOMER), QStringLiteral("山田商店"));
+    QCOMPARE(p->itemText(IDC_SUBJECT), QStringLiteral("事務所改装"));
+    QCOMPARE(p->itemText(IDC_AMOUNT), amount);
+    QCOMPARE(firstItem(*p->table()), item);
+    QCOMPARE(p->m_bStored, 1);
+    QCOMPARE(p->m_bWorking, 0);
+    QVERIFY(!p->isModified());
+    // Enter and Esc on the page change nothing.
+    press(p, Qt::Key_Escape);
+    press(p, Qt::Key_Return);
+    QVERIFY(p->isVisible());
+    QCOMPARE(p->itemText(IDC_CUSTOMER), QStringLiteral("山田商店"));
+    QVERIFY(f.boxes.boxes.isEmpty());
+}
+
+void TstEditorStorage::numberTakenMeanwhileIsRenumbered()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    CEditorPage *p = typeDocument(f, u'M', QStringLiteral("山田商店"));
+    QCOMPARE(p->itemText(IDC_NUMBER), QStringLiteral("M25-030701"));
+    // Another computer stores M25-030701 first.
+    Document other = newDocument(docKind(u'M'));
+    other.number = QStringLiteral("M25-030701");
+    other.year = QStringLiteral("2025");
+    other.date = QStringLiteral("03月07日");
+    other.customer = QStringLiteral("鈴木工業");
+    other.honorific = QStringLiteral("様");
+    other.items = {{0, {QStringLiteral("椅子")}}};
+    QVERIFY(saveDocument(other, DocStoredState{false, QStringLiteral("2025"), other.number}).ok());
+
+    f.boxes.answer(IDOK);
+    clickButton(*p, IDC_SAVE);
+    QCOMPARE(f.boxes.texts(), QStringList{QStringLiteral("No.M25-030701 は、利用されている為\nNo.M25-030702 に変更して保存しました。　　")});
+    QCOMPARE(p->itemText(IDC_NUMBER), QStringLiteral("M25-030702"));
+    // The other document is untouched.
+    Document back;
+    QCOMPARE(loadDocument(docKind(u'M'), QStringLiteral("2025"), QStringLiteral("M25-030701"), back), DocLoadStatus::Loaded);
+    QCOMPARE(back.customer, QStringLiteral("鈴木工業"));
+    QCOMPARE(back.items.first().cell(1), QStringLiteral("椅子"));
+}
+
+void TstEditorStorage::yearChangeMovesTheDocument()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    const DocKind &kind = docKind(u'S');
+    CEditorPage *p = typeDocument(f, u'S', QStringLiteral("山田商店"));
+    f.boxes.answer(IDOK);
+    clickButton(*p, IDC_SAVE);
+    f.boxes.clear();
+    QVERIFY(QFile::exists(docIndexFile(kind, QStringLiteral("2025"))));
+
+    typeInto(*p, IDC_YEAR, QStringLiteral("2024"));
+    QVERIFY(p->isModified());
+    // Cancel keeps the page and stores nothing.
+    f.boxes.answer(IDCANCEL);
+    clickButton(*p, IDC_SAVE);
+    QCOMPARE(f.boxes.captions(), QStringList{QStringLiteral("請求年度変更保存")});
+    QCOMPARE(p->itemText(IDC_YEAR), QStringLiteral("2024"));
+    QVERIFY(!QFile::exists(docIndexFile(kind, QStringLiteral("2024"))));
+    f.boxes.clear();
+
+    f.boxes.answer(IDOK, 2);
+    clickButton(*p, IDC_SAVE);
+    QCOMPARE(f.boxes.texts().value(1),
+             QStringLiteral("2024年度データとして保存しました\n請求Noは、 S25-030701 にシステムが自動に割振りました。"));
+    QCOMPARE(f.boxes.captions().value(1), QStringLiteral("2024年度  請求書No.S25-030701"));
+    QVERIFY(!p->isModified());
+    QVERIFY(findIndexRow(kind, QStringLiteral("2024"), QStringLiteral("S25-030701")));
+    // The old year held nothing else: its folder is gone.
+    QVERIFY(!QDir(QFileInfo(docIndexFile(kind, QStringLiteral("2025"))).path()).exists());
+}
+
+void TstEditorStorage::anotherComputerHoldsTheDocument()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    CEditorPage *p = typeDocument(f, u'N', QStringLiteral("山田商店"));
+    f.boxes.answer(IDOK);
+    clickButton(*p, IDC_SAVE);
+    f.boxes.clear();
+    const QString number = p->itemText(IDC_NUMBER);
+    LAN_ClearBlock(false);
+    const QString key = documentBlockKey(u'N', QStringLiteral("2025"), number);
+    QStringList busy;   // caption and holder of each busy box
+    const BlockBusyBoxSeam::Installer busyBoxes{
+        [&](QWidget *, const QString &caption, const QString &, const QString &holder) { busy << caption << holder; }};
+    f.holdBlockElsewhere(key, QStringLiteral("PC2"));
+
+    p->newDocument(false, false);
+    QVERIFY(p->readDocument(QStringLiteral("2025"), number));
+    QCOMPARE(p->m_bWorking, 1);
+    QCOMPARE(p->m_strWorkingPC, QStringLiteral("PC2"));
+    QVERIFY(p->isItemShown(IDC_WORKING_MARK));
+    QVERIFY(p->isItemEnabled(IDC_SYNC));
+    QVERIFY(p->itemAs<QLineEdit>(IDC_CUSTOMER)->isReadOnly());
+    QVERIFY(!p->isItemEnabled(IDC_TAX_ADDED));
+    // Typing changes nothing (a read-only field takes no input method);
+    // the save has nothing to store.
+    auto *subject = p->itemAs<QLineEdit>(IDC_SUBJECT);
+    QVERIFY(subject->isReadOnly());
+    subject->setFocus();
+    QTest::keyClicks(subject, QStringLiteral("xyz"));
+    press(subject, Qt::Key_Delete);
+    press(subject, Qt::Key_Tab);
+    QCOMPARE(p->itemText(IDC_SUBJECT), QStringLiteral("事務所改装"));
+    QVERIFY(!p->isModified());
+    clickButton(*p, IDC_SAVE);
+    QVERIFY(f.boxes.boxes.isEmpty());
+    // The work-status picture names the holder.
+    p->OnStnClickedJob();
+    QCOMPARE(busy, (QStringList{QStringLiteral("作業中"), QStringLiteral("PC2")}));
+    busy.clear();
+
+    // The other computer leaves: 同期 says the page can be edited.
+    QDir(f.lock()).rmdir(key);
+    QDir(f.lock()).rmdir(QStringLiteral("PC2.") + key);
+    clickButton(*p, IDC_SYNC);
+    QCOMPARE(busy.value(0), QStringLiteral("編集可能"));
+    QCOMPARE(p->m_bWorking, 0);
+    QVERIFY(!p->itemAs<QLineEdit>(IDC_CUSTOMER)->isReadOnly());
+    QVERIFY(QDir(f.lock()).exists(key));   // this computer holds it now
+    f.boxes.clear();
+
+    // Deleted meanwhile: the reload says so and the page is cleared.
+    LAN_ClearBlock(false);
+    QCOMPARE(removeDocument(docKind(u'N'), QStringLiteral("2025"), number, EmptiedYear::KeepIndex,
+                            docIndexTexts(docKind(u'N'), QStringLiteral("test"))),
+             RowChange::Done);
+    f.boxes.allowUnscripted();
+    QVERIFY(!p->isItemEnabled(IDC_SYNC));   // nobody else holds it
+    p->OnBnClickedButtonSync();
+    QCOMPARE(f.boxes.texts().last(), QStringLiteral("No.%1  の読み出しが出来ませんでした。").arg(number));
+    QVERIFY(p->itemText(IDC_CUSTOMER).isEmpty());
+    QCOMPARE(p->m_bStored, 0);
+}
+
+void TstEditorStorage::noToTheSaveQuestionShowsTheStoredDocument()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    CEditorPage *p = typeDocument(f, u'M', QStringLiteral("山田商店"));
+    f.boxes.answer(IDOK);
+    clickButton(*p, IDC_SAVE);
+    f.boxes.clear();
+    typeInto(*p, IDC_CUSTOMER, QStringLiteral("別の得意先"));
+    clickCell(*p->table(), 2, 1);
+    typeText(p->table()->editCtrl(), QStringLiteral("棚"));
+    press(p->table()->editCtrl(), Qt::Key_Return);
+    QVERIFY(p->isModified());
+
+    f.boxes.answer(IDNO);
+    QCOMPARE(p->askSave(), 1);
+    QCOMPARE(f.boxes.texts(), QStringList{QStringLiteral("見積No M25-030701 は更新されてます、保存しますか？")});
+    QCOMPARE(p->itemText(IDC_CUSTOMER), QStringLiteral("山田商店"));
+    QVERIFY(p->table()->GetCellText(2, 1).isEmpty());
+    QCOMPARE(p->table()->GetCellText(0, 1), QStringLiteral("机"));
+    QVERIFY(!p->isModified());
+
+    // Cancel keeps what was typed, still a change.
+    typeInto(*p, IDC_CUSTOMER, QStringLiteral("別の得意先"));
+    f.boxes.clear();
+    f.boxes.answer(IDCANCEL);
+    QCOMPARE(p->askSave(), 0);
+    QCOMPARE(p->itemText(IDC_CUSTOMER), QStringLiteral("別の得意先"));
+    QVERIFY(p->isModified());
+}
+
+void TstEditorStorage::refusalsKeepThePage()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    CEditorPage *p = typeDocument(f, u'S', QStringLiteral("山"));
+    // "山" is two bytes: enough. One ASCII letter is not.
+    typeInto(*p, IDC_CUSTOMER, QStringLiteral("A"));
+    f.boxes.answer(IDOK);
+    clickButton(*p, IDC_SAVE);
+    QCOMPARE(f.boxes.texts(), QStringList{QStringLiteral("得意先を入力して下さい。")});
+    QCOMPARE(f.boxes.captions(), QStringList{QStringLiteral("得意先")});
+    QCOMPARE(p->m_bStored, 0);
+    QVERIFY(p->isModified());
+    QCOMPARE(p->table()->GetCellText(0, 1), QStringLiteral("机"));
+    QVERIFY(!QFile::exists(docIndexFile(docKind(u'S'), QStringLiteral("2025"))));
+    f.boxes.clear();
+
+    // A submitted document refuses every save.
+    typeInto(*p, IDC_CUSTOMER, QStringLiteral("山田商店"));
+    f.boxes.answer(IDOK);
+    clickButton(*p, IDC_SAVE);
+    f.boxes.clear();
+    QVERIFY(rewriteIndexRow(docKind(u'S'), QStringLiteral("2025"), QStringLiteral("S25-030701"),
+                            [](IndexRow &row) {
+                                row.setColumn(kIndexManageColumn + kManageSubmit, QStringLiteral("提出済"));
+                                return true;
+                            },
+                            docIndexTexts(docKind(u'S'), QStringLiteral("test"))) == RowChange::Done);
+    p->newDocument(false, false);
+    QVERIFY(p->readDocument(QStringLiteral("2025"), QStringLiteral("S25-030701")));
+    QVERIFY(p->isSubmitted());
+    QVERIFY(p->isItemShown(IDC_SUBMITTED_MARK));
+    QVERIFY(!p->isItemEnabled(IDC_SAVE));
+    QVERIFY(!p->isModified());
+}
+
+QTEST_MAIN(TstEditorStorage)
+#include "tst_editorstorage.moc"
