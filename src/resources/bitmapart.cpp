@@ -92,6 +92,44 @@ void drawSearch(QPainter &p, QSizeF s)
     p.drawLine(QPointF(9.8, 9.4), QPointF(13.8, 13.2));
 }
 
+void drawListDrop(QPainter &p, QSizeF s)
+{
+    useGrid(p, s, 12, 11);
+    // Three lines of a list over a small arrow pointing down.
+    p.setPen(roundPen(QColor(40, 60, 110), 1.2));
+    p.drawLine(QPointF(2, 1.5), QPointF(10, 1.5));
+    p.drawLine(QPointF(2, 4), QPointF(10, 4));
+    QPainterPath arrow;
+    arrow.moveTo(2.5, 6.5);
+    arrow.lineTo(9.5, 6.5);
+    arrow.lineTo(6, 10);
+    arrow.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(20, 110, 40));
+    p.drawPath(arrow);
+}
+
+void drawCloseDoor(QPainter &p, QSizeF s)
+{
+    useGrid(p, s, 16, 17);
+    // A door standing open, with an arrow going out of it.
+    p.setPen(roundPen(QColor(90, 60, 30), 1.0));
+    p.setBrush(QColor(250, 245, 230));
+    p.drawRect(QRectF(1.5, 1.5, 9, 14));
+    QPainterPath door;
+    door.moveTo(1.5, 1.5);
+    door.lineTo(6.5, 3.5);
+    door.lineTo(6.5, 16);
+    door.lineTo(1.5, 15.5);
+    door.closeSubpath();
+    p.setBrush(QColor(170, 110, 60));
+    p.drawPath(door);
+    p.setPen(roundPen(QColor(190, 30, 30), 1.8));
+    p.drawLine(QPointF(8.5, 8.5), QPointF(14.5, 8.5));
+    p.drawLine(QPointF(12, 6), QPointF(14.5, 8.5));
+    p.drawLine(QPointF(12, 11), QPointF(14.5, 8.5));
+}
+
 void drawSave(QPainter &p, QSizeF s)
 {
     useGrid(p, s, 15, 16);

@@ -20,14 +20,17 @@ struct BitmapInfo {
 constexpr QRgb kCyan = 0xff00ffff;
 constexpr QRgb kMagenta = 0xffff00ff;
 constexpr QRgb kYellow = 0xffffff00;
+constexpr QRgb kWhite = 0xffffffff;
 
 // The bitmaps: id, natural size, key colour, draw function.
 const BitmapInfo kBitmaps[] = {
     {207, QSize(480, 160), 0, art::drawSplash},
     {240, QSize(16, 15), kYellow, art::drawSearch},
+    {243, QSize(12, 11), kWhite, art::drawListDrop},
     {244, QSize(15, 16), kMagenta, art::drawSave},
     {251, QSize(15, 16), kCyan, art::drawRegister},
     {252, QSize(23, 19), kCyan, art::drawClear},
+    {255, QSize(16, 17), kMagenta, art::drawCloseDoor},
     {268, QSize(16, 16), kMagenta, art::drawConfirm},
     {270, QSize(12, 14), kCyan, art::drawClose},
     {304, QSize(60, 18), 0, art::drawWorking},

@@ -61,6 +61,8 @@ struct DocKind {
     QString sealKey;         // profile key of the staff-seal frames ("Sk"); empty none
     QString coverSealKey;    // ... of its cover page ("Skt"); empty none
     QString subjectList;     // the subject phrase list in INF: "Kenmei.dst"
+    QString subjectBlock;    // the named block of its editor: "FKIS"; empty: no editor
+                             // (the statement's subject picker shows the lists of S, N, M)
     QString remarksFile;     // the personal default remarks: "ContSk.dst"; empty none
 
     // Pages and commands.
