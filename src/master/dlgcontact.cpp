@@ -197,7 +197,10 @@ bool CDlgContact::writeContactFile()
         return false;
     RemarksBlock r = current();
     QString rejected;
-    for (QString &line : r.lines) {
+    for (int i = 0; i < 3; ++i) {
+        QString &line = r.lines[i];
+        if (line == m_snapshot.lines[i])
+            continue;   // as read or last saved: its bytes go back as they came
         const sjis::Storable s = sjis::makeStorable(cleanRemarkLine(line));
         for (QChar c : s.rejected)
             if (!rejected.contains(c))

@@ -161,7 +161,8 @@ bool CListEditor::OnInitDialog()
 int CListEditor::readSignFile()
 {
     QStringList lines;
-    const PickListRead read = readPickList(pickListPath(m_list), lines, &m_bRepaired);
+    const PickListRead read = readPickList(pickListPath(m_list), lines);
+    m_loaded = lines;
     m_bUnreadable = read == PickListRead::Unreadable;
     QString text;
     int n = 0;
@@ -180,10 +181,8 @@ int CListEditor::readSignFile()
 
 bool CListEditor::isModified() const
 {
-    // Bytes that were no text are gone from what the edit shows: saving
-    // writes the list as shown, so the file holds whole characters again.
     const auto *edit = itemAs<CMultiLineEdit>(IDC_LISTEDIT_TEXT);
-    return m_bRepaired || (edit && edit->document()->isModified());
+    return edit && edit->document()->isModified();
 }
 
 bool CListEditor::writeSignFile()
@@ -196,7 +195,7 @@ bool CListEditor::writeSignFile()
                      QStringLiteral("ファイルオープンエラー"), MB_OK | MB_ICONWARNING);
         return false;
     }
-    const PreparedPickList prepared = preparePickList(m_list, edit->text());
+    const PreparedPickList prepared = preparePickList(m_list, edit->text(), m_loaded);
     if (!prepared.rejected.isEmpty()) {
         AfxMessageBox(sjis::rejectedMessage(prepared.rejected), MB_OK | MB_ICONWARNING);
         return false;
@@ -209,7 +208,7 @@ bool CListEditor::writeSignFile()
     }
     if (!writePickList(m_list, prepared.lines))
         return false;
-    m_bRepaired = false;
+    m_loaded = prepared.lines;
     edit->document()->setModified(false);
     return true;
 }
@@ -353,8 +352,7 @@ int CListPicker::loadList()
         if (n < 0 && m_sources.size() == 1)
             result = -1;
         for (const QString &e : std::as_const(entries)) {
-            auto *it = new QListWidgetItem(e, list);
-            it->setSizeHint(QSize(0, 18));
+            list->item(list->AddString(e))->setSizeHint(QSize(0, 18));
             if (result >= 0)
                 ++result;
         }

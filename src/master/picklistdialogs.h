@@ -57,7 +57,7 @@ private:
 
     const PickList &m_list;
     bool m_bUnreadable = false;    // the file is there but was not read: never written over
-    bool m_bRepaired = false;      // bytes that are no text were dropped: a save writes the rest
+    QStringList m_loaded;          // the lines as the file held them
     QList<ControlMargins> m_margins;
 };
 

@@ -7,6 +7,8 @@
 #include "store/sharedfile.h"
 #include "store/workfolders.h"
 
+#include <QHash>
+
 #include <array>
 
 namespace {
@@ -92,16 +94,6 @@ SharedFileTexts writerTexts(const QString &fileText, const QString &where)
     return t;
 }
 
-QString withoutUndecodable(const QString &line, bool *dropped)
-{
-    if (!line.contains(QChar::ReplacementCharacter))
-        return line;
-    *dropped = true;
-    QString clean = line;
-    clean.remove(QChar::ReplacementCharacter);
-    return clean;
-}
-
 } // namespace
 
 QString pickListPath(const PickList &list) { return platform::joinPath(workPaths().inf, list.fileName); }
@@ -160,30 +152,23 @@ const PickList *pickListOfFile(const QString &path)
     return nullptr;
 }
 
-PickListRead readPickList(const QString &path, QStringList &lines, bool *repaired)
+PickListRead readPickList(const QString &path, QStringList &lines)
 {
     lines.clear();
-    if (repaired)
-        *repaired = false;
     // Readers say nothing: a list that cannot be read shows empty. Only a
     // backup put back is recorded.
     SharedFileTexts quiet;
     quiet.restored.log = QStringLiteral("リストファイル->バックアップファイルを復元しました。\n") + path;
     SharedFile file(path, quiet);
-    QStringList raw;
-    switch (file.readForRead(raw)) {
+    switch (file.readForRead(lines)) {
     case SharedFile::Missing:
         return PickListRead::Missing;
     case SharedFile::Failed:
+        lines.clear();
         return PickListRead::Unreadable;
     case SharedFile::Read:
         break;
     }
-    bool dropped = false;
-    for (const QString &line : raw)
-        lines.append(withoutUndecodable(line, &dropped));
-    if (repaired)
-        *repaired = dropped;
     return PickListRead::Read;
 }
 
@@ -206,12 +191,25 @@ int findEntryPrefix(const QStringList &entries, const QString &text)
     return -1;
 }
 
-PreparedPickList preparePickList(const PickList &list, const QString &editText)
+PreparedPickList preparePickList(const PickList &list, const QString &editText, const QStringList &stored)
 {
+    QHash<QString, QString> carried;   // as shown -> as stored
+    for (const QString &line : stored) {
+        const QString shown = sjis::displayText(line);
+        if (shown != line)
+            carried.insert(shown, line);
+    }
     PreparedPickList out;
     QString text = editText;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     for (QString line : text.split(u'\n')) {
+        if (const auto it = carried.constFind(line); it != carried.cend()) {
+            // Kept as read: it was within its limit on the computer that wrote it.
+            if (sjis::byteLength(*it) >= list.lineLimit)
+                ++out.longLines;
+            out.lines.append(sjis::byteLength(*it) > list.lineLimit ? sjis::cutToBytes(*it, list.lineLimit) : *it);
+            continue;
+        }
         line.remove(u'\t');
         if (list.role == PickListRole::RemarkLine)
             line = cleanRemarkLine(line);

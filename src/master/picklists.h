@@ -66,8 +66,8 @@ enum class PickListRead {
 // Every line of the file in file order, empty ones included. A file found
 // missing beside its backup is restored first, as every reader of the store
 // does. Bytes that are no CP932 (a cut that split a character on another
-// computer) are dropped from the entries; *repaired tells.
-PickListRead readPickList(const QString &path, QStringList &lines, bool *repaired = nullptr);
+// computer) are carried in the lines as they are (cp932.h).
+PickListRead readPickList(const QString &path, QStringList &lines);
 
 // The pickers' list: every line, empty ones included; -1 when the file is
 // missing or cannot be read (the list stays empty).
@@ -88,7 +88,11 @@ struct PreparedPickList {
     int longLines = 0;       // lines of lineLimit bytes or more (before the cut)
     QString rejected;        // characters CP932 lacks: nothing may be written
 };
-PreparedPickList preparePickList(const PickList &list, const QString &editText);
+// `stored`: the lines as the file held them; a line that still shows as one
+// of them (a byte carried from another computer shown as the mark) is that
+// line again, so its bytes go back as they came.
+PreparedPickList preparePickList(const PickList &list, const QString &editText,
+                                 const QStringList &stored = {});
 
 // Replaces the list file with the lines under its file lock. A busy lock or
 // a failed write is shown and gives FALSE; the file is then as it was.

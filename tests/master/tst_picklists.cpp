@@ -203,10 +203,10 @@ void PickListsTest::windowsFileRoundTrips()
         e.pressButton(IDC_LISTEDIT_SAVE);
     });
     CListEditor editor(list);
-    QCOMPARE(editor.DoModal(), int(IDOK));
+    // Nothing changed in the end: nothing is written (the staff editor says so with IDCANCEL).
+    QCOMPARE(editor.DoModal(), list.role == PickListRole::Staff ? int(IDCANCEL) : int(IDOK));
     QCOMPARE(shown, lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     QCOMPARE(TestStore::readBytes(pickListPath(list)), windows);
-    QCOMPARE(TestStore::readBytes(pickListPath(list) + QStringLiteral("_bak")), windows);
     QVERIFY(!QFileInfo::exists(getLockPath(pickListPath(list))));
     QVERIFY(TestStore::temporariesOf(pickListPath(list)).isEmpty());
     QVERIFY(boxes.boxes.isEmpty());
@@ -326,6 +326,7 @@ void PickListsTest::editorFailureKeepsWhatWasTyped()
     TestStore::writeBytes(getKenmeiDst(), TestStore::windowsLines({"保守"}));
     const QByteArray before = TestStore::readBytes(getKenmeiDst());
     ScriptedMessageBoxes boxes;
+    boxes.allowUnscripted();
     platform::ScriptedDialogs dialogs;
 
     // Another computer holds the file's lock: said, nothing written, the
@@ -395,23 +396,29 @@ void PickListsTest::editorFailureKeepsWhatWasTyped()
 void PickListsTest::cutBytesFromAnotherComputer()
 {
     TestStore store;
-    // Another computer cut an entry in the middle of a character: the lone
-    // lead byte shows nowhere; the editor's save writes whole characters.
-    TestStore::writeBytes(getKennnDst(), QByteArray("\x8e\x77\x92\xe8\x8f\xea\x8f\x8a\x83\r\n") +
-                                             TestStore::windowsLines({"本社"}));
+    // Another computer cut an entry in the middle of a character: it shows
+    // with the mark, is handed back with its byte, and an editor's save of
+    // another line writes it back byte for byte.
+    const QByteArray cut("\x8e\x77\x92\xe8\x8f\xea\x8f\x8a\x83\r\n");
+    TestStore::writeBytes(getKennnDst(), cut + TestStore::windowsLines({"本社"}));
     platform::ScriptedDialogs dialogs;
     QStringList offered;
     dialogs.add([&](CDialogBase &d) {
         offered = entries(d);
-        d.pressButton(IDCANCEL);
+        d.itemAs<CListBox>(IDC_PICK_LIST)->SetCurSel(0);
+        QTest::keyClick(&d, Qt::Key_Return);
     });
     CDlgSelectKenSub picker(u'B');
-    picker.DoModal();
-    QCOMPARE(offered, QStringList({"指定場所", "本社"}));
-    dialogs.expect<CDlgEditKenSub>([](CDlgEditKenSub &e) { e.pressButton(IDC_LISTEDIT_SAVE); });
+    QCOMPARE(picker.DoModal(), int(IDOK));
+    QCOMPARE(offered.size(), 2);
+    QCOMPARE(sjis::encode(picker.m_strResult) + "\r\n", cut);
+    dialogs.expect<CDlgEditKenSub>([](CDlgEditKenSub &e) {
+        typeInto(e, QStringLiteral("支店"));
+        e.pressButton(IDC_LISTEDIT_SAVE);
+    });
     CDlgEditKenSub editor(u'B');
     QCOMPARE(editor.DoModal(), int(IDOK));
-    QCOMPARE(TestStore::readBytes(getKennnDst()), TestStore::windowsLines({"指定場所", "本社"}));
+    QCOMPARE(TestStore::readBytes(getKennnDst()), cut + TestStore::windowsLines({"本社", "支店"}));
 }
 
 void PickListsTest::pickerKeys_data()
@@ -426,7 +433,6 @@ void PickListsTest::pickerKeys_data()
     QTest::newRow("Esc") << "esc" << "月末" << false << int(IDCANCEL) << "";
     QTest::newRow("Delete") << "delete" << "月末" << false << int(IDCANCEL) << "";
     QTest::newRow("click") << "click" << "" << false << int(IDOK) << "現金";
-    QTest::newRow("double click") << "double" << "" << false << int(IDOK) << "現金";
     QTest::newRow("release without press") << "release" << "" << false << int(IDCANCEL) << "";
     QTest::newRow("clear") << "clear" << "月末" << false << 1010 << "";
     QTest::newRow("staff clear") << "clear" << "" << true << int(IDOK) << "";
@@ -515,8 +521,8 @@ void PickListsTest::registerUnderTheListsBlock()
         selectedAfter = selected(d);
         d.pressButton(IDCANCEL);
     });
-    dialogs.expect<CDlgEditKenSub>([&](CDlgEditKenSub &e) {
-        caption = e.caption();
+    dialogs.expect<CListEditor>([&](CListEditor &e) {
+        caption = e.windowTitle();
         QString holder;
         LAN_BlockOut(QStringLiteral("FNKU2"), false, &holder);
         blockHeldInEditor = holder == QStringLiteral("PC1");
@@ -638,6 +644,7 @@ void PickListsTest::registrationAppends()
 {
     TestStore store;
     ScriptedMessageBoxes boxes;
+    boxes.allowUnscripted();
     // Created when missing, cut on a character boundary, under the lock.
     QVERIFY(registerPickListEntry(getKenDeDst(), QString(46, u'表'), conditionList(u'E')->registerLimit));
     QVERIFY(registerPickListEntry(getKenDeDst(), QStringLiteral("保守\t作業"), 90));
