@@ -547,6 +547,7 @@ void PickListsTest::registerUnderTheListsBlock()
     QVERIFY(LAN_BlockIn(QStringLiteral("FKIS"), nullptr));
     store.becomeComputer(QStringLiteral("PC1"));
     ScriptedMessageBoxes boxes;
+    boxes.allowUnscripted();   // the busy boxes are read below
     dialogs.dialogs.clear();
     dialogs.expect<CDlgSelectKenm>([](CDlgSelectKenm &d) {
         d.pressButton(IDC_PICK_REGISTER);
