@@ -15,6 +15,7 @@
 #include "store/workfolders.h"
 
 #include <QListWidget>
+#include <QPixmap>
 #include <QTest>
 
 namespace {
@@ -50,6 +51,13 @@ QList<const PickList *> everyList()
 QString rowName(const PickList &l)
 {
     return l.fileName;
+}
+
+// With SOLBECK_GRAB_DIR set, the dialog as it shows is saved there.
+void grabTo(QWidget &w, const QString &name)
+{
+    if (const QByteArray dir = qgetenv("SOLBECK_GRAB_DIR"); !dir.isEmpty())
+        w.grab().save(QString::fromLocal8Bit(dir) + u'/' + name);
 }
 
 QStringList entries(CDialogBase &d)
@@ -516,12 +524,14 @@ void PickListsTest::registerUnderTheListsBlock()
     dialogs.expect<CDlgSelectKenSub>([&](CDlgSelectKenSub &d) {
         label = d.itemText(IDC_PICK_LABEL);
         QCOMPARE(selected(d), QStringLiteral("内訳B"));
+        grabTo(d, QStringLiteral("phrasepicker.png"));
         d.pressButton(IDC_PICK_REGISTER);
         after = entries(d);
         selectedAfter = selected(d);
         d.pressButton(IDCANCEL);
     });
     dialogs.expect<CListEditor>([&](CListEditor &e) {
+        grabTo(e, QStringLiteral("phraseeditor.png"));
         caption = e.windowTitle();
         QString holder;
         LAN_BlockOut(QStringLiteral("FNKU2"), false, &holder);
