@@ -47,8 +47,7 @@ public:
     // Opens a list row in its kind's editor: the editor's save question,
     // a reset, the read of the document, then the editor is shown.
     ListPageHost::Open openDocument(const DocKind &kind, const QString &year, const QString &number);
-    // The editors' read routine (year, number into the reset page); the
-    // editors install it. Until then a row cannot be opened.
+    // Replaces the editor's own read of a document (tests).
     using ReadDocument = std::function<bool(CEditorPage *editor, const QString &year, const QString &number)>;
     void setReadDocument(ReadDocument read) { m_readDocument = std::move(read); }
 

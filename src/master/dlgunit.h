@@ -4,19 +4,10 @@
 // list as plain text. Both openers of the editor take the named block
 // "_UNIT_" first; the editor gives it back when it goes.
 
+#include "master/controlmargins.h"
 #include "platform/win/dialogbase.h"
 
 #include <QStringList>
-
-// Keeps a control at fixed distances from the dialog's edges while the
-// dialog is resized.
-struct ControlMargins {
-    int id = 0;
-    QRect start;        // the control's rectangle when the margins were taken
-    QSize client;       // the dialog's client size then
-    bool stretchX = false, stretchY = false;   // follow the right / bottom edge with its size
-    bool anchorRight = false, anchorBottom = false;   // follow with its position
-};
 
 class CDlgEditUnit : public CDialogBase
 {

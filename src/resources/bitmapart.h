@@ -13,6 +13,7 @@ void drawConfirm(QPainter &p, QSizeF s);    // 268 "確定"
 void drawClear(QPainter &p, QSizeF s);      // 252 clearing button
 void drawRegister(QPainter &p, QSizeF s);   // 251 "登録"
 void drawSearch(QPainter &p, QSizeF s);     // 240 search
+void drawCloseDoor(QPainter &p, QSizeF s);  // 255 "閉じる" of the list editors
 void drawSave(QPainter &p, QSizeF s);       // 244 "保存"
 void drawDelete(QPainter &p, QSizeF s);     // 247 delete (a waste bin)
 void drawSample(QPainter &p, QSizeF s);     // 272 "目安表示"

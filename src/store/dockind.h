@@ -65,6 +65,8 @@ struct DocKind {
                              // choice, "receipt.pos"); empty none
     QString coverPrintSettings;  // ... of its cover page ("printTS.pos"); empty none
     QString subjectList;     // the subject phrase list in INF: "Kenmei.dst"
+    QString subjectBlock;    // the named block of its editor: "FKIS"; empty: no editor
+                             // (the statement's subject picker shows the lists of S, N, M)
     QString remarksFile;     // the personal default remarks: "ContSk.dst"; empty none
 
     // Pages and commands.

@@ -39,6 +39,13 @@ QPoint placePicker(const QRect &d, const QSize &size, int x, int y, int dy, cons
     return QPoint(left, top);
 }
 
+QPoint keepOnDesktop(const QRect &d, const QSize &size, QPoint p)
+{
+    p.setX(qMax(d.x(), qMin(p.x(), d.x() + d.width() - size.width())));
+    p.setY(qMax(d.y(), qMin(p.y(), d.y() + d.height() - size.height())));
+    return p;
+}
+
 QRect desktopRect()
 {
     if (qGuiApp)

@@ -47,6 +47,10 @@ struct PickerPlacement {
 QPoint placePicker(const QRect &desktop, const QSize &size, int x, int y, int dy,
                    const PickerPlacement &rule = PickerPlacement::common());
 
+// The top-left corner moved so that the whole window lies on the desktop
+// (the left and top edges win when it is larger).
+QPoint keepOnDesktop(const QRect &desktop, const QSize &size, QPoint topLeft);
+
 // The rectangle of the desktop (the primary screen).
 QRect desktopRect();
 

@@ -1,0 +1,269 @@
+#include "master/dlgcontact.h"
+
+#include "controls/buttons.h"
+#include "master/pickerbuttons.h"
+#include "master/picklistdialogs.h"
+#include "platform/core/cp932.h"
+#include "platform/core/messagebox.h"
+#include "platform/draw/fonts.h"
+#include "platform/win/ime.h"
+#include "platform/win/placement.h"
+#include "resources/ids/dlgcontact.h"
+#include "resources/ids/listpicker.h"
+
+#include <QKeyEvent>
+#include <QValidator>
+
+namespace {
+
+constexpr int kLineEdits[3] = {IDC_CONTACT_LINE1, IDC_CONTACT_LINE2, IDC_CONTACT_LINE3};
+constexpr int kPickButtons[3] = {IDC_CONTACT_PICK1, IDC_CONTACT_PICK2, IDC_CONTACT_PICK3};
+constexpr int kLabels[3] = {IDC_CONTACT_LABEL1, IDC_CONTACT_LABEL2, IDC_CONTACT_LABEL3};
+
+// Refuses every change that would put "<>" (the separator of the remarks)
+// or TAB into a line, typed or pasted.
+class RemarkLineValidator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        return input.contains(QStringLiteral("<>")) || input.contains(u'\t') ? Invalid : Acceptable;
+    }
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// CMyEditA
+
+CMyEditA::CMyEditA(QWidget *parent) : CEdit(parent)
+{
+    setValidator(new RemarkLineValidator(this));
+}
+
+bool CMyEditA::readOnly() const { return !m_pBox || m_pBox->isReadOnly(); }
+
+void CMyEditA::mousePressEvent(QMouseEvent *e)
+{
+    if (readOnly()) {
+        e->accept();   // no focus, no caret
+        return;
+    }
+    if (e->button() == Qt::LeftButton)
+        platform::setImeMode(this, platform::ImeMode::On);
+    CEdit::mousePressEvent(e);
+}
+
+void CMyEditA::mouseDoubleClickEvent(QMouseEvent *e)
+{
+    e->accept();
+    if (!readOnly())
+        m_pBox->pickLine(m_nLine);
+}
+
+void CMyEditA::keyPressEvent(QKeyEvent *e)
+{
+    const int key = e->key();
+    if (key == Qt::Key_F4 || key == Qt::Key_F11 || key == Qt::Key_F12) {
+        e->accept();   // goes no further either way
+        if (!readOnly())
+            m_pBox->pickLine(m_nLine);
+        return;
+    }
+    CEdit::keyPressEvent(e);
+}
+
+void CMyEditA::contextMenuEvent(QContextMenuEvent *e)
+{
+    if (readOnly()) {
+        e->accept();
+        return;
+    }
+    CEdit::contextMenuEvent(e);
+}
+
+// ---------------------------------------------------------------------------
+// CDlgContact
+
+CDlgContact::CDlgContact(QWidget *parent) : CDialogBase(IDD_CONTACT, parent)
+{
+    for (int i = 0; i < 3; ++i) {
+        if (auto *edit = replaceItem<CMyEditA>(kLineEdits[i]))
+            edit->setBox(this, i + 1);
+        if (auto *b = makePickerButton(*this, kPickButtons[i], 243))
+            b->setText(QString());
+        const int line = i + 1;
+        onCommand(kPickButtons[i], [this, line] { pickLine(line); });
+        onNotify(kLineEdits[i], Notify::KillFocus, [this, line] { cutLine(line); });
+    }
+    makePickerButton(*this, IDC_CONTACT_SAVE, 244);
+    makePickerButton(*this, IDCANCEL, 270);
+    onCommand(IDC_CONTACT_SAVE, [this] { OnBnClickedButtonSave(); });
+}
+
+void CDlgContact::setDocument(QChar letter, QString *remarks, bool submitted, bool locked)
+{
+    m_cHow = letter;
+    m_pRemarks = remarks;
+    m_bSubmitted = submitted;
+    m_bLocked = locked;
+}
+
+bool CDlgContact::OnInitDialog()
+{
+    CDialogBase::OnInitDialog();
+    setBackgroundColor(QColor(230, 240, 220));
+    setStaticTextColor(QColor(0, 50, 50));
+    const QFont labelFont = platform::pointFont(QStringLiteral("ＭＳ ゴシック"), 90, platform::screenDpiY());
+    for (int id : kLabels)
+        if (QWidget *label = item(id))
+            label->setFont(labelFont);
+
+    const QRect desk = platform::desktopRect();
+    MoveWindow(QRect(QPoint(desk.x() + (desk.width() - width()) / 5, desk.y() + (desk.height() - height()) / 5),
+                     size()));
+
+    m_snapshot = splitRemarksBlock(m_pRemarks ? *m_pRemarks : QString());
+    for (int i = 0; i < 3; ++i) {
+        // A line stored by another computer may hold what a line here never
+        // takes; the box shows it as it may be saved.
+        m_snapshot.lines[i] = cleanRemarkLine(m_snapshot.lines[i]);
+        setItemText(kLineEdits[i], m_snapshot.lines[i]);
+    }
+    setCheck(IDC_CONTACT_COLOUR, m_snapshot.colour ? 1 : 0);
+
+    if (isReadOnly()) {
+        enableItem(IDC_CONTACT_COLOUR, false);
+        enableItem(IDC_CONTACT_SAVE, false);
+        for (int i = 0; i < 3; ++i) {
+            enableItem(kPickButtons[i], false);
+            if (auto *edit = itemAs<QLineEdit>(kLineEdits[i])) {
+                edit->setReadOnly(true);
+                edit->setFocusPolicy(Qt::NoFocus);
+            }
+        }
+    }
+    setToolTip(IDC_CONTACT_COLOUR, QStringLiteral("チェック無しなら、黒色で印刷されます。"));
+    return true;
+}
+
+RemarksBlock CDlgContact::current() const
+{
+    RemarksBlock r;
+    for (int i = 0; i < 3; ++i)
+        r.lines[i] = itemText(kLineEdits[i]);
+    r.colour = isChecked(IDC_CONTACT_COLOUR) == 1;
+    return r;
+}
+
+void CDlgContact::cutLine(int line)
+{
+    const int id = kLineEdits[line - 1];
+    const QString text = itemText(id);
+    if (sjis::byteLength(text) > kRemarkLineLimit)
+        setItemText(id, sjis::cutToBytes(text, kRemarkLineLimit));
+}
+
+void CDlgContact::pickLine(int line)
+{
+    if (isReadOnly() || line < 1 || line > 3)
+        return;
+    auto *edit = itemAs<QLineEdit>(kLineEdits[line - 1]);
+    if (!edit)
+        return;
+    CDlgList picker(line, this);
+    picker.m_strLabel = QStringLiteral("%1行目フィールド").arg(line);
+    picker.m_strCurrent = edit->text();
+    const QPoint at = edit->mapToGlobal(QPoint(0, 0));
+    picker.m_nPosX = at.x();
+    picker.m_nPosY = at.y();
+    picker.m_nPosDy = -2;
+    switch (picker.DoModal()) {
+    case IDOK:
+        edit->setText(sjis::cutToBytes(cleanRemarkLine(picker.m_strResult), kRemarkLineLimit));
+        break;
+    case IDC_PICK_CLEAR:
+        edit->clear();
+        break;
+    default:
+        break;
+    }
+}
+
+bool CDlgContact::writeContactFile()
+{
+    if (isReadOnly())
+        return false;
+    RemarksBlock r = current();
+    QString rejected;
+    for (int i = 0; i < 3; ++i) {
+        QString &line = r.lines[i];
+        if (line == m_snapshot.lines[i])
+            continue;   // as read or last saved: its bytes go back as they came
+        const sjis::Storable s = sjis::makeStorable(cleanRemarkLine(line));
+        for (QChar c : s.rejected)
+            if (!rejected.contains(c))
+                rejected += c;
+        line = sjis::cutToBytes(s.text, kRemarkLineLimit);
+    }
+    if (!rejected.isEmpty()) {
+        AfxMessageBox(sjis::rejectedMessage(rejected), MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    // The document takes the remarks together with the default: a save that
+    // failed changes neither.
+    if (!writeContFile(m_cHow, r))
+        return false;
+    if (m_pRemarks)
+        *m_pRemarks = joinRemarksBlock(r);
+    for (int i = 0; i < 3; ++i)
+        setItemText(kLineEdits[i], r.lines[i]);
+    m_snapshot = r;
+    return true;
+}
+
+void CDlgContact::OnBnClickedButtonSave()
+{
+    if (!writeContactFile())
+        return;
+    AfxMessageBox(QStringLiteral("現在の内容を保存しました。　"), MB_OK);
+    EndDialog(IDOK);
+}
+
+void CDlgContact::OnOK()
+{
+    // Enter moves on; the box never closes on it.
+    NextDlgCtrl();
+}
+
+void CDlgContact::OnCancel()
+{
+    if (isReadOnly()) {
+        EndDialog(IDOK);
+        return;
+    }
+    const RemarksBlock now = current();
+    bool same = now.colour == m_snapshot.colour;
+    for (int i = 0; same && i < 3; ++i)
+        same = now.lines[i] == m_snapshot.lines[i];
+    if (same) {
+        EndDialog(IDOK);
+        return;
+    }
+    switch (MessageBoxEx(QStringLiteral("内容を、保存しますか？"), QStringLiteral("保存"),
+                         MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    case IDYES:
+        // A failed save has said why; the box stays open with the lines.
+        if (writeContactFile()) {
+            AfxMessageBox(QStringLiteral("現在の内容を保存しました。　"), MB_OK);
+            EndDialog(IDOK);
+        }
+        break;
+    case IDNO:
+        EndDialog(IDOK);
+        break;
+    default:
+        break;   // the box stays open
+    }
+}

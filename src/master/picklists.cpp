@@ -1,0 +1,262 @@
+#include "master/picklists.h"
+
+#include "platform/core/cp932.h"
+#include "platform/core/fileops.h"
+#include "platform/core/messagebox.h"
+#include "store/dockind.h"
+#include "store/sharedfile.h"
+#include "store/workfolders.h"
+
+#include <QHash>
+
+#include <array>
+
+namespace {
+
+const QString kSubjectFile = QStringLiteral("件名リストファイル");
+const QString kListFile = QStringLiteral("登録リストファイル");
+
+PickList condition(QChar letter, const char *file, const char *block, const char *caption, int lineLimit,
+                   int registerLimit)
+{
+    return PickList{PickListRole::Condition, letter, QString::fromLatin1(file), QString::fromLatin1(block),
+                    lineLimit, registerLimit, false, QString::fromUtf8(caption), QStringLiteral("設定中"),
+                    kListFile};
+}
+
+PickList remarkLine(QChar letter, const char *caption)
+{
+    return PickList{PickListRole::RemarkLine, letter, QStringLiteral("Cont%1.dst").arg(letter), QString(), 120, 0,
+                    false, QString::fromUtf8(caption), QString(), kListFile};
+}
+
+struct Table {
+    QList<PickList> subjects;   // from the kind table: the kinds whose subjects have an editor
+    std::array<PickList, 9> conditions{{
+        condition(u'A', "Kennk.dst", "FNKNK", "納期日の登録（共有）", 60, 60),
+        condition(u'B', "Kennn.dst", "FNKNN", "納入場所の登録（共有）", 60, 60),
+        condition(u'C', "Kensi.dst", "FNKSI", "支払方法の登録（共有）", 60, 60),
+        condition(u'D', "Kenkg.dst", "FNKKG", "有効期限の登録（共有）", 60, 60),
+        condition(u'E', "KenDe.dst", "FNKDE", "明細 件名の登録（共有）", 120, 90),
+        condition(u'F', "KenU1.dst", "FNKU1", "内訳1の登録（共有）", 60, 60),
+        condition(u'G', "KenU2.dst", "FNKU2", "内訳2の登録（共有）", 60, 60),
+        condition(u'H', "KenU3.dst", "FNKU3", "内訳3の登録（共有）", 60, 60),
+        condition(u'I', "KenU4.dst", "FNKU4", "内訳4の登録（共有）", 60, 60),
+    }};
+    PickList staff{PickListRole::Staff, QChar(), QStringLiteral("Sign.dst"), QStringLiteral("_SIGN_"), 40, 0, true,
+                   QString(), QStringLiteral("担当者の設定中"), QStringLiteral("担当者リストファイル")};
+    std::array<PickList, 3> remarkLines{{
+        remarkLine(u'A', "一行目フィールド登録/編集（共有）"),
+        remarkLine(u'B', "二行目フィールド登録/編集（共有）"),
+        remarkLine(u'C', "三行目フィールド登録/編集（共有）"),
+    }};
+
+    Table()
+    {
+        for (const DocKind &k : docKinds()) {
+            if (!k.subjectBlock.isEmpty())
+                subjects.append(PickList{PickListRole::Subject, k.letter, k.subjectList, k.subjectBlock, 104, 104,
+                                         false, QString(), QStringLiteral("件名の設定中"), kSubjectFile});
+        }
+    }
+};
+
+const Table &table()
+{
+    static const Table t;
+    return t;
+}
+
+// The texts of a list's writer: the system's busy and open messages, the
+// store's recovery messages naming the list's file.
+SharedFileTexts writerTexts(const QString &fileText, const QString &where)
+{
+    const auto failed = [&](const QString &step) {
+        const QString text = fileText + QStringLiteral("を保存出来ませんでした。");
+        return StoreMessage{text, QStringLiteral("システム障害"), MB_OK | MB_ICONWARNING,
+                            text + QStringLiteral(" [ ") + step + QStringLiteral(" ]\n") + where};
+    };
+    const StoreMessage openFailed{fileText + QStringLiteral("をオープン出来ませんでした。"),
+                                  QStringLiteral("ファイルオープンエラー"), MB_OK | MB_ICONWARNING,
+                                  fileText + QStringLiteral("をオープン出来ませんでした。\n") + where};
+    SharedFileTexts t;
+    t.busy = {QStringLiteral("他の人が処理中につき、排他制御が働きました。"), QStringLiteral("排他制御作動"),
+              MB_OK | MB_ICONINFORMATION, QString()};
+    t.restored = {QStringLiteral("バックアップファイルを復元しました。"), QStringLiteral("システム障害回避"),
+                  MB_OK | MB_ICONWARNING,
+                  fileText + QStringLiteral("->バックアップファイルを復元しました。\n") + where};
+    t.restoreFailed = failed(QStringLiteral("Rename(bak->dst)"));
+    t.unreadable = openFailed;
+    t.tmpFailed = openFailed;
+    t.removeBakFailed = failed(QStringLiteral("Remove(bak)"));
+    t.backupFailed = failed(QStringLiteral("Copy(dst->bak)"));
+    t.renameFailed = failed(QStringLiteral("Rename(tmp->dst)"));
+    return t;
+}
+
+} // namespace
+
+QString pickListPath(const PickList &list) { return platform::joinPath(workPaths().inf, list.fileName); }
+
+const PickList *subjectList(QChar docLetter)
+{
+    for (const PickList &l : table().subjects)
+        if (l.letter == docLetter)
+            return &l;
+    return nullptr;
+}
+
+QList<const PickList *> subjectPickerLists(QChar docLetter)
+{
+    if (docLetter == u'D')
+        return {subjectList(u'S'), subjectList(u'N'), subjectList(u'M')};
+    if (const PickList *l = subjectList(docLetter))
+        return {l};
+    return {};
+}
+
+const PickList *conditionList(QChar letter)
+{
+    for (const PickList &l : table().conditions)
+        if (l.letter == letter)
+            return &l;
+    return nullptr;
+}
+
+const PickList &staffList() { return table().staff; }
+
+const PickList *remarkLineList(int line)
+{
+    return line >= 1 && line <= 3 ? &table().remarkLines[size_t(line - 1)] : nullptr;
+}
+
+QList<const PickList *> phraseLists()
+{
+    QList<const PickList *> all;
+    for (const PickList &l : table().subjects)
+        all << &l;
+    for (const PickList &l : table().conditions)
+        all << &l;
+    return all;
+}
+
+const PickList *pickListOfFile(const QString &path)
+{
+    QList<const PickList *> all = phraseLists();
+    all << &staffList();
+    for (const PickList &l : table().remarkLines)
+        all << &l;
+    for (const PickList *l : all)
+        if (pickListPath(*l) == path)
+            return l;
+    return nullptr;
+}
+
+PickListRead readPickList(const QString &path, QStringList &lines)
+{
+    lines.clear();
+    // Readers say nothing: a list that cannot be read shows empty. Only a
+    // backup put back is recorded.
+    SharedFileTexts quiet;
+    quiet.restored.log = QStringLiteral("リストファイル->バックアップファイルを復元しました。\n") + path;
+    SharedFile file(path, quiet);
+    switch (file.readForRead(lines)) {
+    case SharedFile::Missing:
+        return PickListRead::Missing;
+    case SharedFile::Failed:
+        lines.clear();
+        return PickListRead::Unreadable;
+    case SharedFile::Read:
+        break;
+    }
+    return PickListRead::Read;
+}
+
+int loadPickList(const QString &path, QStringList &entries)
+{
+    QStringList lines;
+    if (readPickList(path, lines) != PickListRead::Read)
+        return -1;
+    entries += lines;
+    return int(lines.size());
+}
+
+int findEntryPrefix(const QStringList &entries, const QString &text)
+{
+    if (text.isEmpty())
+        return -1;
+    for (int i = 0; i < entries.size(); ++i)
+        if (entries.at(i).startsWith(text))
+            return i;
+    return -1;
+}
+
+PreparedPickList preparePickList(const PickList &list, const QString &editText, const QStringList &stored)
+{
+    QHash<QString, QString> carried;   // as shown -> as stored
+    for (const QString &line : stored) {
+        const QString shown = sjis::displayText(line);
+        if (shown != line)
+            carried.insert(shown, line);
+    }
+    PreparedPickList out;
+    QString text = editText;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    for (QString line : text.split(u'\n')) {
+        if (const auto it = carried.constFind(line); it != carried.cend()) {
+            // Kept as read: it was within its limit on the computer that wrote it.
+            if (sjis::byteLength(*it) >= list.lineLimit)
+                ++out.longLines;
+            out.lines.append(sjis::byteLength(*it) > list.lineLimit ? sjis::cutToBytes(*it, list.lineLimit) : *it);
+            continue;
+        }
+        line.remove(u'\t');
+        if (list.role == PickListRole::RemarkLine)
+            line = cleanRemarkLine(line);
+        const sjis::Storable s = sjis::makeStorable(line);
+        for (QChar c : s.rejected)
+            if (!out.rejected.contains(c))
+                out.rejected += c;
+        if (s.text.isEmpty())
+            continue;
+        if (sjis::byteLength(s.text) >= list.lineLimit)
+            ++out.longLines;
+        out.lines.append(sjis::cutToBytes(s.text, list.lineLimit));
+    }
+    return out;
+}
+
+bool writePickList(const PickList &list, const QStringList &lines)
+{
+    // The editor writes the whole list from what it shows, so the old
+    // content is not read again; the replace itself keeps it as the backup.
+    SharedFile file(pickListPath(list), writerTexts(list.fileText, QStringLiteral("writeSignFile")));
+    if (!file.lock())
+        return false;
+    if (!file.replace(lines))
+        return false;
+    file.unlock();
+    return true;
+}
+
+bool registerPickListEntry(const QString &path, const QString &text, int limit)
+{
+    const QString entry = sjis::cutToBytes(sjis::stripLineBreaksAndTabs(text), limit);
+    SharedFileTexts texts = writerTexts(QStringLiteral("登録ファイル"), QStringLiteral("registerPickListEntry"));
+    texts.busy = {QStringLiteral("他の人が処理中につき、書込み出来ません、\nしばらくお待ち下さい・・・・・"),
+                  QStringLiteral("処理中"), MB_OK | MB_ICONINFORMATION, QString()};
+    return replaceSharedFile(path, texts, [&](QStringList &lines) {
+        lines.append(entry);
+        return true;
+    });
+}
+
+QString cleanRemarkLine(const QString &text)
+{
+    QString clean = text;
+    clean.remove(u'\t');
+    qsizetype at;
+    while ((at = clean.indexOf(QStringLiteral("<>"))) >= 0)
+        clean.remove(at + 1, 1);
+    return clean;
+}

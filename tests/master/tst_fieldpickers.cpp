@@ -1,0 +1,477 @@
+// The pop-ups of the editors' single fields as their callers run them: the
+// remarks box, the two calendars, the submission chooser and the amount
+// keypad, with what a user presses.
+
+#include "master/dlgcheckcombo.h"
+#include "master/dlgcontact.h"
+#include "master/dlgnum.h"
+#include "master/dlgselectdate.h"
+#include "master/myeditcalcunum.h"
+#include "master/picklistdialogs.h"
+#include "platform/win/dialogseam.h"
+#include "platform/win/placement.h"
+#include "resources/ids/dlgcheckcombo.h"
+#include "resources/ids/dlgcontact.h"
+#include "resources/ids/dlgselectdate.h"
+#include "resources/ids/keypad.h"
+#include "resources/ids/listpicker.h"
+#include "store/dockind.h"
+#include "store/filelock.h"
+#include "store/helper_store.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+const QDate kToday(2026, 12, 14);
+
+QDateTime noonToday() { return QDateTime(kToday, QTime(3, 0), Qt::UTC); }
+
+struct ContactRun {
+    int result = -1;
+    QString remarks;
+};
+
+// Opens the remarks box of an invoice on `remarks` and lets `act` work it.
+ContactRun runContact(const QString &remarks, bool readOnly, const std::function<void(CDlgContact &)> &act,
+                      QChar letter = u'S')
+{
+    ContactRun run;
+    run.remarks = remarks;
+    platform::ScriptedDialogs dialogs;
+    dialogs.expect<CDlgContact>(act);
+    CDlgContact box;
+    box.setDocument(letter, &run.remarks, readOnly, false);
+    run.result = box.DoModal();
+    return run;
+}
+
+// Types the text key by key, as the input method hands it over.
+void typeText(QWidget *w, const QString &text)
+{
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, c == u'\t' ? Qt::Key_Tab : 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, c == u'\t' ? Qt::Key_Tab : 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+QLineEdit *line(CDialogBase &d, int n)
+{
+    static const int ids[] = {IDC_CONTACT_LINE1, IDC_CONTACT_LINE2, IDC_CONTACT_LINE3};
+    return d.itemAs<QLineEdit>(ids[n - 1]);
+}
+
+} // namespace
+
+class FieldPickersTest : public QObject
+{
+    Q_OBJECT
+
+    const platform::PauseSeam::Installer m_noPauses{[](int) {}};
+    const platform::ClockSeam::Installer m_clock{noonToday};
+
+private slots:
+    void remarksBlockSplits();
+    void remarksReadOnly();
+    void remarksEditAndSave();
+    void remarksLinePicker();
+    void issueDatePicker();
+    void issueDatePickerKeysAndPlace();
+    void paymentDateField();
+    void submissionChooser_data();
+    void submissionChooser();
+    void amountKeypad();
+    void amountKeypadOfASubmittedReceipt();
+};
+
+void FieldPickersTest::remarksBlockSplits()
+{
+    const RemarksBlock r = splitRemarksBlock(QStringLiteral("一<>二"));
+    QCOMPARE(r.lines[0], QStringLiteral("一"));
+    QCOMPARE(r.lines[1], QStringLiteral("二"));
+    QCOMPARE(r.lines[2], QString());
+    QVERIFY(!r.colour);
+    const RemarksBlock full = splitRemarksBlock(QStringLiteral("a<>b<>c<>1<>x"));
+    QCOMPARE(full.lines[2], QStringLiteral("c"));
+    QVERIFY(full.colour);   // the fourth part "1<>x" reads as the number 1
+    QVERIFY(splitRemarksBlock(QStringLiteral("a<>b<>c<>1")).colour);
+    QCOMPARE(joinRemarksBlock(splitRemarksBlock(QStringLiteral("a<>b<>c<>1"))), QStringLiteral("a<>b<>c<>1"));
+}
+
+void FieldPickersTest::remarksReadOnly()
+{
+    TestStore store;
+    ScriptedMessageBoxes boxes;
+    QStringList seen;
+    const ContactRun run = runContact(QStringLiteral("一行<>二行<>三行<>1"), true, [&](CDlgContact &d) {
+        seen << line(d, 1)->text() << QString::number(d.isChecked(IDC_CONTACT_COLOUR));
+        QVERIFY(!d.isItemEnabled(IDC_CONTACT_SAVE));
+        QVERIFY(!d.isItemEnabled(IDC_CONTACT_COLOUR));
+        QVERIFY(!d.isItemEnabled(IDC_CONTACT_PICK1));
+        // Clicks, double clicks and the list keys do nothing; no picker opens.
+        QTest::mouseClick(line(d, 2), Qt::LeftButton);
+        QVERIFY(!line(d, 2)->hasFocus());
+        QTest::mouseDClick(line(d, 2), Qt::LeftButton);
+        QTest::keyClick(line(d, 3), Qt::Key_F4);
+        QTest::keyClick(line(d, 3), Qt::Key_X);
+        seen << line(d, 3)->text();
+        QTest::keyClick(&d, Qt::Key_Escape);   // closing asks nothing
+    });
+    QCOMPARE(run.result, int(IDOK));
+    QCOMPARE(seen, QStringList({"一行", "1", "三行"}));
+    QCOMPARE(run.remarks, QStringLiteral("一行<>二行<>三行<>1"));
+    QVERIFY(boxes.boxes.isEmpty());
+}
+
+void FieldPickersTest::remarksEditAndSave()
+{
+    TestStore store;
+    ScriptedMessageBoxes boxes;
+
+    // Enter moves on; "<>" and TAB cannot enter; a long line is cut when
+    // the focus leaves it; only ticking the colour asks on closing.
+    QString line1;
+    boxes.answer(IDCANCEL).answer(IDYES).answer(IDOK);
+    ContactRun run = runContact(QString(), false, [&](CDlgContact &d) {
+        line(d, 1)->setFocus();
+        typeText(line(d, 1), QStringLiteral("納期<>厳守\t"));
+        QTest::keyClick(line(d, 1), Qt::Key_Return);
+        QVERIFY(!d.isEnded());
+        line1 = line(d, 1)->text();
+        typeText(line(d, 2), QString(65, u'長'));
+        line(d, 3)->setFocus();
+        d.setCheck(IDC_CONTACT_COLOUR, 1);
+        QTest::keyClick(&d, Qt::Key_Escape);   // "保存" question: Cancel stays
+        QVERIFY(!d.isEnded());
+        QTest::keyClick(&d, Qt::Key_Escape);   // Yes saves
+    });
+    QCOMPARE(line1, QStringLiteral("納期<厳守"));   // the ">" after "<" and the TAB never entered
+    QCOMPARE(run.result, int(IDOK));
+    QCOMPARE(boxes.texts(), QStringList({"内容を、保存しますか？", "内容を、保存しますか？", "現在の内容を保存しました。　"}));
+    const QString saved = QStringLiteral("納期<厳守<>") + QString(60, u'長') + QStringLiteral("<><>1");
+    QCOMPARE(run.remarks, saved);
+    QCOMPARE(TestStore::readBytes(docRemarksPath(*findDocKind(u'S'))),
+             TestStore::windowsLines({"納期<厳守", QString(60, u'長'), "", "1"}));
+
+    // The next invoice takes these remarks; an estimate does not.
+    QString invoice, estimate = QStringLiteral("keep");
+    readContFile(u'S', invoice);
+    readContFile(u'M', estimate);
+    QCOMPARE(invoice, saved);
+    QCOMPARE(estimate, QStringLiteral("keep"));
+
+    // Unchanged: closing asks nothing; "No" keeps the document's remarks.
+    boxes.clear();
+    run = runContact(saved, false, [](CDlgContact &d) { d.pressButton(IDCANCEL); });
+    QVERIFY(boxes.boxes.isEmpty());
+    boxes.answer(IDNO);
+    run = runContact(saved, false, [](CDlgContact &d) {
+        typeText(line(d, 3), QStringLiteral("追記"));
+        d.pressButton(IDCANCEL);
+    });
+    QCOMPARE(run.remarks, saved);
+
+    // A failed write keeps the box open and the document's remarks as they were.
+    boxes.clear();
+    boxes.answer(IDOK).answer(IDOK);
+    const QString personal = docRemarksPath(*findDocKind(u'N'));
+    QVERIFY(QDir().mkpath(getLockPath(personal)));
+    bool stayed = false;
+    run = runContact(QStringLiteral("旧<><><>0"), false, [&](CDlgContact &d) {
+        typeText(line(d, 2), QStringLiteral("新"));
+        d.pressButton(IDC_CONTACT_SAVE);
+        stayed = !d.isEnded();
+        QDir().rmdir(getLockPath(personal));
+        d.pressButton(IDC_CONTACT_SAVE);
+    }, u'N');
+    QVERIFY(stayed);
+    QCOMPARE(boxes.captions().first(), QStringLiteral("排他制御作動"));
+    QCOMPARE(run.remarks, QStringLiteral("旧<>新<><>0"));
+}
+
+void FieldPickersTest::remarksLinePicker()
+{
+    TestStore store;
+    TestStore::writeBytes(pickListPath(*remarkLineList(2)), TestStore::windowsLines({"毎度ありがとうございます", "振込先変更"}));
+    ScriptedMessageBoxes boxes;
+    platform::ScriptedDialogs dialogs;
+    QStringList pickers;
+    // Line 2's button opens ContB's list; a click takes an entry. A double
+    // click on line 1 and 1010 empty it; F12 on line 3 and Esc change nothing.
+    dialogs.expect<CDlgContact>([&](CDlgContact &d) {
+        d.pressButton(IDC_CONTACT_PICK2);
+        QTest::mouseDClick(line(d, 1), Qt::LeftButton);
+        QTest::keyClick(line(d, 3), Qt::Key_F12);
+        QCOMPARE(line(d, 2)->text(), QStringLiteral("振込先変更"));
+        QCOMPARE(line(d, 1)->text(), QString());
+        QCOMPARE(line(d, 3)->text(), QStringLiteral("三"));
+        d.pressButton(IDCANCEL);
+    });
+    dialogs.expect<CDlgList>([&](CDlgList &p) {
+        pickers << p.itemText(IDC_PICK_LABEL);
+        auto *list = p.itemAs<CListBox>(IDC_PICK_LIST);
+        list->doItemsLayout();
+        const QPoint at = list->visualItemRect(list->item(1)).center();
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+    });
+    dialogs.expect<CDlgList>([&](CDlgList &p) {
+        pickers << p.itemText(IDC_PICK_LABEL);
+        p.pressButton(IDC_PICK_CLEAR);
+    });
+    dialogs.expect<CDlgList>([&](CDlgList &p) {
+        pickers << p.itemText(IDC_PICK_LABEL);
+        QTest::keyClick(&p, Qt::Key_Escape);
+    });
+    boxes.answer(IDNO);
+    QString remarks = QStringLiteral("一<>二<>三<>0");
+    CDlgContact box;
+    box.setDocument(u'S', &remarks, false, false);
+    QCOMPARE(box.DoModal(), int(IDOK));
+    QCOMPARE(pickers, QStringList({"2行目フィールド", "1行目フィールド", "3行目フィールド"}));
+    QVERIFY(dialogs.mismatches.isEmpty());
+}
+
+void FieldPickersTest::issueDatePicker()
+{
+    struct Case {
+        QString date;
+        QDate calendar;
+        bool invalid;
+    };
+    const Case cases[] = {
+        {QStringLiteral("2024年02月05日"), QDate(2024, 2, 5), false},
+        {QStringLiteral("2024年02月30日"), kToday, true},   // shown as it is, marked: never moved to 1 March
+        {QStringLiteral("未定"), kToday, false},
+        {QString(), kToday, false},
+    };
+    for (const Case &c : cases) {
+        platform::ScriptedDialogs dialogs;
+        QDate shownOn;
+        QString text;
+        bool okAtOpen = true, okAfterSameDay = true, okAfterOtherDay = false;
+        dialogs.expect<CDlgSelectDateD>([&](CDlgSelectDateD &d) {
+            auto *cal = d.itemAs<CMonthCalCtrl>(IDC_DATE_CALENDAR);
+            shownOn = cal->GetCurSel();
+            text = d.itemText(IDC_DATE_TEXT);
+            okAtOpen = d.isItemEnabled(IDOK);
+            cal->setSelectedDate(shownOn);
+            okAfterSameDay = d.isItemEnabled(IDOK);
+            cal->setSelectedDate(QDate(2025, 3, 1));
+            okAfterOtherDay = d.isItemEnabled(IDOK);
+            d.pressButton(IDOK);
+        });
+        CDlgSelectDateD dlg;
+        dlg.setDateText(c.date, QStringLiteral("発行日"));
+        QCOMPARE(dlg.DoModal(), int(IDOK));
+        QCOMPARE(shownOn, c.calendar);
+        QCOMPARE(text, c.date);
+        QCOMPARE(dlg.isStoredDateInvalid() || c.invalid, c.invalid);
+        QVERIFY(!okAtOpen);
+        if (c.calendar != kToday)
+            QVERIFY(!okAfterSameDay);   // the day it opened with changes nothing
+        QVERIFY(okAfterOtherDay);
+        QCOMPARE(dlg.m_strDate, QStringLiteral("2025年03月01日"));
+    }
+}
+
+void FieldPickersTest::issueDatePickerKeysAndPlace()
+{
+    const QRect desk = platform::desktopRect();
+    struct Case {
+        const char *name;
+        std::function<void(CDlgSelectDateD &)> act;
+        int result;
+    };
+    const Case cases[] = {
+        {"Esc", [](CDlgSelectDateD &d) { QTest::keyClick(&d, Qt::Key_Escape); }, IDCANCEL},
+        {"Delete", [](CDlgSelectDateD &d) { QTest::keyClick(d.item(IDC_DATE_CALENDAR), Qt::Key_Delete); }, IDCANCEL},
+        {"close", [](CDlgSelectDateD &d) { d.pressButton(IDCANCEL); }, IDCANCEL},
+        {"pending", [](CDlgSelectDateD &d) { d.pressButton(IDC_DATE_CLEAR); }, IDC_DATE_CLEAR},
+    };
+    for (const Case &c : cases) {
+        platform::ScriptedDialogs dialogs;
+        QRect placed;
+        dialogs.expect<CDlgSelectDateD>([&](CDlgSelectDateD &d) {
+            placed = d.geometry();
+            c.act(d);
+        });
+        CDlgSelectDateD dlg;
+        dlg.setDateText(QStringLiteral("2024年02月05日"), QStringLiteral("発行日"));
+        dlg.m_nPosX = desk.left() + 20;   // near the left edge: never off the screen
+        dlg.m_nPosY = desk.bottom() - 20; // near the bottom: above the field
+        dlg.m_nPosDy = -2;
+        QCOMPARE(dlg.DoModal(), c.result);
+        QCOMPARE(dlg.m_strDate, QStringLiteral("2024年02月05日"));
+        QVERIFY2(desk.contains(placed), c.name);
+        QCOMPARE(placed.bottom(), desk.bottom() - 20 - 10 - 1);
+    }
+}
+
+void FieldPickersTest::paymentDateField()
+{
+    ScriptedMessageBoxes boxes;
+    platform::ScriptedDialogs dialogs;
+    CMyEditDateA field;
+    field.m_pszCaption = QStringLiteral("入金日");
+
+    // A stored date: shown with its weekday, "確定" waits for a day.
+    field.setText(QStringLiteral("2025/04/05"));
+    QString shown, label;
+    bool okAtOpen = true;
+    dialogs.expect<CDlgSelectDateA>([&](CDlgSelectDateA &d) {
+        shown = d.itemText(IDC_DATE_TEXT);
+        label = d.itemText(IDC_DATE_LABEL);
+        okAtOpen = d.isItemEnabled(IDOK);
+        d.itemAs<CMonthCalCtrl>(IDC_DATE_CALENDAR)->setSelectedDate(QDate(2025, 4, 7));
+        d.pressButton(IDOK);
+    });
+    field.selectDateAt(QPoint(300, 300));
+    QCOMPARE(shown, QStringLiteral("2025年04月05日(土)"));
+    QCOMPARE(label, QStringLiteral("入金日"));
+    QVERIFY(!okAtOpen);
+    QCOMPARE(field.text(), QStringLiteral("2025/04/07"));
+
+    // A text that names no day: shown, kept unless a day is confirmed.
+    field.setText(QStringLiteral("2025/02/30"));
+    dialogs.expect<CDlgSelectDateA>([&](CDlgSelectDateA &d) {
+        shown = d.itemText(IDC_DATE_TEXT);
+        QVERIFY(d.isStoredDateInvalid());
+        QVERIFY(!d.isItemEnabled(IDOK));
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    field.selectDateAt(QPoint(300, 300));
+    QCOMPARE(shown, QStringLiteral("2025/02/30"));
+    QCOMPARE(field.text(), QStringLiteral("2025/02/30"));
+
+    // Empty and confirmed at once: the message, an empty field; 1010 empties.
+    field.setText(QString());
+    boxes.answer(IDOK);
+    dialogs.expect<CDlgSelectDateA>([](CDlgSelectDateA &d) { d.pressButton(IDOK); });
+    field.selectDateAt(QPoint(300, 300));
+    QCOMPARE(boxes.texts(), QStringList({"日付が選択されていません。"}));
+    QCOMPARE(field.text(), QString());
+    field.setText(QStringLiteral("2025/04/05"));
+    dialogs.expect<CDlgSelectDateA>([](CDlgSelectDateA &d) { d.pressButton(IDC_DATE_CLEAR); });
+    field.selectDateAt(QPoint(300, 300));
+    QCOMPARE(field.text(), QString());
+}
+
+void FieldPickersTest::submissionChooser_data()
+{
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<int>("choose");   // entry to choose, -1 none
+    QTest::addColumn<bool>("escape");
+    QTest::addColumn<QString>("state");
+    QTest::newRow("Esc keeps") << "まだ" << 2 << true << "まだ";
+    QTest::newRow("closed after choosing") << "まだ" << 2 << false << "提出済/PDF";
+    QTest::newRow("prefix selects") << "提出済/P" << -1 << false << "提出済/PDF";
+    QTest::newRow("matches none: kept") << "済" << -1 << false << "済";
+}
+
+void FieldPickersTest::submissionChooser()
+{
+    QFETCH(QString, current);
+    QFETCH(int, choose);
+    QFETCH(bool, escape);
+    QFETCH(QString, state);
+    platform::ScriptedDialogs dialogs;
+    dialogs.expect<CDlgCheckCombo>([&](CDlgCheckCombo &d) {
+        auto *combo = d.itemAs<QComboBox>(IDC_CHECKCOMBO_STATE);
+        QCOMPARE(combo->count(), 3);
+        if (choose >= 0)
+            combo->setCurrentIndex(choose);
+        if (escape)
+            QTest::keyClick(&d, Qt::Key_Escape);
+        else
+            d.pressButton(IDOK);
+    });
+    CDlgCheckCombo dlg;
+    dlg.m_nPosX = 300;
+    dlg.m_nPosY = 300;
+    dlg.m_nPosDy = -2;
+    dlg.m_strCurrent = current;
+    QCOMPARE(dlg.DoModal(), escape ? int(IDCANCEL) : int(IDOK));
+    QCOMPARE(dlg.m_strState, state);
+}
+
+void FieldPickersTest::amountKeypad()
+{
+    platform::ScriptedDialogs dialogs;
+    CMyEditCalcuNum field;
+    field.m_strKeypadTitle = QStringLiteral("入金額");
+
+    struct Case {
+        QString start;
+        QString keys;   // 'C': "クリアー"
+        QStringList shown;
+        int close;
+        QString field;
+    };
+    const auto key = [](QChar k) {
+        static const int ids[] = {IDC_NUM_0, IDC_NUM_1, IDC_NUM_2, IDC_NUM_3, IDC_NUM_4,
+                                  IDC_NUM_5, IDC_NUM_6, IDC_NUM_7, IDC_NUM_8, IDC_NUM_9};
+        return k == u'C' ? IDC_NUM_CLEAR : ids[k.digitValue()];
+    };
+    const Case cases[] = {
+        {"1,200", "5000", {"5", "50", "500", "5,000"}, IDOK, "5,000"},
+        {"0", "7", {"7"}, IDOK, "7"},
+        {"123,456,789", "1", {"123,456,789"}, IDOK, "123,456,789"},
+        {"300", "C", {""}, IDOK, ""},
+        {"300", "9", {"9"}, IDCANCEL, "300"},
+    };
+    for (const Case &c : cases) {
+        QStringList shown;
+        QString title;
+        dialogs.expect<CDlgCalcuNum>([&](CDlgCalcuNum &d) {
+            title = d.windowTitle();
+            QVERIFY(!d.item(IDC_NUM_POINT));
+            for (QChar k : c.keys) {
+                d.pressButton(key(k));
+                shown << d.itemAs<QLineEdit>(IDC_NUM_EDIT)->text();
+            }
+            if (c.close == IDCANCEL)
+                QTest::keyClick(&d, Qt::Key_Escape);
+            else
+                d.pressButton(IDOK);
+        });
+        field.setText(c.start);
+        QTest::mouseClick(&field, Qt::RightButton);
+        QCOMPARE(title, QStringLiteral("入金額"));
+        QCOMPARE(shown, c.shown);
+        QCOMPARE(field.text(), c.field);
+    }
+    // Typing: digits only.
+    dialogs.expect<CDlgCalcuNum>([&](CDlgCalcuNum &d) {
+        QTest::keyClicks(d.item(IDC_NUM_EDIT), QStringLiteral("12a3.4"));
+        d.pressButton(IDOK);
+    });
+    QTest::mouseClick(&field, Qt::LeftButton);
+    QCOMPARE(field.text(), QStringLiteral("1,234"));
+}
+
+void FieldPickersTest::amountKeypadOfASubmittedReceipt()
+{
+    ScriptedMessageBoxes boxes;
+    platform::ScriptedDialogs dialogs;
+    CMyEditCalcuNum field;
+    field.setHowClass('R');
+    FieldOwnerState owner;
+    field.m_ownerState = [&] { return owner; };
+    field.setText(QStringLiteral("1,000"));
+    owner.submitted = true;
+    boxes.answer(IDOK);
+    QTest::mouseClick(&field, Qt::RightButton);
+    QCOMPARE(boxes.captions(), QStringList({"提出済み内容の確保"}));
+    QVERIFY(dialogs.dialogs.isEmpty());
+    QCOMPARE(field.text(), QStringLiteral("1,000"));
+}
+
+QTEST_MAIN(FieldPickersTest)
+#include "tst_fieldpickers.moc"

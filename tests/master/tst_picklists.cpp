@@ -1,0 +1,675 @@
+// The shared pick lists (phrase lists, staff names, remark lines) through
+// their pickers and editors on a data store of their own: files as a
+// Windows computer writes them, what the pickers offer and hand back, what
+// the editors write, and how they refuse.
+
+#include "master/picklistdialogs.h"
+#include "platform/core/cp932.h"
+#include "platform/win/dialogseam.h"
+#include "platform/win/placement.h"
+#include "resources/ids/listeditor.h"
+#include "resources/ids/listpicker.h"
+#include "store/filelock.h"
+#include "store/helper_store.h"
+#include "store/lan.h"
+#include "store/workfolders.h"
+
+#include <QListWidget>
+#include <QPixmap>
+#include <QTest>
+
+namespace {
+
+QByteArray fixture(const QString &name)
+{
+    return TestStore::readBytes(QStringLiteral(SOLBECK_TEST_DATA "/picklists/") + name);
+}
+
+// The Windows-written file that fits a list's limits.
+QString fixtureOf(const PickList &list)
+{
+    switch (list.role) {
+    case PickListRole::Subject:
+        return QStringLiteral("subjects.dst");
+    case PickListRole::Condition:
+        return list.letter == u'E' ? QStringLiteral("itemnames.dst") : QStringLiteral("conditions.dst");
+    case PickListRole::Staff:
+        return QStringLiteral("staff.dst");
+    case PickListRole::RemarkLine:
+        break;
+    }
+    return QStringLiteral("remarklines.dst");
+}
+
+QList<const PickList *> everyList()
+{
+    QList<const PickList *> all = phraseLists();
+    all << &staffList() << remarkLineList(1) << remarkLineList(2) << remarkLineList(3);
+    return all;
+}
+
+QString rowName(const PickList &l)
+{
+    return l.fileName;
+}
+
+// With SOLBECK_GRAB_DIR set, the dialog as it shows is saved there.
+void grabTo(QWidget &w, const QString &name)
+{
+    if (const QByteArray dir = qgetenv("SOLBECK_GRAB_DIR"); !dir.isEmpty())
+        w.grab().save(QString::fromLocal8Bit(dir) + u'/' + name);
+}
+
+QStringList entries(CDialogBase &d)
+{
+    QStringList out;
+    auto *list = d.itemAs<CListBox>(IDC_PICK_LIST);
+    for (int i = 0; i < list->GetCount(); ++i)
+        out << list->GetText(i);
+    return out;
+}
+
+QString selected(CDialogBase &d)
+{
+    auto *list = d.itemAs<CListBox>(IDC_PICK_LIST);
+    return list->GetCurSel() >= 0 ? list->GetText(list->GetCurSel()) : QStringLiteral("<none>");
+}
+
+// The picker of a list as the fields open it.
+std::unique_ptr<CListPicker> pickerFor(const PickList &l)
+{
+    switch (l.role) {
+    case PickListRole::Subject:
+        return std::make_unique<CDlgSelectKenm>(l.letter);
+    case PickListRole::Condition:
+        return std::make_unique<CDlgSelectKenSub>(l.letter);
+    case PickListRole::Staff:
+        return std::make_unique<CDlgSelectSign>();
+    case PickListRole::RemarkLine:
+        break;
+    }
+    return std::make_unique<CDlgList>(l.letter.unicode() - u'A' + 1);
+}
+
+QPoint entryCentre(CListBox &list, int index)
+{
+    list.doItemsLayout();
+    return list.visualItemRect(list.item(index)).center();
+}
+
+// Types into an editor's text as a user does (the edit is then modified).
+void typeInto(CListEditor &e, const QString &text, bool atEnd = true)
+{
+    auto *edit = e.itemAs<CMultiLineEdit>(IDC_LISTEDIT_TEXT);
+    edit->setFocus();
+    edit->moveCursor(atEnd ? QTextCursor::End : QTextCursor::Start);
+    edit->insertPlainText(text);
+}
+
+void replaceText(CListEditor &e, const QString &text)
+{
+    auto *edit = e.itemAs<CMultiLineEdit>(IDC_LISTEDIT_TEXT);
+    edit->selectAll();
+    edit->insertPlainText(text);
+}
+
+} // namespace
+
+class PickListsTest : public QObject
+{
+    Q_OBJECT
+
+    const platform::PauseSeam::Installer m_noPauses{[](int) {}};
+
+private slots:
+    void tableOfLists();
+    void windowsFileRoundTrips_data();
+    void windowsFileRoundTrips();
+    void emptiedListIsAnEmptyFile();
+    void editorCutsAndRefuses_data();
+    void editorCutsAndRefuses();
+    void staffNamesWarnBeforeTheFileIsTouched();
+    void editorFailureKeepsWhatWasTyped();
+    void cutBytesFromAnotherComputer();
+    void pickerKeys_data();
+    void pickerKeys();
+    void statementSubjectsAndBlankEntries();
+    void registerUnderTheListsBlock();
+    void placement();
+    void registrationAppends();
+};
+
+void PickListsTest::tableOfLists()
+{
+    TestStore store;
+    // The fourteen phrase lists: five subject lists from the kind table, A-I.
+    const QList<const PickList *> phrases = phraseLists();
+    QCOMPARE(phrases.size(), 14);
+    QStringList files, blocks;
+    for (const PickList *l : phrases)
+    {
+        files << l->fileName;
+        blocks << l->blockKey;
+    }
+    QCOMPARE(files, QStringList({"Kenmei.dst", "KenmeiN.dst", "KenmeiM.dst", "KenmeiR.dst", "KenmeiO.dst", "Kennk.dst",
+                                 "Kennn.dst", "Kensi.dst", "Kenkg.dst", "KenDe.dst", "KenU1.dst", "KenU2.dst",
+                                 "KenU3.dst", "KenU4.dst"}));
+    QCOMPARE(blocks, QStringList({"FKIS", "FKIN", "FKIM", "FKIR", "FKIO", "FNKNK", "FNKNN", "FNKSI", "FNKKG", "FNKDE",
+                                  "FNKU1", "FNKU2", "FNKU3", "FNKU4"}));
+    // The paths are the store's own.
+    QCOMPARE(pickListPath(*subjectList(u'S')), getKenmeiDst());
+    QCOMPARE(pickListPath(*conditionList(u'E')), getKenDeDst());
+    QCOMPARE(pickListPath(*conditionList(u'I')), getKenU4Dst());
+    QCOMPARE(pickListPath(staffList()), getSignDst());
+    QCOMPARE(conditionList(u'E')->lineLimit, 120);
+    QCOMPARE(conditionList(u'E')->registerLimit, 90);
+    QVERIFY(!subjectList(u'D') && !conditionList(u'J') && !remarkLineList(4));
+    QCOMPARE(remarkLineList(2)->fileName, QStringLiteral("ContB.dst"));
+    QVERIFY(remarkLineList(2)->blockKey.isEmpty());
+}
+
+void PickListsTest::windowsFileRoundTrips_data()
+{
+    QTest::addColumn<int>("index");
+    const QList<const PickList *> all = everyList();
+    for (int i = 0; i < all.size(); ++i)
+        QTest::newRow(qPrintable(rowName(*all[i]))) << i;
+}
+
+void PickListsTest::windowsFileRoundTrips()
+{
+    QFETCH(int, index);
+    const PickList &list = *everyList().at(index);
+    TestStore store;
+    const QByteArray windows = fixture(fixtureOf(list));
+    QVERIFY(!windows.isEmpty());
+    TestStore::writeBytes(pickListPath(list), windows);
+    QStringList lines;
+    for (const QByteArray &l : windows.split('\n'))
+        if (!l.isEmpty())
+            lines << sjis::decode(l.chopped(1));
+
+    // The picker offers every line in file order.
+    platform::ScriptedDialogs dialogs;
+    QStringList offered;
+    dialogs.add([&](CDialogBase &d) {
+        offered = entries(d);
+        d.pressButton(IDCANCEL);
+    });
+    QCOMPARE(pickerFor(list)->DoModal(), int(IDCANCEL));
+    QCOMPARE(offered, lines);
+
+    // The editor shows the lines and, saved, writes the same bytes under the
+    // file's lock; the file before stays as the backup.
+    ScriptedMessageBoxes boxes;
+    QString shown;
+    dialogs.add([&](CDialogBase &d) {
+        auto &e = dynamic_cast<CListEditor &>(d);
+        shown = e.itemAs<CMultiLineEdit>(IDC_LISTEDIT_TEXT)->text();
+        typeInto(e, QStringLiteral("x"));
+        e.itemAs<CMultiLineEdit>(IDC_LISTEDIT_TEXT)->undo();   // typed and taken back: modified all the same
+        e.pressButton(IDC_LISTEDIT_SAVE);
+    });
+    CListEditor editor(list);
+    // Nothing changed in the end: nothing is written (the staff editor says so with IDCANCEL).
+    QCOMPARE(editor.DoModal(), list.role == PickListRole::Staff ? int(IDCANCEL) : int(IDOK));
+    QCOMPARE(shown, lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    QCOMPARE(TestStore::readBytes(pickListPath(list)), windows);
+    QVERIFY(!QFileInfo::exists(getLockPath(pickListPath(list))));
+    QVERIFY(TestStore::temporariesOf(pickListPath(list)).isEmpty());
+    QVERIFY(boxes.boxes.isEmpty());
+}
+
+void PickListsTest::emptiedListIsAnEmptyFile()
+{
+    TestStore store;
+    for (const PickList *list : {subjectList(u'M'), conditionList(u'B'), &staffList(), remarkLineList(3)}) {
+        TestStore::writeBytes(pickListPath(*list), fixture(fixtureOf(*list)));
+        platform::ScriptedDialogs dialogs;
+        dialogs.add([](CDialogBase &d) {
+            auto &e = dynamic_cast<CListEditor &>(d);
+            replaceText(e, QStringLiteral("\r\n\r\n"));
+            e.pressButton(IDC_LISTEDIT_SAVE);
+        });
+        CListEditor editor(*list);
+        QCOMPARE(editor.DoModal(), int(IDOK));
+        QCOMPARE(QFileInfo(pickListPath(*list)).isFile(), true);
+        QCOMPARE(QFileInfo(pickListPath(*list)).size(), 0);
+        // ... and the picker then offers nothing.
+        dialogs.add([](CDialogBase &d) {
+            QCOMPARE(entries(d), QStringList());
+            d.pressButton(IDCANCEL);
+        });
+        pickerFor(*list)->DoModal();
+    }
+    // A list that never existed: the editor starts empty, saving creates it.
+    platform::ScriptedDialogs dialogs;
+    dialogs.expect<CDlgEditKenSub>([](CDlgEditKenSub &e) {
+        QCOMPARE(e.readSignFile(), -1);
+        typeInto(e, QStringLiteral("受注後３日"));
+        e.pressButton(IDC_LISTEDIT_SAVE);
+    });
+    CDlgEditKenSub created(u'A');
+    QCOMPARE(created.DoModal(), int(IDOK));
+    QCOMPARE(TestStore::readBytes(getKennkDst()), TestStore::windowsLines({"受注後３日"}));
+}
+
+void PickListsTest::editorCutsAndRefuses_data()
+{
+    QTest::addColumn<QChar>("letter");   // subject letter, or condition letter prefixed by '+'
+    QTest::addColumn<bool>("condition");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("stored");
+    const QString a104 = QString(104, u'a');
+    QTest::newRow("subject 105 bytes keeps 104") << QChar(u'S') << false << a104 + u'b' << QStringList{a104};
+    QTest::newRow("no lone lead byte") << QChar(u'O') << false << QString(103, u'a') + QStringLiteral("あい")
+                                       << QStringList{QString(103, u'a')};
+    QTest::newRow("item names keep 120") << QChar(u'E') << true << QString(60, u'表') + u'x'
+                                         << QStringList{QString(60, u'表')};
+    QTest::newRow("list A keeps 60") << QChar(u'A') << true << QString(31, u'ソ') << QStringList{QString(30, u'ソ')};
+    QTest::newRow("blank lines and TAB go") << QChar(u'N') << false << u"納品\t一式\r\n\r\n \r\n次"_qs
+                                            << QStringList{u"納品一式"_qs, u" "_qs, u"次"_qs};
+    QTest::newRow("look-alikes made storable") << QChar(u'C') << true << u"振込〜翌月−１"_qs
+                                               << QStringList{u"振込～翌月－１"_qs};
+}
+
+void PickListsTest::editorCutsAndRefuses()
+{
+    QFETCH(QChar, letter);
+    QFETCH(bool, condition);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, stored);
+    TestStore store;
+    const PickList &list = condition ? *conditionList(letter) : *subjectList(letter);
+    ScriptedMessageBoxes boxes;
+    platform::ScriptedDialogs dialogs;
+    dialogs.add([&](CDialogBase &d) {
+        typeInto(dynamic_cast<CListEditor &>(d), typed);
+        d.pressButton(IDC_LISTEDIT_SAVE);
+    });
+    CListEditor editor(list);
+    QCOMPARE(editor.DoModal(), int(IDOK));
+    QCOMPARE(TestStore::readBytes(pickListPath(list)), TestStore::windowsLines(stored));
+    QVERIFY(boxes.boxes.isEmpty());   // phrase lists cut without a word
+}
+
+void PickListsTest::staffNamesWarnBeforeTheFileIsTouched()
+{
+    TestStore store;
+    TestStore::writeBytes(getSignDst(), TestStore::windowsLines({"山田"}));
+    ScriptedMessageBoxes boxes;
+    // Each warning is answered while nothing is locked and the file is whole.
+    QStringList seenWhileWarned;
+    const platform::MessageBoxSeam::Installer watch([&](const platform::MessageBoxRequest &r) {
+        boxes.boxes << r;
+        seenWhileWarned << QString::fromLatin1(QFileInfo::exists(getLockPath(getSignDst())) ? "locked" : "free") +
+                               u' ' + QString::number(QFileInfo(getSignDst()).size());
+        return int(IDOK);
+    });
+    platform::ScriptedDialogs dialogs;
+    const QString forty = QString(20, u'髙');
+    dialogs.expect<CDlgEditSign>([&](CDlgEditSign &e) {
+        replaceText(e, forty + QStringLiteral("\r\n") + forty + u'x' + QStringLiteral("\r\n佐藤\r\n") + QString(45, u'a'));
+        e.pressButton(IDC_LISTEDIT_SAVE);
+    });
+    CDlgEditSign editor;
+    QCOMPARE(editor.DoModal(), int(IDOK));
+    QCOMPARE(boxes.captions(), QStringList({"文字数制限", "文字数制限", "文字数制限"}));
+    QCOMPARE(boxes.texts().first(), QStringLiteral("文字数 40バイトで適当に切り捨てます、\nご了解下さい。"));
+    QCOMPARE(seenWhileWarned, QStringList({"free 6", "free 6", "free 6"}));
+    QCOMPARE(TestStore::readBytes(getSignDst()),
+             TestStore::windowsLines({forty, forty, "佐藤", QString(40, u'a')}));
+
+    // Unchanged: IDCANCEL, nothing written.
+    QFile::remove(getSignDst() + QStringLiteral("_bak"));
+    dialogs.expect<CDlgEditSign>([](CDlgEditSign &e) { e.pressButton(IDC_LISTEDIT_SAVE); });
+    CDlgEditSign unchanged;
+    QCOMPARE(unchanged.DoModal(), int(IDCANCEL));
+    QVERIFY(!QFileInfo::exists(getSignDst() + QStringLiteral("_bak")));
+}
+
+void PickListsTest::editorFailureKeepsWhatWasTyped()
+{
+    TestStore store;
+    TestStore::writeBytes(getKenmeiDst(), TestStore::windowsLines({"保守"}));
+    const QByteArray before = TestStore::readBytes(getKenmeiDst());
+    ScriptedMessageBoxes boxes;
+    boxes.allowUnscripted();
+    platform::ScriptedDialogs dialogs;
+
+    // Another computer holds the file's lock: said, nothing written, the
+    // editor stays open with the text; once the lock is free it saves.
+    QVERIFY(QDir().mkdir(getLockPath(getKenmeiDst())));
+    QString kept;
+    dialogs.expect<CDlgEditKenmei>([&](CDlgEditKenmei &e) {
+        typeInto(e, QStringLiteral("点検\r\n"));
+        e.pressButton(IDC_LISTEDIT_SAVE);
+        QVERIFY(!e.isEnded());
+        kept = e.itemAs<CMultiLineEdit>(IDC_LISTEDIT_TEXT)->text();
+        QDir().rmdir(getLockPath(getKenmeiDst()));
+        e.pressButton(IDC_LISTEDIT_SAVE);
+    });
+    CDlgEditKenmei editor(u'S');
+    QCOMPARE(editor.DoModal(), int(IDOK));
+    QCOMPARE(boxes.captions(), QStringList({"排他制御作動"}));
+    QCOMPARE(kept, QStringLiteral("保守\r\n点検\r\n"));
+    QCOMPARE(TestStore::readBytes(getKenmeiDst()), TestStore::windowsLines({"保守", "点検"}));
+
+    // A character CP932 lacks: said, nothing written, still open.
+    boxes.clear();
+    dialogs.expect<CDlgEditKenmei>([&](CDlgEditKenmei &e) {
+        typeInto(e, QStringLiteral("😀"));
+        e.pressButton(IDC_LISTEDIT_SAVE);
+        QVERIFY(!e.isEnded());
+        e.pressButton(IDCANCEL);
+    });
+    CDlgEditKenmei refused(u'S');
+    QCOMPARE(refused.DoModal(), int(IDCANCEL));
+    QCOMPARE(boxes.boxes.size(), 1);
+    QVERIFY(boxes.texts().first().contains(QStringLiteral("😀")));
+    QCOMPARE(TestStore::readBytes(getKenmeiDst()), TestStore::windowsLines({"保守", "点検"}));
+
+    // The file is there but cannot be read: the editor never writes over it.
+    boxes.clear();
+    QVERIFY(QDir().mkdir(getKenmeiNDst()));
+    dialogs.expect<CDlgEditKenmei>([&](CDlgEditKenmei &e) {
+        typeInto(e, QStringLiteral("新しい件名"));
+        e.pressButton(IDC_LISTEDIT_SAVE);
+        QVERIFY(!e.isEnded());
+        e.pressButton(IDCANCEL);
+    });
+    CDlgEditKenmei unreadable(u'N');
+    QCOMPARE(unreadable.DoModal(), int(IDCANCEL));
+    QCOMPARE(boxes.captions(), QStringList({"ファイルオープンエラー"}));
+    QVERIFY(QFileInfo(getKenmeiNDst()).isDir());
+
+    // Esc and "閉じる" discard the typing without a question.
+    boxes.clear();
+    for (int close : std::initializer_list<int>{IDCANCEL, -27}) {
+        dialogs.expect<CDlgEditKenmei>([close](CDlgEditKenmei &e) {
+            typeInto(e, QStringLiteral("捨てる"));
+            if (close == IDCANCEL)
+                e.pressButton(IDCANCEL);
+            else
+                QTest::keyClick(e.item(IDC_LISTEDIT_TEXT), Qt::Key_Escape);
+        });
+        CDlgEditKenmei discarded(u'S');
+        QCOMPARE(discarded.DoModal(), int(IDCANCEL));
+    }
+    QVERIFY(boxes.boxes.isEmpty());
+    QCOMPARE(TestStore::readBytes(getKenmeiDst()), TestStore::windowsLines({"保守", "点検"}));
+    Q_UNUSED(before);
+}
+
+void PickListsTest::cutBytesFromAnotherComputer()
+{
+    TestStore store;
+    // Another computer cut an entry in the middle of a character: it shows
+    // with the mark, is handed back with its byte, and an editor's save of
+    // another line writes it back byte for byte.
+    const QByteArray cut("\x8e\x77\x92\xe8\x8f\xea\x8f\x8a\x83\r\n");
+    TestStore::writeBytes(getKennnDst(), cut + TestStore::windowsLines({"本社"}));
+    platform::ScriptedDialogs dialogs;
+    QStringList offered;
+    dialogs.add([&](CDialogBase &d) {
+        offered = entries(d);
+        d.itemAs<CListBox>(IDC_PICK_LIST)->SetCurSel(0);
+        QTest::keyClick(&d, Qt::Key_Return);
+    });
+    CDlgSelectKenSub picker(u'B');
+    QCOMPARE(picker.DoModal(), int(IDOK));
+    QCOMPARE(offered.size(), 2);
+    QCOMPARE(sjis::encode(picker.m_strResult) + "\r\n", cut);
+    dialogs.expect<CDlgEditKenSub>([](CDlgEditKenSub &e) {
+        typeInto(e, QStringLiteral("支店"));
+        e.pressButton(IDC_LISTEDIT_SAVE);
+    });
+    CDlgEditKenSub editor(u'B');
+    QCOMPARE(editor.DoModal(), int(IDOK));
+    QCOMPARE(TestStore::readBytes(getKennnDst()), cut + TestStore::windowsLines({"本社", "支店"}));
+}
+
+void PickListsTest::pickerKeys_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<bool>("staff");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("picked");
+    QTest::newRow("Enter takes the selected") << "enter" << "月末" << false << int(IDOK) << "月末締め";
+    QTest::newRow("Enter without selection") << "enter" << "翌日" << false << int(IDCANCEL) << "";
+    QTest::newRow("Esc") << "esc" << "月末" << false << int(IDCANCEL) << "";
+    QTest::newRow("Delete") << "delete" << "月末" << false << int(IDCANCEL) << "";
+    QTest::newRow("click") << "click" << "" << false << int(IDOK) << "現金";
+    QTest::newRow("release without press") << "release" << "" << false << int(IDCANCEL) << "";
+    QTest::newRow("clear") << "clear" << "月末" << false << 1010 << "";
+    QTest::newRow("staff clear") << "clear" << "" << true << int(IDOK) << "";
+    QTest::newRow("staff Enter") << "enter" << "佐" << true << int(IDOK) << "佐藤";
+}
+
+void PickListsTest::pickerKeys()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, current);
+    QFETCH(bool, staff);
+    QFETCH(int, result);
+    QFETCH(QString, picked);
+    TestStore store;
+    TestStore::writeBytes(getKensiDst(), TestStore::windowsLines({"振込", "月末締め", "現金"}));
+    TestStore::writeBytes(getSignDst(), TestStore::windowsLines({"山田", "佐藤"}));
+    platform::ScriptedDialogs dialogs;
+    dialogs.add([&](CDialogBase &d) {
+        auto &list = *d.itemAs<CListBox>(IDC_PICK_LIST);
+        const QPoint p = entryCentre(list, 2);
+        if (action == u"enter")
+            QTest::keyClick(&list, Qt::Key_Return);
+        else if (action == u"esc")
+            QTest::keyClick(&list, Qt::Key_Escape);
+        else if (action == u"delete")
+            QTest::keyClick(&list, Qt::Key_Delete);
+        else if (action == u"click")
+            QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, p);
+        else if (action == u"double")
+            QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, p);
+        else if (action == u"release")
+            QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, p);
+        else if (action == u"clear")
+            d.pressButton(IDC_PICK_CLEAR);
+        if (!d.isEnded())
+            d.pressButton(IDCANCEL);
+    });
+    std::unique_ptr<CListPicker> picker;
+    if (staff)
+        picker = std::make_unique<CDlgSelectSign>();
+    else
+        picker = std::make_unique<CDlgSelectKenSub>(u'C');
+    picker->m_strCurrent = current;
+    QCOMPARE(picker->DoModal(), result);
+    if (result == IDOK)
+        QCOMPARE(picker->m_strResult, picked);
+}
+
+void PickListsTest::statementSubjectsAndBlankEntries()
+{
+    TestStore store;
+    TestStore::writeBytes(getKenmeiDst(), TestStore::windowsLines({"請求A", "", "共通"}));
+    TestStore::writeBytes(getKenmeiMDst(), TestStore::windowsLines({"見積A", "共通"}));
+    // No delivery-slip list: it adds nothing.
+    platform::ScriptedDialogs dialogs;
+    QStringList offered;
+    bool registerShown = true;
+    dialogs.expect<CDlgSelectKenm>([&](CDlgSelectKenm &d) {
+        offered = entries(d);
+        registerShown = d.isItemShown(IDC_PICK_REGISTER);
+        auto &list = *d.itemAs<CListBox>(IDC_PICK_LIST);
+        list.SetCurSel(1);
+        QTest::keyClick(&list, Qt::Key_Return);
+    });
+    CDlgSelectKenm picker(u'D');
+    picker.m_strCurrent = QStringLiteral("請求");
+    QCOMPARE(picker.DoModal(), int(IDOK));
+    QCOMPARE(offered, QStringList({"請求A", "", "共通", "見積A", "共通"}));
+    QVERIFY(!registerShown);
+    QCOMPARE(picker.m_strResult, QString());   // the blank entry empties the field
+}
+
+void PickListsTest::registerUnderTheListsBlock()
+{
+    TestStore store;
+    TestStore::writeBytes(getKenU2Dst(), TestStore::windowsLines({"内訳A", "内訳B"}));
+    platform::ScriptedDialogs dialogs;
+    QStringList after;
+    QString selectedAfter, label, caption;
+    bool blockHeldInEditor = false;
+    dialogs.expect<CDlgSelectKenSub>([&](CDlgSelectKenSub &d) {
+        label = d.itemText(IDC_PICK_LABEL);
+        QCOMPARE(selected(d), QStringLiteral("内訳B"));
+        grabTo(d, QStringLiteral("phrasepicker.png"));
+        d.pressButton(IDC_PICK_REGISTER);
+        after = entries(d);
+        selectedAfter = selected(d);
+        d.pressButton(IDCANCEL);
+    });
+    dialogs.expect<CListEditor>([&](CListEditor &e) {
+        grabTo(e, QStringLiteral("phraseeditor.png"));
+        caption = e.windowTitle();
+        QString holder;
+        LAN_BlockOut(QStringLiteral("FNKU2"), false, &holder);
+        blockHeldInEditor = holder == QStringLiteral("PC1");
+        typeInto(e, QStringLiteral("内訳C"));
+        e.pressButton(IDC_LISTEDIT_SAVE);
+    });
+    CDlgSelectKenSub picker(u'G');
+    picker.m_strLabel = QStringLiteral("内訳2");
+    picker.m_strCurrent = QStringLiteral("内訳B");
+    QCOMPARE(picker.DoModal(), int(IDCANCEL));
+    QCOMPARE(label, QStringLiteral("内訳2"));
+    QCOMPARE(caption, QStringLiteral("内訳2の登録（共有）"));
+    QVERIFY(blockHeldInEditor);
+    QCOMPARE(after, QStringList({"内訳A", "内訳B", "内訳C"}));
+    QCOMPARE(selectedAfter, QStringLiteral("<none>"));
+    // The editor gave the block back.
+    QVERIFY(LAN_BlockIn(QStringLiteral("FNKU2"), nullptr));
+    LAN_BlockOut(QStringLiteral("FNKU2"), true);
+
+    // Another computer edits the list: the busy box names it, no editor opens.
+    store.becomeComputer(QStringLiteral("PC2"));
+    QVERIFY(LAN_BlockIn(QStringLiteral("FKIS"), nullptr));
+    store.becomeComputer(QStringLiteral("PC1"));
+    ScriptedMessageBoxes boxes;
+    boxes.allowUnscripted();   // the busy boxes are read below
+    dialogs.dialogs.clear();
+    dialogs.expect<CDlgSelectKenm>([](CDlgSelectKenm &d) {
+        d.pressButton(IDC_PICK_REGISTER);
+        QVERIFY(!d.isEnded());
+        d.pressButton(IDCANCEL);
+    });
+    CDlgSelectKenm subjects(u'S');
+    subjects.DoModal();
+    QCOMPARE(boxes.captions(), QStringList({"件名の設定中"}));
+    QVERIFY(boxes.texts().first().startsWith(QStringLiteral("現在、設定中です、しばらくお待ち下さい。・・・")));
+    QVERIFY(boxes.texts().first().contains(QStringLiteral("[ PC2 ]")));
+    QCOMPARE(dialogs.dialogs.size(), 1);
+    // ... and the picker's editor never frees the other computer's block.
+    {
+        dialogs.expect<CDlgEditKenmei>([](CDlgEditKenmei &e) { e.pressButton(IDCANCEL); });
+        CDlgEditKenmei stray(u'S');
+        stray.DoModal();
+    }
+    QString holder;
+    LAN_BlockOut(QStringLiteral("FKIS"), false, &holder);
+    QCOMPARE(holder, QStringLiteral("PC2"));
+
+    // The remark-line lists take no block; the staff list takes "_SIGN_".
+    boxes.clear();
+    QVERIFY(LAN_BlockIn(QStringLiteral("_SIGN_"), nullptr));   // this computer's own menu editor
+    dialogs.expect<CDlgSelectSign>([](CDlgSelectSign &d) {
+        d.pressButton(IDC_PICK_REGISTER);
+        d.pressButton(IDCANCEL);
+    });
+    CDlgSelectSign staff;
+    staff.DoModal();
+    QCOMPARE(boxes.captions(), QStringList({"担当者の設定中"}));
+}
+
+void PickListsTest::placement()
+{
+    TestStore store;
+    const QRect d = platform::desktopRect();
+    struct Case {
+        std::function<std::unique_ptr<CListPicker>()> make;
+        QPoint anchor;
+        int dy;
+        bool pushedUp;
+    };
+    const QList<Case> cases = {
+        {[] { return std::make_unique<CDlgSelectKenm>(u'S'); }, QPoint(10, 100), -2, false},
+        {[] { return std::make_unique<CDlgSelectKenSub>(u'A'); }, QPoint(300, d.bottom() - 40), -2, false},
+        {[] { return std::make_unique<CDlgList>(1); }, QPoint(d.right() - 20, 200), -2, false},
+        {[] { return std::make_unique<CDlgSelectSign>(); }, QPoint(400, d.bottom() - 40), -2, true},
+    };
+    for (const Case &c : cases) {
+        platform::ScriptedDialogs dialogs;
+        QRect at;
+        QRect editorAt;
+        dialogs.add([&](CDialogBase &p) {
+            at = p.geometry();
+            p.pressButton(IDC_PICK_REGISTER);
+            p.pressButton(IDCANCEL);
+        });
+        dialogs.add([&](CDialogBase &e) {
+            editorAt = e.geometry();
+            e.pressButton(IDCANCEL);
+        });
+        std::unique_ptr<CListPicker> picker = c.make();
+        picker->m_nPosX = c.anchor.x();
+        picker->m_nPosY = c.anchor.y();
+        picker->m_nPosDy = c.dy;
+        picker->DoModal();
+        const QPoint expected = platform::placePicker(
+            d, at.size(), c.anchor.x(), c.anchor.y(), c.dy,
+            c.pushedUp ? platform::PickerPlacement::pushedUp() : platform::PickerPlacement::common());
+        QCOMPARE(at.topLeft(), expected);
+        // By the rule: 50 pixels inside left and right, above the field when low.
+        QVERIFY(at.left() >= d.left() + 50 && at.right() < d.right() - 49);
+        if (c.anchor.y() > d.bottom() - 100)
+            QCOMPARE(at.bottom() + 1, c.pushedUp ? d.bottom() + 1 - 50 : c.anchor.y() - 10);
+        // The editor opens from the picker's left edge - 10, its top, -10.
+        QVERIFY(editorAt.isValid());
+        QVERIFY(editorAt.left() >= d.left() + 50);
+    }
+    // Without an anchor a picker stays where it opens.
+    platform::ScriptedDialogs dialogs;
+    QPoint unmoved(-1, -1);
+    dialogs.add([&](CDialogBase &p) {
+        unmoved = p.geometry().topLeft();
+        p.pressButton(IDCANCEL);
+    });
+    CDlgSelectKenm free(u'S');
+    const QPoint before = free.geometry().topLeft();
+    free.DoModal();
+    QCOMPARE(unmoved, before);
+}
+
+void PickListsTest::registrationAppends()
+{
+    TestStore store;
+    ScriptedMessageBoxes boxes;
+    boxes.allowUnscripted();
+    // Created when missing, cut on a character boundary, under the lock.
+    QVERIFY(registerPickListEntry(getKenDeDst(), QString(46, u'表'), conditionList(u'E')->registerLimit));
+    QVERIFY(registerPickListEntry(getKenDeDst(), QStringLiteral("保守\t作業"), 90));
+    QCOMPARE(TestStore::readBytes(getKenDeDst()), TestStore::windowsLines({QString(45, u'表'), "保守作業"}));
+    // A Windows file without a line end at its end keeps all its lines.
+    TestStore::writeBytes(getKennkDst(), "\x91\xa6\x93\xfa");   // 即日
+    QVERIFY(registerPickListEntry(getKennkDst(), QStringLiteral("翌日"), 60));
+    QCOMPARE(TestStore::readBytes(getKennkDst()), TestStore::windowsLines({"即日", "翌日"}));
+    // Locked by another computer: said, nothing written.
+    QVERIFY(QDir().mkdir(getLockPath(getKennkDst())));
+    QVERIFY(!registerPickListEntry(getKennkDst(), QStringLiteral("翌々日"), 60));
+    QCOMPARE(boxes.captions(), QStringList({"処理中"}));
+    QCOMPARE(TestStore::readBytes(getKennkDst()), TestStore::windowsLines({"即日", "翌日"}));
+}
+
+QTEST_MAIN(PickListsTest)
+#include "tst_picklists.moc"
