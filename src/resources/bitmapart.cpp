@@ -141,26 +141,6 @@ void drawPdf(QPainter &p, QSizeF s)
     p.setBrush(QColor(255, 255, 255));
     for (qreal x : {2.5, 5.5, 8.5})
         p.drawRect(QRectF(x, 8.5, 1.6, 1.6));
-
-void drawCloseDoor(QPainter &p, QSizeF s)
-{
-    useGrid(p, s, 16, 17);
-    // A door standing open, with an arrow going out of it.
-    p.setPen(roundPen(QColor(90, 60, 30), 1.0));
-    p.setBrush(QColor(250, 245, 230));
-    p.drawRect(QRectF(1.5, 1.5, 9, 14));
-    QPainterPath door;
-    door.moveTo(1.5, 1.5);
-    door.lineTo(6.5, 3.5);
-    door.lineTo(6.5, 16);
-    door.lineTo(1.5, 15.5);
-    door.closeSubpath();
-    p.setBrush(QColor(170, 110, 60));
-    p.drawPath(door);
-    p.setPen(roundPen(QColor(190, 30, 30), 1.8));
-    p.drawLine(QPointF(8.5, 8.5), QPointF(14.5, 8.5));
-    p.drawLine(QPointF(12, 6), QPointF(14.5, 8.5));
-    p.drawLine(QPointF(12, 11), QPointF(14.5, 8.5));
 }
 
 void drawSave(QPainter &p, QSizeF s)

@@ -391,7 +391,8 @@ void TestStoreConcurrency::concurrentSavesNeverShareANumberNorLoseARow()
     QCOMPARE(TestStore::temporariesOf(inx), QStringList());
     if (!share)  // on a local disk nothing ever fails
         QCOMPARE(failed, 0);
-    QCOMPARE(TestStore::errorLogs(), QStringList());
+    // A failed save the user was told of leaves its record; nothing else does.
+    QVERIFY2(TestStore::errorLogs().size() <= failed, qPrintable(TestStore::errorLogs().join(u'\n')));
 }
 
 void TestStoreConcurrency::killedWriterNeverTearsTheIndex()

@@ -111,7 +111,7 @@ void CEditorPage::setUpFields()
 
     onCommand(IDC_SAVE, [this] { OnBnClickedButtonSave(); });
     onCommand(IDC_NEW_DOCUMENT, [this] { OnBnClickedButtonNew(); });
-    onCommand(IDC_LIST, [this] { OnBnClickedButtonList(); });
+    onCommand(IDC_LIST_PAGE, [this] { OnBnClickedButtonList(); });
     onCommand(IDC_MANAGE, [this] { OnBnClickedButtonManage(); });
     onCommand(IDC_PREVIEW, [this] { OnBnClickedButtonPreview(); });
     onCommand(IDC_COVER, [this] { OnBnClickedButtonCover(); });
@@ -298,7 +298,7 @@ void CEditorPage::setUpLooks()
         QColor key;
     };
     QList<Bitmap> bitmaps{
-        {IDC_NEW_DOCUMENT, 262, 15, 15, kMagenta}, {IDC_LIST, 266, 15, 16, kMagenta},
+        {IDC_NEW_DOCUMENT, 262, 15, 15, kMagenta}, {IDC_LIST_PAGE, 266, 15, 16, kMagenta},
         {IDC_SAVE, 244, 15, 16, kMagenta},         {IDC_PREVIEW, 246, 20, 19, kMagenta},
         {IDC_MANAGE, 265, 7, 10, kMagenta},        {IDC_COPY, 268, 16, 16, kMagenta},
         {m_kind.subjectPicker, 243, 12, 11, kWhite}, {IDC_CUSTOMER_PICKER, 243, 12, 11, kWhite},
@@ -325,7 +325,7 @@ void CEditorPage::setToolTips()
 {
     const DocKind &d = m_kind.doc;
     const QString subjectTip = QStringLiteral("選択ダイアログを表示します。");
-    setToolTip(IDC_LIST, QStringLiteral("保存してある%1リストを表示します。").arg(m_kind.word));
+    setToolTip(IDC_LIST_PAGE, QStringLiteral("保存してある%1リストを表示します。").arg(m_kind.word));
     setToolTip(IDC_PREVIEW, QStringLiteral("プレビューと印刷を行います。"));
     setToolTip(IDC_COVER, QStringLiteral("表紙プレビュー。"));
     setToolTip(IDC_MANAGE, QStringLiteral("この%1の管理を行います。").arg(d.name));

@@ -7,7 +7,7 @@
 
 #include "resources/ids/editorpage.h"
 
-inline constexpr int IDC_LIST = 1098;                // "請求ﾘｽﾄ" / "納品ﾘｽﾄ" / "見積ﾘｽﾄ"
+inline constexpr int IDC_LIST_PAGE = 1098;                // "請求ﾘｽﾄ" / "納品ﾘｽﾄ" / "見積ﾘｽﾄ"
 inline constexpr int IDC_SAVE = 1063;                // "保存"
 inline constexpr int IDC_PREVIEW = 1131;             // "ﾌﾟﾚﾋﾞｭｰ"
 inline constexpr int IDC_COVER = 1132;               // "表紙"
