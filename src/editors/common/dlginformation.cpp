@@ -1,0 +1,370 @@
+#include "editors/common/dlginformation.h"
+
+#include "controls/buttons.h"
+#include "master/pickerbuttons.h"
+#include "model/numbertext.h"
+#include "platform/core/cp932.h"
+#include "platform/core/messagebox.h"
+#include "platform/draw/fonts.h"
+#include "platform/win/dc.h"
+#include "resources/ids/dlginformation.h"
+#include "store/document.h"
+#include "store/manageinfo.h"
+
+#include <QComboBox>
+#include <QDate>
+
+namespace {
+
+// The customer edits and the buttons of the customer half.
+constexpr int kClientEdits[] = {IDC_INFO_READING, IDC_INFO_POSTCODE, IDC_INFO_ADDRESS, IDC_INFO_ADDRESS2,
+                                IDC_INFO_TEL,     IDC_INFO_FAX,      IDC_INFO_MAIL,    IDC_INFO_OTHER};
+
+// Every management control with its label (0: none).
+constexpr struct {
+    int control;
+    int label;
+} kManageControls[] = {
+    {IDC_INFO_SUBMIT, IDC_INFO_SUBMIT_LABEL}, {IDC_INFO_MADE, 0},
+    {IDC_INFO_SLIP_MADE, 0},                  {IDC_INFO_SALES, 0},
+    {IDC_INFO_CONTRACT, IDC_INFO_CONTRACT_LABEL}, {IDC_INFO_COLLECT, IDC_INFO_COLLECT_LABEL},
+    {IDC_INFO_PAY_DATE, IDC_INFO_PAY_DATE_LABEL}, {IDC_INFO_PAY_DUE, IDC_INFO_PAY_DUE_LABEL},
+    {IDC_INFO_PAID, IDC_INFO_PAID_LABEL},     {IDC_INFO_GRANTED, IDC_INFO_GRANTED_LABEL},
+    {IDC_INFO_MEMO, IDC_INFO_MEMO_LABEL},
+};
+
+// The invoice-only controls and their labels.
+constexpr int kInvoiceOnly[] = {IDC_INFO_COLLECT,        IDC_INFO_PAY_DATE,       IDC_INFO_PAY_DUE,
+                                IDC_INFO_PAID,           IDC_INFO_GRANTED,        IDC_INFO_PAID_LABEL,
+                                IDC_INFO_PAY_DATE_LABEL, IDC_INFO_PAY_DUE_LABEL,  IDC_INFO_COLLECT_LABEL,
+                                IDC_INFO_GRANTED_LABEL};
+
+QString kindWord(QChar letter)
+{
+    return docKind(letter).name;
+}
+
+// Fills a list combo; a stored value the set does not know is offered too,
+// so that opening and saving never changes it.
+void fillCombo(QComboBox *combo, QStringList entries, const QString &stored)
+{
+    if (!combo)
+        return;
+    if (!entries.contains(stored))
+        entries << stored;
+    combo->clear();
+    combo->addItems(entries);
+    combo->setCurrentIndex(int(entries.indexOf(stored)));
+}
+
+int checkState(const QString &slot)
+{
+    return AmountValue(slot.isEmpty() ? QStringLiteral("0") : slot) != 0 ? 1 : 0;
+}
+
+QString orZero(const QString &text)
+{
+    return text.isEmpty() ? QStringLiteral("0") : text;
+}
+
+} // namespace
+
+CDlgInformation::CDlgInformation(QWidget *parent) : CDialogBase(IDD_INFORMATION, parent)
+{
+    m_arManage = QStringList(kManageCount, QString());
+    m_arLoaded = m_arManage;
+    makePickerButton(*this, IDC_INFO_SAVE, 244);
+    makePickerButton(*this, IDCANCEL, 270);
+
+    bindComboText(IDC_INFO_SUBMIT, &m_strSubmit);
+    bindComboText(IDC_INFO_COLLECT, &m_strCollect);
+    bindComboText(IDC_INFO_CONTRACT, &m_strContract);
+    bindText(IDC_INFO_PAY_DATE, &m_strPayDate);
+    bindText(IDC_INFO_PAY_DUE, &m_strPayDue);
+    bindText(IDC_INFO_PAID, &m_strPaid);
+    bindText(IDC_INFO_GRANTED, &m_strGranted);
+    bindText(IDC_INFO_MEMO, &m_strMemo);
+    bindCheck(IDC_INFO_SALES, &m_nSales);
+    bindCheck(IDC_INFO_MADE, &m_nMade);
+    bindCheck(IDC_INFO_SLIP_MADE, &m_nSlipMade);
+
+    onCommand(IDC_INFO_SAVE, [this] { OnBnClickedButtonSave(); });
+    onCommand(IDC_INFO_SALES, [this] { OnBnClickedCheckSales(); });
+    onNotify(IDC_INFO_SUBMIT, Notify::SelChange, [this] { OnCbnSelchangeComboSubmit(); });
+    // Enter moves on; the dialog closes by 閉じる (or Esc) only.
+    onCommand(IDOK, [this] { NextDlgCtrl(); });
+}
+
+void CDlgInformation::setDocument(QChar letter, bool stored, const QString &year, const QString &number,
+                                  const QString &customer, const QString &honorific)
+{
+    m_cHow = letter;
+    m_bStored = stored;
+    m_strYear = year;
+    m_strNo = number;
+    m_strClient = customer;
+    m_strHonor = honorific;
+}
+
+bool CDlgInformation::OnInitDialog()
+{
+    CDialogBase::OnInitDialog();
+    while (m_arManage.size() < kManageCount)
+        m_arManage.append(QString());
+    m_arWritten = m_arManage;
+    // The slots the dialog does not show count as loaded as they are, so
+    // that only what is edited here makes a change.
+    m_arLoaded = m_arManage;
+
+    setBackgroundColor(QColor(230, 230, 210));
+    setStaticTextColor(QColor(0, 50, 20));
+    const QFont font = platform::pointFont(QStringLiteral("MS UI Gothic"), 100, platform::screenDpiY());
+    for (int id : {IDC_INFO_MEMO, IDC_INFO_OTHER, IDC_INFO_MEMO_LABEL, IDC_INFO_OTHER_LABEL}) {
+        if (QWidget *w = item(id))
+            w->setFont(font);
+    }
+    setToolTip(IDC_INFO_SAVE, QStringLiteral("書類情報・得意先情報を保存します"));
+    setToolTip(IDC_INFO_ENVELOPE, QStringLiteral("封筒印刷を行います"));
+
+    const QString client = m_strClient.isEmpty() ? QStringLiteral("得意先未記入") : m_strClient;
+    setItemText(IDC_INFO_TOP_LINE, client);
+    setItemText(IDC_INFO_CLIENT_NAME, client);
+    setItemText(IDC_INFO_DOC_GROUP, QStringLiteral("%1 %2").arg(kindWord(m_cHow), m_strNo));
+    setItemText(IDC_INFO_MEMO_LABEL, QStringLiteral("メモ"));
+    m_bWritten = false;
+
+    // The customer's record is kept by the customer register; until this
+    // dialog reads and writes it through that register, its half stays off.
+    setItemText(IDC_INFO_CLIENT_GROUP, m_strClient.isEmpty() ? QStringLiteral("得意先 [未記入]")
+                                                             : QStringLiteral("得意先情報/登録編集"));
+    for (int id : kClientEdits)
+        enableItem(id, false);
+    enableItem(IDC_INFO_CONVERT, false);
+    // The envelope comes with the envelope preview.
+    enableItem(IDC_INFO_ENVELOPE, false);
+
+    // Show and hide by kind.
+    const bool invoice = isInvoice();
+    for (int id : kInvoiceOnly)
+        showItem(id, invoice);
+    showItem(IDC_INFO_CONTRACT, m_cHow == u'M');
+    showItem(IDC_INFO_CONTRACT_LABEL, m_cHow == u'M');
+    showItem(IDC_INFO_SALES, invoice);
+    showItem(IDC_INFO_SLIP_MADE, m_cHow == u'M');
+    showItem(IDC_INFO_MADE, m_cHow != u'O');
+    if (invoice)
+        setItemText(IDC_INFO_MADE, QStringLiteral("領収書作済"));
+
+    for (const auto &c : kManageControls) {
+        enableItem(c.control, false);
+        if (c.label)
+            enableItem(c.label, false);
+    }
+    if (!m_bStored) {
+        fillCombo(itemAs<QComboBox>(IDC_INFO_SUBMIT), submitStates(invoice), kNotSubmitted);
+        return true;
+    }
+
+    auto enableWithLabel = [this](int control, int label) {
+        enableItem(control);
+        if (label)
+            enableItem(label);
+    };
+    const QString submit = m_arManage[kManageSubmit].isEmpty() ? kNotSubmitted : m_arManage[kManageSubmit];
+    fillCombo(itemAs<QComboBox>(IDC_INFO_SUBMIT), submitStates(invoice), submit);
+    enableWithLabel(IDC_INFO_SUBMIT, IDC_INFO_SUBMIT_LABEL);
+    enableWithLabel(IDC_INFO_MEMO, IDC_INFO_MEMO_LABEL);
+    m_strSubmit = submit;
+    m_strMemo = blockToText(m_arManage[kManageMemo]);
+    m_arLoaded[kManageSubmit] = submit;
+    m_arLoaded[kManageMemo] = m_arManage[kManageMemo];
+
+    if (invoice) {
+        for (int id : {IDC_INFO_SALES, IDC_INFO_PAID, IDC_INFO_COLLECT, IDC_INFO_PAY_DATE, IDC_INFO_PAY_DUE,
+                       IDC_INFO_GRANTED, IDC_INFO_MADE, IDC_INFO_PAID_LABEL, IDC_INFO_COLLECT_LABEL,
+                       IDC_INFO_PAY_DATE_LABEL, IDC_INFO_PAY_DUE_LABEL, IDC_INFO_GRANTED_LABEL})
+            enableItem(id);
+        m_nSales = checkState(m_arManage[kManageSales]);
+        m_strCollect = m_arManage[kManageCollect].isEmpty() ? collectStates().first() : m_arManage[kManageCollect];
+        fillCombo(itemAs<QComboBox>(IDC_INFO_COLLECT), collectStates(), m_strCollect);
+        m_strPayDate = m_arManage[kManagePayDate];
+        m_strPayDue = m_arManage[kManagePayDue];
+        m_strPaid = orZero(m_arManage[kManagePaid]);
+        m_strGranted = orZero(m_arManage[kManageGranted]);
+        m_nMade = checkState(m_arManage[kManageMade]);
+        m_arLoaded[kManageSales] = QString::number(m_nSales);
+        m_arLoaded[kManageCollect] = m_strCollect;
+        m_arLoaded[kManagePayDate] = m_strPayDate;
+        m_arLoaded[kManagePaid] = m_strPaid;
+        m_arLoaded[kManageGranted] = m_strGranted;
+        m_arLoaded[kManagePayDue] = m_strPayDue;
+        m_arLoaded[kManageMade] = QString::number(m_nMade);
+    } else if (m_cHow == u'N') {
+        enableItem(IDC_INFO_MADE);
+        m_nMade = checkState(m_arManage[kManageMade]);
+        m_arLoaded[kManageMade] = QString::number(m_nMade);
+    } else if (m_cHow == u'M') {
+        enableWithLabel(IDC_INFO_CONTRACT, IDC_INFO_CONTRACT_LABEL);
+        enableItem(IDC_INFO_MADE);
+        enableItem(IDC_INFO_SLIP_MADE);
+        m_strContract = m_arManage[kManageContract];
+        fillCombo(itemAs<QComboBox>(IDC_INFO_CONTRACT), contractStates(), m_strContract);
+        m_nMade = checkState(m_arManage[kManageMade]);
+        m_nSlipMade = checkState(m_arManage[kManageSlipMade]);
+        m_arLoaded[kManageContract] = m_strContract;
+        m_arLoaded[kManageMade] = QString::number(m_nMade);
+        m_arLoaded[kManageSlipMade] = QString::number(m_nSlipMade);
+    }
+    updateData(false);
+    return true;
+}
+
+void CDlgInformation::paintEvent(QPaintEvent *e)
+{
+    CDialogBase::paintEvent(e);
+    CPaintDC dc(this);
+    dc.SelectPen(PS_SOLID, 1, QColor(180, 180, 180));
+    dc.MoveTo(40, 84);
+    dc.LineTo(390, 84);
+}
+
+bool CDlgInformation::isInfoChanged()
+{
+    if (!m_bStored)
+        return false;
+    updateData(true);
+    m_arManage[kManageSubmit] = m_strSubmit;
+    m_arManage[kManageMemo] = textToBlock(m_strMemo);
+    if (isInvoice()) {
+        m_arManage[kManageSales] = QString::number(m_nSales);
+        m_arManage[kManageCollect] = m_strCollect;
+        m_arManage[kManagePayDate] = m_strPayDate;
+        m_arManage[kManagePaid] = m_strPaid;
+        m_arManage[kManageGranted] = m_strGranted;
+        m_arManage[kManagePayDue] = m_strPayDue;
+        m_arManage[kManageMade] = QString::number(m_nMade);
+    } else if (m_cHow == u'N') {
+        m_arManage[kManageMade] = QString::number(m_nMade);
+    } else if (m_cHow == u'M') {
+        m_arManage[kManageContract] = m_strContract;
+        m_arManage[kManageMade] = QString::number(m_nMade);
+        m_arManage[kManageSlipMade] = QString::number(m_nSlipMade);
+    }
+    return m_arManage != m_arLoaded;
+}
+
+bool CDlgInformation::checkFields()
+{
+    auto refuse = [this](int id, const QString &text) {
+        MessageBoxEx(text, QStringLiteral("管理"), MB_OK | MB_ICONWARNING);
+        setFocusItem(id);
+        return false;
+    };
+    if (isInvoice()) {
+        const struct {
+            int id;
+            int slot;
+            QString name;
+        } dates[] = {{IDC_INFO_PAY_DATE, kManagePayDate, QStringLiteral("入金日")},
+                     {IDC_INFO_PAY_DUE, kManagePayDue, QStringLiteral("入金予定日")}};
+        for (const auto &d : dates) {
+            const QString text = m_arManage[d.slot];
+            if (text.isEmpty() || text == m_arLoaded[d.slot])
+                continue;
+            if (text.size() != 10 || !QDate::fromString(text, QStringLiteral("yyyy/MM/dd")).isValid())
+                return refuse(d.id, QStringLiteral("「%1」は、2026/01/31 の形で入力して下さい。").arg(d.name));
+        }
+        const struct {
+            int id;
+            int slot;
+            QString name;
+        } amounts[] = {{IDC_INFO_PAID, kManagePaid, QStringLiteral("入金額")},
+                       {IDC_INFO_GRANTED, kManageGranted, QStringLiteral("値引")}};
+        for (const auto &a : amounts) {
+            QString &text = m_arManage[a.slot];
+            if (text == m_arLoaded[a.slot])
+                continue;
+            bool isNumber = false;
+            const QString formatted = FormatNumber(text, 0, &isNumber);
+            if (!isNumber || formatted.isEmpty())
+                return refuse(a.id, QStringLiteral("「%1」には、金額を数字で入力して下さい。").arg(a.name));
+            text = formatted;
+        }
+    }
+    // The memo is one column of a TAB-separated line, its line breaks "<>".
+    const QString memo = m_strMemo;
+    if (m_arManage[kManageMemo] != m_arLoaded[kManageMemo]) {
+        if (!isStorableBlockText(memo))
+            return refuse(IDC_INFO_MEMO, QStringLiteral("「メモ」に、タブ・「<>」は入力出来ません。\n取り除いてから保存して下さい。"));
+        const sjis::Storable storable = sjis::makeStorable(memo);
+        if (!storable.ok())
+            return refuse(IDC_INFO_MEMO, QStringLiteral("「メモ」\n") + sjis::rejectedMessage(storable.rejected));
+        m_arManage[kManageMemo] = textToBlock(storable.text);
+    }
+    return true;
+}
+
+bool CDlgInformation::writeSkIndexFile()
+{
+    return writeManageInfo(docKind(m_cHow), m_strYear, m_strNo, m_arManage) == ManageWrite::Written;
+}
+
+bool CDlgInformation::saveInformation(bool infoChanged)
+{
+    if (!(m_bStored && infoChanged))
+        return true;
+    if (!checkFields())
+        return false;
+    // The fields show what is written (amounts with their commas).
+    m_strPaid = m_arManage[kManagePaid];
+    m_strGranted = m_arManage[kManageGranted];
+    updateData(false);
+    if (!writeSkIndexFile())
+        return false;
+    m_bWritten = true;
+    m_arWritten = m_arManage;
+    m_arLoaded = m_arManage;
+    MessageBoxEx(QStringLiteral("管理情報を更新しました。"), QStringLiteral("更新"), MB_OK | MB_ICONINFORMATION);
+    return true;
+}
+
+void CDlgInformation::OnBnClickedButtonSave()
+{
+    const bool info = isInfoChanged();
+    if (info)
+        saveInformation(info);
+}
+
+void CDlgInformation::OnCancel()
+{
+    const bool info = isInfoChanged();
+    if (info) {
+        const int answer = MessageBoxEx(QStringLiteral("内容は更新されてます、保存しますか？"),
+                                        QStringLiteral("保　存"), MB_YESNOCANCEL | MB_ICONQUESTION);
+        if (answer == IDCANCEL)
+            return;
+        if (answer == IDYES) {
+            // Only a successful save closes: a failed one keeps what was typed.
+            if (!saveInformation(info))
+                return;
+            EndDialog(IDOK);
+            return;
+        }
+    }
+    // What the page takes back is what is stored, never values answered No.
+    m_arManage = m_arWritten;
+    EndDialog(IDCANCEL);
+}
+
+void CDlgInformation::OnCbnSelchangeComboSubmit() { showSalesHint(); }
+void CDlgInformation::OnBnClickedCheckSales() { showSalesHint(); }
+
+void CDlgInformation::showSalesHint()
+{
+    if (!isInvoice())
+        return;
+    const auto *combo = itemAs<QComboBox>(IDC_INFO_SUBMIT);
+    if (isChecked(IDC_INFO_SALES) == 1 && combo && isAdditionalBilling(combo->currentIndex()))
+        MessageBoxEx(QStringLiteral("差額請求/再請求の場合、以前に売上計上してあれば、\n今回は売上計上しない方が良いと思います？"),
+                     QStringLiteral("参考メッセージ"), MB_OK | MB_ICONINFORMATION);
+}

@@ -1,0 +1,331 @@
+// The management dialog on a data store of its own: what it shows for each
+// kind, what it writes into the index row, and how it closes.
+
+#include "editors/common/dlginformation.h"
+#include "platform/win/dialogseam.h"
+#include "resources/ids/dlginformation.h"
+#include "store/document.h"
+#include "store/helper_store.h"
+#include "store/manageinfo.h"
+#include "store/workfolders.h"
+
+#include <QComboBox>
+#include <QTest>
+
+namespace {
+
+QStringList rowColumns(QChar letter, const QString &number, const QStringList &manage)
+{
+    const DocKind &kind = docKind(letter);
+    QStringList c = {"1", number, "2026", "12月14日", "山田", "株式会社テスト", "御中", "件名",
+                     "110,000", "10,000", "100,000", "10", "50,000#0#0#0", "50.0", "<><><>0"};
+    c += manage;
+    while (c.size() < kind.indexColumns)
+        c << "12月31日";   // the invoice's due date
+    return c;
+}
+
+QString writeIndex(QChar letter, const QStringList &manage)
+{
+    const QString path = docIndexPath(docKind(letter), "2026");
+    QDir().mkpath(QFileInfo(path).path());
+    const QStringList other = rowColumns(letter, "Z26-000009", QStringList(kManageCount, "x"));
+    TestStore::writeBytes(path, sjis::encode(rowColumns(letter, "Z26-000001", manage).join(u'\t') + "\r\n" +
+                                             other.join(u'\t') + "\r\n"));
+    return path;
+}
+
+QStringList storedManage(QChar letter)
+{
+    const QString text = sjis::decode(TestStore::readBytes(docIndexPath(docKind(letter), "2026")));
+    return text.split("\r\n").first().split(u'\t').mid(kIndexManageColumn, kManageCount);
+}
+
+struct Run {
+    int result = -1;
+    bool written = false;
+    QStringList manage;
+};
+
+Run runInformation(QChar letter, const QStringList &manage, const std::function<void(CDlgInformation &)> &act,
+                   bool stored = true, const QString &number = "Z26-000001", const QString &shot = QString())
+{
+    Run run;
+    platform::ScriptedDialogs dialogs;
+    dialogs.expect<CDlgInformation>([&](CDlgInformation &d) {
+        if (const QByteArray dir = qgetenv("SOLBECK_GRAB_DIR"); !dir.isEmpty() && !shot.isEmpty())
+            d.grab().save(QString::fromLocal8Bit(dir) + "/" + shot);
+        act(d);
+    });
+    CDlgInformation dlg;
+    dlg.m_arManage = manage;
+    dlg.setDocument(letter, stored, "2026", number, "株式会社テスト", "御中");
+    run.result = dlg.DoModal();
+    run.written = dlg.m_bWritten;
+    run.manage = dlg.m_arManage;
+    return run;
+}
+
+QStringList manageOf(std::initializer_list<std::pair<int, QString>> values)
+{
+    QStringList m(kManageCount);
+    for (const auto &[slot, text] : values)
+        m[slot] = text;
+    return m;
+}
+
+void selectEntry(CDlgInformation &d, int id, const QString &text)
+{
+    auto *combo = d.itemAs<QComboBox>(id);
+    QVERIFY(combo);
+    const int at = combo->findText(text);
+    QVERIFY2(at >= 0, qPrintable(text));
+    combo->setCurrentIndex(at);
+}
+
+} // namespace
+
+class DlgInformationTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void invoiceWritesItsValues();
+    void estimateKeepsItsConditions();
+    void eachKindShowsItsControls_data();
+    void eachKindShowsItsControls();
+    void missingNumberIsAnError();
+    void yesClosesOnlyAfterASave();
+    void noGivesThePageNothing();
+    void unstoredDocumentWritesNothing();
+    void tabInMemoIsRefused();
+    void badDateAndAmountAreRefused();
+    void additionalBillingHint();
+};
+
+void DlgInformationTest::invoiceWritesItsValues()
+{
+    TestStore store;
+    const QStringList manage = manageOf({{0, "1"}, {1, "まだ"}, {2, "未収"}, {6, "前<>メモ"}, {12, "残す"}});
+    const QString path = writeIndex(u'S', manage);
+    const QByteArray before = TestStore::readBytes(path);
+    ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK);   // 管理情報を更新しました。
+    const Run run = runInformation(u'S', manage, [](CDlgInformation &d) {
+        QCOMPARE(d.itemText(IDC_INFO_DOC_GROUP), QString("請求書 Z26-000001"));
+        QCOMPARE(d.itemText(IDC_INFO_MEMO), QString("前\r\nメモ"));
+        QCOMPARE(d.itemText(IDC_INFO_PAID), QString("0"));
+        selectEntry(d, IDC_INFO_COLLECT, "完了");
+        d.setItemText(IDC_INFO_PAY_DATE, "2026/12/20");
+        d.setItemText(IDC_INFO_PAID, "110000");
+        d.setItemText(IDC_INFO_MEMO, "一行目\r\n二行目");
+        d.pressButton(IDC_INFO_SAVE);
+        QVERIFY(!d.isEnded());
+        d.pressButton(IDCANCEL);   // nothing more changed: closes without a question
+    }, true, "Z26-000001", "information_invoice.png");
+    QCOMPARE(boxes.texts(), QStringList{"管理情報を更新しました。"});
+    QVERIFY(run.written);
+    const QStringList expected = manageOf({{0, "1"}, {1, "まだ"}, {2, "完了"}, {3, "2026/12/20"}, {4, "110,000"},
+                                           {5, "0"}, {6, "一行目<>二行目"}, {8, "0"}, {12, "残す"}});
+    QCOMPARE(run.manage, expected);
+    QCOMPARE(storedManage(u'S'), expected);
+    // Columns 0-14, the due date and the other row as they were.
+    const QList<QByteArray> was = before.split('\n');
+    const QList<QByteArray> now = TestStore::readBytes(path).split('\n');
+    QCOMPARE(now[1], was[1]);
+    QCOMPARE(sjis::decode(now[0]).split(u'\t').mid(0, 15), sjis::decode(was[0]).split(u'\t').mid(0, 15));
+    QCOMPARE(sjis::decode(now[0]).split(u'\t').value(30), QString("12月31日\r"));
+}
+
+void DlgInformationTest::estimateKeepsItsConditions()
+{
+    TestStore store;
+    const QStringList manage = manageOf({{0, "納期"}, {1, "まだ"}, {2, "場所"}, {3, "支払"}, {4, "期限"}});
+    writeIndex(u'M', manage);
+    ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK);
+    QStringList changed = manage;
+    changed[0] = "別の納期";   // the array may hold other conditions: they are not written
+    const Run run = runInformation(u'M', changed, [](CDlgInformation &d) {
+        selectEntry(d, IDC_INFO_CONTRACT, kContractRejected);
+        d.pressButton(IDC_INFO_SLIP_MADE);
+        d.pressButton(IDC_INFO_SAVE);
+        d.pressButton(IDCANCEL);
+    }, true, "Z26-000001", "information_estimate.png");
+    QVERIFY(run.written);
+    const QStringList stored = storedManage(u'M');
+    QCOMPARE(stored.mid(0, 5), manage.mid(0, 5));
+    QCOMPARE(stored[kManageContract], QString("却下"));
+    QCOMPARE(stored[kManageMade], QString("0"));
+    QCOMPARE(stored[kManageSlipMade], QString("1"));
+}
+
+void DlgInformationTest::eachKindShowsItsControls_data()
+{
+    QTest::addColumn<QChar>("letter");
+    QTest::addColumn<QList<int>>("shown");
+    QTest::addColumn<QList<int>>("hidden");
+    QTest::addColumn<int>("submitEntries");
+    QTest::newRow("invoice") << QChar(u'S')
+        << QList<int>{IDC_INFO_SALES, IDC_INFO_COLLECT, IDC_INFO_PAY_DATE, IDC_INFO_PAID, IDC_INFO_MADE}
+        << QList<int>{IDC_INFO_CONTRACT, IDC_INFO_SLIP_MADE} << 13;
+    QTest::newRow("slip") << QChar(u'N') << QList<int>{IDC_INFO_MADE}
+        << QList<int>{IDC_INFO_CONTRACT, IDC_INFO_SALES, IDC_INFO_SLIP_MADE, IDC_INFO_COLLECT} << 5;
+    QTest::newRow("estimate") << QChar(u'M') << QList<int>{IDC_INFO_CONTRACT, IDC_INFO_MADE, IDC_INFO_SLIP_MADE}
+        << QList<int>{IDC_INFO_SALES, IDC_INFO_PAID} << 5;
+    QTest::newRow("order") << QChar(u'O') << QList<int>{IDC_INFO_SUBMIT}
+        << QList<int>{IDC_INFO_CONTRACT, IDC_INFO_SALES, IDC_INFO_MADE, IDC_INFO_SLIP_MADE, IDC_INFO_PAY_DUE} << 5;
+}
+
+void DlgInformationTest::eachKindShowsItsControls()
+{
+    QFETCH(QChar, letter);
+    QFETCH(QList<int>, shown);
+    QFETCH(QList<int>, hidden);
+    QFETCH(int, submitEntries);
+    TestStore store;
+    ScriptedMessageBoxes boxes;   // opening and closing says nothing
+    const Run run = runInformation(letter, manageOf({{10, "他"}}), [&](CDlgInformation &d) {
+        for (int id : shown)
+            QVERIFY2(d.isItemShown(id) && d.isItemEnabled(id), qPrintable(QString::number(id)));
+        for (int id : hidden)
+            QVERIFY2(!d.isItemShown(id), qPrintable(QString::number(id)));
+        QCOMPARE(d.itemAs<QComboBox>(IDC_INFO_SUBMIT)->count(), submitEntries);
+        QCOMPARE(d.itemText(IDC_INFO_SUBMIT), QString("まだ"));
+        QVERIFY(!d.isItemEnabled(IDC_INFO_ENVELOPE));
+        d.pressButton(IDCANCEL);
+    });
+    QCOMPARE(run.result, int(IDCANCEL));
+    QVERIFY(!run.written);
+    QVERIFY(boxes.boxes.isEmpty());
+}
+
+void DlgInformationTest::missingNumberIsAnError()
+{
+    TestStore store;
+    const QString path = writeIndex(u'N', manageOf({{1, "まだ"}}));
+    const QByteArray before = TestStore::readBytes(path);
+    ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK);
+    const Run run = runInformation(u'N', manageOf({{1, "まだ"}}), [](CDlgInformation &d) {
+        d.pressButton(IDC_INFO_MADE);
+        d.pressButton(IDC_INFO_SAVE);
+        QVERIFY(!d.isEnded());
+        d.setCheck(IDC_INFO_MADE, 0);
+        d.pressButton(IDCANCEL);
+    }, true, "Z26-000005");
+    QCOMPARE(boxes.boxes.size(), 1);
+    QVERIFY(boxes.texts().first().contains("Z26-000005"));
+    QVERIFY(!run.written);
+    QCOMPARE(TestStore::readBytes(path), before);
+}
+
+void DlgInformationTest::yesClosesOnlyAfterASave()
+{
+    TestStore store;
+    writeIndex(u'S', manageOf({{1, "まだ"}}));
+    ScriptedMessageBoxes boxes;
+    // Yes, the write fails (the row is missing): the dialog stays; then No.
+    boxes.answer(IDYES).answer(IDOK).answer(IDNO);
+    const Run run = runInformation(u'S', manageOf({{1, "まだ"}}), [](CDlgInformation &d) {
+        d.setItemText(IDC_INFO_GRANTED, "500");
+        d.pressButton(IDCANCEL);
+        QVERIFY(!d.isEnded());
+        QCOMPARE(d.itemText(IDC_INFO_GRANTED), QString("500"));   // nothing typed is lost
+        d.pressButton(IDCANCEL);
+    }, true, "Z26-000005");
+    QCOMPARE(boxes.captions().mid(0, 2), (QStringList{"保　存", "管理情報の更新"}));
+    QVERIFY(!run.written);
+    QCOMPARE(run.result, int(IDCANCEL));
+    QCOMPARE(run.manage, manageOf({{1, "まだ"}}));
+}
+
+void DlgInformationTest::noGivesThePageNothing()
+{
+    TestStore store;
+    const QStringList manage = manageOf({{1, "まだ"}, {2, "未収"}});
+    writeIndex(u'S', manage);
+    ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK).answer(IDNO);
+    const Run run = runInformation(u'S', manage, [](CDlgInformation &d) {
+        selectEntry(d, IDC_INFO_COLLECT, "内金");
+        d.pressButton(IDC_INFO_SAVE);
+        selectEntry(d, IDC_INFO_COLLECT, "持越");
+        d.pressButton(IDCANCEL);   // No
+    });
+    QVERIFY(run.written);
+    QCOMPARE(run.manage[kManageCollect], QString("内金"));   // as written, not 持越
+    QCOMPARE(storedManage(u'S')[kManageCollect], QString("内金"));
+}
+
+void DlgInformationTest::unstoredDocumentWritesNothing()
+{
+    TestStore store;
+    ScriptedMessageBoxes boxes;
+    const Run run = runInformation(u'S', manageOf({}), [](CDlgInformation &d) {
+        QVERIFY(!d.isItemEnabled(IDC_INFO_SUBMIT));
+        QVERIFY(!d.isItemEnabled(IDC_INFO_MEMO));
+        QVERIFY(!d.isItemEnabled(IDC_INFO_READING));
+        d.pressButton(IDC_INFO_SAVE);
+        d.pressButton(IDCANCEL);
+    }, false);
+    QVERIFY(!run.written);
+    QVERIFY(boxes.boxes.isEmpty());
+    QVERIFY(!QFile::exists(docIndexPath(docKind(u'S'), "2026")));
+}
+
+void DlgInformationTest::tabInMemoIsRefused()
+{
+    TestStore store;
+    const QString path = writeIndex(u'M', manageOf({{1, "まだ"}}));
+    const QByteArray before = TestStore::readBytes(path);
+    ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK).answer(IDNO);
+    const Run run = runInformation(u'M', manageOf({{1, "まだ"}}), [](CDlgInformation &d) {
+        d.setItemText(IDC_INFO_MEMO, "a\tb");
+        d.pressButton(IDC_INFO_SAVE);
+        QCOMPARE(d.itemText(IDC_INFO_MEMO), QString("a\tb"));
+        d.pressButton(IDCANCEL);
+    });
+    QVERIFY(boxes.texts().first().contains("タブ"));
+    QVERIFY(!run.written);
+    QCOMPARE(TestStore::readBytes(path), before);
+}
+
+void DlgInformationTest::badDateAndAmountAreRefused()
+{
+    TestStore store;
+    const QString path = writeIndex(u'S', manageOf({{1, "まだ"}}));
+    const QByteArray before = TestStore::readBytes(path);
+    ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK, 2).answer(IDNO);
+    runInformation(u'S', manageOf({{1, "まだ"}}), [](CDlgInformation &d) {
+        d.setItemText(IDC_INFO_PAY_DATE, "2026/2/30");
+        d.pressButton(IDC_INFO_SAVE);
+        d.setItemText(IDC_INFO_PAY_DATE, "");
+        d.setItemText(IDC_INFO_PAID, "千円");
+        d.pressButton(IDC_INFO_SAVE);
+        d.pressButton(IDCANCEL);
+    });
+    QVERIFY(boxes.texts().at(0).contains("入金日"));
+    QVERIFY(boxes.texts().at(1).contains("入金額"));
+    QCOMPARE(TestStore::readBytes(path), before);
+}
+
+void DlgInformationTest::additionalBillingHint()
+{
+    TestStore store;
+    writeIndex(u'S', manageOf({{0, "1"}, {1, "まだ"}}));
+    ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK).answer(IDNO);
+    runInformation(u'S', manageOf({{0, "1"}, {1, "まだ"}}), [](CDlgInformation &d) {
+        selectEntry(d, IDC_INFO_SUBMIT, "再請求 /紙 /表紙なし");
+        d.pressButton(IDC_INFO_SALES);   // untick: no hint
+        d.pressButton(IDC_INFO_SALES);   // tick again: the hint
+        d.pressButton(IDCANCEL);
+    });
+    QCOMPARE(boxes.captions(), (QStringList{"参考メッセージ", "保　存"}));
+}
+
+QTEST_MAIN(DlgInformationTest)
+#include "tst_dlginformation.moc"
