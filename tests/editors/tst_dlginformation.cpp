@@ -7,6 +7,8 @@
 #include "store/document.h"
 #include "store/helper_store.h"
 #include "store/manageinfo.h"
+#include "store/lan.h"
+#include "store/sharedroutines.h"
 #include "store/workfolders.h"
 
 #include <QComboBox>
@@ -83,6 +85,25 @@ void selectEntry(CDlgInformation &d, int id, const QString &text)
     combo->setCurrentIndex(at);
 }
 
+// A customer line: reading, name, postcode, address, TEL, FAX, mail, other,
+// honorific, address 2.
+QString clientLine(const QString &reading, const QString &name, const QString &tel = QString())
+{
+    return QStringList{reading, name, "100-0001", "東京都", tel, "", "", "一<>二", "御中", "二行目"}.join(u'\t');
+}
+
+void writeClients(const QStringList &lines)
+{
+    TestStore::writeBytes(getTokuisakiDst(), sjis::encode(lines.join("\r\n") + "\r\n"));
+}
+
+QStringList clientLines()
+{
+    QStringList lines = sjis::decode(TestStore::readBytes(getTokuisakiDst())).split("\r\n");
+    lines.removeAll(QString());
+    return lines;
+}
+
 } // namespace
 
 class DlgInformationTest : public QObject
@@ -101,6 +122,11 @@ private slots:
     void tabInMemoIsRefused();
     void badDateAndAmountAreRefused();
     void additionalBillingHint();
+    void registerNewCustomerOnce();
+    void readingChangeMovesTheLine();
+    void anotherComputersBlockMakesTheCustomerReadOnly();
+    void postcodeLookup_data();
+    void postcodeLookup();
 };
 
 void DlgInformationTest::invoiceWritesItsValues()
@@ -325,6 +351,116 @@ void DlgInformationTest::additionalBillingHint()
         d.pressButton(IDCANCEL);
     });
     QCOMPARE(boxes.captions(), (QStringList{"参考メッセージ", "保　存"}));
+}
+
+void DlgInformationTest::registerNewCustomerOnce()
+{
+    TestStore store;
+    writeIndex(u'N', manageOf({{1, "まだ"}}));
+    writeClients({clientLine("ア", "亜社"), clientLine("サ", "差社")});
+    ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK, 4);
+    const Run run = runInformation(u'N', manageOf({{1, "まだ"}}), [](CDlgInformation &d) {
+        QCOMPARE(d.itemText(IDC_INFO_CLIENT_GROUP), QString("得意先 [新規] （共有）"));
+        d.setItemText(IDC_INFO_READING, "カ");
+        d.setItemText(IDC_INFO_OTHER, "一行目\r\n二行目");
+        d.pressButton(IDC_INFO_SAVE);
+        d.setItemText(IDC_INFO_TEL, "03-1234-5678");
+        d.pressButton(IDC_INFO_SAVE);
+        d.pressButton(IDCANCEL);
+    });
+    QCOMPARE(boxes.texts(), (QStringList{"●株式会社テスト\n上記得意先を新規に登録しますか？　",
+                                         "得意先「  株式会社テスト  」を新規に登録しました。",
+                                         "管理/得意先情報 を更新しました。"}));
+    QVERIFY(!run.written);   // the management values did not change
+    const QStringList lines = clientLines();
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[1].split(u'\t').mid(0, 2), (QStringList{"カ", "株式会社テスト"}));
+    QCOMPARE(lines[1].split(u'\t').value(4), QString("03-1234-5678"));
+    QCOMPARE(lines[1].split(u'\t').value(7), QString("一行目<>二行目"));
+    QCOMPARE(lines[1].split(u'\t').value(8), QString("御中"));
+}
+
+void DlgInformationTest::readingChangeMovesTheLine()
+{
+    TestStore store;
+    writeIndex(u'S', manageOf({{1, "まだ"}}));
+    writeClients({clientLine("ア", "株式会社テスト"), clientLine("サ", "差社"), clientLine("ナ", "名社")});
+    ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK, 2);
+    runInformation(u'S', manageOf({{1, "まだ"}}), [](CDlgInformation &d) {
+        QCOMPARE(d.itemText(IDC_INFO_CLIENT_GROUP), QString("得意先 [編集可能] （共有）"));
+        QCOMPARE(d.itemText(IDC_INFO_OTHER), QString("一\r\n二"));
+        d.setItemText(IDC_INFO_READING, "タ");
+        d.pressButton(IDC_INFO_SAVE);
+        d.setItemText(IDC_INFO_READING, "ワ");
+        d.pressButton(IDC_INFO_SAVE);
+        d.pressButton(IDCANCEL);
+    });
+    QCOMPARE(boxes.texts(), QStringList(2, "管理/得意先情報 を更新しました。"));
+    const QStringList lines = clientLines();
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[0], clientLine("サ", "差社"));
+    QCOMPARE(lines[2].left(2), QString("ワ\t"));
+    // The block of the customer is given back when the dialog closes.
+    QVERIFY(LAN_BlockIn(makeSafeFileName("株式会社テスト"), nullptr));
+}
+
+void DlgInformationTest::anotherComputersBlockMakesTheCustomerReadOnly()
+{
+    TestStore store;
+    writeIndex(u'M', manageOf({{1, "まだ"}}));
+    writeClients({clientLine("カ", "株式会社テスト")});
+    const QByteArray before = TestStore::readBytes(getTokuisakiDst());
+    store.becomeComputer("PC2", true);
+    QVERIFY(LAN_BlockIn(makeSafeFileName("株式会社テスト"), nullptr));
+    store.becomeComputer("PC1");
+    ScriptedMessageBoxes boxes;
+    runInformation(u'M', manageOf({{1, "まだ"}}), [](CDlgInformation &d) {
+        QCOMPARE(d.itemText(IDC_INFO_CLIENT_GROUP), QString("/// ブロック制御作動  編集者 PC2"));
+        QVERIFY(d.itemAs<QLineEdit>(IDC_INFO_TEL)->isReadOnly());
+        QVERIFY(!d.isItemEnabled(IDC_INFO_CONVERT));
+        d.setItemText(IDC_INFO_TEL, "000");
+        d.pressButton(IDCANCEL);
+    });
+    QVERIFY(boxes.boxes.isEmpty());
+    QCOMPARE(TestStore::readBytes(getTokuisakiDst()), before);
+    // Still PC2's.
+    QVERIFY(!LAN_BlockIn(makeSafeFileName("株式会社テスト"), nullptr));
+}
+
+void DlgInformationTest::postcodeLookup_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("firstBox");
+    QTest::addColumn<QString>("address");
+    const QString found = "検索データを貼り付けますか？\n東京都千代田区丸の内";
+    QTest::newRow("123-4567") << "123-4567" << found << "東京都千代田区丸の内";
+    QTest::newRow("1234-567") << "1234-567" << found << "東京都千代田区丸の内";
+    QTest::newRow("no hyphen") << "1234567" << "ハイホンを入れて下さい！\n例：123-4567" << "東京都";
+    QTest::newRow("unknown") << "999-9999" << "999-9999\n指定の番号では検索出来ませんでした！" << "東京都";
+}
+
+void DlgInformationTest::postcodeLookup()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, firstBox);
+    QFETCH(QString, address);
+    TestStore store;
+    writeIndex(u'S', manageOf({{1, "まだ"}}));
+    writeClients({clientLine("カ", "株式会社テスト")});
+    TestStore::writeBytes(workPaths().inf + "/Post.txt",
+                          sjis::encode("1000001,東京都,千代田区,千代田\r\n1234567,東京都,千代田区,丸の内\r\n"));
+    ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK).answer(IDNO);
+    runInformation(u'S', manageOf({{1, "まだ"}}), [&](CDlgInformation &d) {
+        d.setItemText(IDC_INFO_POSTCODE, typed);
+        d.pressButton(IDC_INFO_CONVERT);
+        QCOMPARE(d.itemText(IDC_INFO_ADDRESS), address);
+        d.pressButton(IDCANCEL);
+    });
+    QCOMPARE(boxes.texts().first(), firstBox);
+    QCOMPARE(boxes.captions().first(), QString("郵便番号→住所変換"));
 }
 
 QTEST_MAIN(DlgInformationTest)

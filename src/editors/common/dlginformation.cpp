@@ -2,16 +2,23 @@
 
 #include "controls/buttons.h"
 #include "master/pickerbuttons.h"
+#include "master/postcodeconvert.h"
 #include "model/numbertext.h"
 #include "platform/core/cp932.h"
 #include "platform/core/messagebox.h"
 #include "platform/draw/fonts.h"
 #include "platform/win/dc.h"
+#include "platform/win/ime.h"
 #include "resources/ids/dlginformation.h"
+#include "store/clientfile.h"
 #include "store/document.h"
+#include "store/lan.h"
 #include "store/manageinfo.h"
+#include "store/sharedroutines.h"
 
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QDate>
 
 namespace {
@@ -88,7 +95,17 @@ CDlgInformation::CDlgInformation(QWidget *parent) : CDialogBase(IDD_INFORMATION,
     bindCheck(IDC_INFO_MADE, &m_nMade);
     bindCheck(IDC_INFO_SLIP_MADE, &m_nSlipMade);
 
+    bindText(IDC_INFO_READING, &m_strReading);
+    bindText(IDC_INFO_POSTCODE, &m_strPostcode);
+    bindText(IDC_INFO_ADDRESS, &m_strAddress);
+    bindText(IDC_INFO_ADDRESS2, &m_strAddress2);
+    bindText(IDC_INFO_TEL, &m_strTel);
+    bindText(IDC_INFO_FAX, &m_strFax);
+    bindText(IDC_INFO_MAIL, &m_strMail);
+    bindText(IDC_INFO_OTHER, &m_strOther);
+
     onCommand(IDC_INFO_SAVE, [this] { OnBnClickedButtonSave(); });
+    onCommand(IDC_INFO_CONVERT, [this] { OnPostcodeToAddress(*this, IDC_INFO_POSTCODE, IDC_INFO_ADDRESS); });
     onCommand(IDC_INFO_SALES, [this] { OnBnClickedCheckSales(); });
     onNotify(IDC_INFO_SUBMIT, Notify::SelChange, [this] { OnCbnSelchangeComboSubmit(); });
     // Enter moves on; the dialog closes by 閉じる (or Esc) only.
@@ -133,13 +150,15 @@ bool CDlgInformation::OnInitDialog()
     setItemText(IDC_INFO_MEMO_LABEL, QStringLiteral("メモ"));
     m_bWritten = false;
 
-    // The customer's record is kept by the customer register; until this
-    // dialog reads and writes it through that register, its half stays off.
-    setItemText(IDC_INFO_CLIENT_GROUP, m_strClient.isEmpty() ? QStringLiteral("得意先 [未記入]")
-                                                             : QStringLiteral("得意先情報/登録編集"));
-    for (int id : kClientEdits)
-        enableItem(id, false);
-    enableItem(IDC_INFO_CONVERT, false);
+    // The customer half.
+    m_arClient = m_arClientLoaded = QStringList(ClientFieldCount);
+    if (!m_strClient.isEmpty() && !lookUpClient()) {
+        EndDialog(IDCANCEL);
+        return true;
+    }
+    showClient();
+    for (int id : {IDC_INFO_POSTCODE, IDC_INFO_TEL, IDC_INFO_FAX, IDC_INFO_MAIL})
+        platform::setImeMode(item(id), platform::ImeMode::Off);
     // The envelope comes with the envelope preview.
     enableItem(IDC_INFO_ENVELOPE, false);
 
@@ -309,43 +328,52 @@ bool CDlgInformation::writeSkIndexFile()
     return writeManageInfo(docKind(m_cHow), m_strYear, m_strNo, m_arManage) == ManageWrite::Written;
 }
 
-bool CDlgInformation::saveInformation(bool infoChanged)
+bool CDlgInformation::saveInformation(bool infoChanged, bool clientChanged)
 {
-    if (!(m_bStored && infoChanged))
-        return true;
-    if (!checkFields())
+    const bool info = m_bStored && infoChanged;
+    // Every field is checked before anything is written.
+    if (info && !checkFields())
         return false;
-    // The fields show what is written (amounts with their commas).
-    m_strPaid = m_arManage[kManagePaid];
-    m_strGranted = m_arManage[kManageGranted];
-    updateData(false);
-    if (!writeSkIndexFile())
+    if (clientChanged && !checkClientFields())
         return false;
-    m_bWritten = true;
-    m_arWritten = m_arManage;
-    m_arLoaded = m_arManage;
-    MessageBoxEx(QStringLiteral("管理情報を更新しました。"), QStringLiteral("更新"), MB_OK | MB_ICONINFORMATION);
+    if (info) {
+        // The fields show what is written (amounts with their commas).
+        m_strPaid = m_arManage[kManagePaid];
+        m_strGranted = m_arManage[kManageGranted];
+        updateData(false);
+        if (!writeSkIndexFile())
+            return false;
+        m_bWritten = true;
+        m_arWritten = m_arManage;
+        m_arLoaded = m_arManage;
+    }
+    if (clientChanged)
+        return writeClientFile();
+    if (info)
+        MessageBoxEx(QStringLiteral("管理情報を更新しました。"), QStringLiteral("更新"), MB_OK | MB_ICONINFORMATION);
     return true;
 }
 
 void CDlgInformation::OnBnClickedButtonSave()
 {
     const bool info = isInfoChanged();
-    if (info)
-        saveInformation(info);
+    const bool client = isClientChanged();
+    if (info || client)
+        saveInformation(info, client);
 }
 
 void CDlgInformation::OnCancel()
 {
     const bool info = isInfoChanged();
-    if (info) {
+    const bool client = isClientChanged();
+    if (info || client) {
         const int answer = MessageBoxEx(QStringLiteral("内容は更新されてます、保存しますか？"),
                                         QStringLiteral("保　存"), MB_YESNOCANCEL | MB_ICONQUESTION);
         if (answer == IDCANCEL)
             return;
         if (answer == IDYES) {
             // Only a successful save closes: a failed one keeps what was typed.
-            if (!saveInformation(info))
+            if (!saveInformation(info, client))
                 return;
             EndDialog(IDOK);
             return;
@@ -354,6 +382,181 @@ void CDlgInformation::OnCancel()
     // What the page takes back is what is stored, never values answered No.
     m_arManage = m_arWritten;
     EndDialog(IDCANCEL);
+}
+
+void CDlgInformation::OnDestroy()
+{
+    if (m_bBlock) {
+        LAN_BlockOut(m_strBlockKey, true);
+        m_bBlock = false;
+    }
+    CDialogBase::OnDestroy();
+}
+
+// --- the customer half -----------------------------------------------------------
+
+bool CDlgInformation::lookUpClient()
+{
+    SharedFileTexts texts = clientFileTexts(ClientFileUse::Register);
+    texts.busy = StoreMessage{QStringLiteral("他の人が処理中につき、読み込みが出来ません、\nしばらくお待ち下さい・・・・・"),
+                              QStringLiteral("処理中"), MB_OK | MB_ICONINFORMATION, QString()};
+    QStringList lines;
+    const SharedRead read = readClientFile(lines, texts);
+    if (read == SharedRead::Busy || read == SharedRead::Failed)
+        return false;
+    const int at = findClientName(lines, m_strClient);
+
+    m_strBlockKey = makeSafeFileName(m_strClient);
+    QString holder;
+    m_bBlock = LAN_BlockIn(m_strBlockKey, &holder);
+    if (!m_bBlock) {
+        // Another computer edits this customer: it is shown, not edited.
+        m_bClientReadOnly = true;
+        setItemText(IDC_INFO_CLIENT_GROUP, QStringLiteral("/// ブロック制御作動  編集者 %1").arg(holder));
+    }
+    if (at >= 0) {
+        m_clientState = ClientState::Existing;
+        m_strClientLine = lines.at(at);
+        const ClientRecord record = ClientRecord::fromLine(m_strClientLine);
+        m_arClient = record.fields;
+        m_strClientTail = record.tail;
+    } else {
+        m_clientState = ClientState::New;
+    }
+    if (m_bBlock)
+        setItemText(IDC_INFO_CLIENT_GROUP, at >= 0 ? QStringLiteral("得意先 [編集可能] （共有）")
+                                                   : QStringLiteral("得意先 [新規] （共有）"));
+    // What counts as loaded: the name and honorific are the page's.
+    m_arClient[ClientName] = m_strClient;
+    m_arClient[ClientHonor] = m_strHonor;
+    m_arClientLoaded = m_arClient;
+    return true;
+}
+
+void CDlgInformation::showClient()
+{
+    if (m_strClient.isEmpty())
+        setItemText(IDC_INFO_CLIENT_GROUP, QStringLiteral("得意先 [未記入]"));
+    m_strReading = m_arClient[ClientReading];
+    m_strPostcode = m_arClient[ClientPostcode];
+    m_strAddress = m_arClient[ClientAddress];
+    m_strAddress2 = m_arClient[ClientAddress2];
+    m_strTel = m_arClient[ClientTel];
+    m_strFax = m_arClient[ClientFax];
+    m_strMail = m_arClient[ClientMail];
+    m_strOther = clientOtherToEdit(m_arClient[ClientOther]);
+    // Without a customer name nothing could be written: the fields stay off.
+    const bool editable = m_bStored && !m_strClient.isEmpty() && !m_bClientReadOnly;
+    for (int id : kClientEdits)
+        enableItem(id, m_bStored && !m_strClient.isEmpty());
+    for (int id : kClientEdits) {
+        if (auto *edit = itemAs<QLineEdit>(id))
+            edit->setReadOnly(!editable);
+        else if (auto *multi = itemAs<QPlainTextEdit>(id))
+            multi->setReadOnly(!editable);
+    }
+    enableItem(IDC_INFO_CONVERT, editable);
+}
+
+bool CDlgInformation::isClientChanged()
+{
+    if (m_strClient.isEmpty() || m_bClientReadOnly || !m_bStored)
+        return false;
+    updateData(true);
+    m_arClient[ClientReading] = m_strReading;
+    m_arClient[ClientPostcode] = m_strPostcode;
+    m_arClient[ClientAddress] = m_strAddress;
+    m_arClient[ClientAddress2] = m_strAddress2;
+    m_arClient[ClientTel] = m_strTel;
+    m_arClient[ClientFax] = m_strFax;
+    m_arClient[ClientMail] = m_strMail;
+    m_arClient[ClientOther] = clientOtherFromEdit(m_strOther);
+    return m_arClient != m_arClientLoaded;
+}
+
+bool CDlgInformation::checkClientFields()
+{
+    const struct {
+        int id;
+        int field;
+        QString name;
+    } fields[] = {{IDC_INFO_READING, ClientReading, QStringLiteral("フリガナ")},
+                  {IDC_INFO_POSTCODE, ClientPostcode, QStringLiteral("〒")},
+                  {IDC_INFO_ADDRESS, ClientAddress, QStringLiteral("住所")},
+                  {IDC_INFO_ADDRESS2, ClientAddress2, QStringLiteral("住所")},
+                  {IDC_INFO_TEL, ClientTel, QStringLiteral("TEL")},
+                  {IDC_INFO_FAX, ClientFax, QStringLiteral("FAX")},
+                  {IDC_INFO_MAIL, ClientMail, QStringLiteral("E-Mail")},
+                  {IDC_INFO_OTHER, ClientOther, QStringLiteral("その他")}};
+    for (const auto &f : fields) {
+        QString &text = m_arClient[f.field];
+        if (text == m_arClientLoaded[f.field])
+            continue;
+        // The other field is several lines, "<>" between them; the others one line.
+        const bool ok = f.field == ClientOther ? isStorableBlockText(m_strOther) : isStorableLine(text);
+        QString message;
+        if (!ok) {
+            message = QStringLiteral("「%1」に、タブ・改行・「<>」は入力出来ません。\n取り除いてから保存して下さい。").arg(f.name);
+        } else if (const sjis::Storable s = sjis::makeStorable(text); !s.ok()) {
+            message = QStringLiteral("「%1」\n").arg(f.name) + sjis::rejectedMessage(s.rejected);
+        } else {
+            text = s.text;
+            continue;
+        }
+        MessageBoxEx(message, QStringLiteral("得意先情報"), MB_OK | MB_ICONWARNING);
+        setFocusItem(f.id);
+        return false;
+    }
+    return true;
+}
+
+bool CDlgInformation::writeClientFile()
+{
+    const QString question = QStringLiteral("●%1\n上記得意先を新規に登録しますか？　").arg(m_strClient);
+    auto confirm = [&] {
+        return MessageBoxEx(question, QStringLiteral("新規登録"), MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
+    };
+    const bool isNew = m_clientState == ClientState::New;
+    if (isNew && !confirm())
+        return false;
+
+    ClientSave save;
+    save.record.fields = m_arClient;
+    save.record.tail = m_strClientTail;
+    save.oldLine = isNew ? QString() : m_strClientLine;
+    // The customer was deleted meanwhile: it is registered anew at its place.
+    save.confirmAdd = confirm;
+    SharedFileTexts texts = clientFileTexts(ClientFileUse::Save);
+    texts.busy = StoreMessage{
+        QStringLiteral("他の人が処理中につき、得意先情報の書込みが出来ません、\nしばらくお待ち下さい・・・・・"),
+        QStringLiteral("処理中"), MB_OK | MB_ICONINFORMATION, QString()};
+    const ClientSaveResult r = saveClientRecord(save, texts);
+    switch (r.status) {
+    case ClientSaveStatus::Saved:
+    case ClientSaveStatus::Added:
+        break;
+    case ClientSaveStatus::NameTaken:
+        MessageBoxEx(QStringLiteral("得意先「%1」は、他のパソコンで登録されています。\n"
+                                    "管理を開き直してから保存して下さい。")
+                         .arg(m_strClient),
+                     QStringLiteral("新規登録"), MB_OK | MB_ICONWARNING);
+        return false;
+    case ClientSaveStatus::NotFound:
+    case ClientSaveStatus::Cancelled:
+    case ClientSaveStatus::Busy:
+    case ClientSaveStatus::Failed:
+        return false;
+    }
+    m_strClientLine = r.line;
+    m_arClientLoaded = m_arClient;
+    m_clientState = ClientState::Existing;
+    if (r.status == ClientSaveStatus::Added)
+        MessageBoxEx(QStringLiteral("得意先「  %1  」を新規に登録しました。").arg(m_strClient),
+                     QStringLiteral("新規登録"), MB_OK | MB_ICONINFORMATION);
+    else
+        MessageBoxEx(QStringLiteral("管理/得意先情報 を更新しました。"), QStringLiteral("更新"),
+                     MB_OK | MB_ICONINFORMATION);
+    return true;
 }
 
 void CDlgInformation::OnCbnSelchangeComboSubmit() { showSalesHint(); }

@@ -29,10 +29,12 @@ public:
 
     // The values as the controls hold them now (tests, the caller's checks).
     bool isInfoChanged();
+    bool isClientChanged();
 
 protected:
     bool OnInitDialog() override;
     void OnCancel() override;
+    void OnDestroy() override;
     void paintEvent(QPaintEvent *e) override;
 
 private:
@@ -41,8 +43,14 @@ private:
     void OnBnClickedCheckSales();
     // Saves what changed; false when a check refused a field or a write
     // failed (its message shown).
-    bool saveInformation(bool infoChanged);
+    bool saveInformation(bool infoChanged, bool clientChanged);
     bool writeSkIndexFile();
+    // Reads the customer's line and takes its block; false when the file
+    // was busy or failed (reported): the dialog then closes.
+    bool lookUpClient();
+    void showClient();
+    bool writeClientFile();
+    bool checkClientFields();
     // The fields as they may be stored: dates, amounts, the memo. False
     // (message shown, focus on the field) when one is refused.
     bool checkFields();
@@ -69,6 +77,24 @@ private:
     QString m_strPaid;
     QString m_strGranted;
     QString m_strMemo;            // CR LF between lines
+    // The customer half.
+    enum class ClientState { None, Existing, New };
+    ClientState m_clientState = ClientState::None;
+    QString m_strClientLine;       // the customer's line as read or written ("" new)
+    QStringList m_arClient;        // ClientRecord fields as the controls hold them
+    QStringList m_arClientLoaded;  // ... as loaded or last written
+    QString m_strClientTail;       // fields after the tenth, kept
+    QString m_strBlockKey;
+    bool m_bBlock = false;         // this dialog holds the customer's block
+    bool m_bClientReadOnly = false;
+    QString m_strReading;
+    QString m_strPostcode;
+    QString m_strAddress;
+    QString m_strAddress2;
+    QString m_strTel;
+    QString m_strFax;
+    QString m_strMail;
+    QString m_strOther;            // CR LF between lines
     int m_nSales = 0;
     int m_nMade = 0;
     int m_nSlipMade = 0;
