@@ -1,6 +1,7 @@
 #include "model/docconversion.h"
 
 #include "model/numbertext.h"
+#include "store/docstore.h"
 
 #include <QSet>
 
@@ -135,4 +136,39 @@ ConversionResult copyDocumentInto(const Document &source, Document &target, cons
     result.items = items;
     target = result;
     return ConversionResult::Done;
+}
+
+const ConversionCommand *conversionCommand(QChar source, QChar target)
+{
+    static const ConversionCommand commands[] = {
+        {u'M', u'S', QStringLiteral("見積書No.%1 から請求書を作成します！ よろしいですか？　"),
+         QStringLiteral("請求書作成"), QStringLiteral("請求書の作成に失敗しました。")},
+        {u'M', u'N', QStringLiteral("見積書No.%1 から納品書を作成します！ よろしいですか？　"),
+         QStringLiteral("納品書作成"), QStringLiteral("納品書の作成に失敗しました。")},
+        {u'N', u'S', QStringLiteral("納品書No.%1 から請求書を作成します！ よろしいですか？　"),
+         QStringLiteral("請求書作成"), QStringLiteral("請求書の作成に失敗しました。")},
+    };
+    for (const ConversionCommand &c : commands) {
+        if (c.source == source && c.target == target)
+            return &c;
+    }
+    return nullptr;
+}
+
+StoredConversion convertStoredDocument(const DocKind &source, const QString &year, const QString &number,
+                                       Document &target, const ConversionTarget &page)
+{
+    Document stored;
+    switch (loadDocument(source, year, number, stored)) {
+    case DocLoadStatus::Loaded:
+    case DocLoadStatus::RowMissing:
+        break;
+    case DocLoadStatus::Busy:
+        return StoredConversion::Busy;
+    case DocLoadStatus::Failed:
+        return StoredConversion::Failed;
+    }
+    stored.letter = source.letter;
+    return convertDocument(stored, target, page) == ConversionResult::Done ? StoredConversion::Done
+                                                                           : StoredConversion::NoFreePair;
 }

@@ -54,6 +54,31 @@ ConversionResult convertDocument(const Document &source, Document &target, const
 // no-tax mode is handled as by convertDocument.
 ConversionResult copyDocumentInto(const Document &source, Document &target, const ConversionTarget &page);
 
+// The conversion commands of the source pages: estimate → invoice (1207),
+// estimate → delivery slip (1208), delivery slip → invoice (1207).
+struct ConversionCommand {
+    QChar source;
+    QChar target;
+    QString question;   // "%1" the source's number; OK / Cancel, information icon
+    QString title;
+    QString failure;    // shown with the application title
+};
+// The command from `source` into `target`; null for any other pair.
+const ConversionCommand *conversionCommand(QChar source, QChar target);
+
+enum class StoredConversion {
+    Done,
+    Busy,         // the source's index is locked by another computer (nothing shown)
+    Failed,       // the source could not be read (reported)
+    NoFreePair,   // the rounding row found no empty pair (nothing shown yet)
+};
+
+// Loads the stored source (its index row and item file, under the index's
+// lock) and converts it into `target` (convertDocument). A source row
+// missing from its index gives the items only. `target` changes only on Done.
+StoredConversion convertStoredDocument(const DocKind &source, const QString &year, const QString &number,
+                                       Document &target, const ConversionTarget &page);
+
 // The two item rows of the rounding row (upper row `row`, even).
 QList<DocItemRow> roundingRowItems(int row, const QString &discount);
 

@@ -1,6 +1,9 @@
 #include "helper_tables.h"
 #include "model/docconversion.h"
 #include "model/lineitemtable.h"
+#include "store/docstore.h"
+#include "store/filelock.h"
+#include "store/helper_store.h"
 #include "testsupport.h"
 
 #include <QTest>
@@ -71,6 +74,7 @@ private slots:
     void missingSourceRowGivesItemsOnly();
     void copyTakesConditionsOnlyFromTheirKinds();
     void copyOfNoTaxIntoInvoiceLeavesNoModeTwo();
+    void fromTheStore();
 };
 
 void DocConversionTest::noTaxEstimateIntoInvoice_data()
@@ -240,6 +244,41 @@ void DocConversionTest::copyOfNoTaxIntoInvoiceLeavesNoModeTwo()
     copyDocumentInto(source(u'M', TaxNone, "-1,234", 2), page, kSlipPage);
     QCOMPARE(page.taxMode, int(TaxNone));
     QCOMPARE(page.discount, QString("-1,234"));
+}
+
+void DocConversionTest::fromTheStore()
+{
+    TestStore store;
+    const platform::ClockSeam::Installer noon([] { return QDateTime(QDate(2026, 12, 14), QTime(12, 0)); });
+    Document est = source(u'M', TaxNone, "-1,234", 3);
+    est.stored = IndexRow();
+    est.number = "M26-121401";
+    est.manage[kManageSubmit] = kNotSubmitted;
+    const DocSaveResult saved = saveDocument(est, DocStoredState{});
+    QVERIFY(saved.ok());
+
+    Document inv = pageDocument(u'S');
+    QCOMPARE(convertStoredDocument(docKind(u'M'), "2026", saved.number, inv, kInvoicePage), StoredConversion::Done);
+    QCOMPARE(inv.customer, QString("株式会社テスト"));
+    QCOMPARE(inv.taxMode, int(TaxAdded));
+    QCOMPARE(rowsOf(inv.items).last(), QString("7:||||-1,234"));
+
+    // A number the index does not hold: the item file of that number only
+    // (here none: its absence is reported).
+    inv = pageDocument(u'S');
+    ScriptedMessageBoxes boxes;
+    boxes.allowUnscripted();
+    QCOMPARE(convertStoredDocument(docKind(u'M'), "2026", "M26-999999", inv, kInvoicePage), StoredConversion::Done);
+    QCOMPARE(inv.customer, QString());
+
+    // A locked index: nothing happens to the page.
+    QString token;
+    const QString index = docIndexPath(docKind(u'M'), "2026");
+    QVERIFY(lockFile(index, &token));
+    inv = pageDocument(u'S');
+    QCOMPARE(convertStoredDocument(docKind(u'M'), "2026", saved.number, inv, kInvoicePage), StoredConversion::Busy);
+    QCOMPARE(inv.customer, QString());
+    QVERIFY(unlockFile(index, token));
 }
 
 QTEST_GUILESS_MAIN(DocConversionTest)
