@@ -281,6 +281,11 @@ void DlgInformationTest::noGivesThePageNothing()
     });
     QVERIFY(run.written);
     QCOMPARE(run.manage[kManageCollect], QString("内金"));   // as written, not 持越
+    // The page's runner: nothing back when nothing was written.
+    platform::ScriptedDialogs dialogs;
+    dialogs.expect<CDlgInformation>([](CDlgInformation &d) { d.pressButton(IDCANCEL); });
+    QCOMPARE(runManagementDialog(nullptr, u'S', manage, true, "2026", "Z26-000001", "株式会社テスト", "御中"),
+             std::nullopt);
     QCOMPARE(storedManage(u'S')[kManageCollect], QString("内金"));
 }
 

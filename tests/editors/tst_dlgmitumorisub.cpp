@@ -53,6 +53,7 @@ private slots:
     void cutToSixtyBytesOnEveryWayOut();
     void heldElsewhereDropsTypedText();
     void tabAndUnstorableCharactersNeverReachTheText();
+    void runnerHandsBackOnlyChanges();
 };
 
 void DlgMitumoriSubTest::openAndCloseSavesNothing()
@@ -161,6 +162,20 @@ void DlgMitumoriSubTest::tabAndUnstorableCharactersNeverReachTheText()
     QCOMPARE(run.manage[2], QString("支店"));
     QCOMPARE(run.manage[3], QString("月末締め翌月末払い"));   // refused: back to what it held
     QCOMPARE(boxes.boxes.size(), 1);
+}
+
+void DlgMitumoriSubTest::runnerHandsBackOnlyChanges()
+{
+    ScriptedMessageBoxes boxes;
+    platform::ScriptedDialogs dialogs;
+    dialogs.expect<CDlgMitumoriSub>([](CDlgMitumoriSub &d) { d.pressButton(IDCANCEL); });
+    const QStringList four = {"a", "b", "c", "d"};
+    QCOMPARE(runConditionsDialog(nullptr, four, false, false), std::nullopt);
+    dialogs.expect<CDlgMitumoriSub>([](CDlgMitumoriSub &d) {
+        d.setItemText(IDC_COND_PAYMENT, "現金");
+        d.pressButton(IDC_COND_SAVE);
+    });
+    QCOMPARE(runConditionsDialog(nullptr, four, false, false), (QStringList{"a", "b", "現金", "d"}));
 }
 
 QTEST_MAIN(DlgMitumoriSubTest)

@@ -571,3 +571,16 @@ void CDlgInformation::showSalesHint()
         MessageBoxEx(QStringLiteral("差額請求/再請求の場合、以前に売上計上してあれば、\n今回は売上計上しない方が良いと思います？"),
                      QStringLiteral("参考メッセージ"), MB_OK | MB_ICONINFORMATION);
 }
+
+std::optional<QStringList> runManagementDialog(QWidget *parent, QChar letter, const QStringList &manage,
+                                               bool stored, const QString &year, const QString &number,
+                                               const QString &customer, const QString &honorific)
+{
+    CDlgInformation dlg(parent);
+    dlg.m_arManage = manage;
+    dlg.setDocument(letter, stored, year, number, customer, honorific);
+    dlg.DoModal();
+    if (!dlg.m_bWritten)
+        return std::nullopt;
+    return dlg.m_arManage;
+}

@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class CDlgInformation : public CDialogBase
 {
     Q_OBJECT
@@ -99,3 +101,8 @@ private:
     int m_nMade = 0;
     int m_nSlipMade = 0;
 };
+
+// Runs the dialog for a document; the ManageInfo values when it wrote them.
+std::optional<QStringList> runManagementDialog(QWidget *parent, QChar letter, const QStringList &manage,
+                                               bool stored, const QString &year, const QString &number,
+                                               const QString &customer, const QString &honorific);

@@ -160,3 +160,20 @@ void CDlgMitumoriSub::OnCancel()
     m_bChanged = false;
     EndDialog(IDNO);
 }
+
+std::optional<QStringList> runConditionsDialog(QWidget *parent, const QStringList &conditions, bool submitted,
+                                               bool held)
+{
+    CDlgMitumoriSub dlg(parent);
+    for (int i = 0; i < 4; ++i)
+        dlg.m_strCondition[i] = dlg.m_strLoaded[i] = conditions.value(i);
+    dlg.m_bSubmitted = submitted;
+    dlg.m_bWorking = held;
+    dlg.DoModal();
+    if (!dlg.m_bChanged)
+        return std::nullopt;
+    QStringList out;
+    for (const QString &text : dlg.m_strCondition)
+        out << text;
+    return out;
+}

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class CDlgMitumoriSub : public CDialogBase
 {
     Q_OBJECT
@@ -47,3 +49,8 @@ private:
 };
 
 using CDlgOrderSub = CDlgMitumoriSub;
+
+// Runs the dialog over the four conditions (納期日, 納入場所, 支払方法,
+// 有効期限); the four texts when they changed and are to be saved.
+std::optional<QStringList> runConditionsDialog(QWidget *parent, const QStringList &conditions, bool submitted,
+                                               bool held);
