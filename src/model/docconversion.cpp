@@ -3,6 +3,9 @@
 #include "model/numbertext.h"
 #include "store/docstore.h"
 
+#include "platform/core/cp932.h"
+#include "store/manageinfo.h"
+
 #include <QSet>
 
 namespace {
@@ -171,4 +174,47 @@ StoredConversion convertStoredDocument(const DocKind &source, const QString &yea
     stored.letter = source.letter;
     return convertDocument(stored, target, page) == ConversionResult::Done ? StoredConversion::Done
                                                                            : StoredConversion::NoFreePair;
+}
+
+ReceiptSource receiptSourceOf(const Document &invoice)
+{
+    return {invoice.number,
+            invoice.customer,
+            invoice.subject,
+            invoice.manage.value(kManagePayDate),
+            invoice.manage.value(kManagePaid),
+            invoice.rate,
+            QString::number(invoice.taxRounding)};
+}
+
+QString receiptSourceMissing(const ReceiptSource &source)
+{
+    if (int(AmountValue(source.payAmount)) <= 0)
+        return QStringLiteral("「入金額」  の 記入がありません！");
+    if (sjis::byteLength(source.payDate) != 10)
+        return QStringLiteral("「入金日」  の 記入がありません！");
+    return QString();
+}
+
+ReceiptExists isReceiptExist(const ReceiptSource &source)
+{
+    const QStringList parts = source.payDate.split(u'/');
+    if (parts.size() != 3)
+        return ReceiptExists::Unknown;
+    const QString date = QStringLiteral("%1月%2日").arg(parts[1], parts[2]);
+    QList<IndexRow> rows;
+    switch (readYearIndex(docKind(u'R'), parts[0], rows)) {
+    case IndexRead::Read:
+        break;
+    case IndexRead::Missing:
+        return ReceiptExists::No;
+    case IndexRead::Busy:
+    case IndexRead::Failed:
+        return ReceiptExists::Unknown;
+    }
+    for (const IndexRow &row : rows) {
+        if (row.column(3) == date && row.column(4) == source.customer && row.column(5) == source.payAmount)
+            return ReceiptExists::Yes;
+    }
+    return ReceiptExists::No;
 }

@@ -96,3 +96,30 @@ QString noFreePairMessage(const QString &discount);
 inline constexpr int kConditionSlots[4] = {0, 2, 3, 4};
 // Whether a kind keeps the conditions in those slots (estimates, orders).
 bool keepsConditions(QChar letter);
+
+// --- the receipt made from an invoice payment ------------------------------------
+
+// What the invoice hands to the receipt page, in this order: number,
+// customer, subject, payment date ("%Y/%m/%d", ManageInfo 3), amount
+// received (ManageInfo 4), tax rate, tax RoundingMode as "%d".
+struct ReceiptSource {
+    QString number;
+    QString customer;
+    QString subject;
+    QString payDate;
+    QString payAmount;
+    QString taxRate;
+    QString taxRound;
+};
+ReceiptSource receiptSourceOf(const Document &invoice);
+
+// Why an invoice cannot give a receipt yet: no amount received (0 or less)
+// or no payment date (not ten bytes); the message text, "" when it can.
+// Caption "管理 記入不足".
+QString receiptSourceMissing(const ReceiptSource &source);
+
+enum class ReceiptExists { Yes, No, Unknown };
+// Whether the receipt index of the payment's year holds a receipt of that
+// date ("%m月%d日"), addressee and amount. Unknown: the index could not be
+// read (reported) or the date is not "%Y/%m/%d".
+ReceiptExists isReceiptExist(const ReceiptSource &source);

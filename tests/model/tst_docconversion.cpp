@@ -75,6 +75,7 @@ private slots:
     void copyTakesConditionsOnlyFromTheirKinds();
     void copyOfNoTaxIntoInvoiceLeavesNoModeTwo();
     void fromTheStore();
+    void receiptFromAnInvoice();
 };
 
 void DocConversionTest::noTaxEstimateIntoInvoice_data()
@@ -279,6 +280,35 @@ void DocConversionTest::fromTheStore()
     QCOMPARE(convertStoredDocument(docKind(u'M'), "2026", saved.number, inv, kInvoicePage), StoredConversion::Busy);
     QCOMPARE(inv.customer, QString());
     QVERIFY(unlockFile(index, token));
+}
+
+void DocConversionTest::receiptFromAnInvoice()
+{
+    TestStore store;
+    Document inv = pageDocument(u'S');
+    inv.customer = "株式会社テスト";
+    inv.subject = "件名";
+    inv.taxRounding = 1;
+    inv.manage[3] = "2025/3/5";
+    inv.manage[4] = "0";
+    ReceiptSource r = receiptSourceOf(inv);
+    QCOMPARE(receiptSourceMissing(r), QString("「入金額」  の 記入がありません！"));
+    inv.manage[4] = "11,000";
+    r = receiptSourceOf(inv);
+    QCOMPARE(receiptSourceMissing(r), QString("「入金日」  の 記入がありません！"));   // 8 bytes
+    inv.manage[3] = "2025/03/05";
+    r = receiptSourceOf(inv);
+    QCOMPARE(receiptSourceMissing(r), QString());
+    QCOMPARE(r.taxRound, QString("1"));
+    QCOMPARE(r.payAmount, QString("11,000"));
+
+    QCOMPARE(isReceiptExist(r), ReceiptExists::No);   // no index of 2025
+    const QString index = docIndexPath(docKind(u'R'), "2025");
+    QDir().mkpath(QFileInfo(index).path());
+    TestStore::writeBytes(index, sjis::encode("0\tR25-000001\t2025\t03月05日\t株式会社テスト\t11,000\r\n"));
+    QCOMPARE(isReceiptExist(r), ReceiptExists::Yes);
+    r.payAmount = "11000";
+    QCOMPARE(isReceiptExist(r), ReceiptExists::No);
 }
 
 QTEST_GUILESS_MAIN(DocConversionTest)
