@@ -7,6 +7,7 @@
 #include "store/document.h"
 #include "store/helper_store.h"
 #include "store/manageinfo.h"
+#include "store/filelock.h"
 #include "store/lan.h"
 #include "store/sharedroutines.h"
 #include "store/workfolders.h"
@@ -125,6 +126,7 @@ private slots:
     void registerNewCustomerOnce();
     void readingChangeMovesTheLine();
     void anotherComputersBlockMakesTheCustomerReadOnly();
+    void busyCustomerFileClosesAtOnce();
     void postcodeLookup_data();
     void postcodeLookup();
 };
@@ -432,6 +434,26 @@ void DlgInformationTest::anotherComputersBlockMakesTheCustomerReadOnly()
     QCOMPARE(TestStore::readBytes(getTokuisakiDst()), before);
     // Still PC2's.
     QVERIFY(!LAN_BlockIn(makeSafeFileName("株式会社テスト"), nullptr));
+}
+
+void DlgInformationTest::busyCustomerFileClosesAtOnce()
+{
+    TestStore store;
+    writeIndex(u'S', manageOf({{1, "まだ"}}));
+    writeClients({clientLine("カ", "株式会社テスト")});
+    QString token;
+    QVERIFY(lockFile(getTokuisakiDst(), &token));
+    ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK);
+    CDlgInformation dlg;
+    dlg.m_arManage = manageOf({{1, "まだ"}});
+    dlg.setDocument(u'S', true, "2026", "Z26-000001", "株式会社テスト", "御中");
+    QCOMPARE(dlg.DoModal(), int(IDCANCEL));
+    QCOMPARE(boxes.captions(), QStringList{"処理中"});
+    QVERIFY(!dlg.m_bWritten);
+    QVERIFY(unlockFile(getTokuisakiDst(), token));
+    // No block was left behind.
+    QVERIFY(LAN_BlockIn(makeSafeFileName("株式会社テスト"), nullptr));
 }
 
 void DlgInformationTest::postcodeLookup_data()
