@@ -1,0 +1,586 @@
+#include "editors/common/dlginformation.h"
+
+#include "controls/buttons.h"
+#include "master/pickerbuttons.h"
+#include "master/postcodeconvert.h"
+#include "model/numbertext.h"
+#include "platform/core/cp932.h"
+#include "platform/core/messagebox.h"
+#include "platform/draw/fonts.h"
+#include "platform/win/dc.h"
+#include "platform/win/ime.h"
+#include "resources/ids/dlginformation.h"
+#include "store/clientfile.h"
+#include "store/document.h"
+#include "store/lan.h"
+#include "store/manageinfo.h"
+#include "store/sharedroutines.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QDate>
+
+namespace {
+
+// The customer edits and the buttons of the customer half.
+constexpr int kClientEdits[] = {IDC_INFO_READING, IDC_INFO_POSTCODE, IDC_INFO_ADDRESS, IDC_INFO_ADDRESS2,
+                                IDC_INFO_TEL,     IDC_INFO_FAX,      IDC_INFO_MAIL,    IDC_INFO_OTHER};
+
+// Every management control with its label (0: none).
+constexpr struct {
+    int control;
+    int label;
+} kManageControls[] = {
+    {IDC_INFO_SUBMIT, IDC_INFO_SUBMIT_LABEL}, {IDC_INFO_MADE, 0},
+    {IDC_INFO_SLIP_MADE, 0},                  {IDC_INFO_SALES, 0},
+    {IDC_INFO_CONTRACT, IDC_INFO_CONTRACT_LABEL}, {IDC_INFO_COLLECT, IDC_INFO_COLLECT_LABEL},
+    {IDC_INFO_PAY_DATE, IDC_INFO_PAY_DATE_LABEL}, {IDC_INFO_PAY_DUE, IDC_INFO_PAY_DUE_LABEL},
+    {IDC_INFO_PAID, IDC_INFO_PAID_LABEL},     {IDC_INFO_GRANTED, IDC_INFO_GRANTED_LABEL},
+    {IDC_INFO_MEMO, IDC_INFO_MEMO_LABEL},
+};
+
+// The invoice-only controls and their labels.
+constexpr int kInvoiceOnly[] = {IDC_INFO_COLLECT,        IDC_INFO_PAY_DATE,       IDC_INFO_PAY_DUE,
+                                IDC_INFO_PAID,           IDC_INFO_GRANTED,        IDC_INFO_PAID_LABEL,
+                                IDC_INFO_PAY_DATE_LABEL, IDC_INFO_PAY_DUE_LABEL,  IDC_INFO_COLLECT_LABEL,
+                                IDC_INFO_GRANTED_LABEL};
+
+QString kindWord(QChar letter)
+{
+    return docKind(letter).name;
+}
+
+// Fills a list combo; a stored value the set does not know is offered too,
+// so that opening and saving never changes it.
+void fillCombo(QComboBox *combo, QStringList entries, const QString &stored)
+{
+    if (!combo)
+        return;
+    if (!entries.contains(stored))
+        entries << stored;
+    combo->clear();
+    combo->addItems(entries);
+    combo->setCurrentIndex(int(entries.indexOf(stored)));
+}
+
+int checkState(const QString &slot)
+{
+    return AmountValue(slot.isEmpty() ? QStringLiteral("0") : slot) != 0 ? 1 : 0;
+}
+
+QString orZero(const QString &text)
+{
+    return text.isEmpty() ? QStringLiteral("0") : text;
+}
+
+} // namespace
+
+CDlgInformation::CDlgInformation(QWidget *parent) : CDialogBase(IDD_INFORMATION, parent)
+{
+    m_arManage = QStringList(kManageCount, QString());
+    m_arLoaded = m_arManage;
+    makePickerButton(*this, IDC_INFO_SAVE, 244);
+    makePickerButton(*this, IDCANCEL, 270);
+
+    bindComboText(IDC_INFO_SUBMIT, &m_strSubmit);
+    bindComboText(IDC_INFO_COLLECT, &m_strCollect);
+    bindComboText(IDC_INFO_CONTRACT, &m_strContract);
+    bindText(IDC_INFO_PAY_DATE, &m_strPayDate);
+    bindText(IDC_INFO_PAY_DUE, &m_strPayDue);
+    bindText(IDC_INFO_PAID, &m_strPaid);
+    bindText(IDC_INFO_GRANTED, &m_strGranted);
+    bindText(IDC_INFO_MEMO, &m_strMemo);
+    bindCheck(IDC_INFO_SALES, &m_nSales);
+    bindCheck(IDC_INFO_MADE, &m_nMade);
+    bindCheck(IDC_INFO_SLIP_MADE, &m_nSlipMade);
+
+    bindText(IDC_INFO_READING, &m_strReading);
+    bindText(IDC_INFO_POSTCODE, &m_strPostcode);
+    bindText(IDC_INFO_ADDRESS, &m_strAddress);
+    bindText(IDC_INFO_ADDRESS2, &m_strAddress2);
+    bindText(IDC_INFO_TEL, &m_strTel);
+    bindText(IDC_INFO_FAX, &m_strFax);
+    bindText(IDC_INFO_MAIL, &m_strMail);
+    bindText(IDC_INFO_OTHER, &m_strOther);
+
+    onCommand(IDC_INFO_SAVE, [this] { OnBnClickedButtonSave(); });
+    onCommand(IDC_INFO_CONVERT, [this] { OnPostcodeToAddress(*this, IDC_INFO_POSTCODE, IDC_INFO_ADDRESS); });
+    onCommand(IDC_INFO_SALES, [this] { OnBnClickedCheckSales(); });
+    onNotify(IDC_INFO_SUBMIT, Notify::SelChange, [this] { OnCbnSelchangeComboSubmit(); });
+    // Enter moves on; the dialog closes by 閉じる (or Esc) only.
+    onCommand(IDOK, [this] { NextDlgCtrl(); });
+}
+
+void CDlgInformation::setDocument(QChar letter, bool stored, const QString &year, const QString &number,
+                                  const QString &customer, const QString &honorific)
+{
+    m_cHow = letter;
+    m_bStored = stored;
+    m_strYear = year;
+    m_strNo = number;
+    m_strClient = customer;
+    m_strHonor = honorific;
+}
+
+bool CDlgInformation::OnInitDialog()
+{
+    CDialogBase::OnInitDialog();
+    while (m_arManage.size() < kManageCount)
+        m_arManage.append(QString());
+    m_arWritten = m_arManage;
+    // The slots the dialog does not show count as loaded as they are, so
+    // that only what is edited here makes a change.
+    m_arLoaded = m_arManage;
+
+    setBackgroundColor(QColor(230, 230, 210));
+    setStaticTextColor(QColor(0, 50, 20));
+    const QFont font = platform::pointFont(QStringLiteral("MS UI Gothic"), 100, platform::screenDpiY());
+    for (int id : {IDC_INFO_MEMO, IDC_INFO_OTHER, IDC_INFO_MEMO_LABEL, IDC_INFO_OTHER_LABEL}) {
+        if (QWidget *w = item(id))
+            w->setFont(font);
+    }
+    setToolTip(IDC_INFO_SAVE, QStringLiteral("書類情報・得意先情報を保存します"));
+    setToolTip(IDC_INFO_ENVELOPE, QStringLiteral("封筒印刷を行います"));
+
+    const QString client = m_strClient.isEmpty() ? QStringLiteral("得意先未記入") : m_strClient;
+    setItemText(IDC_INFO_TOP_LINE, client);
+    setItemText(IDC_INFO_CLIENT_NAME, client);
+    setItemText(IDC_INFO_DOC_GROUP, QStringLiteral("%1 %2").arg(kindWord(m_cHow), m_strNo));
+    setItemText(IDC_INFO_MEMO_LABEL, QStringLiteral("メモ"));
+    m_bWritten = false;
+
+    // The customer half.
+    m_arClient = m_arClientLoaded = QStringList(ClientFieldCount);
+    if (!m_strClient.isEmpty() && !lookUpClient()) {
+        EndDialog(IDCANCEL);
+        return true;
+    }
+    showClient();
+    for (int id : {IDC_INFO_POSTCODE, IDC_INFO_TEL, IDC_INFO_FAX, IDC_INFO_MAIL})
+        platform::setImeMode(item(id), platform::ImeMode::Off);
+    // The envelope comes with the envelope preview.
+    enableItem(IDC_INFO_ENVELOPE, false);
+
+    // Show and hide by kind.
+    const bool invoice = isInvoice();
+    for (int id : kInvoiceOnly)
+        showItem(id, invoice);
+    showItem(IDC_INFO_CONTRACT, m_cHow == u'M');
+    showItem(IDC_INFO_CONTRACT_LABEL, m_cHow == u'M');
+    showItem(IDC_INFO_SALES, invoice);
+    showItem(IDC_INFO_SLIP_MADE, m_cHow == u'M');
+    showItem(IDC_INFO_MADE, m_cHow != u'O');
+    if (invoice)
+        setItemText(IDC_INFO_MADE, QStringLiteral("領収書作済"));
+
+    for (const auto &c : kManageControls) {
+        enableItem(c.control, false);
+        if (c.label)
+            enableItem(c.label, false);
+    }
+    if (!m_bStored) {
+        fillCombo(itemAs<QComboBox>(IDC_INFO_SUBMIT), submitStates(invoice), kNotSubmitted);
+        return true;
+    }
+
+    auto enableWithLabel = [this](int control, int label) {
+        enableItem(control);
+        if (label)
+            enableItem(label);
+    };
+    const QString submit = m_arManage[kManageSubmit].isEmpty() ? kNotSubmitted : m_arManage[kManageSubmit];
+    fillCombo(itemAs<QComboBox>(IDC_INFO_SUBMIT), submitStates(invoice), submit);
+    enableWithLabel(IDC_INFO_SUBMIT, IDC_INFO_SUBMIT_LABEL);
+    enableWithLabel(IDC_INFO_MEMO, IDC_INFO_MEMO_LABEL);
+    m_strSubmit = submit;
+    m_strMemo = blockToText(m_arManage[kManageMemo]);
+    m_arLoaded[kManageSubmit] = submit;
+    m_arLoaded[kManageMemo] = m_arManage[kManageMemo];
+
+    if (invoice) {
+        for (int id : {IDC_INFO_SALES, IDC_INFO_PAID, IDC_INFO_COLLECT, IDC_INFO_PAY_DATE, IDC_INFO_PAY_DUE,
+                       IDC_INFO_GRANTED, IDC_INFO_MADE, IDC_INFO_PAID_LABEL, IDC_INFO_COLLECT_LABEL,
+                       IDC_INFO_PAY_DATE_LABEL, IDC_INFO_PAY_DUE_LABEL, IDC_INFO_GRANTED_LABEL})
+            enableItem(id);
+        m_nSales = checkState(m_arManage[kManageSales]);
+        m_strCollect = m_arManage[kManageCollect].isEmpty() ? collectStates().first() : m_arManage[kManageCollect];
+        fillCombo(itemAs<QComboBox>(IDC_INFO_COLLECT), collectStates(), m_strCollect);
+        m_strPayDate = m_arManage[kManagePayDate];
+        m_strPayDue = m_arManage[kManagePayDue];
+        m_strPaid = orZero(m_arManage[kManagePaid]);
+        m_strGranted = orZero(m_arManage[kManageGranted]);
+        m_nMade = checkState(m_arManage[kManageMade]);
+        m_arLoaded[kManageSales] = QString::number(m_nSales);
+        m_arLoaded[kManageCollect] = m_strCollect;
+        m_arLoaded[kManagePayDate] = m_strPayDate;
+        m_arLoaded[kManagePaid] = m_strPaid;
+        m_arLoaded[kManageGranted] = m_strGranted;
+        m_arLoaded[kManagePayDue] = m_strPayDue;
+        m_arLoaded[kManageMade] = QString::number(m_nMade);
+    } else if (m_cHow == u'N') {
+        enableItem(IDC_INFO_MADE);
+        m_nMade = checkState(m_arManage[kManageMade]);
+        m_arLoaded[kManageMade] = QString::number(m_nMade);
+    } else if (m_cHow == u'M') {
+        enableWithLabel(IDC_INFO_CONTRACT, IDC_INFO_CONTRACT_LABEL);
+        enableItem(IDC_INFO_MADE);
+        enableItem(IDC_INFO_SLIP_MADE);
+        m_strContract = m_arManage[kManageContract];
+        fillCombo(itemAs<QComboBox>(IDC_INFO_CONTRACT), contractStates(), m_strContract);
+        m_nMade = checkState(m_arManage[kManageMade]);
+        m_nSlipMade = checkState(m_arManage[kManageSlipMade]);
+        m_arLoaded[kManageContract] = m_strContract;
+        m_arLoaded[kManageMade] = QString::number(m_nMade);
+        m_arLoaded[kManageSlipMade] = QString::number(m_nSlipMade);
+    }
+    updateData(false);
+    return true;
+}
+
+void CDlgInformation::paintEvent(QPaintEvent *e)
+{
+    CDialogBase::paintEvent(e);
+    CPaintDC dc(this);
+    dc.SelectPen(PS_SOLID, 1, QColor(180, 180, 180));
+    dc.MoveTo(40, 84);
+    dc.LineTo(390, 84);
+}
+
+bool CDlgInformation::isInfoChanged()
+{
+    if (!m_bStored)
+        return false;
+    updateData(true);
+    m_arManage[kManageSubmit] = m_strSubmit;
+    m_arManage[kManageMemo] = textToBlock(m_strMemo);
+    if (isInvoice()) {
+        m_arManage[kManageSales] = QString::number(m_nSales);
+        m_arManage[kManageCollect] = m_strCollect;
+        m_arManage[kManagePayDate] = m_strPayDate;
+        m_arManage[kManagePaid] = m_strPaid;
+        m_arManage[kManageGranted] = m_strGranted;
+        m_arManage[kManagePayDue] = m_strPayDue;
+        m_arManage[kManageMade] = QString::number(m_nMade);
+    } else if (m_cHow == u'N') {
+        m_arManage[kManageMade] = QString::number(m_nMade);
+    } else if (m_cHow == u'M') {
+        m_arManage[kManageContract] = m_strContract;
+        m_arManage[kManageMade] = QString::number(m_nMade);
+        m_arManage[kManageSlipMade] = QString::number(m_nSlipMade);
+    }
+    return m_arManage != m_arLoaded;
+}
+
+bool CDlgInformation::checkFields()
+{
+    auto refuse = [this](int id, const QString &text) {
+        MessageBoxEx(text, QStringLiteral("管理"), MB_OK | MB_ICONWARNING);
+        setFocusItem(id);
+        return false;
+    };
+    if (isInvoice()) {
+        const struct {
+            int id;
+            int slot;
+            QString name;
+        } dates[] = {{IDC_INFO_PAY_DATE, kManagePayDate, QStringLiteral("入金日")},
+                     {IDC_INFO_PAY_DUE, kManagePayDue, QStringLiteral("入金予定日")}};
+        for (const auto &d : dates) {
+            const QString text = m_arManage[d.slot];
+            if (text.isEmpty() || text == m_arLoaded[d.slot])
+                continue;
+            if (text.size() != 10 || !QDate::fromString(text, QStringLiteral("yyyy/MM/dd")).isValid())
+                return refuse(d.id, QStringLiteral("「%1」は、2026/01/31 の形で入力して下さい。").arg(d.name));
+        }
+        const struct {
+            int id;
+            int slot;
+            QString name;
+        } amounts[] = {{IDC_INFO_PAID, kManagePaid, QStringLiteral("入金額")},
+                       {IDC_INFO_GRANTED, kManageGranted, QStringLiteral("値引")}};
+        for (const auto &a : amounts) {
+            QString &text = m_arManage[a.slot];
+            if (text == m_arLoaded[a.slot])
+                continue;
+            bool isNumber = false;
+            const QString formatted = FormatNumber(text, 0, &isNumber);
+            if (!isNumber || formatted.isEmpty())
+                return refuse(a.id, QStringLiteral("「%1」には、金額を数字で入力して下さい。").arg(a.name));
+            text = formatted;
+        }
+    }
+    // The memo is one column of a TAB-separated line, its line breaks "<>".
+    const QString memo = m_strMemo;
+    if (m_arManage[kManageMemo] != m_arLoaded[kManageMemo]) {
+        if (!isStorableBlockText(memo))
+            return refuse(IDC_INFO_MEMO, QStringLiteral("「メモ」に、タブ・「<>」は入力出来ません。\n取り除いてから保存して下さい。"));
+        const sjis::Storable storable = sjis::makeStorable(memo);
+        if (!storable.ok())
+            return refuse(IDC_INFO_MEMO, QStringLiteral("「メモ」\n") + sjis::rejectedMessage(storable.rejected));
+        m_arManage[kManageMemo] = textToBlock(storable.text);
+    }
+    return true;
+}
+
+bool CDlgInformation::writeSkIndexFile()
+{
+    return writeManageInfo(docKind(m_cHow), m_strYear, m_strNo, m_arManage) == ManageWrite::Written;
+}
+
+bool CDlgInformation::saveInformation(bool infoChanged, bool clientChanged)
+{
+    const bool info = m_bStored && infoChanged;
+    // Every field is checked before anything is written.
+    if (info && !checkFields())
+        return false;
+    if (clientChanged && !checkClientFields())
+        return false;
+    if (info) {
+        // The fields show what is written (amounts with their commas).
+        m_strPaid = m_arManage[kManagePaid];
+        m_strGranted = m_arManage[kManageGranted];
+        updateData(false);
+        if (!writeSkIndexFile())
+            return false;
+        m_bWritten = true;
+        m_arWritten = m_arManage;
+        m_arLoaded = m_arManage;
+    }
+    if (clientChanged)
+        return writeClientFile();
+    if (info)
+        MessageBoxEx(QStringLiteral("管理情報を更新しました。"), QStringLiteral("更新"), MB_OK | MB_ICONINFORMATION);
+    return true;
+}
+
+void CDlgInformation::OnBnClickedButtonSave()
+{
+    const bool info = isInfoChanged();
+    const bool client = isClientChanged();
+    if (info || client)
+        saveInformation(info, client);
+}
+
+void CDlgInformation::OnCancel()
+{
+    const bool info = isInfoChanged();
+    const bool client = isClientChanged();
+    if (info || client) {
+        const int answer = MessageBoxEx(QStringLiteral("内容は更新されてます、保存しますか？"),
+                                        QStringLiteral("保　存"), MB_YESNOCANCEL | MB_ICONQUESTION);
+        if (answer == IDCANCEL)
+            return;
+        if (answer == IDYES) {
+            // Only a successful save closes: a failed one keeps what was typed.
+            if (!saveInformation(info, client))
+                return;
+            EndDialog(IDOK);
+            return;
+        }
+    }
+    // What the page takes back is what is stored, never values answered No.
+    m_arManage = m_arWritten;
+    EndDialog(IDCANCEL);
+}
+
+void CDlgInformation::OnDestroy()
+{
+    if (m_bBlock) {
+        LAN_BlockOut(m_strBlockKey, true);
+        m_bBlock = false;
+    }
+    CDialogBase::OnDestroy();
+}
+
+// --- the customer half -----------------------------------------------------------
+
+bool CDlgInformation::lookUpClient()
+{
+    SharedFileTexts texts = clientFileTexts(ClientFileUse::Register);
+    texts.busy = StoreMessage{QStringLiteral("他の人が処理中につき、読み込みが出来ません、\nしばらくお待ち下さい・・・・・"),
+                              QStringLiteral("処理中"), MB_OK | MB_ICONINFORMATION, QString()};
+    QStringList lines;
+    const SharedRead read = readClientFile(lines, texts);
+    if (read == SharedRead::Busy || read == SharedRead::Failed)
+        return false;
+    const int at = findClientName(lines, m_strClient);
+
+    m_strBlockKey = makeSafeFileName(m_strClient);
+    QString holder;
+    m_bBlock = LAN_BlockIn(m_strBlockKey, &holder);
+    if (!m_bBlock) {
+        // Another computer edits this customer: it is shown, not edited.
+        m_bClientReadOnly = true;
+        setItemText(IDC_INFO_CLIENT_GROUP, QStringLiteral("/// ブロック制御作動  編集者 %1").arg(holder));
+    }
+    if (at >= 0) {
+        m_clientState = ClientState::Existing;
+        m_strClientLine = lines.at(at);
+        const ClientRecord record = ClientRecord::fromLine(m_strClientLine);
+        m_arClient = record.fields;
+        m_strClientTail = record.tail;
+    } else {
+        m_clientState = ClientState::New;
+    }
+    if (m_bBlock)
+        setItemText(IDC_INFO_CLIENT_GROUP, at >= 0 ? QStringLiteral("得意先 [編集可能] （共有）")
+                                                   : QStringLiteral("得意先 [新規] （共有）"));
+    // What counts as loaded: the name and honorific are the page's.
+    m_arClient[ClientName] = m_strClient;
+    m_arClient[ClientHonor] = m_strHonor;
+    m_arClientLoaded = m_arClient;
+    return true;
+}
+
+void CDlgInformation::showClient()
+{
+    if (m_strClient.isEmpty())
+        setItemText(IDC_INFO_CLIENT_GROUP, QStringLiteral("得意先 [未記入]"));
+    m_strReading = m_arClient[ClientReading];
+    m_strPostcode = m_arClient[ClientPostcode];
+    m_strAddress = m_arClient[ClientAddress];
+    m_strAddress2 = m_arClient[ClientAddress2];
+    m_strTel = m_arClient[ClientTel];
+    m_strFax = m_arClient[ClientFax];
+    m_strMail = m_arClient[ClientMail];
+    m_strOther = clientOtherToEdit(m_arClient[ClientOther]);
+    // Without a customer name nothing could be written: the fields stay off.
+    const bool editable = m_bStored && !m_strClient.isEmpty() && !m_bClientReadOnly;
+    for (int id : kClientEdits)
+        enableItem(id, m_bStored && !m_strClient.isEmpty());
+    for (int id : kClientEdits) {
+        if (auto *edit = itemAs<QLineEdit>(id))
+            edit->setReadOnly(!editable);
+        else if (auto *multi = itemAs<QPlainTextEdit>(id))
+            multi->setReadOnly(!editable);
+    }
+    enableItem(IDC_INFO_CONVERT, editable);
+}
+
+bool CDlgInformation::isClientChanged()
+{
+    if (m_strClient.isEmpty() || m_bClientReadOnly || !m_bStored)
+        return false;
+    updateData(true);
+    m_arClient[ClientReading] = m_strReading;
+    m_arClient[ClientPostcode] = m_strPostcode;
+    m_arClient[ClientAddress] = m_strAddress;
+    m_arClient[ClientAddress2] = m_strAddress2;
+    m_arClient[ClientTel] = m_strTel;
+    m_arClient[ClientFax] = m_strFax;
+    m_arClient[ClientMail] = m_strMail;
+    m_arClient[ClientOther] = clientOtherFromEdit(m_strOther);
+    return m_arClient != m_arClientLoaded;
+}
+
+bool CDlgInformation::checkClientFields()
+{
+    const struct {
+        int id;
+        int field;
+        QString name;
+    } fields[] = {{IDC_INFO_READING, ClientReading, QStringLiteral("フリガナ")},
+                  {IDC_INFO_POSTCODE, ClientPostcode, QStringLiteral("〒")},
+                  {IDC_INFO_ADDRESS, ClientAddress, QStringLiteral("住所")},
+                  {IDC_INFO_ADDRESS2, ClientAddress2, QStringLiteral("住所")},
+                  {IDC_INFO_TEL, ClientTel, QStringLiteral("TEL")},
+                  {IDC_INFO_FAX, ClientFax, QStringLiteral("FAX")},
+                  {IDC_INFO_MAIL, ClientMail, QStringLiteral("E-Mail")},
+                  {IDC_INFO_OTHER, ClientOther, QStringLiteral("その他")}};
+    for (const auto &f : fields) {
+        QString &text = m_arClient[f.field];
+        if (text == m_arClientLoaded[f.field])
+            continue;
+        // The other field is several lines, "<>" between them; the others one line.
+        const bool ok = f.field == ClientOther ? isStorableBlockText(m_strOther) : isStorableLine(text);
+        QString message;
+        if (!ok) {
+            message = QStringLiteral("「%1」に、タブ・改行・「<>」は入力出来ません。\n取り除いてから保存して下さい。").arg(f.name);
+        } else if (const sjis::Storable s = sjis::makeStorable(text); !s.ok()) {
+            message = QStringLiteral("「%1」\n").arg(f.name) + sjis::rejectedMessage(s.rejected);
+        } else {
+            text = s.text;
+            continue;
+        }
+        MessageBoxEx(message, QStringLiteral("得意先情報"), MB_OK | MB_ICONWARNING);
+        setFocusItem(f.id);
+        return false;
+    }
+    return true;
+}
+
+bool CDlgInformation::writeClientFile()
+{
+    const QString question = QStringLiteral("●%1\n上記得意先を新規に登録しますか？　").arg(m_strClient);
+    auto confirm = [&] {
+        return MessageBoxEx(question, QStringLiteral("新規登録"), MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
+    };
+    const bool isNew = m_clientState == ClientState::New;
+    if (isNew && !confirm())
+        return false;
+
+    ClientSave save;
+    save.record.fields = m_arClient;
+    save.record.tail = m_strClientTail;
+    save.oldLine = isNew ? QString() : m_strClientLine;
+    // The customer was deleted meanwhile: it is registered anew at its place.
+    save.confirmAdd = confirm;
+    SharedFileTexts texts = clientFileTexts(ClientFileUse::Save);
+    texts.busy = StoreMessage{
+        QStringLiteral("他の人が処理中につき、得意先情報の書込みが出来ません、\nしばらくお待ち下さい・・・・・"),
+        QStringLiteral("処理中"), MB_OK | MB_ICONINFORMATION, QString()};
+    const ClientSaveResult r = saveClientRecord(save, texts);
+    switch (r.status) {
+    case ClientSaveStatus::Saved:
+    case ClientSaveStatus::Added:
+        break;
+    case ClientSaveStatus::NameTaken:
+        MessageBoxEx(QStringLiteral("得意先「%1」は、他のパソコンで登録されています。\n"
+                                    "管理を開き直してから保存して下さい。")
+                         .arg(m_strClient),
+                     QStringLiteral("新規登録"), MB_OK | MB_ICONWARNING);
+        return false;
+    case ClientSaveStatus::NotFound:
+    case ClientSaveStatus::Cancelled:
+    case ClientSaveStatus::Busy:
+    case ClientSaveStatus::Failed:
+        return false;
+    }
+    m_strClientLine = r.line;
+    m_arClientLoaded = m_arClient;
+    m_clientState = ClientState::Existing;
+    if (r.status == ClientSaveStatus::Added)
+        MessageBoxEx(QStringLiteral("得意先「  %1  」を新規に登録しました。").arg(m_strClient),
+                     QStringLiteral("新規登録"), MB_OK | MB_ICONINFORMATION);
+    else
+        MessageBoxEx(QStringLiteral("管理/得意先情報 を更新しました。"), QStringLiteral("更新"),
+                     MB_OK | MB_ICONINFORMATION);
+    return true;
+}
+
+void CDlgInformation::OnCbnSelchangeComboSubmit() { showSalesHint(); }
+void CDlgInformation::OnBnClickedCheckSales() { showSalesHint(); }
+
+void CDlgInformation::showSalesHint()
+{
+    if (!isInvoice())
+        return;
+    const auto *combo = itemAs<QComboBox>(IDC_INFO_SUBMIT);
+    if (isChecked(IDC_INFO_SALES) == 1 && combo && isAdditionalBilling(combo->currentIndex()))
+        MessageBoxEx(QStringLiteral("差額請求/再請求の場合、以前に売上計上してあれば、\n今回は売上計上しない方が良いと思います？"),
+                     QStringLiteral("参考メッセージ"), MB_OK | MB_ICONINFORMATION);
+}
+
+std::optional<QStringList> runManagementDialog(QWidget *parent, QChar letter, const QStringList &manage,
+                                               bool stored, const QString &year, const QString &number,
+                                               const QString &customer, const QString &honorific)
+{
+    CDlgInformation dlg(parent);
+    dlg.m_arManage = manage;
+    dlg.setDocument(letter, stored, year, number, customer, honorific);
+    dlg.DoModal();
+    if (!dlg.m_bWritten)
+        return std::nullopt;
+    return dlg.m_arManage;
+}

@@ -1,0 +1,179 @@
+#include "editors/common/dlgmitumorisub.h"
+
+#include "controls/buttons.h"
+#include "master/pickerbuttons.h"
+#include "model/docconversion.h"
+#include "platform/core/cp932.h"
+#include "platform/core/messagebox.h"
+#include "platform/draw/fonts.h"
+#include "platform/win/placement.h"
+#include "resources/ids/dlgmitumorisub.h"
+
+#include <QApplication>
+
+namespace {
+
+struct ConditionControls {
+    int edit;
+    int label;
+    int picker;
+};
+// In the order of the four conditions.
+constexpr ConditionControls kControls[4] = {
+    {IDC_COND_DELIVERY, IDC_COND_DELIVERY_LABEL, IDC_COND_DELIVERY_PICK},
+    {IDC_COND_PLACE, IDC_COND_PLACE_LABEL, IDC_COND_PLACE_PICK},
+    {IDC_COND_PAYMENT, IDC_COND_PAYMENT_LABEL, IDC_COND_PAYMENT_PICK},
+    {IDC_COND_VALIDITY, IDC_COND_VALIDITY_LABEL, IDC_COND_VALIDITY_PICK},
+};
+
+} // namespace
+
+CDlgMitumoriSub::CDlgMitumoriSub(QWidget *parent) : CDialogBase(IDD_CONDITIONS, parent)
+{
+    makePickerButton(*this, IDC_COND_SAVE, 244);
+    makePickerButton(*this, IDCANCEL, 270);
+    for (int i = 0; i < 4; ++i) {
+        makePickerButton(*this, kControls[i].picker, 240);
+        bindText(kControls[i].edit, &m_strCondition[i]);
+        onNotify(kControls[i].edit, Notify::KillFocus, [this, i] { OnEnKillfocusCondition(i); });
+    }
+    onCommand(IDC_COND_SAVE, [this] { OnBnClickedButtonSave(); });
+    // Enter moves on instead of closing: the dialog closes by 保存 or 閉じる.
+    onCommand(IDOK, [this] { NextDlgCtrl(); });
+}
+
+void CDlgMitumoriSub::setConditions(const QStringList &manage)
+{
+    for (int i = 0; i < 4; ++i)
+        m_strCondition[i] = m_strLoaded[i] = manage.value(kConditionSlots[i]);
+}
+
+void CDlgMitumoriSub::takeConditions(QStringList &manage) const
+{
+    while (manage.size() < kConditionSlots[3] + 1)
+        manage.append(QString());
+    for (int i = 0; i < 4; ++i)
+        manage[kConditionSlots[i]] = m_strCondition[i];
+}
+
+bool CDlgMitumoriSub::OnInitDialog()
+{
+    CDialogBase::OnInitDialog();
+    setBackgroundColor(QColor(230, 240, 230));
+    setStaticTextColor(QColor(0, 20, 50));
+    const QFont font = platform::pointFont(QStringLiteral("ＭＳ ゴシック"), 100, platform::screenDpiY());
+    for (const ConditionControls &c : kControls) {
+        if (QWidget *label = item(c.label))
+            label->setFont(font);
+    }
+
+    // One fifth of the free space of the desktop.
+    const QRect desktop = platform::desktopRect();
+    MoveWindow(QRect(QPoint(desktop.left() + (desktop.width() - width()) / 5,
+                            desktop.top() + (desktop.height() - height()) / 5),
+                     size()));
+
+    const bool editable = !m_bSubmitted && !m_bWorking;
+    enableItem(IDC_COND_SAVE, editable);
+    // The phrase pickers A-D open once the shared phrase lists have their
+    // picker; until then their buttons stay off.
+    for (const ConditionControls &c : kControls)
+        enableItem(c.picker, false);
+    return true;
+}
+
+void CDlgMitumoriSub::exchangeConditions()
+{
+    QString before[4];
+    for (int i = 0; i < 4; ++i)
+        before[i] = m_strCondition[i];
+    updateData(true);
+    for (int i = 0; i < 4; ++i) {
+        QString text = sjis::stripLineBreaksAndTabs(m_strCondition[i]);
+        const sjis::Storable storable = sjis::makeStorable(text);
+        if (!storable.ok()) {
+            // The field goes back to what it held before the refused text.
+            m_strCondition[i] = before[i];
+            setItemText(kControls[i].edit, before[i]);
+            AfxMessageBox(sjis::rejectedMessage(storable.rejected), MB_OK | MB_ICONWARNING);
+            continue;
+        }
+        text = storable.text;
+        const bool tooLong = sjis::byteLength(text) > kConditionBytes;
+        if (tooLong)
+            text = sjis::cutToBytes(text, kConditionBytes);
+        if (text != m_strCondition[i]) {
+            m_strCondition[i] = text;
+            setItemText(kControls[i].edit, text);
+        }
+        if (tooLong)
+            MessageBoxEx(QStringLiteral("文字数 %1バイトで、適当に切り捨てます、\nご了解下さい。").arg(kConditionBytes),
+                         QStringLiteral("文字数制限"), MB_OK | MB_ICONWARNING);
+    }
+}
+
+void CDlgMitumoriSub::OnEnKillfocusCondition(int /*index*/)
+{
+    if (isEnded())
+        return;
+    exchangeConditions();
+}
+
+bool CDlgMitumoriSub::isChanged()
+{
+    // Nothing typed here may reach a document another computer holds.
+    if (m_bWorking)
+        return false;
+    m_bChanged = true;
+    exchangeConditions();
+    for (int i = 0; i < 4; ++i) {
+        if (m_strCondition[i] != m_strLoaded[i])
+            return true;
+    }
+    m_bChanged = false;
+    return false;
+}
+
+void CDlgMitumoriSub::OnBnClickedButtonSave()
+{
+    if (isChanged())
+        EndDialog(IDOK);
+}
+
+void CDlgMitumoriSub::OnCancel()
+{
+    if (!isChanged()) {
+        EndDialog(IDNO);
+        return;
+    }
+    const int answer = MessageBoxEx(QStringLiteral("内容は更新されてます、保存しますか？"), QStringLiteral("保存"),
+                                    MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (answer == IDCANCEL)
+        return;
+    if (answer == IDYES) {
+        EndDialog(IDOK);
+        return;
+    }
+    for (int i = 0; i < 4; ++i)
+        m_strCondition[i] = m_strLoaded[i];
+    updateData(false);
+    m_bChanged = false;
+    EndDialog(IDNO);
+}
+
+std::optional<QStringList> runConditionsDialog(QWidget *parent, const QStringList &conditions, bool submitted,
+                                               bool held)
+{
+    CDlgMitumoriSub dlg(parent);
+    for (int i = 0; i < 4; ++i)
+        dlg.m_strCondition[i] = dlg.m_strLoaded[i] = conditions.value(i);
+    dlg.m_bSubmitted = submitted;
+    dlg.m_bWorking = held;
+    dlg.DoModal();
+    if (!dlg.m_bChanged)
+        return std::nullopt;
+    QStringList out;
+    for (const QString &text : dlg.m_strCondition)
+        out << text;
+    return out;
+}

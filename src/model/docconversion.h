@@ -1,0 +1,125 @@
+#pragma once
+// Turning a stored document into a new one, without windows: an estimate
+// into an invoice or a delivery slip, a delivery slip into an invoice, and
+// the copy of any stored document into the page of a new one. Nothing here
+// reads or writes a file: the caller loads the source (loadDocument) and
+// gives the page's document, which then shows the result unsaved.
+//
+// A page without a no-tax mode (the invoice) cannot show a no-tax source's
+// rounding discount, which was taken off before tax: it becomes a line of
+// its own, the rounding row, so the invoice's amount before tax stays the
+// source's total.
+
+#include "store/document.h"
+
+#include <QString>
+
+// The item text of the rounding row and its quantity and unit.
+inline const QString kRoundingRowItem = QStringLiteral("端数値引");
+inline const QString kRoundingRowQuantity = QStringLiteral("1");
+inline const QString kRoundingRowUnit = QStringLiteral("式");
+
+// What the conversion needs to know of the target page.
+struct ConversionTarget {
+    int pairs = 0;              // pairs of its line-item table
+    bool hasNoTaxMode = false;  // its tax radios offer "税抜き"
+};
+
+enum class ConversionResult {
+    Done,
+    NoFreePair,   // the rounding row found no empty pair; `target` is unchanged
+};
+
+// Fills `target`, the page's new document as its reset left it (number,
+// date, staff and the page's default rate, rounding modes and tax mode), from
+// the stored `source`: customer, honorific, subject, the tax handling, the
+// rounding discount, the memo and every item line. A source whose row was
+// not found (source.stored empty) gives its items only. The ManageInfo of
+// the new document starts as the kind's: invoices sales "1", "まだ" and
+// "未収", other kinds "まだ"; the memo is the source's.
+//
+// Tax handling: a tax-added source (1) brings its rate and both rounding
+// modes; a tax-included one (0) keeps the page's. A no-tax source (2) into a
+// page without a no-tax mode becomes tax-added, and its rounding discount,
+// whatever its sign, becomes the rounding row in the pair after the last
+// item line (the first pair of an empty table; the last empty pair when that
+// one lies beyond the table).
+ConversionResult convertDocument(const Document &source, Document &target, const ConversionTarget &page);
+
+// The copy of a stored document into the page's document (the page's copy
+// command): customer, honorific, subject, memo, rounding discount, tax mode
+// and every item line; a page of estimates or orders also takes the four
+// conditions, when the source keeps them too. Number, year, date and the
+// stored state stay the page's. A no-tax source into a page without a
+// no-tax mode is handled as by convertDocument.
+ConversionResult copyDocumentInto(const Document &source, Document &target, const ConversionTarget &page);
+
+// The conversion commands of the source pages: estimate → invoice (1207),
+// estimate → delivery slip (1208), delivery slip → invoice (1207).
+struct ConversionCommand {
+    QChar source;
+    QChar target;
+    QString question;   // "%1" the source's number; OK / Cancel, information icon
+    QString title;
+    QString failure;    // shown with the application title
+};
+// The command from `source` into `target`; null for any other pair.
+const ConversionCommand *conversionCommand(QChar source, QChar target);
+
+enum class StoredConversion {
+    Done,
+    Busy,         // the source's index is locked by another computer (nothing shown)
+    Failed,       // the source could not be read (reported)
+    NoFreePair,   // the rounding row found no empty pair (nothing shown yet)
+};
+
+// Loads the stored source (its index row and item file, under the index's
+// lock) and converts it into `target` (convertDocument). A source row
+// missing from its index gives the items only. `target` changes only on Done.
+StoredConversion convertStoredDocument(const DocKind &source, const QString &year, const QString &number,
+                                       Document &target, const ConversionTarget &page);
+
+// The two item rows of the rounding row (upper row `row`, even).
+QList<DocItemRow> roundingRowItems(int row, const QString &discount);
+
+// Where the rounding row goes among `items` in a table of `pairs` pairs: the
+// upper row of the pair after the last line (0 without lines), or of the
+// last empty pair when that one lies beyond the table; -1 when no pair is
+// empty.
+int roundingRowPlace(const QList<DocItemRow> &items, int pairs);
+
+// The message when the rounding row finds no empty pair.
+QString noFreePairMessage(const QString &discount);
+
+// The ManageInfo slots of estimates and orders that hold the conditions
+// (納期日, 納入場所, 支払方法, 有効期限), in their order.
+inline constexpr int kConditionSlots[4] = {0, 2, 3, 4};
+// Whether a kind keeps the conditions in those slots (estimates, orders).
+bool keepsConditions(QChar letter);
+
+// --- the receipt made from an invoice payment ------------------------------------
+
+// What the invoice hands to the receipt page, in this order: number,
+// customer, subject, payment date ("%Y/%m/%d", ManageInfo 3), amount
+// received (ManageInfo 4), tax rate, tax RoundingMode as "%d".
+struct ReceiptSource {
+    QString number;
+    QString customer;
+    QString subject;
+    QString payDate;
+    QString payAmount;
+    QString taxRate;
+    QString taxRound;
+};
+ReceiptSource receiptSourceOf(const Document &invoice);
+
+// Why an invoice cannot give a receipt yet: no amount received (0 or less)
+// or no payment date (not ten bytes); the message text, "" when it can.
+// Caption "管理 記入不足".
+QString receiptSourceMissing(const ReceiptSource &source);
+
+enum class ReceiptExists { Yes, No, Unknown };
+// Whether the receipt index of the payment's year holds a receipt of that
+// date ("%m月%d日"), addressee and amount. Unknown: the index could not be
+// read (reported) or the date is not "%Y/%m/%d".
+ReceiptExists isReceiptExist(const ReceiptSource &source);

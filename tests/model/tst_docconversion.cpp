@@ -1,0 +1,315 @@
+#include "helper_tables.h"
+#include "model/docconversion.h"
+#include "model/lineitemtable.h"
+#include "store/docstore.h"
+#include "store/filelock.h"
+#include "store/helper_store.h"
+#include "testsupport.h"
+
+#include <QTest>
+
+namespace {
+
+// A stored source row: tax mode, rate, cost field, memo; columns 15-29 hold
+// conditions "c0".."c4" around 提出 and the memo.
+IndexRow sourceRow(int taxMode, const QString &rate, const QString &costField, const QString &memo)
+{
+    QStringList c = {QString::number(taxMode), "M26-121401", "2026", "12月14日", "山田", "株式会社テスト",
+                     "御中", "件名", "98,766", "0", "100,000", rate, costField, "50.0", "備考<><><>0",
+                     "c0", "提出済 /紙 /表紙なし", "c2", "c3", "c4", "成約", memo, "", "1", "0",
+                     "", "", "", "", ""};
+    return IndexRow(c);
+}
+
+Document source(QChar letter, int taxMode, const QString &discount, int itemPairs,
+                const QString &rate = "8")
+{
+    Document d = documentFromRow(docKind(letter),
+                                 sourceRow(taxMode, rate, "50,000#" + discount + "#1#2", "メモ<>二行目"));
+    for (int p = 0; p < itemPairs; ++p) {
+        d.items.append({2 * p, {QString("品%1").arg(p), "1", "個", "", p == 0 ? "100,000" : "0"}});
+        d.items.append({2 * p + 1, {"", "", "", "", "0"}});
+    }
+    return d;
+}
+
+// The page's new document as its reset leaves it.
+Document pageDocument(QChar letter)
+{
+    Document d = newDocument(docKind(letter));
+    d.number = "S26-121402";
+    d.year = "2026";
+    d.rate = "10";
+    d.taxRounding = 0;
+    d.lineRounding = 0;
+    d.taxMode = TaxAdded;
+    return d;
+}
+
+const ConversionTarget kInvoicePage{40, false};
+const ConversionTarget kSlipPage{40, true};
+
+QStringList rowsOf(const QList<DocItemRow> &items)
+{
+    QStringList out;
+    for (const DocItemRow &i : items)
+        out << QString::number(i.row) + ":" + i.cells.join(u'|');
+    return out;
+}
+
+} // namespace
+
+class DocConversionTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void noTaxEstimateIntoInvoice_data();
+    void noTaxEstimateIntoInvoice();
+    void roundingRowKeepsTheSourceTotal();
+    void rateAndRoundingFollowTheTaxMode();
+    void headerAndManageOfTheNewDocument();
+    void slipKeepsNoTaxAndItsDiscount();
+    void fullTableRefusesAndChangesNothing();
+    void missingSourceRowGivesItemsOnly();
+    void copyTakesConditionsOnlyFromTheirKinds();
+    void copyOfNoTaxIntoInvoiceLeavesNoModeTwo();
+    void fromTheStore();
+    void receiptFromAnInvoice();
+};
+
+void DocConversionTest::noTaxEstimateIntoInvoice_data()
+{
+    QTest::addColumn<QString>("discount");
+    QTest::addColumn<int>("pairs");
+    QTest::addColumn<QStringList>("lastRows");   // the rows after the source's items
+
+    QTest::newRow("-1,234 after rows 0-5")
+        << "-1,234" << 3 << QStringList{"6:端数値引|1|式||-1,234", "7:||||-1,234"};
+    // Positive: the total before tax stays the source's too.
+    QTest::newRow("500 as a row") << "500" << 3 << QStringList{"6:端数値引|1|式||500", "7:||||500"};
+    QTest::newRow("0: nothing") << "0" << 3 << QStringList{};
+    QTest::newRow("empty table: first pair")
+        << "-1,234" << 0 << QStringList{"0:端数値引|1|式||-1,234", "1:||||-1,234"};
+}
+
+void DocConversionTest::noTaxEstimateIntoInvoice()
+{
+    QFETCH(QString, discount);
+    QFETCH(int, pairs);
+    QFETCH(QStringList, lastRows);
+
+    const Document est = source(u'M', TaxNone, discount, pairs);
+    Document inv = pageDocument(u'S');
+    QCOMPARE(convertDocument(est, inv, kInvoicePage), ConversionResult::Done);
+    QCOMPARE(inv.taxMode, int(TaxAdded));
+    QCOMPARE(inv.discount, QString());
+    QCOMPARE(inv.rate, QString("10"));   // a no-tax source has no rate to bring
+    QCOMPARE(inv.items.size(), 2 * pairs + lastRows.size());
+    QCOMPARE(rowsOf(inv.items).mid(2 * pairs), lastRows);
+}
+
+void DocConversionTest::roundingRowKeepsTheSourceTotal()
+{
+    // Estimate without tax: 100,000 - 1,234 = 98,766. The invoice's amount
+    // before tax is that total, and the tax is reckoned on it.
+    const Document est = source(u'M', TaxNone, "-1,234", 3);
+    Document inv = pageDocument(u'S');
+    QCOMPARE(convertDocument(est, inv, kInvoicePage), ConversionResult::Done);
+
+    auto table = makeLineItems('S');
+    for (const DocItemRow &item : inv.items)
+        for (int c = 1; c <= kItemCells; ++c)
+            table->model().SetCellText(item.row, c, item.cell(c));
+    table->binding().taxRate = inv.rate;
+    table->binding().discount = inv.discount;
+    QVERIFY(table->CalcTotals());
+    QCOMPARE(table->binding().subtotal, QString("98,766"));
+    QCOMPARE(table->binding().tax, QString("9,876"));
+    QCOMPARE(table->binding().afterDiscount, QString("108,642"));
+}
+
+void DocConversionTest::rateAndRoundingFollowTheTaxMode()
+{
+    // Tax included: the page's rate and modes; tax added: the source's.
+    Document inv = pageDocument(u'S');
+    QCOMPARE(convertDocument(source(u'M', TaxIncluded, "-10", 1), inv, kInvoicePage), ConversionResult::Done);
+    QCOMPARE(inv.taxMode, int(TaxIncluded));
+    QCOMPARE(inv.rate, QString("10"));
+    QCOMPARE(inv.taxRounding, 0);
+    QCOMPARE(inv.lineRounding, 0);
+    QCOMPARE(inv.discount, QString("-10"));
+    QCOMPARE(inv.items.size(), 2);
+
+    inv = pageDocument(u'S');
+    QCOMPARE(convertDocument(source(u'N', TaxAdded, "-10", 1), inv, kInvoicePage), ConversionResult::Done);
+    QCOMPARE(inv.taxMode, int(TaxAdded));
+    QCOMPARE(inv.rate, QString("8"));
+    QCOMPARE(inv.taxRounding, 1);
+    QCOMPARE(inv.lineRounding, 2);
+    QCOMPARE(inv.discount, QString("-10"));
+}
+
+void DocConversionTest::headerAndManageOfTheNewDocument()
+{
+    Document inv = pageDocument(u'S');
+    convertDocument(source(u'M', TaxAdded, "0", 1), inv, kInvoicePage);
+    QCOMPARE(inv.number, QString("S26-121402"));   // the page's own
+    QCOMPARE(inv.customer, QString("株式会社テスト"));
+    QCOMPARE(inv.honorific, QString("御中"));
+    QCOMPARE(inv.subject, QString("件名"));
+    QVERIFY(inv.stored.isEmpty());
+    QStringList manage(kManageCount);
+    manage[0] = "1";
+    manage[1] = "まだ";
+    manage[2] = "未収";
+    manage[6] = "メモ<>二行目";
+    QCOMPARE(inv.manage, manage);   // the estimate's conditions and 提出 stay behind
+
+    Document slip = pageDocument(u'N');
+    convertDocument(source(u'M', TaxAdded, "0", 1), slip, kSlipPage);
+    manage = QStringList(kManageCount);
+    manage[1] = "まだ";
+    manage[6] = "メモ<>二行目";
+    QCOMPARE(slip.manage, manage);
+}
+
+void DocConversionTest::slipKeepsNoTaxAndItsDiscount()
+{
+    Document slip = pageDocument(u'N');
+    QCOMPARE(convertDocument(source(u'M', TaxNone, "-1,234", 3), slip, kSlipPage), ConversionResult::Done);
+    QCOMPARE(slip.taxMode, int(TaxNone));
+    QCOMPARE(slip.discount, QString("-1,234"));
+    QCOMPARE(slip.items.size(), 6);
+}
+
+void DocConversionTest::fullTableRefusesAndChangesNothing()
+{
+    // The last pair is taken: the row goes into the last empty pair.
+    Document est = source(u'M', TaxNone, "-5", 0);
+    est.items = {{0, {"A", "1", "", "", "10"}}, {7, {"", "", "", "", "3"}}};
+    Document inv = pageDocument(u'S');
+    QCOMPARE(convertDocument(est, inv, ConversionTarget{4, false}), ConversionResult::Done);
+    QCOMPARE(rowsOf(inv.items), (QStringList{"0:A|1|||10", "4:端数値引|1|式||-5", "5:||||-5", "7:||||3"}));
+
+    // Every pair taken: refused, the page's document untouched.
+    est.items = {{0, {"A"}}, {2, {"B"}}, {5, {"C"}}, {7, {"D"}}};
+    inv = pageDocument(u'S');
+    const Document before = inv;
+    QCOMPARE(convertDocument(est, inv, ConversionTarget{4, false}), ConversionResult::NoFreePair);
+    QCOMPARE(inv.items, before.items);
+    QCOMPARE(inv.customer, before.customer);
+    QVERIFY(noFreePairMessage("-5").contains("-5"));
+}
+
+void DocConversionTest::missingSourceRowGivesItemsOnly()
+{
+    Document est = newDocument(docKind(u'M'));
+    est.items = {{0, {"A", "1", "", "", "10"}}};
+    Document inv = pageDocument(u'S');
+    QCOMPARE(convertDocument(est, inv, kInvoicePage), ConversionResult::Done);
+    QCOMPARE(inv.customer, QString());
+    QCOMPARE(inv.taxMode, int(TaxAdded));
+    QCOMPARE(inv.items, est.items);
+}
+
+void DocConversionTest::copyTakesConditionsOnlyFromTheirKinds()
+{
+    Document page = pageDocument(u'M');
+    page.manage[0] = "前の納期";
+    QCOMPARE(copyDocumentInto(source(u'M', TaxAdded, "0", 1), page, kSlipPage), ConversionResult::Done);
+    QCOMPARE(page.number, QString("S26-121402"));
+    QCOMPARE(page.rate, QString("10"));   // a copy keeps the page's rate
+    QCOMPARE(page.manage[0], QString("c0"));
+    QCOMPARE(page.manage[4], QString("c4"));
+    QCOMPARE(page.manage[6], QString("メモ<>二行目"));
+    QCOMPARE(page.manage[1], QString());   // 提出 is not copied
+
+    // An invoice's slots 0-4 are its sales and payment state, no conditions.
+    page = pageDocument(u'M');
+    page.manage[0] = "前の納期";
+    copyDocumentInto(source(u'S', TaxAdded, "0", 1), page, kSlipPage);
+    QCOMPARE(page.manage[0], QString("前の納期"));
+    QCOMPARE(page.manage[2], QString());
+}
+
+void DocConversionTest::copyOfNoTaxIntoInvoiceLeavesNoModeTwo()
+{
+    Document page = pageDocument(u'S');
+    QCOMPARE(copyDocumentInto(source(u'M', TaxNone, "-1,234", 2), page, kInvoicePage), ConversionResult::Done);
+    QCOMPARE(page.taxMode, int(TaxAdded));
+    QCOMPARE(page.discount, QString());
+    QCOMPARE(rowsOf(page.items).last(), QString("5:||||-1,234"));
+
+    page = pageDocument(u'N');
+    copyDocumentInto(source(u'M', TaxNone, "-1,234", 2), page, kSlipPage);
+    QCOMPARE(page.taxMode, int(TaxNone));
+    QCOMPARE(page.discount, QString("-1,234"));
+}
+
+void DocConversionTest::fromTheStore()
+{
+    TestStore store;
+    const platform::ClockSeam::Installer noon([] { return QDateTime(QDate(2026, 12, 14), QTime(12, 0)); });
+    Document est = source(u'M', TaxNone, "-1,234", 3);
+    est.stored = IndexRow();
+    est.number = "M26-121401";
+    est.manage[kManageSubmit] = kNotSubmitted;
+    const DocSaveResult saved = saveDocument(est, DocStoredState{});
+    QVERIFY(saved.ok());
+
+    Document inv = pageDocument(u'S');
+    QCOMPARE(convertStoredDocument(docKind(u'M'), "2026", saved.number, inv, kInvoicePage), StoredConversion::Done);
+    QCOMPARE(inv.customer, QString("株式会社テスト"));
+    QCOMPARE(inv.taxMode, int(TaxAdded));
+    QCOMPARE(rowsOf(inv.items).last(), QString("7:||||-1,234"));
+
+    // A number the index does not hold: the item file of that number only
+    // (here none: its absence is reported).
+    inv = pageDocument(u'S');
+    ScriptedMessageBoxes boxes;
+    boxes.allowUnscripted();
+    QCOMPARE(convertStoredDocument(docKind(u'M'), "2026", "M26-999999", inv, kInvoicePage), StoredConversion::Done);
+    QCOMPARE(inv.customer, QString());
+
+    // A locked index: nothing happens to the page.
+    QString token;
+    const QString index = docIndexPath(docKind(u'M'), "2026");
+    QVERIFY(lockFile(index, &token));
+    inv = pageDocument(u'S');
+    QCOMPARE(convertStoredDocument(docKind(u'M'), "2026", saved.number, inv, kInvoicePage), StoredConversion::Busy);
+    QCOMPARE(inv.customer, QString());
+    QVERIFY(unlockFile(index, token));
+}
+
+void DocConversionTest::receiptFromAnInvoice()
+{
+    TestStore store;
+    Document inv = pageDocument(u'S');
+    inv.customer = "株式会社テスト";
+    inv.subject = "件名";
+    inv.taxRounding = 1;
+    inv.manage[3] = "2025/3/5";
+    inv.manage[4] = "0";
+    ReceiptSource r = receiptSourceOf(inv);
+    QCOMPARE(receiptSourceMissing(r), QString("「入金額」  の 記入がありません！"));
+    inv.manage[4] = "11,000";
+    r = receiptSourceOf(inv);
+    QCOMPARE(receiptSourceMissing(r), QString("「入金日」  の 記入がありません！"));   // 8 bytes
+    inv.manage[3] = "2025/03/05";
+    r = receiptSourceOf(inv);
+    QCOMPARE(receiptSourceMissing(r), QString());
+    QCOMPARE(r.taxRound, QString("1"));
+    QCOMPARE(r.payAmount, QString("11,000"));
+
+    QCOMPARE(isReceiptExist(r), ReceiptExists::No);   // no index of 2025
+    const QString index = docIndexPath(docKind(u'R'), "2025");
+    QDir().mkpath(QFileInfo(index).path());
+    TestStore::writeBytes(index, sjis::encode("0\tR25-000001\t2025\t03月05日\t株式会社テスト\t11,000\r\n"));
+    QCOMPARE(isReceiptExist(r), ReceiptExists::Yes);
+    r.payAmount = "11000";
+    QCOMPARE(isReceiptExist(r), ReceiptExists::No);
+}
+
+QTEST_GUILESS_MAIN(DocConversionTest)
+#include "tst_docconversion.moc"
