@@ -1,4 +1,5 @@
 #include "master/dlgtokuisakiform.h"
+#include "master/postcodeconvert.h"
 
 #include "master/pickerbuttons.h"
 #include "resources/ids/dlgtokuisakiform.h"
@@ -34,7 +35,7 @@ CDlgTokuisakiForm::CDlgTokuisakiForm(QStringList *record, QWidget *parent)
     makePickerButton(*this, IDC_TKFORM_SAVE, 244);
     makePickerButton(*this, IDCANCEL, 270);
     onCommand(IDC_TKFORM_SAVE, [this] { OnBnClickedButtonSave(); });
-    onCommand(IDC_TKFORM_CONVERT, [this] { convertPostcode(*this, IDC_TKFORM_POSTCODE, IDC_TKFORM_ADDRESS); });
+    onCommand(IDC_TKFORM_CONVERT, [this] { OnPostcodeToAddress(*this, IDC_TKFORM_POSTCODE, IDC_TKFORM_ADDRESS); });
     onNotify(IDC_TKFORM_NAME, Notify::KillFocus, [this] { checkNameLength(); });
     for (int id : {IDC_TKFORM_READING, IDC_TKFORM_NAME, IDC_TKFORM_ADDRESS, IDC_TKFORM_ADDRESS2, IDC_TKFORM_OTHER})
         onNotify(id, Notify::SetFocus, [this, id] { platform::setImeMode(item(id), platform::ImeMode::On); });
@@ -267,28 +268,4 @@ void CDlgTokuisakiForm::OnDestroy()
         LAN_BlockOut(m_blockKey, true);
     m_blockKey.clear();
     CDialogBase::OnDestroy();
-}
-
-void CDlgTokuisakiForm::convertPostcode(CDialogBase &dialog, int postcodeId, int addressId)
-{
-    const QString caption = QStringLiteral("郵便番号→住所変換");
-    const QString typed = dialog.itemText(postcodeId);
-    QString address;
-    switch (lookupPostcode(typed, &address)) {
-    case PostcodeLookup::NoHyphen:
-        MessageBoxEx(QStringLiteral("ハイホンを入れて下さい！\n例：123-4567"), caption, MB_OK | MB_ICONINFORMATION);
-        return;
-    case PostcodeLookup::NoFile:
-        MessageBoxEx(QStringLiteral("Post.txtファイルが開けません！"), caption, MB_OK | MB_ICONINFORMATION);
-        return;
-    case PostcodeLookup::NotFound:
-        MessageBoxEx(QStringLiteral("%1\n指定の番号では検索出来ませんでした！").arg(typed), caption,
-                     MB_OK | MB_ICONINFORMATION);
-        return;
-    case PostcodeLookup::Found:
-        if (MessageBoxEx(QStringLiteral("検索データを貼り付けますか？\n%1").arg(address), caption,
-                         MB_OKCANCEL | MB_ICONINFORMATION) == IDOK)
-            dialog.setItemText(addressId, address);
-        return;
-    }
 }

@@ -32,8 +32,6 @@ public:
     bool isModified();
     // FALSE after a message.
     bool writeClientFile();
-    // The postcode lookup of button 1010 on the postcode and address edits.
-    static void convertPostcode(CDialogBase &dialog, int postcodeId, int addressId);
 
 protected:
     bool OnInitDialog() override;
