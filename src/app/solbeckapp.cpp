@@ -3,6 +3,7 @@
 #include "app/busyboxes.h"
 #include "app/dlglogin.h"
 #include "app/dlgstart.h"
+#include "app/editorhookinstall.h"
 #include "app/mainframe.h"
 #include "controls/blockbusy.h"
 #include "master/tablepickers.h"
@@ -82,6 +83,8 @@ bool CSolbeckApp::InitInstance()
 
     // The tables' cells open the keypad and the unit picker of the master data.
     m_tablePickers.emplace(installTablePickers());
+    // The editor pages' buttons open the pickers and dialogs of the other parts.
+    setEditorPickers(appEditorPickers());
 
     m_pMainFrame = std::make_unique<CMainFrame>();
     if (!m_pMainFrame->LoadFrame()) {

@@ -340,7 +340,7 @@ int columnWidth(const ListColumn &column, bool costHidden)
     return column.width;
 }
 
-double amountValue(const QString &text)
+double listAmount(const QString &text)
 {
     const QString s = withoutCommas(text);
     qsizetype i = 0;
@@ -369,7 +369,7 @@ double amountValue(const QString &text)
 
 double taxableSales(const IndexRow &row)
 {
-    const double amount = amountValue(row.column(8));
+    const double amount = listAmount(row.column(8));
     if (leadingInt(row.column(0)) == TaxNone)
         return amount;   // no tax in it
     QStringList parts;
@@ -377,10 +377,10 @@ double taxableSales(const IndexRow &row)
     double tax = 0;
     if (!parts.at(1).isEmpty() && parts.at(1).startsWith(u'-')) {
         // The stored tax was taken before the discount: take it from the amount.
-        const double rate = amountValue(row.column(11)) / 100;
+        const double rate = listAmount(row.column(11)) / 100;
         tax = RoundAmount(leadingInt(parts.at(2)), amount / (rate + 1) * rate);
     } else {
-        tax = amountValue(row.column(9));
+        tax = listAmount(row.column(9));
     }
     return amount - tax;
 }
@@ -402,14 +402,14 @@ void ListSums::add(const ListKindSpec &spec, const IndexRow &row)
     switch (spec.totals) {
     case ListTotalsKind::Invoice:
         if (row.column(15) == QLatin1String("1")) {
-            billed += amountValue(row.column(8));
-            received += amountValue(row.column(19));
-            discount += amountValue(row.column(20));
+            billed += listAmount(row.column(8));
+            received += listAmount(row.column(19));
+            discount += listAmount(row.column(20));
         }
         break;
     case ListTotalsKind::Estimate:
         if (!row.column(8).isEmpty()) {
-            const double v = amountValue(row.column(8));
+            const double v = listAmount(row.column(8));
             total += v;
             if (row.column(20) == QStringLiteral("成約")) {
                 contracted += v;
@@ -419,11 +419,11 @@ void ListSums::add(const ListKindSpec &spec, const IndexRow &row)
         break;
     case ListTotalsKind::Single:
         if (!row.column(8).isEmpty())
-            total += amountValue(row.column(8));
+            total += listAmount(row.column(8));
         break;
     case ListTotalsKind::Receipt:
         if (!row.column(5).isEmpty())
-            total += amountValue(row.column(5));
+            total += listAmount(row.column(5));
         break;
     case ListTotalsKind::None:
         break;
@@ -479,7 +479,7 @@ void sortListRows(const ListKindSpec &spec, QList<ListRow> &rows, int column, bo
     if (spec.columns.at(column).numeric) {
         std::vector<double> keys(n);
         for (int i = 0; i < n; ++i)
-            keys[i] = amountValue(rows.at(i).texts.at(column));
+            keys[i] = listAmount(rows.at(i).texts.at(column));
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
             return descending ? keys[b] < keys[a] : keys[a] < keys[b];
         });

@@ -87,7 +87,7 @@ int columnWidth(const ListColumn &column, bool costHidden);
 // The decimal value at the start of a text after its commas are removed, as
 // C's strtod reads a plain decimal (blanks, sign, digits, one point); 0 when
 // it begins with no number. Doubles hold every amount up to 2^53 exactly.
-double amountValue(const QString &text);
+double listAmount(const QString &text);
 
 // The row of an index line, numbered `number` (member 0 of cells and texts).
 ListRow makeListRow(const ListKindSpec &spec, const IndexRow &row, int number);

@@ -12,7 +12,7 @@
 namespace {
 
 // An amount as the search compares it: its whole part.
-double wholeAmount(const QString &text) { return std::trunc(amountValue(text)); }
+double wholeAmount(const QString &text) { return std::trunc(listAmount(text)); }
 
 void readPeriodEnd(const QString &text, int &year, int &month)
 {

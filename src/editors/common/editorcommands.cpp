@@ -100,7 +100,7 @@ void CEditorPage::OnBnClickedButtonPreview()
 {
     const auto &dialog = editorPickers().preview;
     if (dialog && saveFirst(true))
-        dialog(this, PreviewRequest{m_kind.doc.letter, m_strYear, m_strNo, m_bWorking != 0, m_strWorkingPC});
+        dialog(this, EditorPreviewRequest{m_kind.doc.letter, m_strYear, m_strNo, m_bWorking != 0, m_strWorkingPC});
     tableFocus();
 }
 
@@ -108,7 +108,7 @@ void CEditorPage::OnBnClickedButtonCover()
 {
     const auto &dialog = editorPickers().cover;
     if (dialog && saveFirst(true))
-        dialog(this, PreviewRequest{m_kind.doc.letter, m_strYear, m_strNo, m_bWorking != 0, m_strWorkingPC});
+        dialog(this, EditorPreviewRequest{m_kind.doc.letter, m_strYear, m_strNo, m_bWorking != 0, m_strWorkingPC});
     tableFocus();
 }
 

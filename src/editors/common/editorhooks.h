@@ -57,7 +57,7 @@ struct CustomerPickerAnswer {
 };
 
 // What the preview and the cover page are given.
-struct PreviewRequest {
+struct EditorPreviewRequest {
     QChar how;               // the kind letter
     QString year;
     QString number;
@@ -98,8 +98,8 @@ struct EditorPickers {
                                              bool held)>
         conditions;
     // The document preview (CDlgPrintViewSNMD) and the cover page (CDlgPrintViewTITLE).
-    std::function<void(QWidget *parent, const PreviewRequest &)> preview;
-    std::function<void(QWidget *parent, const PreviewRequest &)> cover;
+    std::function<void(QWidget *parent, const EditorPreviewRequest &)> preview;
+    std::function<void(QWidget *parent, const EditorPreviewRequest &)> cover;
 };
 
 // Returns the hooks they replace.
