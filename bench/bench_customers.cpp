@@ -1,6 +1,7 @@
 // Loading the customer register with 10,000 customers (Tokuisaki.dst on the
 // local disk), against reading and decoding the file's bytes alone. Prints
 // medians.
+#include "benchtiming.h"
 #include "master/dlgtokuisakiregist.h"
 #include "store/clientfile.h"
 #include "store/workfolders.h"
@@ -22,19 +23,6 @@ namespace {
 
 constexpr int kCustomers = 10000;
 constexpr int kRuns = 11;
-
-double medianMs(const std::function<void()> &work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < kRuns; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        times.push_back(t.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 volatile qsizetype g_sink = 0;
 
@@ -75,7 +63,7 @@ int main(int argc, char *argv[])
         f.write(bytes);
     }
 
-    const double raw = medianMs([&] {
+    const double raw = medianMs(kRuns, [&] {
         QFile f(path);
         f.open(QIODevice::ReadOnly);
         g_sink = g_sink + sjis::decode(f.readAll()).size();
@@ -83,7 +71,7 @@ int main(int argc, char *argv[])
     CDlgTokuisakiRegist dlg;
     dlg.setAttribute(Qt::WA_DontShowOnScreen);
     dlg.show();   // builds the list as the user opens it
-    const double load = medianMs([&] { g_sink = g_sink + dlg.showAll(); });
+    const double load = medianMs(kRuns, [&] { g_sink = g_sink + dlg.showAll(); });
     std::printf("customer register, %d customers (%lld bytes)\n", kCustomers, qlonglong(bytes.size()));
     std::printf("  %-36s %8.2f ms\n", "read and decode Tokuisaki.dst", raw);
     std::printf("  %-36s %8.2f ms   ratio %.2f (goal: at most 3)\n", "showAll (lock, read, split, rows)", load,

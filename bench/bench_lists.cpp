@@ -3,6 +3,7 @@
 // read and decode of its index; a search over ten such years against the
 // raw read of the ten indexes; sorting 10,000 rows by a text and by an
 // amount column. Prints medians.
+#include "benchtiming.h"
 #include "controls/displaysettings.h"
 #include "lists/listkinds.h"
 #include "lists/listpage.h"
@@ -59,19 +60,6 @@ QByteArray makeIndex(int year)
     return out;
 }
 
-double medianMs(const std::function<void()> &work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < kRuns; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        times.push_back(t.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 // The plain work: read the file and split its lines into columns.
 int rawRead(const QString &path)
 {
@@ -107,22 +95,22 @@ int main(int argc, char *argv[])
         paths << path;
     }
 
-    const double raw = medianMs([&] { rawRead(paths.last()); });
+    const double raw = medianMs(kRuns, [&] { rawRead(paths.last()); });
     QWidget parent;
     CDlgMgSeikyuE page;
     page.Create(&parent);
-    const double load = medianMs([&] { page.loadIndexTable(QStringLiteral("2025")); });
+    const double load = medianMs(kRuns, [&] { page.loadIndexTable(QStringLiteral("2025")); });
     std::printf("load a year of %d invoices: %.1f ms (raw read and decode %.1f ms, %.2fx)\n", kLines, load, raw,
                 load / raw);
 
-    const double rawTen = medianMs([&] {
+    const double rawTen = medianMs(kRuns, [&] {
         for (const QString &p : paths)
             rawRead(p);
     });
     page.m_search.m_iSearchCol = -2;
     page.m_search.m_strFrom = QStringLiteral("2016/1");
     page.m_search.m_strTo = QStringLiteral("2025/12");
-    const double search = medianMs([&] { page.searchIndexTable(); });
+    const double search = medianMs(kRuns, [&] { page.searchIndexTable(); });
     std::printf("search 10 years of %d invoices (%lld rows): %.1f ms (raw read of the ten %.1f ms, %.2fx)\n", kLines,
                 static_cast<long long>(page.rows().size()), search, rawTen, search / rawTen);
 
@@ -130,9 +118,9 @@ int main(int argc, char *argv[])
     const ListKindSpec &spec = listSpec(u'S');
     QList<ListRow> rows = page.rows();
     bool down = false;
-    const double text = medianMs([&] { sortListRows(spec, rows, 3, down = !down); });
-    const double amount = medianMs([&] { sortListRows(spec, rows, 6, down = !down); });
-    const double pageSort = medianMs([&] { page.sortList(3); });
+    const double text = medianMs(kRuns, [&] { sortListRows(spec, rows, 3, down = !down); });
+    const double amount = medianMs(kRuns, [&] { sortListRows(spec, rows, 6, down = !down); });
+    const double pageSort = medianMs(kRuns, [&] { page.sortList(3); });
     std::printf("sort %d rows: by 得意先名 %.1f ms, by 請求金額 %.1f ms; the page's sortList %.1f ms\n", kLines, text,
                 amount, pageSort);
     return 0;

@@ -3,6 +3,7 @@
 //    writes one page with the same texts, lines and fonts;
 //  - a ten-page invoice, per page;
 //  - one preview page painted offscreen at zoom 1.0.
+#include "benchtiming.h"
 #include "render/pdfwriter.h"
 #include "render/printsnm.h"
 
@@ -28,20 +29,6 @@ namespace {
 PrintDocData invoice(int items)
 {
     return sample::document(u'S', PrintDirection::Yoko, sample::items(items, QStringLiteral("125,000"), true));
-}
-
-template <typename F>
-double medianMs(int runs, F f)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        times.push_back(t.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
 }
 
 // What a page of the document holds, taken from the painter's calls: its

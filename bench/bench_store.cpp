@@ -1,6 +1,7 @@
 // Speed of the shared store against a 10,000-line year index on local disk:
 // reading and splitting with CCsvFile, numbering, the number test and the safe
 // replace, each beside the plain file work it cannot avoid. Prints medians.
+#include "benchtiming.h"
 #include "store/commonmdb.h"
 #include "store/csvfile.h"
 #include "store/sharedfile.h"
@@ -52,19 +53,6 @@ QStringList makeRows()
     return rows;
 }
 
-double medianMs(const std::function<void()> &work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < kRuns; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        times.push_back(t.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 QByteArray readAll(const QString &path)
 {
     QFile f(path);
@@ -107,12 +95,12 @@ int main(int argc, char *argv[])
     }
     std::printf("year index: %d lines, %lld bytes (Shift-JIS, CR LF)\n", kLines, qint64(bytes.size()));
 
-    const double rawRead = medianMs([&] { sink(readAll(inx).size()); });
-    const double decodeRead = medianMs([&] { sink(sjis::decode(readAll(inx)).size()); });
+    const double rawRead = medianMs(kRuns, [&] { sink(readAll(inx).size()); });
+    const double decodeRead = medianMs(kRuns, [&] { sink(sjis::decode(readAll(inx)).size()); });
     std::printf("  %-44s %8.2f ms\n  %-44s %8.2f ms\n", "plain read (bytes)", rawRead,
                 "plain read + Shift-JIS decode", decodeRead);
 
-    const double csv = medianMs([&] {
+    const double csv = medianMs(kRuns, [&] {
         CCsvFile f(0);
         f.open(inx, TextFile::Read);
         QString line;
@@ -121,7 +109,7 @@ int main(int argc, char *argv[])
     });
     report("CCsvFile read and split (count 0)", csv, "read + decode", decodeRead);
 
-    const double csv3 = medianMs([&] {
+    const double csv3 = medianMs(kRuns, [&] {
         CCsvFile f(3);
         f.open(inx, TextFile::Read);
         QString line;
@@ -130,14 +118,14 @@ int main(int argc, char *argv[])
     });
     report("CCsvFile read and split (count 3)", csv3, "read + decode", decodeRead);
 
-    const double origin = medianMs([&] { sink(CCommonMdb::getOriginNumberM(inx, u'S')->size()); });
+    const double origin = medianMs(kRuns, [&] { sink(CCommonMdb::getOriginNumberM(inx, u'S')->size()); });
     report("getOriginNumberM", origin, "read + decode", decodeRead);
 
-    const double exist = medianMs([&] { sink(CCommonMdb::isNumberExist(inx, QStringLiteral("S26-999999"))); });
+    const double exist = medianMs(kRuns, [&] { sink(CCommonMdb::isNumberExist(inx, QStringLiteral("S26-999999"))); });
     report("isNumberExist (not there: whole file)", exist, "read + decode", decodeRead);
 
     const QString plain = dir.filePath(QStringLiteral("plain.inx"));
-    const double plainWrite = medianMs([&] {
+    const double plainWrite = medianMs(kRuns, [&] {
         // The same text, encoded and written to a new file with fsync.
         QString text;
         for (const QString &r : rows) {
@@ -154,14 +142,14 @@ int main(int argc, char *argv[])
         f.close();
     });
     const SharedFileTexts texts = yearIndexTexts(QStringLiteral("請求書"), QStringLiteral("bench"));
-    const double replace = medianMs([&] {
+    const double replace = medianMs(kRuns, [&] {
         SharedFile f(inx, texts);
         f.lock();
         f.replace(rows);
         f.unlock();
     });
     report("safe replace (lock, _tmp+fsync, _bak, rename)", replace, "encode + write new + fsync", plainWrite);
-    const double replaceRead = medianMs([&] {
+    const double replaceRead = medianMs(kRuns, [&] {
         replaceSharedFile(inx, texts, [](QStringList &) { return true; });
     });
     report("replaceSharedFile (also reads the old lines)", replaceRead, "encode + write new + fsync", plainWrite);
