@@ -87,12 +87,14 @@ void SamplePage::drawHead()
     thick();
     line(m_right - wd, m_top + u(272), m_right, m_top + u(272));
 
+    // The page number stands above the frame, where the printed estimate
+    // has it: below the top it would lie over the number line.
     font(PageFont::F12);
     const QString pageText = QStringLiteral("1/1");
     const int w1 = width(pageText);
-    text(m_right - w1, m_top + u(90), pageText);
+    text(m_right - w1, m_top - u(90), pageText);
     font(PageFont::F9);
-    text(m_right - u(180) - w1, m_top + u(40), QStringLiteral("Page"));
+    text(m_right - u(180) - w1, m_top - u(70), QStringLiteral("Page"));
 
     font(PageFont::F10_6);
     const QString number = QStringLiteral("御見積番号：****-0001");

@@ -115,6 +115,7 @@ private slots:
     void pdfFailuresWriteNothing();
     void missingImagesDrawNothingAndThePageGoesOn();
     void pdfShowsACarriedByteAsTheGetaMark();
+    void pdfHalfWidthSignsStayInTheirCells();
 
 private:
     static void checkRaster(const QImage &img, const Scene &s, const QString &device);
@@ -400,6 +401,56 @@ void TstDrawDevices::pdfShowsACarriedByteAsTheGetaMark()
     QCOMPARE(pdf.GetTextExtent(u"\uF793"_qs), pdf.GetTextExtent(u"〓"_qs));
     QVERIFY2(pdf.EndDoc() > 0, qPrintable(pdf.errorText()));
     QVERIFY(run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).contains(u"能登商〓 様"_qs));
+}
+
+void TstDrawDevices::pdfHalfWidthSignsStayInTheirCells()
+{
+    // Readers substitute the Japanese fonts: the blank, yen sign and bar of
+    // a half-width cell once showed as a box or a full-width yen over the
+    // next digit. Each in its own row at 40 pt, then a whole amount.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("signs.pdf"));
+    const QStringList cells = {u"ab cd"_qs, u"\\"_qs, u"|"_qs, u"\\11,000-"_qs};
+    for (const QString &face : {u"ＭＳ ゴシック"_qs, u"ＭＳ 明朝"_qs}) {
+        CPdfDC pdf(path);
+        QVERIFY(pdf.StartPage() > 0);
+        pdf.SelectPointFont(face, 400, 700);
+        for (int i = 0; i < cells.size(); ++i)
+            pdf.TextOut(40, 40 + 100 * i, cells.at(i));
+        QCOMPARE(pdf.textWidth(u"\\"_qs), 20.0);
+        QVERIFY2(pdf.EndDoc() > 0, qPrintable(pdf.errorText()));
+
+        const QString fonts = run(QStringLiteral("pdffonts"), {path});
+        QVERIFY2(fonts.contains(QRegularExpression(",Bold\\s.*CID.*90ms-RKSJ-H")), qPrintable(fonts));
+        // (poppler reads the half-width hyphen as U+2011.)
+        const QString text = run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).replace(QChar(0x2011), u'-');
+        QVERIFY2(text.contains(u"ab cd"_qs) && text.contains(u"¥11,000-"_qs) && text.contains(u"|"_qs),
+                 qPrintable(text));
+
+        QVERIFY(run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-png"),
+                                                 QStringLiteral("-singlefile"), path,
+                                                 dir.filePath(QStringLiteral("signs"))})
+                    .isEmpty());
+        QImage page(dir.filePath(QStringLiteral("signs.png")));
+        QVERIFY(!page.isNull());
+        page = page.convertToFormat(QImage::Format_RGB32);
+        page.save(QStringLiteral(SOLBECK_BINARY_DIR "/pdf_signs_%1.png").arg(face.endsWith(u"明朝") ? "mincho" : "gothic"));
+        const auto row = [](int i, int from, int to) { return QRect(2 * from, 2 * (40 + 100 * i) - 10, 2 * (to - from), 110); };
+        // The blank draws nothing between "ab" and "cd" (cells of 20 pt).
+        QVERIFY2(inkIn(page, row(0, 82, 98)).isEmpty(), qPrintable(face));
+        // Yen and bar: ink inside their own half-width cell (the serifs of
+        // Times' yen reach 0.06 em beyond it), none further.
+        for (int i : {1, 2}) {
+            QVERIFY2(!inkIn(page, row(i, 40, 60)).isEmpty(), qPrintable(face));
+            QVERIFY2(inkIn(page, row(i, 0, 37)).isEmpty() && inkIn(page, row(i, 63, 200)).isEmpty(),
+                     qPrintable(face + QString::number(i)));
+        }
+        // "¥11,000-": the yen as drawn alone, then the first "1" in its own cell.
+        const QRect alone = inkIn(page, row(1, 30, 60)), inAmount = inkIn(page, row(3, 30, 60));
+        QCOMPARE(inAmount.left(), alone.left());
+        QCOMPARE(inAmount.width(), alone.width());
+        QVERIFY2(!inkIn(page, row(3, 62, 78)).isEmpty(), qPrintable(face));
+    }
 }
 
 QTEST_MAIN(TstDrawDevices)

@@ -471,6 +471,15 @@ void TestPrintSNM::samplePage()
     QCOMPARE(findText(calls, QStringLiteral("代表"))->pos.y(), top + 458 + 3 * 86 + 10);
     QCOMPARE(findText(calls, QStringLiteral("担当"))->pos.y(), top + 458 + 7 * 86 + 10 + 16);
     QVERIFY(!findText(calls, QStringLiteral("第八行")));
+    // The page number above the frame, clear of the number line below it.
+    const Call *pageText = findText(calls, QStringLiteral("1/1")), *pageWord = findText(calls, QStringLiteral("Page"));
+    const Call *number = findText(calls, QStringLiteral("御見積番号：****-0001"));
+    QVERIFY(pageText && pageWord && number);
+    QCOMPARE(pageText->pos, QPoint(right - pageText->rect.width(), top - 90));
+    QCOMPARE(pageWord->pos, QPoint(right - 180 - pageText->rect.width(), top - 70));
+    for (const Call *c : {pageText, pageWord})
+        QVERIFY2(!QRect(c->pos, c->rect.size()).intersects(QRect(number->pos, number->rect.size())),
+                 qPrintable(c->text));
     QCOMPARE(textsOf(calls).count(QStringLiteral("検印")), 2);
     bool seal = false;
     for (const Call &c : calls)

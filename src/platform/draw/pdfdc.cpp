@@ -29,6 +29,38 @@ QString pdfText(const QString &shown)
     return text;
 }
 
+// A Japanese PDF font is not embedded: the reader draws it with a font of
+// its own, reaching the glyph through the character's Unicode value. The
+// half-width blank, yen sign and bar of "90ms-RKSJ-H" map to U+00A0, U+00A5
+// and U+FFE8 there, which the usual substitutes (IPAGothic through poppler,
+// Ghostscript) show as a box or as the full-width yen over the next digit.
+// These three go out in the standard Latin face, in the cell they have in
+// the Japanese font; everything else stays in the Japanese font.
+bool latinByte(char c)
+{
+    return c == ' ' || c == '\\' || c == '|';
+}
+
+struct TextPiece {
+    QByteArray bytes;
+    bool latin = false;
+};
+
+QList<TextPiece> textPieces(const QByteArray &sjisBytes)
+{
+    QList<TextPiece> pieces;
+    for (qsizetype i = 0; i < sjisBytes.size();) {
+        const auto b = static_cast<unsigned char>(sjisBytes.at(i));
+        const qsizetype n = ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) && i + 1 < sjisBytes.size() ? 2 : 1;
+        const bool latin = n == 1 && latinByte(sjisBytes.at(i));
+        if (latin || pieces.isEmpty() || pieces.last().latin)
+            pieces.append(TextPiece{QByteArray(), latin});
+        pieces.last().bytes.append(sjisBytes.mid(i, n));
+        i += n;
+    }
+    return pieces;
+}
+
 } // namespace
 
 struct CPdfDC::Impl {
@@ -118,6 +150,33 @@ struct CPdfDC::Impl {
             return nullptr;
         }
         fonts.insert(name, font);
+        return font;
+    }
+
+    // The standard Latin face of the same style, for the few half-width
+    // characters that readers substituting the Japanese fonts draw wrongly.
+    HPDF_Font latinFont(const DcFont &f)
+    {
+        const QByteArray cid = platform::pdfFontName(f.face, f.weight, f.italic);
+        const bool serif = cid.contains("Mincho") || cid.contains("Mincyo");
+        const bool bold = cid.contains(",Bold"), italic = cid.contains("Italic");
+        QByteArray name = serif ? "Times" : "Helvetica";
+        if (serif)
+            name += bold && italic ? "-BoldItalic" : bold ? "-Bold" : italic ? "-Italic" : "-Roman";
+        else if (bold || italic)
+            name += bold && italic ? "-BoldOblique" : bold ? "-Bold" : "-Oblique";
+        const QByteArray key = "latin:" + name;
+        const auto it = fonts.constFind(key);
+        if (it != fonts.constEnd())
+            return *it;
+        if (!ok())
+            return nullptr;
+        HPDF_Font font = HPDF_GetFont(pdf, name.constData(), "WinAnsiEncoding");
+        if (!font) {
+            fail(callFailed("HPDF_GetFont") + QStringLiteral(" (%1)").arg(QString::fromLatin1(name)));
+            return nullptr;
+        }
+        fonts.insert(key, font);
         return font;
     }
 
@@ -441,28 +500,59 @@ void CPdfDC::paintTextRun(const QPointF &topLeft, const QString &shown, int unde
     if (s.bkMode == OPAQUE)
         d->fillPolygon(cell.map(QPolygonF(QRectF(0, 0, width, fm.ascent + fm.descent))), s.bkColour);
 
-    const QPointF origin = cell.map(QPointF(0, fm.ascent));
-    if (turn == 0) {
-        d->enterText();
-        d->check("HPDF_Page_SetFontAndSize", HPDF_Page_SetFontAndSize(d->page, font, HPDF_REAL(em)));
-        d->setFill(s.textColour);
-        d->check("HPDF_Page_TextOut",
-                 HPDF_Page_TextOut(d->page, HPDF_REAL(origin.x()), HPDF_REAL(h - origin.y()), bytes.constData()));
-    } else {
+    // Each piece at its place along the run, measured in the Japanese font.
+    qreal advance = 0;
+    bool turnedText = false;
+    for (const TextPiece &piece : textPieces(bytes)) {
+        const auto *raw = reinterpret_cast<const HPDF_BYTE *>(piece.bytes.constData());
+        const qreal cidWidth = HPDF_Font_TextWidth(font, raw, HPDF_UINT(piece.bytes.size())).width * em / 1000.0;
+        HPDF_Font pieceFont = font;
+        QByteArray shown = piece.bytes;
+        qreal size = em, dx = 0;
+        if (piece.latin) {
+            pieceFont = d->latinFont(s.font);
+            if (!pieceFont)
+                return;
+            // The yen sign's code in the Latin encoding (0x5C is the
+            // backslash there).
+            if (shown == "\\")
+                shown = "\xA5";
+            // Centred in the Japanese cell, made smaller when wider than it.
+            const qreal latinWidth =
+                HPDF_Font_TextWidth(pieceFont, reinterpret_cast<const HPDF_BYTE *>(shown.constData()), 1).width * em
+                / 1000.0;
+            if (latinWidth > cidWidth && latinWidth > 0)
+                size = em * cidWidth / latinWidth;
+            dx = (cidWidth - latinWidth * size / em) / 2;
+        }
+        const QPointF origin = cell.map(QPointF(advance + dx, fm.ascent));
+        advance += cidWidth;
+        if (turn == 0) {
+            d->enterText();
+            d->check("HPDF_Page_SetFontAndSize", HPDF_Page_SetFontAndSize(d->page, pieceFont, HPDF_REAL(size)));
+            d->setFill(s.textColour);
+            d->check("HPDF_Page_TextOut", HPDF_Page_TextOut(d->page, HPDF_REAL(origin.x()), HPDF_REAL(h - origin.y()),
+                                                            shown.constData()));
+            continue;
+        }
         // A turned run has its own text object, so that the next run starts
         // from an upright text matrix.
-        d->leaveText();
-        d->enterText();
-        d->check("HPDF_Page_SetFontAndSize", HPDF_Page_SetFontAndSize(d->page, font, HPDF_REAL(em)));
+        if (!turnedText) {
+            d->leaveText();
+            d->enterText();
+            turnedText = true;
+        }
+        d->check("HPDF_Page_SetFontAndSize", HPDF_Page_SetFontAndSize(d->page, pieceFont, HPDF_REAL(size)));
         d->setFill(s.textColour);
         const qreal a = turn * 3.14159265358979323846 / 180.0;
         d->check("HPDF_Page_SetTextMatrix",
                  HPDF_Page_SetTextMatrix(d->page, HPDF_REAL(std::cos(a)), HPDF_REAL(std::sin(a)),
                                          HPDF_REAL(-std::sin(a)), HPDF_REAL(std::cos(a)), HPDF_REAL(origin.x()),
                                          HPDF_REAL(h - origin.y())));
-        d->check("HPDF_Page_ShowText", HPDF_Page_ShowText(d->page, bytes.constData()));
-        d->leaveText();
+        d->check("HPDF_Page_ShowText", HPDF_Page_ShowText(d->page, shown.constData()));
     }
+    if (turnedText)
+        d->leaveText();
 
     // Underline: the whole run for an underlined font, else the prefixed
     // character.

@@ -1,0 +1,71 @@
+// Printing from the document preview through a real CUPS queue: a private
+// cupsd with the cups-pdf printer, the job picked up as the PDF cups-pdf
+// writes and read back by poppler. Skips, saying why, where CUPS cannot run.
+#include "print/previewoutput.h"
+
+#include "helper_cups.h"
+#include "helper_preview.h"
+
+#include <QPrinter>
+
+class TestCupsPrint : public QObject
+{
+    Q_OBJECT
+private slots:
+    void printsThroughTheQueue();
+};
+
+void TestCupsPrint::printsThroughTheQueue()
+{
+    CupsPdfQueue queue;
+    if (!queue.isUp())
+        QSKIP(qPrintable(queue.reason()));
+
+    PreviewStore store;
+    ScriptedMessageBoxes boxes;
+    platform::ScriptedDialogs dialogs;
+    const QString no = store.store(u'S', PrintDirection::Yoko, sample::items(12, QStringLiteral("12,500"), true));
+    // The user picks the queue in the print dialog, portrait and Letter.
+    dialogs.printAnswers << [](QPrinter &p) {
+        p.setPrinterName(QLatin1String(CupsPdfQueue::kQueue));
+        p.setPageOrientation(QPageLayout::Portrait);
+        p.setPageSize(QPageSize(QPageSize::Letter));
+        return p.isValid() && p.outputFormat() == QPrinter::NativeFormat;
+    };
+    runPreview(dialogs, PreviewStore::request(u'S', no),
+               [&](CDlgPrintViewSNMD &d) { QVERIFY(d.bar()->pressButton(IDC_PREVIEW_PRINT)); });
+    QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.texts().join(u'\n')));
+    QCOMPARE(dialogs.printRequests.size(), 1);
+
+    const QString path = queue.outputFile();
+    QVERIFY2(!path.isEmpty(), "cups-pdf wrote no file");
+    // Two A4 landscape pages (Ghostscript may turn a landscape page upright
+    // and mark it rotated: either way the sheet is A4 across).
+    const QString info = sample::run(QStringLiteral("pdfinfo"), {path});
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))), qPrintable(info));
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+(842 x 595|595 x 842)"))), qPrintable(info));
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page rot:\\s+(0|90|270)\\n"))), qPrintable(info));
+    const bool across = info.contains(QStringLiteral("842 x 595")) != info.contains(QRegularExpression("rot:\\s+(90|270)"));
+    QVERIFY2(across, qPrintable(info));
+
+    // The form is on the paper: the page rendered has the ink of its frames
+    // and texts.
+    QTemporaryDir out;
+    const QString png = out.filePath(QStringLiteral("p"));
+    sample::run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-f"),
+                                             QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                             QStringLiteral("-png"), path, png});
+    const QImage image(png + QStringLiteral("-1.png"));
+    QVERIFY(!image.isNull());
+    int inked = 0;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            inked += qGray(image.pixel(x, y)) < 200;
+    QVERIFY2(inked > 500, qPrintable(QString::number(inked)));
+    const QString text = sample::pdfText(path, 1);
+    if (!text.trimmed().isEmpty())   // Ghostscript keeps the text where it can
+        QVERIFY2(text.contains(QStringLiteral("1/2")), qPrintable(text));
+}
+
+QTEST_MAIN(TestCupsPrint)
+#include "tst_cupsprint.moc"
