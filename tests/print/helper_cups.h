@@ -73,6 +73,14 @@ public:
         return QString();
     }
 
+    // The queue refuses new jobs from now on (cupsreject).
+    bool rejectJobs()
+    {
+        QProcess p;
+        p.start(QStringLiteral("/usr/sbin/cupsreject"), {QLatin1String(kQueue)});
+        return p.waitForFinished(10000) && p.exitCode() == 0;
+    }
+
 private:
     QString start()
     {

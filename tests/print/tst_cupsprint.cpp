@@ -1,6 +1,8 @@
 // Printing from the document preview through a real CUPS queue: a private
 // cupsd with the cups-pdf printer, the job picked up as the PDF cups-pdf
-// writes and read back by poppler. Skips, saying why, where CUPS cannot run.
+// writes and read back by poppler (Ghostscript writes the texts as drawn
+// glyphs, so the pages and their ink are read, not the texts). Skips,
+// saying why, where CUPS cannot run.
 #include "print/previewoutput.h"
 
 #include "helper_cups.h"
@@ -39,14 +41,15 @@ void TestCupsPrint::printsThroughTheQueue()
 
     const QString path = queue.outputFile();
     QVERIFY2(!path.isEmpty(), "cups-pdf wrote no file");
-    // Two A4 landscape pages (Ghostscript may turn a landscape page upright
-    // and mark it rotated: either way the sheet is A4 across).
+    // Kept beside the build for a look.
+    const QString kept = QStringLiteral(SOLBECK_BINARY_DIR "/print_cups.pdf");
+    QFile::remove(kept);
+    QFile::copy(path, kept);
+    // Two A4 sheets: the print system turns the landscape form onto the
+    // sheet as the printer takes it.
     const QString info = sample::run(QStringLiteral("pdfinfo"), {path});
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))), qPrintable(info));
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+(842 x 595|595 x 842)"))), qPrintable(info));
-    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page rot:\\s+(0|90|270)\\n"))), qPrintable(info));
-    const bool across = info.contains(QStringLiteral("842 x 595")) != info.contains(QRegularExpression("rot:\\s+(90|270)"));
-    QVERIFY2(across, qPrintable(info));
 
     // The form is on the paper: the page rendered has the ink of its frames
     // and texts.
@@ -62,9 +65,19 @@ void TestCupsPrint::printsThroughTheQueue()
         for (int x = 0; x < image.width(); x += 2)
             inked += qGray(image.pixel(x, y)) < 200;
     QVERIFY2(inked > 500, qPrintable(QString::number(inked)));
-    const QString text = sample::pdfText(path, 1);
-    if (!text.trimmed().isEmpty())   // Ghostscript keeps the text where it can
-        QVERIFY2(text.contains(QStringLiteral("1/2")), qPrintable(text));
+
+    // A queue that refuses the job: reported, in a box and in the error log.
+    QVERIFY(queue.rejectJobs());
+    dialogs.printAnswers << [](QPrinter &p) {
+        p.setPrinterName(QLatin1String(CupsPdfQueue::kQueue));
+        return true;
+    };
+    boxes.answer(IDOK);
+    runPreview(dialogs, PreviewStore::request(u'S', no),
+               [&](CDlgPrintViewSNMD &d) { QVERIFY(d.bar()->pressButton(IDC_PREVIEW_PRINT)); });
+    QCOMPARE(boxes.boxes.size(), 1);
+    QVERIFY2(boxes.boxes[0].text.startsWith(QStringLiteral("印刷出来ませんでした。")), qPrintable(boxes.texts().join(u'\n')));
+    QCOMPARE(boxes.boxes[0].caption, QStringLiteral("印刷エラー"));
 }
 
 QTEST_MAIN(TestCupsPrint)
