@@ -7,7 +7,9 @@
 #include "resources/ids/printviewbar.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -275,6 +277,11 @@ bool CPreviewFrame::OnInitDialog()
         zoom->SetBitmap(257, 16, 16, QColor(255, 0, 255), true);
     m_bar->onCommand(IDC_PREVIEW_ZOOM, [this] { OnZoom(); });
 
+    // The desktop's size first, for a desktop without a window manager
+    // that would maximise it.
+    const QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        setGeometry(screen->availableGeometry());
     layoutChildren(width(), height());
     setWindowState(windowState() | Qt::WindowMaximized);
     return true;
