@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <hpdf.h>
@@ -54,7 +55,7 @@ PageContent pageContent(const PrintDocData &data)
 }
 
 // The bare program: libharu straight, one page, three fonts, the texts and lines.
-void bareLibharu(const PageContent &content, const QByteArray &path)
+void bareLibharu(const PageContent &content, const QByteArray &path, bool safe = false)
 {
     HPDF_Doc pdf = HPDF_New(nullptr, nullptr);
     HPDF_UseJPFonts(pdf);
@@ -81,7 +82,19 @@ void bareLibharu(const PageContent &content, const QByteArray &path)
         HPDF_Page_LineTo(page, 750, 40 + k * 3);
         HPDF_Page_Stroke(page);
     }
-    HPDF_SaveToFile(pdf, path.constData());
+    if (safe) {
+        // As the writer saves: to memory, then a temporary file flushed to
+        // disk and renamed over the target.
+        HPDF_SaveToStream(pdf);
+        QByteArray bytes(qsizetype(HPDF_GetStreamSize(pdf)), '\0');
+        HPDF_UINT32 size = HPDF_UINT32(bytes.size());
+        HPDF_ReadFromStream(pdf, reinterpret_cast<HPDF_BYTE *>(bytes.data()), &size);
+        QSaveFile file(QFile::decodeName(path));
+        if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
+            file.commit();
+    } else {
+        HPDF_SaveToFile(pdf, path.constData());
+    }
     HPDF_Free(pdf);
 }
 
@@ -107,6 +120,10 @@ int main(int argc, char **argv)
     const double bare = medianMs(runs, [&] { bareLibharu(content, barePath); });
     std::printf("one-page invoice PDF: writer %.2f ms, bare libharu %.2f ms (%d texts, %d lines): %.2fx\n", writer,
                 bare, int(content.texts.size()), content.lines, writer / bare);
+    // The writer's safe save (flush to disk and rename) is most of the gap.
+    const double bareSafe = medianMs(runs, [&] { bareLibharu(content, barePath, true); });
+    std::printf("  bare libharu saved as the writer saves (flushed, renamed): %.2f ms: writer %.2fx\n", bareSafe,
+                writer / bareSafe);
 
     const PrintDocData ten = invoice(8 + 15 * 9);
     const double tenPages = medianMs(11, [&] { CPdfWriter::writeSNM(ten, dir.filePath(QStringLiteral("ten.pdf")), &error); });
