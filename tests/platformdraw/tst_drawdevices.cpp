@@ -85,6 +85,17 @@ QString run(const QString &program, const QStringList &args)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// The PDF's page rendered by poppler at the image device's resolution, as
+// RGB32; null when poppler cannot render it.
+QImage rendered(const QString &pdf, const QString &stem)
+{
+    if (!run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-png"),
+                                          QStringLiteral("-singlefile"), pdf, stem})
+             .isEmpty())
+        return QImage();
+    return QImage(stem + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
 bool near(QRgb pixel, const QColor &want, int tolerance = 70)
 {
     return std::abs(qRed(pixel) - want.red()) <= tolerance && std::abs(qGreen(pixel) - want.green()) <= tolerance
@@ -242,14 +253,9 @@ void TstDrawDevices::sameCallsOnThreeDevices()
     QVERIFY(extracted.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly));
     QCOMPARE(extracted.readAll(), original.readAll());
 
-    QVERIFY(run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-png"),
-                                             QStringLiteral("-singlefile"), path,
-                                             dir.filePath(QStringLiteral("page"))})
-                .isEmpty());
-    QImage page(dir.filePath(QStringLiteral("page.png")));
+    const QImage page = rendered(path, dir.filePath(QStringLiteral("page")));
     QVERIFY(!page.isNull());
     QCOMPARE(page.size(), img.size());
-    page = page.convertToFormat(QImage::Format_RGB32);
     // The PDF device measured in points: its cell, in the raster's pixels.
     p.titleCell = QRectF(p.titleCell.topLeft() * 2, p.titleCell.size() * 2);
     p.totalBaseline *= 2;
@@ -427,13 +433,8 @@ void TstDrawDevices::pdfHalfWidthSignsStayInTheirCells()
         QVERIFY2(text.contains(u"ab cd"_qs) && text.contains(u"¥11,000-"_qs) && text.contains(u"|"_qs),
                  qPrintable(text));
 
-        QVERIFY(run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-png"),
-                                                 QStringLiteral("-singlefile"), path,
-                                                 dir.filePath(QStringLiteral("signs"))})
-                    .isEmpty());
-        QImage page(dir.filePath(QStringLiteral("signs.png")));
+        const QImage page = rendered(path, dir.filePath(QStringLiteral("signs")));
         QVERIFY(!page.isNull());
-        page = page.convertToFormat(QImage::Format_RGB32);
         page.save(QStringLiteral(SOLBECK_BINARY_DIR "/pdf_signs_%1.png").arg(face.endsWith(u"明朝") ? "mincho" : "gothic"));
         const auto row = [](int i, int from, int to) { return QRect(2 * from, 2 * (40 + 100 * i) - 10, 2 * (to - from), 110); };
         // The blank draws nothing between "ab" and "cd" (cells of 20 pt).

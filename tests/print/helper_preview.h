@@ -16,6 +16,8 @@
 #include "store/workfolders.h"
 
 #include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
 
 #include <optional>
 
@@ -77,6 +79,25 @@ public:
 private:
     std::optional<platform::PauseSeam::Installer> m_noWait;
 };
+
+// The dark pixels of a PDF's first page rendered at 50 dpi (every other
+// pixel counted); -1 when poppler cannot render it.
+inline int inkOfFirstPage(const QString &pdf)
+{
+    QTemporaryDir out;
+    const QString png = out.filePath(QStringLiteral("p"));
+    sample::run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-f"),
+                                             QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                             QStringLiteral("-png"), pdf, png});
+    const QImage image(png + QStringLiteral("-1.png"));
+    if (image.isNull())
+        return -1;
+    int inked = 0;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            inked += qGray(image.pixel(x, y)) < 200;
+    return inked;
+}
 
 // Runs the preview of a request; `script` works it, then closes it with 閉じる
 // unless it has closed it. The result of the run.

@@ -53,17 +53,7 @@ void TestCupsPrint::printsThroughTheQueue()
 
     // The form is on the paper: the page rendered has the ink of its frames
     // and texts.
-    QTemporaryDir out;
-    const QString png = out.filePath(QStringLiteral("p"));
-    sample::run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-f"),
-                                             QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
-                                             QStringLiteral("-png"), path, png});
-    const QImage image(png + QStringLiteral("-1.png"));
-    QVERIFY(!image.isNull());
-    int inked = 0;
-    for (int y = 0; y < image.height(); y += 2)
-        for (int x = 0; x < image.width(); x += 2)
-            inked += qGray(image.pixel(x, y)) < 200;
+    const int inked = inkOfFirstPage(path);
     QVERIFY2(inked > 500, qPrintable(QString::number(inked)));
 
     // A queue that refuses the job: reported, in a box and in the error log.

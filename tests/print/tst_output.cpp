@@ -88,16 +88,7 @@ void TestOutput::printsEveryPageOnA4InTheLayoutsOrientation()
              qPrintable(page3));
 
     // Drawn at 600 dpi: an A4 page rendered at 600 dpi holds the whole form.
-    const QString png = out.filePath(QStringLiteral("p"));
-    sample::run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-f"),
-                                             QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
-                                             QStringLiteral("-png"), path, png});
-    const QImage image(png + QStringLiteral("-1.png"));
-    QVERIFY(!image.isNull());
-    int inked = 0;
-    for (int y = 0; y < image.height(); y += 2)
-        for (int x = 0; x < image.width(); x += 2)
-            inked += qGray(image.pixel(x, y)) < 200;
+    const int inked = inkOfFirstPage(path);
     QVERIFY2(inked > 500, qPrintable(QString::number(inked)));
 }
 
