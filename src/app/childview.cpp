@@ -70,6 +70,12 @@ CEditorPage *CChildView::editorPage(int p) const
     return kind && kind->editorPage == p ? static_cast<CEditorPage *>(m_pages[p]) : nullptr;
 }
 
+CEditorPage *CChildView::editorOf(QChar letter) const
+{
+    const DocKind *kind = findDocKind(letter);
+    return kind ? editorPage(kind->editorPage) : nullptr;
+}
+
 int CChildView::startPage(const QString &line)
 {
     const DocKind *kind = docKindOfStartPage(line);

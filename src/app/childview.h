@@ -34,6 +34,7 @@ public:
     // An editor's list button: the kind's list page shows this year when it
     // is shown next (the menu's list commands show the current year).
     void setListYear(const DocKind &kind, const QString &year) override;
+    CEditorPage *editorOf(QChar letter) const override;
     // The year the kind's list page is to show; "" for the current one.
     // Reading it hands it over: the next showing is the current year again.
     QString takeListYear(const DocKind &kind);

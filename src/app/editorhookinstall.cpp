@@ -2,6 +2,7 @@
 
 #include "editors/common/dlginformation.h"
 #include "editors/common/dlgmitumorisub.h"
+#include "master/dlgcalllist.h"
 #include "master/dlgcontact.h"
 #include "master/dlgselectclient.h"
 #include "master/dlgselectdate.h"
@@ -76,6 +77,13 @@ EditorPickers appEditorPickers()
                                    r.honorific);
     };
     p.conditions = runConditionsDialog;
+    p.recall = [](QWidget *parent, QChar letter) -> std::optional<RecalledDocument> {
+        CDlgCallList list(parent);
+        list.m_nSource = CDlgCallList::sourceOf(letter);
+        if (list.m_nSource < 0 || list.DoModal() != IDOK)
+            return std::nullopt;
+        return RecalledDocument{letter, list.chosenRow(), list.itemFilePath()};
+    };
     p.preview = [](QWidget *parent, const EditorPreviewRequest &r) {
         PreviewRequest request;
         request.m_cHow = r.how;

@@ -373,17 +373,25 @@ bool isStorableDocumentNumber(const QString &number)
     return isValidDocumentId(number) && number != kNoNumber;
 }
 
-QString docIndexFile(const DocKind &kind, const QString &year)
+namespace {
+
+QString indexFileIn(const QString &kindFolder, const DocKind &kind, const QString &year)
 {
     if (!isValidYearText(year)) {
         docIndexPath(kind, year);  // its message
         return QString();
     }
-    const QString kindFolder = docKindFolder(kind);
     if (kindFolder.isEmpty())
         return QString();
     const QString folder = kind.hasYearFolders() ? joinPath(kindFolder, year) : kindFolder;
     return joinPath(folder, kind.indexFileName(year));
+}
+
+} // namespace
+
+QString docIndexFile(const DocKind &kind, const QString &year)
+{
+    return indexFileIn(docKindFolder(kind), kind, year);
 }
 
 std::optional<QString> proposeDocumentNumber(const DocKind &kind, const QString &year)
@@ -563,8 +571,14 @@ IndexRead readYearIndex(const DocKind &kind, const QString &year, QList<IndexRow
 
 IndexRead readYearIndex(const DocKind &kind, const QString &year, QList<IndexRow> &rows, const SharedFileTexts &texts)
 {
+    return readYearIndexIn(docKindFolder(kind), kind, year, rows, texts);
+}
+
+IndexRead readYearIndexIn(const QString &kindFolder, const DocKind &kind, const QString &year,
+                          QList<IndexRow> &rows, const SharedFileTexts &texts)
+{
     rows.clear();
-    const QString path = docIndexFile(kind, year);
+    const QString path = indexFileIn(kindFolder, kind, year);
     if (path.isEmpty())
         return IndexRead::Failed;
     if (indexAbsent(path))

@@ -142,6 +142,10 @@ IndexRead readYearIndex(const DocKind &kind, const QString &year, QList<IndexRow
 // note in the error log).
 IndexRead readYearIndex(const DocKind &kind, const QString &year, QList<IndexRow> &rows,
                         const SharedFileTexts &texts);
+// The same from a kind folder of the caller's (the personal folder's copy
+// of the kind's documents).
+IndexRead readYearIndexIn(const QString &kindFolder, const DocKind &kind, const QString &year,
+                          QList<IndexRow> &rows, const SharedFileTexts &texts);
 
 // The row of a number in a year's index (under its lock); none when it is
 // not there or cannot be read (reported as above).

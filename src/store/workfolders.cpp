@@ -226,6 +226,11 @@ INF_FILE(getBackUpPathDst, "BackUpPath.dst")
 
 QString docKindFolder(const DocKind &kind) { return g_paths.kindFolders[docKindIndex(kind)]; }
 
+QString personalKindFolder(const DocKind &kind)
+{
+    return joinPath(joinPath(getPersonalFolder(), kDataFolderName), kind.folder);
+}
+
 // A share can answer a look or a mkdir with a passing I/O error while
 // other computers replace files beside it. A year folder gets the short
 // settle waits of the shared files; a share that still answers only with

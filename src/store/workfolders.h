@@ -72,6 +72,9 @@ bool isValidDocumentId(const QString &id);
 
 // The folder of a document kind in the data store.
 QString docKindFolder(const DocKind &kind);
+// The folder of a document kind in this computer's personal folder
+// (personal folder/VeldornData/<kind folder>), whatever the data root.
+QString personalKindFolder(const DocKind &kind);
 // The year index of a kind. A kind with year folders makes the year folder
 // on demand; the receipt index lies directly in its folder and nothing is
 // made. "" when the year is not four digits or the folder cannot be made

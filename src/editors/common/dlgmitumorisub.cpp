@@ -10,6 +10,7 @@
 #include "resources/ids/dlgmitumorisub.h"
 
 #include <QApplication>
+#include <QLineEdit>
 
 namespace {
 
@@ -75,6 +76,11 @@ bool CDlgMitumoriSub::OnInitDialog()
 
     const bool editable = !m_bSubmitted && !m_bWorking;
     enableItem(IDC_COND_SAVE, editable);
+    // A submitted or held document's conditions are shown, never taken:
+    // nothing can be typed that would have to be refused later.
+    for (const ConditionControls &c : kControls)
+        if (auto *edit = itemAs<QLineEdit>(c.edit))
+            edit->setReadOnly(!editable);
     // The phrase pickers A-D open once the shared phrase lists have their
     // picker; until then their buttons stay off.
     for (const ConditionControls &c : kControls)
@@ -121,8 +127,9 @@ void CDlgMitumoriSub::OnEnKillfocusCondition(int /*index*/)
 
 bool CDlgMitumoriSub::isChanged()
 {
-    // Nothing typed here may reach a document another computer holds.
-    if (m_bWorking)
+    // Nothing typed here may reach a submitted document or one another
+    // computer holds.
+    if (m_bWorking || m_bSubmitted)
         return false;
     m_bChanged = true;
     exchangeConditions();

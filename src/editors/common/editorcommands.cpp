@@ -12,12 +12,6 @@
 
 #include <QComboBox>
 
-namespace {
-
-const QString kBusyText = QStringLiteral("[ 同期 ] ボタンで、作業状況を確認出来ます。");
-
-} // namespace
-
 CEditorHost *CEditorPage::host() const
 {
     return dynamic_cast<CEditorHost *>(parentWidget());
@@ -71,8 +65,13 @@ void CEditorPage::OnBnClickedButtonList()
 void CEditorPage::OnBnClickedButtonManage()
 {
     const auto &dialog = editorPickers().management;
-    if (m_bWorking || !dialog)
+    if (!dialog)
         return;
+    if (m_bWorking) {
+        // Nothing opens on a document another computer holds: say why.
+        showHeldBox();
+        return;
+    }
     if (saveFirst(false)) {
         updateData(true);
         ManageRequest r;
@@ -89,6 +88,7 @@ void CEditorPage::OnBnClickedButtonManage()
             while (m_arManage.size() < kManageCount)
                 m_arManage.append(QString());
             showManageLabels(true);
+            enableConversions();
             updateData(false);
             setEditState(false);
         }
@@ -123,6 +123,12 @@ void CEditorPage::OnBnClickedButtonConditions()
                      MB_OK | MB_ICONINFORMATION);
         return;
     }
+    // The conditions are saved with the page: its other changes are asked
+    // about first, not saved unasked.
+    if (!saveFirst(false)) {
+        tableFocus();
+        return;
+    }
     if (const std::optional<QStringList> changed = dialog(this, m_arConditions, isSubmitted(), m_bWorking != 0)) {
         m_arConditions = *changed;
         // The save says what went wrong; what was not stored is still a
@@ -141,6 +147,10 @@ void CEditorPage::OnBnClickedButtonRemarks()
     if (!m_bStored) {
         MessageBoxEx(QStringLiteral("書類を保存してから、備考の編集が出来ます。　"), QStringLiteral("備考欄の編集"),
                      MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    if (!saveFirst(false)) {
+        tableFocus();
         return;
     }
     const QString before = m_strRemarks;
@@ -173,7 +183,7 @@ void CEditorPage::OnBnClickedButtonSync()
 void CEditorPage::OnStnClickedJob()
 {
     if (m_bWorking)
-        showBlockBusyBox(this, QStringLiteral("作業中"), kBusyText, m_strWorkingPC);
+        showHeldBox();
     tableFocus();
 }
 

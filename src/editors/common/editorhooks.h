@@ -8,6 +8,7 @@
 // its keys inert.
 
 #include "store/dockind.h"
+#include "store/indexrow.h"
 
 #include "platform/core/messagebox.h"
 
@@ -18,6 +19,7 @@
 #include <functional>
 #include <optional>
 
+class CEditorPage;
 class QWidget;
 
 // The page view that holds the editor pages (CChildView).
@@ -25,6 +27,8 @@ class CEditorHost
 {
 public:
     virtual ~CEditorHost() = default;
+    // The editor page of a kind letter: the target of a conversion.
+    virtual CEditorPage *editorOf(QChar letter) const = 0;
     // Shows page 0-11; isNew: an editor page for a new document.
     virtual void showPage(int page, bool isNew) = 0;
     // The year that the kind's list page shows when it is shown next.
@@ -77,6 +81,13 @@ struct ManageRequest {
     QString honorific;
 };
 
+// A stored document picked in the recall list for the page's copy command.
+struct RecalledDocument {
+    QChar letter;            // its kind
+    IndexRow row;            // its index row as listed
+    QString itemFile;        // its item file
+};
+
 struct EditorPickers {
     // The subject phrases of the kind letter (CDlgSelectKenm).
     std::function<FieldPickerAnswer(const FieldPickerRequest &, QChar letter)> subject;
@@ -97,6 +108,9 @@ struct EditorPickers {
     std::function<std::optional<QStringList>(QWidget *parent, const QStringList &conditions, bool submitted,
                                              bool held)>
         conditions;
+    // The recall list (CDlgCallList) of the kind letter's stored documents;
+    // the document taken, none when it was closed.
+    std::function<std::optional<RecalledDocument>(QWidget *parent, QChar letter)> recall;
     // The document preview (CDlgPrintViewSNMD) and the cover page (CDlgPrintViewTITLE).
     std::function<void(QWidget *parent, const EditorPreviewRequest &)> preview;
     std::function<void(QWidget *parent, const EditorPreviewRequest &)> cover;

@@ -120,6 +120,13 @@ void CEditorPage::setUpFields()
     onCommand(IDC_REMARKS, [this] { OnBnClickedButtonRemarks(); });
     onCommand(IDC_CUSTOMER_PICKER, [this] { OnBnClickedButtonClient(); });
     onCommand(IDC_FOLD, [this] { OnBnClickedButtonFold(); });
+    onCommand(IDC_COPY, [this] { OnBnClickedButtonCopy(); });
+    for (int id : m_kind.conversionButtons) {
+        if (id == IDC_MAKE_INVOICE)
+            onCommand(id, [this] { OnBnClickedButtonConvert(u'S'); });
+        else if (id == IDC_MAKE_DELIVERY)
+            onCommand(id, [this] { OnBnClickedButtonConvert(u'N'); });
+    }
     onCommand(m_kind.subjectPicker, [this] { OnBnClickedButtonSubject(); });
     if (m_kind.hasConditions)
         onCommand(IDC_CONDITIONS, [this] { OnBnClickedButtonConditions(); });
@@ -218,8 +225,14 @@ bool CEditorPage::isCommandAvailable(int id) const
         return bool(p.subject);
     if (m_kind.hasConditions && id == IDC_CONDITIONS)
         return bool(p.conditions);
-    // The copy from a stored document and the conversions come with their
-    // own commands.
+    if (id == IDC_COPY)
+        return bool(p.recall);
+    // A conversion needs its target page; the receipt page that the
+    // invoice's 領収書作成 fills is not built yet.
+    if (m_kind.conversionButtons.contains(id) && (id == IDC_MAKE_INVOICE || id == IDC_MAKE_DELIVERY)) {
+        CEditorHost *view = host();
+        return view && view->editorOf(id == IDC_MAKE_INVOICE ? u'S' : u'N');
+    }
     return false;
 }
 

@@ -21,6 +21,7 @@
 #include "editors/common/editorhooks.h"
 #include "editors/common/editorkind.h"
 #include "editors/common/fieldedits.h"
+#include "model/docconversion.h"
 #include "store/document.h"
 
 #include "platform/win/dialogbase.h"
@@ -130,6 +131,15 @@ public:
     // changed page. False: the command ends.
     bool saveFirst(bool clearRedo);
 
+    // --- Conversions ----------------------------------------------------------------
+    // What a conversion into this page needs to know of it.
+    ConversionTarget conversionTarget() const;
+    // The target side of a conversion (createSeikyuFrom, createNohinFrom):
+    // resets the page for a new document and fills it from the stored
+    // source; false (a busy or unreadable source, no pair free for the
+    // rounding row) leaves the page reset. The caller has asked to save.
+    bool convertFrom(const DocKind &source, const QString &year, const QString &number);
+
     // --- Layout ---------------------------------------------------------------------
     // The input block hidden so that the item table has the page.
     bool isFolded() const { return m_bFolded; }
@@ -169,6 +179,10 @@ public:
     void OnBnClickedButtonClient();
     void OnBnClickedButtonDueDate();
     void OnBnClickedButtonFold();
+    // 1207 請求書作成 (target S), 1208 納品書作成 (target N).
+    void OnBnClickedButtonConvert(QChar target);
+    // 1048 コピー: a stored document from the recall list.
+    void OnBnClickedButtonCopy();
 
 protected:
     bool OnInitDialog() override;
@@ -234,6 +248,10 @@ private:
     void applyLock();
     // "No" to the save question: the page shows the document as stored.
     void revertToStored();
+    // A converted or copied document on the page, unsaved.
+    void showFilled(const Document &d);
+    // The 作業中 box naming the computer that holds the document.
+    void showHeldBox();
 
     const EditorKind &m_kind;
     Snapshot m_snap;

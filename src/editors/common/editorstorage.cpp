@@ -19,10 +19,6 @@
 
 namespace {
 
-// The estimate keeps its four conditions apart from ManageInfo: 納期日,
-// 納入場所, 支払方法, 有効期限.
-const int kConditionSlots[4] = {0, 2, 3, 4};
-
 // The kind's personal default remarks: the file's four lines as one block;
 // empty when the kind has none or the file is not there.
 QString readContFile(const DocKind &kind)
@@ -335,6 +331,8 @@ bool CEditorPage::saveDocument()
     enableItem(IDC_COPY, false);
     for (int id : m_kind.copyRadios)
         enableItem(id, false);
+    // A stored document can be converted, as when it is opened again.
+    enableConversions();
     return true;
 }
 

@@ -1,0 +1,156 @@
+// The conversions between the editor pages (an estimate into an invoice
+// or a delivery slip, a delivery slip into an invoice) and the copy of a
+// stored document picked in the recall list. Nothing here writes a file:
+// the target page shows a new, unsaved document.
+
+#include "editors/common/editorpage.h"
+
+#include "controls/blockbusy.h"
+#include "controls/tabletwinsnm.h"
+#include "resources/ids/documenteditor.h"
+#include "store/docstore.h"
+
+#include "platform/core/cp932.h"
+#include "platform/core/messagebox.h"
+
+namespace {
+
+// The kind letter of a copy-source radio.
+QChar copySourceOf(int radio)
+{
+    switch (radio) {
+    case IDC_COPY_INVOICE: return u'S';
+    case IDC_COPY_DELIVERY: return u'N';
+    case IDC_COPY_ESTIMATE: return u'M';
+    case IDC_COPY_ORDER: return u'O';
+    default: return QChar();
+    }
+}
+
+} // namespace
+
+ConversionTarget CEditorPage::conversionTarget() const
+{
+    return ConversionTarget{m_table ? m_table->model().rowCount() / 2 : 0, m_kind.hasNoTaxMode};
+}
+
+void CEditorPage::showFilled(const Document &d)
+{
+    showDocument(d);
+    updateData(false);
+    if (m_table) {
+        m_table->ClearTable();
+        m_table->EnsureVisible(0, false);
+        showItems(d);
+        m_table->DeselectAll();
+        m_table->CalcTotals();
+    }
+    setTaxLabels();
+    updateData(false);
+    // Nothing of it is stored yet.
+    m_bModified = true;
+}
+
+void CEditorPage::showHeldBox()
+{
+    showBlockBusyBox(this, QStringLiteral("作業中"), QStringLiteral("[ 同期 ] ボタンで、作業状況を確認出来ます。"),
+                     m_strWorkingPC);
+}
+
+bool CEditorPage::convertFrom(const DocKind &source, const QString &year, const QString &number)
+{
+    newDocument(true, true);
+    Document d;
+    fillDocument(d);
+    switch (convertStoredDocument(source, year, number, d, conversionTarget())) {
+    case StoredConversion::Done:
+        break;
+    case StoredConversion::NoFreePair: {
+        const std::optional<IndexRow> row = findIndexRow(source, year, number);
+        const QString discount = row ? documentFromRow(source, *row).discount : QString();
+        MessageBoxEx(noFreePairMessage(discount), m_kind.doc.name + QStringLiteral("作成"), MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    case StoredConversion::Busy:
+    case StoredConversion::Failed:
+        return false;
+    }
+    showFilled(d);
+    // A converted document takes no copy until it is reset again.
+    enableItem(IDC_COPY, false);
+    for (int id : m_kind.copyRadios)
+        enableItem(id, false);
+    return true;
+}
+
+void CEditorPage::OnBnClickedButtonConvert(QChar target)
+{
+    const ConversionCommand *command = conversionCommand(m_kind.doc.letter, target);
+    CEditorHost *view = host();
+    CEditorPage *page = view ? view->editorOf(target) : nullptr;
+    if (!command || !page || !m_bStored)
+        return;
+    if (m_bWorking) {
+        // Held by another computer: say so rather than do nothing.
+        showHeldBox();
+        return;
+    }
+    // The stored document is converted: its key is the snapshot's, not
+    // what the number and year fields may hold since.
+    const QString year = m_snap.year;
+    const QString number = m_snap.number;
+    if (MessageBoxEx(command->question.arg(sjis::displayText(number)), command->title,
+                     MB_OKCANCEL | MB_ICONINFORMATION) != IDOK) {
+        tableFocus();
+        return;
+    }
+    // The target's unsaved changes are not dropped without a question.
+    if (!page->askSave()) {
+        tableFocus();
+        return;
+    }
+    if (page->convertFrom(m_kind.doc, year, number))
+        view->showPage(page->doc().editorPage, true);
+    else
+        AfxMessageBox(command->failure, MB_OK | MB_ICONWARNING);
+}
+
+void CEditorPage::OnBnClickedButtonCopy()
+{
+    const auto &recall = editorPickers().recall;
+    if (!recall)
+        return;
+    if (isSubmitted()) {
+        MessageBoxEx(QStringLiteral("提出済み書類は、書き換えが出来ません。 "), QStringLiteral("提出済みデータの確保"),
+                     MB_OK | MB_ICONWARNING);
+        return;
+    }
+    QChar source;
+    for (int id : m_kind.copyRadios)
+        if (isChecked(id))
+            source = copySourceOf(id);
+    const DocKind *kind = findDocKind(source);
+    if (!kind)
+        return;
+    const std::optional<RecalledDocument> picked = recall(this, source);
+    if (!picked || picked->letter != source) {
+        tableFocus();
+        return;
+    }
+    Document from = documentFromRow(*kind, picked->row);
+    if (readItemFile(picked->itemFile, from.items) != ItemFileRead::Read) {
+        // The header is copied all the same, with an empty table.
+        from.items.clear();
+        MessageBoxEx(QStringLiteral("IDファイルの読み出しが出来ませんでした。\n->") + picked->itemFile,
+                     QStringLiteral("insertIdFile"), MB_OK | MB_ICONWARNING);
+    }
+    Document d;
+    fillDocument(d);
+    if (copyDocumentInto(from, d, conversionTarget()) == ConversionResult::NoFreePair) {
+        MessageBoxEx(noFreePairMessage(from.discount), QStringLiteral("コピー"), MB_OK | MB_ICONWARNING);
+        tableFocus();
+        return;
+    }
+    showFilled(d);
+    tableFocus();
+}
