@@ -10,6 +10,7 @@
 #include "platform/core/env.h"
 #include "platform/core/fileops.h"
 #include "platform/core/messagebox.h"
+#include "platform/draw/fonts.h"
 #include "platform/win/listctrl.h"
 #include "platform/win/menus.h"
 
@@ -18,6 +19,7 @@
 #include <QCollator>
 #include <QComboBox>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QKeyEvent>
 
 #include <algorithm>
@@ -87,8 +89,14 @@ bool CCallListBase::OnInitDialog()
     m_strKindName = kind.name;
     setItemText(IDC_CALLLIST_NOTE, openingNote());
     const QList<Column> cols = columns();
-    for (int c = 0; c < cols.size(); ++c)
-        m_list->InsertColumn(c, cols.at(c).caption, cols.at(c).format, cols.at(c).width);
+    // The list draws in the template's face.
+    const QFontMetrics metrics(platform::pointFont(dialogTemplate().fontFace, dialogTemplate().fontPoints * 10,
+                                                   platform::screenDpiY()));
+    for (int c = 0; c < cols.size(); ++c) {
+        const Column &col = cols.at(c);
+        const int fitting = col.fits.isEmpty() ? 0 : metrics.horizontalAdvance(col.fits) + 16;
+        m_list->InsertColumn(c, col.caption, col.format, std::max(col.width, fitting));
+    }
 
     m_strFolder = docKindFolder(kind);
     const bool shared = sjis::compareBytes(m_strFolder, personalKindFolder(kind)) != 0;
@@ -340,7 +348,7 @@ QList<CCallListBase::Column> CDlgCallList::columns() const
 {
     const int source = sourceOf(listKind().letter);
     QList<Column> cols{{kSources[source].firstCaption, 70, LVCFMT_CENTER},
-                       {QStringLiteral("書類No"), 78, LVCFMT_LEFT},
+                       {QStringLiteral("書類No"), 78, LVCFMT_LEFT, QStringLiteral("S00-000000")},
                        {QStringLiteral("得意先名"), 220, LVCFMT_LEFT},
                        {QStringLiteral("件 名"), 370, LVCFMT_LEFT}};
     // The values a taken row hands back, not shown.

@@ -66,6 +66,8 @@ protected:
         QString caption;
         int width;
         int format;     // LVCFMT_*
+        QString fits;   // a cell text the column shows whole (the screen's
+                        // fonts are wider than the template's)
     };
     struct Row {
         IndexRow index;
