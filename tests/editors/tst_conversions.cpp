@@ -433,11 +433,14 @@ void TstConversions::conditionsAskFirstAndKeepSubmittedText()
     const QString index = docIndexFile(docKind(u'M'), QStringLiteral("2025"));
     const auto opened = f.dialogs.dialogs.size();
 
-    // Another unsaved change: asked about first; Cancel opens nothing.
+    // Another unsaved change: asked about first; Cancel opens nothing
+    // (the conditions, then the remarks box).
     estimate->setItemText(IDC_SUBJECT, QStringLiteral("書きかけ"));
     f.boxes.answer(IDCANCEL);
     clickButton(*estimate, IDC_CONDITIONS);
-    QCOMPARE(f.boxes.captions(), QStringList{"見積書の保存"});
+    f.boxes.answer(IDCANCEL);
+    clickButton(*estimate, IDC_REMARKS);
+    QCOMPARE(f.boxes.captions(), (QStringList{"見積書の保存", "見積書の保存"}));
     QCOMPARE(f.dialogs.dialogs.size(), opened);
     QVERIFY(estimate->isModified());
     f.boxes.clear();
