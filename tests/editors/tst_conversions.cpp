@@ -106,6 +106,7 @@ private slots:
     void estimateBecomesInvoiceSavedAndReopened();
     void changedTargetIsAskedFirst_data();
     void changedTargetIsAskedFirst();
+    void changedSourceIsSavedFirst();
     void heldSourceAndManagementSayWhy();
     void rejectionDisablesConversions();
     void recallListTakesOrCloses_data();
@@ -190,6 +191,21 @@ void TstConversions::changedTargetIsAskedFirst()
     QCOMPARE(f.view()->currentPage(), converted ? 2 : 4);
     if (converted)   // the delivery slip keeps the estimate's no-tax mode
         QCOMPARE(delivery.checkedRadio(IDC_TAX_INCLUDED), 2);
+}
+
+void TstConversions::changedSourceIsSavedFirst()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    const QString number = storeDocument(u'N', QStringLiteral("2025"), QStringLiteral("山田商店"));
+    CEditorPage *delivery = open(f, u'N', number);
+    delivery->setItemText(IDC_SUBJECT, QStringLiteral("書き直した件名"));
+
+    f.boxes.answer(IDOK).answer(IDOK);
+    clickButton(*delivery, IDC_MAKE_INVOICE);
+    QCOMPARE(f.boxes.captions(), (QStringList{"納品書の保存", "請求書作成"}));
+    QCOMPARE(f.view()->editorPage(0)->itemText(IDC_SUBJECT), QStringLiteral("書き直した件名"));
+    QCOMPARE(f.view()->currentPage(), 0);
 }
 
 void TstConversions::heldSourceAndManagementSayWhy()

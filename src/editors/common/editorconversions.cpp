@@ -95,8 +95,12 @@ void CEditorPage::OnBnClickedButtonConvert(QChar target)
         showHeldBox();
         return;
     }
-    // The stored document is converted: its key is the snapshot's, not
-    // what the number and year fields may hold since.
+    // The stored document is converted: changes the page shows are saved
+    // first, and its key is the snapshot's.
+    if (!saveFirst(true)) {
+        tableFocus();
+        return;
+    }
     const QString year = m_snap.year;
     const QString number = m_snap.number;
     if (MessageBoxEx(command->question.arg(sjis::displayText(number)), command->title,
