@@ -60,17 +60,17 @@ MonthSums monthSums(const QList<ListRow> &rows)
 {
     MonthSums s;
     for (const ListRow &r : rows) {
-        if (r.cells.value(12) != QStringLiteral("計上"))
-            continue;
-        const QString date = r.cells.value(1).mid(5);   // "05月12日" of "2024/05月12日"
-        const QString sales = r.texts.value(13);
+        if (r.text(12) != QLatin1String("1"))
+            continue;   // not 計上
+        const QString date = r.indexRow().column(3);   // "05月12日"
+        const QString sales = r.text(13);
         if (date.isEmpty() || sales.isEmpty())
             continue;
         const int month = leadingInt(date.left(2));
         if (month < 1 || month > 12)
             continue;
         s.sales[month - 1] += leadingInt64(sales);
-        const QString cost = r.texts.value(14);
+        const QString cost = r.text(14);
         if (!cost.isEmpty())
             s.cost[month - 1] += leadingInt64(cost);
     }

@@ -2,6 +2,9 @@
 
 #include "controls/buttons.h"
 #include "lists/listsearch.h"
+#include "master/dlgselectclient.h"
+#include "master/myeditcalcunum.h"
+#include "master/picklistdialogs.h"
 #include "platform/core/apptitle.h"
 #include "platform/core/cp932.h"
 #include "platform/core/env.h"
@@ -91,6 +94,36 @@ void placeAt(CDialogBase *picker, const QPoint &at, bool centred)
     picker->MoveWindow(QRect(topLeft, size));
 }
 
+// The customer picker at the click: a customer clicked, or a name typed
+// into its top field, is the search text. TRUE when the picker gave one.
+bool pickCustomer(CDialogBase *parent, const QPoint &at, const QString &current, QString &result)
+{
+    CDlgSelectClient picker(parent);
+    picker.m_nPosX = at.x();
+    picker.m_nPosY = at.y();
+    picker.m_nPosDy = -28;
+    picker.m_strClient = current;
+    const int end = picker.DoModal();
+    if (end != IDOK && picker.m_strClient == current)
+        return false;   // closed without a name: the search dialog stays
+    result = picker.m_strClient;
+    return true;
+}
+
+// The staff picker at the click (Sign.dst): the entry clicked.
+bool pickStaffName(CDialogBase *parent, const QPoint &at, const QString &current, QString &result)
+{
+    CDlgSelectSign picker(parent);
+    picker.m_nPosX = at.x();
+    picker.m_nPosY = at.y();
+    picker.m_nPosDy = -28;
+    picker.m_strCurrent = current;
+    if (picker.DoModal() != IDOK)
+        return false;
+    result = picker.m_strResult;
+    return true;
+}
+
 // What both search dialogs set up alike: the bitmap buttons, the search text
 // with its assist click, the field, text and check-box bindings, and what a
 // check box does when it is clicked.
@@ -100,6 +133,11 @@ void setUpSearchDialog(CDialogBase *d, int *item, QString *text, int *exact, int
     d->replaceItem<CSXButton>(IDOK)->SetBitmap(240, 16, 15, QColor(255, 255, 0), true);
     d->replaceItem<CSXButton>(IDCANCEL)->SetBitmap(270, 12, 14, QColor(0, 255, 255), true);
     d->replaceItem<CMyEditSwitch>(IDC_SEARCH_TEXT)->m_onAssistClick = std::move(onAssist);
+    // The amount bounds are typed on the keypad; left empty they bound nothing.
+    for (int id : {IDC_SEARCH_PRICE_FROM, IDC_SEARCH_PRICE_TO}) {
+        if (d->item(id))
+            d->replaceItem<CMyEditCalcuNum>(id)->m_strKeypadTitle = QStringLiteral("発行金額");
+    }
     d->bindRadio(IDC_FIELD_CUSTOMER, item);
     d->bindText(IDC_SEARCH_TEXT, text);
     d->bindCheck(IDC_SEARCH_EXACT, exact);
@@ -261,6 +299,16 @@ bool CDlgSearch::assistClick(const QPoint &at)
         result = picker.m_strResult == QStringLiteral("空欄") ? QString() : picker.m_strResult;
         break;
     }
+    case 0:
+        if (!pickCustomer(this, at, getSearchText(), result))
+            return true;
+        end = IDOK;
+        break;
+    case 8:
+        if (!pickStaffName(this, at, getSearchText(), result))
+            return true;
+        end = IDOK;
+        break;
     case 4:
     case 11: {
         CDlgSearchDate picker(this, fieldCaptions().at(m_nItem) + QStringLiteral("から検索"), getSearchText(),
@@ -270,9 +318,7 @@ bool CDlgSearch::assistClick(const QPoint &at)
         break;
     }
     default:
-        // 得意先名 and 担当 open the customer and staff pickers once those
-        // are there; the other fields take the click as it is.
-        return false;
+        return false;   // no picker: the click places the caret
     }
     if (end == IDOK || end == IDC_PICKER_HOLD) {
         m_strText = result;
@@ -373,13 +419,29 @@ bool CDlgSearchD::assistClick(const QPoint &at)
     if (!isChecked(IDC_SEARCH_ASSIST))
         return false;
     updateData(true);
-    if (m_nItem != 4)
-        return false;   // 得意先名 and 担当 take their pickers once those are there
-    CDlgPickWord picker(this, QStringLiteral("提出から検索"), {QStringLiteral("まだ"), QStringLiteral("提出済")}, at);
-    if (picker.DoModal() == IDOK) {
-        m_strText = picker.m_strResult;
-        EndDialog(IDOK);
+    const QString current = withoutBlanks(itemText(IDC_SEARCH_TEXT));
+    QString result;
+    switch (m_nItem) {
+    case 2:
+        if (!pickCustomer(this, at, current, result))
+            return true;
+        break;
+    case 4: {
+        CDlgPickWord picker(this, QStringLiteral("提出から検索"), {QStringLiteral("まだ"), QStringLiteral("提出済")}, at);
+        if (picker.DoModal() != IDOK)
+            return true;
+        result = picker.m_strResult;
+        break;
     }
+    case 5:
+        if (!pickStaffName(this, at, current, result))
+            return true;
+        break;
+    default:
+        return false;   // no picker: the click places the caret
+    }
+    m_strText = result;
+    EndDialog(IDOK);
     return true;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // The search-condition dialogs of the list pages (CDlgSearch for five kinds,
 // CDlgSearchD for statements), their search text with input assist
-// (CMyEditSwitch) and the pickers it opens: CDlg0 (month and day),
-// CDlgPickWord (the state words of CDlg1, CDlg2, CDlgSei and CDlg4D) and
-// CDlgSearchDate (a date).
+// (CMyEditSwitch) and the pickers it opens: the customer picker
+// (CDlgSelectClient) and the staff picker (CDlgSelectSign) of the editors,
+// CDlg0 (month and day), CDlgPickWord (the state words of CDlg1, CDlg2,
+// CDlgSei and CDlg4D) and CDlgSearchDate (a date). The amount bounds are
+// keypad fields (CMyEditCalcuNum).
 
 #include "platform/win/controls.h"
 #include "platform/win/dialogbase.h"

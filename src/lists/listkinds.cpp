@@ -4,8 +4,10 @@
 #include "store/textroutines.h"
 
 #include <QCollator>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <charconv>
 #include <vector>
 #include <numeric>
 
@@ -20,18 +22,6 @@ QString withoutCommas(const QString &text)
     return s;
 }
 
-void setText(ListRow &out, int col, const QString &text)
-{
-    out.cells[col] = text;
-    out.texts[col] = text;
-}
-
-void setAmount(ListRow &out, int col, const QString &text)
-{
-    out.cells[col] = text;
-    out.texts[col] = withoutCommas(text);
-}
-
 QString beforeFirst(const QString &text, QChar separator)
 {
     const qsizetype at = text.indexOf(separator);
@@ -40,118 +30,67 @@ QString beforeFirst(const QString &text, QChar separator)
 
 QString issueDate(const IndexRow &r) { return r.column(2) + u'/' + r.column(3); }
 
-// Invoice: 発行日 No 得意先名 件名 提出 請求金額 入金予定 回収 入金日 入金額 値引額 計上 課税売上 原価 売益率 担当.
-void buildInvoiceRow(const IndexRow &r, ListRow &out)
+// The cell of a column: shown (`shown`) or as the row's text.
+QString cellOf(const ListColumn &c, const IndexRow &r, int number, bool shown)
 {
-    setText(out, 1, issueDate(r));
-    setText(out, 2, r.column(1));
-    setText(out, 3, r.column(5));
-    setText(out, 4, r.column(7));
-    setText(out, 5, r.column(16));
-    setAmount(out, 6, r.column(8));
-    setText(out, 7, r.column(22));
-    setText(out, 8, r.column(17));
-    setText(out, 9, r.column(18));
-    setAmount(out, 10, r.column(19));
-    setAmount(out, 11, r.column(20));
-    out.cells[12] = r.column(15) == QLatin1String("1") ? QStringLiteral("計上") : QStringLiteral("-");
-    out.texts[12] = r.column(15);
-    setAmount(out, 13, formatAmount(taxableSales(r)));
-    setAmount(out, 14, beforeFirst(r.column(12), u'#'));
-    setText(out, 15, r.column(13));
-    setText(out, 16, r.column(4));
-}
-
-// The columns from 得意先名 on that estimates, delivery slips and orders
-// share: 得意先名 件名 提出 金額 合計 原価 (売益率) 担当.
-void buildPartyColumns(const IndexRow &r, ListRow &out)
-{
-    setText(out, 4, r.column(5));
-    setText(out, 5, r.column(7));
-    setText(out, 6, r.column(16));
-    setAmount(out, 7, r.column(8));
-    setAmount(out, 8, r.column(10));
-    setAmount(out, 9, beforeFirst(r.column(12), u'#'));
-    setText(out, 11, r.column(4));
-}
-
-// Estimate and delivery slip: 成約/請求 発行日 No, then the shared columns.
-void buildQuoteColumns(const IndexRow &r, ListRow &out)
-{
-    setText(out, 2, issueDate(r));
-    setText(out, 3, r.column(1));
-    buildPartyColumns(r, out);
-    setText(out, 10, r.column(13));
-}
-
-void buildEstimateRow(const IndexRow &r, ListRow &out)
-{
-    setText(out, 1, r.column(20));
-    buildQuoteColumns(r, out);
-}
-
-void buildDeliveryRow(const IndexRow &r, ListRow &out)
-{
-    out.cells[1] = r.column(23) == QLatin1String("1") ? QStringLiteral("請求済") : QString();
-    out.texts[1] = r.column(23);
-    buildQuoteColumns(r, out);
-}
-
-// Order: 発行日 No 種, then the shared columns; its 売益率 ends at the party block.
-void buildOrderRow(const IndexRow &r, ListRow &out)
-{
-    setText(out, 1, issueDate(r));
-    setText(out, 2, r.column(1));
-    QStringList flags;
-    splitFixedByChar(u',', 3, flags, r.column(0));
-    setText(out, 3, leadingInt(flags.at(1)) == 0 ? QStringLiteral("注文") : QStringLiteral("請書"));
-    buildPartyColumns(r, out);
-    setText(out, 10, beforeFirst(r.column(13), u'`'));
-}
-
-// Statement: 年度 明細No 書類 得意先名 件名 提出 合計 原価 売益率 担当.
-void buildStatementRow(const IndexRow &r, ListRow &out)
-{
-    setText(out, 1, r.column(0));
-    setText(out, 2, r.column(1));
-    setText(out, 3, r.column(2));
-    setText(out, 4, r.column(3));
-    setText(out, 5, r.column(4));
-    setText(out, 6, r.column(7));
-    setAmount(out, 7, r.column(5));
-    setAmount(out, 8, r.column(8));
-    setText(out, 9, r.column(9));
-    setText(out, 10, r.column(12));
-}
-
-// Receipt: 領収日 No 宛名 但書き 提出 領収金額 担当.
-void buildReceiptRow(const IndexRow &r, ListRow &out)
-{
-    setText(out, 1, issueDate(r));
-    setText(out, 2, r.column(1));
-    setText(out, 3, r.column(4));
-    setText(out, 4, r.column(6));
-    setText(out, 5, r.column(12));
-    setAmount(out, 6, r.column(5));
-    setText(out, 7, r.column(7));
+    switch (c.from) {
+    case CellFrom::Number:
+        return QString::number(number);
+    case CellFrom::Column:
+        return r.column(c.source);
+    case CellFrom::Amount:
+        return shown ? r.column(c.source) : withoutCommas(r.column(c.source));
+    case CellFrom::IssueDate:
+        return issueDate(r);
+    case CellFrom::Cost: {
+        const QString cost = beforeFirst(r.column(c.source), u'#');
+        return shown ? cost : withoutCommas(cost);
+    }
+    case CellFrom::BeforeQuote:
+        return beforeFirst(r.column(c.source), u'`');
+    case CellFrom::Booked:
+        if (!shown)
+            return r.column(c.source);
+        return r.column(c.source) == QLatin1String("1") ? QStringLiteral("計上") : QStringLiteral("-");
+    case CellFrom::Billed:
+        if (!shown)
+            return r.column(c.source);
+        return r.column(c.source) == QLatin1String("1") ? QStringLiteral("請求済") : QString();
+    case CellFrom::Taxable: {
+        const QString sales = formatAmount(taxableSales(r));
+        return shown ? sales : withoutCommas(sales);
+    }
+    case CellFrom::OrderType: {
+        QStringList flags;
+        splitFixedByChar(u',', 3, flags, r.column(0));
+        return leadingInt(flags.at(1)) == 0 ? QStringLiteral("注文") : QStringLiteral("請書");
+    }
+    }
+    return QString();
 }
 
 const QString kSubject = QStringLiteral("件　名");
 
-QList<ListColumn> quoteColumns(const QString &first, int firstFormat, int firstWidth, const QString &amount)
+using F = CellFrom;
+
+const ListColumn kNumberColumn{QString(), C, 30, false, F::Number, 0};
+
+// Delivery slips, estimates and orders: a first column, 発行日 No, then
+// 得意先名 件名 提出 金額 合計 原価 売益率 担当.
+QList<ListColumn> quoteColumns(const ListColumn &first, const QString &amount)
 {
-    return {{QString(), C, 30, false},
-            {first, firstFormat, firstWidth, false},
-            {QStringLiteral("発行日"), L, 110, false},
-            {QStringLiteral("No"), L, 84, false},
-            {QStringLiteral("得意先名"), L, 240, false},
-            {kSubject, L, 280, false},
-            {QStringLiteral("提出"), L, 170, false},
-            {amount, R, 88, true},
-            {QStringLiteral("合計"), R, 88, true},
-            {QStringLiteral("原価"), R, kCostWidth, true},
-            {QStringLiteral("売益率"), R, kRatioWidth, false},
-            {QStringLiteral("担当"), L, 150, false}};
+    return {kNumberColumn,
+            first,
+            {QStringLiteral("発行日"), L, 110, false, F::IssueDate, 2},
+            {QStringLiteral("No"), L, 84, false, F::Column, 1},
+            {QStringLiteral("得意先名"), L, 240, false, F::Column, 5},
+            {kSubject, L, 280, false, F::Column, 7},
+            {QStringLiteral("提出"), L, 170, false, F::Column, 16},
+            {amount, R, 88, true, F::Amount, 8},
+            {QStringLiteral("合計"), R, 88, true, F::Amount, 10},
+            {QStringLiteral("原価"), R, kCostWidth, true, F::Cost, 12},
+            {QStringLiteral("売益率"), R, kRatioWidth, false, F::Column, 13},
+            {QStringLiteral("担当"), L, 150, false, F::Column, 4}};
 }
 
 QList<SearchField> documentFields(const QString &numberCaption, bool contract, bool invoice)
@@ -197,24 +136,24 @@ std::vector<ListKindSpec> makeSpecs()
     // Invoice.
     specs.push_back(ListKindSpec{
         docKind(u'S'),
-        {{QString(), C, 30, false},
-         {issued, L, 110, false},
-         {QStringLiteral("No"), L, 84, false},
-         {customer, L, 180, false},
-         {kSubject, L, 200, false},
-         {QStringLiteral("提出"), L, 170, false},
-         {QStringLiteral("請求金額"), R, 88, true},
-         {QStringLiteral("入金予定"), C, 60, false},
-         {QStringLiteral("回収"), C, 60, false},
-         {QStringLiteral("入金日"), C, 60, false},
-         {QStringLiteral("入金額"), R, 88, true},
-         {QStringLiteral("値引額"), R, 84, true},
-         {QStringLiteral("計上"), C, 60, false},
-         {QStringLiteral("課税売上"), R, 88, true},
-         {QStringLiteral("原価"), R, kCostWidth, true},
-         {QStringLiteral("売益率"), R, kRatioWidth, true},
-         {QStringLiteral("担当"), L, 150, false}},
-        1, 2, false, {14, 15}, buildInvoiceRow, ListTotalsKind::Invoice, QString(),
+        {kNumberColumn,
+         {issued, L, 110, false, F::IssueDate, 2},
+         {QStringLiteral("No"), L, 84, false, F::Column, 1},
+         {customer, L, 180, false, F::Column, 5},
+         {kSubject, L, 200, false, F::Column, 7},
+         {QStringLiteral("提出"), L, 170, false, F::Column, 16},
+         {QStringLiteral("請求金額"), R, 88, true, F::Amount, 8},
+         {QStringLiteral("入金予定"), C, 60, false, F::Column, 22},
+         {QStringLiteral("回収"), C, 60, false, F::Column, 17},
+         {QStringLiteral("入金日"), C, 60, false, F::Column, 18},
+         {QStringLiteral("入金額"), R, 88, true, F::Amount, 19},
+         {QStringLiteral("値引額"), R, 84, true, F::Amount, 20},
+         {QStringLiteral("計上"), C, 60, false, F::Booked, 15},
+         {QStringLiteral("課税売上"), R, 88, true, F::Taxable, 8},
+         {QStringLiteral("原価"), R, kCostWidth, true, F::Cost, 12},
+         {QStringLiteral("売益率"), R, kRatioWidth, true, F::Column, 13},
+         {QStringLiteral("担当"), L, 150, false, F::Column, 4}},
+        1, 2, false, {14, 15}, ListTotalsKind::Invoice, QString(),
         QStringLiteral("請求書リスト"), QStringLiteral("請求書データはありません。"),
         QStringLiteral("請求書データはありません。"), QStringLiteral("指定年度の請求書を全て表示します。"),
         QStringLiteral("請求書 "), QStringLiteral("請求書"), QStringLiteral("CDlgMgSeikyu"),
@@ -224,8 +163,8 @@ std::vector<ListKindSpec> makeSpecs()
 
     // Delivery slip.
     specs.push_back(ListKindSpec{
-        docKind(u'N'), quoteColumns(QStringLiteral("請求"), C, 80, QStringLiteral("納品金額")), 2, 3, false, {9, 10},
-        buildDeliveryRow, ListTotalsKind::Single, QStringLiteral("納品総額 %1円"), QStringLiteral("納品書リスト"),
+        docKind(u'N'), quoteColumns({QStringLiteral("請求"), C, 80, false, F::Billed, 23}, QStringLiteral("納品金額")), 2,
+        3, false, {9, 10}, ListTotalsKind::Single, QStringLiteral("納品総額 %1円"), QStringLiteral("納品書リスト"),
         QStringLiteral("納品書データはありません。"), QStringLiteral("納品書データはありません。"),
         QStringLiteral("指定年度の納品書を全て表示します。"), QStringLiteral("納品書 "), QStringLiteral("納品書"),
         QStringLiteral("CDlgMgNohin"), QStringLiteral("CDlgMgNohinE"), 1, 8,
@@ -235,8 +174,8 @@ std::vector<ListKindSpec> makeSpecs()
 
     // Estimate.
     specs.push_back(ListKindSpec{
-        docKind(u'M'), quoteColumns(QStringLiteral("成約"), C, 44, QStringLiteral("見積金額")), 2, 3, false, {9, 10},
-        buildEstimateRow, ListTotalsKind::Estimate, QString(), QStringLiteral("見積書リスト"),
+        docKind(u'M'), quoteColumns({QStringLiteral("成約"), C, 44, false, F::Column, 20}, QStringLiteral("見積金額")), 2,
+        3, false, {9, 10}, ListTotalsKind::Estimate, QString(), QStringLiteral("見積書リスト"),
         QStringLiteral("見積書データはありません。"), QStringLiteral("見積書データはありません。"),
         QStringLiteral("指定年度の見積書を全て表示します。"), QStringLiteral("見積書 "), QStringLiteral("見積書"),
         QStringLiteral("CDlgMgMitumori"), QStringLiteral("CDlgMgMitumoriE"), 2, 8,
@@ -247,18 +186,18 @@ std::vector<ListKindSpec> makeSpecs()
     // Statement.
     specs.push_back(ListKindSpec{
         docKind(u'D'),
-        {{QString(), C, 30, false},
-         {QStringLiteral("年度"), C, 50, false},
-         {QStringLiteral("明細No"), C, 84, false},
-         {QStringLiteral("書類"), L, 114, false},
-         {customer, L, 240, false},
-         {QStringLiteral("件 名"), L, 280, false},
-         {QStringLiteral("提出"), L, 90, false},
-         {QStringLiteral("合計"), R, 88, true},
-         {QStringLiteral("原価"), R, kCostWidth, true},
-         {QStringLiteral("売益率"), R, kRatioWidth, false},
-         {QStringLiteral("担当"), L, 150, false}},
-        1, 2, true, {8, 9}, buildStatementRow, ListTotalsKind::None, QString(), QStringLiteral("明細書リスト"),
+        {kNumberColumn,
+         {QStringLiteral("年度"), C, 50, false, F::Column, 0},
+         {QStringLiteral("明細No"), C, 84, false, F::Column, 1},
+         {QStringLiteral("書類"), L, 114, false, F::Column, 2},
+         {customer, L, 240, false, F::Column, 3},
+         {QStringLiteral("件 名"), L, 280, false, F::Column, 4},
+         {QStringLiteral("提出"), L, 90, false, F::Column, 7},
+         {QStringLiteral("合計"), R, 88, true, F::Amount, 5},
+         {QStringLiteral("原価"), R, kCostWidth, true, F::Amount, 8},
+         {QStringLiteral("売益率"), R, kRatioWidth, false, F::Column, 9},
+         {QStringLiteral("担当"), L, 150, false, F::Column, 12}},
+        1, 2, true, {8, 9}, ListTotalsKind::None, QString(), QStringLiteral("明細書リスト"),
         QStringLiteral("明細書データはありません。"), QStringLiteral("明細データはありません。"),
         QStringLiteral("指定年度の明細書を全て表示します。"), QStringLiteral("明細書 "), QStringLiteral("明細書"),
         QStringLiteral("CDlgMgDetail"), QStringLiteral("CDlgMgDetailE"), -1, -1,
@@ -292,15 +231,15 @@ std::vector<ListKindSpec> makeSpecs()
     }
     specs.push_back(ListKindSpec{
         docKind(u'R'),
-        {{QString(), C, 30, false},
-         {QStringLiteral("領収日"), L, 110, false},
-         {QStringLiteral("No"), L, 84, false},
-         {QStringLiteral("宛　名"), L, 250, false},
-         {proviso, L, 300, false},
-         {QStringLiteral("提出"), L, 90, false},
-         {QStringLiteral("領収金額"), R, 90, true},
-         {QStringLiteral("担当"), L, 110, false}},
-        1, 2, false, {-1, -1}, buildReceiptRow, ListTotalsKind::Receipt, QString(), QStringLiteral("領収書リスト"),
+        {kNumberColumn,
+         {QStringLiteral("領収日"), L, 110, false, F::IssueDate, 2},
+         {QStringLiteral("No"), L, 84, false, F::Column, 1},
+         {QStringLiteral("宛　名"), L, 250, false, F::Column, 4},
+         {proviso, L, 300, false, F::Column, 6},
+         {QStringLiteral("提出"), L, 90, false, F::Column, 12},
+         {QStringLiteral("領収金額"), R, 90, true, F::Amount, 5},
+         {QStringLiteral("担当"), L, 110, false, F::Column, 7}},
+        1, 2, false, {-1, -1}, ListTotalsKind::Receipt, QString(), QStringLiteral("領収書リスト"),
         QStringLiteral("領収書データはありません。"), QStringLiteral("領収書データはありません。"),
         QStringLiteral("指定年度の領収書を全て表示します。"), QStringLiteral("領収証 "), QStringLiteral("領収書"),
         QStringLiteral("CDlgMgReceipt"), QStringLiteral("CDlgMgReceiptE"), 4, 5, receiptFields, {3, 4}, 5,
@@ -308,12 +247,12 @@ std::vector<ListKindSpec> makeSpecs()
         confirmation(QStringLiteral("領収日"), QStringLiteral("領収No"), addressee, proviso), false});
 
     // Order.
-    QList<ListColumn> orderColumns = quoteColumns(QString(), C, 0, QStringLiteral("注文金額"));
-    orderColumns[1] = {issued, L, 110, false};
-    orderColumns[2] = {QStringLiteral("No"), L, 84, false};
-    orderColumns[3] = {QStringLiteral("種"), C, 48, false};
+    QList<ListColumn> orderColumns = quoteColumns({issued, L, 110, false, F::IssueDate, 2}, QStringLiteral("注文金額"));
+    orderColumns[2] = {QStringLiteral("No"), L, 84, false, F::Column, 1};
+    orderColumns[3] = {QStringLiteral("種"), C, 48, false, F::OrderType, 0};
+    orderColumns[10].from = F::BeforeQuote;   // its 売益率 ends at the party block
     specs.push_back(ListKindSpec{
-        docKind(u'O'), orderColumns, 1, 2, false, {9, 10}, buildOrderRow, ListTotalsKind::Single,
+        docKind(u'O'), orderColumns, 1, 2, false, {9, 10}, ListTotalsKind::Single,
         QStringLiteral("注文総額 %1円"), QStringLiteral("注文(請)書リスト"), QStringLiteral("注文書データはありません。"),
         QStringLiteral("データはありません。"), QStringLiteral("指定年度の注文書を全て表示します。"),
         QStringLiteral("注文(請)書 "), QStringLiteral("注文書"), QStringLiteral("CDlgMgOrder"),
@@ -340,31 +279,44 @@ int columnWidth(const ListColumn &column, bool costHidden)
     return column.width;
 }
 
-double listAmount(const QString &text)
+double listAmount(QStringView text)
 {
-    const QString s = withoutCommas(text);
-    qsizetype i = 0;
-    const qsizetype n = s.size();
-    while (i < n && (s.at(i) == u' ' || s.at(i) == u'\t'))
-        ++i;
-    const qsizetype start = i;
-    if (i < n && (s.at(i) == u'-' || s.at(i) == u'+'))
-        ++i;
+    // The plain decimal is gathered without its commas into a small buffer:
+    // the amounts of thousands of rows are read without a copy each.
+    enum { Lead, Whole, Fraction } state = Lead;
+    QVarLengthArray<char, 64> buffer;
     bool digits = false;
-    while (i < n && s.at(i).unicode() >= '0' && s.at(i).unicode() <= '9') {
-        ++i;
-        digits = true;
-    }
-    if (i < n && s.at(i) == u'.') {
-        ++i;
-        while (i < n && s.at(i).unicode() >= '0' && s.at(i).unicode() <= '9') {
-            ++i;
-            digits = true;
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c == u',')
+            continue;
+        const bool digit = c >= u'0' && c <= u'9';
+        if (state == Lead && (c == u' ' || c == u'\t'))
+            continue;
+        if (state == Lead && (c == u'-' || c == u'+')) {
+            if (c == u'-')
+                buffer.append('-');
+            state = Whole;
+            continue;
         }
+        if (state != Fraction && c == u'.') {
+            state = Fraction;
+        } else if (digit) {
+            digits = true;
+            if (state == Lead)
+                state = Whole;
+        } else {
+            break;
+        }
+        buffer.append(char(c));
     }
     if (!digits)
         return 0;
-    return s.mid(start, i - start).toDouble();
+    if (buffer.last() == '.')
+        buffer.removeLast();
+    double value = 0;
+    std::from_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return value;
 }
 
 double taxableSales(const IndexRow &row)
@@ -385,15 +337,51 @@ double taxableSales(const IndexRow &row)
     return amount - tax;
 }
 
-ListRow makeListRow(const ListKindSpec &spec, const IndexRow &row, int number)
+ListRow makeListRow(const ListKindSpec &spec, IndexRow row, int number)
 {
-    ListRow out;
-    const int width = int(spec.columns.size());
-    out.cells.resize(width);
-    out.texts.resize(width);
-    setText(out, 0, QString::number(number));
-    spec.buildRow(row, out);
-    return out;
+    return ListRow(spec, std::move(row), number);
+}
+
+QString ListRow::cell(int column) const
+{
+    if (!m_spec || column < 0 || column >= m_spec->columns.size())
+        return QString();
+    if (column == 0)
+        return QString::number(m_number);
+    if (m_cells.isEmpty()) {
+        const int n = int(m_spec->columns.size());
+        m_cells.resize(n);
+        for (int c = 1; c < n; ++c)
+            m_cells[c] = cellOf(m_spec->columns.at(c), m_row, m_number, true);
+    }
+    return m_cells.at(column);
+}
+
+double ListRow::value(int column) const
+{
+    if (!m_spec || column < 0 || column >= m_spec->columns.size())
+        return 0;
+    const ListColumn &c = m_spec->columns.at(column);
+    switch (c.from) {
+    case CellFrom::Amount:
+        return listAmount(m_row.column(c.source));
+    case CellFrom::Cost: {
+        const QString cost = m_row.column(c.source);
+        const qsizetype mark = cost.indexOf(u'#');
+        return listAmount(QStringView(cost).left(mark < 0 ? cost.size() : mark));
+    }
+    case CellFrom::Taxable:
+        return listAmount(formatAmount(taxableSales(m_row)));
+    default:
+        return listAmount(text(column));
+    }
+}
+
+QString ListRow::text(int column) const
+{
+    if (!m_spec || column < 0 || column >= m_spec->columns.size())
+        return QString();
+    return cellOf(m_spec->columns.at(column), m_row, m_number, false);
 }
 
 void ListSums::add(const ListKindSpec &spec, const IndexRow &row)
@@ -462,11 +450,8 @@ QString yearCaption(const QString &year, int count)
 void renumberRows(QList<ListRow> &rows)
 {
     const int n = int(rows.size());
-    for (int i = 0; i < n; ++i) {
-        const QString number = QString::number(n - i);
-        rows[i].cells[0] = number;
-        rows[i].texts[0] = number;
-    }
+    for (int i = 0; i < n; ++i)
+        rows[i].setNumber(n - i);
 }
 
 void sortListRows(const ListKindSpec &spec, QList<ListRow> &rows, int column, bool descending)
@@ -479,7 +464,7 @@ void sortListRows(const ListKindSpec &spec, QList<ListRow> &rows, int column, bo
     if (spec.columns.at(column).numeric) {
         std::vector<double> keys(n);
         for (int i = 0; i < n; ++i)
-            keys[i] = listAmount(rows.at(i).texts.at(column));
+            keys[i] = rows.at(i).value(column);
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
             return descending ? keys[b] < keys[a] : keys[a] < keys[b];
         });
@@ -489,7 +474,7 @@ void sortListRows(const ListKindSpec &spec, QList<ListRow> &rows, int column, bo
         std::vector<QCollatorSortKey> keys;
         keys.reserve(n);
         for (int i = 0; i < n; ++i)
-            keys.push_back(collator.sortKey(rows.at(i).texts.at(column)));
+            keys.push_back(collator.sortKey(rows.at(i).text(column)));
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
             return descending ? keys[b].compare(keys[a]) < 0 : keys[a].compare(keys[b]) < 0;
         });
@@ -507,20 +492,20 @@ void sortListRows(const ListKindSpec &spec, QList<ListRow> &rows, int column, bo
 ListRowRef rowRef(const ListKindSpec &spec, const ListRow &row)
 {
     ListRowRef ref;
-    const QString date = row.texts.value(spec.dateColumn);
+    const QString date = row.text(spec.dateColumn);
     ref.date = date;
-    ref.number = row.texts.value(spec.noColumn);
+    ref.number = row.text(spec.noColumn);
     if (spec.yearWhole) {
         ref.year = date;
-        ref.details[0] = row.texts.value(3);   // 書類
+        ref.details[0] = row.text(3);   // 書類
     } else {
         QStringList parts;
         splitFixedByChar(u'/', 2, parts, date);
         ref.year = parts.at(0);
         ref.details[0] = parts.at(1);
     }
-    ref.details[1] = row.texts.value(spec.detailColumns[0]);
-    ref.details[2] = row.texts.value(spec.detailColumns[1]);
-    ref.submit = row.texts.value(spec.submitListColumn);
+    ref.details[1] = row.text(spec.detailColumns[0]);
+    ref.details[2] = row.text(spec.detailColumns[1]);
+    ref.submit = row.text(spec.submitListColumn);
     return ref;
 }

@@ -12,12 +12,54 @@
 #include <QString>
 #include <QStringList>
 
-// One row of a list page: the texts shown in its cells and the row's
-// ListRowTexts (amounts without commas, the stored value where a cell shows
-// a word), one string per list column; member 0 is the row number.
-struct ListRow {
-    QStringList cells;
-    QStringList texts;
+struct ListKindSpec;
+
+// What a list cell shows of its index row. Most cells are one column as it
+// is; an amount cell shows the column with its commas and reads without
+// them; the others derive a word or a value from one or more columns.
+enum class CellFrom {
+    Number,      // the row number
+    Column,      // the column as it is
+    Amount,      // the column; read without commas
+    IssueDate,   // year "/" month and day: "2024/05月12日"
+    Cost,        // the amount before the first "#" of the cost column
+    BeforeQuote, // the text before the first "`"
+    Booked,      // "計上" for "1", else "-"; reads the column
+    Billed,      // "請求済" for "1", else ""; reads the column
+    Taxable,     // the invoice's 課税売上 (taxableSales)
+    OrderType,   // "注文" or "請書" by the second flag of column 0
+};
+
+// One row of a list page: the index row as it was read and its number. The
+// texts of its cells are made from the index row when first asked for (the
+// rows painted, exported or sorted), not for every row at loading; what a
+// cell shows is made once and kept.
+class ListRow
+{
+public:
+    ListRow() = default;
+    ListRow(const ListKindSpec &spec, IndexRow row, int number)
+        : m_spec(&spec), m_row(std::move(row)), m_number(number)
+    {
+    }
+
+    // The text shown in list column `column` ("" beyond the columns).
+    QString cell(int column) const;
+    // The row's text of the column (ListRowTexts): an amount without its
+    // commas, the stored value where the cell shows a word.
+    QString text(int column) const;
+    // The value of the column's text (listAmount) without making the text.
+    double value(int column) const;
+
+    const IndexRow &indexRow() const { return m_row; }
+    int number() const { return m_number; }
+    void setNumber(int number) { m_number = number; }
+
+private:
+    const ListKindSpec *m_spec = nullptr;
+    IndexRow m_row;
+    int m_number = 0;
+    mutable QStringList m_cells;   // the shown texts, once asked for (member 0 unused)
 };
 
 struct ListColumn {
@@ -25,6 +67,8 @@ struct ListColumn {
     int format;     // 0 left, 1 right, 2 centre (LVCFMT_*)
     int width;      // pixels; kCostWidth / kRatioWidth follow the Genka setting
     bool numeric;   // sorts by its value
+    CellFrom from;  // what the cell shows
+    int source;     // the index column it reads
 };
 
 inline constexpr int kCostWidth = -1;
@@ -44,7 +88,6 @@ struct ListKindSpec {
     int noColumn;                     // the document number
     bool yearWhole;                   // the date column is the year itself (statements)
     int costColumns[2];               // left out of the CSV when costs are hidden; -1 none
-    void (*buildRow)(const IndexRow &row, ListRow &out);
     ListTotalsKind totals;
     QString singleTotalFormat;        // Single: "納品総額 %1円"
 
@@ -87,10 +130,10 @@ int columnWidth(const ListColumn &column, bool costHidden);
 // The decimal value at the start of a text after its commas are removed, as
 // C's strtod reads a plain decimal (blanks, sign, digits, one point); 0 when
 // it begins with no number. Doubles hold every amount up to 2^53 exactly.
-double listAmount(const QString &text);
+double listAmount(QStringView text);
 
 // The row of an index line, numbered `number` (member 0 of cells and texts).
-ListRow makeListRow(const ListKindSpec &spec, const IndexRow &row, int number);
+ListRow makeListRow(const ListKindSpec &spec, IndexRow row, int number);
 
 // The invoice's 課税売上 of an index row: the amount less its tax.
 double taxableSales(const IndexRow &row);

@@ -84,7 +84,7 @@ CListPage::CListPage(const ListKind &kind, QWidget *parent)
     }
     m_list->SetOwnerData(true);
     m_list->setTextProvider([this](int row, int col) {
-        return row >= 0 && row < m_rows.size() ? m_rows.at(row).cells.value(col) : QString();
+        return row >= 0 && row < m_rows.size() ? m_rows.at(row).cell(col) : QString();
     });
 
     onCommand(IDC_LIST_NEW, [this] { OnBnClickedButtonNew(); });
@@ -287,8 +287,8 @@ int CListPage::loadIndexTable(const QString &year)
     ListSums sums;
     const int n = int(rows.size());
     for (int i = 0; i < n; ++i) {
-        listRows.append(makeListRow(m_spec, rows.at(i), n - i));
         sums.add(m_spec, rows.at(i));
+        listRows.append(makeListRow(m_spec, std::move(rows[i]), n - i));
     }
     setRows(std::move(listRows));
     m_totals = totalsTexts(m_spec, sums);
@@ -303,14 +303,14 @@ int CListPage::loadIndexTable(const QString &year)
 
 void CListPage::searchIndexTable()
 {
-    const SearchRun run = searchYears(m_spec, m_search);
+    SearchRun run = searchYears(m_spec, m_search);
     QList<ListRow> listRows;
     ListSums sums;
     const int n = int(run.rows.size());
     listRows.reserve(n);
     for (int i = 0; i < n; ++i) {
-        listRows.append(makeListRow(m_spec, run.rows.at(i), n - i));
         sums.add(m_spec, run.rows.at(i));
+        listRows.append(makeListRow(m_spec, std::move(run.rows[i]), n - i));
     }
     // No row of a search is marked as held.
     m_list->m_nKeyColumn = -1;
@@ -349,15 +349,15 @@ void CListPage::sortList(int column)
     m_nSortCol = column;
     const int selected = firstSelected();
     const ListRow *keep = selected >= 0 ? &m_rows.at(selected) : nullptr;
-    const QString keepNo = keep ? keep->texts.value(m_spec.noColumn) : QString();
-    const QString keepDate = keep ? keep->texts.value(m_spec.dateColumn) : QString();
+    const QString keepNo = keep ? keep->text(m_spec.noColumn) : QString();
+    const QString keepDate = keep ? keep->text(m_spec.dateColumn) : QString();
     sortListRows(m_spec, m_rows, column, direction == 1);
     m_list->SetItemCount(0);
     m_list->SetItemCount(int(m_rows.size()));
     if (!keepNo.isEmpty()) {
         for (int i = 0; i < m_rows.size(); ++i) {
-            if (m_rows.at(i).texts.value(m_spec.noColumn) == keepNo &&
-                m_rows.at(i).texts.value(m_spec.dateColumn) == keepDate) {
+            if (m_rows.at(i).text(m_spec.noColumn) == keepNo &&
+                m_rows.at(i).text(m_spec.dateColumn) == keepDate) {
                 m_list->SetItemState(i, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
                 m_list->EnsureVisible(i);
                 break;

@@ -7,6 +7,9 @@
 #include "store/textroutines.h"
 #include "store/workfolders.h"
 
+#include <QVarLengthArray>
+
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -36,6 +39,10 @@ SearchFilter::SearchFilter(const ListKindSpec &spec, SearchCondition &c) : m_spe
 {
     m_statement = spec.searchKind < 0;
     m_text = c.m_strSearch;
+    m_columns[0] = 2;
+    m_columns[1] = 3;
+    m_columns[2] = std::max(0, spec.amountColumn);
+    m_columns[3] = std::max(0, c.m_iSearchCol);
     if (m_statement) {
         const int a = leadingInt(c.m_strFrom), b = leadingInt(c.m_strTo);
         m_laterYear = std::max(a, b);
@@ -68,19 +75,18 @@ SearchFilter::SearchFilter(const ListKindSpec &spec, SearchCondition &c) : m_spe
             m_prefixBytes = 4;
         } else {
             c.m_bSearchExact = 0;
-            m_text = sjis::cutToBytes(m_text, 4);
         }
+        m_text = sjis::cutToBytes(m_text, 4);
     } else if (invoice && (c.m_iSearchCol == 18 || c.m_iSearchCol == 22) && m_text.endsWith(u'全')) {
         m_prefixBytes = 7;   // "2024/04" of "2024/04/全"
+        m_text = sjis::cutToBytes(m_text, m_prefixBytes);
     }
 }
 
-bool SearchFilter::periodPasses(const IndexRow &row, int month) const
+bool SearchFilter::periodPasses(int year, int month) const
 {
-    Q_UNUSED(row);
     if (month < 1)
         return true;
-    const int year = leadingInt(row.column(2));
     if (m_laterYear != m_earlierYear) {
         if (year == m_laterYear)
             return month <= m_laterMonth;
@@ -91,39 +97,64 @@ bool SearchFilter::periodPasses(const IndexRow &row, int month) const
     return month >= m_earlierMonth && month <= m_laterMonth;
 }
 
-bool SearchFilter::textPasses(const IndexRow &row) const
+bool SearchFilter::textPasses(QStringView field) const
 {
     const int col = m_cond.m_iSearchCol;
-    QString field = row.column(col);
-    QString text = m_text;
     const bool dateColumn = !m_statement && (col == 3 || (m_spec.doc.letter == u'S' && (col == 18 || col == 22)));
-    if (!dateColumn)
-        field = withoutBlanks(field);
+    QString copy;   // made only where the field has blanks or is cut
+    if (!dateColumn && (field.contains(u' ') || field.contains(QChar(0x3000)))) {
+        copy = withoutBlanks(field.toString());
+        field = copy;
+    }
     if (m_prefixBytes > 0) {
-        text = sjis::cutToBytes(text, m_prefixBytes);
-        field = sjis::cutToBytes(field, m_prefixBytes);
+        copy = sjis::cutToBytes(field.toString(), m_prefixBytes);
+        field = copy;
     }
     if (m_cond.m_bSearchExact)
-        return field == text;
-    if (text.isEmpty())
+        return field == m_text;
+    if (m_text.isEmpty())
         return field.isEmpty();
-    return field.contains(text);
+    return field.contains(m_text);
 }
 
-bool SearchFilter::matches(const IndexRow &row) const
+bool SearchFilter::passes(const Tested &t) const
 {
     if (m_statement)
-        return m_cond.m_iSearchCol == -2 || textPasses(row);
+        return m_cond.m_iSearchCol == -2 || textPasses(t.field);
     // The month of the issue date: its first two characters, "05" of "05月12日".
-    const int month = leadingInt(row.column(3).left(2));
-    if (m_cond.m_iSearchCol != 3 && !periodPasses(row, month))
+    const int month = leadingInt(t.date.left(2));
+    if (m_cond.m_iSearchCol != 3 && !periodPasses(leadingInt(t.year), month))
         return false;
-    const qint64 amount = qint64(wholeAmount(row.column(m_spec.amountColumn)));
+    const qint64 amount = qint64(std::trunc(listAmount(t.amount)));
     if ((m_hasLower && amount < m_lower) || (m_hasUpper && amount > m_upper))
         return false;
     if (m_cond.m_iSearchCol == -2)
         return month >= 1;
-    return textPasses(row);
+    return textPasses(t.field);
+}
+
+bool SearchFilter::matches(const IndexRow &row) const
+{
+    const QStringList &c = row.columns();
+    const auto at = [&c](int i) { return i < c.size() ? QStringView(c.at(i)) : QStringView(); };
+    return passes({at(m_columns[0]), at(m_columns[1]), at(m_columns[2]), at(m_columns[3])});
+}
+
+bool SearchFilter::matchesLine(const QString &line) const
+{
+    // One walk over the line up to the last column tested.
+    const int last = *std::max_element(std::begin(m_columns), std::end(m_columns));
+    QVarLengthArray<QStringView, 32> columns;
+    qsizetype from = 0;
+    while (columns.size() <= last) {
+        const qsizetype to = line.indexOf(u'\t', from);
+        columns.append(QStringView(line).mid(from, (to < 0 ? line.size() : to) - from));
+        if (to < 0)
+            break;
+        from = to + 1;
+    }
+    const auto at = [&columns](int i) { return i < columns.size() ? columns[i] : QStringView(); };
+    return passes({at(m_columns[0]), at(m_columns[1]), at(m_columns[2]), at(m_columns[3])});
 }
 
 SearchRun searchYears(const ListKindSpec &spec, SearchCondition &condition)
@@ -141,7 +172,8 @@ SearchRun searchYears(const ListKindSpec &spec, SearchCondition &condition)
         if (path.isEmpty() || (checkFileExist(path) == 0 && checkFileExist(getBakPath(path)) == 0))
             continue;
         QList<IndexRow> rows;
-        switch (readYearIndex(spec.doc, year, rows, texts)) {
+        const auto keep = [&filter](const QString &line) { return filter.matchesLine(line); };
+        switch (readYearIndex(spec.doc, year, rows, texts, keep)) {
         case IndexRead::Busy:
         case IndexRead::Failed:
             run.unreadYears.append(year);
@@ -151,10 +183,10 @@ SearchRun searchYears(const ListKindSpec &spec, SearchCondition &condition)
         case IndexRead::Read:
             break;
         }
-        for (const IndexRow &row : std::as_const(rows)) {
-            if (filter.matches(row))
-                run.rows.append(row);
-        }
+        if (run.rows.isEmpty())
+            run.rows = std::move(rows);
+        else
+            run.rows.append(std::move(rows));
     }
     return run;
 }

@@ -34,14 +34,21 @@ public:
     SearchFilter(const ListKindSpec &spec, SearchCondition &condition);
 
     bool matches(const IndexRow &row) const;
+    // The same on a stored line, looking only at the columns it tests.
+    bool matchesLine(const QString &line) const;
 
     // The years to read, the later end first.
     int laterYear() const { return m_laterYear; }
     int earlierYear() const { return m_earlierYear; }
 
 private:
-    bool periodPasses(const IndexRow &row, int month) const;
-    bool textPasses(const IndexRow &row) const;
+    // The columns tested: the year, the issue date, the amount and the field.
+    struct Tested {
+        QStringView year, date, amount, field;
+    };
+    bool passes(const Tested &t) const;
+    bool periodPasses(int year, int month) const;
+    bool textPasses(QStringView field) const;
 
     const ListKindSpec &m_spec;
     const SearchCondition &m_cond;
@@ -49,8 +56,9 @@ private:
     bool m_hasLower = false, m_hasUpper = false;
     qint64 m_lower = 0, m_upper = 0;
     int m_laterYear = 0, m_laterMonth = 0, m_earlierYear = 0, m_earlierMonth = 0;
-    QString m_text;            // the working copy
+    QString m_text;            // the working copy (cut to m_prefixBytes where that is set)
     int m_prefixBytes = 0;     // > 0: compare only this many leading bytes (a whole month)
+    int m_columns[4] = {};     // the index columns of Tested
 };
 
 struct SearchRun {

@@ -569,13 +569,15 @@ IndexRead readYearIndex(const DocKind &kind, const QString &year, QList<IndexRow
     return readYearIndex(kind, year, rows, docIndexTexts(kind, storage(kind).loadCaption));
 }
 
-IndexRead readYearIndex(const DocKind &kind, const QString &year, QList<IndexRow> &rows, const SharedFileTexts &texts)
+IndexRead readYearIndex(const DocKind &kind, const QString &year, QList<IndexRow> &rows, const SharedFileTexts &texts,
+                        const std::function<bool(const QString &line)> &keep)
 {
-    return readYearIndexIn(docKindFolder(kind), kind, year, rows, texts);
+    return readYearIndexIn(docKindFolder(kind), kind, year, rows, texts, keep);
 }
 
 IndexRead readYearIndexIn(const QString &kindFolder, const DocKind &kind, const QString &year,
-                          QList<IndexRow> &rows, const SharedFileTexts &texts)
+                          QList<IndexRow> &rows, const SharedFileTexts &texts,
+                          const std::function<bool(const QString &line)> &keep)
 {
     rows.clear();
     const QString path = indexFileIn(kindFolder, kind, year);
@@ -590,9 +592,10 @@ IndexRead readYearIndexIn(const QString &kindFolder, const DocKind &kind, const 
     case SharedRead::Missing: return IndexRead::Missing;
     case SharedRead::Read: break;
     }
-    rows.reserve(lines.size());
+    if (!keep)
+        rows.reserve(lines.size());
     for (const QString &line : std::as_const(lines)) {
-        if (!line.isEmpty())
+        if (!line.isEmpty() && (!keep || keep(line)))
             rows.append(IndexRow::parse(line));
     }
     return IndexRead::Read;

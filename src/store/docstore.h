@@ -139,13 +139,15 @@ enum class IndexRead { Read, Missing, Busy, Failed };
 // reported. Missing: the year has no index.
 IndexRead readYearIndex(const DocKind &kind, const QString &year, QList<IndexRow> &rows);
 // The same with the reader's own texts (a list page's busy box, its restore
-// note in the error log).
+// note in the error log). With `keep`, only the lines it passes become rows:
+// a search looks at a few columns of a line before taking it apart.
 IndexRead readYearIndex(const DocKind &kind, const QString &year, QList<IndexRow> &rows,
-                        const SharedFileTexts &texts);
+                        const SharedFileTexts &texts, const std::function<bool(const QString &line)> &keep = {});
 // The same from a kind folder of the caller's (the personal folder's copy
 // of the kind's documents).
 IndexRead readYearIndexIn(const QString &kindFolder, const DocKind &kind, const QString &year,
-                          QList<IndexRow> &rows, const SharedFileTexts &texts);
+                          QList<IndexRow> &rows, const SharedFileTexts &texts,
+                          const std::function<bool(const QString &line)> &keep = {});
 
 // The row of a number in a year's index (under its lock); none when it is
 // not there or cannot be read (reported as above).

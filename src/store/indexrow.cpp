@@ -36,17 +36,19 @@ int IndexRow::unstorableColumn() const
     return -1;
 }
 
-QString indexLineColumn(const QString &line, int i)
+QString indexLineColumn(const QString &line, int i) { return indexLineColumnView(line, i).toString(); }
+
+QStringView indexLineColumnView(const QString &line, int i)
 {
     qsizetype from = 0;
     for (int k = 0; k < i; ++k) {
         from = line.indexOf(u'\t', from);
         if (from < 0)
-            return QString();
+            return QStringView();
         ++from;
     }
     const qsizetype to = line.indexOf(u'\t', from);
-    return line.mid(from, to < 0 ? -1 : to - from);
+    return QStringView(line).mid(from, to < 0 ? line.size() - from : to - from);
 }
 
 int indexInsertPosition(const QStringList &lines, const DocKind &kind, const QString &orderKey)

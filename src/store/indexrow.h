@@ -59,6 +59,8 @@ private:
 // the writers and the number tests look at one or two columns of thousands of
 // lines and keep each line's text as it is.
 QString indexLineColumn(const QString &line, int i);
+// The same as a view into the line (valid while the line is).
+QStringView indexLineColumnView(const QString &line, int i);
 
 // Where a row goes into an index: before the first line, from the top, whose
 // order column is less than or equal to the row's by CP932 bytes (unsigned,

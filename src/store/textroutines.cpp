@@ -114,7 +114,7 @@ QString groupDigits(const QString &digits)
     return out;
 }
 
-int leadingInt(const QString &text, bool *digits)
+int leadingInt(QStringView text, bool *digits)
 {
     return platform::leadingInt(text, digits);
 }

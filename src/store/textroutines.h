@@ -75,7 +75,7 @@ QString groupDigits(const QString &digits);
 // The C library's decimal-to-integer reading (atoi): leading white space, an
 // optional sign, then the leading digits; "" or a text without digits gives
 // 0; saturates at the int limits. *digits tells whether there was a digit.
-int leadingInt(const QString &text, bool *digits = nullptr);
+int leadingInt(QStringView text, bool *digits = nullptr);
 
 // --- Dates ------------------------------------------------------------------
 

@@ -31,7 +31,7 @@ QStringList columnOf(const QList<ListRow> &rows, int c, bool texts = true)
 {
     QStringList out;
     for (const ListRow &r : rows)
-        out << (texts ? r.texts.value(c) : r.cells.value(c));
+        out << (texts ? r.text(c) : r.cell(c));
     return out;
 }
 
@@ -75,14 +75,14 @@ void TestListData::invoiceRowsAndTotals()
     const QList<ListRow> rows = rowsOf(spec, {a.line(), b.line(), c.line(), d.line()});
 
     QCOMPARE(columnOf(rows, 0), (QStringList{"4", "3", "2", "1"}));
-    QCOMPARE(rows.at(0).cells.at(1), QStringLiteral("2024/05月12日"));
-    QCOMPARE(rows.at(0).cells.at(6), QStringLiteral("12,345,678,901,234"));
-    QCOMPARE(rows.at(0).texts.at(6), QStringLiteral("12345678901234"));
-    QCOMPARE(rows.at(1).cells.at(13), QStringLiteral("10,000"));
-    QCOMPARE(rows.at(2).cells.at(12), QStringLiteral("-"));
-    QCOMPARE(rows.at(2).texts.at(12), QStringLiteral("0"));
-    QCOMPARE(rows.at(3).cells.at(13), QStringLiteral("11,000"));
-    QCOMPARE(rows.at(0).texts.at(14), QStringLiteral("8000"));
+    QCOMPARE(rows.at(0).cell(1), QStringLiteral("2024/05月12日"));
+    QCOMPARE(rows.at(0).cell(6), QStringLiteral("12,345,678,901,234"));
+    QCOMPARE(rows.at(0).text(6), QStringLiteral("12345678901234"));
+    QCOMPARE(rows.at(1).cell(13), QStringLiteral("10,000"));
+    QCOMPARE(rows.at(2).cell(12), QStringLiteral("-"));
+    QCOMPARE(rows.at(2).text(12), QStringLiteral("0"));
+    QCOMPARE(rows.at(3).cell(13), QStringLiteral("11,000"));
+    QCOMPARE(rows.at(0).text(14), QStringLiteral("8000"));
 
     ListSums sums;
     for (const QString &l : {a.line(), b.line(), c.line(), d.line()})
@@ -108,18 +108,18 @@ void TestListData::otherKindsRowsAndTotals()
     QStringList slip = quoteLine("N24-1", "2024", "05月01日", "1,500").split(u'\t');
     slip[23] = QStringLiteral("1");
     const ListRow n = makeListRow(listSpec(u'N'), IndexRow(slip), 1);
-    QCOMPARE(n.cells.at(1), QStringLiteral("請求済"));
-    QCOMPARE(n.texts.at(1), QStringLiteral("1"));
-    QCOMPARE(n.texts.at(7), QStringLiteral("1500"));
+    QCOMPARE(n.cell(1), QStringLiteral("請求済"));
+    QCOMPARE(n.text(1), QStringLiteral("1"));
+    QCOMPARE(n.text(7), QStringLiteral("1500"));
 
     QStringList order = quoteLine("C24-1", "2024", "05月01日", "900").split(u'\t');
     order[0] = QStringLiteral("1,1,1");
     order[13] = QStringLiteral("12.5`取引先");
     const ListRow o = makeListRow(listSpec(u'O'), IndexRow(order), 1);
-    QCOMPARE(o.cells.at(3), QStringLiteral("請書"));
-    QCOMPARE(o.cells.at(10), QStringLiteral("12.5"));
+    QCOMPARE(o.cell(3), QStringLiteral("請書"));
+    QCOMPARE(o.cell(10), QStringLiteral("12.5"));
     order[0] = QStringLiteral("1");
-    QCOMPARE(makeListRow(listSpec(u'O'), IndexRow(order), 1).cells.at(3), QStringLiteral("注文"));
+    QCOMPARE(makeListRow(listSpec(u'O'), IndexRow(order), 1).cell(3), QStringLiteral("注文"));
 }
 
 void TestListData::sorting_data()

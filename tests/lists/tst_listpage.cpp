@@ -4,16 +4,25 @@
 #include "helper_lists.h"
 
 #include "controls/colorlist.h"
+#include "master/dlgnum.h"
+#include "master/dlgselectclient.h"
+#include "master/myeditcalcunum.h"
+#include "master/picklistdialogs.h"
 #include "lists/dlggraph.h"
 #include "lists/dlgsearch.h"
 #include "lists/listpage.h"
 #include "platform/win/dialogseam.h"
 #include "resources/ids/listpage.h"
 #include "resources/ids/menu277.h"
+#include "resources/ids/keypad.h"
+#include "resources/ids/listpicker.h"
 #include "resources/ids/searchdialogs.h"
+#include "store/clientfile.h"
 #include "store/filelock.h"
 #include "store/lan.h"
 #include "testsupport.h"
+
+#include "platform/core/cp932.h"
 
 #include <QComboBox>
 #include <QtTest>
@@ -122,6 +131,8 @@ private slots:
     void searchDialogRunsTheSearch();
     void deletesTheSelectedRow();
     void csvOfAllAndOfSelectedRows();
+    void fieldPickersAndKeypadAmounts();
+    void carriedBytesStayByteFaithful();
     void screenshots();
 };
 
@@ -299,6 +310,167 @@ void TestListPage::csvOfAllAndOfSelectedRows()
     QCOMPARE(csv.at(1), QStringList{"2024(令和6)年度  全データ 3件中 - 1件選択"});
     QCOMPARE(csv.size(), 2 + 1 + 1 + 1);
     QCOMPARE(boxes.captions(), (QStringList{"CSV生成完了", "CSV生成完了"}));
+}
+
+// With input assist, 得意先名 opens the customer picker and 担当 the staff
+// picker, each of one entry only; what is picked is searched at once. The
+// amount bounds are keypad fields; left empty they bound nothing.
+void TestListPage::fieldPickersAndKeypadAmounts()
+{
+    TestStore store;
+    writeIndex(docKind(u'S'), "2024", invoiceFixture());
+    ClientRecord customer;
+    customer.field(ClientReading) = QStringLiteral("ｲﾝﾖｳ");
+    customer.field(ClientName) = QStringLiteral("\"引用\"商会");
+    customer.field(ClientHonor) = QStringLiteral("様");
+    TestStore::writeBytes(getTokuisakiDst(), TestStore::windowsLines({customer.toLine()}));
+    TestStore::writeBytes(getSignDst(), TestStore::windowsLines({QStringLiteral("佐藤")}));
+    Page p;
+    p.show("2024");
+    p.parent.show();
+    const auto clickText = [](CDlgSearch &d) {
+        QTest::mouseClick(d.item(IDC_SEARCH_TEXT), Qt::LeftButton, {}, QPoint(5, 5));
+    };
+    const auto period = [](CDlgSearch &d) {
+        d.itemAs<QComboBox>(IDC_SEARCH_FROM_YEAR)->setCurrentText("2024");
+        d.itemAs<QComboBox>(IDC_SEARCH_FROM_MONTH)->setCurrentText("1");
+        d.itemAs<QComboBox>(IDC_SEARCH_TO_YEAR)->setCurrentText("2024");
+        d.itemAs<QComboBox>(IDC_SEARCH_TO_MONTH)->setCurrentText("12");
+    };
+
+    platform::ScriptedDialogs dialogs;
+    ScriptedMessageBoxes boxes;
+    dialogs.expect<CDlgSearch>([&](CDlgSearch &d) {
+        QVERIFY(dynamic_cast<CMyEditCalcuNum *>(d.item(IDC_SEARCH_PRICE_FROM)));
+        QVERIFY(dynamic_cast<CMyEditCalcuNum *>(d.item(IDC_SEARCH_PRICE_TO)));
+        period(d);
+        d.checkRadio(IDC_FIELD_CUSTOMER, 0);
+        d.setCheck(IDC_SEARCH_ASSIST, 1);
+        // A picker closed without a pick leaves the dialog open, its text as it was.
+        d.setItemText(IDC_SEARCH_TEXT, QStringLiteral("元"));
+        clickText(d);
+        QVERIFY(!d.isEnded());
+        QCOMPARE(d.itemText(IDC_SEARCH_TEXT), QStringLiteral("元"));
+        clickText(d);   // the one customer is picked: the search runs
+    });
+    dialogs.expect<CDlgSelectClient>([](CDlgSelectClient &d) { d.pressButton(IDCANCEL); });
+    dialogs.expect<CDlgSelectClient>([](CDlgSelectClient &d) {
+        QCOMPARE(d.list()->GetItemCount(), 1);
+        QRect r;
+        QVERIFY(d.list()->GetItemRect(0, &r));
+        QTest::mouseClick(d.list()->viewport(), Qt::LeftButton, {}, QPoint(r.left() + 40, r.center().y()));
+    });
+    p.page.OnBnClickedButtonSearch();
+    QCOMPARE(dialogs.mismatches, QStringList());
+    QCOMPARE(p.page.list()->GetItemCount(), 1);
+    QCOMPARE(p.page.list()->GetItemText(0, 2), QStringLiteral("S24-051202"));
+    QCOMPARE(p.page.m_search.m_strSearch, QStringLiteral("\"引用\"商会"));
+
+    // 担当 with a lower bound typed on the keypad: the staff name picked.
+    dialogs.expect<CDlgSearch>([&](CDlgSearch &d) {
+        period(d);
+        QTest::mouseClick(d.item(IDC_SEARCH_PRICE_FROM), Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(d.itemText(IDC_SEARCH_PRICE_FROM), QStringLiteral("20,000"));
+        QTest::mouseClick(d.item(IDC_SEARCH_PRICE_TO), Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(d.itemText(IDC_SEARCH_PRICE_TO), QString());   // the keypad left it empty
+        d.checkRadio(IDC_FIELD_CUSTOMER, 8);
+        d.setCheck(IDC_SEARCH_ASSIST, 1);
+        clickText(d);
+    });
+    dialogs.expect<CDlgCalcuNum>([](CDlgCalcuNum &d) {
+        d.setItemText(IDC_NUM_EDIT, QStringLiteral("20000"));
+        d.pressButton(IDOK);
+    });
+    dialogs.expect<CDlgCalcuNum>([](CDlgCalcuNum &d) { d.pressButton(IDOK); });
+    dialogs.expect<CDlgSelectSign>([](CDlgSelectSign &d) {
+        auto *list = d.itemAs<CListBox>(IDC_PICK_LIST);
+        QCOMPARE(list->GetCount(), 1);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    });
+    p.page.OnBnClickedButtonSearch();
+    QCOMPARE(dialogs.mismatches, QStringList());
+    QCOMPARE(p.page.m_search.m_strSearch, QStringLiteral("佐藤"));
+    QCOMPARE(p.page.m_search.m_strPriceFrom, QStringLiteral("20,000"));
+    QCOMPARE(p.page.m_search.m_strPriceTo, QString());
+    // Every row is 佐藤's; the one of 11,000 is below the bound.
+    QCOMPARE(p.page.list()->GetItemCount(), 1);
+    QCOMPARE(p.page.list()->GetItemText(0, 2), QStringLiteral("S24-051203"));
+    QVERIFY(boxes.boxes.isEmpty());
+}
+
+// Bytes that are no CP932 (a name cut on another computer, a stray byte)
+// are shown, searched, sorted, exported and kept by a deletion as the very
+// bytes they were.
+void TestListPage::carriedBytesStayByteFaithful()
+{
+    TestStore store;
+    const QString cut = QStringLiteral("山田") + sjis::carriedByteChar(0x81);     // a lone lead byte
+    const QString stray = QStringLiteral("工事") + sjis::carriedByteChar(0xFF) + QStringLiteral("一式");
+    InvoiceLine a{QStringLiteral("S24-051203")};
+    a.customer = cut;
+    InvoiceLine b{QStringLiteral("S24-051202")};
+    b.customer = QStringLiteral("川口商店");
+    InvoiceLine c{QStringLiteral("S24-051201")};
+    c.customer = stray;
+    const QStringList lines = {a.line(), b.line(), c.line()};
+    const QString inx = writeIndex(docKind(u'S'), "2024", lines);
+    const QByteArray cutBytes = sjis::encode(QStringLiteral("山田")) + '\x81';
+    QVERIFY(TestStore::readBytes(inx).contains(cutBytes + '\t'));
+
+    Page p;
+    p.show("2024");
+    CListPage &page = p.page;
+    QCOMPARE(page.list()->GetItemCount(), 3);
+    QCOMPARE(page.list()->GetItemText(0, 3), cut);
+    QCOMPARE(page.list()->GetItemText(2, 3), stray);
+
+    // Search: a typed part finds the row, the whole carried name too.
+    page.m_search.m_iSearchCol = 5;
+    page.m_search.m_strSearchItem = QStringLiteral("得意先名");
+    page.m_search.m_strFrom = QStringLiteral("2024/1");
+    page.m_search.m_strTo = QStringLiteral("2024/12");
+    page.m_search.m_strSearch = QStringLiteral("山田");
+    page.searchIndexTable();
+    QCOMPARE(page.list()->GetItemCount(), 1);
+    QCOMPARE(page.list()->GetItemText(0, 3), cut);
+    page.m_search.m_strSearch = stray;
+    page.m_search.m_bSearchExact = 1;
+    page.searchIndexTable();
+    QCOMPARE(page.list()->GetItemCount(), 1);
+    QCOMPARE(page.list()->GetItemText(0, 2), QStringLiteral("S24-051201"));
+
+    // Sort by 得意先名: the texts move with their rows, unchanged.
+    page.OnBnClickedButtonReset();
+    page.sortList(3);
+    QStringList customers;
+    for (int i = 0; i < 3; ++i)
+        customers << page.list()->GetItemText(i, 3);
+    QVERIFY(customers.contains(cut) && customers.contains(stray));
+
+    // CSV: the very bytes.
+    platform::ScriptedDialogs dialogs;
+    ScriptedMessageBoxes boxes;
+    const QString csv = store.path("carried.csv");
+    dialogs.fileAnswers << csv;
+    boxes.answer(IDOK);
+    page.OnBnClickedButtonCsv();
+    const QByteArray csvBytes = TestStore::readBytes(csv);
+    QVERIFY(csvBytes.contains("\"" + cutBytes + "\","));
+    QVERIFY(csvBytes.contains("\"" + sjis::encode(stray) + "\","));
+    QVERIFY(sjis::encode(stray).contains('\xFF'));
+
+    // Deleting the plain row keeps the other lines byte for byte.
+    page.OnBnClickedButtonReset();
+    p.select({1});
+    boxes.answer(IDYES);
+    page.OnBnClickedButtonDelete();
+    QCOMPARE(TestStore::readBytes(inx), TestStore::windowsLines({a.line(), c.line()}));
+    // The row with the cut name goes as the row it is.
+    page.list()->SetItemState(-1, 0, LVIS_SELECTED);
+    p.select({0});
+    boxes.answer(IDYES);
+    page.OnBnClickedButtonDelete();
+    QCOMPARE(TestStore::readBytes(inx), TestStore::windowsLines({c.line()}));
 }
 
 // Under a display (SOLBECK_SCREENSHOTS=<folder>): a page with a search

@@ -5,7 +5,7 @@
 
 namespace platform {
 
-int leadingInt(const QString &text, bool *digits)
+int leadingInt(QStringView text, bool *digits)
 {
     qsizetype i = 0;
     const qsizetype n = text.size();

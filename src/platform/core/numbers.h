@@ -8,6 +8,6 @@ namespace platform {
 
 // Leading white space, an optional sign, then the leading ASCII digits; a
 // text without digits gives 0 (*digits false); saturates at the int limits.
-int leadingInt(const QString &text, bool *digits = nullptr);
+int leadingInt(QStringView text, bool *digits = nullptr);
 
 } // namespace platform
