@@ -95,24 +95,29 @@ int main(int argc, char *argv[])
         paths << path;
     }
 
-    const double raw = medianMs(kRuns, [&] { rawRead(paths.last()); });
+    // Wall clock and CPU time of this thread, each the median of its runs.
+    const auto both = [](auto work) { return std::pair{medianMs(kRuns, work), medianCpuMs(kRuns, work)}; };
+    const auto raw = both([&] { rawRead(paths.last()); });
     QWidget parent;
     CDlgMgSeikyuE page;
     page.Create(&parent);
-    const double load = medianMs(kRuns, [&] { page.loadIndexTable(QStringLiteral("2025")); });
-    std::printf("load a year of %d invoices: %.1f ms (raw read and decode %.1f ms, %.2fx)\n", kLines, load, raw,
-                load / raw);
+    const auto load = both([&] { page.loadIndexTable(QStringLiteral("2025")); });
+    std::printf("load a year of %d invoices: %.1f ms (raw read and decode %.1f ms, %.2fx); CPU %.1f ms against %.1f ms, "
+                "%.2fx\n",
+                kLines, load.first, raw.first, load.first / raw.first, load.second, raw.second, load.second / raw.second);
 
-    const double rawTen = medianMs(kRuns, [&] {
+    const auto rawTen = both([&] {
         for (const QString &p : paths)
             rawRead(p);
     });
     page.m_search.m_iSearchCol = -2;
     page.m_search.m_strFrom = QStringLiteral("2016/1");
     page.m_search.m_strTo = QStringLiteral("2025/12");
-    const double search = medianMs(kRuns, [&] { page.searchIndexTable(); });
-    std::printf("search 10 years of %d invoices (%lld rows): %.1f ms (raw read of the ten %.1f ms, %.2fx)\n", kLines,
-                static_cast<long long>(page.rows().size()), search, rawTen, search / rawTen);
+    const auto search = both([&] { page.searchIndexTable(); });
+    std::printf("search 10 years of %d invoices (%lld rows): %.1f ms (raw read of the ten %.1f ms, %.2fx); CPU %.1f ms "
+                "against %.1f ms, %.2fx\n",
+                kLines, static_cast<long long>(page.rows().size()), search.first, rawTen.first,
+                search.first / rawTen.first, search.second, rawTen.second, search.second / rawTen.second);
 
     page.loadIndexTable(QStringLiteral("2025"));
     const ListKindSpec &spec = listSpec(u'S');

@@ -364,11 +364,11 @@ double ListRow::value(int column) const
     const ListColumn &c = m_spec->columns.at(column);
     switch (c.from) {
     case CellFrom::Amount:
-        return listAmount(m_row.column(c.source));
+        return listAmount(m_row.columnView(c.source));
     case CellFrom::Cost: {
-        const QString cost = m_row.column(c.source);
+        const QStringView cost = m_row.columnView(c.source);
         const qsizetype mark = cost.indexOf(u'#');
-        return listAmount(QStringView(cost).left(mark < 0 ? cost.size() : mark));
+        return listAmount(cost.left(mark < 0 ? cost.size() : mark));
     }
     case CellFrom::Taxable:
         return listAmount(formatAmount(taxableSales(m_row)));
@@ -389,29 +389,29 @@ void ListSums::add(const ListKindSpec &spec, const IndexRow &row)
     ++rows;
     switch (spec.totals) {
     case ListTotalsKind::Invoice:
-        if (row.column(15) == QLatin1String("1")) {
-            billed += listAmount(row.column(8));
-            received += listAmount(row.column(19));
-            discount += listAmount(row.column(20));
+        if (row.columnView(15) == u"1") {
+            billed += listAmount(row.columnView(8));
+            received += listAmount(row.columnView(19));
+            discount += listAmount(row.columnView(20));
         }
         break;
     case ListTotalsKind::Estimate:
-        if (!row.column(8).isEmpty()) {
-            const double v = listAmount(row.column(8));
+        if (!row.columnView(8).isEmpty()) {
+            const double v = listAmount(row.columnView(8));
             total += v;
-            if (row.column(20) == QStringLiteral("成約")) {
+            if (row.columnView(20) == u"成約") {
                 contracted += v;
                 ++contracts;
             }
         }
         break;
     case ListTotalsKind::Single:
-        if (!row.column(8).isEmpty())
-            total += listAmount(row.column(8));
+        if (!row.columnView(8).isEmpty())
+            total += listAmount(row.columnView(8));
         break;
     case ListTotalsKind::Receipt:
-        if (!row.column(5).isEmpty())
-            total += listAmount(row.column(5));
+        if (!row.columnView(5).isEmpty())
+            total += listAmount(row.columnView(5));
         break;
     case ListTotalsKind::None:
         break;

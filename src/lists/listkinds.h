@@ -61,6 +61,7 @@ private:
     int m_number = 0;
     mutable QStringList m_cells;   // the shown texts, once asked for (member 0 unused)
 };
+Q_DECLARE_TYPEINFO(ListRow, Q_RELOCATABLE_TYPE);
 
 struct ListColumn {
     QString caption;

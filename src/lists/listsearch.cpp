@@ -135,9 +135,8 @@ bool SearchFilter::passes(const Tested &t) const
 
 bool SearchFilter::matches(const IndexRow &row) const
 {
-    const QStringList &c = row.columns();
-    const auto at = [&c](int i) { return i < c.size() ? QStringView(c.at(i)) : QStringView(); };
-    return passes({at(m_columns[0]), at(m_columns[1]), at(m_columns[2]), at(m_columns[3])});
+    return passes({row.columnView(m_columns[0]), row.columnView(m_columns[1]), row.columnView(m_columns[2]),
+                   row.columnView(m_columns[3])});
 }
 
 bool SearchFilter::matchesLine(const QString &line) const
@@ -163,6 +162,7 @@ SearchRun searchYears(const ListKindSpec &spec, SearchCondition &condition)
     const SearchFilter filter(spec, condition);
     SharedFileTexts texts = docIndexTexts(spec.doc, spec.listClass + QStringLiteral("::searchIndexTable"));
     texts.busy = StoreMessage();   // the page reports every busy year at once
+    QList<QList<IndexRow>> found;   // per year, joined once at the end
     for (int y = filter.laterYear(); y >= filter.earlierYear() && y >= 1; --y) {
         const QString year = QString::number(y);
         if (!isValidYearText(year))
@@ -183,10 +183,15 @@ SearchRun searchYears(const ListKindSpec &spec, SearchCondition &condition)
         case IndexRead::Read:
             break;
         }
-        if (run.rows.isEmpty())
-            run.rows = std::move(rows);
-        else
-            run.rows.append(std::move(rows));
+        found.append(std::move(rows));
+    }
+    qsizetype total = 0;
+    for (const QList<IndexRow> &rows : std::as_const(found))
+        total += rows.size();
+    run.rows.reserve(total);
+    for (QList<IndexRow> &rows : found) {
+        for (IndexRow &row : rows)
+            run.rows.append(std::move(row));
     }
     return run;
 }

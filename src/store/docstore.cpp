@@ -592,8 +592,7 @@ IndexRead readYearIndexIn(const QString &kindFolder, const DocKind &kind, const 
     case SharedRead::Missing: return IndexRead::Missing;
     case SharedRead::Read: break;
     }
-    if (!keep)
-        rows.reserve(lines.size());
+    rows.reserve(lines.size());
     for (const QString &line : std::as_const(lines)) {
         if (!line.isEmpty() && (!keep || keep(line)))
             rows.append(IndexRow::parse(line));

@@ -4,17 +4,63 @@
 
 IndexRow IndexRow::parse(const QString &line)
 {
+    IndexRow row;
     if (line.isEmpty())
-        return IndexRow();
-    return IndexRow(line.split(u'\t'));
+        return row;
+    row.m_line = line;
+    row.m_ends.reserve(line.count(u'\t') + 1);
+    for (qsizetype at = line.indexOf(u'\t'); at >= 0; at = line.indexOf(u'\t', at + 1))
+        row.m_ends.append(int(at));
+    row.m_ends.append(int(line.size()));
+    return row;
 }
 
-QString IndexRow::line() const { return m_columns.join(u'\t'); }
+QString IndexRow::line() const { return m_split ? m_columns.join(u'\t') : m_line; }
+
+QStringView IndexRow::columnView(int i) const
+{
+    if (m_split)
+        return i >= 0 && i < m_columns.size() ? QStringView(m_columns.at(i)) : QStringView();
+    if (i < 0 || i >= m_ends.size())
+        return QStringView();
+    const int from = i == 0 ? 0 : m_ends.at(i - 1) + 1;
+    return QStringView(m_line).mid(from, m_ends.at(i) - from);
+}
+
+QString IndexRow::column(int i) const
+{
+    if (m_split)
+        return m_columns.value(i);
+    if (i == 0 && m_ends.size() == 1)
+        return m_line;   // the line is its one column
+    return columnView(i).toString();
+}
+
+void IndexRow::split() const
+{
+    if (m_split)
+        return;
+    QStringList columns;
+    columns.reserve(m_ends.size());
+    for (int i = 0; i < m_ends.size(); ++i)
+        columns.append(columnView(i).toString());
+    m_columns = std::move(columns);
+    m_split = true;
+}
+
+const QStringList &IndexRow::columns() const
+{
+    split();
+    return m_columns;
+}
 
 void IndexRow::setColumn(int i, const QString &text)
 {
     if (i < 0)
         return;
+    split();
+    m_line.clear();
+    m_ends.clear();
     while (m_columns.size() <= i)
         m_columns.append(QString());
     m_columns[i] = text;
@@ -28,8 +74,8 @@ void IndexRow::setColumns(int first, const QStringList &texts)
 
 int IndexRow::unstorableColumn() const
 {
-    for (int i = 0; i < m_columns.size(); ++i) {
-        const QString &c = m_columns.at(i);
+    for (int i = 0; i < size(); ++i) {
+        const QStringView c = columnView(i);
         if (c.contains(u'\t') || c.contains(u'\r') || c.contains(u'\n'))
             return i;
     }

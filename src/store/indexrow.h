@@ -16,25 +16,32 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 class IndexRow
 {
 public:
     IndexRow() = default;
-    explicit IndexRow(QStringList columns) : m_columns(std::move(columns)) {}
+    explicit IndexRow(QStringList columns) : m_columns(std::move(columns)), m_split(true) {}
 
     // The columns of a line, split at every TAB; an empty line gives none,
     // a line ending in a TAB an empty last column (so line() gives it back).
+    // The row keeps the line itself and where its columns end: reading an
+    // index makes no text per column (lists and searches read thousands of
+    // rows and look at a few columns of each).
     static IndexRow parse(const QString &line);
     // The columns joined by TABs, nothing added or left out.
     QString line() const;
 
-    int size() const { return int(m_columns.size()); }
-    bool isEmpty() const { return m_columns.isEmpty(); }
-    const QStringList &columns() const { return m_columns; }
+    int size() const { return m_split ? int(m_columns.size()) : int(m_ends.size()); }
+    bool isEmpty() const { return size() == 0; }
+    // Every column as a text of its own (made at the first call).
+    const QStringList &columns() const;
 
     // Column i; "" beyond the row.
-    QString column(int i) const { return m_columns.value(i); }
+    QString column(int i) const;
+    // Column i as a view into the row (valid while the row is unchanged).
+    QStringView columnView(int i) const;
     // Sets column i, adding empty columns up to it where the row is shorter.
     void setColumn(int i, const QString &text);
     // Sets the columns from `first` on to the texts, one each.
@@ -49,11 +56,20 @@ public:
     // -1 when every column can be stored.
     int unstorableColumn() const;
 
-    friend bool operator==(const IndexRow &a, const IndexRow &b) { return a.m_columns == b.m_columns; }
+    friend bool operator==(const IndexRow &a, const IndexRow &b) { return a.columns() == b.columns(); }
 
 private:
-    QStringList m_columns;
+    void split() const;
+
+    // A parsed row is its line and the end of each column in it; a row that
+    // is built or changed is its list of columns (m_split).
+    QString m_line;
+    QList<int> m_ends;
+    mutable QStringList m_columns;
+    mutable bool m_split = false;
 };
+// Rows move in bulk when a list of them grows or is sorted.
+Q_DECLARE_TYPEINFO(IndexRow, Q_RELOCATABLE_TYPE);
 
 // Column i of a stored line without splitting all of it ("" beyond the line):
 // the writers and the number tests look at one or two columns of thousands of
