@@ -25,6 +25,7 @@
 #include "platform/core/cp932.h"
 
 #include <QComboBox>
+#include <QProcess>
 #include <QtTest>
 
 #include <unicode/ucnv.h>
@@ -474,12 +475,18 @@ void TestListPage::carriedBytesStayByteFaithful()
 }
 
 // Under a display (SOLBECK_SCREENSHOTS=<folder>): a page with a search
-// result and the graph, saved as pictures to look at.
+// result and the graph, saved as pictures to look at: the window itself and
+// the whole screen as the X server shows it (imagemagick's import).
 void TestListPage::screenshots()
 {
     const QString folder = qEnvironmentVariable("SOLBECK_SCREENSHOTS");
     if (folder.isEmpty())
         QSKIP("SOLBECK_SCREENSHOTS not set");
+    const auto shoot = [&folder](QWidget &w, const QString &name) {
+        w.grab().save(folder + u'/' + name + QStringLiteral(".png"));
+        QProcess::execute(QStringLiteral("import"),
+                          {QStringLiteral("-window"), QStringLiteral("root"), folder + u'/' + name + QStringLiteral("-screen.png")});
+    };
     TestStore store;
     QStringList y24 = invoiceFixture().mid(2);
     for (int m = 1; m <= 12; ++m) {
@@ -512,13 +519,13 @@ void TestListPage::screenshots()
     p.page.OnBnClickedButtonSearch();
     p.select({1});
     QTest::qWait(200);
-    p.page.grab().save(folder + "/list-search.png");
+    shoot(p.parent, QStringLiteral("list-search"));
     ScriptedMessageBoxes boxes;
     boxes.answer(IDOK);
     dialogs.expect<CDlgGraph>([&](CDlgGraph &d) {
         d.show();
         QTest::qWait(200);
-        d.grab().save(folder + "/graph.png");
+        shoot(d, QStringLiteral("graph"));
     });
     p.page.OnBnClickedButtonGraph();
 }
