@@ -94,14 +94,21 @@ void placeAt(CDialogBase *picker, const QPoint &at, bool centred)
     picker->MoveWindow(QRect(topLeft, size));
 }
 
+// The editors' pickers open at the click, 28 pixels above it.
+template <class Picker>
+void anchorAtClick(Picker &picker, const QPoint &at)
+{
+    picker.m_nPosX = at.x();
+    picker.m_nPosY = at.y();
+    picker.m_nPosDy = -28;
+}
+
 // The customer picker at the click: a customer clicked, or a name typed
 // into its top field, is the search text. TRUE when the picker gave one.
 bool pickCustomer(CDialogBase *parent, const QPoint &at, const QString &current, QString &result)
 {
     CDlgSelectClient picker(parent);
-    picker.m_nPosX = at.x();
-    picker.m_nPosY = at.y();
-    picker.m_nPosDy = -28;
+    anchorAtClick(picker, at);
     picker.m_strClient = current;
     const int end = picker.DoModal();
     if (end != IDOK && picker.m_strClient == current)
@@ -114,9 +121,7 @@ bool pickCustomer(CDialogBase *parent, const QPoint &at, const QString &current,
 bool pickStaffName(CDialogBase *parent, const QPoint &at, const QString &current, QString &result)
 {
     CDlgSelectSign picker(parent);
-    picker.m_nPosX = at.x();
-    picker.m_nPosY = at.y();
-    picker.m_nPosDy = -28;
+    anchorAtClick(picker, at);
     picker.m_strCurrent = current;
     if (picker.DoModal() != IDOK)
         return false;
@@ -136,7 +141,7 @@ void setUpSearchDialog(CDialogBase *d, int *item, QString *text, int *exact, int
     // The amount bounds are typed on the keypad; left empty they bound nothing.
     for (int id : {IDC_SEARCH_PRICE_FROM, IDC_SEARCH_PRICE_TO}) {
         if (d->item(id))
-            d->replaceItem<CMyEditCalcuNum>(id)->m_strKeypadTitle = QStringLiteral("発行金額");
+            d->replaceItem<CMyEditCalcuNum>(id);   // no keypad title
     }
     d->bindRadio(IDC_FIELD_CUSTOMER, item);
     d->bindText(IDC_SEARCH_TEXT, text);
