@@ -409,7 +409,7 @@ SharedFileTexts docIndexTexts(const DocKind &kind, const QString &where)
 
 // --- saving ----------------------------------------------------------------------
 
-DocSaveResult saveDocument(Document &doc, const DocStoredState &state)
+DocSaveResult saveDocument(Document &doc, const DocStoredState &state, const YearMoveQuestion &confirmYearMove)
 {
     DocSaveResult r;
     r.number = doc.number;
@@ -420,6 +420,12 @@ DocSaveResult saveDocument(Document &doc, const DocStoredState &state)
 
     const DocKind &kind = doc.kind();
     const bool moving = !state.year.isEmpty() && doc.year != state.year;
+    // The question comes once the fields are known to be storable, so a
+    // refused field never follows an OK to it.
+    if (moving && confirmYearMove && !confirmYearMove()) {
+        r.status = DocSaveStatus::Cancelled;
+        return r;
+    }
     const Document before = doc;
     YearWrite w;
     w.year = doc.year;
@@ -489,6 +495,7 @@ StoreMessage docSaveMessage(const DocKind &kind, const DocSaveResult &r, const D
         return info(QStringLiteral("様・御中・宛 どれかを選択して下さい。"), QStringLiteral("敬称"));
     case DocSaveStatus::Unstorable:
         return StoreMessage{unstorableFieldMessage(r.problem), kind.saveCaption, MB_OK | MB_ICONWARNING, QString()};
+    case DocSaveStatus::Cancelled:
     case DocSaveStatus::Failed:
         return StoreMessage{QString(), QString(), MB_OK, QString()};
     case DocSaveStatus::Saved:
