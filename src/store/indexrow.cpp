@@ -51,8 +51,16 @@ QString indexLineColumn(const QString &line, int i)
 
 int indexInsertPosition(const QStringList &lines, const DocKind &kind, const QString &orderKey)
 {
+    // Rows of one day stand together: each run of equal keys is compared once.
+    QString previous;
+    bool before = false;
     for (int i = 0; i < lines.size(); ++i) {
-        if (sjis::compareBytes(indexLineColumn(lines.at(i), kind.orderColumn), orderKey) <= 0)
+        const QString key = indexLineColumn(lines.at(i), kind.orderColumn);
+        if (i == 0 || key != previous) {
+            before = sjis::compareBytes(key, orderKey) <= 0;
+            previous = key;
+        }
+        if (before)
             return i;
     }
     return int(lines.size());
