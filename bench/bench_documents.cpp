@@ -6,6 +6,7 @@
 // - an open (the load under the index lock: the row and the item file)
 //   against reading and decoding the same index and item file.
 // Prints medians; the goal is a ratio of at most 3.
+#include "benchstore.h"
 #include "benchtiming.h"
 #include "store/docstore.h"
 #include "store/workfolders.h"
@@ -59,13 +60,6 @@ Document sampleDocument(const DocKind &kind, int i)
     return d;
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
 void writeSynced(const QString &path, const QByteArray &bytes)
 {
     QFile::remove(path);
@@ -86,27 +80,12 @@ QByteArray linesBytes(const QStringList &lines)
     return sjis::encode(text);
 }
 
-void report(const char *what, double ms, const char *against, double base)
-{
-    std::printf("  %-40s %8.2f ms   %-34s %8.2f ms   ratio %.2f\n", what, ms, against, base, ms / base);
-}
-
-volatile qsizetype g_sink = 0;
-void sink(qsizetype v) { g_sink = g_sink + v; }
-
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    const platform::DocumentsFolderSeam::Installer documents(dir.path());
-    const platform::MessageBoxSeam::Installer reportBoxes([](const platform::MessageBoxRequest &r) {
-        std::fprintf(stderr, "box: %s\n", qPrintable(r.text));
-        return int(IDOK);
-    });
-    setupWorkFolders();
-    createDataFolders();
+    const BenchStore store;
 
     for (QChar letter : {u'S', u'M'}) {
         const DocKind &kind = docKind(letter);
@@ -156,8 +135,8 @@ int main(int argc, char *argv[])
         const QByteArray indexBytes = readAll(inx);
         const QString itemPath = docItemPath(kind, kYear, doc.number);
         const QByteArray itemBytes = readAll(itemPath);
-        const QString plainIndex = dir.filePath(QStringLiteral("plain.inx"));
-        const QString plainItems = dir.filePath(QStringLiteral("plain.items"));
+        const QString plainIndex = store.path(QStringLiteral("plain.inx"));
+        const QString plainItems = store.path(QStringLiteral("plain.items"));
         const double plainWrite = medianMs(kRuns, [&] {
             writeSynced(plainIndex, indexBytes);
             writeSynced(plainItems, itemBytes);

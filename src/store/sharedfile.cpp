@@ -280,19 +280,30 @@ bool SharedFile::renameWithRetries(const QString &from, const QString &to)
     }
 }
 
-bool SharedFile::replace(const QStringList &lines)
+namespace {
+
+// The lines, each followed by CR LF, as one text or one run of bytes.
+template <typename Out, typename Line>
+Out joinedLines(const QList<Line> &lines)
 {
     qsizetype size = 0;
-    for (const QString &l : lines)
+    for (const Line &l : lines)
         size += l.size() + 2;
-    QString content;
-    content.reserve(size);
-    for (const QString &l : lines) {
-        content += l;
-        content += QStringLiteral("\r\n");
+    Out out;
+    out.reserve(size);
+    for (const Line &l : lines) {
+        out += l;
+        out += "\r\n";
     }
+    return out;
+}
+
+} // namespace
+
+bool SharedFile::replace(const QStringList &lines)
+{
     bool encoded = true;
-    const QByteArray bytes = sjis::encode(content, &encoded);
+    const QByteArray bytes = sjis::encode(joinedLines<QString>(lines), &encoded);
     if (!encoded) {
         // Text that CP932 cannot hold never reaches the file.
         fail(m_texts.tmpFailed);
@@ -303,16 +314,7 @@ bool SharedFile::replace(const QStringList &lines)
 
 bool SharedFile::replace(const QList<QByteArray> &lines)
 {
-    qsizetype size = 0;
-    for (const QByteArray &l : lines)
-        size += l.size() + 2;
-    QByteArray bytes;
-    bytes.reserve(size);
-    for (const QByteArray &l : lines) {
-        bytes += l;
-        bytes += "\r\n";
-    }
-    return replaceContent(bytes);
+    return replaceContent(joinedLines<QByteArray>(lines));
 }
 
 bool SharedFile::replaceContent(const QByteArray &bytes)

@@ -11,6 +11,18 @@
 #include "resources/ids/documenteditor.h"
 #include "resources/ids/listpicker.h"
 
+namespace {
+
+QStringList entriesOf(CListBox &box)
+{
+    QStringList entries;
+    for (int i = 0; i < box.GetCount(); ++i)
+        entries << box.GetText(i);
+    return entries;
+}
+
+} // namespace
+
 class TstEditorHooks : public QObject
 {
     Q_OBJECT
@@ -43,8 +55,7 @@ void TstEditorHooks::installedAtStartUp()
     QStringList offered;
     f.dialogs.expect<CDlgSelectKenm>([&](CDlgSelectKenm &d) {
         auto &box = *d.itemAs<CListBox>(IDC_PICK_LIST);
-        for (int i = 0; i < box.GetCount(); ++i)
-            offered << box.GetText(i);
+        offered = entriesOf(box);
         box.SetCurSel(1);
         QTest::keyClick(&box, Qt::Key_Return);
     });
@@ -103,9 +114,7 @@ void TstEditorHooks::typedSubjectIsRegistered()
     // The picker offers it after the Windows computer's entries.
     QStringList offered;
     f.dialogs.expect<CDlgSelectKenm>([&](CDlgSelectKenm &d) {
-        auto &box = *d.itemAs<CListBox>(IDC_PICK_LIST);
-        for (int i = 0; i < box.GetCount(); ++i)
-            offered << box.GetText(i);
+        offered = entriesOf(*d.itemAs<CListBox>(IDC_PICK_LIST));
         d.pressButton(IDCANCEL);
     });
     QVERIFY(estimate.pressButton(estimate.kind().subjectPicker));

@@ -111,6 +111,16 @@ class TstEditorStorage : public QObject
         return p;
     }
 
+    // The same, saved (its saved box answered).
+    CEditorPage *savedDocument(AppFixture &f, QChar letter)
+    {
+        CEditorPage *p = typeDocument(f, letter, QStringLiteral("山田商店"));
+        f.boxes.answer(IDOK);
+        clickButton(*p, IDC_SAVE);
+        f.boxes.clear();
+        return p;
+    }
+
 private slots:
     void savedDocumentOpensAgain_data();
     void savedDocumentOpensAgain();
@@ -223,10 +233,7 @@ void TstEditorStorage::yearChangeMovesTheDocument()
     AppFixture f;
     QVERIFY(f.start());
     const DocKind &kind = docKind(u'S');
-    CEditorPage *p = typeDocument(f, u'S', QStringLiteral("山田商店"));
-    f.boxes.answer(IDOK);
-    clickButton(*p, IDC_SAVE);
-    f.boxes.clear();
+    CEditorPage *p = savedDocument(f, u'S');
     QVERIFY(QFile::exists(docIndexFile(kind, QStringLiteral("2025"))));
 
     typeInto(*p, IDC_YEAR, QStringLiteral("2024"));
@@ -261,10 +268,7 @@ void TstEditorStorage::anotherComputerHoldsTheDocument()
 {
     AppFixture f;
     QVERIFY(f.start());
-    CEditorPage *p = typeDocument(f, u'N', QStringLiteral("山田商店"));
-    f.boxes.answer(IDOK);
-    clickButton(*p, IDC_SAVE);
-    f.boxes.clear();
+    CEditorPage *p = savedDocument(f, u'N');
     const QString number = p->itemText(IDC_NUMBER);
     LAN_ClearBlock(false);
     const QString key = documentBlockKey(u'N', QStringLiteral("2025"), number);
@@ -325,10 +329,7 @@ void TstEditorStorage::noToTheSaveQuestionShowsTheStoredDocument()
 {
     AppFixture f;
     QVERIFY(f.start());
-    CEditorPage *p = typeDocument(f, u'M', QStringLiteral("山田商店"));
-    f.boxes.answer(IDOK);
-    clickButton(*p, IDC_SAVE);
-    f.boxes.clear();
+    CEditorPage *p = savedDocument(f, u'M');
     typeInto(*p, IDC_CUSTOMER, QStringLiteral("別の得意先"));
     clickCell(*p->table(), 2, 1);
     typeText(p->table()->editCtrl(), QStringLiteral("棚"));
@@ -393,10 +394,7 @@ void TstEditorStorage::anotherProcessHoldsTheDocument()
     AppFixture f;
     QVERIFY(f.start());
     const DocKind &kind = docKind(u'S');
-    CEditorPage *p = typeDocument(f, u'S', QStringLiteral("山田商店"));
-    f.boxes.answer(IDOK);
-    clickButton(*p, IDC_SAVE);
-    f.boxes.clear();
+    CEditorPage *p = savedDocument(f, u'S');
     const QString number = p->itemText(IDC_NUMBER);
     LAN_ClearBlock(false);
     QStringList busy;   // caption and holder of each busy box
