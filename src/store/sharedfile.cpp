@@ -280,25 +280,6 @@ bool SharedFile::renameWithRetries(const QString &from, const QString &to)
     }
 }
 
-namespace {
-
-// The lines, each followed by CR LF, as one text or one run of bytes.
-template <typename Out, typename Line>
-Out joinedLines(const QList<Line> &lines)
-{
-    qsizetype size = 0;
-    for (const Line &l : lines)
-        size += l.size() + 2;
-    Out out;
-    out.reserve(size);
-    for (const Line &l : lines) {
-        out += l;
-        out += "\r\n";
-    }
-    return out;
-}
-
-} // namespace
 
 bool SharedFile::replace(const QStringList &lines)
 {

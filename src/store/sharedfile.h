@@ -67,6 +67,22 @@ int settledFileKind(const QString &path);
 // One read or replace of a shared file. Every failure is logged, the lock is
 // released and only then the box is shown, so other computers are never kept
 // waiting behind a message. A lock still held is released by the destructor.
+// The lines, each followed by CR LF, as one text or one run of bytes.
+template <typename Out, typename Line>
+Out joinedLines(const QList<Line> &lines)
+{
+    qsizetype size = 0;
+    for (const Line &l : lines)
+        size += l.size() + 2;
+    Out out;
+    out.reserve(size);
+    for (const Line &l : lines) {
+        out += l;
+        out += "\r\n";
+    }
+    return out;
+}
+
 class SharedFile
 {
 public:
