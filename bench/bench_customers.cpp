@@ -1,6 +1,7 @@
 // Loading the customer register with 10,000 customers (Tokuisaki.dst on the
 // local disk), against reading and decoding the file's bytes alone. Prints
 // medians.
+#include "benchstore.h"
 #include "benchtiming.h"
 #include "master/dlgtokuisakiregist.h"
 #include "store/clientfile.h"
@@ -24,7 +25,6 @@ namespace {
 constexpr int kCustomers = 10000;
 constexpr int kRuns = 11;
 
-volatile qsizetype g_sink = 0;
 
 } // namespace
 
@@ -32,14 +32,7 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    const platform::DocumentsFolderSeam::Installer documents(dir.path());
-    const platform::MessageBoxSeam::Installer reportBoxes([](const platform::MessageBoxRequest &r) {
-        std::fprintf(stderr, "box: %s\n", qPrintable(r.text));
-        return int(IDOK);
-    });
-    setupWorkFolders();
-    createDataFolders();
+    const BenchStore store;
 
     QByteArray bytes;
     for (int i = 0; i < kCustomers; ++i) {

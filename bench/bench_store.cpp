@@ -1,6 +1,7 @@
 // Speed of the shared store against a 10,000-line year index on local disk:
 // reading and splitting with CCsvFile, numbering, the number test and the safe
 // replace, each beside the plain file work it cannot avoid. Prints medians.
+#include "benchstore.h"
 #include "benchtiming.h"
 #include "store/commonmdb.h"
 #include "store/csvfile.h"
@@ -53,35 +54,12 @@ QStringList makeRows()
     return rows;
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
-void report(const char *what, double ms, const char *against, double base)
-{
-    std::printf("  %-44s %8.2f ms   %-30s %8.2f ms   ratio %.2f\n", what, ms, against, base, ms / base);
-}
-
-// Keeps the optimiser from dropping the work measured.
-volatile qsizetype g_sink = 0;
-void sink(qsizetype v) { g_sink = g_sink + v; }
-
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    const platform::DocumentsFolderSeam::Installer documents(dir.path());
-    const platform::MessageBoxSeam::Installer reportBoxes([](const platform::MessageBoxRequest &r) {
-        std::fprintf(stderr, "box: %s\n", qPrintable(r.text));
-        return int(IDOK);
-    });
-    setupWorkFolders();
-    createDataFolders();
+    const BenchStore store;
     const QString inx = getSkInx(QStringLiteral("2026"));
 
     const QStringList rows = makeRows();
@@ -124,7 +102,7 @@ int main(int argc, char *argv[])
     const double exist = medianMs(kRuns, [&] { sink(CCommonMdb::isNumberExist(inx, QStringLiteral("S26-999999"))); });
     report("isNumberExist (not there: whole file)", exist, "read + decode", decodeRead);
 
-    const QString plain = dir.filePath(QStringLiteral("plain.inx"));
+    const QString plain = store.path(QStringLiteral("plain.inx"));
     const double plainWrite = medianMs(kRuns, [&] {
         // The same text, encoded and written to a new file with fsync.
         QString text;

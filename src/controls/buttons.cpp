@@ -61,9 +61,15 @@ void CSXButton::DrawItem(CDCBase &dc, const DrawItemInfo &info)
     dc.FillSolidRect(r, palette().color(QPalette::Button));
     dc.DrawEdge(r, info.selected ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
 
-    const QString caption = text();
+    QString caption = text();
     const int shift = info.selected ? 1 : 0;
     const bool hasImage = !m_normal.isNull();
+    // A button too narrow for its picture and caption shows the picture
+    // alone (its tooltip names it) rather than a caption cut in half.
+    if (hasImage && !caption.isEmpty() &&
+        m_nImageMargin + m_imageSize.width() + m_nImageTextGap + dc.GetTextExtent(shownCaption(caption)).width() >
+            r.width() - 2)
+        caption.clear();
     if (hasImage) {
         const int x = caption.isEmpty() ? (r.width() - m_imageSize.width()) / 2 : m_nImageMargin;
         const int y = (r.height() - m_imageSize.height()) / 2;

@@ -1,5 +1,7 @@
 #include "csvexport.h"
 
+#include "store/sharedfile.h"
+
 #include "platform/core/cp932.h"
 
 #include <QSaveFile>
@@ -10,15 +12,7 @@ namespace {
 // character Shift-JIS lacks stops the export before any byte is written.
 bool writeLines(const QString &path, const QStringList &lines, QString *error)
 {
-    qsizetype size = 0;
-    for (const QString &l : lines)
-        size += l.size() + 2;
-    QString text;
-    text.reserve(size);
-    for (const QString &l : lines) {
-        text += l;
-        text += QStringLiteral("\r\n");
-    }
+    const QString text = joinedLines<QString>(lines);
     bool ok = true;
     const QByteArray bytes = sjis::encode(text, &ok);
     if (!ok) {

@@ -72,11 +72,16 @@ StoreMessage info(const QString &text, const QString &caption)
 
 bool isSubmittedState(const QString &state) { return !state.isEmpty() && state != kNotSubmitted; }
 
-// The first stored line whose number is `number`; -1 when none.
-int findLine(const QStringList &lines, const QString &number)
+QString numberOf(const QString &line) { return indexLineColumn(line, kIndexNumberColumn); }
+QByteArrayView numberOf(const QByteArray &line) { return indexLineColumn(QByteArrayView(line), kIndexNumberColumn); }
+
+// The first stored line (text or bytes) whose number is `number`; -1 when
+// none.
+template <typename Line, typename Number>
+int findLine(const QList<Line> &lines, const Number &number)
 {
     for (int i = 0; i < lines.size(); ++i) {
-        if (indexLineColumn(lines.at(i), kIndexNumberColumn) == number)
+        if (numberOf(lines.at(i)) == number)
             return i;
     }
     return -1;
@@ -172,10 +177,12 @@ bool indexAbsent(const QString &path)
     return checkFileExist(path) == 0 && checkFileExist(getBakPath(path)) == 0;
 }
 
-// The rows of a year index, under its lock.
+// The rows of a year index, under its lock: as text, or as the stored bytes
+// (the save, which changes one row of what may be thousands).
+template <typename Lines>
 struct LockedIndex {
     SharedFile file;
-    QStringList lines;
+    Lines lines;
     SharedFile::ReadResult read = SharedFile::Failed;
     LockedIndex(const QString &path, const SharedFileTexts &texts) : file(path, texts) {}
     // Locks and reads for a write; FALSE when reported.
@@ -188,10 +195,10 @@ struct LockedIndex {
             return false;
         // An empty line inside the index hides nothing from us and, left
         // out of the new content, no longer from any other reader.
-        lines.removeAll(QString());
+        lines.removeAll(typename Lines::value_type());
         return true;
     }
-    bool replace(const QStringList &newLines)
+    bool replace(const Lines &newLines)
     {
         if (!hookAllows(DocWrite::IndexFile, file.path())) {
             file.fail(file.texts().renameFailed);
@@ -249,13 +256,15 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
     const QString path = docIndexPath(kind, w.year);  // makes the year folder
     if (path.isEmpty())
         return Placed::Failed;
-    LockedIndex index(path, docIndexTexts(kind, writerWhere(kind)));
+    LockedIndex<QList<QByteArray>> index(path, docIndexTexts(kind, writerWhere(kind)));
     if (!index.open())
         return Placed::Failed;
 
-    // Checked again now that no other computer can write this index.
-    int old = w.replaceNumber.isEmpty() ? -1 : findLine(index.lines, w.replaceNumber);
-    if (old >= 0 && isSubmittedState(indexLineColumn(index.lines.at(old), kind.submitColumn))) {
+    // Checked again now that no other computer can write this index. The
+    // numbers are ASCII (checked), so their bytes are their text.
+    int old = w.replaceNumber.isEmpty() ? -1 : findLine(index.lines, w.replaceNumber.toLatin1());
+    if (old >= 0 && isSubmittedState(sjis::decode(
+                        indexLineColumn(QByteArrayView(index.lines.at(old)), kind.submitColumn).toByteArray()))) {
         index.file.unlock();
         return Placed::Submitted;
     }
@@ -264,9 +273,13 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
         return Placed::Held;
     }
     QString number = doc.number;
-    const bool taken = w.checkNumber && findLine(index.lines, number) >= 0;
+    const bool taken = w.checkNumber && findLine(index.lines, number.toLatin1()) >= 0;
     if (w.drawNumber || taken) {
-        const std::optional<QString> drawn = CCommonMdb::originNumberAmong(index.lines, kind.numberLetter);
+        QStringList numbers;   // the number column of each line is all the drawing reads
+        numbers.reserve(index.lines.size());
+        for (const QByteArray &line : std::as_const(index.lines))
+            numbers << u'\t' + sjis::decode(numberOf(line).toByteArray());
+        const std::optional<QString> drawn = CCommonMdb::originNumberAmong(numbers, kind.numberLetter);
         if (!drawn) {
             index.file.fail({numbersExhaustedText(CCommonMdb::numberPrefix(kind.numberLetter)),
                              numbersExhaustedCaption(), MB_OK | MB_ICONWARNING, QString()});
@@ -279,6 +292,12 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
     written.number = number;
     written.year = w.year;
     const IndexRow row = rowFromDocument(written);
+    bool encoded = true;
+    const QByteArray rowBytes = sjis::encode(row.line(), &encoded);
+    if (!encoded) {
+        index.file.fail(index.file.texts().tmpFailed);
+        return Placed::Failed;
+    }
 
     // The item file first: the row never points at items that are not there.
     std::optional<ItemFileWrite> items;
@@ -291,10 +310,11 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
         index.file.setUndo([&] { items->undo(); });
     }
 
-    QStringList lines = index.lines;
+    QList<QByteArray> lines = index.lines;
     if (old >= 0)
         lines.removeAt(old);
-    lines.insert(indexInsertPosition(lines, kind, row.orderKey(kind)), row.line());
+    lines.insert(indexInsertPosition(lines, kind, indexLineColumn(QByteArrayView(rowBytes), kind.orderColumn)),
+                 rowBytes);
     if (!index.replace(lines))
         return Placed::Failed;  // the item file is back as it was
     index.file.setUndo({});
@@ -409,7 +429,7 @@ SharedFileTexts docIndexTexts(const DocKind &kind, const QString &where)
 
 // --- saving ----------------------------------------------------------------------
 
-DocSaveResult saveDocument(Document &doc, const DocStoredState &state)
+DocSaveResult saveDocument(Document &doc, const DocStoredState &state, const YearMoveQuestion &confirmYearMove)
 {
     DocSaveResult r;
     r.number = doc.number;
@@ -420,6 +440,12 @@ DocSaveResult saveDocument(Document &doc, const DocStoredState &state)
 
     const DocKind &kind = doc.kind();
     const bool moving = !state.year.isEmpty() && doc.year != state.year;
+    // The question comes once the fields are known to be storable, so a
+    // refused field never follows an OK to it.
+    if (moving && confirmYearMove && !confirmYearMove()) {
+        r.status = DocSaveStatus::Cancelled;
+        return r;
+    }
     const Document before = doc;
     YearWrite w;
     w.year = doc.year;
@@ -489,6 +515,7 @@ StoreMessage docSaveMessage(const DocKind &kind, const DocSaveResult &r, const D
         return info(QStringLiteral("様・御中・宛 どれかを選択して下さい。"), QStringLiteral("敬称"));
     case DocSaveStatus::Unstorable:
         return StoreMessage{unstorableFieldMessage(r.problem), kind.saveCaption, MB_OK | MB_ICONWARNING, QString()};
+    case DocSaveStatus::Cancelled:
     case DocSaveStatus::Failed:
         return StoreMessage{QString(), QString(), MB_OK, QString()};
     case DocSaveStatus::Saved:
@@ -536,7 +563,8 @@ DocLoadStatus loadDocument(const DocKind &kind, const QString &year, const QStri
     SharedFile index(path, texts);
     if (!index.lock())
         return DocLoadStatus::Busy;
-    QStringList lines;
+    // Only the document's own line is decoded.
+    QList<QByteArray> lines;
     switch (index.readForRead(lines)) {
     case SharedFile::Failed:
         return DocLoadStatus::Failed;
@@ -546,9 +574,9 @@ DocLoadStatus loadDocument(const DocKind &kind, const QString &year, const QStri
     case SharedFile::Read:
         break;
     }
-    const int at = findLine(lines, number);
+    const int at = findLine(lines, number.toLatin1());  // checked: ASCII
     if (at >= 0)
-        doc = documentFromRow(kind, IndexRow::parse(lines.at(at)));
+        doc = documentFromRow(kind, IndexRow::parse(sjis::decode(lines.at(at))));
     ItemFileRead items = ItemFileRead::Read;
     QString itemPath;
     if (!kind.itemExt.isEmpty()) {
@@ -624,7 +652,7 @@ RowChange rewriteIndexRow(const DocKind &kind, const QString &year, const QStrin
         return RowChange::Failed;
     if (indexAbsent(path))
         return RowChange::NotFound;
-    LockedIndex index(path, texts);
+    LockedIndex<QStringList> index(path, texts);
     if (!index.open())
         return RowChange::Failed;
     const int at = findLine(index.lines, number);
@@ -655,7 +683,7 @@ RowChange removeDocument(const DocKind &kind, const QString &year, const QString
             deleteFileForce(docItemPath(kind, year, number));
         return RowChange::NotFound;
     }
-    LockedIndex index(path, texts);
+    LockedIndex<QStringList> index(path, texts);
     if (!index.open())
         return RowChange::Failed;
     const int at = findLine(index.lines, number);

@@ -71,6 +71,7 @@ enum class DocSaveStatus {
     CustomerShort,    // fewer than 2 bytes
     HonorificEmpty,
     Unstorable,       // a field cannot be stored (problem in the result)
+    Cancelled,        // the year question was answered Cancel
     // Nothing changed; the failure has been reported:
     Failed,
 };
@@ -103,14 +104,20 @@ struct DocSaveResult {
 // "0" for an empty rounding discount, the kind's ManageInfo defaults ("まだ";
 // invoices also "0" sales and "未収"), and `stored` to the row written. The
 // remarks default and the page's blocks are the page's: it fills them first.
-DocSaveResult saveDocument(Document &doc, const DocStoredState &state);
+//
+// `confirmYearMove`, when given, is asked once every check that needs no
+// file has passed and the year differs from state.year (the page's year
+// question, docYearChangeQuestion); FALSE stores nothing (Cancelled).
+using YearMoveQuestion = std::function<bool()>;
+DocSaveResult saveDocument(Document &doc, const DocStoredState &state,
+                           const YearMoveQuestion &confirmYearMove = {});
 
 // The text, caption and icon the page shows for a save's result: the
 // refusal of a field check, the submitted box, the held-elsewhere text
 // (caption "作業中"; the page shows it in its 作業中 box with the holder),
 // and after a save the year-move, renumbered and changed-number texts. An
-// empty text for a save that says nothing (same number again) and for
-// Failed (already reported).
+// empty text for a save that says nothing (same number again), for
+// Cancelled and for Failed (already reported).
 StoreMessage docSaveMessage(const DocKind &kind, const DocSaveResult &result, const DocStoredState &state);
 
 // The year question the page asks (OK / Cancel) before a save whose year

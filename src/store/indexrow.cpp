@@ -2,6 +2,9 @@
 
 #include "platform/core/cp932.h"
 
+#include <algorithm>
+#include <cstring>
+
 IndexRow IndexRow::parse(const QString &line)
 {
     IndexRow row;
@@ -82,25 +85,47 @@ int IndexRow::unstorableColumn() const
     return -1;
 }
 
-QString indexLineColumn(const QString &line, int i) { return indexLineColumnView(line, i).toString(); }
+namespace {
 
-QStringView indexLineColumnView(const QString &line, int i)
+// Column i of a line held as text or as bytes; empty beyond the line.
+template <typename View, typename Tab>
+View lineColumn(View line, int i, Tab tab)
 {
     qsizetype from = 0;
     for (int k = 0; k < i; ++k) {
-        from = line.indexOf(u'\t', from);
+        from = line.indexOf(tab, from);
         if (from < 0)
-            return QStringView();
+            return View();
         ++from;
     }
-    const qsizetype to = line.indexOf(u'\t', from);
-    return QStringView(line).mid(from, to < 0 ? line.size() - from : to - from);
+    const qsizetype to = line.indexOf(tab, from);
+    return line.sliced(from, (to < 0 ? line.size() : to) - from);
 }
 
-int indexInsertPosition(const QStringList &lines, const DocKind &kind, const QString &orderKey)
+} // namespace
+
+QString indexLineColumn(const QString &line, int i)
+{
+    return lineColumn(QStringView(line), i, u'\t').toString();
+}
+
+QStringView indexLineColumnView(const QString &line, int i)
+{
+    return lineColumn(QStringView(line), i, u'\t');
+}
+
+QByteArrayView indexLineColumn(QByteArrayView line, int i)
+{
+    return lineColumn(line, i, '\t');
+}
+
+int indexInsertPosition(const QList<QByteArray> &lines, const DocKind &kind, QByteArrayView orderKey)
 {
     for (int i = 0; i < lines.size(); ++i) {
-        if (sjis::compareBytes(indexLineColumn(lines.at(i), kind.orderColumn), orderKey) <= 0)
+        const QByteArrayView key = indexLineColumn(QByteArrayView(lines.at(i)), kind.orderColumn);
+        const qsizetype n = std::min(key.size(), orderKey.size());
+        const int c = n ? std::memcmp(key.data(), orderKey.data(), size_t(n)) : 0;
+        if (c < 0 || (c == 0 && key.size() <= orderKey.size()))
             return i;
     }
     return int(lines.size());

@@ -14,6 +14,9 @@
 
 #include "store/dockind.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -77,9 +80,13 @@ Q_DECLARE_TYPEINFO(IndexRow, Q_RELOCATABLE_TYPE);
 QString indexLineColumn(const QString &line, int i);
 // The same as a view into the line (valid while the line is).
 QStringView indexLineColumnView(const QString &line, int i);
+// The same over a line's stored bytes (a TAB is never part of a double-byte
+// character): the save looks at the lines of a large index undecoded.
+QByteArrayView indexLineColumn(QByteArrayView line, int i);
 
 // Where a row goes into an index: before the first line, from the top, whose
 // order column is less than or equal to the row's by CP932 bytes (unsigned,
 // a prefix is the smaller), else at the end. So the newest date stands first
-// and, among equal dates, the one saved last. `lines` are stored lines.
-int indexInsertPosition(const QStringList &lines, const DocKind &kind, const QString &orderKey);
+// and, among equal dates, the one saved last. `lines` are stored lines as
+// their bytes, `orderKey` the row's order column encoded.
+int indexInsertPosition(const QList<QByteArray> &lines, const DocKind &kind, QByteArrayView orderKey);

@@ -4,6 +4,7 @@
 #include "store/filelock.h"
 #include "store/workfolders.h"
 
+#include "platform/core/cp932.h"
 #include "platform/core/env.h"
 #include "platform/core/fileops.h"
 #include "platform/core/textfile.h"
@@ -69,6 +70,44 @@ void sweepTemporaries(const QString &path)
         if (!e.isDir && (e.name.startsWith(name + kTmpInfix) || e.name.startsWith(name + kBakTmpInfix)))
             deleteFileForce(joinPath(folder, e.name));
     }
+}
+
+// The lines of a file, decoded (TextFile) or as its bytes; a line ends at
+// LF, a CR before it is dropped, and a last line without a line end counts.
+// LF and CR are never part of a double-byte character, so both give the
+// same lines.
+bool loadLines(const QString &path, QStringList &lines)
+{
+    TextFile in;
+    if (!in.open(path, TextFile::Read))
+        return false;
+    lines.clear();
+    QString line;
+    while (in.readString(line))
+        lines.push_back(line);
+    return true;
+}
+
+bool loadLines(const QString &path, QList<QByteArray> &lines)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return false;
+    lines.clear();
+    qsizetype pos = 0;
+    while (pos < bytes.size()) {
+        qsizetype nl = bytes.indexOf('\n', pos);
+        const qsizetype end = nl < 0 ? bytes.size() : nl;
+        qsizetype stop = end;
+        if (stop > pos && bytes.at(stop - 1) == '\r')
+            --stop;
+        lines.push_back(bytes.mid(pos, stop - pos));
+        pos = nl < 0 ? bytes.size() : nl + 1;
+    }
+    return true;
 }
 
 StoreMessage message(const QString &text, const QString &caption, unsigned icon, const QString &log)
@@ -163,7 +202,8 @@ void SharedFile::fail(const StoreMessage &m)
         MessageBoxEx(m.text, m.caption, m.flags);
 }
 
-SharedFile::ReadResult SharedFile::read(QStringList &lines, bool forWrite)
+template <typename Lines>
+SharedFile::ReadResult SharedFile::read(Lines &lines, bool forWrite)
 {
     lines.clear();
     m_read = false;
@@ -194,15 +234,11 @@ SharedFile::ReadResult SharedFile::read(QStringList &lines, bool forWrite)
     }
     for (int attempt = 0;; ++attempt) {
         const FileIdentity before = fileIdentity(m_path);
-        TextFile in;
-        if (kind != 1 || !in.open(m_path, TextFile::Read)) {
+        if (kind != 1 || !loadLines(m_path, lines)) {
+            lines.clear();
             fail(m_texts.unreadable);
             return Failed;
         }
-        lines.clear();
-        QString line;
-        while (in.readString(line))
-            lines.push_back(line);
         // A last line cut short is read again: the share may still have
         // handed out the new content at the old size. A file that simply
         // ends without a line end is taken as it is after the waiting.
@@ -219,7 +255,11 @@ SharedFile::ReadResult SharedFile::read(QStringList &lines, bool forWrite)
 
 SharedFile::ReadResult SharedFile::readForRead(QStringList &lines) { return read(lines, false); }
 
+SharedFile::ReadResult SharedFile::readForRead(QList<QByteArray> &lines) { return read(lines, false); }
+
 SharedFile::ReadResult SharedFile::readForWrite(QStringList &lines) { return read(lines, true); }
+
+SharedFile::ReadResult SharedFile::readForWrite(QList<QByteArray> &lines) { return read(lines, true); }
 
 bool SharedFile::stillOurs() const
 {
@@ -240,22 +280,30 @@ bool SharedFile::renameWithRetries(const QString &from, const QString &to)
     }
 }
 
+
 bool SharedFile::replace(const QStringList &lines)
+{
+    bool encoded = true;
+    const QByteArray bytes = sjis::encode(joinedLines<QString>(lines), &encoded);
+    if (!encoded) {
+        // Text that CP932 cannot hold never reaches the file.
+        fail(m_texts.tmpFailed);
+        return false;
+    }
+    return replaceContent(bytes);
+}
+
+bool SharedFile::replace(const QList<QByteArray> &lines)
+{
+    return replaceContent(joinedLines<QByteArray>(lines));
+}
+
+bool SharedFile::replaceContent(const QByteArray &bytes)
 {
     if (m_path.isEmpty()) {
         fail(m_texts.tmpFailed);
         return false;
     }
-    qsizetype size = 0;
-    for (const QString &l : lines)
-        size += l.size() + 1;
-    QString content;
-    content.reserve(size);
-    for (const QString &l : lines) {
-        content += l;
-        content += u'\n';
-    }
-
     const QString token = m_token.isEmpty() ? newWriterToken() : m_token;
     const QString tmp = getTmpPath(m_path) + u'.' + token;
     TextFile out;
@@ -263,7 +311,7 @@ bool SharedFile::replace(const QStringList &lines)
         fail(m_texts.tmpFailed);
         return false;
     }
-    bool ok = out.writeString(content);
+    bool ok = out.writeRaw(bytes);
     ok = ok && out.flushToDisk();
     ok = out.close() && ok;
     if (!ok) {

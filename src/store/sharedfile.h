@@ -17,6 +17,8 @@
 #include "platform/core/fileops.h"
 #include "platform/core/messagebox.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -65,6 +67,22 @@ int settledFileKind(const QString &path);
 // One read or replace of a shared file. Every failure is logged, the lock is
 // released and only then the box is shown, so other computers are never kept
 // waiting behind a message. A lock still held is released by the destructor.
+// The lines, each followed by CR LF, as one text or one run of bytes.
+template <typename Out, typename Line>
+Out joinedLines(const QList<Line> &lines)
+{
+    qsizetype size = 0;
+    for (const Line &l : lines)
+        size += l.size() + 2;
+    Out out;
+    out.reserve(size);
+    for (const Line &l : lines) {
+        out += l;
+        out += "\r\n";
+    }
+    return out;
+}
+
 class SharedFile
 {
 public:
@@ -90,11 +108,17 @@ public:
     // Reads the file for display. A file found missing with its backup left
     // is restored (logged) and read.
     ReadResult readForRead(QStringList &lines);
+    // ... with each line as its stored bytes (see readForWrite).
+    ReadResult readForRead(QList<QByteArray> &lines);
     // Reads the old content before a replace. A file found missing with its
     // backup left is restored and reported, and the write stops there so the
     // user saves again over what is really stored. A file that cannot be read
     // completely is never replaced.
     ReadResult readForWrite(QStringList &lines);
+    // The same with each line as the file's own bytes, nothing decoded: a
+    // writer that changes a line or two of a large index keeps every other
+    // line as it was read and spares decoding and encoding them all.
+    ReadResult readForWrite(QList<QByteArray> &lines);
 
     // Replaces the file with the lines (each ended by CR LF, CP932). The lock
     // stays held on success; on failure it is released and the failure shown.
@@ -103,6 +127,8 @@ public:
     // was read (the rename message). A rename the share refuses is tried
     // again for up to 4 s.
     bool replace(const QStringList &lines);
+    // The same with lines of stored bytes (each ended by CR LF here).
+    bool replace(const QList<QByteArray> &lines);
 
     // Without a backup sibling (lists that never had one).
     void setKeepBackup(bool keep) { m_keepBackup = keep; }
@@ -116,7 +142,9 @@ public:
     void setUndo(std::function<void()> undo) { m_undo = std::move(undo); }
 
 private:
-    ReadResult read(QStringList &lines, bool forWrite);
+    template <typename Lines>
+    ReadResult read(Lines &lines, bool forWrite);
+    bool replaceContent(const QByteArray &bytes);
     bool stillOurs() const;
     bool renameWithRetries(const QString &from, const QString &to);
 

@@ -1,13 +1,27 @@
 // The editor pages' hooks as the program installs them at start-up: their
 // buttons are live, and the subject button opens the kind's phrase picker
-// and puts the picked phrase in the field.
+// and puts the picked phrase in the field; a typed subject is registered
+// into that phrase list.
 
 #include "app/helper_app.h"
 
+#include "editors/common/fieldedits.h"
 #include "master/picklistdialogs.h"
 #include "platform/win/controls.h"
 #include "resources/ids/documenteditor.h"
 #include "resources/ids/listpicker.h"
+
+namespace {
+
+QStringList entriesOf(CListBox &box)
+{
+    QStringList entries;
+    for (int i = 0; i < box.GetCount(); ++i)
+        entries << box.GetText(i);
+    return entries;
+}
+
+} // namespace
 
 class TstEditorHooks : public QObject
 {
@@ -15,6 +29,7 @@ class TstEditorHooks : public QObject
 
 private slots:
     void installedAtStartUp();
+    void typedSubjectIsRegistered();
 };
 
 void TstEditorHooks::installedAtStartUp()
@@ -40,8 +55,7 @@ void TstEditorHooks::installedAtStartUp()
     QStringList offered;
     f.dialogs.expect<CDlgSelectKenm>([&](CDlgSelectKenm &d) {
         auto &box = *d.itemAs<CListBox>(IDC_PICK_LIST);
-        for (int i = 0; i < box.GetCount(); ++i)
-            offered << box.GetText(i);
+        offered = entriesOf(box);
         box.SetCurSel(1);
         QTest::keyClick(&box, Qt::Key_Return);
     });
@@ -50,6 +64,63 @@ void TstEditorHooks::installedAtStartUp()
     QCOMPARE(offered, QStringList({"保守料金", "工事一式"}));
     QCOMPARE(f.dialogs.dialogs.last().className, QStringLiteral("CDlgSelectKenm"));
     QCOMPARE(invoice.itemText(IDC_SUBJECT), QStringLiteral("工事一式"));
+}
+
+// The subject typed on the page goes into the kind's phrase list through
+// the edit's menu: appended under the file lock to a list a Windows computer
+// wrote, whose bytes all stay (a cut lead byte, an empty line, a last line
+// without its line end), and the picker offers it next time.
+void TstEditorHooks::typedSubjectIsRegistered()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    CEditorPage &estimate = *f.view()->editorPage(docKind(u'M').editorPage);
+    estimate.newDocument(true, true);
+    f.view()->showPage(docKind(u'M').editorPage, true);
+    QFile fixture(QStringLiteral(SOLBECK_TEST_DATA "/picklists/registered.dst"));
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    const QByteArray windows = fixture.readAll();
+    QFile list(getKenmeiMDst());
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    list.write(windows);
+    list.close();
+
+    auto *subject = estimate.itemAs<QLineEdit>(IDC_SUBJECT);
+    subject->setFocus();
+    QInputMethodEvent typed;
+    typed.setCommitString(QStringLiteral("倉庫棚～入替工事"));
+    QApplication::sendEvent(subject, &typed);
+    f.dialogs.menuAnswers << CMyEditKenm::ID_KENM_REGIST;
+    f.boxes.answer(IDOK, 2);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, subject->rect().center(),
+                           subject->mapToGlobal(subject->rect().center()));
+    QApplication::sendEvent(subject, &menu);
+    QCOMPARE(f.boxes.captions(), QStringList({"件名の登録", "登録完了"}));
+    QCOMPARE(f.boxes.texts().value(1), QStringLiteral("件名フィールドに登録しました。"));
+    QVERIFY(list.open(QIODevice::ReadOnly));
+    QCOMPARE(list.readAll(), windows + "\r\n" + sjis::encode(QStringLiteral("倉庫棚～入替工事")) + "\r\n");
+    list.close();
+
+    // Cancel writes nothing.
+    f.boxes.clear();
+    f.dialogs.menuAnswers << CMyEditKenm::ID_KENM_REGIST;
+    f.boxes.answer(IDCANCEL);
+    QApplication::sendEvent(subject, &menu);
+    QCOMPARE(f.boxes.captions(), QStringList({"件名の登録"}));
+    QVERIFY(list.open(QIODevice::ReadOnly));
+    QVERIFY(list.readAll().endsWith(sjis::encode(QStringLiteral("倉庫棚～入替工事")) + "\r\n"));
+    list.close();
+
+    // The picker offers it after the Windows computer's entries.
+    QStringList offered;
+    f.dialogs.expect<CDlgSelectKenm>([&](CDlgSelectKenm &d) {
+        offered = entriesOf(*d.itemAs<CListBox>(IDC_PICK_LIST));
+        d.pressButton(IDCANCEL);
+    });
+    QVERIFY(estimate.pressButton(estimate.kind().subjectPicker));
+    QCOMPARE(offered.size(), 6);
+    QCOMPARE(offered.last(), QStringLiteral("倉庫棚～入替工事"));
+    QCOMPARE(offered.at(4), QStringLiteral("年間保守契約（～３月）"));
 }
 
 QTEST_MAIN(TstEditorHooks)

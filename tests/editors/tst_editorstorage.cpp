@@ -4,6 +4,7 @@
 // "No" to the save question.
 
 #include "app/helper_app.h"
+#include "store/helper_holder.h"
 
 #include "controls/blockbusy.h"
 #include "controls/tabletwinsnm.h"
@@ -72,6 +73,12 @@ QStringList firstItem(CTableTwinSNM &t)
     return cells;
 }
 
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 struct Kind {
     QChar letter;
     int page;
@@ -104,12 +111,23 @@ class TstEditorStorage : public QObject
         return p;
     }
 
+    // The same, saved (its saved box answered).
+    CEditorPage *savedDocument(AppFixture &f, QChar letter)
+    {
+        CEditorPage *p = typeDocument(f, letter, QStringLiteral("山田商店"));
+        f.boxes.answer(IDOK);
+        clickButton(*p, IDC_SAVE);
+        f.boxes.clear();
+        return p;
+    }
+
 private slots:
     void savedDocumentOpensAgain_data();
     void savedDocumentOpensAgain();
     void numberTakenMeanwhileIsRenumbered();
     void yearChangeMovesTheDocument();
     void anotherComputerHoldsTheDocument();
+    void anotherProcessHoldsTheDocument();
     void noToTheSaveQuestionShowsTheStoredDocument();
     void refusalsKeepThePage();
 };
@@ -215,14 +233,18 @@ void TstEditorStorage::yearChangeMovesTheDocument()
     AppFixture f;
     QVERIFY(f.start());
     const DocKind &kind = docKind(u'S');
-    CEditorPage *p = typeDocument(f, u'S', QStringLiteral("山田商店"));
-    f.boxes.answer(IDOK);
-    clickButton(*p, IDC_SAVE);
-    f.boxes.clear();
+    CEditorPage *p = savedDocument(f, u'S');
     QVERIFY(QFile::exists(docIndexFile(kind, QStringLiteral("2025"))));
 
     typeInto(*p, IDC_YEAR, QStringLiteral("2024"));
     QVERIFY(p->isModified());
+    // A field the store refuses is said first: no year question before it.
+    typeInto(*p, IDC_CUSTOMER, QStringLiteral("A"));
+    f.boxes.answer(IDOK);
+    clickButton(*p, IDC_SAVE);
+    QCOMPARE(f.boxes.captions(), QStringList{QStringLiteral("得意先")});
+    f.boxes.clear();
+    typeInto(*p, IDC_CUSTOMER, QStringLiteral("山田商店"));
     // Cancel keeps the page and stores nothing.
     f.boxes.answer(IDCANCEL);
     clickButton(*p, IDC_SAVE);
@@ -246,10 +268,7 @@ void TstEditorStorage::anotherComputerHoldsTheDocument()
 {
     AppFixture f;
     QVERIFY(f.start());
-    CEditorPage *p = typeDocument(f, u'N', QStringLiteral("山田商店"));
-    f.boxes.answer(IDOK);
-    clickButton(*p, IDC_SAVE);
-    f.boxes.clear();
+    CEditorPage *p = savedDocument(f, u'N');
     const QString number = p->itemText(IDC_NUMBER);
     LAN_ClearBlock(false);
     const QString key = documentBlockKey(u'N', QStringLiteral("2025"), number);
@@ -310,10 +329,7 @@ void TstEditorStorage::noToTheSaveQuestionShowsTheStoredDocument()
 {
     AppFixture f;
     QVERIFY(f.start());
-    CEditorPage *p = typeDocument(f, u'M', QStringLiteral("山田商店"));
-    f.boxes.answer(IDOK);
-    clickButton(*p, IDC_SAVE);
-    f.boxes.clear();
+    CEditorPage *p = savedDocument(f, u'M');
     typeInto(*p, IDC_CUSTOMER, QStringLiteral("別の得意先"));
     clickCell(*p->table(), 2, 1);
     typeText(p->table()->editCtrl(), QStringLiteral("棚"));
@@ -373,5 +389,65 @@ void TstEditorStorage::refusalsKeepThePage()
     QVERIFY(!p->isModified());
 }
 
-QTEST_MAIN(TstEditorStorage)
+void TstEditorStorage::anotherProcessHoldsTheDocument()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    const DocKind &kind = docKind(u'S');
+    CEditorPage *p = savedDocument(f, u'S');
+    const QString number = p->itemText(IDC_NUMBER);
+    LAN_ClearBlock(false);
+    QStringList busy;   // caption and holder of each busy box
+    const BlockBusyBoxSeam::Installer busyBoxes{
+        [&](QWidget *, const QString &caption, const QString &, const QString &holder) { busy << caption << holder; }};
+
+    // The second computer, a process of its own, opens the invoice first.
+    DocumentHolder other(QStringLiteral("PC2"), u'S', QStringLiteral("2025"), number);
+    QVERIFY2(other.waitUntilHeld(), other.output().constData());
+    p->newDocument(false, false);
+    QVERIFY(p->readDocument(QStringLiteral("2025"), number));
+    QCOMPARE(p->m_bWorking, 1);
+    QCOMPARE(p->m_strWorkingPC, QStringLiteral("PC2"));
+    QVERIFY(p->isItemShown(IDC_WORKING_MARK));
+    for (int id : {IDC_CUSTOMER, IDC_SUBJECT, IDC_NUMBER})
+        QVERIFY(p->itemAs<QLineEdit>(id)->isReadOnly());
+    QVERIFY(!p->isItemEnabled(IDC_TAX_ADDED));
+
+    // The invoice's save refuses by itself, naming the holder; nothing is
+    // written.
+    const QString index = docIndexFile(kind, QStringLiteral("2025"));
+    const QString items = docItemPath(kind, QStringLiteral("2025"), number);
+    const QByteArray indexBefore = fileBytes(index), itemsBefore = fileBytes(items);
+    p->m_strSubject = QStringLiteral("書き換え");
+    p->updateData(false);
+    QVERIFY(!p->saveDocument());
+    QCOMPARE(busy, (QStringList{QStringLiteral("作業中"), QStringLiteral("PC2")}));
+    QCOMPARE(fileBytes(index), indexBefore);
+    QCOMPARE(fileBytes(items), itemsBefore);
+    busy.clear();
+
+    // Released: 同期 opens the page, and a change is stored.
+    QVERIFY(other.release());
+    clickButton(*p, IDC_SYNC);
+    QCOMPARE(busy.value(0), QStringLiteral("編集可能"));
+    QCOMPARE(p->m_bWorking, 0);
+    QVERIFY(!p->itemAs<QLineEdit>(IDC_SUBJECT)->isReadOnly());
+    typeInto(*p, IDC_SUBJECT, QStringLiteral("別件"));
+    QVERIFY(p->isModified());
+    clickButton(*p, IDC_SAVE);
+    QVERIFY(f.boxes.boxes.isEmpty());
+    const std::optional<IndexRow> row = findIndexRow(kind, QStringLiteral("2025"), number);
+    QVERIFY(row);
+    QCOMPARE(documentFromRow(kind, *row).subject, QStringLiteral("別件"));
+}
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], kHoldArgument) == 0)
+        return holdDocumentMain(app.arguments());
+    TstEditorStorage test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_editorstorage.moc"

@@ -2,6 +2,7 @@
 // the search over years, the graph's month sums and scale, and deleting a
 // row (also against a second computer, in a second process).
 #include "helper_lists.h"
+#include "store/helper_holder.h"
 
 #include "lists/dlggraph.h"
 #include "lists/listdelete.h"
@@ -395,20 +396,8 @@ void TestListData::deleteRefusesADocumentHeldByAnotherProcess()
     const QString line = quoteLine("N24-7", "2024", "05月01日", "10");
     const QString path = writeIndex(spec.doc, "2024", {line});
     // The second computer opens the document and keeps it until told.
-    QProcess other;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("SOLBECK_COMPUTERNAME"), QStringLiteral("PC2"));
-    other.setProcessEnvironment(env);
-    const QString stop = store.path(QStringLiteral("STOP"));
-    other.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--hold"), workPaths().dataFolder, QStringLiteral("N24-7"), stop});
-    QVERIFY(other.waitForStarted());
-    QByteArray out;
-    for (int i = 0; i < 300 && !out.contains("HELD"); ++i) {
-        other.waitForReadyRead(100);
-        out += other.readAllStandardOutput();
-    }
-    QVERIFY2(out.contains("HELD"), out.constData());
+    DocumentHolder other(QStringLiteral("PC2"), u'N', QStringLiteral("2024"), QStringLiteral("N24-7"));
+    QVERIFY2(other.waitUntilHeld(), other.output().constData());
 
     ScriptedMessageBoxes boxes;
     boxes.answer(IDOK);
@@ -416,40 +405,16 @@ void TestListData::deleteRefusesADocumentHeldByAnotherProcess()
     QVERIFY(boxes.texts().value(0).contains(QStringLiteral("現在編集中")));
     QCOMPARE(TestStore::readBytes(path), TestStore::windowsLines({line}));
 
-    TestStore::writeBytes(stop, "stop");
-    QVERIFY(other.waitForFinished(30000));
+    QVERIFY(other.release());
     boxes.answer(IDYES);
     QCOMPARE(deleteListRow(spec, rowRef(spec, rowsOf(spec, {line}).at(0)), "2026"), ListDelete::Removed);
-}
-
-// The second computer: takes the block of a delivery slip and holds it
-// until the stop file appears.
-static int holdDocument(const QStringList &args)
-{
-    const QString dataFolder = args.value(2), number = args.value(3), stop = args.value(4);
-    const QString root = getParentPath(dataFolder);
-    QTemporaryDir docs;
-    const platform::DocumentsFolderSeam::Installer documents(docs.path());
-    QDir().mkpath(docs.filePath(QStringLiteral("ソルベック")));
-    IniProfile(docs.filePath(QStringLiteral("ソルベック/CommonPath.ini"))).writeString(kSecSet, QStringLiteral("ReceptF"), root);
-    setupWorkFolders();
-    createDataFolders();
-    QString holder;
-    if (LAN_LogIn(u'N', QStringLiteral("2024"), number, {}, {}, &holder))
-        return 2;
-    printf("HELD\n");
-    fflush(stdout);
-    for (int i = 0; i < 600 && !QFile::exists(stop); ++i)
-        QThread::msleep(50);
-    LAN_ClearBlock(false);
-    return 0;
 }
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    if (argc > 1 && qstrcmp(argv[1], "--hold") == 0)
-        return holdDocument(app.arguments());
+    if (argc > 1 && qstrcmp(argv[1], kHoldArgument) == 0)
+        return holdDocumentMain(app.arguments());
     TestListData test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

@@ -10,11 +10,13 @@
 #include "resources/ids/listeditor.h"
 #include "resources/ids/listpicker.h"
 #include "store/filelock.h"
+#include "store/helper_holder.h"
 #include "store/helper_store.h"
 #include "store/lan.h"
 #include "store/workfolders.h"
 
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QTest>
 
@@ -58,6 +60,20 @@ void grabTo(QWidget &w, const QString &name)
 {
     if (const QByteArray dir = qgetenv("SOLBECK_GRAB_DIR"); !dir.isEmpty())
         w.grab().save(QString::fromLocal8Bit(dir) + u'/' + name);
+}
+
+// A double click as the window system delivers it: press, release, then
+// the second press, its double-click event and its release. (QTest's
+// mouseDClick on a widget sends the double-click event alone, with no
+// release after it, which no user can do.)
+void doubleClick(QWidget *w, QPoint p)
+{
+    QTest::mousePress(w, Qt::LeftButton, {}, p);
+    QTest::mouseRelease(w, Qt::LeftButton, {}, p);
+    QTest::mousePress(w, Qt::LeftButton, {}, p);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, p, w->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(w, &dbl);
+    QTest::mouseRelease(w, Qt::LeftButton, {}, p);
 }
 
 QStringList entries(CDialogBase &d)
@@ -137,6 +153,8 @@ private slots:
     void registerUnderTheListsBlock();
     void placement();
     void registrationAppends();
+    void registrationKeepsAWindowsFile();
+    void twoProcessesShareOneList();
 };
 
 void PickListsTest::tableOfLists()
@@ -441,6 +459,7 @@ void PickListsTest::pickerKeys_data()
     QTest::newRow("Esc") << "esc" << "月末" << false << int(IDCANCEL) << "";
     QTest::newRow("Delete") << "delete" << "月末" << false << int(IDCANCEL) << "";
     QTest::newRow("click") << "click" << "" << false << int(IDOK) << "現金";
+    QTest::newRow("double click") << "double" << "" << false << int(IDOK) << "現金";
     QTest::newRow("release without press") << "release" << "" << false << int(IDCANCEL) << "";
     QTest::newRow("clear") << "clear" << "月末" << false << 1010 << "";
     QTest::newRow("staff clear") << "clear" << "" << true << int(IDOK) << "";
@@ -470,7 +489,7 @@ void PickListsTest::pickerKeys()
         else if (action == u"click")
             QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, p);
         else if (action == u"double")
-            QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, p);
+            doubleClick(list.viewport(), p);
         else if (action == u"release")
             QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, p);
         else if (action == u"clear")
@@ -671,5 +690,134 @@ void PickListsTest::registrationAppends()
     QCOMPARE(TestStore::readBytes(getKennkDst()), TestStore::windowsLines({"即日", "翌日"}));
 }
 
-QTEST_MAIN(PickListsTest)
+void PickListsTest::registrationKeepsAWindowsFile()
+{
+    TestStore store;
+    ScriptedMessageBoxes boxes;
+    // A cut lead byte, an empty line and a last line without its line end:
+    // every byte stays, the entry follows on a line of its own.
+    const QByteArray windows = fixture(QStringLiteral("registered.dst"));
+    TestStore::writeBytes(getKenmeiDst(), windows);
+    QVERIFY(registerPickListEntry(getKenmeiDst(), QStringLiteral("倉庫棚～入替工事"), subjectList(u'S')->registerLimit));
+    const QByteArray entry = sjis::encode(QStringLiteral("倉庫棚～入替工事"));
+    QCOMPARE(TestStore::readBytes(getKenmeiDst()), windows + "\r\n" + entry + "\r\n");
+    // A second one after a file that ends properly adds only its own line.
+    QVERIFY(registerPickListEntry(getKenmeiDst(), QStringLiteral("点検"), 104));
+    QCOMPARE(TestStore::readBytes(getKenmeiDst()),
+             windows + "\r\n" + entry + "\r\n" + sjis::encode(QStringLiteral("点検")) + "\r\n");
+    QVERIFY(boxes.boxes.isEmpty());
+}
+
+// Two computers, each a process of its own, on one list: registrations at
+// the same moment wait for each other at the file lock and all are kept;
+// while one computer edits the list under its block, the other's 登録 is
+// refused with the holder's name, and opens once the block is given back.
+void PickListsTest::twoProcessesShareOneList()
+{
+    TestStore store;
+    const QString path = getKensiDst();
+    const QByteArray windows = fixture(QStringLiteral("conditions.dst"));
+    TestStore::writeBytes(path, windows);
+    constexpr int kEach = 15;
+    {
+        SecondProcess other(QStringLiteral("PC2"), {QStringLiteral("--list"), QStringLiteral("register"),
+                                                    workPaths().dataFolder, path, QString::number(kEach)});
+        QVERIFY(other.started());
+        ScriptedMessageBoxes boxes;
+        for (int i = 0; i < kEach; ++i)
+            QVERIFY(registerPickListEntry(path, QStringLiteral("PC1の%1").arg(i), 60));
+        QVERIFY2(other.finished(), other.output().constData());
+        QVERIFY(boxes.boxes.isEmpty());
+    }
+    const QByteArray bytes = TestStore::readBytes(path);
+    QVERIFY(bytes.startsWith(windows));
+    QVERIFY(bytes.endsWith("\r\n"));
+    QStringList added = sjis::decode(bytes.mid(windows.size())).split(QStringLiteral("\r\n"));
+    added.removeLast();
+    QCOMPARE(added.size(), 2 * kEach);
+    QStringList mine, theirs;
+    for (const QString &e : std::as_const(added))
+        (e.startsWith(QStringLiteral("PC1")) ? mine : theirs) << e;
+    for (int i = 0; i < kEach; ++i) {
+        QCOMPARE(mine.value(i), QStringLiteral("PC1の%1").arg(i));
+        QCOMPARE(theirs.value(i), QStringLiteral("PC2の%1").arg(i));
+    }
+    QVERIFY(TestStore::temporariesOf(path).isEmpty());
+
+    // PC2 edits the list under its block.
+    const QString key = conditionList(u'C')->blockKey;
+    SecondProcess editing(QStringLiteral("PC2"), {QStringLiteral("--list"), QStringLiteral("block"),
+                                                  workPaths().dataFolder, key});
+    QVERIFY2(editing.waitUntilHeld(), editing.output().constData());
+    ScriptedMessageBoxes boxes;
+    boxes.allowUnscripted();   // the busy box is read below
+    platform::ScriptedDialogs dialogs;
+    dialogs.expect<CDlgSelectKenSub>([](CDlgSelectKenSub &d) {
+        d.pressButton(IDC_PICK_REGISTER);
+        QVERIFY(!d.isEnded());
+        d.pressButton(IDCANCEL);
+    });
+    CDlgSelectKenSub refused(u'C');
+    refused.DoModal();
+    QCOMPARE(boxes.captions(), QStringList({"設定中"}));
+    QVERIFY(boxes.texts().value(0).contains(QStringLiteral("[ PC2 ]")));
+    QCOMPARE(dialogs.dialogs.size(), 1);
+    // A registration from a field needs the file lock only, not the block.
+    QVERIFY(registerPickListEntry(path, QStringLiteral("月末締め翌月払い"), 60));
+    QVERIFY(TestStore::readBytes(path).endsWith(sjis::encode(QStringLiteral("月末締め翌月払い")) + "\r\n"));
+
+    QVERIFY2(editing.release(), editing.output().constData());
+    boxes.clear();
+    bool opened = false;
+    dialogs.expect<CDlgSelectKenSub>([](CDlgSelectKenSub &d) {
+        d.pressButton(IDC_PICK_REGISTER);
+        d.pressButton(IDCANCEL);
+    });
+    dialogs.expect<CListEditor>([&](CListEditor &e) {
+        opened = &e.list() == conditionList(u'C');
+        e.pressButton(IDCANCEL);
+    });
+    CDlgSelectKenSub free(u'C');
+    free.DoModal();
+    QVERIFY(opened);
+    QVERIFY(boxes.boxes.isEmpty());
+}
+
+// The second computer of twoProcessesShareOneList:
+//   --list register dataFolder path count stop: registers "PC2のi", i < count;
+//   --list block dataFolder key stop: holds the list's block until stopped.
+static int listComputer(const QStringList &args)
+{
+    const SecondComputer computer(args.value(3));
+    int failed = 0;
+    const platform::MessageBoxSeam::Installer boxes([&](const platform::MessageBoxRequest &r) {
+        std::fprintf(stderr, "box: %s\n", qPrintable(r.text));
+        ++failed;
+        return int(IDOK);
+    });
+    if (args.value(2) == u"register") {
+        for (int i = 0; i < args.value(5).toInt(); ++i)
+            if (!registerPickListEntry(args.value(4), QStringLiteral("PC2の%1").arg(i), 60))
+                return 3;
+        return failed ? 4 : 0;
+    }
+    if (args.value(2) == u"block") {
+        if (!LAN_BlockIn(args.value(4), nullptr))
+            return 2;
+        SecondComputer::holdUntil(args.value(5));
+        LAN_BlockOut(args.value(4), true);
+        return 0;
+    }
+    return 1;
+}
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], "--list") == 0)
+        return listComputer(app.arguments());
+    PickListsTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_picklists.moc"

@@ -270,11 +270,6 @@ bool CEditorPage::saveDocument()
         m_table->EndCellEdit();
     updateData(true);
     const DocStoredState state{m_bStored != 0, m_snap.year, m_snap.number};
-    if (m_strYear != m_snap.year && !isSubmitted() && !m_bWorking) {
-        const StoreMessage q = docYearChangeQuestion(m_kind.doc);
-        if (MessageBoxEx(q.text, q.caption, q.flags) != IDOK)
-            return false;
-    }
     bool remarksDefaulted = false;
     if (m_strRemarks.isEmpty()) {
         m_strRemarks = readContFile(m_kind.doc);
@@ -282,7 +277,11 @@ bool CEditorPage::saveDocument()
     }
     Document d;
     fillDocument(d);
-    const DocSaveResult r = ::saveDocument(d, state);
+    // The year question comes after the field checks, inside the save.
+    const DocSaveResult r = ::saveDocument(d, state, [this] {
+        const StoreMessage q = docYearChangeQuestion(m_kind.doc);
+        return MessageBoxEx(q.text, q.caption, q.flags) == IDOK;
+    });
     const StoreMessage message = docSaveMessage(m_kind.doc, r, state);
     if (!r.ok()) {
         if (remarksDefaulted)

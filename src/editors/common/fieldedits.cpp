@@ -1,8 +1,8 @@
 #include "editors/common/fieldedits.h"
 
 #include "controls/blockbusy.h"
+#include "master/picklists.h"
 #include "platform/win/menus.h"
-#include "store/sharedfile.h"
 #include "store/textroutines.h"
 #include "store/workfolders.h"
 
@@ -82,22 +82,10 @@ bool registerPhrase(const QString &listPath, const QString &text, int limitBytes
 {
     if (MessageBoxEx(QStringLiteral("文字列を登録しますか？　　"), caption, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return false;
-    SharedFileTexts texts;
-    texts.busy = {QStringLiteral("他の人が処理中につき、書込み出来ません、\nしばらくお待ち下さい・・・・・"),
-                  QStringLiteral("処理中"), MB_OK | MB_ICONINFORMATION, QString()};
-    const StoreMessage cannotOpen{QStringLiteral("登録ファイルをオープン出来ませんでした。"),
-                                  QStringLiteral("ファイルオープンエラー"), MB_OK | MB_ICONWARNING,
-                                  QStringLiteral("登録ファイルをオープン出来ませんでした。\n") + listPath};
-    texts.restoreFailed = texts.unreadable = texts.tmpFailed = texts.removeBakFailed = texts.backupFailed =
-        texts.renameFailed = cannotOpen;
-    texts.restored = {QStringLiteral("バックアップファイルを復元しました。"), QStringLiteral("システム障害回避"),
-                      MB_OK | MB_ICONWARNING, QStringLiteral("登録ファイルのバックアップを復元しました。\n") + listPath};
-    // Every line is written back with its line end, so the new phrase never
-    // joins a last line that had none.
-    const bool done = !listPath.isEmpty() && replaceSharedFile(listPath, texts, [&](QStringList &lines) {
-        lines << sjis::cutToBytes(text, limitBytes);
-        return true;
-    });
+    // The lists' one appending writer: under the file lock, every line
+    // written back with its line end, so the new phrase never joins a last
+    // line that had none.
+    const bool done = !listPath.isEmpty() && registerPickListEntry(listPath, text, limitBytes);
     if (done)
         MessageBoxEx(QStringLiteral("件名フィールドに登録しました。"), QStringLiteral("登録完了"),
                      MB_OK | MB_ICONINFORMATION);
