@@ -242,10 +242,6 @@ bool SharedFile::renameWithRetries(const QString &from, const QString &to)
 
 bool SharedFile::replace(const QStringList &lines)
 {
-    if (m_path.isEmpty()) {
-        fail(m_texts.tmpFailed);
-        return false;
-    }
     qsizetype size = 0;
     for (const QString &l : lines)
         size += l.size() + 1;
@@ -255,19 +251,42 @@ bool SharedFile::replace(const QStringList &lines)
         content += l;
         content += u'\n';
     }
+    return replaceWith([&content](const QString &tmp) {
+        TextFile out;
+        if (checkFileExist(tmp) == 2 || !out.open(tmp, TextFile::Write))
+            return false;
+        bool ok = out.writeString(content);
+        ok = ok && out.flushToDisk();
+        return out.close() && ok;
+    });
+}
 
-    const QString token = m_token.isEmpty() ? newWriterToken() : m_token;
-    const QString tmp = getTmpPath(m_path) + u'.' + token;
-    TextFile out;
-    if (checkFileExist(tmp) == 2 || !out.open(tmp, TextFile::Write)) {
+bool SharedFile::replaceBytes(const QByteArray &bytes)
+{
+    return replaceWith([&bytes](const QString &tmp) {
+        if (checkFileExist(tmp) == 2)
+            return false;
+        QFile out(tmp);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        bool ok = out.write(bytes) == bytes.size() && out.flush();
+        ok = ok && ::fsync(out.handle()) == 0;
+        out.close();
+        return ok && out.error() == QFileDevice::NoError;
+    });
+}
+
+bool SharedFile::replaceWith(const std::function<bool(const QString &tmp)> &writeTmp)
+{
+    if (m_path.isEmpty()) {
         fail(m_texts.tmpFailed);
         return false;
     }
-    bool ok = out.writeString(content);
-    ok = ok && out.flushToDisk();
-    ok = out.close() && ok;
-    if (!ok) {
-        deleteFileForce(tmp);
+    const QString token = m_token.isEmpty() ? newWriterToken() : m_token;
+    const QString tmp = getTmpPath(m_path) + u'.' + token;
+    if (!writeTmp(tmp)) {
+        if (checkFileExist(tmp) == 1)
+            deleteFileForce(tmp);
         fail(m_texts.tmpFailed);
         return false;
     }

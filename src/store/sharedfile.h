@@ -103,6 +103,8 @@ public:
     // was read (the rename message). A rename the share refuses is tried
     // again for up to 4 s.
     bool replace(const QStringList &lines);
+    // The same with the bytes as they are (a picture).
+    bool replaceBytes(const QByteArray &bytes);
 
     // Without a backup sibling (lists that never had one).
     void setKeepBackup(bool keep) { m_keepBackup = keep; }
@@ -116,6 +118,9 @@ public:
     void setUndo(std::function<void()> undo) { m_undo = std::move(undo); }
 
 private:
+    // The steps of a replace after `writeTmp` has written (and flushed) the
+    // writer's own temporary file; FALSE from it is the tmpFailed case.
+    bool replaceWith(const std::function<bool(const QString &tmp)> &writeTmp);
     ReadResult read(QStringList &lines, bool forWrite);
     bool stillOurs() const;
     bool renameWithRetries(const QString &from, const QString &to);
