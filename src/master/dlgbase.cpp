@@ -486,11 +486,12 @@ bool CDlgBase::OnInitDialog()
     for (int i = 0; i < 5; ++i)
         page(i)->Create(this);
     if (tabs) {
+        // The captions first: the pages go below them.
+        for (int i = 0; i < 5; ++i)
+            tabs->InsertItem(i, tabCaptions().at(i));
         const QRect area = tabs->displayRect().translated(tabs->pos()).adjusted(2, 2, -2, -2);
         for (int i = 0; i < 5; ++i)
             page(i)->MoveWindow(area);
-        for (int i = 0; i < 5; ++i)
-            tabs->InsertItem(i, tabCaptions().at(i));
     }
     m_sub1.setPageFont(IDC_SUB1_HINT, QStringLiteral("ＭＳ ゴシック"), 90);
     m_sub2.setPageFont(IDC_SUB2_TITLE, QStringLiteral("ＭＳ ゴシック"), 110);
