@@ -369,7 +369,7 @@ void CDlgSub2::paintEvent(QPaintEvent *event)
             const QRect r = itemRect(row[theme]);
             if (r.isEmpty())
                 continue;
-            const QRect swatch(r.left() - 13, r.center().y() - 6, 12, 12);
+            const QRect swatch(r.left() - 16, r.center().y() - 6, 12, 12);
             p.fillRect(swatch, kThemeColours[theme]);
             p.drawRect(swatch.adjusted(0, 0, -1, -1));
         }
