@@ -142,26 +142,15 @@ bool CDlgBasePage::refuse(int id, const QString &text, const QString &caption)
 
 bool CDlgBasePage::checkNumberField(int id)
 {
-    const NumberField *f = numberFieldOf(id);
     // The box itself takes the focus; a closing dialog checks nothing more.
-    if (!f || m_checking || (m_pOwner && m_pOwner->isEnded()))
+    if (m_checking || (m_pOwner && m_pOwner->isEnded()))
         return true;
-    const QString text = itemText(id);
-    const QString problem = numberProblem(*f, text);
-    if (problem.isEmpty()) {
-        if (f->lastValid)
-            *f->lastValid = text;
-        return true;
-    }
-    m_checking = true;
-    if (f->lastValid)
-        setItemText(id, *f->lastValid);
-    refuse(id, problem, kInvalidCaption);
-    m_checking = false;
-    return false;
+    return takeNumberField(id, false);
 }
 
-bool CDlgBasePage::acceptNumberField(int id)
+bool CDlgBasePage::acceptNumberField(int id) { return takeNumberField(id, true); }
+
+bool CDlgBasePage::takeNumberField(int id, bool saving)
 {
     const NumberField *f = numberFieldOf(id);
     if (!f)
@@ -173,9 +162,14 @@ bool CDlgBasePage::acceptNumberField(int id)
             *f->lastValid = text;
         return true;
     }
-    if (m_pOwner)
-        m_pOwner->selectPage(m_pOwner->pageIndexOf(this));
     m_checking = true;
+    if (saving) {
+        // What was typed stays for the user to mend.
+        if (m_pOwner)
+            m_pOwner->selectPage(m_pOwner->pageIndexOf(this));
+    } else if (f->lastValid) {
+        setItemText(id, *f->lastValid);
+    }
     refuse(id, problem, kInvalidCaption);
     m_checking = false;
     return false;

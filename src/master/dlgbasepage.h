@@ -52,6 +52,7 @@ private:
         bool nonNegative;
     };
     const NumberField *numberFieldOf(int id) const;
+    bool takeNumberField(int id, bool saving);
     QString numberProblem(const NumberField &f, const QString &text) const;
 
     QList<NumberField> m_numberFields;
