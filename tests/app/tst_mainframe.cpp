@@ -5,6 +5,8 @@
 
 #include "app/busyboxes.h"
 #include "app/dlgstart.h"
+#include "master/dlgbase.h"
+#include "store/basesettings.h"
 #include "store/commonmdb.h"
 #include "store/lan.h"
 
@@ -12,6 +14,7 @@
 #include "platform/win/menuresource.h"
 #include "resources/ids/aboutdlg.h"
 #include "resources/ids/dlgbase.h"
+#include "resources/ids/dlgsub1.h"
 #include "resources/ids/dlgdetailex.h"
 #include "resources/ids/dlgedittreeitem.h"
 #include "resources/ids/dlgeditunit.h"
@@ -126,6 +129,7 @@ private slots:
     void namedBlockHeldElsewhereShowsTheBusyBox();
     void namedBlockFreeIsTakenAndGivenBack_data();
     void namedBlockFreeIsTakenAndGivenBack();
+    void basicSettingsSavedReachTheProgram();
     void workComputers();
     void versionBox();
     void calculator_data();
@@ -461,6 +465,20 @@ void TstMainFrame::namedBlockFreeIsTakenAndGivenBack()
     } else {
         QVERIFY(f.dialogs.dialogs.isEmpty());
     }
+    QCOMPARE(f.lockEntries(), QStringList{"PC1.FLAG"});
+}
+
+void TstMainFrame::basicSettingsSavedReachTheProgram()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    f.boxes.answer(IDOK);   // "現在の設定を、保存しました。"
+    f.dialogs.expect<CDlgBase>([](CDlgBase &d) {
+        d.sub1().setItemText(IDC_SUB1_LINE1, QStringLiteral("新社名"));
+        QVERIFY(d.pressButton(IDC_BASE_SAVE));
+    });
+    f.frame()->runCommand(ID_BASE_SETTING);
+    QCOMPARE(baseSettingsLine(BaseCompanyLine1), QStringLiteral("新社名"));
     QCOMPARE(f.lockEntries(), QStringList{"PC1.FLAG"});
 }
 
