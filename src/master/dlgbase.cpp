@@ -501,9 +501,9 @@ bool CDlgBase::OnInitDialog()
 
 void CDlgBase::loadSettings()
 {
-    bool readable = true;
-    const QStringList s = loadBaseSettings(&readable);
-    m_bReadable = readable;
+    // A file that cannot be read shows the defaults; the store never lets
+    // them be saved over it.
+    const QStringList s = loadBaseSettings();
     m_sub1.loadSettings(s);
     m_sub2.loadSettings(s);
     m_sub3.loadSettings(s);

@@ -152,6 +152,5 @@ private:
     CDlgSub4 m_sub4;
     CDlgSub5 m_sub5;
     QStringList m_loaded;      // what the pages showed after loading or the last save
-    bool m_bReadable = true;   // MyCompany.dst could be read (or was missing)
     bool m_blockHeld = true;
 };
