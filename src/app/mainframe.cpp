@@ -6,6 +6,7 @@
 #include "app/solbeckapp.h"
 #include "controls/blockbusy.h"
 #include "controls/displaysettings.h"
+#include "master/dlgbase.h"
 #include "master/dlgedittreeitem.h"
 #include "master/dlgtokuisakiregist.h"
 #include "master/dlgunit.h"
@@ -44,7 +45,7 @@ const Route kRoutes[] = {
     {ID_BACKUP, &CMainFrame::OnBackUp, false},              // backup of the data store
     {ID_IMPORT, &CMainFrame::OnImport, false},              // import of a backup
     {ID_LOCK_CLEAR, &CMainFrame::OnLockClear, false},       // CDlgLcClear
-    {ID_BASE_SETTING, &CMainFrame::OnBaseSetting, false},   // CDlgBase
+    {ID_BASE_SETTING, &CMainFrame::OnBaseSetting, true},
     {ID_PERSONAL_SET, &CMainFrame::OnPersonalSet, false},   // CDlgPersonalSet
     {ID_ITEM_REGIST, &CMainFrame::OnItemRegist, true},
     {ID_UNIT_REGIST, &CMainFrame::OnUnitRegist, true},
@@ -251,8 +252,13 @@ void CMainFrame::runUnderBlock(const QString &key, const QString &busyCaption, c
 void CMainFrame::OnBaseSetting()
 {
     CSolbeckApp::showFolderStatus();
-    // CDlgBase runs here; when it reports a save, loadBaseSettings() reloads the array.
-    runUnderBlock(QStringLiteral("_INIT_BASE_"), QStringLiteral("共有基本設定中"), nullptr);
+    runUnderBlock(QStringLiteral("_INIT_BASE_"), QStringLiteral("共有基本設定中"), [this] {
+        CDlgBase dlg(this);
+        dlg.DoModal();
+        // What was saved reaches every page that draws from the array.
+        if (dlg.m_bSaved)
+            loadBaseSettings();
+    });
 }
 
 void CMainFrame::OnPersonalSet()

@@ -7,6 +7,7 @@
 #include "app/mainframe.h"
 #include "controls/blockbusy.h"
 #include "master/tablepickers.h"
+#include "print/dlgprintviewts.h"
 #include "print/previewoutput.h"
 #include "store/lan.h"
 #include "store/workfolders.h"
@@ -81,6 +82,8 @@ bool CSolbeckApp::InitInstance()
     // So is the previews' question before printing a document another computer holds.
     m_workingBox.emplace([](QWidget *parent, const QString &text) { return CDlgMsgW(parent, text).DoModal() == IDOK; });
 
+    // The basic settings' 目安表示 opens the preview's sample view.
+    m_sampleView.emplace(&runSampleView);
     // The tables' cells open the keypad and the unit picker of the master data.
     m_tablePickers.emplace(installTablePickers());
     // The editor pages' buttons open the pickers and dialogs of the other parts.

@@ -91,7 +91,28 @@ void CMyListCtrlBaseS::SetMaxRows(int nRows, int, int)
     if (m_crRowNumberBack == GetSysColor(COLOR_WINDOW))
         m_crRowNumberBack = GetSysColor(COLOR_BTNFACE);
     m_rows = QList<QStringList>(nRows, QStringList(m_nColumns, QString()));
+    m_sources.clear();
     Invalidate();
+}
+
+void CMyListCtrlBaseS::setRowSources(const QStringList &sources, std::function<QStringList(const QString &)> makeCells)
+{
+    m_makeCells = std::move(makeCells);
+    m_sources = sources;
+    m_rows = QList<QStringList>(sources.size());
+    SetItemCount(int(sources.size()));
+}
+
+const QStringList &CMyListCtrlBaseS::rowCells(int nRow) const
+{
+    if (nRow < m_sources.size() && !m_sources.at(nRow).isNull()) {
+        QStringList cells = m_makeCells ? m_makeCells(m_sources.at(nRow)) : QStringList();
+        while (cells.size() < m_nColumns)
+            cells << QString();
+        m_rows[nRow] = std::move(cells);
+        m_sources[nRow] = QString();
+    }
+    return m_rows.at(nRow);
 }
 
 void CMyListCtrlBaseS::SetRowCount(int n)
@@ -100,21 +121,25 @@ void CMyListCtrlBaseS::SetRowCount(int n)
     if (GetItemCount() == n)
         return;
     SetItemCount(n);
-    while (m_rows.size() < n)
+    while (m_rows.size() < n) {
         m_rows.append(QStringList(m_nColumns, QString()));
+        if (!m_sources.isEmpty())
+            m_sources.append(QString());
+    }
 }
 
 QString CMyListCtrlBaseS::GetCellText(int nRow, int nCol) const
 {
     if (nRow < 0 || nRow >= m_rows.size() || nCol < 0 || nCol >= m_nColumns)
         return QString();
-    return m_rows.at(nRow).value(nCol);
+    return rowCells(nRow).value(nCol);
 }
 
 void CMyListCtrlBaseS::SetCellText(int nRow, int nCol, const QString &text)
 {
     if (nRow < 0 || nRow >= GetItemCount() || nRow >= m_rows.size() || nCol < 0 || nCol >= m_nColumns)
         return;
+    rowCells(nRow);
     m_rows[nRow][nCol] = text;
     RedrawItems(nRow, nRow);
 }
@@ -123,7 +148,10 @@ void CMyListCtrlBaseS::InsertRow(int nRow)
 {
     if (nRow < 0)
         return;
-    m_rows.insert(std::min<qsizetype>(nRow, m_rows.size()), QStringList(m_nColumns, QString()));
+    const qsizetype at = std::min<qsizetype>(nRow, m_rows.size());
+    m_rows.insert(at, QStringList(m_nColumns, QString()));
+    if (!m_sources.isEmpty())
+        m_sources.insert(at, QString());
     SetItemCount(GetItemCount() + 1);
 }
 
@@ -133,6 +161,8 @@ void CMyListCtrlBaseS::DeleteRow(int nRow)
     if (nRow < 0 || nRow >= m_rows.size())
         return;
     m_rows.removeAt(nRow);
+    if (nRow < m_sources.size())
+        m_sources.removeAt(nRow);
     SetItemCount(std::max(0, GetItemCount() - 1));
 }
 

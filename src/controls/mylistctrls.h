@@ -85,7 +85,18 @@ public:
 protected:
     QString OnGetItemText(int item, int subItem) const override;
 
-    QList<QStringList> m_rows;
+    // Holds one source text per row (a record line); a row's cells are made
+    // from it by `makeCells` only when one of them is first asked for, so a
+    // list of ten thousand records shows without splitting them all.
+    void setRowSources(const QStringList &sources, std::function<QStringList(const QString &)> makeCells);
+    // The cells of a held row (made from its source first when pending).
+    const QStringList &rowCells(int nRow) const;
+
+    // m_rows and m_sources go in step while sources are held; a row whose
+    // source is not null has not been made yet.
+    mutable QList<QStringList> m_rows;
+    mutable QStringList m_sources;
+    std::function<QStringList(const QString &)> m_makeCells;
     int m_nColumns = 0;
     bool m_bRowNumber = false;
 };

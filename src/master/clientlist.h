@@ -1,8 +1,8 @@
 #pragma once
 // The customer lists of the register and the pickers: the rows of a
-// single-row list filled from customer lines in one go, the cells going
-// straight into the rows the list holds (a register of ten thousand
-// customers loads without asking the list ten thousand times).
+// single-row list filled from customer lines in one go; each row is split
+// into its cells only when it is first drawn or read (a register of ten
+// thousand customers loads without splitting ten thousand lines).
 
 #include "controls/mylistctrls.h"
 
@@ -29,6 +29,7 @@ public:
             while (r.size() < this->m_nColumns)
                 r << QString();
         this->m_rows = std::move(rows);
+        this->m_sources.clear();
         this->SetItemCount(n);
         this->RedrawAll();
         this->Invalidate();
@@ -37,11 +38,10 @@ public:
     // clientRowCells).
     void setLines(const QStringList &lines, const QList<int> &fields)
     {
-        QList<QStringList> rows;
-        rows.reserve(lines.size());
-        for (const QString &l : lines)
-            rows << clientRowCells(l, fields);
-        setRows(std::move(rows));
+        // A row's cells are split from its line when it is first drawn or read.
+        this->setRowSources(lines, [fields](const QString &l) { return clientRowCells(l, fields); });
+        this->RedrawAll();
+        this->Invalidate();
     }
     // The cells of one row, replaced.
     void setRow(int row, const QStringList &cells)

@@ -2,6 +2,7 @@
 
 #include "platform/core/fileops.h"
 #include "platform/core/textfile.h"
+#include "store/sealimages.h"
 #include "store/textroutines.h"
 #include "store/workfolders.h"
 
@@ -109,8 +110,7 @@ QString readStampFlags(QChar letter, PrintPurpose purpose)
 
 QString sealImagePath(int sealChoice)
 {
-    return platform::joinPath(workPaths().inf,
-                              sealChoice == 1 ? QStringLiteral("imgA.JPG") : QStringLiteral("imgB.JPG"));
+    return getSealImagePath(sealChoice);
 }
 
 QString stampImagePath(int number)

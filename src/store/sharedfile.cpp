@@ -298,6 +298,11 @@ bool SharedFile::replace(const QList<QByteArray> &lines)
     return replaceContent(joinedLines<QByteArray>(lines));
 }
 
+bool SharedFile::replaceBytes(const QByteArray &bytes)
+{
+    return replaceContent(bytes);
+}
+
 bool SharedFile::replaceContent(const QByteArray &bytes)
 {
     if (m_path.isEmpty()) {

@@ -129,6 +129,8 @@ public:
     bool replace(const QStringList &lines);
     // The same with lines of stored bytes (each ended by CR LF here).
     bool replace(const QList<QByteArray> &lines);
+    // The same with the bytes as they are (a picture).
+    bool replaceBytes(const QByteArray &bytes);
 
     // Without a backup sibling (lists that never had one).
     void setKeepBackup(bool keep) { m_keepBackup = keep; }

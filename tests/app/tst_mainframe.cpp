@@ -5,12 +5,16 @@
 
 #include "app/busyboxes.h"
 #include "app/dlgstart.h"
+#include "master/dlgbase.h"
+#include "store/basesettings.h"
 #include "store/commonmdb.h"
 #include "store/lan.h"
 
 #include "platform/win/controls.h"
 #include "platform/win/menuresource.h"
 #include "resources/ids/aboutdlg.h"
+#include "resources/ids/dlgbase.h"
+#include "resources/ids/dlgsub1.h"
 #include "resources/ids/dlgdetailex.h"
 #include "resources/ids/dlgedittreeitem.h"
 #include "resources/ids/dlgeditunit.h"
@@ -94,8 +98,7 @@ const QList<int> kListCommands = {ID_SEIKYU_LIST, ID_NOHIN_LIST,   ID_MITUMORI_L
                                   ID_DETAIL_LIST, ID_RECEIPT_LIST, ID_ORDER_LIST};
 // Commands whose dialogs come with later work: grey, and they run nothing.
 const QList<int> kUnavailable = {ID_COPY_PERSONAL, ID_BACKUP,      ID_IMPORT,      ID_LOCK_CLEAR,
-                                 ID_BASE_SETTING,  ID_PERSONAL_SET, ID_SIGN_REGIST,
-                                 ID_CHANGE_DIR,    ID_HELP_FINDER};
+                                 ID_PERSONAL_SET,  ID_SIGN_REGIST,  ID_CHANGE_DIR,  ID_HELP_FINDER};
 
 QMenu *popupOf(CMainFrame *frame, int id)
 {
@@ -126,6 +129,7 @@ private slots:
     void namedBlockHeldElsewhereShowsTheBusyBox();
     void namedBlockFreeIsTakenAndGivenBack_data();
     void namedBlockFreeIsTakenAndGivenBack();
+    void basicSettingsSavedReachTheProgram();
     void workComputers();
     void versionBox();
     void calculator_data();
@@ -435,7 +439,7 @@ void TstMainFrame::namedBlockFreeIsTakenAndGivenBack_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<int>("dialog");   // 0: its dialog is not part of the program yet
     QTest::newRow("units: the unit editor under the block") << ID_UNIT_REGIST << "_UNIT_" << IDD_EDITUNIT;
-    QTest::newRow("basic settings") << ID_BASE_SETTING << "_INIT_BASE_" << 0;
+    QTest::newRow("basic settings") << ID_BASE_SETTING << "_INIT_BASE_" << IDD_BASE;
     QTest::newRow("items: the catalogue editor under the block") << ID_ITEM_REGIST << "_CLASS_" << IDD_EDITTREEITEM;
     QTest::newRow("staff") << ID_SIGN_REGIST << "_SIGN_" << 0;
 }
@@ -461,6 +465,20 @@ void TstMainFrame::namedBlockFreeIsTakenAndGivenBack()
     } else {
         QVERIFY(f.dialogs.dialogs.isEmpty());
     }
+    QCOMPARE(f.lockEntries(), QStringList{"PC1.FLAG"});
+}
+
+void TstMainFrame::basicSettingsSavedReachTheProgram()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    f.boxes.answer(IDOK);   // "現在の設定を、保存しました。"
+    f.dialogs.expect<CDlgBase>([](CDlgBase &d) {
+        d.sub1().setItemText(IDC_SUB1_LINE1, QStringLiteral("新社名"));
+        QVERIFY(d.pressButton(IDC_BASE_SAVE));
+    });
+    f.frame()->runCommand(ID_BASE_SETTING);
+    QCOMPARE(baseSettingsLine(BaseCompanyLine1), QStringLiteral("新社名"));
     QCOMPARE(f.lockEntries(), QStringList{"PC1.FLAG"});
 }
 
