@@ -11,6 +11,7 @@
 #include <QMutex>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <atomic>
 
 #include <cstdio>
@@ -22,8 +23,17 @@ using namespace platform;
 namespace {
 
 constexpr int kStaleSeconds = 60;
+// A holder trusts its lock for half that time only: one that has grown
+// slower than this (a machine under heavy load, a share that stalls) gives
+// its write up rather than race a computer that may break the lock while
+// the write is under way.
+constexpr int kLeaseSeconds = kStaleSeconds / 2;
 constexpr int kRetries = 19;
 constexpr int kRetryPauseMs = 500;
+// A share may refuse to remove a folder for a moment (another computer is
+// looking into it, or the token inside is still being deleted there).
+constexpr int kRemoveTries = 20;
+constexpr int kRemovePauseMs = 100;
 
 // Whether `inner` is `outer` or lies inside it (after resolving both).
 bool isInside(const QString &inner, const QString &outer)
@@ -105,9 +115,11 @@ namespace {
 const QString kHolderPrefix = QStringLiteral("holder.");
 const QString kBrokenInfix = QStringLiteral("_broken.");
 
-// The token of every lock this process holds, by lock folder.
+// The token of every lock this process holds, by lock folder, and when
+// each token's lock was taken.
 QMutex g_tokensMutex;
 QHash<QString, QString> g_tokens;
+QHash<QString, QDateTime> g_takenAt;
 
 QString holderFolder(const QString &lock, const QString &token) { return joinPath(lock, kHolderPrefix + token); }
 
@@ -127,6 +139,7 @@ bool takeLock(const QString &lock, QString *tokenOut)
         *tokenOut = token;
     QMutexLocker guard(&g_tokensMutex);
     g_tokens.insert(lock, token);
+    g_takenAt.insert(token, currentDateTimeUtc());
     return true;
 }
 
@@ -208,7 +221,22 @@ QString lockToken(const QString &path)
 bool holdsLock(const QString &path, const QString &token)
 {
     const QString mine = token.isEmpty() ? lockToken(path) : token;
-    return !mine.isEmpty() && checkFileExist(holderFolder(getLockPath(path), mine)) == 2;
+    // Asked of the share itself: its client may still show the token of a
+    // lock that another computer has broken meanwhile.
+    return !mine.isEmpty() && checkFileExistNow(holderFolder(getLockPath(path), mine)) == 2;
+}
+
+bool holdsLockSafely(const QString &path, const QString &token)
+{
+    const QString mine = token.isEmpty() ? lockToken(path) : token;
+    QDateTime takenAt;
+    {
+        QMutexLocker guard(&g_tokensMutex);
+        takenAt = g_takenAt.value(mine);
+    }
+    if (takenAt.isValid() && !(currentDateTimeUtc() < takenAt.addSecs(kLeaseSeconds)))
+        return false;
+    return holdsLock(path, mine);
 }
 
 bool unlockFile(const QString &path, const QString &holder)
@@ -223,18 +251,31 @@ bool unlockFile(const QString &path, const QString &holder)
             token = g_tokens.value(lock);
         if (g_tokens.value(lock) == token)
             g_tokens.remove(lock);
+        g_takenAt.remove(token);
     }
-    if (!token.isEmpty()) {
-        const QString mine = holderFolder(lock, token);
-        // Without our token the folder is another computer's lock by now.
-        if (checkFileExist(mine) != 2)
+    const QString mine = token.isEmpty() ? QString() : holderFolder(lock, token);
+    // Without our token the folder is another computer's lock by now.
+    if (!mine.isEmpty() && checkFileExistNow(mine) != 2)
+        return true;
+    for (int attempt = 0;; ++attempt) {
+        if (!mine.isEmpty() && (attempt == 0 || checkFileExistNow(mine) == 2))
+            removeFolder(mine);
+        if (!isSymLink(lock) && checkFileExistNow(lock) == 0)
             return true;
-        removeFolder(mine);
+        if (removeFolder(lock) || deleteFileForce(lock) || checkFileExistNow(lock) == 0)
+            return true;
+        // A lock left behind here holds every other computer up for a
+        // minute, until one of them breaks it. One that holds another
+        // writer's token is that writer's by now.
+        const QStringList inside = entryNames(lock);
+        if (std::any_of(inside.begin(), inside.end(), [&](const QString &name) {
+                return name.startsWith(kHolderPrefix) && name != kHolderPrefix + token;
+            }))
+            return true;
+        if (attempt >= kRemoveTries)
+            break;
+        pause(kRemovePauseMs);
     }
-    if (!isSymLink(lock) && checkFileExist(lock) == 0)
-        return true;
-    if (removeFolder(lock) || deleteFileForce(lock) || checkFileExist(lock) == 0)
-        return true;
     writeErrorLog(QStringLiteral("ロックフォルダの削除に失敗しました [ Remove(lock) ]\n") + lock);
     return false;
 }

@@ -30,11 +30,16 @@ bool lockFile(const QString &path, QString *token = nullptr, bool *brokeStale = 
 // Removes the lock folder (or a file of that name). With a token, or the one
 // this process last took for the path, TRUE also when that lock was broken
 // meanwhile (the folder is another computer's by then and stays). A lock that
-// cannot be removed is written to the error log and gives FALSE.
+// cannot be removed within 2 s (a share may refuse for a moment) is written
+// to the error log and gives FALSE.
 bool unlockFile(const QString &path, const QString &token = QString());
 // TRUE while the lock folder of `path` still holds the token (by default the
-// one this process last took for the path).
+// one this process last took for the path), as the share itself says.
 bool holdsLock(const QString &path, const QString &token = QString());
+// holdsLock, and for a token this process took, the lock younger than 30 s:
+// half the age at which other computers may break it. A writer proves this
+// right before its last step, so no breaker can come between.
+bool holdsLockSafely(const QString &path, const QString &token = QString());
 // The token of this process's last lock on `path`, "" when it holds none.
 QString lockToken(const QString &path);
 // A fresh token: this computer's name, the process and a random part.

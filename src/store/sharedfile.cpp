@@ -48,18 +48,6 @@ bool linkOrCopy(const QString &path, const QString &fresh)
            QFile::copy(path, fresh);
 }
 
-// Whether the file (as far as it is read) ends with a whole line. A share
-// may hand out new content cut at the size it knew before.
-bool endsWithWholeLine(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const qint64 size = f.size();
-    char last = '\n';
-    return size == 0 || (f.seek(size - 1) && f.getChar(&last) && last == '\n');
-}
-
 // Removes the temporary files that writers of `path` left behind (after a
 // lock of theirs was found abandoned).
 void sweepTemporaries(const QString &path)
@@ -75,8 +63,14 @@ void sweepTemporaries(const QString &path)
 // The lines of a file, decoded (TextFile) or as its bytes; a line ends at
 // LF, a CR before it is dropped, and a last line without a line end counts.
 // LF and CR are never part of a double-byte character, so both give the
-// same lines.
-bool loadLines(const QString &path, QStringList &lines)
+// same lines. `read` is what was read: its size and whether it ended with a
+// line end (or was empty).
+struct LoadedBytes {
+    qint64 size = 0;
+    bool wholeLines = true;
+};
+
+bool loadLines(const QString &path, QStringList &lines, LoadedBytes &read)
 {
     TextFile in;
     if (!in.open(path, TextFile::Read))
@@ -85,17 +79,20 @@ bool loadLines(const QString &path, QStringList &lines)
     QString line;
     while (in.readString(line))
         lines.push_back(line);
+    read = {in.bytesRead(), in.endsWithLineEnd()};
     return true;
 }
 
-bool loadLines(const QString &path, QList<QByteArray> &lines)
+bool loadLines(const QString &path, QList<QByteArray> &lines, LoadedBytes &read)
 {
+    fileIdentity(path);  // refreshes the size a share's client reads up to
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return false;
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError)
         return false;
+    read = {bytes.size(), bytes.isEmpty() || bytes.endsWith('\n')};
     lines.clear();
     qsizetype pos = 0;
     while (pos < bytes.size()) {
@@ -233,19 +230,34 @@ SharedFile::ReadResult SharedFile::read(Lines &lines, bool forWrite)
         kind = checkFileExist(m_path);
     }
     for (int attempt = 0;; ++attempt) {
+        // The size and time as the share holds them, not as its client saw
+        // them a moment ago: such a client ends the read at the size it
+        // knew, and after another computer's replace that cut can fall on a
+        // line end and pass for the whole file.
         const FileIdentity before = fileIdentity(m_path);
-        if (kind != 1 || !loadLines(m_path, lines)) {
+        LoadedBytes loaded;
+        if (kind != 1 || !loadLines(m_path, lines, loaded)) {
             lines.clear();
             fail(m_texts.unreadable);
             return Failed;
         }
-        // A last line cut short is read again: the share may still have
+        // Proven whole: every byte the file holds was read, and it was the
+        // same file from before the read to after it.
+        const bool whole = before.exists && loaded.size == before.size && fileIdentity(m_path) == before;
+        // A last line cut short is read again too: the share may still have
         // handed out the new content at the old size. A file that simply
         // ends without a line end is taken as it is after the waiting.
-        if (attempt >= kSettleTries || endsWithWholeLine(m_path)) {
+        if (whole && (loaded.wholeLines || attempt >= kSettleTries)) {
             m_read = true;
             m_readIdentity = before;
             return Read;
+        }
+        // Lines that cannot be proven are never written back nor numbered
+        // from.
+        if (attempt >= kSettleTries) {
+            lines.clear();
+            fail(m_texts.unreadable);
+            return Failed;
         }
         pause(kSettlePauseMs);
         ++g_counts.readWaits;
@@ -263,7 +275,7 @@ SharedFile::ReadResult SharedFile::readForWrite(QList<QByteArray> &lines) { retu
 
 bool SharedFile::stillOurs() const
 {
-    if (m_locked && !holdsLock(m_path, m_token))
+    if (m_locked && !holdsLockSafely(m_path, m_token))
         return false;
     return !m_read || fileIdentity(m_path) == m_readIdentity;
 }
@@ -273,7 +285,8 @@ bool SharedFile::renameWithRetries(const QString &from, const QString &to)
     for (int attempt = 0;; ++attempt) {
         if (replaceFile(from, to))
             return true;
-        if (attempt >= kRenameTries || checkFileExist(from) != 1 || (m_locked && !holdsLock(m_path, m_token)))
+        if (attempt >= kRenameTries || checkFileExist(from) != 1 ||
+            (m_locked && !holdsLockSafely(m_path, m_token)))
             return false;
         pause(kRenamePauseMs);
         ++g_counts.renameRetries;
@@ -367,6 +380,16 @@ bool SharedFile::replaceContent(const QByteArray &bytes)
         return false;
     }
     syncFolder(getParentPath(m_path));
+    // Proven once more after the step: a writer that stalled between its
+    // proof and its rename may have lost the lock meanwhile, and a computer
+    // that broke it may have read the file before the rename. The new
+    // content stays (what was written beside it too: it may be the content
+    // that counts), but the write is not reported as done.
+    if (m_locked && !holdsLock(m_path, m_token)) {
+        m_undo = {};
+        fail(m_texts.renameFailed);
+        return false;
+    }
     return true;
 }
 

@@ -75,6 +75,7 @@ private slots:
     void stalledWriterNeverOverwritesALaterSave_data();
     void stalledWriterNeverOverwritesALaterSave();
     void readerWaitsForAWriterBetweenItsTwoSteps();
+    void writerReadsWhatAnotherComputerJustStored();
     void standardTextsOfYearIndexes_data();
     void standardTextsOfYearIndexes();
 
@@ -193,6 +194,7 @@ enum Fault {
     FaultBakIsFolder,
     FaultFolderInTheWay,
     FaultDiskFull,
+    FaultHeldTooLong,
 };
 
 void TestSharedFile::failuresLeaveTheFileAsItWas_data()
@@ -222,6 +224,10 @@ void TestSharedFile::failuresLeaveTheFileAsItWas_data()
     QTest::newRow("the disk is full")
         << int(FaultDiskFull) << "TMPファイルが開けませんでした！" << "システム障害"
         << u"請求書TEMPファイルが開けませんでした [ !Open(tmp) ]"_qs + tail;
+    // Half a minute on: other computers may soon take the lock for abandoned.
+    QTest::newRow("the lock was held too long to trust")
+        << int(FaultHeldTooLong) << "tmp->inxへの、リネームに失敗しました。" << "システム障害回避"
+        << u"請求書tmp->inxへの、リネームに失敗しました [ Rename(tmp->inx) ]"_qs + tail;
 }
 
 void TestSharedFile::failuresLeaveTheFileAsItWas()
@@ -260,6 +266,7 @@ void TestSharedFile::failuresLeaveTheFileAsItWas()
         break;
     case FaultTmpIsFolder:  // made once the writer's name is known
     case FaultDiskFull:
+    case FaultHeldTooLong:
         break;
     case FaultTextCp932Lacks:
         lines[0] += u"\t寿司🍣"_qs;
@@ -277,6 +284,11 @@ void TestSharedFile::failuresLeaveTheFileAsItWas()
             if (fault == FaultTmpIsFolder)
                 QVERIFY(QDir().mkpath(getTmpPath(inx) + u'.' + lockToken(inx) + u"/x"_qs));
             QStringList old;
+            std::optional<platform::ClockSeam::Installer> later;
+            if (fault == FaultHeldTooLong) {
+                const QDateTime at = QDateTime::currentDateTimeUtc().addSecs(30);
+                later.emplace([at] { return at; });
+            }
             // The replace-only path is the one the settings dialog takes.
             if (fault == FaultFolderInTheWay || file.readForWrite(old) == SharedFile::Read)
                 done = file.replace(lines);
@@ -364,18 +376,23 @@ void TestSharedFile::stalledWriterNeverOverwritesALaterSave()
         }));
     } else {
         // (as a computer that keeps no lock would)
+        // (a share refuses for a moment while A's client still closes the file)
         TestStore::writeBytes(seenByB + u".other"_qs, TestStore::windowsLines(QStringList{otherRow} + kOldRows));
-        QVERIFY(platform::replaceFile(seenByB + u".other"_qs, seenByB));
+        bool replaced = false;
+        for (int i = 0; i < 40 && !(replaced = platform::replaceFile(seenByB + u".other"_qs, seenByB)); ++i)
+            QThread::msleep(100);
+        QVERIFY(replaced);
     }
-    const QByteArray saved = TestStore::readBytes(inx);
-    const QByteArray savedBak = TestStore::readBytes(getBakPath(inx));
+    // (read as stored: A's client may still cut a read at the size it knew)
+    const QByteArray saved = TestStore::readBytes(TestStore::asStored(inx));
+    const QByteArray savedBak = TestStore::readBytes(TestStore::asStored(getBakPath(inx)));
     QCOMPARE(saved, TestStore::windowsLines(QStringList{otherRow} + kOldRows));
 
     // A wakes: its older view is not put back, and it says so.
     lines.prepend(kNewRow);
     QVERIFY(!a.replace(lines));
-    QCOMPARE(TestStore::readBytes(inx), saved);
-    QCOMPARE(TestStore::readBytes(getBakPath(inx)), savedBak);
+    QCOMPARE(TestStore::readBytes(TestStore::asStored(inx)), saved);
+    QCOMPARE(TestStore::readBytes(TestStore::asStored(getBakPath(inx))), savedBak);
     QCOMPARE(TestStore::temporariesOf(inx), QStringList());
     QCOMPARE(boxes.boxes.size(), 1);
     QCOMPARE(boxes.boxes[0].text, u"tmp->inxへの、リネームに失敗しました。"_qs);
@@ -421,6 +438,39 @@ void TestSharedFile::readerWaitsForAWriterBetweenItsTwoSteps()
     QCOMPARE(readSharedFile(inx, lines, yearIndexTexts(u"請求書"_qs, kWhere)), SharedRead::Read);
     QCOMPARE(lines, QStringList{kNewRow} + kOldRows);
     QCOMPARE(pauses, 2);
+}
+
+void TestSharedFile::writerReadsWhatAnotherComputerJustStored()
+{
+    TestStore store;
+    const QString inx = indexPath();
+    const QByteArray old = TestStore::windowsLines(kOldRows);
+    TestStore::writeBytes(inx, old);
+    const QString rowOfA = u"0\tS26-121304\t2026\t12月13日\t山田\t能登商店\t様"_qs;
+    const SharedFileTexts texts = yearIndexTexts(u"請求書"_qs, kWhere);
+    ScriptedMessageBoxes boxes;
+
+    // Computer B adds a row at the end, so that the old content is a
+    // beginning of the new one that ends with a whole line. Just before,
+    // computer A looked at the file (as its number proposal does); a share's
+    // client keeps what it saw for a moment.
+    QVERIFY(replaceSharedFile(TestStore::onSecondComputer(inx), texts, [&](QStringList &lines) {
+        [&] { QCOMPARE(QFileInfo(inx).size(), qint64(old.size())); }();
+        lines.append(kNewRow);
+        return true;
+    }));
+
+    // A writes at once: it works on what B stored and loses none of it.
+    QStringList seen;
+    QVERIFY(replaceSharedFile(inx, texts, [&](QStringList &lines) {
+        seen = lines;
+        lines.append(rowOfA);
+        return true;
+    }));
+    QCOMPARE(seen, kOldRows + QStringList{kNewRow});
+    QCOMPARE(TestStore::readBytes(TestStore::asStored(inx)),
+             TestStore::windowsLines(kOldRows + QStringList{kNewRow, rowOfA}));
+    QVERIFY(boxes.boxes.isEmpty());
 }
 
 void TestSharedFile::standardTextsOfYearIndexes_data()

@@ -301,6 +301,7 @@ private slots:
         m_share.reset();
     }
     void concurrentSavesNeverShareANumberNorLoseARow();
+    void computerThatJustLookedDrawsAFreshNumber();
     void killedWriterNeverTearsTheIndex();
 
 private:
@@ -393,6 +394,53 @@ void TestStoreConcurrency::concurrentSavesNeverShareANumberNorLoseARow()
         QCOMPARE(failed, 0);
     // A failed save the user was told of leaves its record; nothing else does.
     QVERIFY2(TestStore::errorLogs().size() <= failed, qPrintable(TestStore::errorLogs().join(u'\n')));
+}
+
+void TestStoreConcurrency::computerThatJustLookedDrawsAFreshNumber()
+{
+    TestStore store;
+    const QString root = getParentPath(workPaths().dataFolder);
+    const QString inx = getSkInx(kYear);
+    const DocKind &kind = docKind(u'S');
+    ScriptedMessageBoxes boxes;
+    // Computer `name`, in this process, through mount n of the share.
+    const auto become = [&](const QString &name, int n) {
+        IniProfile(store.path(u"ソルベック/CommonPath.ini"_qs))
+            .writeString(kSecSet, u"ReceptF"_qs, n ? TestStore::onSecondComputer(root) : root);
+        store.becomeComputer(name);
+    };
+    Document first = invoice(proposeDocumentNumber(kind, kYear).value_or(QString()), u"PC1"_qs, 1);
+    QVERIFY(saveDocument(first, DocStoredState{false, kYear, first.number}).ok());
+
+    // Both computers are offered the same next number. B saves first; just
+    // before B's new index goes in, A looks at the index as it is (as its
+    // list or its number proposal would), and its share client keeps that.
+    const QString offered = proposeDocumentNumber(kind, kYear).value_or(QString());
+    become(u"PC2"_qs, 1);
+    {
+        const QString seenByA = TestStore::share() ? TestStore::share()->onComputer(0, inx) : inx;
+        const DocWriteSeam::Installer look([&](DocWrite write, const QString &) {
+            if (write == DocWrite::IndexFile)
+                QFileInfo(seenByA).size();
+            return true;
+        });
+        Document b = invoice(offered, u"PC2"_qs, 2);
+        QVERIFY(saveDocument(b, DocStoredState{false, kYear, offered}).ok());
+        QCOMPARE(b.number, offered);
+    }
+
+    // A saves at once: its number is taken, so it draws the next free one.
+    become(u"PC1"_qs, 0);
+    Document a = invoice(offered, u"PC1"_qs, 3);
+    const DocSaveResult r = saveDocument(a, DocStoredState{false, kYear, offered});
+    QVERIFY(r.ok());
+    QVERIFY2(r.renumbered && a.number != offered, "a number was given twice");
+    QStringList stored = checkIndex(inx);
+    stored.sort();
+    QStringList saved = {first.number, offered, a.number};
+    saved.sort();
+    QCOMPARE(stored, saved);
+    QVERIFY(boxes.boxes.isEmpty());
 }
 
 void TestStoreConcurrency::killedWriterNeverTearsTheIndex()

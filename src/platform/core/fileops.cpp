@@ -9,12 +9,46 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace platform {
 
 namespace {
 QByteArray nativePath(const QString &path) { return QFile::encodeName(path); }
+
+// The status as the file system holds it now. A share's client (FUSE, the
+// kernel's SMB and NFS clients) otherwise answers from attributes it keeps
+// for up to a second or more, and serves reads only up to the size kept
+// there: after another computer replaced a file, a read would hand out the
+// new content cut at the old size. On a local disk this is a plain stat.
+bool freshStatus(const QByteArray &path, struct statx &sx)
+{
+    if (path.isEmpty())
+        return false;
+    if (::statx(AT_FDCWD, path.constData(), AT_STATX_FORCE_SYNC, STATX_BASIC_STATS | STATX_BTIME, &sx) == 0)
+        return true;
+    if (errno != ENOSYS)
+        return false;
+    struct stat st;
+    if (::stat(path.constData(), &st) != 0)
+        return false;
+    sx = {};
+    sx.stx_mask = STATX_BASIC_STATS;
+    sx.stx_mode = st.st_mode;
+    sx.stx_dev_major = major(st.st_dev);
+    sx.stx_dev_minor = minor(st.st_dev);
+    sx.stx_ino = st.st_ino;
+    sx.stx_size = st.st_size;
+    sx.stx_mtime = {st.st_mtim.tv_sec, quint32(st.st_mtim.tv_nsec), 0};
+    sx.stx_ctime = {st.st_ctim.tv_sec, quint32(st.st_ctim.tv_nsec), 0};
+    return true;
+}
+
+QDateTime timeOf(const struct statx_timestamp &t)
+{
+    return QDateTime::fromMSecsSinceEpoch(qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000);
+}
 } // namespace
 
 int checkFileExist(const QString &path)
@@ -25,6 +59,14 @@ int checkFileExist(const QString &path)
     if (::stat(nativePath(path).constData(), &st) != 0)
         return 0;
     return S_ISDIR(st.st_mode) ? 2 : 1;
+}
+
+int checkFileExistNow(const QString &path)
+{
+    struct statx sx;
+    if (!freshStatus(nativePath(path), sx))
+        return 0;
+    return S_ISDIR(sx.stx_mode) ? 2 : 1;
 }
 
 bool createFolder(const QString &path)
@@ -153,10 +195,10 @@ QList<DirEntry> listFolder(const QString &path, bool *ok)
 
 QDateTime creationTime(const QString &path)
 {
-    QFileInfo fi(path);
-    if (!fi.exists())
+    struct statx sx;
+    if (!freshStatus(nativePath(path), sx))
         return {};
-    return fi.birthTime().isValid() ? fi.birthTime() : fi.metadataChangeTime();
+    return timeOf((sx.stx_mask & STATX_BTIME) && sx.stx_btime.tv_sec != 0 ? sx.stx_btime : sx.stx_ctime);
 }
 
 bool setModificationTime(const QString &path, const QDateTime &when)
@@ -182,14 +224,14 @@ bool setModificationTime(const QString &path, const QDateTime &when)
 FileIdentity fileIdentity(const QString &path)
 {
     FileIdentity id;
-    struct stat st;
-    if (path.isEmpty() || ::stat(nativePath(path).constData(), &st) != 0)
+    struct statx sx;
+    if (!freshStatus(nativePath(path), sx))
         return id;
     id.exists = true;
-    id.device = quint64(st.st_dev);
-    id.inode = quint64(st.st_ino);
-    id.size = qint64(st.st_size);
-    id.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    id.device = (quint64(sx.stx_dev_major) << 32) | sx.stx_dev_minor;
+    id.inode = quint64(sx.stx_ino);
+    id.size = qint64(sx.stx_size);
+    id.modifiedNs = qint64(sx.stx_mtime.tv_sec) * 1000000000 + sx.stx_mtime.tv_nsec;
     return id;
 }
 

@@ -11,6 +11,10 @@ namespace platform {
 
 // 0 nothing there (or an empty path), 1 a file, 2 a folder.
 int checkFileExist(const QString &path);
+// The same, asked of the file system itself: a network client answers a
+// plain look from what it saw a moment ago, before another computer changed
+// it (a lock folder broken meanwhile still shows there).
+int checkFileExistNow(const QString &path);
 
 // Creates one folder level; FALSE when it exists already or cannot be made.
 bool createFolder(const QString &path);
@@ -49,7 +53,9 @@ struct DirEntry {
 // folder cannot be listed.
 QList<DirEntry> listFolder(const QString &path, bool *ok = nullptr);
 
-// Creation time of a file or folder, invalid when it cannot be read.
+// Creation time of a file or folder (birth time where the file system keeps
+// it, else change time), asked of the file system itself; invalid when it
+// cannot be read.
 QDateTime creationTime(const QString &path);
 
 // Sets the access and modification times together (some network file systems
@@ -61,6 +67,10 @@ bool setModificationTime(const QString &path, const QDateTime &when);
 // What tells one state of a file from another: the same file (device and
 // inode) with the same size and modification time. A missing file has
 // exists false and compares equal to any other missing file.
+//
+// Always asked of the file system itself, past the attributes a network
+// client keeps for a while: such a client also ends every read at the size
+// it last knew, so the call refreshes that size for the reads that follow.
 struct FileIdentity {
     bool exists = false;
     quint64 device = 0;

@@ -1,6 +1,7 @@
 #include "textfile.h"
 
 #include "cp932.h"
+#include "fileops.h"
 
 #include <unistd.h>
 
@@ -21,11 +22,14 @@ bool TextFile::open(const QString &path, Mode mode)
     m_buffer.clear();
     m_pos = 0;
     m_decodedCleanly = true;
+    m_bytesRead = 0;
     m_file.setFileName(path);
     if (mode == Read) {
+        platform::fileIdentity(path);  // refreshes the size a share's client reads up to
         if (!m_file.open(QIODevice::ReadOnly))
             return false;
         const QByteArray bytes = m_file.readAll();
+        m_bytesRead = bytes.size();
         if (m_file.error() != QFileDevice::NoError) {
             m_file.close();
             return false;

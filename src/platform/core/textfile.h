@@ -2,7 +2,9 @@
 // A CP932 text file with CR LF line ends: the base of the TAB-separated file
 // class and of every other text file the system reads or writes.
 //
-// Reading takes the whole file in at open (the system's files are small) and
+// Reading takes the whole file in at open (the system's files are small),
+// after asking the file system for its present size (a share's client would
+// end the read at a size it kept from before another computer's change), and
 // hands it out line by line; a line ends at LF, and a CR before it is
 // dropped. Bytes that are not CP932 are carried through (sjis::decode), so
 // only a file that cannot be read at all fails to open. Writing converts
@@ -40,6 +42,10 @@ public:
     void seekToBegin();
     // False when some bytes read were not CP932 (they are carried through).
     bool decodedCleanly() const { return m_decodedCleanly; }
+    // The number of bytes read at open, and whether they ended with a line
+    // end (or were none).
+    qint64 bytesRead() const { return m_bytesRead; }
+    bool endsWithLineEnd() const { return m_text.isEmpty() || m_text.endsWith(u'\n'); }
 
     // Writing. FALSE (and nothing written) when the text holds a character
     // that CP932 lacks or when the disk refuses it.
@@ -65,6 +71,7 @@ private:
     bool m_error = false;
     bool m_decodedCleanly = true;
     QString m_errorString;
+    qint64 m_bytesRead = 0;
     QString m_text;       // whole content when reading
     qsizetype m_pos = 0;  // read position in m_text
     QByteArray m_buffer;  // pending bytes when writing
