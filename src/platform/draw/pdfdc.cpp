@@ -75,6 +75,30 @@ struct CPdfDC::Impl {
     HPDF_STATUS lastCode = 0, lastDetail = 0;
     QHash<QByteArray, HPDF_Font> fonts;
     QHash<QByteArray, HPDF_Image> images;
+    // Glyph widths by font and character code: libharu looks each one up by
+    // a linear walk of the font's width list, and a page measures the same
+    // few characters thousands of times.
+    QHash<QPair<HPDF_Font, quint16>, HPDF_UINT> widths;
+
+    // The run's width in 1/1000 em, the sum of its characters' widths (what
+    // HPDF_Font_TextWidth gives, without its repeated lookups).
+    HPDF_UINT textWidth(HPDF_Font font, const QByteArray &bytes)
+    {
+        HPDF_UINT sum = 0;
+        for (qsizetype i = 0; i < bytes.size();) {
+            const auto b = static_cast<unsigned char>(bytes.at(i));
+            const qsizetype n = ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) && i + 1 < bytes.size() ? 2 : 1;
+            const quint16 code = n == 2 ? quint16(b << 8 | static_cast<unsigned char>(bytes.at(i + 1))) : b;
+            auto it = widths.find({font, code});
+            if (it == widths.end()) {
+                const auto *raw = reinterpret_cast<const HPDF_BYTE *>(bytes.constData() + i);
+                it = widths.insert({font, code}, HPDF_Font_TextWidth(font, raw, HPDF_UINT(n)).width);
+            }
+            sum += *it;
+            i += n;
+        }
+        return sum;
+    }
 
     static void HPDF_STDCALL onError(HPDF_STATUS code, HPDF_STATUS detail, void *self)
     {
@@ -440,9 +464,7 @@ qreal CPdfDC::measureWidth(const QString &shown, const DcFont &f) const
     if (!font || shown.isEmpty())
         return 0;
     const QByteArray bytes = sjis::encode(pdfText(shown));
-    const HPDF_TextWidth w =
-        HPDF_Font_TextWidth(font, reinterpret_cast<const HPDF_BYTE *>(bytes.constData()), HPDF_UINT(bytes.size()));
-    return w.width * Impl::emOf(f, font) / 1000.0;
+    return d->textWidth(font, bytes) * Impl::emOf(f, font) / 1000.0;
 }
 
 CDCBase::FontMetricsF CPdfDC::measureFont(const DcFont &f) const
@@ -504,8 +526,7 @@ void CPdfDC::paintTextRun(const QPointF &topLeft, const QString &shown, int unde
     qreal advance = 0;
     bool turnedText = false;
     for (const TextPiece &piece : textPieces(bytes)) {
-        const auto *raw = reinterpret_cast<const HPDF_BYTE *>(piece.bytes.constData());
-        const qreal cidWidth = HPDF_Font_TextWidth(font, raw, HPDF_UINT(piece.bytes.size())).width * em / 1000.0;
+        const qreal cidWidth = d->textWidth(font, piece.bytes) * em / 1000.0;
         HPDF_Font pieceFont = font;
         QByteArray shown = piece.bytes;
         qreal size = em, dx = 0;
@@ -518,9 +539,7 @@ void CPdfDC::paintTextRun(const QPointF &topLeft, const QString &shown, int unde
             if (shown == "\\")
                 shown = "\xA5";
             // Centred in the Japanese cell, made smaller when wider than it.
-            const qreal latinWidth =
-                HPDF_Font_TextWidth(pieceFont, reinterpret_cast<const HPDF_BYTE *>(shown.constData()), 1).width * em
-                / 1000.0;
+            const qreal latinWidth = d->textWidth(pieceFont, shown) * em / 1000.0;
             if (latinWidth > cidWidth && latinWidth > 0)
                 size = em * cidWidth / latinWidth;
             dx = (cidWidth - latinWidth * size / em) / 2;
