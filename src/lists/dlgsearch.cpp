@@ -2,9 +2,8 @@
 
 #include "controls/buttons.h"
 #include "lists/listsearch.h"
-#include "master/dlgselectclient.h"
 #include "master/myeditcalcunum.h"
-#include "master/picklistdialogs.h"
+#include "master/picklists.h"
 #include "platform/core/apptitle.h"
 #include "platform/core/cp932.h"
 #include "platform/core/env.h"
@@ -13,10 +12,13 @@
 #include "platform/win/ime.h"
 #include "platform/win/placement.h"
 #include "resources/ids/dlg0.h"
+#include "resources/ids/dlg4.h"
+#include "resources/ids/dlglistsign.h"
 #include "resources/ids/dlgpickword.h"
 #include "resources/ids/dlgsearch.h"
 #include "resources/ids/dlgsearchd.h"
 #include "resources/ids/dlgsearchdate.h"
+#include "store/clientfile.h"
 #include "store/textroutines.h"
 #include "store/workfolders.h"
 
@@ -83,50 +85,16 @@ void styleChecks(CDialogBase *d, bool statement)
     d->setItemColors(IDC_SEARCH_EXACT, exact ? (statement ? QColor(250, 0, 250) : QColor(250, 10, 200)) : off);
 }
 
-// The picker's top-left for a click at `at` (dy -28 below it).
-void placeAt(CDialogBase *picker, const QPoint &at, bool centred)
+// Moves a picker next to a click at `at`, 28 pixels above it: left =
+// x - w / leftDivisor (0: x); above the click, flipGap pixels clear, when it
+// would pass the bottom edge. `size`: the size it is given there.
+void placeAt(CDialogBase *picker, const QPoint &at, int leftDivisor, int flipGap, const QSize &size)
 {
     platform::PickerPlacement rule = platform::PickerPlacement::common();
-    rule.centreOnX = centred;
-    rule.flipGap = centred ? 0 : 10;
-    const QSize size = picker->size();
+    rule.xShift = leftDivisor > 0 ? -size.width() / leftDivisor : 0;
+    rule.flipGap = flipGap;
     const QPoint topLeft = platform::placePicker(platform::desktopRect(), size, at.x(), at.y(), -28, rule);
     picker->MoveWindow(QRect(topLeft, size));
-}
-
-// The editors' pickers open at the click, 28 pixels above it.
-template <class Picker>
-void anchorAtClick(Picker &picker, const QPoint &at)
-{
-    picker.m_nPosX = at.x();
-    picker.m_nPosY = at.y();
-    picker.m_nPosDy = -28;
-}
-
-// The customer picker at the click: a customer clicked, or a name typed
-// into its top field, is the search text. TRUE when the picker gave one.
-bool pickCustomer(CDialogBase *parent, const QPoint &at, const QString &current, QString &result)
-{
-    CDlgSelectClient picker(parent);
-    anchorAtClick(picker, at);
-    picker.m_strClient = current;
-    const int end = picker.DoModal();
-    if (end != IDOK && picker.m_strClient == current)
-        return false;   // closed without a name: the search dialog stays
-    result = picker.m_strClient;
-    return true;
-}
-
-// The staff picker at the click (Sign.dst): the entry clicked.
-bool pickStaffName(CDialogBase *parent, const QPoint &at, const QString &current, QString &result)
-{
-    CDlgSelectSign picker(parent);
-    anchorAtClick(picker, at);
-    picker.m_strCurrent = current;
-    if (picker.DoModal() != IDOK)
-        return false;
-    result = picker.m_strResult;
-    return true;
 }
 
 // What both search dialogs set up alike: the bitmap buttons, the search text
@@ -304,16 +272,18 @@ bool CDlgSearch::assistClick(const QPoint &at)
         result = picker.m_strResult == QStringLiteral("空欄") ? QString() : picker.m_strResult;
         break;
     }
-    case 0:
-        if (!pickCustomer(this, at, getSearchText(), result))
-            return true;
-        end = IDOK;
+    case 0: {
+        CDlg4 picker(this, at);
+        end = picker.DoModal();
+        result = picker.m_strResult;
         break;
-    case 8:
-        if (!pickStaffName(this, at, getSearchText(), result))
-            return true;
-        end = IDOK;
+    }
+    case 8: {
+        CDlgListSign picker(this, at);
+        end = picker.DoModal();
+        result = picker.m_strResult;
         break;
+    }
     case 4:
     case 11: {
         CDlgSearchDate picker(this, fieldCaptions().at(m_nItem) + QStringLiteral("から検索"), getSearchText(),
@@ -424,24 +394,30 @@ bool CDlgSearchD::assistClick(const QPoint &at)
     if (!isChecked(IDC_SEARCH_ASSIST))
         return false;
     updateData(true);
-    const QString current = withoutBlanks(itemText(IDC_SEARCH_TEXT));
     QString result;
     switch (m_nItem) {
-    case 2:
-        if (!pickCustomer(this, at, current, result))
-            return true;
-        break;
-    case 4: {
-        CDlgPickWord picker(this, QStringLiteral("提出から検索"), {QStringLiteral("まだ"), QStringLiteral("提出済")}, at);
+    case 2: {
+        CDlg2D picker(this, at);
         if (picker.DoModal() != IDOK)
             return true;
         result = picker.m_strResult;
         break;
     }
-    case 5:
-        if (!pickStaffName(this, at, current, result))
+    case 4: {
+        CDlgPickWord picker(this, QStringLiteral("提出から検索"), {QStringLiteral("まだ"), QStringLiteral("提出済")}, at,
+                            false);
+        if (picker.DoModal() != IDOK)
             return true;
+        result = picker.m_strResult;
         break;
+    }
+    case 5: {
+        CDlgListSign picker(this, at);
+        if (picker.DoModal() != IDOK)
+            return true;
+        result = picker.m_strResult;
+        break;
+    }
     default:
         return false;   // no picker: the click places the caret
     }
@@ -503,12 +479,21 @@ bool CDlg0::OnInitDialog()
     }
     month->setCurrentText(m);
     day->setCurrentText(d);
-    placeAt(this, m_at, false);
+    placeAt(this, m_at, 0, 10, size());
     return true;
 }
 
-CDlgPickWord::CDlgPickWord(QWidget *parent, const QString &label, const QStringList &words, const QPoint &at)
-    : CDialogBase(IDD_PICK_WORD, parent), m_strLabel(label), m_words(words), m_at(at)
+CDlgPickWord::CDlgPickWord(QWidget *parent, const QString &label, const QStringList &words, const QPoint &at,
+                           bool sizable)
+    : CDlgPickWord(IDD_PICK_WORD, parent, label, at,
+                   Look{QColor(150, 200, 150), sizable ? QColor(0, 30, 0) : QColor(0, 0, 100), QColor(), true, 0,
+                        sizable, sizable ? QSize(180, 100) : QSize(), 2, 0, 0})
+{
+    m_words = words;
+}
+
+CDlgPickWord::CDlgPickWord(int templateId, QWidget *parent, const QString &label, const QPoint &at, const Look &look)
+    : CDialogBase(templateId, parent), m_strLabel(label), m_at(at), m_look(look)
 {
     onNotify(IDC_PICKER_LIST, Notify::SelChange, [this] {
         // Every list can be picked from, a list of one entry too.
@@ -524,15 +509,73 @@ CDlgPickWord::CDlgPickWord(QWidget *parent, const QString &label, const QStringL
 bool CDlgPickWord::OnInitDialog()
 {
     CDialogBase::OnInitDialog();
-    setBackgroundColor(QColor(150, 200, 150));
+    setBackgroundColor(m_look.background);
+    if (m_look.statics.isValid())
+        setStaticTextColor(m_look.statics);
     setItemText(IDC_PICKER_LABEL, m_strLabel);
     auto *list = itemAs<CListBox>(IDC_PICKER_LIST);
-    list->setFont(platform::pointFont(QStringLiteral("ＭＳ ゴシック"), 120, platform::screenDpiY()));
-    for (const QString &w : m_words)
-        list->AddString(w);
-    setItemColors(IDC_PICKER_LIST, QColor(0, 30, 0));
-    placeAt(this, m_at, true);
+    if (m_look.pointFont)
+        list->setFont(platform::pointFont(QStringLiteral("ＭＳ ゴシック"), 120, platform::screenDpiY()));
+    for (const QString &w : entries()) {
+        const int i = list->AddString(w);
+        if (m_look.itemHeight > 0)
+            list->item(i)->setSizeHint(QSize(0, m_look.itemHeight));
+    }
+    setItemColors(IDC_PICKER_LIST, m_look.listText);
+    if (m_look.sizable) {
+        // The list follows the frame; キャンセル keeps its corner.
+        m_margins = {takeMargins(*this, IDC_PICKER_LIST, true, false, false),
+                     takeMargins(*this, IDCANCEL, false, true, true)};
+        if (!m_look.minimum.isEmpty())
+            setMinimumSize(m_look.minimum);
+    }
+    placeAt(this, m_at, m_look.leftDivisor, m_look.flipGap, size() + QSize(m_look.widthGrow, 0));
     return true;
+}
+
+void CDlgPickWord::OnSize(int cx, int cy)
+{
+    applyMargins(*this, m_margins, cx, cy);
+}
+
+CDlg4::CDlg4(QWidget *parent, const QPoint &at)
+    : CDlgPickWord(IDD_PICK_CUSTOMER, parent, QStringLiteral("得意先名から検索"), at,
+                   Look{QColor(230, 230, 200), QColor(0, 50, 0), QColor(0, 0, 50), false, 14, true, QSize(), 3, 0,
+                        10})
+{
+}
+
+QStringList CDlg4::entries() const
+{
+    // Read as every customer picker reads the register: under its lock, a
+    // busy or failed read shown by the store and the list left empty.
+    QStringList lines, names;
+    if (readClientFile(lines, clientFileTexts(ClientFileUse::Picker)) != SharedRead::Read)
+        return names;
+    for (const QString &line : std::as_const(lines))
+        names << clientLineField(line, ClientName);
+    return names;
+}
+
+void CDlg4::OnOK()
+{
+    updateData(true);
+    m_strResult = itemText(IDC_PICKER_TEXT);
+    EndDialog(IDOK);
+}
+
+CDlgListSign::CDlgListSign(QWidget *parent, const QPoint &at)
+    : CDlgPickWord(IDD_PICK_STAFF, parent, QStringLiteral("担当から検索"), at,
+                   Look{QColor(150, 200, 150), QColor(0, 30, 0), QColor(), false, 0, true, QSize(180, 100), 2, 20,
+                        0})
+{
+}
+
+QStringList CDlgListSign::entries() const
+{
+    QStringList names;
+    loadPickList(pickListPath(staffList()), names);   // a missing file: an empty list
+    return names;
 }
 
 CDlgSearchDate::CDlgSearchDate(QWidget *parent, const QString &label, const QString &initial,
@@ -565,7 +608,7 @@ bool CDlgSearchDate::OnInitDialog()
     setItemText(IDC_PICKER_YEAR, y);
     selectExactly(month, m);
     selectExactly(day, d);
-    placeAt(this, m_at, true);
+    placeAt(this, m_at, 2, 10, size());
     return true;
 }
 

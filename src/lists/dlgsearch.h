@@ -1,13 +1,13 @@
 #pragma once
 // The search-condition dialogs of the list pages (CDlgSearch for five kinds,
 // CDlgSearchD for statements), their search text with input assist
-// (CMyEditSwitch) and the pickers it opens: the customer picker
-// (CDlgSelectClient) and the staff picker (CDlgSelectSign) of the editors,
-// CDlg0 (month and day), CDlgPickWord (the state words of CDlg1, CDlg2,
-// CDlgSei and CDlg4D) and CDlgSearchDate (a date). The amount bounds are
-// keypad fields (CMyEditCalcuNum).
+// (CMyEditSwitch) and the pickers it opens: CDlg4 / CDlg2D (customer names),
+// CDlgListSign (staff names), CDlg0 (month and day), CDlgPickWord (the state
+// words of CDlg1, CDlg2, CDlgSei and CDlg4D) and CDlgSearchDate (a date).
+// The amount bounds are keypad fields (CMyEditCalcuNum).
 
 #include "platform/win/controls.h"
+#include "master/controlmargins.h"
 #include "platform/win/dialogbase.h"
 
 #include <QPoint>
@@ -105,21 +105,76 @@ private:
     QPoint m_at;
 };
 
-// One of a few words: 提出, 回収, 成約 states.
+// A list of entries to pick from: a click on one is the pick, in a list of
+// one entry too. Esc, キャンセル and closing the window pick nothing.
 class CDlgPickWord : public CDialogBase
 {
     Q_OBJECT
 public:
-    CDlgPickWord(QWidget *parent, const QString &label, const QStringList &words, const QPoint &at);
+    // The state words (template 221). `sizable`: the list follows the frame
+    // (CDlg4D keeps its layout).
+    CDlgPickWord(QWidget *parent, const QString &label, const QStringList &words, const QPoint &at,
+                 bool sizable = true);
     QString m_strResult;
 
 protected:
+    // How a picker of this family looks, where it opens and how it sizes.
+    struct Look {
+        QColor background, listText, statics;   // statics invalid: the default
+        bool pointFont = false;    // "ＭＳ ゴシック" 12 point on the list
+        int itemHeight = 0;        // 0: the font's
+        bool sizable = true;
+        QSize minimum;             // empty: none
+        int leftDivisor = 2;       // left = x - w / leftDivisor
+        int widthGrow = 0;         // pixels added to the width before placing
+        int flipGap = 0;           // above the click: top = y - h - flipGap
+    };
+    CDlgPickWord(int templateId, QWidget *parent, const QString &label, const QPoint &at, const Look &look);
     bool OnInitDialog() override;
+    void OnSize(int cx, int cy) override;
+    // The entries as stored; the list shows them readable.
+    virtual QStringList entries() const { return m_words; }
 
 private:
     QString m_strLabel;
     QStringList m_words;
     QPoint m_at;
+    Look m_look;
+    QList<ControlMargins> m_margins;
+};
+
+// A customer name: column 1 of every line of Tokuisaki.dst in file order,
+// or a name typed in the edit and "手書検索" (IDOK), taken as typed.
+class CDlg4 : public CDlgPickWord
+{
+    Q_OBJECT
+public:
+    CDlg4(QWidget *parent, const QPoint &at);
+
+protected:
+    QStringList entries() const override;
+
+private:
+    void OnOK() override;
+};
+
+// The statement search's customer picker: as CDlg4.
+class CDlg2D : public CDlg4
+{
+    Q_OBJECT
+public:
+    using CDlg4::CDlg4;
+};
+
+// A staff name: every line of Sign.dst as read, in file order.
+class CDlgListSign : public CDlgPickWord
+{
+    Q_OBJECT
+public:
+    CDlgListSign(QWidget *parent, const QPoint &at);
+
+protected:
+    QStringList entries() const override;
 };
 
 // A date "2024/05/12" or a whole month "2024/05/全".

@@ -5,9 +5,7 @@
 
 #include "controls/colorlist.h"
 #include "master/dlgnum.h"
-#include "master/dlgselectclient.h"
 #include "master/myeditcalcunum.h"
-#include "master/picklistdialogs.h"
 #include "lists/dlggraph.h"
 #include "lists/dlgsearch.h"
 #include "lists/listpage.h"
@@ -15,7 +13,6 @@
 #include "resources/ids/listpage.h"
 #include "resources/ids/menu277.h"
 #include "resources/ids/keypad.h"
-#include "resources/ids/listpicker.h"
 #include "resources/ids/searchdialogs.h"
 #include "store/clientfile.h"
 #include "store/filelock.h"
@@ -354,12 +351,11 @@ void TestListPage::fieldPickersAndKeypadAmounts()
         QCOMPARE(d.itemText(IDC_SEARCH_TEXT), QStringLiteral("元"));
         clickText(d);   // the one customer is picked: the search runs
     });
-    dialogs.expect<CDlgSelectClient>([](CDlgSelectClient &d) { d.pressButton(IDCANCEL); });
-    dialogs.expect<CDlgSelectClient>([](CDlgSelectClient &d) {
-        QCOMPARE(d.list()->GetItemCount(), 1);
-        QRect r;
-        QVERIFY(d.list()->GetItemRect(0, &r));
-        QTest::mouseClick(d.list()->viewport(), Qt::LeftButton, {}, QPoint(r.left() + 40, r.center().y()));
+    dialogs.expect<CDlg4>([](CDlg4 &d) { d.pressButton(IDCANCEL); });
+    dialogs.expect<CDlg4>([](CDlg4 &d) {
+        auto *list = d.itemAs<CListBox>(IDC_PICKER_LIST);
+        QCOMPARE(list->GetCount(), 1);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
     });
     p.page.OnBnClickedButtonSearch();
     QCOMPARE(dialogs.mismatches, QStringList());
@@ -383,8 +379,8 @@ void TestListPage::fieldPickersAndKeypadAmounts()
         d.pressButton(IDOK);
     });
     dialogs.expect<CDlgCalcuNum>([](CDlgCalcuNum &d) { d.pressButton(IDOK); });
-    dialogs.expect<CDlgSelectSign>([](CDlgSelectSign &d) {
-        auto *list = d.itemAs<CListBox>(IDC_PICK_LIST);
+    dialogs.expect<CDlgListSign>([](CDlgListSign &d) {
+        auto *list = d.itemAs<CListBox>(IDC_PICKER_LIST);
         QCOMPARE(list->GetCount(), 1);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
     });

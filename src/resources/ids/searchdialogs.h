@@ -1,6 +1,6 @@
 #pragma once
 // The numbering the search-condition dialogs (178, 225) and their pickers
-// (160, 221, 222) share. Each template's own header includes this one.
+// (160, 181, 216, 221, 222) share. Each template's own header includes this one.
 
 inline constexpr int IDC_SEARCH_FROM_YEAR = 1306;    // the period: from year
 inline constexpr int IDC_SEARCH_FROM_MONTH = 1320;   // from month (pickers: the month)
@@ -33,3 +33,4 @@ inline constexpr int IDC_PICKER_LABEL = 1078;        // what the picker searches
 inline constexpr int IDC_PICKER_LIST = 1112;         // the words to pick
 inline constexpr int IDC_PICKER_YEAR = 1040;         // the year of a date
 inline constexpr int IDC_PICKER_HOLD = 1010;         // "日付保留": no date
+inline constexpr int IDC_PICKER_TEXT = 1111;         // a customer name typed ("手書検索")
