@@ -114,8 +114,12 @@ bool CChildView::OnCreate()
     for (int p = 0; p < kPageCount; ++p)
         page(p)->Create(this);
     m_bCreated = true;
-    for (CDialogBase *p : m_pages)
+    // Every page starts hidden, so the start page hears that it is shown and
+    // loads its year like any page shown later.
+    for (CDialogBase *p : m_pages) {
         p->setGeometry(rect());
+        p->setVisible(false);
+    }
     showPage(startPage(baseSettingsLine(BaseStartPage)), false);
     return true;
 }

@@ -31,9 +31,11 @@
 #include "resources/ids/dlgorderex.h"
 #include "resources/ids/dlgreceiptex.h"
 #include "resources/ids/dlgseikyuex.h"
+#include "resources/ids/listpage.h"
 #include "resources/ids/menu128.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -135,6 +137,7 @@ private slots:
     void calculator_data();
     void calculator();
     void pagesFillTheView();
+    void startListShowsTheStoredYear();
 };
 
 void TstMainFrame::menuHoldsEveryItemWithItsPrompt()
@@ -565,6 +568,25 @@ void TstMainFrame::pagesFillTheView()
     // The hidden pages too, so that a page shown later already fits.
     for (int p = 0; p < CChildView::kPageCount; ++p)
         QCOMPARE(f.view()->page(p)->size(), QSize(700, 500));
+}
+
+// The page shown at start-up loads its year like any page shown later: it
+// used to stay empty until 同期.
+void TstMainFrame::startListShowsTheStoredYear()
+{
+    AppFixture f;
+    const QString year = f.dataFolder() + QStringLiteral("/Mitumori/2025");
+    QVERIFY(QDir().mkpath(year));
+    const QString fixture = QStringLiteral(SOLBECK_TEST_DATA "/docstore/Mitumori/2026/");
+    for (const QString &name : QDir(fixture).entryList(QDir::Files))
+        QVERIFY(QFile::copy(fixture + name, year + u'/' + name));
+    QVERIFY(f.start());
+    CChildView *v = f.view();
+    const int page = docKind(u'M').listPage;
+    QCOMPARE(v->currentPage(), page);
+    auto *list = static_cast<CListPage *>(v->page(page));
+    QCOMPARE(list->rows().size(), 3);
+    QCOMPARE(list->itemAs<QComboBox>(IDC_YEAR_COMBO)->currentText(), QStringLiteral("2025"));
 }
 
 QTEST_MAIN(TstMainFrame)

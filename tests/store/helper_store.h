@@ -13,6 +13,8 @@
 #include "platform/core/profile.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -94,6 +96,19 @@ public:
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         QCOMPARE(f.write(bytes), bytes.size());
+    }
+    // A file just written through a share's client can be refused removal for
+    // a moment while the client still closes it: the set-up tries again.
+    static bool removeSoon(const QString &path)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!QFile::remove(path)) {
+            if (t.elapsed() > 2000)
+                return false;
+            QThread::msleep(50);
+        }
+        return true;
     }
     // CP932 lines, each ended by CR LF, as a Windows computer writes them.
     static QByteArray windowsLines(const QStringList &lines)

@@ -220,7 +220,7 @@ void TestFileLock::unlockReportsALockItCannotRemove()
 
     // A lock broken meanwhile is another computer's: it stays, and that is
     // no failure of ours.
-    QVERIFY(QFile::remove(getLockPath(file) + u"/left.by.someone"_qs));
+    QVERIFY(TestStore::removeSoon(getLockPath(file) + u"/left.by.someone"_qs));
     QVERIFY(QDir().rmdir(getLockPath(file)));
     QString mine;
     QVERIFY(lockFile(file, &mine));

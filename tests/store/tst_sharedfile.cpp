@@ -260,7 +260,7 @@ void TestSharedFile::failuresLeaveTheFileAsItWas()
         break;
     case FaultFolderAtFile:
     case FaultFolderInTheWay:
-        QVERIFY(QFile::remove(inx));
+        QVERIFY(TestStore::removeSoon(inx));
         QVERIFY(QDir().mkpath(inx + u"/keep"_qs));
         before.clear();
         break;
