@@ -307,7 +307,6 @@ void splitTwoLines(const QString &text, int width, QString &line1, QString &line
 {
     const QByteArray bytes = sjis::encode(text);
     const int half = (width - width % 2) / 2;
-    const auto isLead = [](unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); };
     const auto isWide = [](unsigned char b) {
         return b == '#' || b == '$' || b == '%' || b == '&' || (b >= '<' && b <= 'Z');
     };
@@ -319,7 +318,7 @@ void splitTwoLines(const QString &text, int width, QString &line1, QString &line
         if (secondByte) {
             secondByte = false;
             ++units;
-        } else if (isLead(b)) {
+        } else if (sjis::isLeadByte(b)) {
             if (i == 2 * half - 1) {
                 cut = i;
                 break;

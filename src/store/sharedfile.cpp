@@ -303,20 +303,15 @@ bool SharedFile::replace(const QStringList &lines)
         fail(m_texts.tmpFailed);
         return false;
     }
-    return replaceContent(bytes);
+    return replaceBytes(bytes);
 }
 
 bool SharedFile::replace(const QList<QByteArray> &lines)
 {
-    return replaceContent(joinedLines<QByteArray>(lines));
+    return replaceBytes(joinedLines<QByteArray>(lines));
 }
 
 bool SharedFile::replaceBytes(const QByteArray &bytes)
-{
-    return replaceContent(bytes);
-}
-
-bool SharedFile::replaceContent(const QByteArray &bytes)
 {
     if (m_path.isEmpty()) {
         fail(m_texts.tmpFailed);

@@ -146,7 +146,6 @@ public:
 private:
     template <typename Lines>
     ReadResult read(Lines &lines, bool forWrite);
-    bool replaceContent(const QByteArray &bytes);
     bool stillOurs() const;
     bool renameWithRetries(const QString &from, const QString &to);
 

@@ -18,7 +18,6 @@ namespace {
 constexpr const char *kCodec = "Shift_JIS";
 
 bool isHalfWidthKana(char16_t u) { return u >= 0xFF61 && u <= 0xFF9F; }
-bool isLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 bool isTrailByte(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
 bool isSwappedControl(char16_t u) { return u == 0x1A || u == 0x1C || u == 0x7F; }
 

@@ -20,6 +20,8 @@ namespace sjis {
 // shown puts a replacement mark in its place (displayText).
 constexpr char16_t kCarriedFirst = 0xF780;   // carries byte 0x80
 constexpr char16_t kCarriedLast = 0xF7FF;    // carries byte 0xFF
+// The first byte of a two-byte CP932 character.
+inline bool isLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 inline bool isCarriedByte(QChar c) { return c.unicode() >= kCarriedFirst && c.unicode() <= kCarriedLast; }
 inline QChar carriedByteChar(unsigned char byte) { return QChar(char16_t(0xF700 + byte)); }
 

@@ -51,7 +51,7 @@ QList<TextPiece> textPieces(const QByteArray &sjisBytes)
     QList<TextPiece> pieces;
     for (qsizetype i = 0; i < sjisBytes.size();) {
         const auto b = static_cast<unsigned char>(sjisBytes.at(i));
-        const qsizetype n = ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) && i + 1 < sjisBytes.size() ? 2 : 1;
+        const qsizetype n = sjis::isLeadByte(b) && i + 1 < sjisBytes.size() ? 2 : 1;
         const bool latin = n == 1 && latinByte(sjisBytes.at(i));
         if (latin || pieces.isEmpty() || pieces.last().latin)
             pieces.append(TextPiece{QByteArray(), latin});
@@ -87,7 +87,7 @@ struct CPdfDC::Impl {
         HPDF_UINT sum = 0;
         for (qsizetype i = 0; i < bytes.size();) {
             const auto b = static_cast<unsigned char>(bytes.at(i));
-            const qsizetype n = ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) && i + 1 < bytes.size() ? 2 : 1;
+            const qsizetype n = sjis::isLeadByte(b) && i + 1 < bytes.size() ? 2 : 1;
             const quint16 code = n == 2 ? quint16(b << 8 | static_cast<unsigned char>(bytes.at(i + 1))) : b;
             auto it = widths.find({font, code});
             if (it == widths.end()) {
