@@ -85,11 +85,6 @@ QString noFreePairMessage(const QString &discount)
         .arg(discount);
 }
 
-bool keepsConditions(QChar letter)
-{
-    return letter == u'M' || letter == u'O';
-}
-
 ConversionResult convertDocument(const Document &source, Document &target, const ConversionTarget &page)
 {
     Document result = target;
@@ -128,7 +123,7 @@ ConversionResult copyDocumentInto(const Document &source, Document &target, cons
     result.honorific = source.honorific;
     // The conditions mean the same only between estimates and orders: an
     // invoice's slots 0-4 hold its sales and payment state.
-    if (keepsConditions(result.letter) && keepsConditions(source.letter)) {
+    if (result.kind().hasConditions && source.kind().hasConditions) {
         for (int slot : kConditionSlots)
             result.manage[slot] = source.manage.value(slot);
     }

@@ -9,6 +9,7 @@
 #include "platform/core/messagebox.h"
 #include "resources/ids/printviewbar.h"
 #include "store/basesettings.h"
+#include "store/doccolumns.h"
 #include "store/dockind.h"
 #include "store/errorlog.h"
 #include "store/textroutines.h"
@@ -17,6 +18,12 @@
 #include <QLineEdit>
 
 namespace {
+
+// The document's 提出 state, as its kind's row keeps it.
+QString submitStateOf(const PrintDocData &data)
+{
+    return data.field(docColumn(docKind(data.letter), {DocField::Manage, kManageSubmit}));
+}
 
 // The page at zoom 1.0: portrait A4 for Tate, landscape for the others.
 QSize basePageOf(PrintDirection direction)
@@ -176,7 +183,7 @@ PrintDocData CChildSNMD::outputData() const
 
 void CChildSNMD::printDocument()
 {
-    if (!confirmSubmittedOutput(m_data.field(16), m_data.copyFlag, OutputKind::Print))
+    if (!confirmSubmittedOutput(submitStateOf(m_data), m_data.copyFlag, OutputKind::Print))
         return;
     if (!confirmCover(coverSetting(), OutputKind::Print))
         return;
@@ -194,7 +201,7 @@ void CChildSNMD::printDocument()
 
 void CChildSNMD::createPdfFile()
 {
-    if (!confirmSubmittedOutput(m_data.field(16), m_data.copyFlag, OutputKind::Pdf))
+    if (!confirmSubmittedOutput(submitStateOf(m_data), m_data.copyFlag, OutputKind::Pdf))
         return;
     if (!confirmCover(coverSetting(), OutputKind::Pdf))
         return;
