@@ -101,47 +101,48 @@ struct ToolTip {
 };
 
 struct EditorKind {
+    // A row names what differs from these defaults.
     const DocKind &doc;
     QColor pageColour;
     // The page opens, saves and moves its documents through the store (the
     // invoice, delivery-slip and estimate pages; the statement, receipt and
     // order pages are their table and its buttons so far).
-    bool storesDocuments;
-    bool setsOwnCaption;     // the page names its own form in group box 1075 (orders)
-    QString word;            // "請求": "請求No", "請求年度"
+    bool storesDocuments = false;
+    bool setsOwnCaption = false;     // the page names its own form in group box 1075 (orders)
+    QString word;                    // "請求": "請求No", "請求年度"
 
     // Fields and buttons of its template.
-    QList<FieldEdit> fieldEdits;     // in the order they are made (the year before its dates)
-    QList<ComboItems> combos;
-    QList<ByteLimit> byteLimits;
-    QList<int> imeOnFocus;           // edits that turn the input method on when entered
-    bool subjectWarnsSubmitted;      // the estimate's subject warns when it gets the focus
-    bool fullWidthThree;             // "３桁以上..." (the invoice writes "3桁")
-    QList<CommandButton> commands;
-    QList<int> taxRadios;            // in TaxMode order
-    QList<int> copyRadios;
-    int ownCopyRadio;                // selected at start-up
-    QList<int> conversionButtons;    // disabled for a new document
+    QList<FieldEdit> fieldEdits = {};    // in the order they are made (the year before its dates)
+    QList<ComboItems> combos = {};
+    QList<ByteLimit> byteLimits = {};
+    QList<int> imeOnFocus = {};          // edits that turn the input method on when entered
+    bool subjectWarnsSubmitted = false;  // the estimate's subject warns when it gets the focus
+    bool fullWidthThree = true;          // "３桁以上..." (the invoice writes "3桁")
+    QList<CommandButton> commands = {};
+    QList<int> taxRadios = {};           // in TaxMode order
+    QList<int> copyRadios = {};
+    int ownCopyRadio = 0;                // selected at start-up
+    QList<int> conversionButtons = {};   // disabled for a new document
 
     // Management labels.
-    QList<int> manageCaptions;       // enabled for a stored document
-    QList<ManageLabel> manageLabels; // filled by a load, emptied by a reset
-    QList<int> madeSlots;            // a "1" in one of them disables the conversions
-    int rejectSlot;                  // "却下" there disables them too and clears the marks; -1 none
+    QList<int> manageCaptions = {};       // enabled for a stored document
+    QList<ManageLabel> manageLabels = {}; // filled by a load, emptied by a reset
+    QList<int> madeSlots = {};            // a "1" in one of them disables the conversions
+    int rejectSlot = -1;                  // "却下" there disables them too and clears the marks; -1 none
 
     // The totals: the captions by TaxMode 0, 1, ..., the last entry for any
     // other mode; the amount's font size in tenths of a point.
-    QList<TaxLabels> taxLabels;
-    int amountPoints;
+    QList<TaxLabels> taxLabels = {};
+    int amountPoints = 120;
 
     // Looks and layout.
-    QList<int> valueLabels;          // purple
-    QList<int> smallFont;            // the 9-point font
-    QList<int> inputBlock;           // hidden while the page is folded; empty: the page does not fold
-    int foldDistance;                // the last step of the fold, in pixels
-    int totalsLag;                   // the totals end this much lower than the buttons
-    QList<ButtonBitmap> bitmaps;
-    QList<ToolTip> toolTips;
+    QList<int> valueLabels = {};          // purple
+    QList<int> smallFont = {};            // the 9-point font
+    QList<int> inputBlock = {};           // hidden while the page is folded; empty: the page does not fold
+    int foldDistance = 200;               // the last step of the fold, in pixels
+    int totalsLag = 4;                    // the totals end this much lower than the buttons
+    QList<ButtonBitmap> bitmaps = {};
+    QList<ToolTip> toolTips = {};
 
     // "見積No", "見積年度".
     QString numberWord() const { return word + QStringLiteral("No"); }
