@@ -208,7 +208,8 @@ ReceiptExists isReceiptExist(const ReceiptSource &source)
         return ReceiptExists::Unknown;
     }
     for (const IndexRow &row : rows) {
-        if (row.column(3) == date && row.column(4) == source.customer && row.column(5) == source.payAmount)
+        const Document receipt = documentFromRow(docKind(u'R'), row);
+        if (receipt.date == date && receipt.customer == source.customer && receipt.amount == source.payAmount)
             return ReceiptExists::Yes;
     }
     return ReceiptExists::No;
