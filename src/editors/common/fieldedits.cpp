@@ -582,20 +582,17 @@ void CMyEditKenmSub::mousePressEvent(QMouseEvent *e)
     CEdit::mousePressEvent(e);
 }
 
-void CMyEditKenmSub::mouseDoubleClickEvent(QMouseEvent *e)
+bool CMyEditKenmSub::event(QEvent *e)
 {
+    // A double click and the picker keys open the picker, also while the
+    // document is locked (the picker then does nothing): they are consumed.
+    const bool opens = e->type() == QEvent::MouseButtonDblClick ||
+                       (e->type() == QEvent::KeyPress && isPickerKey(static_cast<QKeyEvent *>(e)->key()));
+    if (!opens)
+        return CEdit::event(e);
     selectKenSub();
     e->accept();
-}
-
-void CMyEditKenmSub::keyPressEvent(QKeyEvent *e)
-{
-    if (isPickerKey(e->key())) {
-        selectKenSub();
-        e->accept();
-        return;
-    }
-    CEdit::keyPressEvent(e);
+    return true;
 }
 
 void CMyEditKenmSub::contextMenuEvent(QContextMenuEvent *e)

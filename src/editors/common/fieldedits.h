@@ -254,10 +254,9 @@ public:
     QString listPath() const;
 
 protected:
+    bool event(QEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
-    void mouseDoubleClickEvent(QMouseEvent *e) override;
     void contextMenuEvent(QContextMenuEvent *e) override;
-    void keyPressEvent(QKeyEvent *e) override;
 
 private:
     bool knowsClass() const { return m_howClass == 'M' || m_howClass == 'R'; }
