@@ -325,19 +325,19 @@ void TestGolden::documentPages()
     // Paper: every page at 600 dpi.
     {
         CRecordingDC dc(600, true);
-        QVERIFY(CPrintSNM::drawSNM(dc, data));
+        QVERIFY(CPrintSNM::drawSNM(dc, data, paperView(600)));
         compareGolden(recordingText(dc), QStringLiteral("painter/%1.txt").arg(name));
     }
     // The screen: page 2 at 1.5 times, scrolled.
     if (variantB) {
-        PrintDocData screen = data;
+        PrintView screen;
         screen.deviceScale = 6.0 / 1.5;
         screen.fontScale = 10.4 * 1.5;
         screen.pageToDraw = 2;
         screen.scrollX = 30;
         screen.scrollY = 20;
         CRecordingDC dc(96, false);
-        QVERIFY(CPrintSNM::drawSNM(dc, screen));
+        QVERIFY(CPrintSNM::drawSNM(dc, data, screen));
         compareGolden(recordingText(dc), QStringLiteral("screen/%1.txt").arg(name));
     }
     // The PDF file's page contents.

@@ -76,7 +76,7 @@ void TestRenderData::documentDataFromIndexRowAndItems()
     const QList<DocItemRow> items{{0, {QStringLiteral("品目"), QStringLiteral("2")}}, {6, {QStringLiteral("最後")}}};
     const PrintDocData d = makePrintDocData(u'S', row, items, sample::baseSettings(PrintDirection::Yoko1));
 
-    QCOMPARE(d.indexRow.size(), 31);
+    QCOMPARE(d.doc.customer, row.at(5));
     QCOMPARE(d.lastRowIndex, 7);            // row 6 raised to the next odd index
     QCOMPARE(d.itemRows.size(), 8);
     QCOMPARE(d.itemRows.at(0), (QStringList{"0", "品目", "2", "", "", ""}));
