@@ -526,8 +526,7 @@ void DocFormPage::itemRow(int k, qreal y, qreal h, int r, qint64 &sum, bool &ink
     // Every item slot is numbered, also an empty one; numbers restart on each page.
     if (m_numbers && odd == b.numberOnOddRow) {
         s.font(b.numberFont);
-        if (b.numberColour == DocFormTable::NumberColour::Ink
-            || (b.numberColour == DocFormTable::NumberColour::AsLeft && inkLeft))
+        if (b.numberColour == DocFormTable::NumberColour::Ink || inkLeft)
             s.ink();
         else
             s.black();

@@ -233,9 +233,9 @@ struct DocFormTable {
         qreal frameRadius = 0;
     } grid;
 
-    // The item numbers in the ink, in black, or in the colour the row
-    // before left (the ink after a subtotal).
-    enum class NumberColour { Ink, Black, AsLeft };
+    // The item numbers in the ink, or in the colour the row before left
+    // (the ink after a subtotal, else black).
+    enum class NumberColour { Ink, AsLeft };
     struct RowBlock {
         qreal rulePen = 0;
         FaceSize numberFont{};

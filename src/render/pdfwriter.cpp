@@ -67,9 +67,10 @@ DocFormTable yokoTable()
     t.grid = {.headRulePen = 1.0, .digitsTop = 239, .columnPen = 0.5, .columns = {252, 195, 160}, .digit = 11,
               .digitPen = 0.1, .thousandsPen = 0.5, .ninthPen = 0.5, .digitsBelow = 19.6, .bottomPen = 1.0,
               .framePen = 1.0, .frameFromHead = true, .frameRadius = 3};
-    // Yoko and Tate number an item between its two rows.
+    // Yoko and Tate number an item between its two rows, in the colour the
+    // row before left: the ink after a subtotal.
     t.row = {.rulePen = 0.2, .numberFont = regular(7), .numberOnOddRow = true,
-             .numberColour = DocFormTable::NumberColour::Black, .numberX = 2, .numberY = -7,
+             .numberColour = DocFormTable::NumberColour::AsLeft, .numberX = 2, .numberY = -7,
              .subtotalPen = 1.1, .subtotalDrop = 0.5, .indent = 5, .indentNumbered = 10, .nameFont = regular(11),
              .detail = {10.6}, .nameWithDetail = {13.4}, .nameAlone = {19.9}, .detailX = 482,
              .quantityFrom = 252, .quantityTo = 195, .quantity = {19.9}, .unitFont = regular(10.6), .unitTo = 160,

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QTemporaryDir>
 
 namespace {
@@ -280,6 +281,7 @@ private slots:
     void cleanup();
     void documentPages_data();
     void documentPages();
+    void itemNumberAfterSubtotalInInk();
 
 private:
     std::unique_ptr<TestStore> m_store;
@@ -346,6 +348,28 @@ void TestGolden::documentPages()
     QString error;
     QVERIFY2(CPdfWriter::writeSNM(data, pdf, &error), qPrintable(error));
     compareGolden(pdfContent(pdf), QStringLiteral("pdf/%1.txt").arg(name));
+}
+
+// The number between a subtotal's two rows stands in the fill the subtotal
+// left, the theme's ink; the numbers of other items in black.
+void TestGolden::itemNumberAfterSubtotalInInk()
+{
+    QStringList base = sample::baseSettings(PrintDirection::Yoko);
+    base[15] = QStringLiteral("1");
+    const PrintDocData data =
+        makePrintDocData(u'S', sample::indexRow(u'S'), sample::subtotalAndNegativeItems(), base);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("numbers.pdf"));
+    QVERIFY(CPdfWriter::writeSNM(data, pdf, nullptr));
+    // Each number: its 7 pt font, its fill, its move, its text.
+    const QStringList lines = pdfContent(pdf).split(u'\n');
+    QMap<QString, QString> fillOf;
+    for (qsizetype i = 3; i < lines.size(); ++i)
+        if (lines.at(i - 3).endsWith(QLatin1String(" 7 Tf")) && lines.at(i).endsWith(QStringLiteral("» Tj")))
+            fillOf[lines.at(i)] = lines.at(i - 2);
+    QCOMPARE(fillOf.value(QStringLiteral("«1» Tj")), QStringLiteral("0 0 0 rg"));
+    QCOMPARE(fillOf.value(QStringLiteral("«2» Tj")), QStringLiteral("0 0.2 0 rg"));   // after the subtotal
+    QCOMPARE(fillOf.value(QStringLiteral("«3» Tj")), QStringLiteral("0 0 0 rg"));
 }
 
 QTEST_MAIN(TestGolden)
