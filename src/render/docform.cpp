@@ -20,10 +20,27 @@ qreal FormSurface::placeY(const Place &place, qreal rowTop, qreal rowHeight, con
     return top + dy(place.drop);
 }
 
+namespace {
+
+// Two parts of a block in the order a twin draws them.
+template <typename First, typename Second>
+void inOrder(bool secondFirst, First first, Second second)
+{
+    if (secondFirst) {
+        second();
+        first();
+    } else {
+        first();
+        second();
+    }
+}
+
 // ManageInfo slots of the conditions block: delivery date, place, payment
 // terms, validity (the slot between the first two is the submitted state).
-static constexpr int kConditionSlots[4] = {0, 2, 3, 4};
-static const char16_t *const kConditionLabels[4] = {u"納 期 日.", u"納入場所.", u"支払条件.", u"有効期限."};
+constexpr int kConditionSlots[4] = {0, 2, 3, 4};
+const char16_t *const kConditionLabels[4] = {u"納 期 日.", u"納入場所.", u"支払条件.", u"有効期限."};
+
+} // namespace
 
 DocFormPage::DocFormPage(FormSurface &surface, const DocFormTable &table, const PrintDocData &data,
                          PrintDirection direction, qreal left, qreal top, qreal right)
@@ -101,13 +118,7 @@ void DocFormPage::pageNumber(int page)
         s.font(b.wordFont);
         s.text(R - w - s.dx(b.wordGap) - (b.wordMeasured ? s.width(word) : 0), T + s.dy(b.wordY), word);
     };
-    if (b.wordFirst) {
-        drawWord();
-        drawPageText();
-    } else {
-        drawPageText();
-        drawWord();
-    }
+    inOrder(b.wordFirst, drawPageText, drawWord);
 
     s.font(b.numberFont);
     const QString &number = m_doc.number, &caption = m_texts->numberCaption;
@@ -120,13 +131,7 @@ void DocFormPage::pageNumber(int page)
         s.ink();
         s.text(R - wn - wc - s.dx(b.captionGap), y, caption);
     };
-    if (b.captionFirst) {
-        drawCaption();
-        drawNumber();
-    } else {
-        drawNumber();
-        drawCaption();
-    }
+    inOrder(b.captionFirst, drawNumber, drawCaption);
     s.pen(b.rulePen);
     const qreal ry = T + s.dy(b.ruleY);
     s.line(R - wn - wc - s.dx(b.ruleGap), ry, R, ry);
@@ -188,13 +193,7 @@ void DocFormPage::client()
         s.font(b.greetingFont);
         s.text(x0, T + s.dy(b.greetingY), m_texts->greeting);
     };
-    if (b.greetingFirst) {
-        greeting();
-        rule();
-    } else {
-        rule();
-        greeting();
-    }
+    inOrder(b.greetingFirst, rule, greeting);
 }
 
 void DocFormPage::subject()

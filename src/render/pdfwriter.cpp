@@ -117,23 +117,13 @@ const CPdfWriter::Layout &CPdfWriter::layout(PrintDirection direction)
     static const Layout yoko{PrintDirection::Yoko, QPageLayout::Landscape, 92, 46, 660};
     static const Layout yoko1{PrintDirection::Yoko1, QPageLayout::Landscape, 66, 44, 712};
     static const Layout tate{PrintDirection::Tate, QPageLayout::Portrait, 43, 60, 512};
-    switch (direction) {
-    case PrintDirection::Yoko: return yoko;
-    case PrintDirection::Yoko1: return yoko1;
-    case PrintDirection::Tate: break;
-    }
-    return tate;
+    return perLayout(direction, yoko, yoko1, tate);
 }
 
 const DocFormTable &CPdfWriter::table(PrintDirection direction)
 {
     static const DocFormTable yoko = yokoTable(), yoko1 = yoko1Table(), tate = tateTable();
-    switch (direction) {
-    case PrintDirection::Yoko: return yoko;
-    case PrintDirection::Yoko1: return yoko1;
-    case PrintDirection::Tate: break;
-    }
-    return tate;
+    return perLayout(direction, yoko, yoko1, tate);
 }
 
 namespace {

@@ -63,17 +63,6 @@ PrintDocData makePrintDocData(const Document &doc, const QStringList &baseSettin
     return d;
 }
 
-PrintDocData makePrintDocData(QChar letter, const QStringList &indexRow, const QList<DocItemRow> &items,
-                              const QStringList &baseSettings)
-{
-    Document doc;
-    if (const DocKind *kind = findDocKind(letter))
-        doc = documentFromRow(*kind, IndexRow(indexRow));
-    doc.letter = letter;
-    doc.items = items;
-    return makePrintDocData(doc, baseSettings);
-}
-
 QString sealFrameSettingPath(QChar letter, PrintPurpose purpose)
 {
     const DocKind *kind = findDocKind(letter);

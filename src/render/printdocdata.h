@@ -58,9 +58,6 @@ PrintView paperView(int dpi);
 // document is submitted. Seal and stamps keep their defaults; a letter
 // other than M, N, O, S is kept (the renderers refuse it).
 PrintDocData makePrintDocData(const Document &doc, const QStringList &baseSettings);
-// The same from an index row (as stored) and its item rows.
-PrintDocData makePrintDocData(QChar letter, const QStringList &indexRow, const QList<DocItemRow> &items,
-                              const QStringList &baseSettings);
 
 // Each kind's documents and their cover pages have their own seal and
 // stamp-frame setting and stamp print flags.

@@ -118,23 +118,13 @@ const CPrintSNM::Layout &CPrintSNM::layout(PrintDirection direction)
     static const Layout yoko{PrintDirection::Yoko, 200, 190, 650, 440, 5660, 400, 4850};
     static const Layout yoko1{PrintDirection::Yoko1, 190, 180, 410, 330, 6100, 290, 4820};
     static const Layout tate{PrintDirection::Tate, 270, 220, 236, 306, 4360, 290, 6820};
-    switch (direction) {
-    case PrintDirection::Yoko: return yoko;
-    case PrintDirection::Yoko1: return yoko1;
-    case PrintDirection::Tate: break;
-    }
-    return tate;
+    return perLayout(direction, yoko, yoko1, tate);
 }
 
 const DocFormTable &CPrintSNM::table(PrintDirection direction)
 {
     static const DocFormTable yoko = yokoTable(), yoko1 = yoko1Table(), tate = tateTable();
-    switch (direction) {
-    case PrintDirection::Yoko: return yoko;
-    case PrintDirection::Yoko1: return yoko1;
-    case PrintDirection::Tate: break;
-    }
-    return tate;
+    return perLayout(direction, yoko, yoko1, tate);
 }
 
 namespace {

@@ -17,6 +17,13 @@ struct Document;
 // a column of its own.
 enum class PrintDirection { Tate = 0, Yoko = 1, Yoko1 = 2 };
 
+// The one of three per-layout values that belongs to a layout.
+template <typename T>
+const T &perLayout(PrintDirection direction, const T &yoko, const T &yoko1, const T &tate)
+{
+    return direction == PrintDirection::Yoko ? yoko : direction == PrintDirection::Yoko1 ? yoko1 : tate;
+}
+
 // 1 Yoko, 2 Yoko1, any other value Tate.
 PrintDirection printDirectionFromValue(int value);
 

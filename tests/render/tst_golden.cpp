@@ -255,7 +255,7 @@ PrintDocData goldenDocument(QChar letter, PrintDirection direction, bool variant
                                      "購買部<>鈴木");
         }
     }
-    PrintDocData data = makePrintDocData(letter, row, twentyItems(), base);
+    PrintDocData data = sample::printData(letter, row, twentyItems(), base);
     data.seal = variantB ? SealFrameSetting{2, 2} : SealFrameSetting{1, 3};
     data.stampFlags = QStringLiteral("1\t1\t1");
     return data;
@@ -357,7 +357,7 @@ void TestGolden::itemNumberAfterSubtotalInInk()
     QStringList base = sample::baseSettings(PrintDirection::Yoko);
     base[15] = QStringLiteral("1");
     const PrintDocData data =
-        makePrintDocData(u'S', sample::indexRow(u'S'), sample::subtotalAndNegativeItems(), base);
+        sample::printData(u'S', sample::indexRow(u'S'), sample::subtotalAndNegativeItems(), base);
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("numbers.pdf"));
     QVERIFY(CPdfWriter::writeSNM(data, pdf, nullptr));
