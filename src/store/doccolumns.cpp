@@ -107,7 +107,10 @@ DocColumns documentColumns()
 DocColumns orderColumns()
 {
     DocColumns t{IndexLayout::Order, {}, {}};
-    // OrderFlagsField "%d,%d,%d": TaxMode, OrderForm, own-info flag.
+    // OrderFlagsField "%d,%d,%d": TaxMode, OrderForm, own-info flag; the
+    // column as a whole too.
+    t.fields.append({.field = F::OrderFlags, .place = whole(0), .text = &Document::orderFlags,
+                     .name = QStringLiteral("注文区分")});
     t.fields.append({.field = F::TaxMode, .place = partOf(0, kComma, 0, 3), .number = &Document::taxMode,
                      .counts = true, .control = IDC_TAX_INCLUDED, .name = QStringLiteral("税区分")});
     t.fields.append({.field = F::OrderForm, .place = partOf(0, kComma, 1, 3), .number = &Document::orderForm,
@@ -115,7 +118,9 @@ DocColumns orderColumns()
     t.fields.append({.field = F::OwnInfo, .place = partOf(0, kComma, 2, 3), .number = &Document::ownInfo,
                      .counts = true, .name = QStringLiteral("自社情報を印刷")});
     t.fields += documentHeader();
-    // The margin, a grave accent, then the PartyBlock.
+    // The margin, a grave accent, then the PartyBlock; the column as a whole too.
+    t.fields.append({.field = F::OrderMarginParty, .place = whole(13), .text = &Document::orderMarginParty,
+                     .block = true, .name = QStringLiteral("注文者・受注者")});
     t.fields.append({.field = F::Margin, .place = partOf(13, kGrave, 0, 2), .text = &Document::margin,
                      .control = IDC_MARGIN, .name = QStringLiteral("売益率")});
     t.fields.append({.field = F::PartyBlock, .place = partOf(13, kGrave, 1, 2), .text = &Document::partyBlock,

@@ -12,7 +12,10 @@
 // before the grave accent and its party block after it, the statement's
 // reference (the kind's four bytes, then the number). A column that splits
 // into parts is written by joining them; the last part takes the rest of
-// the column when it is read.
+// the column when it is read. Where a table has a field for the whole of
+// such a column as well (the order's columns 0 and 13), both are read, and a
+// save writes the whole when it was set (differs from the row as read, or
+// is not empty in a new document), else the joined parts.
 //
 // Adding a field is one row of its layout's table (and, when it is new to
 // Document, its member there).

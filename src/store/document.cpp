@@ -7,30 +7,34 @@
 
 namespace {
 
-// The kind's columns as the fields give them, one text per column: a field
-// that is part of a column is joined with the others of that column.
-QStringList typedColumns(const Document &d)
+// The kind's columns as the fields give them, one text per column: the
+// parts of a column joined, or the field of the whole column where the
+// document set that (see doccolumns.h); `asRead` is the document as its
+// stored row gives it, null for a new one.
+QStringList typedColumns(const Document &d, const Document *asRead)
 {
     const DocKind &kind = d.kind();
     QStringList c(kind.indexColumns, QString());
     for (const FixedColumn &f : docColumns(kind.layout).fixed)
         c[f.column] = f.text;
-    // Parts of a column, gathered by their place.
     QList<QStringList> parts(kind.indexColumns);
-    QList<const ColumnPlace *> placeOf(kind.indexColumns, nullptr);
+    QList<const ColumnPlace *> partsOf(kind.indexColumns, nullptr);
+    QList<bool> wholeSet(kind.indexColumns, false);
     for (const DocColumnField &f : docFields(kind)) {
         const ColumnPlace &p = f.place;
+        const QString text = docText(d, f);
         if (p.isWhole()) {
-            c[p.column] = docText(d, f);
+            c[p.column] = text;
+            wholeSet[p.column] = asRead ? text != docText(*asRead, f) : !text.isEmpty();
             continue;
         }
         QStringList &column = parts[p.column];
         column.resize(p.parts);
-        column[p.part] = docText(d, f);
-        placeOf[p.column] = &p;
+        column[p.part] = text;
+        partsOf[p.column] = &p;
     }
     for (int i = 0; i < kind.indexColumns; ++i) {
-        if (const ColumnPlace *p = placeOf.at(i))
+        if (const ColumnPlace *p = partsOf.at(i); p && !wholeSet.at(i))
             c[i] = parts.at(i).join(p->cutBytes > 0 ? QStringView() : p->separator);
     }
     return c;
@@ -97,11 +101,12 @@ Document documentFromRow(const DocKind &kind, const IndexRow &row)
 
 IndexRow rowFromDocument(const Document &doc)
 {
-    const QStringList typed = typedColumns(doc);
     if (doc.stored.isEmpty())
-        return IndexRow(typed);
+        return IndexRow(typedColumns(doc, nullptr));
     // A column is written from the fields only where its meaning changed.
-    const QStringList asRead = typedColumns(documentFromRow(doc.kind(), doc.stored));
+    const Document read = documentFromRow(doc.kind(), doc.stored);
+    const QStringList typed = typedColumns(doc, &read);
+    const QStringList asRead = typedColumns(read, &read);
     IndexRow row = doc.stored;
     for (int i = 0; i < typed.size(); ++i) {
         if (typed.at(i) != asRead.at(i))

@@ -40,7 +40,8 @@ inline const QString kNotSubmitted = QStringLiteral("まだ");
 enum class DocField {
     TaxMode, Number, Year, Date, Staff, Customer, Honorific, Subject, Amount, Tax, LineTotal, Rate,
     CostTotal, Discount, TaxRounding, LineRounding, Margin, Remarks, Manage, DueDate,
-    OrderForm, OwnInfo, PartyBlock,         // orders
+    OrderFlags, OrderMarginParty,           // orders: columns 0 and 13 whole ...
+    OrderForm, OwnInfo, PartyBlock,         // ... and their parts
     ReferenceKind, ReferenceNumber, ItemText,  // statements
     DateNotation, Breakdown,                // receipts
     Item,                                   // a line of the item file
@@ -77,9 +78,15 @@ struct Document {
     QStringList manage = QStringList(kManageCount, QString());  // ManageInfo (statements and receipts: 提出 only)
     QString dueDate;           // invoices: 支払期限
 
-    // Orders: OrderForm (0 注文書, 1 注文請書), the own-info flag (1: the
-    // company's own lines are printed; 0: the PartyBlock in their place) and
+    // Orders keep their own columns 0 and 13 as these texts, as read: the
+    // OrderFlagsField "%d,%d,%d" (TaxMode, OrderForm, own-info flag) and the
+    // margin, a grave accent and the PartyBlock. A save writes such a column
+    // as this text when it was set, else from its parts: `taxMode`, the
+    // OrderForm (0 注文書, 1 注文請書), the own-info flag (1: the company's
+    // own lines are printed; 0: the PartyBlock in their place); `margin` and
     // the PartyBlock ("<>" block).
+    QString orderFlags;
+    QString orderMarginParty;
     int orderForm = 0;
     int ownInfo = 1;
     QString partyBlock;

@@ -275,14 +275,21 @@ void TestDocStore::orderRowsKeepTheirOwnColumns()
     Document d = documentFromRow(order, row);
     QCOMPARE(d.taxMode, 1);
     QCOMPARE(d.margin, u"12.5"_qs);
-    QCOMPARE(d.orderForm, 1);
-    QCOMPARE(d.ownInfo, 0);
-    QCOMPARE(d.partyBlock, u"相手先<>〒100 住所<><>TEL 03<>"_qs);
+    QCOMPARE(d.orderFlags, u"1,1,0"_qs);
     QCOMPARE(rowFromDocument(d), row);
-    d.margin = u"9.0"_qs;
-    d.partyBlock = textToBlock(u"A\r\nB\r\n"_qs);
+    d.orderMarginParty = u"9.0`"_qs + textToBlock(u"A\r\nB\r\n"_qs);
     QCOMPARE(rowFromDocument(d).column(13), u"9.0`A<>B<>"_qs);
     QCOMPARE(rowFromDocument(d).column(0), u"1,1,0"_qs);
+
+    // The parts of both columns, read and written through the column table.
+    Document parts = documentFromRow(order, row);
+    QCOMPARE(parts.orderForm, 1);
+    QCOMPARE(parts.ownInfo, 0);
+    QCOMPARE(parts.partyBlock, u"相手先<>〒100 住所<><>TEL 03<>"_qs);
+    parts.ownInfo = 1;
+    parts.partyBlock = textToBlock(u"C\r\n"_qs);
+    QCOMPARE(rowFromDocument(parts).column(0), u"1,1,1"_qs);
+    QCOMPARE(rowFromDocument(parts).column(13), u"12.5`C<>"_qs);
 }
 
 // Statements and receipts through the same routines: their fields by
