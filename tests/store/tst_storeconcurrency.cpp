@@ -371,7 +371,9 @@ void TestStoreConcurrency::concurrentSavesNeverShareANumberNorLoseARow()
     // A save through the share's client takes some 130 ms, so the share gets
     // 8 computers x 15 saves here; SOLBECK_TEST_SAVES=60 makes it the full
     // day of 480 documents (serials 01-99 and 100-480), about a minute.
-    const int kComputers = share ? 8 : 4;
+    const int kComputers = qEnvironmentVariableIntValue("SOLBECK_TEST_COMPUTERS") > 0
+                               ? qEnvironmentVariableIntValue("SOLBECK_TEST_COMPUTERS")
+                               : share ? 8 : 4;
     const int kSaves = qEnvironmentVariableIntValue("SOLBECK_TEST_SAVES") > 0
                            ? qEnvironmentVariableIntValue("SOLBECK_TEST_SAVES")
                            : share ? 15 : 30;
