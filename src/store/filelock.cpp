@@ -377,10 +377,14 @@ int sweepWriterTemporaries(const QString &folder, bool always)
             return 0;
         nextSweep.insert(folder, QDeadlineTimer(std::chrono::seconds(kStaleSeconds)));
     }
+    // Names only: a year folder may hold thousands of item files, each a
+    // round trip on a share if its status were asked.
     QStringList candidates;
-    for (const DirEntry &e : listFolder(folder)) {
-        if (isWriterTemporary(e.name))
-            candidates << e.name;
+    const QStringList names = QDir(folder).entryList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Unsorted);
+    for (const QString &name : names) {
+        if (isWriterTemporary(name))
+            candidates << name;
     }
     if (candidates.isEmpty())
         return 0;

@@ -50,7 +50,7 @@ public:
     void becomeComputer(const QString &name, bool restart = false)
     {
         m_computer.reset();
-        m_computer.emplace(name);
+        m_computer = std::make_unique<platform::ComputerNameSeam::Installer>(name);
         setupWorkFolders();
         if (restart)
             createDataFolders();
@@ -123,7 +123,9 @@ private:
     QTemporaryDir m_dir;
     const platform::DocumentsFolderSeam::Installer m_documents{m_dir.path()};
     std::unique_ptr<QTemporaryDir> m_shared;
-    std::optional<platform::ComputerNameSeam::Installer> m_computer;
+    // (on the heap: an optional of it makes GCC warn of a maybe-uninitialized
+    // member where it is put back)
+    std::unique_ptr<platform::ComputerNameSeam::Installer> m_computer;
     static inline const SambaShare *s_share = nullptr;
 };
 

@@ -429,8 +429,8 @@ void TestStoreConcurrency::concurrentSavesNeverShareANumberNorLoseARow()
                     victim.killed = true;
                     ++kills;
                     const int done = savedBy(victim.n);
-                    if (done < kSaves)
-                        office.start(victim.n, kSaves - done, -1, done, victim.n == 1 ? kAhead : 0);
+                    if (done < kSaves)   // documents done..kSaves-1
+                        office.start(victim.n, kSaves, -1, done, victim.n == 1 ? kAhead : 0);
                 }
             }
         }
