@@ -153,7 +153,7 @@ bool setupWorkFolders()
         }
     }
 
-    if (!isFolder(root) && !createFolder(root)) {
+    if (!ensureSharedFolder(root)) {
         MessageBoxEx(root + QStringLiteral("\n上記作業場所にアクセス出来ません\n\n>>> 作業場所を、個人フォルダに自動切換えします。 <<<　　"),
                      QStringLiteral("個人フォルダの参照"), MB_OK | MB_ICONINFORMATION);
         root = personal;
