@@ -45,7 +45,7 @@ bool isFolder(const QString &path) { return checkFileExist(path) == 2; }
 // answers only with I/O errors leaves the folder to the next step, which
 // waits for the share or reports it, instead of calling an existing folder
 // unmakeable.
-bool ensureSharedFolder(const QString &folder)
+bool ensureSharedFolder(const QString &folder, bool *storeGone = nullptr)
 {
     constexpr int kTries = 20;
     constexpr int kPauseMs = 100;
@@ -53,6 +53,12 @@ bool ensureSharedFolder(const QString &folder)
         if (platform::ensureFolder(folder))
             return true;
         const int error = errno;
+        // No folder to make it in: the data folder itself may be gone with
+        // its share, which is said at once, not after the waits.
+        if (storeGone && error == ENOENT && !isDataStoreReachable()) {
+            *storeGone = true;
+            return false;
+        }
         if (i + 1 >= kTries)
             return error == EIO;
         platform::pause(kPauseMs);
@@ -254,6 +260,34 @@ QString personalKindFolder(const DocKind &kind)
     return joinPath(joinPath(getPersonalFolder(), kDataFolderName), kind.folder);
 }
 
+bool isDataStoreReachable()
+{
+    if (g_paths.dataFolder.isEmpty())
+        return false;
+    // A share can answer a look with a passing error while other computers
+    // replace files on it: only "not there" is taken at once.
+    constexpr int kTries = 20;
+    constexpr int kPauseMs = 100;
+    for (int i = 0;; ++i) {
+        errno = 0;
+        const int found = platform::checkFileExistNow(g_paths.dataFolder);
+        const int error = errno;
+        if (found == 2)
+            return true;
+        if (found == 1 || error == ENOENT || error == ENOTDIR || i + 1 >= kTries)
+            return false;
+        platform::pause(kPauseMs);
+    }
+}
+
+void reportDataStoreUnreachable()
+{
+    MessageBoxEx(QStringLiteral("データ収納フォルダに接続出来ません。\n%1\n\n"
+                                "ネットワーク（共有フォルダ）の接続を確認して下さい。")
+                     .arg(g_paths.dataFolder),
+                 QStringLiteral("データ収納フォルダ接続エラー"), MB_OK | MB_ICONWARNING);
+}
+
 QString docIndexPath(const DocKind &kind, const QString &year)
 {
     if (!checkYear(year))
@@ -264,9 +298,13 @@ QString docIndexPath(const DocKind &kind, const QString &year)
     if (!kind.hasYearFolders())
         return joinPath(kindFolder, kind.indexFileName(year));
     const QString folder = joinPath(kindFolder, year);
-    if (!ensureSharedFolder(folder)) {
-        MessageBoxEx(folder + kind.yearFolderFail, QStringLiteral("年度データフォルダ生成エラー"),
-                     MB_OK | MB_ICONWARNING);
+    bool storeGone = false;
+    if (!ensureSharedFolder(folder, &storeGone)) {
+        if (storeGone)
+            reportDataStoreUnreachable();
+        else
+            MessageBoxEx(folder + kind.yearFolderFail, QStringLiteral("年度データフォルダ生成エラー"),
+                         MB_OK | MB_ICONWARNING);
         return QString();
     }
     return joinPath(folder, kind.indexFileName(year));

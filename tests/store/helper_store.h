@@ -49,6 +49,7 @@ public:
     // else it only takes the name.
     void becomeComputer(const QString &name, bool restart = false)
     {
+        // The old name goes first, so that the new one replaces the test's own.
         m_computer.reset();
         m_computer = std::make_unique<platform::ComputerNameSeam::Installer>(name);
         setupWorkFolders();
@@ -123,8 +124,7 @@ private:
     QTemporaryDir m_dir;
     const platform::DocumentsFolderSeam::Installer m_documents{m_dir.path()};
     std::unique_ptr<QTemporaryDir> m_shared;
-    // (on the heap: an optional of it makes GCC warn of a maybe-uninitialized
-    // member where it is put back)
+    // On the heap: GCC takes a std::optional of it as maybe uninitialised.
     std::unique_ptr<platform::ComputerNameSeam::Installer> m_computer;
     static inline const SambaShare *s_share = nullptr;
 };
