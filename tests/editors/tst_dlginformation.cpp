@@ -502,6 +502,9 @@ void DlgInformationTest::busyCustomerFileClosesAtOnce()
     writeClients({clientLine("カ", "株式会社テスト")});
     QString token;
     QVERIFY(lockFile(getTokuisakiDst(), &token));
+    // The lock's retries are counted, not waited for (9.5 s otherwise).
+    int lockRetries = 0;
+    const platform::PauseSeam::Installer noWaits([&](int ms) { lockRetries += ms == 500; });
     ScriptedMessageBoxes boxes;
     boxes.answer(IDOK);
     CDlgInformation dlg;
@@ -510,6 +513,7 @@ void DlgInformationTest::busyCustomerFileClosesAtOnce()
     QCOMPARE(dlg.DoModal(), int(IDCANCEL));
     QCOMPARE(boxes.captions(), QStringList{"処理中"});
     QVERIFY(!dlg.m_bWritten);
+    QCOMPARE(lockRetries, 19);
     QVERIFY(unlockFile(getTokuisakiDst(), token));
     // No block was left behind.
     QVERIFY(LAN_BlockIn(makeSafeFileName("株式会社テスト"), nullptr));

@@ -277,8 +277,12 @@ void DocConversionTest::fromTheStore()
     QString token;
     const QString index = docIndexPath(docKind(u'M'), "2026");
     QVERIFY(lockFile(index, &token));
+    // The lock's retries are counted, not waited for (9.5 s otherwise).
+    int lockRetries = 0;
+    const platform::PauseSeam::Installer noWaits([&](int ms) { lockRetries += ms == 500; });
     inv = pageDocument(u'S');
     QCOMPARE(convertStoredDocument(docKind(u'M'), "2026", saved.number, inv, kInvoicePage), StoredConversion::Busy);
+    QCOMPARE(lockRetries, 19);
     QCOMPARE(inv.customer, QString());
     QVERIFY(unlockFile(index, token));
 }
