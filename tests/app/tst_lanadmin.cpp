@@ -132,6 +132,17 @@ private:
         return folder;
     }
 
+    // Starts the program on its office folder; on the share it first warns
+    // of the user-space mount.
+    bool startInOffice(AppFixture &f) const
+    {
+        if (m_share)
+            f.boxes.answer(IDOK);
+        const bool up = f.start();
+        f.boxes.clear();
+        return up;
+    }
+
     std::unique_ptr<SambaShare> m_share;
 };
 
@@ -280,7 +291,7 @@ void TstLanAdmin::copyBringsTheSharedSettingsOver()
     const QString personal = f.dataFolder();
     QVERIFY(backupstore::writeFile(personal + u"/INF/Unit.dst"_qs, "old units"));
     QVERIFY(backupstore::writeFile(personal + u"/INF/ContSk.dst"_qs, "personal remarks"));
-    QVERIFY(f.start());
+    QVERIFY(startInOffice(f));
 
     f.dialogs.expect<CDlgCopy>([](CDlgCopy &d) {
         QVERIFY(d.itemText(IDC_COPY_TEXT).endsWith(u"■コピー内容： 基本設定・分類・項目・単位・得意先情報・件名・備考"_qs));
@@ -342,7 +353,7 @@ void TstLanAdmin::lockClearWhileAnotherComputerHoldsABlock()
     QTemporaryDir local;
     const QString office = officeFolder(local);
     f.writeProfile(kSecSet, u"ReceptF"_qs, office);
-    QVERIFY(f.start());
+    QVERIFY(startInOffice(f));
     const QString lock = office + u"/VeldornData/LOCK"_qs;
     Computer second(f.home(), u"PC2"_qs, u"S26-000001"_qs);
     QCOMPARE(second.waitUntilUp(), office + u"/VeldornData"_qs);
