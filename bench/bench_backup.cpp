@@ -54,7 +54,9 @@ double timed(const std::function<void()> &work)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const int years = 10, documents = 1000, runs = 3;
+    // SOLBECK_BENCH_YEARS makes a smaller store for a quick look.
+    const int years = qEnvironmentVariableIntValue("SOLBECK_BENCH_YEARS") > 0 ? qEnvironmentVariableIntValue("SOLBECK_BENCH_YEARS") : 10;
+    const int documents = 1000, runs = 3;
     BenchStore bench;
     const QString store = workPaths().dataFolder;
     createPresenceFile();
@@ -108,19 +110,32 @@ int main(int argc, char *argv[])
     std::printf("  %-44s %8.2f ms   %.1f %% of the new backup\n", "refresh after 1 % changed", refreshMs,
                 100.0 * refreshMs / backupMs);
 
-    std::vector<double> cpBackTimes, importTimes;
+    // The import's goal covers the copy, the check and the swap; deleting
+    // the old store afterwards is reported on its own (an unlink costs what
+    // the file system makes it cost: with online discard, a lot).
+    std::vector<double> cpBackTimes, importTimes, deleteTimes;
     QTemporaryDir cpBack;
     for (int i = 0; i < runs; ++i) {
         removeTree(cpBack.filePath(QStringLiteral("copy")));
         cpBackTimes.push_back(cpA(backup, cpBack.filePath(QStringLiteral("copy"))));
-        importTimes.push_back(timed([&] {
-            if (importDataFolder(backup, store) != ImportOutcome::Done)
-                std::fprintf(stderr, "import failed\n");
-        }));
+        QElapsedTimer t;
+        double swapped = 0;
+        const ImportStepSeam::Installer step([&](ImportStep s) {
+            if (s == ImportStep::CopyInPlace)
+                swapped = t.nsecsElapsed() / 1e6;
+            return true;
+        });
+        t.start();
+        if (importDataFolder(backup, store) != ImportOutcome::Done)
+            std::fprintf(stderr, "import failed\n");
+        importTimes.push_back(swapped);
+        deleteTimes.push_back(t.nsecsElapsed() / 1e6 - swapped);
     }
     std::sort(cpBackTimes.begin(), cpBackTimes.end());
     std::sort(importTimes.begin(), importTimes.end());
-    report("import (copy, check, swap, delete old)", importTimes[runs / 2], "cp -a of the backup", cpBackTimes[runs / 2]);
+    std::sort(deleteTimes.begin(), deleteTimes.end());
+    report("import (copy, check, swap)", importTimes[runs / 2], "cp -a of the backup", cpBackTimes[runs / 2]);
+    std::printf("  %-44s %8.2f ms\n", "then deleting the old store", deleteTimes[runs / 2]);
     removeTree(place + QStringLiteral("/cp"));
     removeTree(backup);
     return 0;

@@ -16,6 +16,11 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace platform;
 
 namespace {
@@ -38,32 +43,47 @@ struct TreeFile {
 
 // The files of a tree (relative paths and sizes), less what is left out.
 // Left-out entries are removed on the way when `removeLeftOut` is set. FALSE
-// when a folder cannot be listed.
+// when a folder cannot be listed. A plain walk of the directory entries: it
+// runs over every file of the store twice per backup, and needs no order.
 bool collectTree(const QString &root, const QString &relative, bool removeLeftOut, QHash<QString, qint64> &files)
 {
-    bool listed = false;
     const QString folder = relative.isEmpty() ? root : joinPath(root, relative);
-    const auto entries = listFolder(folder, &listed);
-    if (!listed)
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
         return false;
+    const int fd = ::dirfd(dir);
     bool ok = true;
-    for (const DirEntry &e : entries) {
-        const QString rel = relative.isEmpty() ? e.name : relative + u'/' + e.name;
+    QStringList folders;
+    while (const dirent *d = ::readdir(dir)) {
+        const QString name = QFile::decodeName(d->d_name);
+        if (name == u"." || name == u"..")
+            continue;
+        const QString rel = relative.isEmpty() ? name : relative + u'/' + name;
+        struct stat st;
+        const bool known = ::fstatat(fd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0;
+        const bool isDir = known && S_ISDIR(st.st_mode);
         if (isLeftOutOfBackup(rel)) {
             if (removeLeftOut) {
                 const QString path = joinPath(root, rel);
-                if (e.isDir && !isSymLink(path))
+                if (isDir)
                     deleteFolderTree(path);
                 else
                     deleteFileForce(path);
             }
             continue;
         }
-        if (e.isDir)
-            ok = collectTree(root, rel, removeLeftOut, files) && ok;
+        // A link counts as what it points at (the copy holds that); one to
+        // nowhere cannot be copied and never matches.
+        if (known && S_ISLNK(st.st_mode) && ::fstatat(fd, d->d_name, &st, 0) != 0)
+            st.st_mode = 0;
+        if (isDir)
+            folders << rel;
         else
-            files.insert(rel, e.size);
+            files.insert(rel, known && S_ISREG(st.st_mode) ? qint64(st.st_size) : -1);
     }
+    ::closedir(dir);
+    for (const QString &rel : folders)
+        ok = collectTree(root, rel, removeLeftOut, files) && ok;
     return ok;
 }
 
@@ -82,6 +102,16 @@ bool copyMatches(const QHash<QString, qint64> &source, const QString &copy)
             return false;
     }
     return true;
+}
+
+// The copied files are made durable once, at the end, rather than one by one.
+void syncFileSystemOf(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::syncfs(fd);
+    ::close(fd);
 }
 
 // Copies `source` (less what is left out) into the folder `target`, which is
@@ -109,7 +139,10 @@ bool mirrorInto(const QString &source, const QString &target, MirrorCounts &coun
                 ++(e.isDir ? counts.copiedFolders : counts.copiedFiles);
         }
     }
-    return copyMatches(files, target);
+    if (!copyMatches(files, target))
+        return false;
+    syncFileSystemOf(target);
+    return true;
 }
 
 bool removeAny(const QString &path)

@@ -17,6 +17,79 @@ namespace platform {
 namespace {
 QByteArray nativePath(const QString &path) { return QFile::encodeName(path); }
 
+// Copies the bytes of one file into a new file, with the source's
+// permission bits and times (as the system's file copy keeps them). The kernel copies where it can (copy_file_range, which
+// shares blocks on file systems that can); a file system that cannot
+// (a user-space mount, across devices) gets a plain read and write. No
+// flush to disk per file: a caller that copies a whole tree makes it
+// durable once at the end.
+bool copyBytes(const QByteArray &from, const QByteArray &to)
+{
+    const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    struct stat st;
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(in);
+        return false;
+    }
+    const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+    int out = ::open(to.constData(), flags, st.st_mode & 07777);
+    if (out < 0 && errno == EACCES && ::unlink(to.constData()) == 0)
+        out = ::open(to.constData(), flags, st.st_mode & 07777);   // a read-only leftover
+    if (out < 0) {
+        ::close(in);
+        return false;
+    }
+    bool ok = true;
+    bool kernel = true;
+    char buffer[1 << 16];
+    for (;;) {
+        if (kernel) {
+            const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, std::size_t(1) << 30, 0);
+            if (n > 0)
+                continue;
+            if (n == 0)
+                break;
+            if (errno == EINTR)
+                continue;
+            if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP && errno != EIO) {
+                ok = false;
+                break;
+            }
+            // Not here: the rest by reading and writing.
+            kernel = false;
+        }
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ok = false;
+            break;
+        }
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(out, buffer + done, std::size_t(n - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0) {
+                ok = false;
+                break;
+            }
+            done += w;
+        }
+        if (!ok)
+            break;
+    }
+    if (ok) {
+        const struct timespec times[2] = {st.st_atim, st.st_mtim};
+        ::futimens(out, times);
+    }
+    ::close(in);
+    return ::close(out) == 0 && ok;
+}
+
 // The status as the file system holds it now. A share's client (FUSE, the
 // kernel's SMB and NFS clients) otherwise answers from attributes it keeps
 // for up to a second or more, and serves reads only up to the size kept
@@ -141,11 +214,12 @@ bool copyFile(const QString &from, const QString &to, bool overwrite)
         QFile::setPermissions(to, QFile::permissions(to) | QFileDevice::WriteOwner);
     }
     // Copy through a temporary sibling so that a failed copy never leaves a
-    // truncated target behind.
+    // truncated target behind. One left by a copy that stopped is reused.
     const QString tmp = to + QStringLiteral(".copy_tmp");
-    QFile::remove(tmp);
-    if (!QFile::copy(from, tmp))
+    if (!copyBytes(nativePath(from), nativePath(tmp))) {
+        QFile::remove(tmp);
         return false;
+    }
     if (::rename(nativePath(tmp).constData(), nativePath(to).constData()) != 0) {
         QFile::remove(tmp);
         return false;
