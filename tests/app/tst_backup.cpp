@@ -6,7 +6,7 @@
 // Run a second time with the backup on a real SMB share.
 #include "helper_app.h"
 #include "helper_backupstore.h"
-#include "store/helper_share.h"
+#include "helper_office.h"
 
 #include "store/backup.h"
 #include "store/lan.h"
@@ -56,8 +56,8 @@ class TstBackup : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
-    void cleanupTestCase() { m_share.reset(); }
+    void initTestCase() { SOLBECK_OFFICE_SHARE_INIT(m_office); }
+    void cleanupTestCase() { m_office.share.reset(); }
 
     void newBackupThenSameFolderRefreshes();
     void personalStoreAsksFirstAndNamesItsCopy();
@@ -72,15 +72,19 @@ private slots:
     void generatedStoreRefreshedAndImportedBack();
 
 private:
-    // Where backups go: a second folder, or the share.
-    QString backupPlace(const QTemporaryDir &local) const
+    // A shared store of a few documents, the program started on it, and a
+    // new backup of it in `place`.
+    struct BackedUp {
+        QTemporaryDir shared;
+        QString store;
+        QString backup;
+    };
+    static bool startWithBackup(AppFixture &f, BackedUp &b, const QString &place)
     {
-        if (!m_share)
-            return local.path();
-        QDir().mkpath(m_share->mounted(0) + u"/backups"_qs);
-        const QString place = m_share->mounted(0) + u"/backups/"_qs + QUuid::createUuid().toString(QUuid::Id128);
-        QDir().mkpath(place);
-        return place;
+        fillStore(f, b.shared.path());
+        b.store = b.shared.path() + u"/VeldornData"_qs;
+        b.backup = place + u"/共有VeldornData"_qs;
+        return f.start() && backUpDataFolder(b.store, b.backup) == BackupOutcome::Created;
     }
     // A store in use with a few documents; ReceptF names a shared root.
     static QStringList fillStore(AppFixture &f, const QString &root)
@@ -89,23 +93,14 @@ private:
         return backupstore::generate(root + u"/VeldornData"_qs, 2, 6);
     }
 
-    std::unique_ptr<SambaShare> m_share;
+    OfficeShare m_office;
 };
-
-void TstBackup::initTestCase()
-{
-    if (!SambaShare::onShare())
-        return;
-    m_share = std::make_unique<SambaShare>();
-    if (!m_share->isUp())
-        QSKIP(qPrintable(u"no SMB share here: "_qs + m_share->reason()));
-}
 
 void TstBackup::newBackupThenSameFolderRefreshes()
 {
     AppFixture f;
     QTemporaryDir shared, local;
-    const QString place = backupPlace(local);
+    const QString place = m_office.folder(local, u"backups"_qs);
     const QStringList items = fillStore(f, shared.path());
     const QString store = shared.path() + u"/VeldornData"_qs;
     QVERIFY(f.start());
@@ -162,7 +157,7 @@ void TstBackup::personalStoreAsksFirstAndNamesItsCopy()
 {
     AppFixture f;
     QTemporaryDir local;
-    const QString place = backupPlace(local);
+    const QString place = m_office.folder(local, u"backups"_qs);
     QVERIFY(f.start());
     f.dialogs.folderAnswers << place;
     f.boxes.answer(IDOK).answer(IDOK).answer(IDOK);
@@ -255,12 +250,11 @@ void TstBackup::overlappingFoldersAreRefused()
 void TstBackup::importRestoresKeepsLiveLockAndEnds()
 {
     AppFixture f;
-    QTemporaryDir shared, local;
-    const QString place = backupPlace(local);
-    fillStore(f, shared.path());
-    const QString store = shared.path() + u"/VeldornData"_qs;
-    QVERIFY(f.start());
-    QVERIFY(backUpDataFolder(store, place + u"/共有VeldornData"_qs) == BackupOutcome::Created);
+    QTemporaryDir local;
+    const QString place = m_office.folder(local, u"backups"_qs);
+    BackedUp b;
+    QVERIFY(startWithBackup(f, b, place));
+    const QString &store = b.store;
     const Tree saved = backupstore::tree(place + u"/共有VeldornData"_qs);
     // What the backup must not bring back: an old LOCK and lock folders.
     QVERIFY(backupstore::writeFile(place + u"/共有VeldornData/LOCK/PC7.FLAG"_qs, ""));
@@ -280,7 +274,7 @@ void TstBackup::importRestoresKeepsLiveLockAndEnds()
     f.frame()->runCommand(ID_IMPORT);
     QCOMPARE(f.boxes.captions(), QStringList({u"請求書の保存"_qs, u"バックアップデータの復元"_qs, u"復元先フォルダの確認"_qs,
                                               u"復元完了"_qs}));
-    QCOMPARE(f.boxes.texts().at(2), u"[ 共有VeldornData ]\n上記データを、共有フォルダ\n[ %1 ]\nへ復元します、よろしいですか？　"_qs.arg(shared.path()));
+    QCOMPARE(f.boxes.texts().at(2), u"[ 共有VeldornData ]\n上記データを、共有フォルダ\n[ %1 ]\nへ復元します、よろしいですか？　"_qs.arg(b.shared.path()));
     QCOMPARE(f.dialogs.folderRequests.at(0).title, u"=== 復元する、バックアップデータを選択して下さい ==="_qs);
     QVERIFY(f.frame()->isEndingAfterImport());
 
@@ -299,12 +293,10 @@ void TstBackup::importRestoresKeepsLiveLockAndEnds()
 void TstBackup::importOfAnIncompleteCopyChangesNothing()
 {
     AppFixture f;
-    QTemporaryDir shared, local;
-    fillStore(f, shared.path());
-    const QString store = shared.path() + u"/VeldornData"_qs;
-    const QString backup = local.path() + u"/共有VeldornData"_qs;
-    QVERIFY(f.start());
-    QVERIFY(backUpDataFolder(store, backup) == BackupOutcome::Created);
+    QTemporaryDir local;
+    BackedUp b;
+    QVERIFY(startWithBackup(f, b, local.path()));
+    const QString &store = b.store, &backup = b.backup;
     // A file of the backup that cannot be read (a link to nowhere).
     QVERIFY(QFile::link(local.path() + u"/gone"_qs, backup + u"/INF/Kenmei.dst"_qs));
     const Tree before = backupstore::tree(store);
@@ -341,12 +333,10 @@ void TstBackup::importStoppedHalfWayIsPutInOrderAtStart()
     QFETCH(bool, restored);
     QFETCH(QString, message);
     AppFixture f;
-    QTemporaryDir shared, local;
-    fillStore(f, shared.path());
-    const QString store = shared.path() + u"/VeldornData"_qs;
-    const QString backup = local.path() + u"/共有VeldornData"_qs;
-    QVERIFY(f.start());
-    QVERIFY(backUpDataFolder(store, backup) == BackupOutcome::Created);
+    QTemporaryDir local;
+    BackedUp b;
+    QVERIFY(startWithBackup(f, b, local.path()));
+    const QString &store = b.store, &backup = b.backup;
     QVERIFY(backupstore::writeFile(store + u"/INF/Sign.dst"_qs, "since"));
     const Tree current = withoutBackUpPath(backedUpPart(store));
     const Tree saved = withoutBackUpPath(backupstore::tree(backup));
@@ -377,7 +367,7 @@ void TstBackup::generatedStoreRefreshedAndImportedBack()
 {
     AppFixture f;
     QTemporaryDir shared, local;
-    const QString place = backupPlace(local);
+    const QString place = m_office.folder(local, u"backups"_qs);
     const QStringList items = fillStore(f, shared.path());
     const QString store = shared.path() + u"/VeldornData"_qs;
     // More documents than the other cases: 3 years of 200.

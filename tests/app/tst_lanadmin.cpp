@@ -8,7 +8,7 @@
 // SMB share.
 #include "helper_app.h"
 #include "helper_backupstore.h"
-#include "store/helper_share.h"
+#include "helper_office.h"
 
 #include "app/dlglanadmin.h"
 #include "store/filelock.h"
@@ -107,8 +107,8 @@ class TstLanAdmin : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
-    void cleanupTestCase() { m_share.reset(); }
+    void initTestCase() { SOLBECK_OFFICE_SHARE_INIT(m_office); }
+    void cleanupTestCase() { m_office.share.reset(); }
 
     void changeDirToAShareThenAnotherComputerStartsThere();
     void changeDirBackToThePersonalFolder();
@@ -122,44 +122,26 @@ private slots:
     void lockClearCancelled();
 
 private:
-    // The shared folder of the office: a local folder, or the share.
-    QString officeFolder(const QTemporaryDir &local) const
-    {
-        if (!m_share)
-            return local.path();
-        const QString folder = m_share->mounted(0) + u"/office-"_qs + QUuid::createUuid().toString(QUuid::Id128);
-        QDir().mkpath(folder);
-        return folder;
-    }
 
     // Starts the program on its office folder; on the share it first warns
     // of the user-space mount.
     bool startInOffice(AppFixture &f) const
     {
-        if (m_share)
+        if (m_office.isShare())
             f.boxes.answer(IDOK);
         const bool up = f.start();
         f.boxes.clear();
         return up;
     }
 
-    std::unique_ptr<SambaShare> m_share;
+    OfficeShare m_office;
 };
-
-void TstLanAdmin::initTestCase()
-{
-    if (!SambaShare::onShare())
-        return;
-    m_share = std::make_unique<SambaShare>();
-    if (!m_share->isUp())
-        QSKIP(qPrintable(u"no SMB share here: "_qs + m_share->reason()));
-}
 
 void TstLanAdmin::changeDirToAShareThenAnotherComputerStartsThere()
 {
     AppFixture f;
     QTemporaryDir local;
-    const QString office = officeFolder(local);
+    const QString office = m_office.folder(local, u"office"_qs);
     QVERIFY(f.start());
     bool saveWasOff = false;
     QString personalShown;
@@ -171,7 +153,7 @@ void TstLanAdmin::changeDirToAShareThenAnotherComputerStartsThere()
         QCOMPARE(d.itemText(IDC_CHANGEDIR_FOLDER), office);
         QVERIFY(d.pressButton(IDC_CHANGEDIR_SAVE));
     });
-    f.boxes.answer(IDOK, m_share ? 3 : 2);
+    f.boxes.answer(IDOK, m_office.isShare() ? 3 : 2);
     f.frame()->runCommand(ID_CHANGE_DIR);
     QVERIFY(f.dialogs.mismatches.isEmpty());
     QVERIFY(saveWasOff);
@@ -181,7 +163,7 @@ void TstLanAdmin::changeDirToAShareThenAnotherComputerStartsThere()
     QCOMPARE(f.boxes.texts().first(), u"場所を変更します、よろしいですか？\n新規にアプリケーションフォルダが生成されます。"_qs);
     QCOMPARE(f.boxes.captions().first(), u"変更の確認"_qs);
     // The share is a user-space mount: the start-up warning comes first.
-    if (m_share)
+    if (m_office.isShare())
         QCOMPARE(f.boxes.captions().at(1), u"データ収納フォルダの確認"_qs);
     QCOMPARE(f.boxes.texts().last(), u"場所の変更を致しました。\n一度ソフトを閉じて再度起動してください。　"_qs);
     const QString root = office + u"/ソルベック"_qs;
@@ -278,7 +260,7 @@ void TstLanAdmin::copyBringsTheSharedSettingsOver()
 {
     AppFixture f;
     QTemporaryDir local;
-    const QString office = officeFolder(local);
+    const QString office = m_office.folder(local, u"office"_qs);
     f.writeProfile(kSecSet, u"ReceptF"_qs, office);
     const QString store = office + u"/VeldornData"_qs;
     backupstore::generate(store, 1, 2);
@@ -351,7 +333,7 @@ void TstLanAdmin::lockClearWhileAnotherComputerHoldsABlock()
 {
     AppFixture f;
     QTemporaryDir local;
-    const QString office = officeFolder(local);
+    const QString office = m_office.folder(local, u"office"_qs);
     f.writeProfile(kSecSet, u"ReceptF"_qs, office);
     QVERIFY(startInOffice(f));
     const QString lock = office + u"/VeldornData/LOCK"_qs;
