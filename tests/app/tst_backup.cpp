@@ -63,6 +63,9 @@ private slots:
     void personalStoreAsksFirstAndNamesItsCopy();
     void anotherComputerStopsBothCommands_data();
     void anotherComputerStopsBothCommands();
+    void computerArrivingDuringTheQuestionsStops_data();
+    void computerArrivingDuringTheQuestionsStops();
+    void failedNewBackupLeavesNothing();
     void overlappingFoldersAreRefused_data();
     void overlappingFoldersAreRefused();
     void importRestoresKeepsLiveLockAndEnds();
@@ -200,6 +203,56 @@ void TstBackup::anotherComputerStopsBothCommands()
     QCOMPARE(f.boxes.captions(), QStringList({caption}));
     QVERIFY(f.dialogs.folderRequests.isEmpty());
     QCOMPARE(backupstore::tree(f.dataFolder()), before);
+}
+
+void TstBackup::computerArrivingDuringTheQuestionsStops_data()
+{
+    anotherComputerStopsBothCommands_data();
+}
+
+void TstBackup::computerArrivingDuringTheQuestionsStops()
+{
+    QFETCH(int, command);
+    QFETCH(QString, text);
+    QFETCH(QString, caption);
+    AppFixture f;
+    QTemporaryDir local;
+    BackedUp b;
+    QVERIFY(startWithBackup(f, b, local.path()));
+    const Tree before = backupstore::tree(b.store);
+    const Tree saved = backupstore::tree(b.backup);
+    // Another computer starts while the folder is being chosen.
+    const platform::FolderDialogSeam::Installer chooser([&](const platform::FolderDialogRequest &) {
+        backupstore::writeFile(b.store + u"/LOCK/PC2.FLAG"_qs, "");
+        return command == ID_BACKUP ? local.path() : b.backup;
+    });
+    f.boxes.answer(IDOK, 3);
+    f.frame()->runCommand(command);
+    QCOMPARE(f.boxes.texts().last(), text);
+    QCOMPARE(f.boxes.captions().last(), caption);
+    Tree after = backupstore::tree(b.store);
+    after.remove(u"LOCK/PC2.FLAG"_qs);
+    QCOMPARE(after, before);
+    QCOMPARE(backupstore::tree(b.backup), saved);
+    QVERIFY(!f.frame()->isEndingAfterImport());
+}
+
+void TstBackup::failedNewBackupLeavesNothing()
+{
+    AppFixture f;
+    QTemporaryDir shared, local;
+    fillStore(f, shared.path());
+    // A file of the store that cannot be read (a link to nowhere).
+    QVERIFY(QFile::link(shared.path() + u"/gone"_qs, shared.path() + u"/VeldornData/INF/Kenmei.dst"_qs));
+    QVERIFY(f.start());
+    f.dialogs.folderAnswers << local.path();
+    f.boxes.answer(IDOK, 2);
+    f.frame()->runCommand(ID_BACKUP);
+    QCOMPARE(f.boxes.captions(), QStringList({u"新規生成"_qs, u"エラー"_qs}));
+    QCOMPARE(f.boxes.texts().last(), u"コピー失敗\nデータ保存に失敗しました！　　"_qs);
+    QCOMPARE(QDir(local.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    QVERIFY(!QFileInfo::exists(shared.path() + u"/VeldornData/INF/BackUpPath.dst"_qs));
+    QVERIFY(!errorLogs(shared.path() + u"/VeldornData"_qs).isEmpty());
 }
 
 void TstBackup::overlappingFoldersAreRefused_data()

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -240,29 +241,48 @@ bool syncFolder(const QString &path)
 QList<DirEntry> listFolder(const QString &path, bool *ok)
 {
     QList<DirEntry> out;
-    QDir dir(path);
-    if (path.isEmpty() || !dir.exists() || !QFileInfo(path).isReadable()) {
+    DIR *dir = path.isEmpty() ? nullptr : ::opendir(nativePath(path).constData());
+    if (!dir) {
         if (ok) *ok = false;
         return out;
     }
-    const QFileInfoList infos = dir.entryInfoList(
-        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Unsorted);
-    out.reserve(infos.size());
-    for (const QFileInfo &fi : infos) {
-        DirEntry e;
-        e.name = fi.fileName();
-        e.isDir = fi.isDir();
-        e.size = fi.size();
-        e.created = fi.birthTime().isValid() ? fi.birthTime() : fi.metadataChangeTime();
-        e.modified = fi.lastModified();
-        out.push_back(std::move(e));
+    // One status per entry, asked by its directory: a tree walk (the backup's
+    // mirror) lists every file of the store this way.
+    const int fd = ::dirfd(dir);
+    struct Sorted {
+        QString key;   // the name upper-cased once, not in every comparison
+        DirEntry entry;
+    };
+    QList<Sorted> entries;
+    while (const dirent *d = ::readdir(dir)) {
+        if (qstrcmp(d->d_name, ".") == 0 || qstrcmp(d->d_name, "..") == 0)
+            continue;
+        Sorted s;
+        s.entry.name = QFile::decodeName(d->d_name);
+        struct statx sx;
+        // A link counts as what it points at; one to nowhere as itself.
+        if (::statx(fd, d->d_name, 0, STATX_BASIC_STATS | STATX_BTIME, &sx) == 0 ||
+            ::statx(fd, d->d_name, AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &sx) == 0) {
+            s.entry.isDir = S_ISDIR(sx.stx_mode);
+            s.entry.size = qint64(sx.stx_size);
+            // In UTC: a time in local time costs a time-zone look-up each.
+            const auto utc = [](const struct statx_timestamp &t) {
+                return QDateTime::fromMSecsSinceEpoch(qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000, Qt::UTC);
+            };
+            s.entry.created = utc((sx.stx_mask & STATX_BTIME) && sx.stx_btime.tv_sec != 0 ? sx.stx_btime : sx.stx_ctime);
+            s.entry.modified = utc(sx.stx_mtime);
+        }
+        s.key = s.entry.name.toUpper();
+        entries.push_back(std::move(s));
     }
-    std::sort(out.begin(), out.end(), [](const DirEntry &a, const DirEntry &b) {
-        const QString x = a.name.toUpper();
-        const QString y = b.name.toUpper();
-        const int c = QString::compare(x, y, Qt::CaseSensitive);
-        return c != 0 ? c < 0 : a.name < b.name;
+    ::closedir(dir);
+    std::sort(entries.begin(), entries.end(), [](const Sorted &a, const Sorted &b) {
+        const int c = QString::compare(a.key, b.key, Qt::CaseSensitive);
+        return c != 0 ? c < 0 : a.entry.name < b.entry.name;
     });
+    out.reserve(entries.size());
+    for (Sorted &s : entries)
+        out.push_back(std::move(s.entry));
     if (ok) *ok = true;
     return out;
 }
