@@ -46,16 +46,10 @@ bool isInside(const QString &inner, const QString &outer)
     return a == b || a.startsWith(b + u'/');
 }
 
+// copyFile keeps the file's times itself, as the system's file copy does.
 bool copyFileKeepingTime(const QString &from, const QString &to)
 {
-    if (!copyFile(from, to, true))
-        return false;
-    // A time the target does not keep costs the mirror copy a comparison of
-    // content later, nothing more.
-    const QDateTime when = QFileInfo(from).lastModified();
-    if (when.isValid())
-        setModificationTime(to, when);
-    return true;
+    return copyFile(from, to, true);
 }
 
 bool copyTree(const QString &source, const QString &target)
