@@ -16,6 +16,7 @@
 #include "platform/core/messagebox.h"
 #include "platform/win/dialogseam.h"
 #include "platform/win/singleinstance.h"
+#include "platform/win/startupbench.h"
 #include "resources/bitmaps.h"
 
 #include <QApplication>
@@ -97,8 +98,11 @@ bool CSolbeckApp::InitInstance()
     }
     createPresenceFile();
 
-    CDlgStart splash;
-    splash.DoModal();
+    const bool bench = platform::startupBenchRequested();
+    if (!bench) {
+        CDlgStart splash;
+        splash.DoModal();
+    }
 
     showFolderStatus();
     warnAboutUserSpaceShare();
@@ -107,6 +111,8 @@ bool CSolbeckApp::InitInstance()
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         m_pMainFrame->setGeometry(screen->availableGeometry());
     m_pMainFrame->showMaximized();
+    if (bench)
+        platform::quitWhenShownAndIdle(m_pMainFrame.get());
     return true;
 }
 

@@ -1,0 +1,115 @@
+// Painting a list page: the invoice list of a year of 10,000 documents,
+// 36 rows in view, painted whole (header and rows) into an image, against a
+// QTableWidget of the same size, columns, row height and texts. Prints the
+// medians of wall clock and CPU time and their ratios.
+#include "benchstore.h"
+#include "benchtiming.h"
+#include "controls/colorlist.h"
+#include "lists/listpage.h"
+#include "store/dockind.h"
+
+#include "platform/core/cp932.h"
+#include "platform/core/fileops.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QHeaderView>
+#include <QImage>
+#include <QPainter>
+#include <QTableWidget>
+
+namespace {
+
+constexpr int kLines = 10000;
+constexpr int kVisibleRows = 36;
+constexpr int kRuns = 41;
+
+QByteArray makeIndex(const QString &year)
+{
+    QByteArray out;
+    for (int i = 0; i < kLines; ++i) {
+        QStringList f(31);
+        f[0] = QStringLiteral("1");
+        f[1] = QStringLiteral("S%1-%2").arg(year.right(2)).arg(100000 + i);
+        f[2] = year;
+        f[3] = QStringLiteral("%1月%2日").arg(12 - i * 12 / kLines, 2, 10, QChar(u'0')).arg(1 + i % 28, 2, 10, QChar(u'0'));
+        f[4] = QStringLiteral("山田　太郎");
+        f[5] = QStringLiteral("株式会社ソフト表計算サービス%1").arg(i % 977);
+        f[6] = QStringLiteral("御中");
+        f[7] = QStringLiteral("事務所移転に伴うネットワーク機器一式の設置工事");
+        f[8] = QStringLiteral("1,%1,000").arg(100 + i % 900);
+        f[9] = QStringLiteral("123,400");
+        f[10] = f[8];
+        f[11] = QStringLiteral("10");
+        f[12] = QStringLiteral("800,000#0#0#0");
+        f[13] = QStringLiteral("23.5");
+        f[15] = QStringLiteral("1");
+        f[16] = QStringLiteral("まだ");
+        f[17] = QStringLiteral("未収");
+        out += sjis::encode(f.join(u'\t')) + "\r\n";
+    }
+    return out;
+}
+
+void paintInto(QWidget *w, QImage &image)
+{
+    QPainter p(&image);
+    w->render(&p);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    BenchStore store;
+    const platform::PauseSeam::Installer noPauses([](int) {});
+    const QString year = QStringLiteral("2025");
+    const DocKind &kind = docKind(u'S');
+    const QString folder = platform::joinPath(docKindFolder(kind), year);
+    QDir().mkpath(folder);
+    QFile f(platform::joinPath(folder, kind.indexFileName(year)));
+    f.open(QIODevice::WriteOnly);
+    f.write(makeIndex(year));
+    f.close();
+
+    QWidget parent;
+    CDlgMgSeikyuE page;
+    page.Create(&parent);
+    page.loadIndexTable(year);
+    CMyListCtrl *list = page.list();
+    const int headerHeight = list->GetHeaderCtrl()->LayoutHeight();
+    const int frame = 2 * list->frameWidth();
+    list->resize(1180, headerHeight + kVisibleRows * list->rowHeight() + frame);
+    list->show();
+
+    // The same rows in a plain table widget.
+    QTableWidget table(kLines, list->GetColumnCount());
+    QStringList captions;
+    list->GetColumnTitles(captions);
+    table.setHorizontalHeaderLabels(captions);
+    table.verticalHeader()->hide();
+    table.verticalHeader()->setDefaultSectionSize(list->rowHeight());
+    table.horizontalHeader()->setFixedHeight(headerHeight);
+    for (int c = 0; c < list->GetColumnCount(); ++c)
+        table.setColumnWidth(c, list->GetColumnWidth(c));
+    for (int r = 0; r < kLines; ++r)
+        for (int c = 0; c < list->GetColumnCount(); ++c)
+            table.setItem(r, c, new QTableWidgetItem(list->GetItemText(r, c)));
+    table.resize(list->size());
+    table.show();
+
+    QImage image(list->size(), QImage::Format_RGB32);
+    paintInto(list, image);   // first paints: fonts and glyphs loaded for both
+    paintInto(&table, image);
+    const auto both = [](auto work) { return std::pair{medianMs(kRuns, work), medianCpuMs(kRuns, work)}; };
+    const auto listPaint = both([&] { paintInto(list, image); });
+    const auto tablePaint = both([&] { paintInto(&table, image); });
+    std::printf("paint a list page of %d rows (%d in view, %dx%d): %.2f ms (QTableWidget %.2f ms, %.2fx); CPU %.2f ms "
+                "against %.2f ms, %.2fx\n",
+                kLines, kVisibleRows, list->width(), list->height(), listPaint.first, tablePaint.first,
+                listPaint.first / tablePaint.first, listPaint.second, tablePaint.second,
+                listPaint.second / tablePaint.second);
+    return 0;
+}
