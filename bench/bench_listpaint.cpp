@@ -79,10 +79,13 @@ int main(int argc, char *argv[])
     page.Create(&parent);
     page.loadIndexTable(year);
     CMyListCtrl *list = page.list();
+    parent.resize(1300, 1000);
+    page.resize(1300, 1000);
+    parent.show();
+    page.show();
     const int headerHeight = list->GetHeaderCtrl()->LayoutHeight();
     const int frame = 2 * list->frameWidth();
-    list->resize(1180, headerHeight + kVisibleRows * list->rowHeight() + frame);
-    list->show();
+    list->setGeometry(0, 0, 1180, headerHeight + kVisibleRows * list->rowHeight() + frame);
 
     // The same rows in a plain table widget.
     QTableWidget table(kLines, list->GetColumnCount());
