@@ -1,7 +1,8 @@
 // Painting a list page: the invoice list of a year of 10,000 documents,
 // 36 rows in view, painted whole (header and rows) into an image, against a
 // QTableWidget of the same size, columns, row height and texts. Prints the
-// medians of wall clock and CPU time and their ratios.
+// medians of wall clock and CPU time and their ratios. With a file name as
+// its argument it also saves the page as painted there (a PNG), to look at.
 #include "benchstore.h"
 #include "benchtiming.h"
 #include "controls/colorlist.h"
@@ -61,7 +62,8 @@ void paintInto(QWidget *w, QImage &image)
 
 int main(int argc, char *argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     BenchStore store;
     const platform::PauseSeam::Installer noPauses([](int) {});
@@ -85,7 +87,7 @@ int main(int argc, char *argv[])
     page.show();
     const int headerHeight = list->GetHeaderCtrl()->LayoutHeight();
     const int frame = 2 * list->frameWidth();
-    list->setGeometry(0, 0, 1180, headerHeight + kVisibleRows * list->rowHeight() + frame);
+    list->setGeometry(list->x(), list->y(), 1180, headerHeight + kVisibleRows * list->rowHeight() + frame);
 
     // The same rows in a plain table widget.
     QTableWidget table(kLines, list->GetColumnCount());
@@ -103,6 +105,8 @@ int main(int argc, char *argv[])
     table.resize(list->size());
     table.show();
 
+    if (argc > 1)
+        page.grab().save(QString::fromLocal8Bit(argv[1]));
     QImage image(list->size(), QImage::Format_RGB32);
     paintInto(list, image);   // first paints: fonts and glyphs loaded for both
     paintInto(&table, image);
