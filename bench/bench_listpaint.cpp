@@ -3,6 +3,7 @@
 // QTableWidget of the same size, columns, row height and texts. Prints the
 // medians of wall clock and CPU time and their ratios. With a file name as
 // its argument it also saves the page as painted there (a PNG), to look at.
+#include "benchindex.h"
 #include "benchstore.h"
 #include "benchtiming.h"
 #include "controls/colorlist.h"
@@ -28,27 +29,8 @@ constexpr int kRuns = 41;
 QByteArray makeIndex(const QString &year)
 {
     QByteArray out;
-    for (int i = 0; i < kLines; ++i) {
-        QStringList f(31);
-        f[0] = QStringLiteral("1");
-        f[1] = QStringLiteral("S%1-%2").arg(year.right(2)).arg(100000 + i);
-        f[2] = year;
-        f[3] = QStringLiteral("%1月%2日").arg(12 - i * 12 / kLines, 2, 10, QChar(u'0')).arg(1 + i % 28, 2, 10, QChar(u'0'));
-        f[4] = QStringLiteral("山田　太郎");
-        f[5] = QStringLiteral("株式会社ソフト表計算サービス%1").arg(i % 977);
-        f[6] = QStringLiteral("御中");
-        f[7] = QStringLiteral("事務所移転に伴うネットワーク機器一式の設置工事");
-        f[8] = QStringLiteral("1,%1,000").arg(100 + i % 900);
-        f[9] = QStringLiteral("123,400");
-        f[10] = f[8];
-        f[11] = QStringLiteral("10");
-        f[12] = QStringLiteral("800,000#0#0#0");
-        f[13] = QStringLiteral("23.5");
-        f[15] = QStringLiteral("1");
-        f[16] = QStringLiteral("まだ");
-        f[17] = QStringLiteral("未収");
-        out += sjis::encode(f.join(u'\t')) + "\r\n";
-    }
+    for (int i = 0; i < kLines; ++i)
+        out += benchIndexLine(u'S', year, i, kLines, 31);
     return out;
 }
 
