@@ -570,7 +570,7 @@ void CDialogBase::done(int result)
 
 bool CDialogBase::OnInitDialog()
 {
-    updateData(false);
+    (void)updateData(false);
     return true;
 }
 

@@ -161,7 +161,7 @@ public:
     // bindNumberText) says so in a message box, puts the focus on that
     // field with its text selected, leaves the members of that and the
     // later bindings as they were and returns false: the caller stops (OnOK
-    // keeps the dialog open).
+    // keeps the dialog open). Members -> controls never fails.
     void bindText(int id, QString *member);
     void bindCheck(int id, int *member);          // 0/1/2
     void bindRadio(int firstId, int *member);     // index in the group, -1 none
@@ -189,7 +189,7 @@ public:
     void bindNumberText(int id, QString *member, NumberText rule);
     // The text a bindNumberText field last took.
     QString lastValidText(int id) const;
-    bool updateData(bool save = true);
+    [[nodiscard]] bool updateData(bool save = true);
     // Controls -> members for a look that must not stop the user (a
     // comparison before closing, a page handing its values on): nothing is
     // refused; a text-kept number field gives its text as it stands, an
