@@ -43,7 +43,7 @@ struct PageContent {
 PageContent pageContent(const PrintDocData &data)
 {
     CRecordingDC dc(600, true);
-    CPrintSNM::drawSNM(dc, data);
+    CPrintSNM::drawSNM(dc, data, paperView(600));
     PageContent c;
     for (const auto &call : dc.calls()) {
         if (call.op == QLatin1String("TextOut"))
@@ -130,16 +130,17 @@ int main(int argc, char **argv)
     std::printf("ten-page invoice PDF (%d pages): %.2f ms, %.2f ms per page\n", ten.pageCount, tenPages,
                 tenPages / ten.pageCount);
 
-    PrintDocData screen = invoice(8);
-    screen.deviceScale = 6.0;
-    screen.fontScale = 10.4;
-    screen.pageToDraw = 1;
+    const PrintDocData screen = invoice(8);
+    PrintView view;
+    view.deviceScale = 6.0;
+    view.fontScale = 10.4;
+    view.pageToDraw = 1;
     QImage image(1140, 860, QImage::Format_ARGB32_Premultiplied);
     image.setDotsPerMeterX(3780);
     image.setDotsPerMeterY(3780);
     const double paint = medianMs(runs, [&] {
         CImageDC dc(&image);
-        CPrintSNM::drawSNM(dc, screen);
+        CPrintSNM::drawSNM(dc, screen, view);
     });
     std::printf("preview page painted offscreen at zoom 1.0: %.2f ms\n", paint);
     return 0;

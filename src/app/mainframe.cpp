@@ -10,6 +10,7 @@
 #include "master/dlgedittreeitem.h"
 #include "master/dlgtokuisakiregist.h"
 #include "master/dlgunit.h"
+#include "master/picklistdialogs.h"
 #include "store/basesettings.h"
 #include "store/dockind.h"
 #include "store/lan.h"
@@ -49,7 +50,7 @@ const Route kRoutes[] = {
     {ID_PERSONAL_SET, &CMainFrame::OnPersonalSet, false},   // CDlgPersonalSet
     {ID_ITEM_REGIST, &CMainFrame::OnItemRegist, true},
     {ID_UNIT_REGIST, &CMainFrame::OnUnitRegist, true},
-    {ID_SIGN_REGIST, &CMainFrame::OnSignRegist, false},     // CDlgEditSign
+    {ID_SIGN_REGIST, &CMainFrame::OnSignRegist, true},
     {ID_TOKUISAKI, &CMainFrame::OnTokuisaki, true},
     {ID_CHANGE_DIR, &CMainFrame::OnChangeDir, false},       // CDlgChangeDir
     {ID_LOGIN_SET, &CMainFrame::OnLoginSet, true},
@@ -286,8 +287,11 @@ void CMainFrame::OnUnitRegist()
 
 void CMainFrame::OnSignRegist()
 {
-    // CDlgEditSign runs here.
-    runUnderBlock(QStringLiteral("_SIGN_"), QStringLiteral("担当者の設定中"), nullptr);
+    // The editor gives the block back when it closes.
+    runUnderBlock(staffList().blockKey, staffList().busyCaption, [this] {
+        CDlgEditSign dlg(this);
+        dlg.DoModal();
+    });
 }
 
 void CMainFrame::OnTokuisaki()

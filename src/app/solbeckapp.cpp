@@ -14,13 +14,17 @@
 
 #include "platform/core/fileops.h"
 #include "platform/core/messagebox.h"
+#include "platform/win/clickthrough.h"
 #include "platform/win/dialogseam.h"
 #include "platform/win/singleinstance.h"
 #include "platform/win/startupbench.h"
+#include "platform/win/waitcursor.h"
 #include "resources/bitmaps.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QScreen>
+#include <QTranslator>
 
 namespace {
 CSolbeckApp *g_app = nullptr;
@@ -44,12 +48,27 @@ CSolbeckApp *CSolbeckApp::instance()
     return g_app;
 }
 
+bool CSolbeckApp::installQtTranslations()
+{
+    // Japanese whatever the desktop's language: the program speaks nothing else.
+    auto *qt = new QTranslator(QCoreApplication::instance());
+    if (!qt->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete qt;
+        return false;
+    }
+    return QCoreApplication::installTranslator(qt);
+}
+
 int CSolbeckApp::run(int argc, char *argv[])
 {
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(kAppTitle);
     QApplication::setWindowIcon(resources::loadIcon(128));
+    // Qt's own print and file dialogs in Japanese (Debian's Qt translations).
+    installQtTranslations();
     const auto realBoxes = platform::installWindowUi();
+    const auto busyCursor = platform::installBusyCursor();
+    const auto clickGuard = platform::installClickThroughGuard();
     CSolbeckApp app;
     if (!app.InitInstance())
         return app.ExitInstance();

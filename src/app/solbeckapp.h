@@ -26,6 +26,9 @@ public:
 
     // The program: a QApplication, real message boxes, start-up, the loop.
     static int run(int argc, char *argv[]);
+    // Loads Qt's Japanese texts for its own dialogs (print, files); false
+    // when the machine has none.
+    static bool installQtTranslations();
 
     // Start-up; true when the main window is up. False ends the program: a
     // copy runs already (it was asked to come to the front), the password

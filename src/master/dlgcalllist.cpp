@@ -348,13 +348,13 @@ const DocKind &CDlgCallList::listKind() const
 QList<CCallListBase::Column> CDlgCallList::columns() const
 {
     const int source = sourceOf(listKind().letter);
-    QList<Column> cols{{kSources[source].firstCaption, 70, LVCFMT_CENTER},
+    QList<Column> cols{{kSources[source].firstCaption, 70, LVCFMT_CENTER, QString()},
                        {QStringLiteral("書類No"), 78, LVCFMT_LEFT, QStringLiteral("S00-000000")},
-                       {QStringLiteral("得意先名"), 220, LVCFMT_LEFT},
-                       {QStringLiteral("件 名"), 370, LVCFMT_LEFT}};
+                       {QStringLiteral("得意先名"), 220, LVCFMT_LEFT, QString()},
+                       {QStringLiteral("件 名"), 370, LVCFMT_LEFT, QString()}};
     // The values a taken row hands back, not shown.
     for (int c = 4; c <= 14; ++c)
-        cols.append({QString(), 0, LVCFMT_LEFT});
+        cols.append({QString(), 0, LVCFMT_LEFT, QString()});
     return cols;
 }
 

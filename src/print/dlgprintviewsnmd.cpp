@@ -90,15 +90,15 @@ void runDocumentPreview(QWidget *parent, const PreviewRequest &request)
 // --- Page window ------------------------------------------------------------------------
 
 CChildSNMD::CChildSNMD(QChar letter, const QString &year, const QString &number)
-    : CPreviewPageWnd(QSize(840, 1200), ScrollSteps{40, 40, 30, 30}), m_strYear(year), m_strNo(number)
+    : CPreviewPageWnd(QSize(840, 1200), ScrollSteps{40, 40, 30, 30}), m_letter(letter), m_strYear(year),
+      m_strNo(number)
 {
-    m_data.letter = letter;
 }
 
 bool CChildSNMD::OnInitDialog()
 {
     CPreviewPageWnd::OnInitDialog();
-    PreviewDocument doc = loadPreviewDocument(m_data.letter, m_strYear, m_strNo);
+    PreviewDocument doc = loadPreviewDocument(m_letter, m_strYear, m_strNo);
     m_status = doc.status;
     if (m_status != PreviewDocument::Loaded)
         return true;
@@ -109,7 +109,7 @@ bool CChildSNMD::OnInitDialog()
                      QStringLiteral("基本設定"), MB_OK);
 
     QString error;
-    if (!readSealFrameSetting(m_data.letter, m_data.seal, &error)) {
+    if (!readSealFrameSetting(m_letter, m_data.seal, &error)) {
         // Shown, and the page goes on without seal and frames.
         writeErrorLog(error);
         MessageBoxEx(error, QStringLiteral("プレビュー"), MB_OK | MB_ICONWARNING);
@@ -122,14 +122,20 @@ void CChildSNMD::drawPage(CDCBase &dc)
 {
     if (m_status != PreviewDocument::Loaded)
         return;
-    PrintDocData d = m_data;
-    d.deviceScale = deviceScale();
-    d.fontScale = fontScale();
-    d.pageToDraw = m_nCurrentPage;
-    d.scrollX = scrollX();
-    d.scrollY = scrollY();
-    d.stampFlags = getStampFlags();
-    CPrintSNM::drawSNM(dc, d);
+    // The stamp print flags are this computer's, read for every paint.
+    m_data.stampFlags = getStampFlags();
+    CPrintSNM::drawSNM(dc, m_data, view());
+}
+
+PrintView CChildSNMD::view() const
+{
+    PrintView v;
+    v.deviceScale = deviceScale();
+    v.fontScale = fontScale();
+    v.pageToDraw = m_nCurrentPage;
+    v.scrollX = scrollX();
+    v.scrollY = scrollY();
+    return v;
 }
 
 void CChildSNMD::setCurrentPage(int page)
@@ -147,12 +153,12 @@ void CChildSNMD::setCopyFlag(int flag)
 
 QString CChildSNMD::getStampFlags() const
 {
-    return readStampFlags(m_data.letter);
+    return readStampFlags(m_letter);
 }
 
 int CChildSNMD::coverSetting() const
 {
-    const DocKind *kind = findDocKind(m_data.letter);
+    const DocKind *kind = findDocKind(m_letter);
     return kind && !kind->coverKey.isEmpty() ? GetProfileInt(kSecKenin, kind->coverKey, 0) : 0;
 }
 
@@ -160,46 +166,43 @@ bool CChildSNMD::writePosFile(int sealChoice, int frameCount)
 {
     m_data.seal = SealFrameSetting{sealChoice, frameCount};
     invalidate();
-    return writeSealFrameSetting(m_data.letter, m_data.seal);
+    return writeSealFrameSetting(m_letter, m_data.seal);
 }
 
 PrintDocData CChildSNMD::outputData() const
 {
     PrintDocData d = m_data;
     d.stampFlags = getStampFlags();
-    d.pageToDraw = 0;
-    d.scrollX = d.scrollY = 0;
-    d.fontScale = 10.0;
-    d.deviceScale = 1.0;
     return d;
 }
 
 void CChildSNMD::printDocument()
 {
-    if (!confirmSubmittedOutput(m_data.field(16), m_data.copyFlag, OutputKind::Print))
+    if (!confirmSubmittedOutput(m_data.doc.manage.value(kManageSubmit), m_data.copyFlag, OutputKind::Print))
         return;
     if (!confirmCover(coverSetting(), OutputKind::Print))
         return;
     PrintJob job;
-    job.documentName = documentPrintName(m_data.letter, m_data.copyFlag);
+    job.documentName = documentPrintName(m_letter, m_data.copyFlag);
     job.orientation = m_data.direction == PrintDirection::Tate ? QPageLayout::Portrait : QPageLayout::Landscape;
     job.pageSize = QPageSize(QPageSize::A4);
     job.parent = this;
-    PrintDocData d = outputData();
+    const PrintDocData d = outputData();
     printPages(job, [&d](CPrinterDC &dc, double deviceScale) {
-        d.deviceScale = deviceScale;
-        return CPrintSNM::drawSNM(dc, d);
+        PrintView paper;
+        paper.deviceScale = deviceScale;
+        return CPrintSNM::drawSNM(dc, d, paper);
     });
 }
 
 void CChildSNMD::createPdfFile()
 {
-    if (!confirmSubmittedOutput(m_data.field(16), m_data.copyFlag, OutputKind::Pdf))
+    if (!confirmSubmittedOutput(m_data.doc.manage.value(kManageSubmit), m_data.copyFlag, OutputKind::Pdf))
         return;
     if (!confirmCover(coverSetting(), OutputKind::Pdf))
         return;
     const PrintDocData d = outputData();
-    exportPdf(this, documentPdfName(m_data.letter, m_data.indexRow, m_strNo),
+    exportPdf(this, documentPdfName(m_letter, rowFromDocument(m_data.doc).columns(), m_strNo),
               [&d](const QString &path, QString *error) { return CPdfWriter::writeSNM(d, path, error); });
 }
 

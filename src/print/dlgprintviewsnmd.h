@@ -40,7 +40,10 @@ public:
     // After the set-up: whether the stored document was read.
     PreviewDocument::Status loadStatus() const { return m_status; }
     const PrintDocData &data() const { return m_data; }
-    QChar letter() const { return m_data.letter; }
+    QChar letter() const { return m_letter; }
+    // What the window shows of it: the current page at the shell's zoom
+    // and scroll.
+    PrintView view() const;
 
     int pageCount() const { return m_data.pageCount; }
     int currentPage() const { return m_nCurrentPage; }
@@ -70,6 +73,7 @@ private:
     // The data as a renderer draws them on paper or in a PDF file.
     PrintDocData outputData() const;
 
+    QChar m_letter;
     QString m_strYear, m_strNo;
     PreviewDocument::Status m_status = PreviewDocument::Failed;
     PrintDocData m_data;

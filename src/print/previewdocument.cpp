@@ -1,60 +1,40 @@
 #include "previewdocument.h"
 
-#include "platform/core/fileops.h"
 #include "store/basesettings.h"
 #include "store/dockind.h"
-#include "store/itemfile.h"
+#include "store/docstore.h"
 #include "store/sharedfile.h"
 #include "store/workfolders.h"
 
 namespace {
 
-// The stored document: the row of its number in the year index, read under
-// the index's lock, and its item file. Looking at a year makes no folder.
+// The stored document through the store's load: the row of its number,
+// found under the year index's lock, and its item file. The preview speaks
+// for itself: a missing index or row is "not stored", a busy index its own
+// box, and a document saved without items has no item file (no message).
 PreviewDocument readStoredDocument(const DocKind &kind, const QString &year, const QString &number)
 {
-    PreviewDocument doc;
-    doc.status = PreviewDocument::Missing;
-    // Checked before any path is built: the number comes from a stored row.
-    if (!isValidYearText(year) || !isValidDocumentId(number))
-        return doc;
-    const QString folder = platform::joinPath(docKindFolder(kind), year);
-    if (docKindFolder(kind).isEmpty() || platform::checkFileExist(folder) != 2)
-        return doc;
-    const QString index = platform::joinPath(folder, kind.indexFileName(year));
-
-    SharedFileTexts texts = yearIndexTexts(kind.name, QStringLiteral("CChildSNMD::readIndexRecord"));
-    texts.busy = {};   // the preview says it in its own words
-    QStringList lines;
-    switch (readSharedFile(index, lines, texts)) {
-    case SharedRead::Read: break;
-    case SharedRead::Missing: return doc;
-    case SharedRead::Busy: doc.status = PreviewDocument::Busy; return doc;
-    case SharedRead::Failed: doc.status = PreviewDocument::Failed; return doc;
+    PreviewDocument preview;
+    preview.status = PreviewDocument::Missing;
+    // Checked before the store builds a path: the number comes from a stored row.
+    if (!isValidYearText(year) || !isValidDocumentId(number) || docKindFolder(kind).isEmpty())
+        return preview;
+    DocLoadTexts texts;
+    texts.index = yearIndexTexts(kind.name, QStringLiteral("CChildSNMD::readIndexRecord"));
+    texts.itemsUnreadable = StoreMessage{kind.name + QStringLiteral("IDファイルの読み出しが出来ません。"),
+                                         QStringLiteral("プレビュー"), MB_OK | MB_ICONWARNING, QString()};
+    texts.missingItemsShown = false;
+    texts.itemsWithoutRow = false;
+    Document doc;
+    switch (loadDocument(kind, year, number, doc, texts)) {
+    case DocLoadStatus::Loaded: break;
+    case DocLoadStatus::RowMissing: return preview;
+    case DocLoadStatus::Busy: preview.status = PreviewDocument::Busy; return preview;
+    case DocLoadStatus::Failed: preview.status = PreviewDocument::Failed; return preview;
     }
-    QStringList row;
-    for (const QString &line : lines) {
-        const QStringList fields = line.split(u'\t');
-        if (fields.value(1) == number) {
-            row = fields;
-            break;
-        }
-    }
-    if (row.isEmpty())
-        return doc;
-
-    // A document saved without items has no item file: no rows, no message.
-    QList<DocItemRow> items;
-    const QString itemPath = docItemPath(kind, year, number);
-    if (!itemPath.isEmpty() && readItemFile(itemPath, items) == ItemFileRead::Failed) {
-        MessageBoxEx(kind.name + QStringLiteral("IDファイルの読み出しが出来ません。\n->") + itemPath,
-                     QStringLiteral("プレビュー"), MB_OK | MB_ICONWARNING);
-        doc.status = PreviewDocument::Failed;
-        return doc;
-    }
-    doc.status = PreviewDocument::Loaded;
-    doc.data = makePrintDocData(kind.letter, row, items, loadBaseSettings());
-    return doc;
+    preview.status = PreviewDocument::Loaded;
+    preview.data = makePrintDocData(doc, loadBaseSettings());
+    return preview;
 }
 
 } // namespace

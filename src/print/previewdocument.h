@@ -1,7 +1,7 @@
 #pragma once
-// The stored document a preview shows: read back from the year index and the
-// item file through the store, so the preview shows what is stored, never
-// what an editor has on its screen.
+// The stored document a preview shows: loaded through the store (the row of
+// its number under the year index's lock, its item file), so the preview
+// shows what is stored, never what an editor has on its screen.
 
 #include "platform/core/seam.h"
 #include "render/printdocdata.h"

@@ -20,12 +20,16 @@ void PageFonts::select(CDCBase &dc, PageFont font) const
         {106, 400, true, false},  {106, 700, true, false},  {97, 400, true, false},
     };
     const Spec &spec = specs[int(font)];
-    const bool mincho = spec.mincho || m_mincho;
+    selectPageFont(dc, spec.mincho || m_mincho, spec.proportional, spec.tenths, spec.weight, m_fontScale);
+}
+
+void selectPageFont(CDCBase &dc, bool mincho, bool proportional, int tenths, int weight, double fontScale)
+{
     const QString face = QStringLiteral("ＭＳ %1%2")
-                             .arg(spec.proportional ? QStringLiteral("Ｐ") : QString(),
+                             .arg(proportional ? QStringLiteral("Ｐ") : QString(),
                                   mincho ? QStringLiteral("明朝") : QStringLiteral("ゴシック"));
     // Sizes are kept in tenths so that the scale multiplies exact values.
-    dc.SelectPointFont(face, int(spec.tenths * m_fontScale / 10.0 + 1e-6), spec.weight);
+    dc.SelectPointFont(face, int(tenths * fontScale / 10.0 + 1e-6), weight);
 }
 
 void drawCompanyBlock(CDCBase &dc, const PageFonts &fonts, const PageScale &u, int x, int y0,

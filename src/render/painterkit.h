@@ -14,6 +14,11 @@ enum class PageFont {
     P10_6, P10_6Bold, P9_7,
 };
 
+// A font of a printed page: "ＭＳ 明朝" or "ＭＳ ゴシック" (proportional
+// "ＭＳ Ｐ…") at `tenths` of a point times the font scale, as tenths of a
+// point on the device.
+void selectPageFont(CDCBase &dc, bool mincho, bool proportional, int tenths, int weight, double fontScale);
+
 // The fonts of a page: the typeface of the settings ("ＭＳ 明朝" or
 // "ＭＳ ゴシック", proportional "ＭＳ Ｐ…"), each size in points times the
 // font scale as tenths of a point on the target device.

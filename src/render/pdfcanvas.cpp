@@ -35,6 +35,19 @@ bool PdfCanvas::endPage()
     return m_dc.EndPage() > 0;
 }
 
+void PdfCanvas::font(const FaceSize &f)
+{
+    if (!f.isSet())
+        return;
+    switch (f.face) {
+    case FormFace::Regular:
+    case FormFace::Proportional: font(PdfFont::Regular, f.points); break;
+    case FormFace::Bold:
+    case FormFace::ProportionalBold: font(PdfFont::Bold, f.points); break;
+    case FormFace::MinchoBold: font(PdfFont::MinchoBold, f.points); break;
+    }
+}
+
 void PdfCanvas::font(PdfFont f, qreal points)
 {
     DcFont font;
@@ -56,6 +69,16 @@ qreal PdfCanvas::width(const QString &t) const
     return m_dc.textWidth(withYenByte(t));
 }
 
+qreal PdfCanvas::height(const QString &t) const
+{
+    return m_dc.GetTextExtent(withYenByte(t)).height();
+}
+
+qreal PdfCanvas::middleY(const QString &t, qreal top, qreal bottom, bool) const
+{
+    return top + (bottom - top) / 2 - height(t) / 2;
+}
+
 void PdfCanvas::line(qreal x1, qreal y1, qreal x2, qreal y2)
 {
     m_dc.SelectPen(PS_SOLID, m_lineWidth, m_stroke);
@@ -63,7 +86,12 @@ void PdfCanvas::line(qreal x1, qreal y1, qreal x2, qreal y2)
     m_dc.LineTo(x2, m_height - y2);
 }
 
-bool PdfCanvas::image(const DcImage &picture, qreal x, qreal y, qreal w, qreal h)
+bool PdfCanvas::image(const DcImage &picture, qreal x, qreal yTop, qreal w, qreal h)
+{
+    return imageFromBottom(picture, x, yTop - h, w, h);
+}
+
+bool PdfCanvas::imageFromBottom(const DcImage &picture, qreal x, qreal y, qreal w, qreal h)
 {
     return m_dc.StretchImage(picture, x, m_height - y - h, w, h);
 }
@@ -77,7 +105,7 @@ void PdfCanvas::textRight(const QString &t, qreal x, qreal y, int noRed)
 {
     const bool red = redText(t, noRed);
     if (red)
-        fill(kPdfRed);
+        colour(kPdfRed);
     text(x - width(t), y, t);
     if (red)
         black();
@@ -87,7 +115,7 @@ void PdfCanvas::digitText(const QString &t, qreal rightX, qreal y, int noRed)
 {
     const bool red = redText(t, noRed);
     if (red)
-        fill(kPdfRed);
+        colour(kPdfRed);
     font(PdfFont::Regular, 11);
     for (qsizetype i = t.size() - 1, k = 0; i >= 0; --i, ++k) {
         const qreal x = rightX - 11 * qreal(k);
@@ -100,23 +128,24 @@ void PdfCanvas::digitText(const QString &t, qreal rightX, qreal y, int noRed)
         black();
 }
 
-void PdfCanvas::textCenter(const QString &t, qreal x1, qreal x2, qreal y)
+void PdfCanvas::textCenter(const QString &t, qreal x1, qreal x2, qreal y, bool strict)
 {
     const qreal w = width(t);
-    text(w > x2 - x1 ? x1 + 2 : x1 + (x2 - x1 - w) / 2, y, t);
+    const bool tooWide = strict ? w >= x2 - x1 : w > x2 - x1;
+    text(tooWide ? x1 + 2 : x1 + (x2 - x1 - w) / 2, y, t);
 }
 
 void PdfCanvas::textCenterAmount(const QString &t, qreal x1, qreal x2, qreal y, int noRed)
 {
     const bool red = redText(t, noRed);
     if (red)
-        fill(kPdfRed);
-    textCenter(t, x1, x2, y);
+        colour(kPdfRed);
+    textCenter(t, x1, x2, y, false);
     if (red)
         black();
 }
 
-void PdfCanvas::themeBand(qreal x1, qreal yTop, qreal x2, qreal yBottom, qreal w)
+void PdfCanvas::paleBand(qreal x1, qreal yTop, qreal x2, qreal yBottom, qreal w)
 {
     const DcPen pen = m_dc.SelectPen(PS_NULL, 0, m_themeColours.pdfPale);
     const DcBrush brush = m_dc.SelectBrush(DcBrush::solid(m_themeColours.pdfPale));
@@ -126,7 +155,24 @@ void PdfCanvas::themeBand(qreal x1, qreal yTop, qreal x2, qreal yBottom, qreal w
     themeStroke();
 }
 
-void PdfCanvas::greyBand(qreal x1, qreal yTop, qreal x2, qreal yBottom)
+void PdfCanvas::amountBox(qreal x1, qreal yTop, qreal x2, qreal yBottom, qreal r, bool pale)
+{
+    if (pale)
+        paleBand(x1, yTop, x2, yBottom, r);
+    roundFrame(x1, yTop, x2, yBottom, r);
+}
+
+void PdfCanvas::headFrame(qreal x1, qreal yTop, qreal x2, qreal yBottom, qreal r)
+{
+    roundTopFrame(x1, yTop, x2, yBottom, r);
+}
+
+void PdfCanvas::tableFrame(qreal x1, qreal yTop, qreal x2, qreal yBottom, qreal r)
+{
+    roundFrame(x1, yTop, x2, yBottom, r);
+}
+
+void PdfCanvas::headBand(qreal x1, qreal yTop, qreal x2, qreal yBottom, qreal)
 {
     m_dc.FillSolidRect(x1, m_height - yTop, x2, m_height - yBottom, kPdfGrey);
     themeStroke();
@@ -176,5 +222,5 @@ int PdfCanvas::drawJpeg(qreal cx, const QString &path, qreal cy)
         return 0;
     const QSize pixels = picture.size();
     const qreal w = pixels.width() * 0.12, h = pixels.height() * 0.12;
-    return image(picture, cx - w / 2, cy - h / 2, w, h) ? 1 : 0;
+    return imageFromBottom(picture, cx - w / 2, cy - h / 2, w, h) ? 1 : 0;
 }

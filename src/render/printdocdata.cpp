@@ -24,20 +24,23 @@ bool PrintDocData::hasItemRow(int r) const
     return r >= 0 && r < itemRows.size() && !itemRows.at(r).isEmpty();
 }
 
-PrintDocData makePrintDocData(QChar letter, const QStringList &indexRow, const QList<DocItemRow> &items,
-                              const QStringList &baseSettings)
+PrintView paperView(int dpi)
+{
+    PrintView view;
+    view.deviceScale = 600.0 / dpi;
+    return view;
+}
+
+PrintDocData makePrintDocData(const Document &doc, const QStringList &baseSettings)
 {
     PrintDocData d;
-    d.letter = letter;
-    d.indexRow = indexRow;
-    while (d.indexRow.size() < 31)
-        d.indexRow << QString();
+    d.doc = doc;
     d.baseSettings = baseSettings;
     while (d.baseSettings.size() < 41)
         d.baseSettings << QString();
 
     int last = -1;
-    for (const DocItemRow &item : items)
+    for (const DocItemRow &item : doc.items)
         if (item.row >= 0 && item.row <= kMaxItemRowIndex)
             last = std::max(last, item.row);
     if (last < 0) {
@@ -45,7 +48,7 @@ PrintDocData makePrintDocData(QChar letter, const QStringList &indexRow, const Q
     } else {
         d.lastRowIndex = last % 2 == 0 ? last + 1 : last;
         d.itemRows.resize(d.lastRowIndex + 1);
-        for (const DocItemRow &item : items) {
+        for (const DocItemRow &item : doc.items) {
             if (item.row < 0 || item.row > kMaxItemRowIndex)
                 continue;
             QStringList fields{QString::number(item.row)};
@@ -54,16 +57,10 @@ PrintDocData makePrintDocData(QChar letter, const QStringList &indexRow, const Q
             d.itemRows[item.row] = fields;
         }
     }
-    d.direction = printDirectionOf(d.baseSettings, letter);
+    d.direction = printDirectionOf(d.baseSettings, doc.letter);
     d.pageCount = pageCountFor(d.lastRowIndex, d.direction);
-    const QString submitted = d.indexRow.at(16);
-    d.copyFlag = (!submitted.isEmpty() && submitted != QStringLiteral("まだ")) ? 1 : 0;
+    d.copyFlag = doc.isSubmitted() ? 1 : 0;
     return d;
-}
-
-PrintDocData makePrintDocData(const Document &doc, const QStringList &baseSettings)
-{
-    return makePrintDocData(doc.letter, rowFromDocument(doc).columns(), doc.items, baseSettings);
 }
 
 QString sealFrameSettingPath(QChar letter, PrintPurpose purpose)

@@ -23,8 +23,7 @@ struct SealFrameSetting {
 enum ItemField { ItemRowIndex = 0, ItemName = 1, ItemQuantity = 2, ItemUnit = 3, ItemPrice = 4, ItemAmount = 5 };
 
 struct PrintDocData {
-    QChar letter;                  // 'M' estimate, 'N' delivery slip, 'S' invoice, 'O' order
-    QStringList indexRow;          // the document's index row, 31 fields
+    Document doc;                  // the document as stored: what its blocks print, by name
     QList<QStringList> itemRows;   // element i: the six fields of list row i; empty where none
     int lastRowIndex = -1;         // the item file's last row index made odd; 0 empty; -1 none
     int pageCount = 1;
@@ -34,31 +33,30 @@ struct PrintDocData {
     PrintDirection direction = PrintDirection::Tate;
     QStringList baseSettings;      // the 41 BaseSettings lines
 
-    // Painters only.
-    int pageToDraw = 0;            // screen: the 1-based page shown; 0 prints every page
-    int scrollY = 0;
-    int scrollX = 0;
-    double fontScale = 10.0;       // 10.0 on paper; 10.4 x zoom on the screen
-    double deviceScale = 1.0;      // 1/600 inch per device pixel: 600 / dpi on paper; 6.0 / zoom on screen
-
-    // Index row field i ("" beyond the row).
-    QString field(int i) const { return indexRow.value(i); }
+    // 'M' estimate, 'N' delivery slip, 'S' invoice, 'O' order
+    QChar letter() const { return doc.letter; }
     // Field f of list row r ("" where there is none).
     QString itemField(int r, int f) const;
     bool hasItemRow(int r) const;
 };
 
-// The data of a document from its index row (as stored) and its item rows:
-// last row index, page count by the kind's layout in `baseSettings`, and the
-// copy mark when the document is submitted. Seal, stamps and the device
-// fields keep their defaults; a letter other than M, N, O, S is kept (the
-// renderers refuse it).
-// Item rows come from the store's item-file reader (store/itemfile.h); rows
-// without a row index are left out here.
-PrintDocData makePrintDocData(QChar letter, const QStringList &indexRow, const QList<DocItemRow> &items,
-                              const QStringList &baseSettings);
-// The same from a document as the store loads it (its row as it will be
-// saved, its item rows).
+// How a painter shows the data: the preview's own state (page, scroll,
+// zoom), or paper.
+struct PrintView {
+    int pageToDraw = 0;            // screen: the 1-based page shown; 0 prints every page
+    int scrollY = 0;
+    int scrollX = 0;
+    double fontScale = 10.0;       // 10.0 on paper; 10.4 x zoom on the screen
+    double deviceScale = 1.0;      // 1/600 inch per device pixel: 600 / dpi on paper; 6.0 / zoom on screen
+};
+// Every page on paper of `dpi` dots per inch.
+PrintView paperView(int dpi);
+
+// The data of a document as the store loads it: its row, its item rows
+// (rows without a row index left out), the last row index, the page count
+// by the kind's layout in `baseSettings`, and the copy mark when the
+// document is submitted. Seal and stamps keep their defaults; a letter
+// other than M, N, O, S is kept (the renderers refuse it).
 PrintDocData makePrintDocData(const Document &doc, const QStringList &baseSettings);
 
 // Each kind's documents and their cover pages have their own seal and

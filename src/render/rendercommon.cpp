@@ -3,6 +3,7 @@
 #include "platform/core/cp932.h"
 #include "store/basesettings.h"
 #include "store/dockind.h"
+#include "store/document.h"
 #include "store/textroutines.h"
 #include "store/workfolders.h"
 
@@ -76,19 +77,19 @@ const DocTexts *docTexts(QChar letter, int orderForm)
 {
     static const DocTexts estimate{QStringLiteral("御　見　積　書"), QStringLiteral("御見積番号："),
                                    QStringLiteral("下記のとおり御見積り申し上げます。"), QStringLiteral("御見積金額"),
-                                   true, false, 828, 952, 87, 92};
+                                   true, false};
     static const DocTexts delivery{QStringLiteral("納　　品　　書"), QStringLiteral("納品番号："),
                                    QStringLiteral("下記のとおり納品致します。"), QStringLiteral("納品金額"),
-                                   false, false, 924, 1052, 103, 108};
+                                   false, false};
     static const DocTexts invoice{QStringLiteral("請　　求　　書"), QStringLiteral("御請求番号："),
                                   QStringLiteral("下記のとおり御請求申し上げます。"), QStringLiteral("御請求金額"),
-                                  false, true, 924, 1052, 103, 108};
+                                  false, true};
     static const DocTexts order{QStringLiteral("注　　文　　書"), QStringLiteral("書類番号："),
                                 QStringLiteral("下記のとおり注文致します。"), QStringLiteral("注文金額"),
-                                true, false, 828, 952, 87, 92};
+                                true, false};
     static const DocTexts orderAck{QStringLiteral("注　文　請　書"), QStringLiteral("書類番号："),
                                    QStringLiteral("下記のとおり、ご注文承ります。"), QStringLiteral("注文金額"),
-                                   true, false, 828, 952, 87, 92};
+                                   true, false};
     // In docKinds() order; statements and receipts have pages of their own.
     static const DocTexts *const kinds[kDocKindCount] = {&invoice, &delivery, &estimate, nullptr, nullptr, &order};
     if (!findDocKind(letter))
@@ -110,6 +111,11 @@ DocFlags docFlagsOf(QChar letter, const QString &field0)
     flags.orderForm = leadingInt(parts.at(1));
     flags.ownCompany = parts.at(2).isEmpty() ? 1 : leadingInt(parts.at(2));
     return flags;
+}
+
+DocFlags docFlagsOf(const Document &doc)
+{
+    return docFlagsOf(doc.letter, doc.letter == u'O' ? doc.orderFlags : QString::number(doc.taxMode));
 }
 
 // --- Themes -----------------------------------------------------------------------
@@ -217,9 +223,27 @@ QString discountPart(const QString &field12)
 }
 } // namespace
 
+namespace {
+double discountValue(const QString &part)
+{
+    return leadingNumber(withoutCommas(part));
+}
+
+QString discountShown(QString part)
+{
+    part.remove(u'-');
+    return QStringLiteral("▲%1-").arg(part);
+}
+} // namespace
+
 double roundingDiscountOf(const QString &field12)
 {
-    return leadingNumber(withoutCommas(discountPart(field12)));
+    return discountValue(discountPart(field12));
+}
+
+double roundingDiscountOf(const Document &doc)
+{
+    return discountValue(doc.discount);
 }
 
 QString totalBeforeDiscountText(const QString &amount, double discount)
@@ -231,9 +255,12 @@ QString totalBeforeDiscountText(const QString &amount, double discount)
 
 QString discountText(const QString &field12)
 {
-    QString text = discountPart(field12);
-    text.remove(u'-');
-    return QStringLiteral("▲%1-").arg(text);
+    return discountShown(discountPart(field12));
+}
+
+QString discountText(const Document &doc)
+{
+    return discountShown(doc.discount);
 }
 
 QString totalCaption(int taxMode, int pageCount)
@@ -256,13 +283,24 @@ QString taxNote(int taxMode)
     return taxMode == 2 ? QStringLiteral("（消費税別）") : QStringLiteral("（消費税込）");
 }
 
-QString issueDateText(const QStringList &indexRow, const QStringList &base)
+namespace {
+QString dateText(const QString &year, const QString &date, const QStringList &base)
 {
-    const QString date = indexRow.value(3);
     const qsizetype mark = date.indexOf(u'月');
     const QString month = mark < 0 ? date.left(2) : date.left(mark);
     const QString day = mark < 0 ? date.mid(3) : date.mid(mark + 1);
-    return formatDateText(indexRow.value(2), month, day, baseInt(base, BaseDateNotation));
+    return formatDateText(year, month, day, baseInt(base, BaseDateNotation));
+}
+} // namespace
+
+QString issueDateText(const QStringList &indexRow, const QStringList &base)
+{
+    return dateText(indexRow.value(2), indexRow.value(3), base);
+}
+
+QString issueDateText(const Document &doc, const QStringList &base)
+{
+    return dateText(doc.year, doc.date, base);
 }
 
 QString bigAmountText(const QString &amount)

@@ -10,10 +10,19 @@
 #include <QString>
 #include <QStringList>
 
+struct Document;
+
 // The layout of a document kind (BaseSettings line 31): A4 portrait, A4
 // landscape with the detail under the item, A4 landscape with the detail in
 // a column of its own.
 enum class PrintDirection { Tate = 0, Yoko = 1, Yoko1 = 2 };
+
+// The one of three per-layout values that belongs to a layout.
+template <typename T>
+const T &perLayout(PrintDirection direction, const T &yoko, const T &yoko1, const T &tate)
+{
+    return direction == PrintDirection::Yoko ? yoko : direction == PrintDirection::Yoko1 ? yoko1 : tate;
+}
 
 // 1 Yoko, 2 Yoko1, any other value Tate.
 PrintDirection printDirectionFromValue(int value);
@@ -58,10 +67,6 @@ struct DocTexts {
     bool conditions;       // the conditions block at the head, the remarks under the table
                            // (estimates, orders); else the remarks at the head
     bool payDue;           // the payment due date above the remarks (invoices)
-    int subjectY;          // painter: subject text y and rule y, page units
-    int subjectRuleY;
-    qreal pdfSubjectDrop;  // PDF: drops of the subject text and rule below T
-    qreal pdfSubjectRuleDrop;
 };
 // Null for a kind the document renderers do not draw.
 const DocTexts *docTexts(QChar letter, int orderForm);
@@ -74,6 +79,7 @@ struct DocFlags {
     int ownCompany = 1;
 };
 DocFlags docFlagsOf(QChar letter, const QString &field0);
+DocFlags docFlagsOf(const Document &doc);
 
 // --- Themes --------------------------------------------------------------------
 
@@ -118,11 +124,13 @@ QList<int> stampFlagValues(const QString &flags);
 
 // The rounding discount of the CostRoundField (part 1, commas removed).
 double roundingDiscountOf(const QString &field12);
+double roundingDiscountOf(const Document &doc);
 // The total before the discount: the amount (commas removed) minus the
 // discount, with thousands commas and "-".
 QString totalBeforeDiscountText(const QString &amount, double discount);
 // The discount as drawn: "▲50-".
 QString discountText(const QString &field12);
+QString discountText(const Document &doc);
 
 // "税込合計" / "%dページ税別合計" and the tax caption of a TaxMode.
 QString totalCaption(int taxMode, int pageCount);
@@ -134,6 +142,7 @@ QString taxNote(int taxMode);
 // line 9). Field 3 is "%m月%d日": the month is what stands before "月", the
 // day what follows it.
 QString issueDateText(const QStringList &indexRow, const QStringList &base);
+QString issueDateText(const Document &doc, const QStringList &base);
 
 // The big amount: "¥%s-". Texts carry the yen sign as "¥"; each device
 // writes it as its fonts show it.

@@ -545,21 +545,41 @@ StoreMessage docYearChangeQuestion(const DocKind &kind)
 
 // --- loading and reading -----------------------------------------------------
 
+DocLoadTexts docLoadTexts(const DocKind &kind)
+{
+    const StorageTexts &t = storage(kind);
+    DocLoadTexts texts;
+    texts.index = docIndexTexts(kind, t.loadCaption);
+    texts.index.unreadable = StoreMessage{kind.name + QStringLiteral("ファイルの読み出しが出来ません。"), t.loadCaption,
+                                          MB_OK | MB_ICONWARNING, texts.index.unreadable.log};
+    texts.noIndex = texts.index.unreadable;
+    texts.itemsUnreadable = StoreMessage{kind.name + QStringLiteral("IDファイルの読み出しが出来ません。"), t.itemCaption,
+                                         MB_OK | MB_ICONWARNING, QString()};
+    return texts;
+}
+
 DocLoadStatus loadDocument(const DocKind &kind, const QString &year, const QString &number, Document &doc)
+{
+    return loadDocument(kind, year, number, doc, docLoadTexts(kind));
+}
+
+DocLoadStatus loadDocument(const DocKind &kind, const QString &year, const QString &number, Document &doc,
+                           const DocLoadTexts &loadTexts)
 {
     doc = newDocument(kind);
     const QString path = checkedIndexFile(kind, year, number);
     if (path.isEmpty())
         return DocLoadStatus::Failed;
-    const StorageTexts &t = storage(kind);
-    SharedFileTexts texts = docIndexTexts(kind, t.loadCaption);
+    SharedFileTexts texts = loadTexts.index;
     texts.busy = StoreMessage();  // a busy index fails the load silently; the caller says so
-    texts.unreadable = StoreMessage{kind.name + QStringLiteral("ファイルの読み出しが出来ません。"), t.loadCaption,
-                                    MB_OK | MB_ICONWARNING, texts.unreadable.log};
-    if (indexAbsent(path)) {
-        MessageBoxEx(texts.unreadable.text, texts.unreadable.caption, texts.unreadable.flags);
+    const auto noIndex = [&] {
+        if (loadTexts.noIndex.text.isEmpty())
+            return DocLoadStatus::RowMissing;
+        MessageBoxEx(loadTexts.noIndex.text, loadTexts.noIndex.caption, loadTexts.noIndex.flags);
         return DocLoadStatus::Failed;
-    }
+    };
+    if (indexAbsent(path))
+        return noIndex();
     SharedFile index(path, texts);
     if (!index.lock())
         return DocLoadStatus::Busy;
@@ -569,7 +589,11 @@ DocLoadStatus loadDocument(const DocKind &kind, const QString &year, const QStri
     case SharedFile::Failed:
         return DocLoadStatus::Failed;
     case SharedFile::Missing:
-        index.fail(texts.unreadable);
+        if (loadTexts.noIndex.text.isEmpty()) {
+            index.unlock();
+            return DocLoadStatus::RowMissing;
+        }
+        index.fail(loadTexts.noIndex);
         return DocLoadStatus::Failed;
     case SharedFile::Read:
         break;
@@ -579,14 +603,15 @@ DocLoadStatus loadDocument(const DocKind &kind, const QString &year, const QStri
         doc = documentFromRow(kind, IndexRow::parse(sjis::decode(lines.at(at))));
     ItemFileRead items = ItemFileRead::Read;
     QString itemPath;
-    if (!kind.itemExt.isEmpty()) {
+    if (!kind.itemExt.isEmpty() && (at >= 0 || loadTexts.itemsWithoutRow)) {
         itemPath = docItemPath(kind, year, number);
         items = readItemFile(itemPath, doc.items);
     }
     index.unlock();
-    if (items != ItemFileRead::Read)
-        MessageBoxEx(kind.name + QStringLiteral("IDファイルの読み出しが出来ません。\n->") + itemPath, t.itemCaption,
-                     MB_OK | MB_ICONWARNING);
+    const bool shown = items == ItemFileRead::Failed || (items == ItemFileRead::Missing && loadTexts.missingItemsShown);
+    if (shown && !loadTexts.itemsUnreadable.text.isEmpty())
+        MessageBoxEx(loadTexts.itemsUnreadable.text + QStringLiteral("\n->") + itemPath,
+                     loadTexts.itemsUnreadable.caption, loadTexts.itemsUnreadable.flags);
     if (at < 0)
         return DocLoadStatus::RowMissing;
     return items == ItemFileRead::Failed ? DocLoadStatus::Failed : DocLoadStatus::Loaded;

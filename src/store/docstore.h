@@ -139,6 +139,21 @@ enum class DocLoadStatus {
 // item file. `doc` is cleared first.
 DocLoadStatus loadDocument(const DocKind &kind, const QString &year, const QString &number, Document &doc);
 
+// What a load shows, for a reader with texts of its own (the preview). An
+// empty text shows nothing.
+struct DocLoadTexts {
+    SharedFileTexts index;        // reading the index (its busy text is never shown: Busy comes back)
+    StoreMessage noIndex;         // neither the index nor its "_bak": shown and Failed;
+                                  // without a text the load is RowMissing
+    StoreMessage itemsUnreadable; // the item file cannot be read: its text, then "\n->" and the path
+    bool missingItemsShown = true;  // an item file that is not there is shown as unreadable
+    bool itemsWithoutRow = true;    // the item file is read when the row is missing
+};
+// The editor's texts of a kind (what loadDocument above shows).
+DocLoadTexts docLoadTexts(const DocKind &kind);
+DocLoadStatus loadDocument(const DocKind &kind, const QString &year, const QString &number, Document &doc,
+                           const DocLoadTexts &texts);
+
 enum class IndexRead { Read, Missing, Busy, Failed };
 
 // Every row of a year's index, in file order, under its lock; empty lines

@@ -236,7 +236,7 @@ QString personalKindFolder(const DocKind &kind)
 // settle waits of the shared files; a share that still answers only with
 // I/O errors leaves the folder to the index lock, which waits for the share
 // or reports it, instead of calling an existing folder unmakeable.
-static bool ensureYearFolder(const QString &folder)
+static bool ensureYearFolder(const QString &folder, bool *storeGone)
 {
     constexpr int kTries = 20;
     constexpr int kPauseMs = 100;
@@ -244,10 +244,44 @@ static bool ensureYearFolder(const QString &folder)
         if (platform::ensureFolder(folder))
             return true;
         const int error = errno;
+        // No kind folder to make it in: the data folder itself may be gone
+        // with its share, which is said at once, not after the waits.
+        if (error == ENOENT && !isDataStoreReachable()) {
+            *storeGone = true;
+            return false;
+        }
         if (i + 1 >= kTries)
             return error == EIO;
         platform::pause(kPauseMs);
     }
+}
+
+bool isDataStoreReachable()
+{
+    if (g_paths.dataFolder.isEmpty())
+        return false;
+    // A share can answer a look with a passing error while other computers
+    // replace files on it: only "not there" is taken at once.
+    constexpr int kTries = 20;
+    constexpr int kPauseMs = 100;
+    for (int i = 0;; ++i) {
+        errno = 0;
+        const int found = platform::checkFileExistNow(g_paths.dataFolder);
+        const int error = errno;
+        if (found == 2)
+            return true;
+        if (found == 1 || error == ENOENT || error == ENOTDIR || i + 1 >= kTries)
+            return false;
+        platform::pause(kPauseMs);
+    }
+}
+
+void reportDataStoreUnreachable()
+{
+    MessageBoxEx(QStringLiteral("データ収納フォルダに接続出来ません。\n%1\n\n"
+                                "ネットワーク（共有フォルダ）の接続を確認して下さい。")
+                     .arg(g_paths.dataFolder),
+                 QStringLiteral("データ収納フォルダ接続エラー"), MB_OK | MB_ICONWARNING);
 }
 
 QString docIndexPath(const DocKind &kind, const QString &year)
@@ -260,9 +294,13 @@ QString docIndexPath(const DocKind &kind, const QString &year)
     if (!kind.hasYearFolders())
         return joinPath(kindFolder, kind.indexFileName(year));
     const QString folder = joinPath(kindFolder, year);
-    if (!ensureYearFolder(folder)) {
-        MessageBoxEx(folder + kind.yearFolderFail, QStringLiteral("年度データフォルダ生成エラー"),
-                     MB_OK | MB_ICONWARNING);
+    bool storeGone = false;
+    if (!ensureYearFolder(folder, &storeGone)) {
+        if (storeGone)
+            reportDataStoreUnreachable();
+        else
+            MessageBoxEx(folder + kind.yearFolderFail, QStringLiteral("年度データフォルダ生成エラー"),
+                         MB_OK | MB_ICONWARNING);
         return QString();
     }
     return joinPath(folder, kind.indexFileName(year));

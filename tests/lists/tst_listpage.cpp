@@ -10,6 +10,7 @@
 #include "lists/dlgsearch.h"
 #include "lists/listpage.h"
 #include "platform/win/dialogseam.h"
+#include "platform/win/waitcursor.h"
 #include "resources/ids/listpage.h"
 #include "resources/ids/menu277.h"
 #include "resources/ids/keypad.h"
@@ -133,6 +134,9 @@ private slots:
     void csvOfAllAndOfSelectedRows();
     void fieldPickersAndKeypadAmounts();
     void carriedBytesStayByteFaithful();
+    void aStoreThatIsGoneIsNamed_data();
+    void aStoreThatIsGoneIsNamed();
+    void aWaitShowsTheBusyCursor();
     void screenshots();
 };
 
@@ -508,6 +512,90 @@ void TestListPage::carriedBytesStayByteFaithful()
 // Under a display (SOLBECK_SCREENSHOTS=<folder>): a page with a search
 // result and the graph, saved as pictures to look at: the window itself and
 // the whole screen as the X server shows it (imagemagick's import).
+// The share that holds the data folder drops while the page is open: every
+// way of listing says that the folder cannot be reached, at once, and never
+// that the office has no invoices.
+void TestListPage::aStoreThatIsGoneIsNamed_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("同期") << "sync";
+    QTest::newRow("another year") << "year";
+    QTest::newRow("検索") << "search";
+    QTest::newRow("shown again") << "show";
+}
+
+void TestListPage::aStoreThatIsGoneIsNamed()
+{
+    QFETCH(QString, action);
+    TestStore store;
+    writeIndex(docKind(u'S'), "2024", invoiceFixture());
+    writeIndex(docKind(u'S'), "2023", {InvoiceLine{QStringLiteral("S23-1")}.line()});
+    Page p;
+    p.show("2024");
+    QCOMPARE(p.page.list()->GetItemCount(), 3);
+
+    const QString data = workPaths().dataFolder;
+    QVERIFY(QDir().rename(data, data + QStringLiteral(".gone")));
+    int pauses = 0;
+    const platform::PauseSeam::Installer counted([&](int) { ++pauses; });
+    ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK);
+    platform::ScriptedDialogs dialogs;
+    if (action == "sync") {
+        p.page.pressButton(IDC_LIST_SYNC);
+    } else if (action == "year") {
+        auto *combo = p.page.itemAs<QComboBox>(IDC_YEAR_COMBO);
+        combo->setCurrentIndex(combo->findText("2023"));
+        p.page.OnCbnSelchangeComboYear();
+    } else if (action == "search") {
+        p.page.pressButton(IDC_LIST_SEARCH);
+    } else {
+        p.page.OnShowWindow(false);
+        p.show("2024");
+    }
+    QCOMPARE(boxes.captions(), QStringList{"データ収納フォルダ接続エラー"});
+    QVERIFY2(boxes.texts().first().contains(data), qPrintable(boxes.texts().first()));
+    QVERIFY(dialogs.dialogs.isEmpty());   // no search dialog over a store that is gone
+    QCOMPARE(pauses, 0);
+    QCOMPARE(p.page.list()->GetItemCount(), 0);
+    QCOMPARE(p.page.itemText(IDC_LIST_CAPTION), QStringLiteral("データ収納フォルダに接続出来ません"));
+    QCOMPARE(p.page.itemText(IDC_LIST_TOTAL), QStringLiteral("0円"));
+
+    // Back again: the page lists the year as before.
+    QVERIFY(QDir().rename(data + QStringLiteral(".gone"), data));
+    p.page.OnShowWindow(false);
+    p.show("2024");
+    QCOMPARE(p.page.list()->GetItemCount(), 3);
+    QCOMPARE(boxes.boxes.size(), 1);
+}
+
+// Waiting for another computer's lock shows the busy cursor, which goes as
+// soon as the program listens again.
+void TestListPage::aWaitShowsTheBusyCursor()
+{
+    TestStore store;
+    const QString inx = writeIndex(docKind(u'S'), "2024", invoiceFixture());
+    writeIndex(docKind(u'S'), "2023", {});
+    Page p;
+    p.show("2023");
+    QVERIFY(QDir().mkdir(getLockPath(inx)));
+    const auto busy = platform::installBusyCursor();
+    QList<int> shapes;
+    const platform::PauseSeam::Installer watched([&](int) {
+        const QCursor *c = QGuiApplication::overrideCursor();
+        shapes << (c ? int(c->shape()) : -1);
+    });
+    ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK);
+    auto *combo = p.page.itemAs<QComboBox>(IDC_YEAR_COMBO);
+    combo->setCurrentIndex(combo->findText("2024"));
+    p.page.OnCbnSelchangeComboYear();
+    QVERIFY(!shapes.isEmpty());
+    QCOMPARE(shapes, QList<int>(shapes.size(), int(Qt::WaitCursor)));
+    QCoreApplication::processEvents();
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
 void TestListPage::screenshots()
 {
     const QString folder = qEnvironmentVariable("SOLBECK_SCREENSHOTS");

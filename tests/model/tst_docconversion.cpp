@@ -86,8 +86,9 @@ void DocConversionTest::noTaxEstimateIntoInvoice_data()
 
     QTest::newRow("-1,234 after rows 0-5")
         << "-1,234" << 3 << QStringList{"6:端数値引|1|式||-1,234", "7:||||-1,234"};
-    // Positive: the total before tax stays the source's too.
-    QTest::newRow("500 as a row") << "500" << 3 << QStringList{"6:端数値引|1|式||500", "7:||||500"};
+    // Only a discount becomes a row, as on a Windows computer: a stored
+    // positive value is dropped.
+    QTest::newRow("500: nothing") << "500" << 3 << QStringList{};
     QTest::newRow("0: nothing") << "0" << 3 << QStringList{};
     QTest::newRow("empty table: first pair")
         << "-1,234" << 0 << QStringList{"0:端数値引|1|式||-1,234", "1:||||-1,234"};

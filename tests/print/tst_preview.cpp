@@ -6,6 +6,7 @@
 
 #include "platform/win/controls.h"
 
+#include <QDir>
 #include <QKeyEvent>
 #include <QWheelEvent>
 
@@ -19,6 +20,7 @@ private slots:
     void copyMarkAndCoverCheck();
     void documentThatCannotBeShownIsRefused_data();
     void documentThatCannotBeShownIsRefused();
+    void unreadableItemFileInThePreviewsWords();
     void wheelScrollsThePage();
     void keysCloseOrKeepThePreview();
     void pageShowsTheStoredDocument();
@@ -185,6 +187,27 @@ void TestPreview::documentThatCannotBeShownIsRefused()
     QCOMPARE(boxes.texts(), QStringList{text});
     QVERIFY(dialogs.printRequests.isEmpty());
     QVERIFY(dialogs.fileRequests.isEmpty());
+}
+
+// The store's load with the preview's texts: an item file that is there but
+// cannot be read is told with the preview's caption, and nothing is shown.
+void TestPreview::unreadableItemFileInThePreviewsWords()
+{
+    PreviewStore store;
+    const QString no = store.store(u'S', PrintDirection::Yoko, sample::items(2));
+    const QString itemPath = docItemPath(docKind(u'S'), QStringLiteral("2026"), no);
+    QVERIFY(QFile::remove(itemPath));
+    QVERIFY(QDir().mkpath(itemPath));
+    ScriptedMessageBoxes boxes;
+    platform::ScriptedDialogs dialogs;
+    boxes.answer(IDOK);
+    bool ran = false;
+    const int result =
+        runPreview(dialogs, PreviewStore::request(u'S', no), [&](CDlgPrintViewSNMD &) { ran = true; });
+    QVERIFY(!ran);
+    QCOMPARE(result, int(IDCANCEL));
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("請求書IDファイルの読み出しが出来ません。\n->") + itemPath});
+    QCOMPARE(boxes.captions(), QStringList{QStringLiteral("プレビュー")});
 }
 
 void TestPreview::wheelScrollsThePage()

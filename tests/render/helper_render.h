@@ -92,9 +92,21 @@ inline QList<DocItemRow> subtotalAndNegativeItems()
     };
 }
 
+// The data of a document stored with this index row and these items.
+inline PrintDocData printData(QChar letter, const QStringList &row, const QList<DocItemRow> &items,
+                              const QStringList &base)
+{
+    Document doc;
+    if (const DocKind *kind = findDocKind(letter))
+        doc = documentFromRow(*kind, IndexRow(row));
+    doc.letter = letter;
+    doc.items = items;
+    return makePrintDocData(doc, base);
+}
+
 inline PrintDocData document(QChar letter, PrintDirection direction, const QList<DocItemRow> &rows)
 {
-    return makePrintDocData(letter, indexRow(letter), rows, baseSettings(direction));
+    return printData(letter, indexRow(letter), rows, baseSettings(direction));
 }
 
 inline QString withoutBlanks(QString text)

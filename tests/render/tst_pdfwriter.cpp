@@ -117,11 +117,11 @@ void TestPdfWriter::totalsDiscountNegativesAndPageSums()
     QTemporaryDir dir;
     const QList<DocItemRow> rows = sample::subtotalAndNegativeItems();
     PrintDocData data = sample::document(u'N', PrintDirection::Yoko, rows);
-    data.indexRow[0] = QStringLiteral("2");
-    data.indexRow[8] = QStringLiteral("10,000");
-    data.indexRow[9] = QStringLiteral("別途必要");
-    data.indexRow[12] = QStringLiteral("6,000#-50#1#0");
-    data.indexRow[7] = QStringLiteral("単価\\100の件");   // the byte the Shift-JIS fonts show as yen
+    data.doc.taxMode = 2;
+    data.doc.amount = QStringLiteral("10,000");
+    data.doc.tax = QStringLiteral("別途必要");
+    data.doc.discount = QStringLiteral("-50");
+    data.doc.subject = QStringLiteral("単価\\100の件");   // the byte the Shift-JIS fonts show as yen
     const QString path = dir.filePath(QStringLiteral("n.pdf"));
     QVERIFY(write(data, path));
     const QString text = sample::pdfText(path);
@@ -136,8 +136,8 @@ void TestPdfWriter::orderAndEstimateBlocks()
 {
     QTemporaryDir dir;
     PrintDocData order = sample::document(u'O', PrintDirection::Tate, sample::items(1));
-    order.indexRow[0] = QStringLiteral("0,1,0");
-    order.indexRow[13] = QStringLiteral("40.0`受注先株式会社<>〒100-0001 東京都千代田区<><>TEL 03-0000-0000<>");
+    order.doc.orderFlags = QStringLiteral("0,1,0");
+    order.doc.orderMarginParty = QStringLiteral("40.0`受注先株式会社<>〒100-0001 東京都千代田区<><>TEL 03-0000-0000<>");
     order.copyFlag = 1;
     const QString path = dir.filePath(QStringLiteral("o.pdf"));
     QVERIFY(write(order, path));
@@ -238,7 +238,7 @@ void TestPdfWriter::failuresLeaveNoFile()
 
     // A text that Shift-JIS cannot hold stops the file instead of writing garbage.
     data = sample::document(u'S', PrintDirection::Yoko, sample::items(1));
-    data.indexRow[5] = QStringLiteral("株式会社😀");
+    data.doc.customer = QStringLiteral("株式会社😀");
     QVERIFY(!write(data, dir.filePath(QStringLiteral("emoji.pdf")), &error));
     QVERIFY(!error.isEmpty());
 

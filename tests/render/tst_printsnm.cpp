@@ -18,10 +18,10 @@ using Call = CRecordingDC::DrawCall;
 // Yoko on paper, no offsets: the page frame in page units.
 constexpr int kTop = 200, kLeft = 650, kRight = 650 + 5660;
 
-QList<Call> record(const PrintDocData &data, bool printer = true, int dpi = 600)
+QList<Call> record(const PrintDocData &data, bool printer = true, int dpi = 600, const PrintView &view = {})
 {
     CRecordingDC dc(dpi, printer);
-    CPrintSNM::drawSNM(dc, data);
+    CPrintSNM::drawSNM(dc, data, view);
     return dc.calls();
 }
 
@@ -194,8 +194,8 @@ void TestPrintSNM::addresseeRuleAndSubjectLines()
     QFETCH(int, ruleExtra);
     QFETCH(int, captionY);
     PrintDocData data = sample::document(u'S', PrintDirection::Yoko, {});
-    data.indexRow[6] = honorific;
-    data.indexRow[7] = subject;
+    data.doc.honorific = honorific;
+    data.doc.subject = subject;
     const QList<Call> calls = record(data);
     const Call *h = findText(calls, honorific);
     QVERIFY(h);
@@ -279,9 +279,9 @@ void TestPrintSNM::subtotalsNegativesAndPageSum()
 void TestPrintSNM::discountVariantOfTheTotals()
 {
     PrintDocData data = sample::document(u'M', PrintDirection::Yoko, sample::items(1));
-    data.indexRow[8] = QStringLiteral("10,000");
-    data.indexRow[12] = QStringLiteral("6,000#-50#1#0");
-    data.indexRow[7] = QStringLiteral("単価\\100の件");   // stored as the byte the Windows fonts show as yen
+    data.doc.amount = QStringLiteral("10,000");
+    data.doc.discount = QStringLiteral("-50");
+    data.doc.subject = QStringLiteral("単価\\100の件");   // stored as the byte the Windows fonts show as yen
     const QList<Call> calls = record(data);
     QVERIFY(findText(calls, QStringLiteral("単価¥100の件")));
     const Call *before = findText(calls, QStringLiteral("10,050-"));
@@ -303,8 +303,8 @@ void TestPrintSNM::discountVariantOfTheTotals()
 void TestPrintSNM::orderWithPartyLines()
 {
     PrintDocData data = sample::document(u'O', PrintDirection::Yoko, sample::items(1));
-    data.indexRow[0] = QStringLiteral("1,0,0");
-    data.indexRow[13] = QStringLiteral("40.0`発注先株式会社<>〒100-0001 東京都千代田区<><>TEL 03-0000-0000<>");
+    data.doc.orderFlags = QStringLiteral("1,0,0");
+    data.doc.orderMarginParty = QStringLiteral("40.0`発注先株式会社<>〒100-0001 東京都千代田区<><>TEL 03-0000-0000<>");
     const QList<Call> calls = record(data);
     QVERIFY(findText(calls, QStringLiteral("注　　文　　書")));
     const Call *heading = findText(calls, QStringLiteral("=== 注文者 ==========="));
@@ -317,7 +317,7 @@ void TestPrintSNM::orderWithPartyLines()
     QVERIFY(findText(calls, QStringLiteral("納 期 日.")));
     QVERIFY(findText(calls, QStringLiteral("※備考")));
 
-    data.indexRow[0] = QStringLiteral("1,1,");
+    data.doc.orderFlags = QStringLiteral("1,1,");
     const QList<Call> own = record(data);
     QVERIFY(findText(own, QStringLiteral("注　文　請　書")));
     QVERIFY(findText(own, QStringLiteral("=== 受注者 ===========")));
@@ -361,12 +361,13 @@ void TestPrintSNM::sealAndStampImages()
 void TestPrintSNM::screenDrawsOnlyTheAskedPage()
 {
     PrintDocData data = sample::document(u'S', PrintDirection::Yoko, sample::items(9));
-    data.deviceScale = 6.0;
-    data.fontScale = 10.4;
-    data.pageToDraw = 2;
-    data.scrollY = 10;
-    data.scrollX = 20;
-    const QList<Call> calls = record(data, false, 96);
+    PrintView view;
+    view.deviceScale = 6.0;
+    view.fontScale = 10.4;
+    view.pageToDraw = 2;
+    view.scrollY = 10;
+    view.scrollX = 20;
+    const QList<Call> calls = record(data, false, 96, view);
     QCOMPARE(calls.first().op, QStringLiteral("FillSolidRect"));
     QCOMPARE(calls.first().rect, QRect(0, 0, (int(440 / 6.0) - 20 + int(5660 / 6.0)) + int(400 / 6.0),
                                         int(4850 / 6.0) - 10));
@@ -386,8 +387,9 @@ void TestPrintSNM::lowResolutionPrinterIsPaper()
 {
     // 150 dpi: the scale says screen, the device says printer; it is paper.
     PrintDocData data = sample::document(u'S', PrintDirection::Tate, sample::items(17));
-    data.deviceScale = 4.0;
-    const QList<Call> calls = record(data, true, 150);
+    PrintView view;
+    view.deviceScale = 4.0;
+    const QList<Call> calls = record(data, true, 150, view);
     int pages = 0, fills = 0;
     for (const Call &c : calls) {
         pages += c.op == QLatin1String("StartPage");
@@ -402,11 +404,11 @@ void TestPrintSNM::unknownKindOrNoPagesDrawNothing()
 {
     PrintDocData data = sample::document(u'D', PrintDirection::Yoko, {});
     CRecordingDC dc;
-    QVERIFY(!CPrintSNM::drawSNM(dc, data));
+    QVERIFY(!CPrintSNM::drawSNM(dc, data, {}));
     QVERIFY(dc.calls().isEmpty());
     data = sample::document(u'S', PrintDirection::Yoko, {});
     data.pageCount = 0;
-    QVERIFY(!CPrintSNM::drawSNM(dc, data));
+    QVERIFY(!CPrintSNM::drawSNM(dc, data, {}));
     QVERIFY(dc.calls().isEmpty());
 }
 
@@ -425,16 +427,17 @@ void TestPrintSNM::eachLayoutPaintsAnImage()
     QFETCH(QSize, size);
     const auto d = PrintDirection(direction);
     PrintDocData data = sample::document(u'S', d, sample::items(30, QStringLiteral("12,500"), true));
-    data.deviceScale = 6.0;
-    data.fontScale = 10.4;
-    data.pageToDraw = 1;
+    PrintView view;
+    view.deviceScale = 6.0;
+    view.fontScale = 10.4;
+    view.pageToDraw = 1;
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::gray);
     image.setDotsPerMeterX(3780);   // 96 dpi, as the screen
     image.setDotsPerMeterY(3780);
     {
         CImageDC dc(&image);
-        QVERIFY(CPrintSNM::drawSNM(dc, data));
+        QVERIFY(CPrintSNM::drawSNM(dc, data, view));
     }
     image.save(QStringLiteral(SOLBECK_BINARY_DIR "/render_%1.png").arg(QTest::currentDataTag()));
 

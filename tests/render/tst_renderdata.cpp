@@ -74,9 +74,9 @@ void TestRenderData::documentDataFromIndexRowAndItems()
     row.resize(20);   // a short row as an older file may hold
     row[16] = QStringLiteral("提出済 /紙 /表紙なし");
     const QList<DocItemRow> items{{0, {QStringLiteral("品目"), QStringLiteral("2")}}, {6, {QStringLiteral("最後")}}};
-    const PrintDocData d = makePrintDocData(u'S', row, items, sample::baseSettings(PrintDirection::Yoko1));
+    const PrintDocData d = sample::printData(u'S', row, items, sample::baseSettings(PrintDirection::Yoko1));
 
-    QCOMPARE(d.indexRow.size(), 31);
+    QCOMPARE(d.doc.customer, row.at(5));
     QCOMPARE(d.lastRowIndex, 7);            // row 6 raised to the next odd index
     QCOMPARE(d.itemRows.size(), 8);
     QCOMPARE(d.itemRows.at(0), (QStringList{"0", "品目", "2", "", "", ""}));
@@ -86,7 +86,7 @@ void TestRenderData::documentDataFromIndexRowAndItems()
     QCOMPARE(d.direction, PrintDirection::Yoko1);
     QCOMPARE(d.copyFlag, 1);                // submitted: printed as the copy
 
-    const PrintDocData empty = makePrintDocData(u'M', sample::indexRow(u'M'), {}, sample::baseSettings());
+    const PrintDocData empty = sample::printData(u'M', sample::indexRow(u'M'), {}, sample::baseSettings());
     QCOMPARE(empty.lastRowIndex, 0);
     QCOMPARE(empty.pageCount, 1);
     QCOMPARE(empty.copyFlag, 0);            // "まだ"
@@ -106,7 +106,7 @@ void TestRenderData::itemFileLinesAreReadWhole()
     QCOMPARE(rows.at(3).row, -1);
     QCOMPARE(rows.at(4).row, 6);
     QCOMPARE(rows.at(4).cells.at(3), QStringLiteral("-3,000"));
-    const PrintDocData d = makePrintDocData(u'S', sample::indexRow(u'S'), rows, sample::baseSettings());
+    const PrintDocData d = sample::printData(u'S', sample::indexRow(u'S'), rows, sample::baseSettings());
     QCOMPARE(d.lastRowIndex, 7);
     QCOMPARE(d.itemField(0, ItemName), rows.at(0).cells.at(0));
 

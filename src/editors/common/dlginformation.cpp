@@ -1,6 +1,8 @@
 #include "editors/common/dlginformation.h"
 
 #include "controls/buttons.h"
+#include "master/dlgselectdate.h"
+#include "master/myeditcalcunum.h"
 #include "master/pickerbuttons.h"
 #include "master/postcodeconvert.h"
 #include "model/numbertext.h"
@@ -82,6 +84,13 @@ CDlgInformation::CDlgInformation(QWidget *parent) : CDialogBase(IDD_INFORMATION,
     m_arLoaded = m_arManage;
     makePickerButton(*this, IDC_INFO_SAVE, 244);
     makePickerButton(*this, IDCANCEL, 270);
+    // The payment dates open the calendar, the amounts the digit keypad.
+    for (const auto &[id, name] : {std::pair{IDC_INFO_PAY_DATE, u"入金日"}, std::pair{IDC_INFO_PAY_DUE, u"入金予定日"}})
+        if (auto *date = replaceItem<CMyEditDateA>(id))
+            date->m_pszCaption = QString::fromUtf16(name);
+    for (const auto &[id, name] : {std::pair{IDC_INFO_PAID, u"入金額"}, std::pair{IDC_INFO_GRANTED, u"値引"}})
+        if (auto *amount = replaceItem<CMyEditCalcuNum>(id))
+            amount->m_strKeypadTitle = QString::fromUtf16(name);
 
     bindComboText(IDC_INFO_SUBMIT, &m_strSubmit);
     bindComboText(IDC_INFO_COLLECT, &m_strCollect);

@@ -1,0 +1,599 @@
+#include "docform.h"
+
+#include "platform/core/cp932.h"
+#include "platform/core/fileops.h"
+#include "store/basesettings.h"
+#include "store/workfolders.h"
+
+#include <algorithm>
+
+FormSurface::~FormSurface() = default;
+
+qreal FormSurface::placeY(const Place &place, qreal rowTop, qreal rowHeight, const QString &t) const
+{
+    qreal top = rowTop + place.rows * rowHeight;
+    if (place.centre != Centre::None) {
+        const qreal bottom = place.band > 0 ? top + dy(place.band) : top + 2 * rowHeight;
+        const QString measured = place.centre == Centre::Sample ? QString::fromUtf16(place.sample) : t;
+        top = middleY(measured, top, bottom, place.centre == Centre::TextPlain);
+    }
+    return top + dy(place.drop);
+}
+
+namespace {
+
+// Two parts of a block in the order a twin draws them.
+template <typename First, typename Second>
+void inOrder(bool secondFirst, First first, Second second)
+{
+    if (secondFirst) {
+        second();
+        first();
+    } else {
+        first();
+        second();
+    }
+}
+
+// ManageInfo slots of the conditions block: delivery date, place, payment
+// terms, validity (the slot between the first two is the submitted state).
+constexpr int kConditionSlots[4] = {0, 2, 3, 4};
+const char16_t *const kConditionLabels[4] = {u"納 期 日.", u"納入場所.", u"支払条件.", u"有効期限."};
+
+} // namespace
+
+DocFormPage::DocFormPage(FormSurface &surface, const DocFormTable &table, const PrintDocData &data,
+                         PrintDirection direction, qreal left, qreal top, qreal right)
+    : s(surface), t(table), m_data(data), m_doc(data.doc), m_direction(direction), m_flags(docFlagsOf(data.doc)),
+      m_background(backgroundOf(data.baseSettings, data.letter())), m_noRed(noRedFlag(data.baseSettings)),
+      m_numbers(rowNumbersOn(data.baseSettings)), L(left), T(top), R(right)
+{
+    m_texts = docTexts(data.letter(), m_flags.orderForm);
+}
+
+bool DocFormPage::draw(int page, int &row)
+{
+    for (DocBlock block : t.blocks)
+        if (!drawBlock(block, page))
+            return false;
+    itemTable(page, row);
+    return true;
+}
+
+bool DocFormPage::drawBlock(DocBlock block, int page)
+{
+    switch (block) {
+    case DocBlock::PageNumber: pageNumber(page); return true;
+    case DocBlock::Title: title(); return true;
+    default: break;
+    }
+    if (page != 1)
+        return true;
+    switch (block) {
+    case DocBlock::Date: date(); break;
+    case DocBlock::Client: client(); break;
+    case DocBlock::Subject: subject(); break;
+    case DocBlock::PayDue:
+        if (m_texts->payDue)
+            payDue();
+        break;
+    case DocBlock::ConditionsOrRemarks:
+        if (m_texts->conditions)
+            conditions();
+        else
+            remarks(L + s.dx(t.remarks.x), T + s.dy(t.remarks.y));
+        break;
+    case DocBlock::Seal: return seal();
+    case DocBlock::StampImages: stampImages(); break;
+    case DocBlock::StampFrames: stampFrames(); break;
+    case DocBlock::Issuer: issuer(); break;
+    case DocBlock::Totals: totals(); break;
+    case DocBlock::PageNumber:
+    case DocBlock::Title: break;
+    }
+    return true;
+}
+
+// --- Head blocks --------------------------------------------------------------------------
+
+void DocFormPage::pageNumber(int page)
+{
+    const auto &b = t.pageNumber;
+    if (b.markFont.isSet()) {
+        const QString mark = QStringLiteral("PDF");
+        s.font(b.markFont);
+        s.ink();
+        s.text(R - s.width(mark), T + s.dy(b.markY), mark);
+    }
+    s.ink();
+    const QString pageText = QStringLiteral("%1/%2").arg(page).arg(m_data.pageCount);
+    s.font(b.pageTextFont);
+    const qreal w = s.width(pageText);
+    const auto drawPageText = [&] {
+        s.font(b.pageTextFont);
+        s.text(R - w, T + s.dy(b.pageTextY), pageText);
+    };
+    const auto drawWord = [&] {
+        const QString word = QStringLiteral("Page");
+        s.font(b.wordFont);
+        s.text(R - w - s.dx(b.wordGap) - (b.wordMeasured ? s.width(word) : 0), T + s.dy(b.wordY), word);
+    };
+    inOrder(b.wordFirst, drawPageText, drawWord);
+
+    s.font(b.numberFont);
+    const QString &number = m_doc.number, &caption = m_texts->numberCaption;
+    const qreal wn = s.width(number), wc = s.width(caption), y = T + s.dy(b.numberY);
+    const auto drawNumber = [&] {
+        s.black();
+        s.text(R - wn, y, number);
+    };
+    const auto drawCaption = [&] {
+        s.ink();
+        s.text(R - wn - wc - s.dx(b.captionGap), y, caption);
+    };
+    inOrder(b.captionFirst, drawNumber, drawCaption);
+    s.pen(b.rulePen);
+    const qreal ry = T + s.dy(b.ruleY);
+    s.line(R - wn - wc - s.dx(b.ruleGap), ry, R, ry);
+}
+
+void DocFormPage::title()
+{
+    const auto &b = t.title;
+    const QString &title = m_texts->title;
+    s.font(b.font);
+    const qreal w = s.width(title), c = s.half(L + R), x1 = c - s.half(w);
+    if (m_background) {
+        const qreal bottom = T + (b.bandBelowText ? s.height(title) : 0) + s.dy(b.bandBottom);
+        s.paleBand(x1 - s.dx(b.bandX), T + s.dy(b.bandTop), c + s.half(w) + s.dx(b.bandX), bottom,
+                   s.dx(b.bandRadius));
+    }
+    s.ink();
+    s.text(x1, T, title);
+    s.black();
+    if (m_data.copyFlag != 0) {
+        s.font(b.copyFont);
+        s.colour(b.copyColour);
+        s.text((b.copyFromCentre ? c : x1) + s.dx(b.copyX), T, QStringLiteral("(控)"));
+        s.black();
+    }
+}
+
+void DocFormPage::date()
+{
+    const auto &b = t.date;
+    s.font(b.font);
+    s.black();
+    const QString date = issueDateText(m_doc, m_data.baseSettings);
+    const qreal w = s.width(date);
+    s.text(R - w, T + s.dy(b.y), date);
+    s.pen(b.rulePen);
+    s.line(R - w, T + s.dy(b.ruleY), R, T + s.dy(b.ruleY));
+}
+
+void DocFormPage::client()
+{
+    const auto &b = t.client;
+    const qreal x0 = L + s.dx(b.x);
+    s.font(b.nameFont);
+    s.black();
+    s.text(x0, T + s.dy(b.nameY), m_doc.customer);
+    const qreal w = s.width(m_doc.customer);
+    const qreal hx = std::max(L + s.dx(b.honorificMinX), L + s.dx(b.afterNameX) + w + s.dx(b.afterNameGap));
+    s.ink();
+    s.font(b.honorificFont);
+    s.text(hx, T + s.dy(b.honorificY), m_doc.honorific);
+    const bool onchu = m_doc.honorific == QStringLiteral("御中");
+    const auto rule = [&] {
+        s.pen(b.rulePen);
+        const qreal y = T + s.dy(b.ruleY);
+        s.line(L, y, hx + s.dx(onchu ? b.ruleExtraOnchu : b.ruleExtra), y);
+    };
+    const auto greeting = [&] {
+        s.font(b.greetingFont);
+        s.text(x0, T + s.dy(b.greetingY), m_texts->greeting);
+    };
+    inOrder(b.greetingFirst, rule, greeting);
+}
+
+void DocFormPage::subject()
+{
+    const auto &b = t.subject;
+    const DocFormTable::SubjectLines &lines = m_texts->conditions ? b.withConditions : b.withRemarks;
+    const QString &subject = m_doc.subject;
+    const bool oneLine = sjis::byteLength(subject) <= 44;
+    s.font(b.labelFont);
+    s.ink();
+    s.text(L + s.dx(b.labelX), T + s.dy(lines.y + (oneLine ? b.labelOneLine : b.labelTwoLines)),
+           QStringLiteral("件名."));
+    s.black();
+    s.font(b.textFont);
+    const qreal x = L + s.dx(b.textX);
+    qreal w = 0;
+    if (oneLine) {
+        s.text(x, T + s.dy(lines.y), subject);
+        w = s.width(subject);
+    } else {
+        QString line1, line2;
+        splitTwoLines(subject, 44, line1, line2, false);
+        s.text(x, T + s.dy(lines.y + b.firstOfTwo), line1);
+        s.text(x, T + s.dy(lines.y), line2);
+        w = s.width(line1);
+    }
+    s.pen(b.rulePen);
+    const qreal ry = T + s.dy(lines.ruleY);
+    s.line(L + s.dx(b.ruleX), ry, std::max(L + s.dx(b.ruleMinEnd), x + w + s.dx(b.ruleGap)), ry);
+}
+
+void DocFormPage::payDue()
+{
+    const auto &b = t.payDue;
+    const qreal x = L + s.dx(b.x), y = T + s.dy(b.y) + s.dy(b.y2);
+    s.font(b.font);
+    s.ink();
+    const QString caption = QStringLiteral("お支払期限(振込み期限)：");
+    s.text(x, y, caption);
+    if (remarksParts(m_doc.remarks).at(3) != QLatin1String("1"))
+        s.black();
+    s.text(x + s.width(caption), y, m_doc.dueDate);
+}
+
+void DocFormPage::remarks(qreal x, qreal y)
+{
+    const QStringList parts = remarksParts(m_doc.remarks);
+    if (parts.at(3) == QLatin1String("1"))
+        s.ink();
+    else
+        s.black();
+    s.font(t.remarks.font);
+    const qreal pitch = s.dy(t.remarks.pitch);
+    for (int i = 0; i < 3; ++i)
+        s.text(x, y + i * pitch, parts.at(i));
+}
+
+void DocFormPage::conditions()
+{
+    const auto &b = t.conditions;
+    const qreal y0 = T + s.dy(b.top);
+    s.font(b.labelFont);
+    s.ink();
+    for (int i = 0; i < 4; ++i)
+        s.text(L + s.dx(b.labelX), y0 + s.dy(b.rows[i].labelY), QString::fromUtf16(kConditionLabels[i]));
+    s.font(b.valueFont);
+    s.black();
+    for (int i = 0; i < 4; ++i)
+        s.text(L + s.dx(b.valueX) + s.dx(b.valueX2), y0 + s.dy(b.rows[i].valueY),
+               m_doc.manage.value(kConditionSlots[i]));
+    s.pen(b.rulePen);
+    for (const auto &r : b.rows)
+        s.line(L + s.dx(b.ruleFrom), y0 + s.dy(r.ruleY), L + s.dx(b.ruleTo), y0 + s.dy(r.ruleY));
+}
+
+bool DocFormPage::seal()
+{
+    const auto &b = t.seal;
+    const int choice = m_data.seal.sealChoice;
+    if (choice < 1)
+        return true;
+    const QString path = sealImagePath(choice);
+    if (platform::checkFileExist(path) == 0)
+        return true;
+    // A seal that is there but does not load or draw: the PDF file stops, a
+    // document must not go out without the seal its settings ask for; the
+    // painter leaves it out.
+    const DcImage picture = DcImage::fromFile(path);
+    const QSize pixels = picture.size();
+    if (!picture.isJpeg() || !pixels.isValid() || pixels.isEmpty())
+        return !b.required;
+    const QStringList &base = m_data.baseSettings;
+    const qreal w = s.imageLength(pixels.width()), h = s.imageLength(pixels.height());
+    const qreal x = R - s.dx(b.stepX * baseInt(base, BaseSealOffsetX)) - w;
+    const qreal y = T + s.dy(b.stepY * baseInt(base, BaseSealOffsetY) + b.baseY);
+    return s.image(picture, x, y, w, h) || !b.required;
+}
+
+void DocFormPage::stampImages()
+{
+    const auto &b = t.stampImages;
+    const QList<int> flags = stampFlagValues(m_data.stampFlags);
+    // Image k in the k-th stamp cell from the left: 3 rightmost.
+    for (int k = 3; k >= 1; --k)
+        if (flags.at(k - 1) != 0)
+            s.centredImage(stampImagePath(k), R - s.dx(b.first) - (3 - k) * b.pitchFactor * s.dx(b.pitch),
+                           T + s.dy(b.y));
+}
+
+void DocFormPage::stampFrames()
+{
+    const auto &b = t.stampFrames;
+    const int n = m_data.seal.frameCount;
+    if (n < 1 || n > 3)
+        return;
+    s.pen(b.pen);
+    s.font(b.font);
+    s.ink();
+    const qreal a = T + s.dy(b.top), bottom = a + s.dy(b.height), captionY = a + s.dy(b.captionY);
+    const qreal w1 = s.dx(b.cell[0]), w2 = s.dx(b.cell[1]), w3 = s.dx(b.cell[2]);
+    const qreal leftEdge = R - (n == 3 ? w3 : n == 2 ? w2 : w1);
+    const auto rule = [&](qreal y) { s.line(leftEdge, y, R, y); };
+    const auto edge = [&](qreal x) { s.line(x, a, x, bottom); };
+    for (StampStep step : b.steps) {
+        switch (step) {
+        case StampStep::TopRule: rule(a); break;
+        case StampStep::CaptionRule: rule(a + s.dy(b.captionRule[n - 1])); break;
+        case StampStep::BottomRule: rule(bottom); break;
+        case StampStep::Edge1: edge(R - w1); break;
+        case StampStep::Edge2:
+            if (n >= 2)
+                edge(R - w2);
+            break;
+        case StampStep::Edge3:
+            if (n == 3)
+                edge(R - w3);
+            break;
+        case StampStep::RightEdge: edge(R); break;
+        case StampStep::Charge: s.textCenter(QStringLiteral("担当"), R - w1, R, captionY, b.strictCentre); break;
+        case StampStep::Inspect2:
+            if (n >= 2)
+                s.textCenter(QStringLiteral("検印"), R - w2, R - w1, captionY, b.strictCentre);
+            break;
+        case StampStep::Inspect3:
+            if (n == 3)
+                s.textCenter(QStringLiteral("検印"), R - w3, R - w2, captionY, b.strictCentre);
+            break;
+        }
+    }
+    s.black();
+}
+
+void DocFormPage::issuer()
+{
+    const auto &b = t.issuer;
+    const QStringList &base = m_data.baseSettings;
+    const qreal x = R - s.dx(b.shiftStep * (b.shiftBase - baseInt(base, BaseCompanyOffsetX)));
+    if (m_data.letter() == u'O') {
+        s.font(b.headingFont);
+        s.ink();
+        s.text(x, T + s.dy(b.headingY), m_flags.orderForm == 0 ? QStringLiteral("=== 注文者 ===========")
+                                                              : QStringLiteral("=== 受注者 ==========="));
+        s.black();
+        if (m_flags.ownCompany == 0) {
+            const QStringList lines = partyLines(m_doc.orderMarginParty);
+            s.font(b.partyFont);
+            const qreal top = T + s.dy(b.partyTop);
+            for (int i = 0; i < 6; ++i)
+                s.text(x, top + s.dy(b.partyPitch * i), lines.at(i));
+            return;
+        }
+    }
+    const QStringList flags = boldFlags(base), lines = issuerLines(base);
+    const auto bold = [&](int i) { return flags.at(i) == QLatin1String("1"); };
+    const qreal y0 = T + s.dy(b.top), pitch = s.dy(b.pitch), extra = s.dy(b.boldExtra);
+    s.ink();
+    int boldBefore = 0;
+    for (int i = 0; i < 7; ++i) {
+        s.font(bold(i) ? b.boldFont : b.font);
+        s.text(x, y0 + (i * pitch + boldBefore * extra), lines.at(i));
+        if (bold(i))
+            ++boldBefore;
+    }
+    if (!m_doc.staff.isEmpty()) {
+        const qreal y = y0 + (7 * pitch + boldBefore * extra) + s.dy(b.staffDrop);
+        s.font(bold(7) ? b.boldFont : b.font);
+        s.text(x, y, QStringLiteral("担当"));
+        s.black();
+        s.text(x + s.dx(b.staffX), y, m_doc.staff);
+    }
+    s.black();
+}
+
+void DocFormPage::totals()
+{
+    const auto &b = t.totals;
+    const int tm = m_flags.taxMode;
+    s.pen(b.boxPen);
+    s.amountBox(L, T + s.dy(b.boxTop), R, T + s.dy(b.boxBottom), s.dx(b.boxRadius), m_background);
+
+    s.font(b.captionFont);
+    s.ink();
+    s.text(L + s.dx(b.captionX), T + s.dy(b.captionY), m_texts->amountCaption);
+    s.black();
+    s.font(b.bigFont);
+    const QString big = bigAmountText(m_doc.amount);
+    s.text(L + s.dx(b.bigX), T + s.dy(b.bigY), big);
+    const qreal wa = s.width(big);
+
+    const double discount = roundingDiscountOf(m_doc);
+    qreal g = 0, k = 0;
+    if (discount >= 0) {
+        s.font(b.noteFont);
+        s.text(L + s.dx(b.noteX) + wa + s.dx(b.noteGap), T + s.dy(b.noteY), taxNote(tm));
+        g = b.shiftG;
+        k = b.shiftK;
+    } else {
+        s.font(b.discountLabelFont);
+        s.ink();
+        s.text(R - s.dx(b.beforeLabelX), T + s.dy(b.beforeLabelY),
+               tm == 2 ? QStringLiteral("税別合計金額") : QStringLiteral("税込合計金額"));
+        s.text(R - s.dx(b.discountLabelX), T + s.dy(b.discountLabelY), QStringLiteral("端数値引"));
+        s.black();
+        s.font(b.discountFont);
+        const qreal x = R - s.dx(b.discountRight);
+        s.textRight(totalBeforeDiscountText(m_doc.amount, discount), x, T + s.dy(b.beforeY), m_noRed);
+        if (m_noRed == 0)
+            s.colour(b.red);
+        s.textRight(discountText(m_doc), x, T + s.dy(b.discountY), m_noRed);
+        s.black();
+    }
+    s.pen(b.boxPen);
+    const qreal rx = R - s.dx(b.ruleX + g);
+    s.line(rx, T + s.dy(b.boxTop), rx, T + s.dy(b.ruleBottom));
+
+    s.ink();
+    s.font(b.totalCaptionFont);
+    const qreal xc = R - s.dx(b.captionsX + k);
+    s.text(xc, T + s.dy(b.totalCaptionY), totalCaption(tm, m_data.pageCount));
+    s.text(xc, T + s.dy(b.taxCaptionY), taxCaption(tm, m_doc.rate));
+    s.black();
+
+    const qreal x2 = R - s.dx(b.amountsX + k);
+    s.font(b.amountFont);
+    s.textRight(m_doc.lineTotal + u'-', x2, T + s.dy(b.lineTotalY), m_noRed);
+    if (tm == 2) {
+        s.font(b.noTaxFont);
+        s.textRight(QStringLiteral("別途必要-"), x2, T + s.dy(b.noTaxY), m_noRed);
+    } else {
+        s.textRight(m_doc.tax + u'-', x2, T + s.dy(b.taxY), m_noRed);
+    }
+}
+
+// --- Item table -------------------------------------------------------------------------
+
+void DocFormPage::itemTable(int page, int &row)
+{
+    const LayoutRows rows = layoutRows(m_direction);
+    const int count = page == 1 ? rows.first : rows.later;
+    const qreal y0 = page == 1 ? T : T + s.dy(t.laterTop) + s.dy(t.laterTop2);
+    const qreal h = s.dy(t.rowHeight);
+    head(y0);
+    s.pen(t.row.rulePen);
+    qint64 sum = 0;
+    bool inkLeft = false;
+    const qreal firstTop = y0 + s.dy(t.rowsTop);
+    for (int k = 0; k < count; ++k)
+        itemRow(k, firstTop + k * h, h, row++, sum, inkLeft);
+    const qreal lastTop = firstTop + (count - 1) * h;
+    grid(y0, lastTop, h);
+    foot(page, lastTop, h, sum);
+}
+
+void DocFormPage::head(qreal y0)
+{
+    const auto &b = t.head;
+    const qreal top = y0 + s.dy(b.top), bottom = y0 + s.dy(b.bottom), r = s.dx(b.radius);
+    s.headBand(L, top, R, bottom, r);
+    if (b.framePen >= 0) {
+        s.pen(b.framePen);
+        s.headFrame(L, top, R, bottom, r);
+    }
+    s.font(b.font);
+    s.ink();
+    const qreal y = y0 + s.dy(b.captionY);
+    for (qsizetype i = 0; i < b.captions.size(); ++i) {
+        const DocFormTable::HeadCaption &c = b.captions.at(i);
+        s.textCenter(QString::fromUtf16(c.text), i == 0 ? L : R - s.dx(c.from), R - s.dx(c.to), y, false);
+    }
+    const int tm = m_flags.taxMode;
+    s.text(R - s.dx(b.amountX), y,
+           QStringLiteral("金 額") + QString::fromUtf16(b.taxMarks[(tm >= 0 && tm <= 2) ? tm : 3]));
+    s.black();
+}
+
+void DocFormPage::grid(qreal y0, qreal lastTop, qreal h)
+{
+    const auto &b = t.grid;
+    const qreal yE = lastTop + h, yD = yE + s.dy(b.digitsBelow);
+    const qreal headTop = y0 + s.dy(t.head.top), digitsTop = y0 + s.dy(b.digitsTop);
+    if (b.headRulePen >= 0) {
+        s.pen(b.headRulePen);
+        s.line(L, digitsTop, R, digitsTop);
+    }
+    s.pen(b.columnPen);
+    for (qreal x : b.columns)
+        s.line(R - s.dx(x), headTop, R - s.dx(x), yE);
+    const qreal c = s.dx(b.digit);
+    for (int i = 1; i <= 8; ++i) {
+        s.pen((i == 3 || i == 6) ? b.thousandsPen : b.digitPen);
+        s.line(R - i * c, digitsTop, R - i * c, yD);
+    }
+    s.pen(b.ninthPen);
+    s.line(R - 9 * c, headTop, R - 9 * c, yD);
+    s.pen(b.bottomPen);
+    s.line(L, yE, R, yE);
+    s.pen(b.framePen);
+    s.tableFrame(L, b.frameFromHead ? headTop : digitsTop, R, yD, s.dx(b.frameRadius));
+}
+
+void DocFormPage::itemRow(int k, qreal y, qreal h, int r, qint64 &sum, bool &inkLeft)
+{
+    const auto &b = t.row;
+    const bool odd = k % 2 != 0, column = t.detailColumn;
+    if (!odd && k > 0) {
+        s.pen(b.rulePen);
+        s.line(L, y, R, y);
+    }
+    // Every item slot is numbered, also an empty one; numbers restart on each page.
+    if (m_numbers && odd == b.numberOnOddRow) {
+        s.font(b.numberFont);
+        if (b.numberColour == DocFormTable::NumberColour::Ink || inkLeft)
+            s.ink();
+        else
+            s.black();
+        s.text(L + s.dx(b.numberX), y + s.dy(b.numberY), QString::number(k / 2 + 1));
+        s.black();
+        inkLeft = false;
+    }
+    if (!(m_data.lastRowIndex >= 1 && r <= m_data.lastRowIndex && m_data.hasItemRow(r)))
+        return;
+    const QString name = m_data.itemField(r, ItemName);
+    // Yoko1 prints a detail on its item's line, and nothing for a row without one.
+    if (odd && column && name.isEmpty())
+        return;
+    const bool subtotal = (column || !odd) && name.contains(kSubtotalMarker);
+    if (subtotal) {
+        s.pen(b.subtotalPen);
+        s.line(L, y + s.dy(b.subtotalDrop), R, y + s.dy(b.subtotalDrop));
+        s.ink();
+    }
+    const qreal indent = m_numbers ? b.indentNumbered : b.indent;
+    s.font(b.nameFont);
+    if (odd) {
+        const qreal x = column ? R + s.dx(indent - b.detailX) : L + s.dx(indent);
+        s.text(x, s.placeY(b.detail, y, h, name), name);
+    } else {
+        const bool detail = !m_data.itemField(r + 1, ItemName).isEmpty();
+        s.text(L + s.dx(indent), s.placeY(detail ? b.nameWithDetail : b.nameAlone, y, h, name), name);
+        const QString quantity = m_data.itemField(r, ItemQuantity), unit = m_data.itemField(r, ItemUnit);
+        s.font(b.quantityFont);
+        s.textCenterAmount(quantity, R - s.dx(b.quantityFrom), R - s.dx(b.quantityTo),
+                           s.placeY(b.quantity, y, h, quantity), m_noRed);
+        s.font(b.unitFont);
+        s.textCenter(unit, R - s.dx(b.quantityTo), R - s.dx(b.unitTo), s.placeY(b.unit, y, h, unit), false);
+        s.font(b.priceFont);
+        const QString price = m_data.itemField(r, ItemPrice);
+        s.textRight(price, R - s.dx(b.priceRight), s.placeY(b.price, y, h, price), m_noRed);
+        const QString amount = withoutCommas(m_data.itemField(r, ItemAmount));
+        if (!subtotal)
+            sum += amountValue(amount);
+        s.font(b.amountFont);
+        s.digitText(amount, R - s.dx(b.amountRight), s.placeY(b.amount, y, h, amount), m_noRed);
+    }
+    inkLeft = subtotal;
+    if (subtotal)
+        s.black();
+}
+
+void DocFormPage::foot(int page, qreal lastTop, qreal h, qint64 sum)
+{
+    const auto &b = t.foot;
+    const qreal base = lastTop + b.rowsBelow * h;
+    const QString caption = QStringLiteral("ページ 計");
+    s.font(b.captionFont);
+    s.ink();
+    s.text(R - s.dx(b.captionX), s.placeY(b.caption, base, h, caption), caption);
+    s.black();
+    if (!b.totalNeedsAmount || !m_doc.amount.isEmpty()) {
+        s.font(b.totalFont);
+        const QString total = QString::number(sum);
+        s.digitText(total, R - s.dx(b.totalRight), s.placeY(b.total, base, h, total), m_noRed);
+    }
+    s.ink();
+    s.font(b.markFont);
+    const qreal markY = base + s.dy(b.markY);
+    s.text(R - s.dx(b.markX), markY, page < m_data.pageCount ? QStringLiteral("Next") : QStringLiteral("End"));
+    if (page == 1 && m_texts->conditions) {
+        s.font(b.remarksCaptionFont);
+        s.text(L + s.dx(b.remarksCaptionX), markY, QStringLiteral("※備考"));
+        remarks(L + s.dx(b.remarksX), base + s.dy(b.remarksY));
+    }
+}
