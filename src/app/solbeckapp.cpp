@@ -18,6 +18,7 @@
 #include "platform/win/clickthrough.h"
 #include "platform/win/dialogseam.h"
 #include "platform/win/singleinstance.h"
+#include "platform/win/startupbench.h"
 #include "platform/win/waitcursor.h"
 #include "resources/bitmaps.h"
 
@@ -119,8 +120,11 @@ bool CSolbeckApp::InitInstance()
     }
     createPresenceFile();
 
-    CDlgStart splash;
-    splash.DoModal();
+    const bool bench = platform::startupBenchRequested();
+    if (!bench) {
+        CDlgStart splash;
+        splash.DoModal();
+    }
 
     showFolderStatus();
     warnAboutUserSpaceShare();
@@ -129,6 +133,8 @@ bool CSolbeckApp::InitInstance()
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         m_pMainFrame->setGeometry(screen->availableGeometry());
     m_pMainFrame->showMaximized();
+    if (bench)
+        platform::quitWhenShownAndIdle(m_pMainFrame.get());
     return true;
 }
 

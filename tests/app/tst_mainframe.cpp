@@ -331,7 +331,7 @@ void TstMainFrame::editorsAreAskedInTheirOrder()
         CEditorPage *e = v->editorPage(letter == u'S' ? 0 : letter == u'N' ? 2 : letter == u'M' ? 4
                                        : letter == u'D' ? 6 : letter == u'R' ? 8 : 10);
         e->m_strNo = QStringLiteral("%1-NO").arg(letter);
-        e->updateData(false);   // the question reads the number from its field
+        (void)e->updateData(false);   // the question reads the number from its field
         e->setModified(true);
         if (modified.contains(u'!'))
             e->m_strSubmit = QStringLiteral("提出済");
