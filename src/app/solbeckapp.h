@@ -49,11 +49,16 @@ public:
     static bool showFolderStatus();
     // The version box.
     static void OnAppAbout();
+    // The warning for a data folder on a user-space mount; "" for any other.
+    static QString userSpaceShareWarning(const QString &folder);
 
 private:
     void bringMainWindowToFront();
     // Once at start-up: a data folder on a user-space mount gets a warning.
     static void warnAboutUserSpaceShare();
+    // Before anything touches the data store: an import that a crash
+    // stopped is finished or undone. False when start-up must end.
+    static bool recoverInterruptedImport();
 
     QString m_instanceKey;
     // The windows the controls reach through their seams, while the program runs.

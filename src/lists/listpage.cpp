@@ -202,6 +202,8 @@ void CListPage::setRows(QList<ListRow> rows)
     // New rows start unselected: the count goes through 0.
     m_list->SetItemCount(0);
     m_list->SetItemCount(int(m_rows.size()));
+    // The row numbers run up to the row count: 10,000 rows need more than 30 pixels.
+    m_list->FitRowNumberColumn(int(m_rows.size()), columnWidth(m_spec.columns.at(0), false));
 }
 
 void CListPage::clearList(const QString &caption)

@@ -126,7 +126,7 @@ void CCallListBase::loadYears()
     // The combo shows the year the list shows.
     combo->setCurrentIndex(int(years.indexOf(m_strYear)));
     m_strEraYear = getEraYear(m_strYear) + QStringLiteral("年");
-    updateData(false);
+    (void)updateData(false);
 }
 
 int CCallListBase::loadList()
@@ -226,7 +226,8 @@ void CCallListBase::OnBnClickedButtonCopy()
     if (!takeRow(m_rows.at(row)))
         return;
     m_chosen = m_rows.at(row).index;
-    updateData(true);
+    if (!updateData(true))
+        return;   // a refused field: the dialog stays open
     EndDialog(IDOK);
 }
 
@@ -238,7 +239,7 @@ void CCallListBase::OnCbnSelchangeComboYear()
     // Every pick reads the year again, the one shown included.
     m_strYear = year;
     m_strEraYear = getEraYear(m_strYear) + QStringLiteral("年");
-    updateData(false);
+    (void)updateData(false);
     resetSortHeader();
     loadList();
 }

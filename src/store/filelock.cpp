@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -46,16 +47,10 @@ bool isInside(const QString &inner, const QString &outer)
     return a == b || a.startsWith(b + u'/');
 }
 
+// copyFile keeps the file's times itself, as the system's file copy does.
 bool copyFileKeepingTime(const QString &from, const QString &to)
 {
-    if (!copyFile(from, to, true))
-        return false;
-    // A time the target does not keep costs the mirror copy a comparison of
-    // content later, nothing more.
-    const QDateTime when = QFileInfo(from).lastModified();
-    if (when.isValid())
-        setModificationTime(to, when);
-    return true;
+    return copyFile(from, to, true);
 }
 
 bool copyTree(const QString &source, const QString &target)
@@ -269,7 +264,10 @@ QDateTime serverTimeIn(const QString &folder)
     ::close(fd);
     struct statx sx;
     const bool read = freshStatx(probe, sx);
-    ::unlink(p.constData());
+    // A share may refuse the removal for a moment while its client still
+    // holds the new file; the probe is not left behind for that.
+    for (int i = 0; ::unlink(p.constData()) != 0 && errno != ENOENT && i < 5; ++i)
+        pause(20);
     if (!read)
         return {};
     // The same time of the probe as of the locks it is compared with.

@@ -102,8 +102,7 @@ const QList<QPair<QString, QList<int>>> kPopups = {
 const QList<int> kListCommands = {ID_SEIKYU_LIST, ID_NOHIN_LIST,   ID_MITUMORI_LIST,
                                   ID_DETAIL_LIST, ID_RECEIPT_LIST, ID_ORDER_LIST};
 // Commands whose dialogs come with later work: grey, and they run nothing.
-const QList<int> kUnavailable = {ID_COPY_PERSONAL, ID_BACKUP,     ID_IMPORT,     ID_LOCK_CLEAR,
-                                 ID_PERSONAL_SET,  ID_CHANGE_DIR, ID_HELP_FINDER};
+const QList<int> kUnavailable = {ID_HELP_FINDER};
 
 QMenu *popupOf(CMainFrame *frame, int id)
 {
@@ -332,7 +331,7 @@ void TstMainFrame::editorsAreAskedInTheirOrder()
         CEditorPage *e = v->editorPage(letter == u'S' ? 0 : letter == u'N' ? 2 : letter == u'M' ? 4
                                        : letter == u'D' ? 6 : letter == u'R' ? 8 : 10);
         e->m_strNo = QStringLiteral("%1-NO").arg(letter);
-        e->updateData(false);   // the question reads the number from its field
+        (void)e->updateData(false);   // the question reads the number from its field
         e->setModified(true);
         if (modified.contains(u'!'))
             e->m_strSubmit = QStringLiteral("提出済");

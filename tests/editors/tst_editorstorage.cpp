@@ -420,7 +420,7 @@ void TstEditorStorage::anotherProcessHoldsTheDocument()
     const QString items = docItemPath(kind, QStringLiteral("2025"), number);
     const QByteArray indexBefore = fileBytes(index), itemsBefore = fileBytes(items);
     p->m_strSubject = QStringLiteral("書き換え");
-    p->updateData(false);
+    (void)p->updateData(false);
     QVERIFY(!p->saveDocument());
     QCOMPARE(busy, (QStringList{QStringLiteral("作業中"), QStringLiteral("PC2")}));
     QCOMPARE(fileBytes(index), indexBefore);

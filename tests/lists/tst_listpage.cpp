@@ -21,6 +21,7 @@
 #include "testsupport.h"
 
 #include "platform/core/cp932.h"
+#include "platform/draw/fonts.h"
 
 #include <QComboBox>
 #include <QProcess>
@@ -124,6 +125,7 @@ class TestListPage : public QObject
     Q_OBJECT
 private slots:
     void showsTheYearWithTotalsAndHeldRows();
+    void rowNumbersShowWhole();
     void aFailedLoadEmptiesThePage();
     void sortsByTheHeader();
     void contextMenu();
@@ -169,6 +171,39 @@ void TestListPage::showsTheYearWithTotalsAndHeldRows()
     QCOMPARE(combo->count(), 2);
     QCOMPARE(combo->currentText(), QStringLiteral("2024"));
     QVERIFY(!page.isItemEnabled(IDC_LIST_RESET));
+}
+
+// The row-number column widens for a year of 10,000 documents and comes
+// back to its own width for a small year.
+void TestListPage::rowNumbersShowWhole()
+{
+    TestStore store;
+    QStringList many;
+    for (int i = 0; i < 10000; ++i)
+        many << InvoiceLine{QStringLiteral("S24-%1").arg(100000 + i)}.line();
+    writeIndex(docKind(u'S'), "2024", many);
+    writeIndex(docKind(u'S'), "2023", invoiceFixture());
+    Page p;
+    CMyListCtrl *list = p.page.list();
+    const auto shownNumber = [list](int item) {
+        CRecordingDC dc(platform::screenDpiY(), false);
+        dc.SelectFont(list->GetFont());
+        CListCtrl::CustomDrawInfo info;
+        info.item = item;
+        info.subItem = 0;
+        list->GetSubItemRect(item, 0, LVIR_BOUNDS, &info.rect);
+        list->OnCustomDraw(dc, info);
+        const auto texts = dc.callsOf(QStringLiteral("DrawText"));
+        return texts.isEmpty() ? QString() : texts.first().shown.join(u'\n');
+    };
+    p.show("2024");
+    QCOMPARE(list->GetItemCount(), 10000);
+    QCOMPARE(shownNumber(0), QStringLiteral("10000"));
+    QCOMPARE(shownNumber(9000), QStringLiteral("1000"));
+    p.show("2023");
+    QCOMPARE(list->GetItemCount(), 3);
+    QCOMPARE(list->GetColumnWidth(0), 30);
+    QCOMPARE(shownNumber(0), QStringLiteral("3"));
 }
 
 void TestListPage::aFailedLoadEmptiesThePage()

@@ -243,7 +243,7 @@ bool CDlgInformation::OnInitDialog()
         m_arLoaded[kManageMade] = QString::number(m_nMade);
         m_arLoaded[kManageSlipMade] = QString::number(m_nSlipMade);
     }
-    updateData(false);
+    (void)updateData(false);
     return true;
 }
 
@@ -260,7 +260,8 @@ bool CDlgInformation::isInfoChanged()
 {
     if (!m_bStored)
         return false;
-    updateData(true);
+    if (!updateData(true))
+        return true;   // a refused field: something typed is not taken yet
     m_arManage[kManageSubmit] = m_strSubmit;
     m_arManage[kManageMemo] = textToBlock(m_strMemo);
     if (isInvoice()) {
@@ -349,7 +350,7 @@ bool CDlgInformation::saveInformation(bool infoChanged, bool clientChanged)
         // The fields show what is written (amounts with their commas).
         m_strPaid = m_arManage[kManagePaid];
         m_strGranted = m_arManage[kManageGranted];
-        updateData(false);
+        (void)updateData(false);
         if (!writeSkIndexFile())
             return false;
         m_bWritten = true;
@@ -471,7 +472,8 @@ bool CDlgInformation::isClientChanged()
 {
     if (m_strClient.isEmpty() || m_bClientReadOnly || !m_bStored)
         return false;
-    updateData(true);
+    if (!updateData(true))
+        return true;   // a refused field: something typed is not taken yet
     m_arClient[ClientReading] = m_strReading;
     m_arClient[ClientPostcode] = m_strPostcode;
     m_arClient[ClientAddress] = m_strAddress;

@@ -108,7 +108,8 @@ void CDlgMitumoriSub::exchangeConditions()
     QString before[4];
     for (int i = 0; i < 4; ++i)
         before[i] = m_strCondition[i];
-    updateData(true);
+    if (!updateData(true))
+        return;
     for (int i = 0; i < 4; ++i) {
         QString text = sjis::stripLineBreaksAndTabs(m_strCondition[i]);
         const sjis::Storable storable = sjis::makeStorable(text);
@@ -178,7 +179,7 @@ void CDlgMitumoriSub::OnCancel()
     }
     for (int i = 0; i < 4; ++i)
         m_strCondition[i] = m_strLoaded[i];
-    updateData(false);
+    (void)updateData(false);
     m_bChanged = false;
     EndDialog(IDNO);
 }

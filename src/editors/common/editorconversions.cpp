@@ -37,13 +37,13 @@ ConversionTarget CEditorPage::conversionTarget() const
 void CEditorPage::showFilled(const Document &d)
 {
     showDocument(d);
-    updateData(false);
+    (void)updateData(false);
     m_items->clear(true);
     m_items->show(d.items);
     m_items->markUnchanged();
     m_items->recalc();
     setTaxLabels();
-    updateData(false);
+    (void)updateData(false);
     // Nothing of it is stored yet.
     m_bModified = true;
 }

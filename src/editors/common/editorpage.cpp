@@ -208,7 +208,7 @@ bool CEditorPage::OnInitDialog()
     for (const ComboItems &c : m_kind.combos)
         if (auto *combo = itemAs<QComboBox>(c.control))
             combo->addItems(c.items);
-    updateData(false);
+    (void)updateData(false);
     takeSnapshot();
     setUpLooks();
     m_items->captureLayout();
@@ -285,7 +285,7 @@ void CEditorPage::newDocument(bool setDefaults, bool scrollTop)
     m_bModified = false;
     m_items->resetTotals();
     m_items->setTaxLabels();
-    updateData(false);
+    (void)updateData(false);
     m_items->clear(scrollTop);
     m_arConditions = QStringList(4);
     m_strRemarks.clear();
@@ -312,7 +312,8 @@ void CEditorPage::newDocument(bool setDefaults, bool scrollTop)
 
 void CEditorPage::takeSnapshot()
 {
-    updateData(true);
+    if (!updateData(true))
+        return;
     m_snapshot.clear();
     for (const DocColumnField &f : docFields(m_kind.doc))
         if (f.counts)
@@ -334,7 +335,8 @@ bool CEditorPage::isModified()
     // The pages that do not store yet count only their table.
     if (!m_kind.storesDocuments)
         return m_bModified || m_items->isModified(false);
-    updateData(true);
+    if (!updateData(true))
+        return true;   // a refused field: something typed is not taken yet
     if (m_bModified || m_bUnsavedExtras)
         return true;
     for (const DocColumnField &f : docFields(m_kind.doc)) {
@@ -428,7 +430,8 @@ void CEditorPage::OnEnKillfocusEditYear()
 {
     if (m_bCheckingField)
         return;
-    updateData(true);
+    if (!updateData(true))
+        return;
     if (m_strYear == snapshotYear())
         return;
     // A year names a folder: four ASCII digits and nothing else.
@@ -438,7 +441,7 @@ void CEditorPage::OnEnKillfocusEditYear()
                      MB_OK | MB_ICONINFORMATION);
         m_strYear = snapshotYear();
         setFocusItem(docField(m_kind.doc, {DocField::Year})->control);
-        updateData(false);
+        (void)updateData(false);
         m_bCheckingField = false;
     }
 }
@@ -447,7 +450,8 @@ void CEditorPage::OnEnKillfocusEditNo()
 {
     if (m_bCheckingField)
         return;
-    updateData(true);
+    if (!updateData(true))
+        return;
     if (m_strNo == snapshotNumber())
         return;
     QString refusal;
@@ -464,18 +468,19 @@ void CEditorPage::OnEnKillfocusEditNo()
     MessageBoxEx(refusal, m_kind.numberWord(), MB_OK | MB_ICONINFORMATION);
     m_strNo = snapshotNumber();
     setFocusItem(docField(m_kind.doc, {DocField::Number})->control);
-    updateData(false);
+    (void)updateData(false);
     m_bCheckingField = false;
 }
 
 void CEditorPage::cutToLimit(const ByteLimit &limit)
 {
-    updateData(true);
+    if (!updateData(true))
+        return;
     const QString text = itemText(limit.control);
     if (sjis::byteLength(text) <= limit.bytes)
         return;
     setItemText(limit.control, sjis::cutToBytes(text, limit.bytes));
-    updateData(true);
+    (void)updateData(true);
     MessageBoxEx(QStringLiteral("文字数 %1バイトで、適当に切り捨てます、\nご了解下さい。").arg(limit.bytes),
                  QStringLiteral("文字数制限"), MB_OK | MB_ICONWARNING);
 }

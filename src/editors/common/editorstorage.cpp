@@ -80,10 +80,10 @@ bool CEditorPage::readDocument(const QString &year, const QString &number)
     const DocLoadStatus status = loadDocument(m_kind.doc, year, number, d);
     if (status == DocLoadStatus::RowMissing) {
         // The items of an item file of that number are shown all the same.
-        updateData(false);
+        (void)updateData(false);
         m_items->show(d.items);
         m_items->recalc();
-        updateData(false);
+        (void)updateData(false);
         return false;
     }
     if (status != DocLoadStatus::Loaded)
@@ -99,13 +99,13 @@ void CEditorPage::showStored(const Document &d)
     m_storedDoc = d;
     showDocument(d);
     // The totals read the fields first: they show the document before.
-    updateData(false);
+    (void)updateData(false);
     showManageLabels(false);
     enableConversions();
     m_items->show(d.items);
     m_items->recalc();
     setTaxLabels();
-    updateData(false);
+    (void)updateData(false);
     takeSnapshot();
     m_bStored = 1;
     enableManageLabels(1);
@@ -216,7 +216,8 @@ bool CEditorPage::saveDocument()
         return false;
     }
     m_items->endEdit();
-    updateData(true);
+    if (!updateData(true))
+        return false;
     const DocStoredState state{m_bStored != 0, snapshotYear(), snapshotNumber()};
     bool remarksDefaulted = false;
     if (m_strRemarks.isEmpty()) {
@@ -259,7 +260,7 @@ bool CEditorPage::saveDocument()
     m_strDiscount = sjis::displayText(d.discount);
     m_arManage = d.manage;
     showManageLabels(false);
-    updateData(false);
+    (void)updateData(false);
     if (keyChanged) {
         if (state.stored)
             LAN_ClearBlock(false);

@@ -79,7 +79,7 @@ void CLineItemPart::setUp()
     bindTotals();
     resetTotals();
     setTaxLabels();
-    m_page.updateData(false);
+    (void)m_page.updateData(false);
     setUpLooks();
 
     // The table keeps its place and width; its bottom follows the page's.
@@ -277,7 +277,7 @@ void CLineItemPart::OnBnClickedRadioTax(int id)
     // The totals read the new mode from the radios.
     m_table->CalcTotals();
     setTaxLabels();
-    m_page.updateData(false);
+    (void)m_page.updateData(false);
     m_page.setFocusItem(id);
 }
 
