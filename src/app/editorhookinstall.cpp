@@ -1,11 +1,16 @@
 #include "app/editorhookinstall.h"
 
+#include "print/dlgprintviewre.h"
 #include "print/dlgprintviewsnmd.h"
 
 EditorHooks appEditorHooks()
 {
     EditorHooks h;
     h.preview = [](QWidget *parent, const EditorPreviewRequest &r) {
+        if (r.how == u'R') {
+            runReceiptPreview(parent, {r.year, r.number, r.working ? 1 : 0, r.workingPC});
+            return;
+        }
         PreviewRequest request;
         request.m_cHow = r.how;
         request.m_strYear = r.year;

@@ -65,7 +65,7 @@ ListDelete deleteListRow(const ListKindSpec &spec, const ListRowRef &row, const 
     // The year and number come from a row another computer may have written:
     // they name files only when they have the form of a year and a number.
     const int y = leadingInt(row.year);
-    if (!isValidYearText(row.year) || y < 2000 || y > 9000 || !isStorableDocumentNumber(row.number)) {
+    if (!isValidYearText(row.year) || y < 2000 || y > 9000 || !isStorableDocumentNumber(spec.doc, row.number)) {
         MessageBoxEx(QStringLiteral("No.%1  は、年度またはNoが正しくないため削除出来ません。").arg(row.number),
                      QStringLiteral("削除"), MB_OK | MB_ICONWARNING);
         return ListDelete::Refused;

@@ -1,7 +1,10 @@
 #include "model/docconversion.h"
 
 #include "model/numbertext.h"
+#include "store/doccolumns.h"
 #include "store/docstore.h"
+#include "store/textroutines.h"
+#include "store/workfolders.h"
 
 #include "platform/core/cp932.h"
 #include "store/manageinfo.h"
@@ -189,31 +192,111 @@ QString receiptSourceMissing(const ReceiptSource &source)
 {
     if (int(AmountValue(source.payAmount)) <= 0)
         return QStringLiteral("「入金額」  の 記入がありません！");
-    if (sjis::byteLength(source.payDate) != 10)
+    const QStringList parts = source.payDate.split(u'/');
+    if (sjis::byteLength(source.payDate) != 10 || parts.size() != 3 || !isValidYearText(parts[0]))
         return QStringLiteral("「入金日」  の 記入がありません！");
     return QString();
 }
+
+namespace {
+
+// An amount with its commas removed as a value; none when it is no number.
+std::optional<double> amountOf(const QString &text)
+{
+    if (!isAmountText(text))
+        return std::nullopt;
+    QString t = text;
+    t.remove(u',');
+    return t.toDouble();
+}
+
+bool sameAmount(QStringView stored, const QString &amount, std::optional<double> value)
+{
+    if (stored == amount)
+        return true;
+    if (!value)
+        return false;
+    const std::optional<double> other = amountOf(stored.toString());
+    return other && *other == *value;
+}
+
+} // namespace
 
 ReceiptExists isReceiptExist(const ReceiptSource &source)
 {
     const QStringList parts = source.payDate.split(u'/');
     if (parts.size() != 3)
         return ReceiptExists::Unknown;
+    const DocKind &kind = docKind(u'R');
     const QString date = QStringLiteral("%1月%2日").arg(parts[1], parts[2]);
+    const std::optional<double> amount = amountOf(source.payAmount);
+    const int dateColumn = docColumn(kind, {DocField::Date});
+    const int nameColumn = docColumn(kind, {DocField::Customer});
+    const int amountColumn = docColumn(kind, {DocField::Amount});
+    // Only the three columns of each line are looked at; no row is made.
+    bool found = false;
     QList<IndexRow> rows;
-    switch (readYearIndex(docKind(u'R'), parts[0], rows)) {
+    const auto matches = [&](const QString &line) {
+        if (!found && indexLineColumnView(line, dateColumn) == date &&
+            indexLineColumnView(line, nameColumn) == source.customer &&
+            sameAmount(indexLineColumnView(line, amountColumn), source.payAmount, amount))
+            found = true;
+        return false;
+    };
+    switch (readYearIndex(kind, parts[0], rows, docIndexTexts(kind, QStringLiteral("エラー")), matches)) {
     case IndexRead::Read:
-        break;
+        return found ? ReceiptExists::Yes : ReceiptExists::No;
     case IndexRead::Missing:
         return ReceiptExists::No;
     case IndexRead::Busy:
     case IndexRead::Failed:
-        return ReceiptExists::Unknown;
+        break;
     }
-    for (const IndexRow &row : rows) {
-        const Document receipt = documentFromRow(docKind(u'R'), row);
-        if (receipt.date == date && receipt.customer == source.customer && receipt.amount == source.payAmount)
-            return ReceiptExists::Yes;
+    return ReceiptExists::Unknown;
+}
+
+QString receiptMadeMessage(const ReceiptSource &source)
+{
+    return QStringLiteral("領収書は、作成済みです！\n日付：%1\n領収金額：¥%2-\n宛名：%3")
+        .arg(source.payDate, source.payAmount, source.customer);
+}
+
+std::optional<TaxBreakdown> makeTaxBreakdown(const QString &amountText, const QString &rateText, int roundingMode)
+{
+    const std::optional<double> amount = amountOf(amountText);
+    if (!amount)
+        return std::nullopt;
+    const double r = AmountValue(rateText) / 100.0;
+    const double tax = RoundAmount(roundingMode, *amount / (1 + r) * r);
+    // "\\" is the byte 0x5C: the yen sign of the Shift-JIS fonts.
+    return TaxBreakdown{QStringLiteral("税抜金額 \\%1-").arg(FormatAmount(*amount - tax)),
+                        QStringLiteral("消費税額(%1%) \\%2-").arg(rateText, FormatAmount(tax))};
+}
+
+QString receiptAmountRefusal(const QString &amount)
+{
+    return QStringLiteral("領収金額「%1」は数値ではありません。\n数値で入力して下さい。").arg(amount);
+}
+
+bool fillReceipt(Document &receipt, const ReceiptSource &source)
+{
+    const std::optional<TaxBreakdown> lines = makeTaxBreakdown(source.payAmount, source.taxRate,
+                                                               leadingInt(source.taxRound));
+    if (!lines)
+        return false;
+    receipt.customer = source.customer;
+    receipt.subject = source.subject;
+    const QStringList parts = source.payDate.split(u'/');
+    if (source.payDate.size() == 10 && parts.size() == 3 && isValidYearText(parts[0])) {
+        receipt.year = parts[0];
+        receipt.date = QStringLiteral("%1月%2日").arg(parts[1], parts[2]);
+    } else {
+        receipt.date.clear();
     }
-    return ReceiptExists::No;
+    receipt.amount = source.payAmount;
+    receipt.breakdown.resize(kBreakdownLines);
+    receipt.breakdown[0] = lines->net;
+    receipt.breakdown[1] = lines->tax;
+    receipt.breakdown[2] = QStringLiteral("請求No.%1").arg(source.number);
+    return true;
 }

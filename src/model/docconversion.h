@@ -14,6 +14,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // The item text of the rounding row and its quantity and unit.
 inline const QString kRoundingRowItem = QStringLiteral("端数値引");
 inline const QString kRoundingRowQuantity = QStringLiteral("1");
@@ -112,12 +114,37 @@ struct ReceiptSource {
 ReceiptSource receiptSourceOf(const Document &invoice);
 
 // Why an invoice cannot give a receipt yet: no amount received (0 or less)
-// or no payment date (not ten bytes); the message text, "" when it can.
-// Caption "管理 記入不足".
+// or no payment date (not ten bytes "yyyy/mm/dd" with a four-digit year);
+// the message text, "" when it can. Caption "管理 記入不足".
 QString receiptSourceMissing(const ReceiptSource &source);
 
 enum class ReceiptExists { Yes, No, Unknown };
 // Whether the receipt index of the payment's year holds a receipt of that
-// date ("%m月%d日"), addressee and amount. Unknown: the index could not be
-// read (reported) or the date is not "%Y/%m/%d".
+// date ("%m月%d日"), addressee and amount; amounts compare by value
+// ("10,000" is 10000). Unknown: the index is busy or cannot be read, or the
+// year of the date is not four digits (each reported), or the date is not
+// "%Y/%m/%d": the caller refuses, never counts it as not made.
 ReceiptExists isReceiptExist(const ReceiptSource &source);
+// The box when it exists (caption "領収書 作成済み"); the amount's "\\" shows
+// as the yen sign.
+QString receiptMadeMessage(const ReceiptSource &source);
+
+// The tax an amount contains, as the receipt's breakdown lines 1 and 2:
+// "税抜金額 \9,091-" and "消費税額(10%) \909-" (the "\" is the byte 0x5C,
+// the yen sign). The amount may hold thousands commas; an amount that is
+// not a number gives none (never "\0-").
+struct TaxBreakdown {
+    QString net;    // 税抜金額
+    QString tax;    // 消費税額
+};
+std::optional<TaxBreakdown> makeTaxBreakdown(const QString &amount, const QString &rate, int roundingMode);
+
+// The receipt page's fill from an invoice payment (insertSeikyuData):
+// addressee, proviso, amount, breakdown lines 1-3 ("請求No.%s"), and, from a
+// payment date "yyyy/mm/dd", the year and the date "mm月dd日". A payment date
+// of another form, or whose year is not four digits, empties the date and
+// keeps the year. False, with nothing changed, when the amount is not a
+// number.
+bool fillReceipt(Document &receipt, const ReceiptSource &source);
+// The message that refuses such an amount.
+QString receiptAmountRefusal(const QString &amount);

@@ -70,8 +70,12 @@ bool writeSealFrameSetting(QChar letter, const SealFrameSetting &setting, PrintP
     texts.removeBakFailed = settingsWriteFailed(failed, QStringLiteral("Remove(bak)"));
     texts.backupFailed = settingsWriteFailed(failed, QStringLiteral("Copy(pos->bak)"));
     texts.renameFailed = settingsWriteFailed(failed, QStringLiteral("Rename(tmp->pos)"));
-    return replaceSharedFile(path, texts, [&setting](QStringList &lines) {
-        lines = {QString::number(setting.sealChoice), QString::number(setting.frameCount)};
+    // A kind without stamp frames (receipts) keeps one line, "%d".
+    const bool frames = !docKind(letter).sealKey.isEmpty();
+    return replaceSharedFile(path, texts, [&setting, frames](QStringList &lines) {
+        lines = {QString::number(setting.sealChoice)};
+        if (frames)
+            lines << QString::number(setting.frameCount);
         return true;
     });
 }

@@ -40,6 +40,10 @@ public:
     void textCenter(const QString &t, qreal x1, qreal x2, qreal y, bool strict) override;
     void textCenterAmount(const QString &t, qreal x1, qreal x2, qreal y, int noRed) override;
 
+    void fillRect(qreal x1, qreal yTop, qreal x2, qreal yBottom, const QColor &c) override
+    {
+        m_dc.FillSolidRect(x1, yTop, x2, yBottom, c);
+    }
     void paleBand(qreal x1, qreal yTop, qreal x2, qreal yBottom, qreal r) override;
     void amountBox(qreal x1, qreal yTop, qreal x2, qreal yBottom, qreal r, bool pale) override;
     void headBand(qreal x1, qreal yTop, qreal x2, qreal yBottom, qreal r) override;

@@ -271,8 +271,11 @@ void DocFormPage::conditions()
 
 bool DocFormPage::seal()
 {
-    const auto &b = t.seal;
-    const int choice = m_data.seal.sealChoice;
+    return drawSeal(s, t.seal, m_data.seal.sealChoice, m_data.baseSettings, R, T);
+}
+
+bool drawSeal(FormSurface &s, const DocFormTable::SealBlock &b, int choice, const QStringList &base, qreal R, qreal T)
+{
     if (choice < 1)
         return true;
     const QString path = sealImagePath(choice);
@@ -285,9 +288,9 @@ bool DocFormPage::seal()
     const QSize pixels = picture.size();
     if (!picture.isJpeg() || !pixels.isValid() || pixels.isEmpty())
         return !b.required;
-    const QStringList &base = m_data.baseSettings;
     const qreal w = s.imageLength(pixels.width()), h = s.imageLength(pixels.height());
-    const qreal x = R - s.dx(b.stepX * baseInt(base, BaseSealOffsetX)) - w;
+    // Positive offsets move the seal to the left and down.
+    const qreal x = R - s.dx(b.fromR + b.stepX * baseInt(base, BaseSealOffsetX)) - w;
     const qreal y = T + s.dy(b.stepY * baseInt(base, BaseSealOffsetY) + b.baseY);
     return s.image(picture, x, y, w, h) || !b.required;
 }

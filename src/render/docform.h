@@ -130,6 +130,7 @@ struct DocFormTable {
     } conditions;
 
     struct SealBlock {
+        qreal fromR = 0;               // the seal's right edge from R, before the offset
         qreal stepX = 0;               // per 1/60 inch of BaseSettings line 21, from R
         qreal stepY = 0;               // per 1/60 inch of line 22, from T
         qreal baseY = 0;
@@ -324,3 +325,11 @@ private:
     bool m_numbers;
     qreal L, T, R;
 };
+
+// The company seal of a form: image A for seal choice 1, B for any other
+// positive choice, its top-right corner placed by the block and the
+// settings' offsets (BaseSettings lines 21 and 22). False only when the
+// block requires it and it is there but cannot be drawn.
+bool drawSeal(FormSurface &s, const DocFormTable::SealBlock &b, int choice, const QStringList &baseSettings, qreal R,
+              qreal T);
+

@@ -23,10 +23,16 @@ PdfCanvas::PdfCanvas(CPdfDC &dc, bool mincho, int theme)
 
 bool PdfCanvas::startPage(QPageLayout::Orientation orientation)
 {
-    m_dc.setPageLayout(QPageSize(QPageSize::A4), orientation);
+    return startPage(QPageSize(QPageSize::A4), orientation);
+}
+
+bool PdfCanvas::startPage(const QPageSize &size, QPageLayout::Orientation orientation)
+{
+    m_dc.setPageLayout(size, orientation);
     if (m_dc.StartPage() <= 0)
         return false;
     m_height = m_dc.pageSize().height();
+    m_width = m_dc.pageSize().width();
     return true;
 }
 

@@ -24,6 +24,9 @@ public:
 
     // Starts an A4 page in the orientation; false when the device failed.
     bool startPage(QPageLayout::Orientation orientation);
+    // ... of another size (the receipt's A5).
+    bool startPage(const QPageSize &size, QPageLayout::Orientation orientation);
+    qreal pageWidth() const { return m_width; }
     bool endPage();
     qreal pageHeight() const { return m_height; }
 
@@ -59,6 +62,10 @@ public:
     void textCenter(const QString &t, qreal x1, qreal x2, qreal y, bool strict = false) override;
     void textCenterAmount(const QString &t, qreal x1, qreal x2, qreal y, int noRed) override;
 
+    void fillRect(qreal x1, qreal yTop, qreal x2, qreal yBottom, const QColor &c) override
+    {
+        m_dc.FillSolidRect(x1, m_height - yTop, x2, m_height - yBottom, c);
+    }
     // The pale theme band with rounded corners of radius r.
     void paleBand(qreal x1, qreal yTop, qreal x2, qreal yBottom, qreal r) override;
     // The band when pale, then the frame of radius r.
@@ -93,4 +100,5 @@ private:
     QColor m_stroke;
     qreal m_lineWidth = 1;
     qreal m_height = 0;
+    qreal m_width = 0;
 };

@@ -66,8 +66,11 @@ PrintDocData makePrintDocData(const Document &doc, const QStringList &baseSettin
 QString sealFrameSettingPath(QChar letter, PrintPurpose purpose)
 {
     const DocKind *kind = findDocKind(letter);
-    if (!kind || kind->sealKey.isEmpty())
+    if (!kind || kind->printSettings.isEmpty())
         return QString();
+    // Receipts keep only their seal choice, in "receipt.pos".
+    if (kind->sealKey.isEmpty())
+        return purpose == PrintPurpose::Cover ? QString() : docPrintSettingsPath(*kind);
     return purpose == PrintPurpose::Cover ? coverPrintSettingsPath(*kind) : docPrintSettingsPath(*kind);
 }
 

@@ -68,8 +68,8 @@ enum class PrintPurpose { Document, Cover };
 // it exists but cannot be read.
 bool readSealFrameSetting(QChar letter, SealFrameSetting &setting, QString *error = nullptr,
                           PrintPurpose purpose = PrintPurpose::Document);
-// "printS.pos" (covers "printTS.pos") in the shared INF folder; "" for a
-// kind without a stamp frame (statements, receipts).
+// "printS.pos" (covers "printTS.pos") in the shared INF folder; receipts
+// "receipt.pos" (the seal choice only); "" for statements.
 QString sealFrameSettingPath(QChar letter, PrintPurpose purpose = PrintPurpose::Document);
 
 // The profile key (section Kenin) of a kind's stamp print flags: "Sk"

@@ -10,6 +10,7 @@
 // combo 1246, the receipt's amount 1079 ...) come with their pages' templates
 // and their named ids; until then those fields show on no control.
 #include "resources/ids/documenteditor.h"
+#include "resources/ids/dlgreceiptex.h"
 
 #include <array>
 
@@ -175,7 +176,7 @@ DocColumns receiptColumns()
     DocColumns t{IndexLayout::Receipt, {}, {{13, QString()}, {14, QString()}}};
     t.fields = {
         {.field = F::DateNotation, .place = whole(0), .number = &Document::dateNotation, .counts = true,
-         .name = QStringLiteral("日付表記")},
+         .control = IDC_RECEIPT_WAREKI, .name = QStringLiteral("日付表記")},
         {.field = F::Number, .place = whole(1), .text = &Document::number, .counts = true, .control = IDC_NUMBER,
          .name = QStringLiteral("領収No")},
         {.field = F::Year, .place = whole(2), .text = &Document::year, .counts = true, .control = IDC_YEAR,
@@ -184,10 +185,10 @@ DocColumns receiptColumns()
          .name = QStringLiteral("発行日付")},
         {.field = F::Customer, .place = whole(4), .text = &Document::customer, .counts = true, .control = IDC_CUSTOMER,
          .name = QStringLiteral("宛名")},
-        {.field = F::Amount, .place = whole(5), .text = &Document::amount, .counts = true, 
-         .name = QStringLiteral("領収金額")},
+        {.field = F::Amount, .place = whole(5), .text = &Document::amount, .counts = true,
+         .control = IDC_RECEIPT_AMOUNT, .name = QStringLiteral("領収金額")},
         {.field = F::Subject, .place = whole(6), .text = &Document::subject, .counts = true,
-         .name = QStringLiteral("但書")},
+         .control = IDC_RECEIPT_PROVISO, .name = QStringLiteral("但書")},
         {.field = F::Staff, .place = whole(7), .text = &Document::staff, .counts = true, .control = IDC_STAFF,
          .name = QStringLiteral("担当")},
         {.field = F::Manage, .index = kManageSubmit, .place = whole(12), .list = &Document::manage, .counts = true,
@@ -195,7 +196,8 @@ DocColumns receiptColumns()
     };
     for (int line = 0; line < kBreakdownLines; ++line) {
         t.fields.insert(8 + line, {.field = F::Breakdown, .index = line, .place = whole(8 + line),
-                                   .list = &Document::breakdown, .counts = true, .name = QStringLiteral("内訳")});
+                                   .list = &Document::breakdown, .counts = true,
+                                   .control = IDC_RECEIPT_BREAKDOWN1 + line, .name = QStringLiteral("内訳")});
     }
     return t;
 }

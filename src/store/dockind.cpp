@@ -94,7 +94,8 @@ const std::array<DocKind, kDocKindCount> kKinds = {{
      .subjectList = QStringLiteral("KenmeiR.dst"), .subjectBlock = QStringLiteral("FKIR"),
      .remarksFile = QString(),
      .editorPage = 8, .listPage = 9, .editorTemplate = IDD_RECEIPT, .listTemplate = IDD_MG_RECEIPT,
-     .newCommand = ID_RECEIPT_NEW, .listCommand = ID_RECEIPT_LIST},
+     .newCommand = ID_RECEIPT_NEW, .listCommand = ID_RECEIPT_LIST,
+     .submittedPrefix = QStringLiteral("提出済")},
     // Orders number with the letter C.
     {.letter = u'O', .numberLetter = u'C', .jobMode = u'O',
      .folder = QStringLiteral("Order"), .indexName = QStringLiteral("Od.inx"), .itemExt = QStringLiteral(".od"),
@@ -122,6 +123,13 @@ const DocKind *findKind(Pred matches)
 }
 
 } // namespace
+
+bool DocKind::isSubmittedState(const QString &state) const
+{
+    if (!submittedPrefix.isEmpty())
+        return state.startsWith(submittedPrefix);
+    return !state.isEmpty() && state != QStringLiteral("まだ");
+}
 
 QString DocKind::indexFileName(const QString &year) const
 {

@@ -77,6 +77,15 @@ struct DocKind {
     int newCommand;          // menu command "… 新規作成"
     int listCommand;         // menu command "… リスト"
 
+    // A 提出 state that submits: empty, any state but "まだ"; else one
+    // that begins with this ("提出済" of receipts: "提出済/紙", "提出済/PDF").
+    QString submittedPrefix = {};
+    // Its numbers name a file (the item file): else a number is any text a
+    // row can hold.
+    bool numberNamesFile() const { return !itemExt.isEmpty(); }
+    // Whether a 提出 state counts as submitted.
+    bool isSubmittedState(const QString &state) const;
+
     // The year index of a year: "Sk.inx" or, for receipts, "Re2026.inx".
     QString indexFileName(const QString &year) const;
     // The item file of a document number: "S26-121301.sk"; "" without item files.

@@ -32,6 +32,7 @@ struct StorageTexts {
     // The kind's own checks of what a save stores, after the number and the
     // year, in the order its page reports them; Saved when they pass.
     DocSaveStatus (*checks)(const Document &doc);
+    QString submittedText = QStringLiteral("提出済み書類は、提出内容の書き換えが出来ません。");
 };
 
 const QString kMada = kNotSubmitted;
@@ -45,9 +46,23 @@ DocSaveStatus customerAndHonorific(const Document &doc)
     return DocSaveStatus::Saved;
 }
 
-// The statement's and the receipt's own checks come with their pages.
+// The statement's own checks come with its page.
 DocSaveStatus noOwnChecksYet(const Document &)
 {
+    return DocSaveStatus::Saved;
+}
+
+// A receipt: a date of the form "01月05日" or none, an addressee, and an
+// amount that is a number or empty (the blank form). An amount that is no
+// number would print as "\abc※" and break the tax breakdown.
+DocSaveStatus receiptChecks(const Document &doc)
+{
+    if (!doc.date.isEmpty() && sjis::byteLength(doc.date) != 8)
+        return DocSaveStatus::DateInvalid;
+    if (sjis::byteLength(doc.customer) < 2)
+        return DocSaveStatus::CustomerShort;
+    if (!doc.amount.isEmpty() && !isAmountText(doc.amount))
+        return DocSaveStatus::AmountInvalid;
     return DocSaveStatus::Saved;
 }
 
@@ -63,7 +78,8 @@ const StorageTexts kStorage[kDocKindCount] = {
     {QStringLiteral("CDlgDetailE"), QStringLiteral("writeSkIndexFile"), QStringLiteral("loadDataFile"),
      QStringLiteral("loadDataFile"), QString(), MB_OK, {}, noOwnChecksYet},
     {QStringLiteral("CDlgReceipt"), QStringLiteral("writeReIndexFile"), QStringLiteral("エラー"),
-     QStringLiteral("エラー"), QString(), MB_OK, {}, noOwnChecksYet},
+     QStringLiteral("エラー"), QString(), MB_OK, {QString(), kMada}, receiptChecks,
+     QStringLiteral("提出済み領収書の、内容書き換えは出来ません。")},
     {QStringLiteral("CDlgOrderE"), QStringLiteral("writeSkIndexFile"), QStringLiteral("readOrderMDB"),
      QStringLiteral("readOrderMDB"), QString(), MB_OK, {QString(), kMada}, customerAndHonorific},
 };
@@ -90,8 +106,6 @@ StoreMessage info(const QString &text, const QString &caption)
 {
     return StoreMessage{text, caption, MB_OK | MB_ICONINFORMATION, QString()};
 }
-
-bool isSubmittedState(const QString &state) { return !state.isEmpty() && state != kNotSubmitted; }
 
 QString numberOf(const QString &line) { return indexLineColumn(line, kIndexNumberColumn); }
 QByteArrayView numberOf(const QByteArray &line) { return indexLineColumn(QByteArrayView(line), kIndexNumberColumn); }
@@ -201,10 +215,12 @@ private:
 // path inside the kind folder, no folder made.
 QString checkedIndexFile(const DocKind &kind, const QString &year, const QString &number)
 {
-    if (!isValidYearText(year) || !isValidDocumentId(number)) {
+    if (!isValidYearText(year) || (kind.numberNamesFile() && !isValidDocumentId(number))) {
         docItemPath(kind, year, number);  // says which
         return QString();
     }
+    if (!isStorableDocumentNumber(kind, number))
+        return QString();
     return docIndexFile(kind, year);
 }
 
@@ -298,11 +314,10 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
     if (!index.open())
         return Placed::Failed;
 
-    // Checked again now that no other computer can write this index. The
-    // numbers are ASCII (checked), so their bytes are their text.
-    int old = w.replaceNumber.isEmpty() ? -1 : findLine(index.lines, w.replaceNumber.toLatin1());
+    // Checked again now that no other computer can write this index.
+    int old = w.replaceNumber.isEmpty() ? -1 : findLine(index.lines, sjis::encode(w.replaceNumber));
     const int submitColumn = docColumn(kind, {DocField::Manage, kManageSubmit});
-    if (old >= 0 && isSubmittedState(sjis::decode(
+    if (old >= 0 && kind.isSubmittedState(sjis::decode(
                         indexLineColumn(QByteArrayView(index.lines.at(old)), submitColumn).toByteArray()))) {
         index.file.unlock();
         return Placed::Submitted;
@@ -312,7 +327,7 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
         return Placed::Held;
     }
     QString number = doc.number;
-    const bool taken = w.checkNumber && findLine(index.lines, number.toLatin1()) >= 0;
+    const bool taken = w.checkNumber && findLine(index.lines, sjis::encode(number)) >= 0;
     if (w.drawNumber || taken) {
         QStringList numbers;   // the number column of each line is all the drawing reads
         numbers.reserve(index.lines.size());
@@ -394,7 +409,7 @@ DocSaveStatus checkFields(const Document &doc, const DocStoredState &state, DocS
         return DocSaveStatus::NumberShort;
     if (!isValidYearText(doc.year))
         return DocSaveStatus::YearInvalid;
-    if (!isStorableDocumentNumber(doc.number))
+    if (!isStorableDocumentNumber(kind, doc.number))
         return DocSaveStatus::NumberInvalid;
     if (const DocSaveStatus own = storage(kind).checks(doc); own != DocSaveStatus::Saved)
         return own;
@@ -404,7 +419,7 @@ DocSaveStatus checkFields(const Document &doc, const DocStoredState &state, DocS
     }
     // The stored identity names the row to replace: it came from a row that
     // another computer may have written.
-    if (state.stored && (!isValidYearText(state.year) || !isStorableDocumentNumber(state.number)))
+    if (state.stored && (!isValidYearText(state.year) || !isStorableDocumentNumber(kind, state.number)))
         return DocSaveStatus::NumberInvalid;
     return DocSaveStatus::Saved;
 }
@@ -428,6 +443,13 @@ void applySaveDefaults(Document &doc)
 bool isStorableDocumentNumber(const QString &number)
 {
     return isValidDocumentId(number) && number != kNoNumber;
+}
+
+bool isStorableDocumentNumber(const DocKind &kind, const QString &number)
+{
+    if (kind.numberNamesFile())
+        return isStorableDocumentNumber(number);
+    return !number.isEmpty() && number != kNoNumber && isStorableLine(number);
 }
 
 namespace {
@@ -532,7 +554,7 @@ StoreMessage docSaveMessage(const DocKind &kind, const DocSaveResult &r, const D
     switch (r.status) {
     case DocSaveStatus::Submitted: {
         const StorageTexts &t = storage(kind);
-        return StoreMessage{QStringLiteral("提出済み書類は、提出内容の書き換えが出来ません。"),
+        return StoreMessage{t.submittedText,
                             t.submittedCaption.isEmpty() ? kAppTitle : t.submittedCaption, t.submittedFlags, QString()};
     }
     case DocSaveStatus::HeldElsewhere:
@@ -546,8 +568,15 @@ StoreMessage docSaveMessage(const DocKind &kind, const DocSaveResult &r, const D
         return info(QStringLiteral("「%1」\n番号には、半角の英字・数字と「-」だけが使えます。").arg(r.number), noCaption);
     case DocSaveStatus::YearInvalid:
         return info(QStringLiteral("西暦 ４桁の数値を入力して下さい。"), word + QStringLiteral("年度"));
-    case DocSaveStatus::CustomerShort:
-        return info(QStringLiteral("得意先を入力して下さい。"), QStringLiteral("得意先"));
+    case DocSaveStatus::CustomerShort: {
+        const DocColumnField *f = docField(kind, {DocField::Customer});
+        const QString name = f ? f->name : QStringLiteral("得意先");
+        return info(name + QStringLiteral("を入力して下さい。"), name);
+    }
+    case DocSaveStatus::DateInvalid:
+        return info(QStringLiteral("00月00日 の形式を入力してください。"), QStringLiteral("発行日付"));
+    case DocSaveStatus::AmountInvalid:
+        return info(QStringLiteral("領収金額は、数値で入力して下さい。"), QStringLiteral("領収金額"));
     case DocSaveStatus::HonorificEmpty:
         return info(QStringLiteral("様・御中・宛 どれかを選択して下さい。"), QStringLiteral("敬称"));
     case DocSaveStatus::Unstorable:
@@ -635,7 +664,7 @@ DocLoadStatus loadDocument(const DocKind &kind, const QString &year, const QStri
     case SharedFile::Read:
         break;
     }
-    const int at = findLine(lines, number.toLatin1());  // checked: ASCII
+    const int at = findLine(lines, sjis::encode(number));
     if (at >= 0)
         doc = documentFromRow(kind, IndexRow::parse(sjis::decode(lines.at(at))));
     ItemFileRead items = ItemFileRead::Read;

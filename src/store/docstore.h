@@ -39,6 +39,9 @@
 // and "-", at least one character, not "00-000000" (the number a Windows
 // computer gives when it could not read the index).
 bool isStorableDocumentNumber(const QString &number);
+// The same for a kind: a kind whose numbers name no file (receipts) takes
+// whatever a row can hold (no TAB, CR, LF or "<>"; no path is built from it).
+bool isStorableDocumentNumber(const DocKind &kind, const QString &number);
 inline const QString kNoNumber = QStringLiteral("00-000000");
 
 // The year index of a kind without making its year folder; "" (message shown)
@@ -63,13 +66,15 @@ struct DocStoredState {
 enum class DocSaveStatus {
     Saved,
     // Refused before anything was written (the page shows docSaveMessage):
-    Submitted,        // 提出 is neither empty nor "まだ" (also in the stored row)
+    Submitted,        // 提出 submits (DocKind::isSubmittedState; also in the stored row)
     HeldElsewhere,    // another computer holds the document (holder in the result)
     NumberShort,      // fewer than 3 bytes
     NumberInvalid,    // not the characters of a document number, or "00-000000"
     YearInvalid,      // not four ASCII digits
-    CustomerShort,    // fewer than 2 bytes
+    CustomerShort,    // fewer than 2 bytes (receipts: the addressee)
     HonorificEmpty,
+    DateInvalid,      // receipts: a date that is neither empty nor 8 bytes ("01月05日")
+    AmountInvalid,    // receipts: an amount that is neither empty nor a number (commas allowed)
     Unstorable,       // a field cannot be stored (problem in the result)
     Cancelled,        // the year question was answered Cancel
     // Nothing changed; the failure has been reported:

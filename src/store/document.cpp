@@ -73,9 +73,29 @@ std::optional<DocFieldProblem> problemOf(const DocFieldRef &ref, const QString &
 
 } // namespace
 
+bool isAmountText(const QString &text)
+{
+    QString t = text;
+    t.remove(u',');
+    qsizetype i = t.startsWith(u'-') ? 1 : 0;
+    qsizetype digits = 0, point = -1;
+    for (; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (c >= u'0' && c <= u'9')
+            ++digits;
+        else if (c == u'.' && point < 0 && digits > 0)
+            point = i;
+        else
+            return false;
+    }
+    return digits > 0 && point != t.size() - 1;
+}
+
 bool Document::isSubmitted() const
 {
     const QString s = manage.value(kManageSubmit);
+    if (const DocKind *k = findDocKind(letter))
+        return k->isSubmittedState(s);
     return !s.isEmpty() && s != kNotSubmitted;
 }
 

@@ -110,7 +110,7 @@ struct Document {
     IndexRow stored;
 
     const DocKind &kind() const { return docKind(letter); }
-    // 提出 is neither empty nor "まだ".
+    // 提出 counts as submitted (DocKind::isSubmittedState).
     bool isSubmitted() const;
 };
 
@@ -142,6 +142,10 @@ struct DocFieldProblem {
 std::optional<DocFieldProblem> unstorableField(const Document &doc);
 // The message for it, to show where the user typed it.
 QString unstorableFieldMessage(const DocFieldProblem &problem);
+
+// An amount as a page writes it: ASCII digits with thousands commas, a
+// leading "-" and decimals allowed ("10,000", "10000", "-1,234.5").
+bool isAmountText(const QString &text);
 
 // Typed text as a single-line field may hold it: no TAB, CR, LF or "<>".
 bool isStorableLine(const QString &text);

@@ -76,6 +76,10 @@ private slots:
     void copyOfNoTaxIntoInvoiceLeavesNoModeTwo();
     void fromTheStore();
     void receiptFromAnInvoice();
+    void taxBreakdown_data();
+    void taxBreakdown();
+    void receiptFilledFromAPayment_data();
+    void receiptFilledFromAPayment();
 };
 
 void DocConversionTest::noTaxEstimateIntoInvoice_data()
@@ -312,8 +316,98 @@ void DocConversionTest::receiptFromAnInvoice()
     QDir().mkpath(QFileInfo(index).path());
     TestStore::writeBytes(index, sjis::encode("0\tR25-000001\t2025\t03月05日\t株式会社テスト\t11,000\r\n"));
     QCOMPARE(isReceiptExist(r), ReceiptExists::Yes);
+    // Amounts compare by value: 11000 is the receipt of 11,000.
     r.payAmount = "11000";
+    QCOMPARE(isReceiptExist(r), ReceiptExists::Yes);
+    r.payAmount = "11,001";
     QCOMPARE(isReceiptExist(r), ReceiptExists::No);
+    r.payAmount = "11,000";
+    r.customer = "株式会社テスト2";
+    QCOMPARE(isReceiptExist(r), ReceiptExists::No);
+
+    // A busy receipt index refuses (said), never counts as "not made".
+    r.customer = "株式会社テスト";
+    ScriptedMessageBoxes boxes;
+    boxes.allowUnscripted();
+    QVERIFY(QDir().mkpath(index + "_lock"));
+    QCOMPARE(isReceiptExist(r), ReceiptExists::Unknown);
+    QVERIFY(!boxes.boxes.isEmpty());
+    QVERIFY(QDir().rmdir(index + "_lock"));
+    // A year that is not four digits builds no path.
+    inv.manage[3] = "２０２５/03/05";
+    QCOMPARE(receiptSourceMissing(receiptSourceOf(inv)), QString("「入金日」  の 記入がありません！"));
+}
+
+void DocConversionTest::taxBreakdown_data()
+{
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("net");
+    QTest::addColumn<QString>("tax");
+    QTest::newRow("10,000 at 10, down") << "10,000" << "10" << 0 << "税抜金額 \\9,091-" << "消費税額(10%) \\909-";
+    QTest::newRow("1,100 at 10, half up") << "1,100" << "10" << 1 << "税抜金額 \\1,000-" << "消費税額(10%) \\100-";
+    QTest::newRow("10,001 at 10, up") << "10001" << "10" << 2 << "税抜金額 \\9,091-" << "消費税額(10%) \\910-";
+    QTest::newRow("rate 0") << "5,000" << "0" << 0 << "税抜金額 \\5,000-" << "消費税額(0%) \\0-";
+    QTest::newRow("rate 8") << "1,080" << "8" << 0 << "税抜金額 \\1,000-" << "消費税額(8%) \\80-";
+    QTest::newRow("abc refused") << "abc" << "10" << 0 << QString() << QString();
+    QTest::newRow("1万円 refused") << "1万円" << "10" << 0 << QString() << QString();
+    QTest::newRow("empty refused") << "" << "10" << 0 << QString() << QString();
+}
+
+// The tax an amount holds, as the receipt's breakdown lines: never "\\0-"
+// for an amount that is no number.
+void DocConversionTest::taxBreakdown()
+{
+    QFETCH(QString, amount);
+    QFETCH(QString, rate);
+    QFETCH(int, mode);
+    QFETCH(QString, net);
+    QFETCH(QString, tax);
+    const std::optional<TaxBreakdown> lines = makeTaxBreakdown(amount, rate, mode);
+    QCOMPARE(lines.has_value(), !net.isEmpty());
+    if (lines) {
+        QCOMPARE(lines->net, net);
+        QCOMPARE(lines->tax, tax);
+        QCOMPARE(sjis::encode(lines->net).count('\\'), 1);   // the byte 0x5C, the yen sign
+    }
+}
+
+void DocConversionTest::receiptFilledFromAPayment_data()
+{
+    QTest::addColumn<QString>("payDate");
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<QString>("date");
+    QTest::newRow("2024/12/28") << "2024/12/28" << "2024" << "12月28日";
+    QTest::newRow("2024/1/5: no date, year kept") << "2024/1/5" << "2026" << "";
+    QTest::newRow("a year that is no year") << "20x4/12/28" << "2026" << "";
+}
+
+void DocConversionTest::receiptFilledFromAPayment()
+{
+    QFETCH(QString, payDate);
+    QFETCH(QString, year);
+    QFETCH(QString, date);
+    Document r = newDocument(docKind(u'R'));
+    r.year = "2026";
+    r.date = "12月14日";
+    r.breakdown[3] = "line 4";
+    const ReceiptSource source{"S24-122801", "山田商店", "工事代", payDate, "11,000", "10", "1"};
+    QVERIFY(fillReceipt(r, source));
+    QCOMPARE(r.year, year);
+    QCOMPARE(r.date, date);
+    QCOMPARE(r.customer, QString("山田商店"));
+    QCOMPARE(r.subject, QString("工事代"));
+    QCOMPARE(r.amount, QString("11,000"));
+    QCOMPARE(r.breakdown, (QStringList{"税抜金額 \\10,000-", "消費税額(10%) \\1,000-", "請求No.S24-122801", "line 4"}));
+
+    // An amount that is not a number changes nothing.
+    const Document before = r;
+    ReceiptSource bad = source;
+    bad.payAmount = "11,000円";
+    QVERIFY(!fillReceipt(r, bad));
+    QCOMPARE(r.breakdown, before.breakdown);
+    QCOMPARE(r.customer, before.customer);
 }
 
 QTEST_GUILESS_MAIN(DocConversionTest)

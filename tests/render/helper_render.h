@@ -2,6 +2,7 @@
 // A sample document for the renderers, and poppler to read PDFs back.
 
 #include "render/printdocdata.h"
+#include "render/receiptform.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -143,6 +144,31 @@ inline QString pdfText(const QString &path, int page = 0)
     QString text = run(QStringLiteral("pdftotext"), args << path << QStringLiteral("-"));
     text.replace(QChar(0x2011), u'-');
     return withoutBlanks(text);
+}
+
+// A receipt of 2025/01月05日 (Western date), 11,000 with its breakdown,
+// seal A, the original; issuer line 1 bold.
+inline ReceiptPrintData receipt()
+{
+    ReceiptPrintData d;
+    d.baseSettings = baseSettings();
+    Document &r = d.receipt;
+    r = newDocument(docKind(u'R'));
+    r.number = QStringLiteral("R25-010501");
+    r.year = QStringLiteral("2025");
+    r.date = QStringLiteral("01月05日");
+    r.dateNotation = 1;
+    r.customer = QStringLiteral("株式会社テスト商会");
+    r.amount = QStringLiteral("11,000");
+    r.subject = QStringLiteral("事務所改装工事代として");
+    r.breakdown = {QStringLiteral("税抜金額 \\10,000-"), QStringLiteral("消費税額(10%) \\1,000-"),
+                   QStringLiteral("請求No.S25-010501"), QString()};
+    d.issuer.bold = {1, 0, 0, 0, 0, 0, 0};
+    d.issuer.lines = {QStringLiteral("株式会社サンプル商事"), QStringLiteral("〒100-0001"),
+                      QStringLiteral("東京都千代田区1-1"), QStringLiteral("TEL 03-0000-0000"), QString(), QString(),
+                      QStringLiteral("登録番号 T1234567890123")};
+    d.sealChoice = 1;
+    return d;
 }
 
 } // namespace sample

@@ -9,6 +9,8 @@
 // change meant to move what the page shows, and review its diff.
 #include "render/pdfwriter.h"
 #include "render/printsnm.h"
+#include "render/receiptform.h"
+#include "store/basesettings.h"
 
 #include "helper_render.h"
 #include "store/helper_store.h"
@@ -282,6 +284,8 @@ private slots:
     void documentPages_data();
     void documentPages();
     void itemNumberAfterSubtotalInInk();
+    void receiptPages_data();
+    void receiptPages();
 
 private:
     std::unique_ptr<TestStore> m_store;
@@ -370,6 +374,54 @@ void TestGolden::itemNumberAfterSubtotalInInk()
     QCOMPARE(fillOf.value(QStringLiteral("«1» Tj")), QStringLiteral("0 0 0 rg"));
     QCOMPARE(fillOf.value(QStringLiteral("«2» Tj")), QStringLiteral("0 0.2 0 rg"));   // after the subtotal
     QCOMPARE(fillOf.value(QStringLiteral("«3» Tj")), QStringLiteral("0 0 0 rg"));
+}
+
+void TestGolden::receiptPages_data()
+{
+    QTest::addColumn<bool>("variantB");
+    QTest::newRow("a") << false;
+    QTest::newRow("b") << true;
+}
+
+// The receipt. Variant "a": Western date, seal A, the original, one bold
+// issuer line. Variant "b": era date, seal B moved by the settings' offsets,
+// the copy mark, no date and no amount (the blank form).
+void TestGolden::receiptPages()
+{
+    QFETCH(bool, variantB);
+    const QString name = variantB ? u"R-b"_qs : u"R-a"_qs;
+    ReceiptPrintData data = sample::receipt();
+    Document &r = data.receipt;
+    if (variantB) {
+        r.dateNotation = 0;
+        r.date.clear();
+        r.amount.clear();
+        data.copyMark = 1;
+        data.sealChoice = 2;
+        data.baseSettings[BaseSealOffsetX] = u"5"_qs;
+        data.baseSettings[BaseSealOffsetY] = u"-3"_qs;
+        data.issuer.bold = {0, 1, 1, 0, 0, 0, 0};
+    }
+    {
+        CRecordingDC dc(600, true);
+        QVERIFY(drawRe(dc, data, paperView(600)));
+        compareGolden(recordingText(dc), QStringLiteral("painter/%1.txt").arg(name));
+    }
+    if (variantB) {
+        PrintView screen;
+        screen.deviceScale = 6.0 / 0.6;
+        screen.fontScale = 10.4 * 0.6;
+        screen.scrollX = 30;
+        screen.scrollY = 20;
+        CRecordingDC dc(96, false);
+        QVERIFY(drawRe(dc, data, screen));
+        compareGolden(recordingText(dc), QStringLiteral("screen/%1.txt").arg(name));
+    }
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("receipt.pdf"));
+    QString error;
+    QVERIFY2(writeRe(data, pdf, &error), qPrintable(error));
+    compareGolden(pdfContent(pdf), QStringLiteral("pdf/%1.txt").arg(name));
 }
 
 QTEST_MAIN(TestGolden)

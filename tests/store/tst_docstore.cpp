@@ -367,8 +367,9 @@ void TestDocStore::statementAndReceiptRows()
     nr.amount = u"2,000"_qs;
     nr.breakdown[3] = u"内訳四"_qs;
     QVERIFY(saveDocument(nr, newState(nr.number)).ok());
+    // A new receipt is stored as not yet submitted.
     QCOMPARE(storedLines(indexOf(receipt)).at(0),
-             u"1\tR26-121402\t2026\t12月14日\t宛名様\t2,000\t\t\t\t\t\t内訳四\t\t\t"_qs);
+             u"1\tR26-121402\t2026\t12月14日\t宛名様\t2,000\t\t\t\t\t\t内訳四\tまだ\t\t"_qs);
     QCOMPARE(QFileInfo(indexOf(receipt)).dir().path(), docKindFolder(receipt));
 
     // Removed: the statement's item file goes with its row; a receipt year

@@ -64,6 +64,26 @@ Document invoice(const QString &number, const QString &computer, int i)
     return d;
 }
 
+// Receipt i of a computer: one line of Re2026.inx, no item file; its last
+// breakdown line closes the row.
+Document receiptOf(const QString &number, const QString &computer, int i)
+{
+    Document d = newDocument(docKind(u'R'));
+    d.number = number;
+    d.year = kYear;
+    d.date = u"12月13日"_qs;
+    d.staff = computer;
+    d.customer = u"宛名ソ表%1"_qs.arg(i);
+    d.amount = u"1,100"_qs;
+    d.subject = u"但書　能登"_qs;
+    d.breakdown[3] = u"END-%1-%2"_qs.arg(computer, QString::number(i));
+    return d;
+}
+
+const QRegularExpression kReceiptPattern(QStringLiteral(
+    "^0\\t(R\\d\\d-\\d{6,8})\\t2026\\t12月13日\\t宛名ソ表(\\d+)\\t1,100\\t但書　能登\\t(PC\\d)\\t\\t\\t\\t"
+    "END-\\3-\\2\\tまだ\\t\\t$"));
+
 QString indexRow(const QString &number, const QString &computer, int i)
 {
     return rowFromDocument(invoice(number, computer, i)).line();
@@ -119,7 +139,8 @@ int runChild(const QStringList &args)
     if (!setupWorkFolders() || !createDataFolders())
         return fail("data store");
     const QString computer = workPaths().computerName;
-    const DocKind &kind = docKind(u'S');
+    const bool receipts = qEnvironmentVariableIntValue("SOLBECK_TEST_RECEIPTS") == 1;
+    const DocKind &kind = docKind(receipts ? u'R' : u'S');
     const QString inx = getSkInx(kYear);
 
     // A computer started again after it was killed goes on with its next
@@ -145,7 +166,7 @@ int runChild(const QStringList &args)
         const std::optional<QString> number = proposeDocumentNumber(kind, kYear);
         if (!number)
             return fail(qPrintable(u"no number proposed: "_qs + unexpected));
-        Document doc = invoice(*number, computer, i);
+        Document doc = receipts ? receiptOf(*number, computer, i) : invoice(*number, computer, i);
         failure.clear();
         const DocSaveResult r = saveDocument(doc, DocStoredState{false, kYear, *number});
         if (r.ok()) {
@@ -234,6 +255,7 @@ public:
         env.insert(u"SOLBECK_COMPUTERNAME"_qs, u"pc%1"_qs.arg(n));  // upper-cased by the platform
         env.insert(u"SOLBECK_TEST_FIRST"_qs, QString::number(first));
         env.insert(u"SOLBECK_TEST_CLOCK_AHEAD"_qs, QString::number(clockAhead));
+        env.insert(u"SOLBECK_TEST_RECEIPTS"_qs, receipts ? u"1"_qs : u"0"_qs);
         c.process->setProcessEnvironment(env);
         c.process->setProgram(QCoreApplication::applicationFilePath());
         QStringList args = {u"--child"_qs, docs, QString::number(saves), m_stopFile};
@@ -257,6 +279,17 @@ public:
         return c.output.contains(tag);
     }
 
+    // Waits until every computer has ended by itself (at most 5 minutes).
+    bool stopAllWhenDone()
+    {
+        bool ended = true;
+        for (Computer &c : computers) {
+            ended = finish(*c.process, 300000) && ended;
+            c.output += c.process->readAllStandardOutput();
+        }
+        return ended;
+    }
+
     bool stopAll()
     {
         TestStore::writeBytes(m_stopFile, "stop");
@@ -270,6 +303,7 @@ public:
     }
 
     std::vector<Computer> computers;
+    bool receipts = false;   // the computers save receipts
 
 private:
     TestStore &m_store;
@@ -319,6 +353,7 @@ private slots:
     void computersStartingTogetherAllStart();
     void computerThatJustLookedDrawsAFreshNumber();
     void killedWriterNeverTearsTheIndex();
+    void receiptSavesShareOneYearFile();
 
 private:
     std::unique_ptr<SambaShare> m_share;
@@ -670,6 +705,36 @@ void TestStoreConcurrency::killedWriterNeverTearsTheIndex()
     office.computers[0].output += office.computers[0].process->readAllStandardOutput();
     QCOMPARE(office.computers[0].saved().size(), 3);
     QCOMPARE(checkIndex(inx).size(), known.size() + 3);
+}
+
+// Two computers saving receipts into one year file: every receipt stands
+// there once, whole, under a number of its own.
+void TestStoreConcurrency::receiptSavesShareOneYearFile()
+{
+    TestStore store;
+    const QString inx = docIndexFile(docKind(u'R'), kYear);
+    Office office(store);
+    office.receipts = true;
+    const int kSaves = TestStore::share() ? 10 : 20;
+    office.start(1, kSaves);
+    office.start(2, kSaves);
+    QVERIFY(office.stopAllWhenDone());
+    int acknowledged = 0;
+    for (const Computer &c : office.computers) {
+        QVERIFY2(c.endedWell(), c.output.constData());
+        acknowledged += int(c.saved().size());
+    }
+    QCOMPARE(acknowledged, 2 * kSaves);
+    const QString text = sjis::decode(TestStore::readBytes(TestStore::asStored(inx)));
+    const QStringList lines = text.split(u"\r\n"_qs, Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2 * kSaves);
+    QStringList numbers;
+    for (const QString &line : lines) {
+        const QRegularExpressionMatch m = kReceiptPattern.match(line);
+        QVERIFY2(m.hasMatch(), qPrintable(u"torn or foreign row: "_qs + line));
+        numbers << m.captured(1);
+    }
+    QVERIFY(!hasDuplicates(numbers));
 }
 
 int main(int argc, char *argv[])

@@ -46,6 +46,8 @@ enum class PageCommand {
     Conditions,       // the estimate's conditions sub-dialog
     MakeInvoice,      // the conversion into an invoice
     MakeDelivery,     // ... into a delivery slip
+    MakeReceipt,      // the invoice's receipt from its payment (1288)
+    Own,              // a command of the kind's own page class (CEditorPage::runOwnCommand)
 };
 
 struct CommandButton {
@@ -109,6 +111,7 @@ struct EditorKind {
     // order pages are their table and its buttons so far).
     bool storesDocuments = false;
     bool setsOwnCaption = false;     // the page names its own form in group box 1075 (orders)
+    bool newShowsNotSubmitted = false;  // a new document shows its 提出 state "まだ" (receipts)
     QString word;                    // "請求": "請求No", "請求年度"
 
     // Fields and buttons of its template.

@@ -189,6 +189,8 @@ void CEditorPage::runCommand(const CommandButton &c)
     case PageCommand::Conditions: OnBnClickedButtonConditions(); break;
     case PageCommand::MakeInvoice: OnBnClickedButtonConvert(u'S'); break;
     case PageCommand::MakeDelivery: OnBnClickedButtonConvert(u'N'); break;
+    case PageCommand::MakeReceipt: OnBnClickedButtonReceipt(); break;
+    case PageCommand::Own: runOwnCommand(c); break;
     }
 }
 
@@ -251,6 +253,10 @@ bool CEditorPage::isCommandAvailable(int id) const
             CEditorHost *view = host();
             return view && view->editorOf(c.command == PageCommand::MakeInvoice ? u'S' : u'N');
         }
+        case PageCommand::MakeReceipt: {
+            CEditorHost *view = host();
+            return view && view->editorOf(u'R') && view->editorOf(u'R')->kind().storesDocuments;
+        }
         default: return true;
         }
     }
@@ -264,7 +270,7 @@ void CEditorPage::newDocument(bool setDefaults, bool scrollTop)
     m_bWorking = 0;
     for (const ManageLabel &l : m_kind.manageLabels)
         setItemText(l.id, QString());
-    m_strSubmit.clear();
+    m_strSubmit = m_kind.newShowsNotSubmitted ? kNotSubmitted : QString();
     setEditState(true);
     if (setDefaults) {
         const QDate today = platform::currentDateTimeUtc().toLocalTime().date();
@@ -308,6 +314,7 @@ void CEditorPage::newDocument(bool setDefaults, bool scrollTop)
     }
     takeSnapshot();
     applyLock();
+    documentShown();
 }
 
 void CEditorPage::takeSnapshot()
@@ -348,7 +355,7 @@ bool CEditorPage::isModified()
 
 bool CEditorPage::isSubmitted() const
 {
-    return !m_strSubmit.isEmpty() && m_strSubmit != kNotSubmitted;
+    return m_kind.doc.isSubmittedState(m_strSubmit);
 }
 
 bool CEditorPage::isSubmitted(char)

@@ -144,6 +144,12 @@ public:
     // rounding row) leaves the page reset. The caller has asked to save.
     bool convertFrom(const DocKind &source, const QString &year, const QString &number);
 
+    // The receipt page's fill from an invoice payment (CDlgReceiptEX); false
+    // (said) when it was refused. Other pages take none.
+    virtual bool insertSeikyuData(const ReceiptSource &) { return false; }
+    // The invoice page's 1288 領収書作成: a new receipt from its payment.
+    void OnBnClickedButtonReceipt();
+
     // --- The line-item part -------------------------------------------------------
     // The item table; null on the receipt page.
     CTableTwinSNM *table() const { return m_items->table(); }
@@ -184,6 +190,10 @@ public:
     void OnBnClickedButtonCopy();
 
 protected:
+    // A command of the kind's own page (PageCommand::Own).
+    virtual void runOwnCommand(const CommandButton &) {}
+    // The page's own state after a reset, a load or a save.
+    virtual void documentShown() {}
     bool OnInitDialog() override;
     void OnSize(int cx, int cy) override;
     void mousePressEvent(QMouseEvent *e) override;

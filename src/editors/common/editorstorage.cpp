@@ -114,6 +114,7 @@ void CEditorPage::showStored(const Document &d)
     for (int id : m_kind.copyRadios)
         enableItem(id, false);
     setEditState(false);
+    documentShown();
 }
 
 void CEditorPage::showDocument(const Document &d)
@@ -151,7 +152,7 @@ void CEditorPage::showManageLabels(bool afterManage)
             break;
         case ManageShow::Mark: shown = value == u"1" ? l.mark : QString(); break;
         }
-        if (l.id == IDC_SUBMIT)
+        if (l.slot == kManageSubmit)
             m_strSubmit = shown;
         setItemText(l.id, sjis::displayText(shown));
     }
@@ -278,6 +279,7 @@ bool CEditorPage::saveDocument()
         enableItem(id, false);
     // A stored document can be converted, as when it is opened again.
     enableConversions();
+    documentShown();
     return true;
 }
 

@@ -1,13 +1,45 @@
 #pragma once
-// The receipt editor page (page 8 of the page view).
+// The receipt editor page (page 8 of the page view): the document page of
+// the 'R' row without an item table, and the receipt's own commands: 提出,
+// the issuer lines, the breakdown pickers, 請求書 入金額コピー, 計算挿入, the
+// DateNotation radios and the preview.
 
 #include "editors/common/editorpage.h"
+#include "model/docconversion.h"
 
-class CDlgReceiptEX : public CEditorPage
+class CDlgReceiptEX : public CEditorPage, public CKenSubOwner
 {
+    Q_OBJECT
 public:
-    explicit CDlgReceiptEX(QWidget *parent = nullptr) : CEditorPage(editorKind(u'R'), parent) {}
+    explicit CDlgReceiptEX(QWidget *parent = nullptr);
 
     int askSaveReceipt() { return askSave(); }
     void newReceiptMDB(bool setDefaults) { newDocument(setDefaults, false); }
+    bool readReceiptMDB(const QString &year, const QString &number) { return readDocument(year, number); }
+    bool saveReceiptMDB() { return saveDocument(); }
+
+    // Fills the page from an invoice payment; false (said) when the amount
+    // is not a number, and then nothing changed.
+    bool insertSeikyuData(const ReceiptSource &source) override;
+
+    void OnBnClickedButtonPreview();
+    void OnBnClickedButtonSubmit();
+    void OnBnClickedButtonIssuer();
+    void OnBnClickedButtonCopySeikyu();
+    void OnBnClickedButtonCalc();
+    void selectKenSub(int line);
+
+    // CKenSubOwner: the breakdown edits.
+    bool isKenSubSubmitted() const override { return isSubmitted(); }
+    bool isKenSubHeldElsewhere() const override { return m_bWorking != 0; }
+    void OnKenSubPicker(int item) override { selectKenSub(item); }
+
+protected:
+    bool OnInitDialog() override;
+    void runOwnCommand(const CommandButton &c) override;
+
+private:
+    void OnBnClickedRadioNotation();
+    QString breakdown(int line) const;
+    void setBreakdown(int line, const QString &text);
 };

@@ -1,0 +1,318 @@
+// The receipt page as a user meets it: a receipt typed and saved into its
+// year file, its field checks, 計算挿入, 提出 (stored before it counts), a
+// receipt filled from an invoice paid in another year, the invoice page's
+// 領収書作成 and the issuer dialog.
+
+#include "app/helper_app.h"
+
+#include "editors/receipt/dlgreceiptex.h"
+#include "editors/receipt/dlgreceiptsub.h"
+#include "master/dlgcheckcombo.h"
+#include "resources/ids/dlgcheckcombo.h"
+#include "resources/ids/dlgreceiptex.h"
+#include "resources/ids/dlgreceiptsub.h"
+#include "store/doccolumns.h"
+#include "store/docstore.h"
+#include "store/manageinfo.h"
+#include "store/receiptissuer.h"
+
+#include "platform/core/fileops.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 3, 7), QTime(3, 0), Qt::UTC);
+
+void press(QWidget *w, Qt::Key key)
+{
+    QTest::keyClick(w, key);
+    QCoreApplication::sendPostedEvents();
+}
+
+void typeInto(CDialogBase &p, int id, const QString &text)
+{
+    auto *edit = p.itemAs<QLineEdit>(id);
+    QVERIFY(edit);
+    edit->setFocus();
+    edit->selectAll();
+    QInputMethodEvent e;
+    e.setCommitString(text);
+    QApplication::sendEvent(edit, &e);
+    press(edit, Qt::Key_Tab);
+}
+
+void clickButton(CDialogBase &p, int id)
+{
+    auto *b = p.itemAs<QAbstractButton>(id);
+    QVERIFY(b);
+    QVERIFY(b->isEnabled());
+    b->click();
+    QCoreApplication::sendPostedEvents();
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList indexLines(const QString &year)
+{
+    const QString path = docIndexFile(docKind(u'R'), year);
+    if (platform::checkFileExist(path) != 1)
+        return {};
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return sjis::decode(f.readAll()).split(u"\r\n"_qs, Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+class TstReceiptPage : public QObject
+{
+    Q_OBJECT
+    const platform::ClockSeam::Installer m_clock{[] { return kNow; }};
+
+    CDlgReceiptEX *newReceipt(AppFixture &f)
+    {
+        auto *p = static_cast<CDlgReceiptEX *>(f.view()->editorOf(u'R'));
+        p->newReceiptMDB(true);
+        f.view()->showPage(8, true);
+        return p;
+    }
+
+    // Chooses a state in the 提出 chooser.
+    void chooseState(AppFixture &f, const QString &state)
+    {
+        f.dialogs.expect<CDlgCheckCombo>([state](CDlgCheckCombo &d) {
+            auto *combo = d.itemAs<QComboBox>(IDC_CHECKCOMBO_STATE);
+            combo->setCurrentIndex(combo->findText(state));
+            d.pressButton(IDOK);
+        });
+    }
+
+private slots:
+    void typedSavedAndChecked();
+    void submitCountsOnceStored();
+    void paymentOfAnotherYear();
+    void invoicePageMakesTheReceipt();
+    void issuerDialog();
+};
+
+void TstReceiptPage::typedSavedAndChecked()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    CDlgReceiptEX &p = *newReceipt(f);
+    QCOMPARE(p.itemText(IDC_RECEIPT_STATE), u"まだ"_qs);
+    QVERIFY(p.isItemEnabled(IDC_RECEIPT_FROM_INVOICE));
+    const QString number = p.itemText(IDC_NUMBER);
+    QCOMPARE(p.itemText(IDC_YEAR), u"2026"_qs);
+    QCOMPARE(p.itemText(IDC_DATE), u"03月07日"_qs);
+
+    // The date "1月5日" is refused by the save with its own box.
+    typeInto(p, IDC_DATE, u"1月5日"_qs);
+    typeInto(p, IDC_CUSTOMER, u"山田商店"_qs);
+    p.setItemText(IDC_RECEIPT_AMOUNT, u"11,000"_qs);
+    typeInto(p, IDC_RECEIPT_PROVISO, u"工事代として"_qs);
+    f.boxes.answer(IDOK);
+    clickButton(p, IDC_SAVE);
+    QCOMPARE(f.boxes.texts().value(0), u"00月00日 の形式を入力してください。"_qs);
+    QCOMPARE(f.boxes.captions().value(0), u"発行日付"_qs);
+    QVERIFY(indexLines(u"2026"_qs).isEmpty());
+    f.boxes.clear();
+
+    // 計算挿入: the page's rate (10) and rounding; the lines as the byte 0x5C.
+    typeInto(p, IDC_DATE, u"03月07日"_qs);
+    f.boxes.answer(IDYES);
+    clickButton(p, IDC_RECEIPT_CALC);
+    QCOMPARE(f.boxes.texts().value(0), u"税抜金額 ¥10,000-\n消費税額(10%) ¥1,000-\n内訳に挿入しますか？"_qs);
+    QCOMPARE(p.itemText(IDC_RECEIPT_BREAKDOWN1), u"税抜金額 \\10,000-"_qs);
+    QCOMPARE(p.itemText(IDC_RECEIPT_BREAKDOWN1 + 1), u"消費税額(10%) \\1,000-"_qs);
+    f.boxes.clear();
+
+    f.boxes.answer(IDOK);
+    clickButton(p, IDC_SAVE);
+    QCOMPARE(f.boxes.texts(), QStringList{u"領収No.%1 を保存しました。"_qs.arg(number)});
+    const QStringList lines = indexLines(u"2026"_qs);
+    QCOMPARE(lines.size(), 1);
+    QCOMPARE(lines.at(0), u"0\t%1\t2026\t03月07日\t山田商店\t11,000\t工事代として\t\t税抜金額 \\10,000-\t"
+                          u"消費税額(10%) \\1,000-\t\t\tまだ\t\t"_qs.arg(number));
+    f.boxes.clear();
+    // Saved unchanged: 保存 does nothing.
+    clickButton(p, IDC_SAVE);
+    QCOMPARE(f.boxes.boxes.size(), 0);
+
+    // An amount that is no number is refused by 計算挿入 and by the save.
+    p.setItemText(IDC_RECEIPT_AMOUNT, u"1万"_qs);
+    f.boxes.answer(IDOK);
+    clickButton(p, IDC_RECEIPT_CALC);
+    QCOMPARE(f.boxes.captions().value(0), u"計算挿入"_qs);
+    f.boxes.clear();
+    f.boxes.answer(IDOK);
+    clickButton(p, IDC_SAVE);
+    QCOMPARE(f.boxes.texts().value(0), u"領収金額は、数値で入力して下さい。"_qs);
+    QCOMPARE(indexLines(u"2026"_qs), lines);
+    // "No" to the save question: the page shows the stored receipt again.
+    f.boxes.clear();
+    f.boxes.answer(IDNO);
+    QCOMPARE(p.askSaveReceipt(), 1);
+    QCOMPARE(p.itemText(IDC_RECEIPT_AMOUNT), u"11,000"_qs);
+}
+
+// 提出: the chosen state is stored with the receipt's checks; a state the
+// save refused is not the receipt's and does not lock it.
+void TstReceiptPage::submitCountsOnceStored()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    CDlgReceiptEX &p = *newReceipt(f);
+    chooseState(f, u"提出済/PDF"_qs);
+    f.boxes.answer(IDOK);
+    clickButton(p, IDC_RECEIPT_SUBMIT);
+    QCOMPARE(f.boxes.texts().value(0), u"宛名を入力して下さい。"_qs);
+    QVERIFY(!p.isSubmitted());
+    QCOMPARE(p.itemText(IDC_RECEIPT_STATE), u"まだ"_qs);
+    QVERIFY(!p.itemAs<QLineEdit>(IDC_CUSTOMER)->isReadOnly());
+    f.boxes.clear();
+
+    typeInto(p, IDC_CUSTOMER, u"山田商店"_qs);
+    const QString number = p.itemText(IDC_NUMBER);
+    chooseState(f, u"提出済/PDF"_qs);
+    f.boxes.answer(IDOK);   // saved
+    clickButton(p, IDC_RECEIPT_SUBMIT);
+    QVERIFY(p.isSubmitted());
+    QCOMPARE(p.itemText(IDC_RECEIPT_STATE), u"提出済/PDF"_qs);
+    QVERIFY(p.itemAs<QLineEdit>(IDC_CUSTOMER)->isReadOnly());
+    QVERIFY(p.isItemShown(IDC_SUBMITTED_MARK));
+    QVERIFY(indexLines(u"2026"_qs).value(0).contains(u"\t提出済/PDF\t"_qs));
+    // Locked: the DateNotation radios keep their value, the pickers stay shut.
+    const int notation = p.checkedRadio(IDC_RECEIPT_WAREKI);
+    clickButton(p, notation == 0 ? IDC_RECEIPT_SEIREKI : IDC_RECEIPT_WAREKI);
+    QCOMPARE(p.checkedRadio(IDC_RECEIPT_WAREKI), notation);
+    QVERIFY(!p.isModified());
+    // Back to まだ: unlocked again.
+    chooseState(f, u"まだ"_qs);
+    clickButton(p, IDC_RECEIPT_SUBMIT);
+    QVERIFY(!p.isSubmitted());
+    QVERIFY(indexLines(u"2026"_qs).value(0).contains(u"\tまだ\t"_qs));
+    QCOMPARE(p.itemText(IDC_NUMBER), number);
+}
+
+// Paid in 2024 on a receipt begun in 2026: the year question, then the
+// receipt stands in Re2024.inx under a number of that file.
+void TstReceiptPage::paymentOfAnotherYear()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    CDlgReceiptEX &p = *newReceipt(f);
+    QVERIFY(p.insertSeikyuData({u"S24-122801"_qs, u"山田商店"_qs, u"工事代"_qs, u"2024/12/28"_qs, u"22,000"_qs,
+                                u"10"_qs, u"0"_qs}));
+    QCOMPARE(p.itemText(IDC_YEAR), u"2024"_qs);
+    QCOMPARE(p.itemText(IDC_DATE), u"12月28日"_qs);
+    QCOMPARE(p.itemText(IDC_RECEIPT_BREAKDOWN1 + 2), u"請求No.S24-122801"_qs);
+    f.boxes.answer(IDOK).answer(IDOK);
+    clickButton(p, IDC_SAVE);
+    QCOMPARE(f.boxes.captions().value(0), u"領収年度変更保存"_qs);
+    QVERIFY(indexLines(u"2026"_qs).isEmpty());
+    const QStringList lines = indexLines(u"2024"_qs);
+    QCOMPARE(lines.size(), 1);
+    QCOMPARE(lines.at(0).section(u'\t', 1, 1), p.itemText(IDC_NUMBER));
+    QCOMPARE(lines.at(0).section(u'\t', 2, 3), u"2024\t12月28日"_qs);
+}
+
+void TstReceiptPage::invoicePageMakesTheReceipt()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    // A stored invoice with its payment.
+    Document inv = newDocument(docKind(u'S'));
+    inv.number = u"S26-030101"_qs;
+    inv.year = u"2026"_qs;
+    inv.date = u"03月01日"_qs;
+    inv.customer = u"株式会社テスト"_qs;
+    inv.honorific = u"御中"_qs;
+    inv.subject = u"改装工事"_qs;
+    inv.rate = u"10"_qs;
+    inv.manage[kManagePayDate] = u"2026/03/05"_qs;
+    inv.manage[kManagePaid] = u"11,000"_qs;
+    QVERIFY(saveDocument(inv, {}).ok());
+    CEditorPage &invoice = *f.view()->editorOf(u'S');
+    invoice.newDocument(false, true);
+    QVERIFY(invoice.readDocument(u"2026"_qs, u"S26-030101"_qs));
+    f.view()->showPage(0, false);
+
+    f.boxes.answer(IDOK);
+    clickButton(invoice, IDC_RECEIPT);
+    QCOMPARE(f.boxes.texts().value(0),
+             u"領収日：2026/03/05\n領収金額：¥11,000-\n宛名： 株式会社テスト\n但書：改装工事\nよろしいですか？"_qs);
+    auto &receipt = *static_cast<CDlgReceiptEX *>(f.view()->editorOf(u'R'));
+    QVERIFY(receipt.isVisible());
+    QCOMPARE(receipt.itemText(IDC_CUSTOMER), u"株式会社テスト"_qs);
+    QCOMPARE(receipt.itemText(IDC_RECEIPT_AMOUNT), u"11,000"_qs);
+    QCOMPARE(receipt.itemText(IDC_DATE), u"03月05日"_qs);
+    f.boxes.clear();
+    f.boxes.answer(IDOK);
+    clickButton(receipt, IDC_SAVE);
+    f.boxes.clear();
+
+    // Made once: the second 1288 says so.
+    f.view()->showPage(0, false);
+    f.boxes.answer(IDOK);
+    clickButton(invoice, IDC_RECEIPT);
+    QCOMPARE(f.boxes.captions().value(0), u"領収書 作成済み"_qs);
+    QCOMPARE(f.boxes.texts().value(0), u"領収書は、作成済みです！\n日付：2026/03/05\n領収金額：¥11,000-\n宛名：株式会社テスト"_qs);
+}
+
+void TstReceiptPage::issuerDialog()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    CDlgReceiptEX &p = *newReceipt(f);
+    const QString path = getMyCompanyRDst();
+    QCOMPARE(platform::checkFileExist(path), 0);
+    // No file: empty. 保存 unchanged neither writes nor closes; a line typed
+    // and 保存: written, closed.
+    f.dialogs.expect<CDlgReceiptSub>([&](CDlgReceiptSub &d) {
+        QCOMPARE(d.itemText(IDC_ISSUER_LINE1), QString());
+        clickButton(d, IDC_ISSUER_SAVE);
+        QVERIFY(!d.isEnded());
+        QCOMPARE(platform::checkFileExist(path), 0);
+        typeInto(d, IDC_ISSUER_LINE1, u"株式会社ソルベック"_qs);
+        d.setCheck(IDC_ISSUER_BOLD1, 1);
+        f.boxes.answer(IDOK);
+        clickButton(d, IDC_ISSUER_SAVE);
+        QVERIFY(d.isEnded());
+    });
+    clickButton(p, IDC_RECEIPT_ISSUER);
+    QCOMPARE(f.boxes.texts(), QStringList{u"自社情報を更新しました。"_qs});
+    QCOMPARE(fileBytes(path), sjis::encode(u"1,0,0,0,0,0,0,\r\n株式会社ソルベック\r\n\r\n\r\n\r\n\r\n\r\n\r\n"_qs));
+    f.boxes.clear();
+
+    // 閉じる with a change: Yes, but another computer holds the file's lock:
+    // the dialog stays open with what was typed.
+    f.dialogs.expect<CDlgReceiptSub>([&](CDlgReceiptSub &d) {
+        QCOMPARE(d.itemText(IDC_ISSUER_LINE1), u"株式会社ソルベック"_qs);
+        typeInto(d, IDC_ISSUER_LINE1 + 1, u"東京都"_qs);
+        QVERIFY(QDir().mkpath(path + u"_lock"_qs));
+        f.boxes.answer(IDYES).answer(IDOK);
+        clickButton(d, IDCANCEL);
+        QVERIFY(!d.isEnded());
+        QCOMPARE(d.itemText(IDC_ISSUER_LINE1 + 1), u"東京都"_qs);
+        QVERIFY(QDir().rmdir(path + u"_lock"_qs));
+        f.boxes.answer(IDNO);
+        clickButton(d, IDCANCEL);
+        QVERIFY(d.isEnded());
+    });
+    clickButton(p, IDC_RECEIPT_ISSUER);
+    QCOMPARE(f.boxes.captions().value(0), u"保　存"_qs);
+    QCOMPARE(f.boxes.captions().value(1), u"処理中"_qs);
+}
+
+QTEST_MAIN(TstReceiptPage)
+#include "tst_receiptpage.moc"
