@@ -210,16 +210,6 @@ std::optional<double> amountOf(const QString &text)
     return t.toDouble();
 }
 
-bool sameAmount(QStringView stored, const QString &amount, std::optional<double> value)
-{
-    if (stored == amount)
-        return true;
-    if (!value)
-        return false;
-    const std::optional<double> other = amountOf(stored.toString());
-    return other && *other == *value;
-}
-
 } // namespace
 
 ReceiptExists isReceiptExist(const ReceiptSource &source)
@@ -228,31 +218,35 @@ ReceiptExists isReceiptExist(const ReceiptSource &source)
     if (parts.size() != 3)
         return ReceiptExists::Unknown;
     const DocKind &kind = docKind(u'R');
-    const QString date = QStringLiteral("%1月%2日").arg(parts[1], parts[2]);
+    // Read without the lock, as the Windows program reads it; compared as
+    // the stored bytes, so no line is decoded.
+    QList<QByteArray> lines;
+    switch (lookAtYearIndex(kind, parts[0], lines, docIndexTexts(kind, QStringLiteral("isReceiptExist")))) {
+    case IndexRead::Read: break;
+    case IndexRead::Missing: return ReceiptExists::No;
+    case IndexRead::Busy:
+    case IndexRead::Failed: return ReceiptExists::Unknown;
+    }
+    const QByteArray date = sjis::encode(QStringLiteral("%1月%2日").arg(parts[1], parts[2]));
+    const QByteArray customer = sjis::encode(source.customer);
+    const QByteArray amountText = sjis::encode(source.payAmount);
     const std::optional<double> amount = amountOf(source.payAmount);
     const int dateColumn = docColumn(kind, {DocField::Date});
     const int nameColumn = docColumn(kind, {DocField::Customer});
     const int amountColumn = docColumn(kind, {DocField::Amount});
-    // Only the three columns of each line are looked at; no row is made.
-    bool found = false;
-    QList<IndexRow> rows;
-    const auto matches = [&](const QString &line) {
-        if (!found && indexLineColumnView(line, dateColumn) == date &&
-            indexLineColumnView(line, nameColumn) == source.customer &&
-            sameAmount(indexLineColumnView(line, amountColumn), source.payAmount, amount))
-            found = true;
-        return false;
-    };
-    switch (readYearIndex(kind, parts[0], rows, docIndexTexts(kind, QStringLiteral("エラー")), matches)) {
-    case IndexRead::Read:
-        return found ? ReceiptExists::Yes : ReceiptExists::No;
-    case IndexRead::Missing:
-        return ReceiptExists::No;
-    case IndexRead::Busy:
-    case IndexRead::Failed:
-        break;
+    for (const QByteArray &line : std::as_const(lines)) {
+        if (indexLineColumn(QByteArrayView(line), dateColumn) != date ||
+            indexLineColumn(QByteArrayView(line), nameColumn) != customer)
+            continue;
+        const QByteArrayView stored = indexLineColumn(QByteArrayView(line), amountColumn);
+        if (stored == amountText)
+            return ReceiptExists::Yes;
+        // By value: "10,000" is the receipt of 10000.
+        const std::optional<double> value = amountOf(QString::fromLatin1(stored));
+        if (amount && value && *amount == *value)
+            return ReceiptExists::Yes;
     }
-    return ReceiptExists::Unknown;
+    return ReceiptExists::No;
 }
 
 QString receiptMadeMessage(const ReceiptSource &source)

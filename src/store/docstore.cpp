@@ -719,6 +719,25 @@ IndexRead readYearIndexIn(const QString &kindFolder, const DocKind &kind, const 
     return IndexRead::Read;
 }
 
+IndexRead lookAtYearIndex(const DocKind &kind, const QString &year, QList<QByteArray> &lines,
+                          const SharedFileTexts &texts)
+{
+    lines.clear();
+    const QString path = docIndexFile(kind, year);
+    if (path.isEmpty())
+        return IndexRead::Failed;
+    if (indexAbsent(path))
+        return IndexRead::Missing;
+    SharedFile file(path, texts);
+    switch (file.readAsItIs(lines)) {
+    case SharedFile::Read: break;
+    case SharedFile::Missing: return IndexRead::Missing;
+    case SharedFile::Failed: return IndexRead::Failed;
+    }
+    lines.removeAll(QByteArray());
+    return IndexRead::Read;
+}
+
 std::optional<IndexRow> findIndexRow(const DocKind &kind, const QString &year, const QString &number)
 {
     const QString path = checkedIndexFile(kind, year, number);

@@ -176,6 +176,13 @@ IndexRead readYearIndexIn(const QString &kindFolder, const DocKind &kind, const 
                           QList<IndexRow> &rows, const SharedFileTexts &texts,
                           const std::function<bool(const QString &line)> &keep = {});
 
+// A year's index as it stands, without its lock and restoring nothing (a
+// look that changes nothing: the invoice's test whether its receipt was
+// made), each line as its stored bytes; empty lines left out. Failed: it
+// exists but cannot be read (reported); Missing: none.
+IndexRead lookAtYearIndex(const DocKind &kind, const QString &year, QList<QByteArray> &lines,
+                          const SharedFileTexts &texts);
+
 // The row of a number in a year's index (under its lock); none when it is
 // not there or cannot be read (reported as above).
 std::optional<IndexRow> findIndexRow(const DocKind &kind, const QString &year, const QString &number);

@@ -325,14 +325,19 @@ void DocConversionTest::receiptFromAnInvoice()
     r.customer = "株式会社テスト2";
     QCOMPARE(isReceiptExist(r), ReceiptExists::No);
 
-    // A busy receipt index refuses (said), never counts as "not made".
+    // The receipt index is read without its lock, as on Windows; one that
+    // exists but cannot be read refuses (said), never counts as "not made".
     r.customer = "株式会社テスト";
+    QVERIFY(QDir().mkpath(index + "_lock"));
+    QCOMPARE(isReceiptExist(r), ReceiptExists::Yes);
+    QVERIFY(QDir().rmdir(index + "_lock"));
     ScriptedMessageBoxes boxes;
     boxes.allowUnscripted();
-    QVERIFY(QDir().mkpath(index + "_lock"));
+    QVERIFY(QFile::remove(index));
+    QVERIFY(QDir().mkpath(index));
     QCOMPARE(isReceiptExist(r), ReceiptExists::Unknown);
     QVERIFY(!boxes.boxes.isEmpty());
-    QVERIFY(QDir().rmdir(index + "_lock"));
+    QVERIFY(QDir().rmdir(index));
     // A year that is not four digits builds no path.
     inv.manage[3] = "２０２５/03/05";
     QCOMPARE(receiptSourceMissing(receiptSourceOf(inv)), QString("「入金日」  の 記入がありません！"));
