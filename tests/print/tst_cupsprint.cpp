@@ -3,7 +3,10 @@
 // writes and read back by poppler (Ghostscript writes the texts as drawn
 // glyphs, so the pages and their ink are read, not the texts). Skips,
 // saying why, where CUPS cannot run.
+#include "print/dlgprintviewre.h"
 #include "print/previewoutput.h"
+#include "resources/ids/printviewbarre.h"
+#include "store/docstore.h"
 
 #include "helper_cups.h"
 #include "helper_preview.h"
@@ -15,6 +18,9 @@ class TestCupsPrint : public QObject
     Q_OBJECT
 private slots:
     void printsThroughTheQueue();
+
+private:
+    void receiptThroughTheQueue(CupsPdfQueue &queue, ScriptedMessageBoxes &boxes, platform::ScriptedDialogs &dialogs);
 };
 
 void TestCupsPrint::printsThroughTheQueue()
@@ -56,6 +62,10 @@ void TestCupsPrint::printsThroughTheQueue()
     const int inked = inkOfFirstPage(path);
     QVERIFY2(inked > 500, qPrintable(QString::number(inked)));
 
+    // The receipt on A5 landscape paper through the same queue (a process
+    // keeps the print server it first spoke to).
+    receiptThroughTheQueue(queue, boxes, dialogs);
+
     // A queue that refuses the job: reported, in a box and in the error log.
     QVERIFY(queue.rejectJobs());
     dialogs.printAnswers << [](QPrinter &p) {
@@ -68,6 +78,37 @@ void TestCupsPrint::printsThroughTheQueue()
     QCOMPARE(boxes.boxes.size(), 1);
     QVERIFY2(boxes.boxes[0].text.startsWith(QStringLiteral("印刷出来ませんでした。")), qPrintable(boxes.texts().join(u'\n')));
     QCOMPARE(boxes.boxes[0].caption, QStringLiteral("印刷エラー"));
+}
+
+void TestCupsPrint::receiptThroughTheQueue(CupsPdfQueue &queue, ScriptedMessageBoxes &boxes,
+                                           platform::ScriptedDialogs &dialogs)
+{
+    Document r = newDocument(docKind(u'R'));
+    r.number = QStringLiteral("R26-031501");
+    r.year = QStringLiteral("2026");
+    r.date = QStringLiteral("03月15日");
+    r.customer = QStringLiteral("株式会社テスト商会");
+    r.amount = QStringLiteral("11,000");
+    QVERIFY(saveDocument(r, {}).ok());
+    dialogs.printAnswers << [](QPrinter &p) {
+        p.setPrinterName(QLatin1String(CupsPdfQueue::kQueue));
+        return p.isValid() && p.outputFormat() == QPrinter::NativeFormat;
+    };
+    dialogs.expect<CDlgPrintViewRe>([](CDlgPrintViewRe &d) {
+        QVERIFY(d.bar()->pressButton(IDC_PREVIEW_PRINT));
+        d.bar()->pressButton(IDCANCEL);
+    });
+    CDlgPrintViewRe dlg;
+    static_cast<ReceiptPreviewRequest &>(dlg) = ReceiptPreviewRequest{r.year, r.number, 0, QString()};
+    dlg.DoModal();
+    QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.texts().join(u'\n')));
+    const QString path = queue.outputFile();
+    QVERIFY2(!path.isEmpty(), "cups-pdf wrote no file");
+    const QString info = sample::run(QStringLiteral("pdfinfo"), {path});
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(info));
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+(595 x 42[01]|42[01] x 595)"))),
+             qPrintable(info));
+    QVERIFY2(inkOfFirstPage(path) > 200, qPrintable(path));
 }
 
 QTEST_MAIN(TestCupsPrint)
