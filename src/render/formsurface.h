@@ -81,6 +81,8 @@ public:
     virtual void textCenter(const QString &t, qreal x1, qreal x2, qreal y, bool strict) = 0;
     virtual void textCenterAmount(const QString &t, qreal x1, qreal x2, qreal y, int noRed) = 0;
 
+    // A box outlined with the pen (the cover's frame); the painter fills it white.
+    virtual void box(qreal x1, qreal yTop, qreal x2, qreal yBottom) = 0;
     // Boxes and bands; r is the twin's corner.
     virtual void paleBand(qreal x1, qreal yTop, qreal x2, qreal yBottom, qreal r) = 0;
     // The amount box, filled pale or left blank, outlined with the pen.
