@@ -99,6 +99,4 @@ private:
     void OnCover();
     void OnCopyMark();
     void OnSealSettings();
-    void OnPageDelta();
-    void updatePageLabel();
 };
