@@ -7,7 +7,10 @@
 #include "master/dlgselectclient.h"
 #include "master/dlgselectdate.h"
 #include "master/picklistdialogs.h"
+#include "print/dlgprintviewmg.h"
+#include "print/dlgprintviewpost.h"
 #include "print/dlgprintviewsnmd.h"
+#include "print/dlgprintviewtitle.h"
 #include "resources/ids/dlgselectdate.h"
 #include "resources/ids/listpicker.h"
 
@@ -22,6 +25,17 @@ void placeAt(Dialog &dlg, const FieldPickerRequest &r)
     dlg.m_nPosX = r.pos.x();
     dlg.m_nPosY = r.pos.y();
     dlg.m_nPosDy = r.dy;
+}
+
+PreviewRequest previewRequestOf(const EditorPreviewRequest &r)
+{
+    PreviewRequest request;
+    request.m_cHow = r.how;
+    request.m_strYear = r.year;
+    request.m_strNo = r.number;
+    request.m_bWorking = r.working ? 1 : 0;
+    request.m_strWorkingPC = r.workingPC;
+    return request;
 }
 
 FieldPickerAnswer runListPicker(CListPicker &picker, const FieldPickerRequest &r)
@@ -84,15 +98,14 @@ EditorPickers appEditorPickers()
             return std::nullopt;
         return RecalledDocument{letter, list.chosenRow(), list.itemFilePath()};
     };
-    p.preview = [](QWidget *parent, const EditorPreviewRequest &r) {
-        PreviewRequest request;
-        request.m_cHow = r.how;
-        request.m_strYear = r.year;
-        request.m_strNo = r.number;
-        request.m_bWorking = r.working ? 1 : 0;
-        request.m_strWorkingPC = r.workingPC;
-        runDocumentPreview(parent, request);
-    };
-    // No cover page dialog has been built yet: its button stays disabled.
+    p.preview = [](QWidget *parent, const EditorPreviewRequest &r) { runDocumentPreview(parent, previewRequestOf(r)); };
+    p.cover = [](QWidget *parent, const EditorPreviewRequest &r) { runCoverPreview(parent, previewRequestOf(r)); };
     return p;
+}
+
+std::unique_ptr<PrintViewHooks> installPrintViewHooks()
+{
+    return std::unique_ptr<PrintViewHooks>(
+        new PrintViewHooks{EnvelopeViewSeam::Installer(&runEnvelopePreview),
+                           ListPrintViewSeam::Installer(&runListPrintPreview)});
 }

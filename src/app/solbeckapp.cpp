@@ -88,6 +88,9 @@ bool CSolbeckApp::InitInstance()
     m_tablePickers.emplace(installTablePickers());
     // The editor pages' buttons open the pickers and dialogs of the other parts.
     setEditorPickers(appEditorPickers());
+    // The management dialog, the customer form and the list pages open the
+    // envelope and list print previews.
+    m_printViews = installPrintViewHooks();
 
     m_pMainFrame = std::make_unique<CMainFrame>();
     if (!m_pMainFrame->LoadFrame()) {

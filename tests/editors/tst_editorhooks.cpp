@@ -6,6 +6,7 @@
 #include "app/helper_app.h"
 
 #include "editors/common/fieldedits.h"
+#include "print/dlgprintviewtitle.h"
 #include "master/picklistdialogs.h"
 #include "platform/win/controls.h"
 #include "resources/ids/documenteditor.h"
@@ -29,6 +30,7 @@ class TstEditorHooks : public QObject
 
 private slots:
     void installedAtStartUp();
+    void coverButtonOpensTheCoverPreview();
     void typedSubjectIsRegistered();
 };
 
@@ -44,8 +46,7 @@ void TstEditorHooks::installedAtStartUp()
                    invoice.kind().subjectPicker})
         QVERIFY2(invoice.isItemEnabled(id), qPrintable(QString::number(id)));
     QVERIFY(f.view()->editorPage(4)->isItemEnabled(IDC_CONDITIONS));
-    // No cover page dialog exists yet.
-    QVERIFY(!invoice.isItemEnabled(IDC_COVER));
+    QVERIFY(invoice.isItemEnabled(IDC_COVER));
 
     QFile list(getKenmeiDst());
     QVERIFY(list.open(QIODevice::WriteOnly));
@@ -64,6 +65,29 @@ void TstEditorHooks::installedAtStartUp()
     QCOMPARE(offered, QStringList({"保守料金", "工事一式"}));
     QCOMPARE(f.dialogs.dialogs.last().className, QStringLiteral("CDlgSelectKenm"));
     QCOMPARE(invoice.itemText(IDC_SUBJECT), QStringLiteral("工事一式"));
+}
+
+// 表紙 opens the cover preview of the document on the page, saved first.
+void TstEditorHooks::coverButtonOpensTheCoverPreview()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    CEditorPage &estimate = *f.view()->editorPage(docKind(u'M').editorPage);
+    estimate.newDocument(true, true);
+    f.view()->showPage(docKind(u'M').editorPage, true);
+    estimate.setItemText(IDC_CUSTOMER, QStringLiteral("株式会社テスト商会"));
+    QString shown;
+    f.dialogs.expect<CDlgPrintViewTITLE>([&](CDlgPrintViewTITLE &d) {
+        shown = d.m_strNo;
+        QCOMPARE(d.page()->loadStatus(), PreviewDocument::Loaded);
+        QCOMPARE(d.page()->data().doc.customer, QStringLiteral("株式会社テスト商会"));
+        d.bar()->pressButton(IDCANCEL);
+    });
+    f.boxes.allowUnscripted();
+    QVERIFY(estimate.pressButton(IDC_COVER));
+    QVERIFY(f.dialogs.mismatches.isEmpty());
+    QVERIFY(!shown.isEmpty());
+    QCOMPARE(shown, estimate.itemText(IDC_NUMBER));
 }
 
 // The subject typed on the page goes into the kind's phrase list through
