@@ -16,7 +16,9 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 int main(int argc, char **argv)
 {
@@ -24,17 +26,31 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    const int runs = 41;
+    const int runs = 101;
     QString error;
 
     const PrintDocData invoice =
         sample::document(u'S', PrintDirection::Yoko, sample::items(8, QStringLiteral("125,000"), true));
     const QString path = dir.filePath(QStringLiteral("invoice.pdf"));
-    const double alone = medianCpuMs(runs, [&] { CPdfWriter::writeSNM(invoice, path, &error); });
     const CPdfWriter::CoverWriter cover = CPdfWriter::coverWriter(invoice);
-    const double withCover = medianCpuMs(runs, [&] { CPdfWriter::writeSNM(invoice, path, &error, cover); });
-    std::printf("one-page invoice PDF (CPU): %.2f ms alone, %.2f ms with its cover: the cover %.2f ms, %.2fx the page\n",
-                alone, withCover, withCover - alone, (withCover - alone) / alone);
+    // A document page: what a second page adds to the file.
+    const PrintDocData twoPages =
+        sample::document(u'S', PrintDirection::Yoko, sample::items(8 + 15, QStringLiteral("125,000"), true));
+    // The three files in turn, so that a busy machine weighs on each alike.
+    std::vector<double> alone, withCover, two;
+    for (int i = 0; i < runs; ++i) {
+        alone.push_back(medianCpuMs(1, [&] { CPdfWriter::writeSNM(invoice, path, &error); }));
+        withCover.push_back(medianCpuMs(1, [&] { CPdfWriter::writeSNM(invoice, path, &error, cover); }));
+        two.push_back(medianCpuMs(1, [&] { CPdfWriter::writeSNM(twoPages, path, &error); }));
+    }
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const double a = median(alone), c = median(withCover), t = median(two);
+    std::printf("one-page invoice PDF (CPU): %.2f ms alone, %.2f ms with its cover, %.2f ms with a second page:\n"
+                "  the cover %.2f ms against a document page %.2f ms: %.2fx\n",
+                a, c, t, c - a, t - a, (c - a) / (t - a));
 
     const ListPrintRequest list = sample::listRequest(u'S', 1000);
     const ListPainterTable &table = *listPainterTable(u'S', false);
