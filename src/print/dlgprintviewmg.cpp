@@ -35,28 +35,10 @@ CChildMgSNMD::CChildMgSNMD(const ListPrintRequest &list, bool costHidden)
     setBaseScales(kScreenScale, kScreenFontScale);
 }
 
-void CChildMgSNMD::setCurrentPage(int page)
-{
-    m_nCurrentPage = page;
-    scrollToTop();
-    repaintNow();
-}
-
-PrintView CChildMgSNMD::view() const
-{
-    PrintView v;
-    v.deviceScale = deviceScale();
-    v.fontScale = fontScale();
-    v.pageToDraw = m_nCurrentPage;
-    v.scrollX = scrollX();
-    v.scrollY = scrollY();
-    return v;
-}
-
 void CChildMgSNMD::drawPage(CDCBase &dc)
 {
     if (m_table)
-        drawMg(dc, *m_table, m_list, view());
+        drawMg(dc, *m_table, m_list, printView());
 }
 
 void CChildMgSNMD::printList()
@@ -100,8 +82,7 @@ bool CDlgPrintViewMgSNMD::OnInitDialog()
     for (int id : {IDC_PREVIEW_ORIGINAL, IDC_PREVIEW_COPY, IDC_PREVIEW_PDF, IDC_PREVIEW_SEALS})
         tb->showItem(id, false);
     CChildMgSNMD *child = page();
-    setUpPaging(child->pageCount(), [child] { return child->currentPage(); },
-                [child](int p) { child->setCurrentPage(p); });
+    setUpPaging(child->pageCount());
     tb->setItemText(IDC_PREVIEW_PRINT, QStringLiteral("印刷実行（A4サイズ）"));
     addToolTip(IDC_PREVIEW_PRINT, QStringLiteral("印刷を実行します"));
     addToolTip(IDC_PREVIEW_PAGE_SPIN, QStringLiteral("ページ切り替え"));

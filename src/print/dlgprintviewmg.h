@@ -23,9 +23,6 @@ public:
     CChildMgSNMD(const ListPrintRequest &list, bool costHidden);
 
     int pageCount() const { return listPageCount(int(m_list.rows.size())); }
-    int currentPage() const { return m_nCurrentPage; }
-    void setCurrentPage(int page);
-    PrintView view() const;
 
     // Prints every page in A4 landscape (print dialog first).
     void printList();
@@ -36,7 +33,6 @@ protected:
 private:
     const ListPrintRequest &m_list;
     const ListPainterTable *m_table;
-    int m_nCurrentPage = 1;
 };
 
 class CDlgPrintViewMgSNMD : public CPreviewFrame, public ListPrintRequest

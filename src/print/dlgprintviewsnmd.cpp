@@ -121,25 +121,7 @@ void CChildSNMD::drawPage(CDCBase &dc)
         return;
     // The stamp print flags are this computer's, read for every paint.
     m_data.stampFlags = getStampFlags();
-    CPrintSNM::drawSNM(dc, m_data, view());
-}
-
-PrintView CChildSNMD::view() const
-{
-    PrintView v;
-    v.deviceScale = deviceScale();
-    v.fontScale = fontScale();
-    v.pageToDraw = m_nCurrentPage;
-    v.scrollX = scrollX();
-    v.scrollY = scrollY();
-    return v;
-}
-
-void CChildSNMD::setCurrentPage(int page)
-{
-    m_nCurrentPage = page;
-    scrollToTop();
-    repaintNow();
+    CPrintSNM::drawSNM(dc, m_data, printView());
 }
 
 void CChildSNMD::setCopyFlag(int flag)
@@ -236,8 +218,7 @@ bool CDlgPrintViewSNMD::OnInitDialog()
         pdf->SetBitmap(286, 14, 16, QColor(0, 255, 255), true);
     tb->checkRadio(IDC_PREVIEW_ORIGINAL, child->copyFlag() == 0 ? 0 : 1);
 
-    setUpPaging(child->pageCount(), [child] { return child->currentPage(); },
-                [child](int p) { child->setCurrentPage(p); });
+    setUpPaging(child->pageCount());
     tb->setItemText(IDC_PREVIEW_PRINT, QStringLiteral("印刷実行（A4サイズ）"));
     tb->setCheck(IDC_PREVIEW_COVER, child->coverSetting() == 1 ? 1 : 0);
 

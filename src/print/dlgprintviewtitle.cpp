@@ -37,18 +37,7 @@ void CChildTITLE::drawPage(CDCBase &dc)
     if (m_status != PreviewDocument::Loaded)
         return;
     // The cover's seal, frames and stamp prints as stored now.
-    CPrintTITLE::drawTITLE(dc, coverData(m_data), view());
-}
-
-PrintView CChildTITLE::view() const
-{
-    PrintView v;
-    v.deviceScale = deviceScale();
-    v.fontScale = fontScale();
-    v.pageToDraw = 1;
-    v.scrollX = scrollX();
-    v.scrollY = scrollY();
-    return v;
+    CPrintTITLE::drawTITLE(dc, coverData(m_data), printView());
 }
 
 bool CChildTITLE::writePosFile(int sealChoice, int frameCount)

@@ -22,7 +22,6 @@ public:
     const PrintDocData &data() const { return m_data; }
     const SealFrameSetting &sealFrame() const { return m_data.seal; }
     int copyFlag() const { return m_data.copyFlag; }
-    PrintView view() const;
 
     // Takes a new seal and stamp-frame setting of the cover, repaints and
     // stores it ("printTS.pos" and its sisters); a failure is reported (FALSE).

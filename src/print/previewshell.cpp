@@ -239,6 +239,24 @@ void CPreviewPageWnd::wheelEvent(QWheelEvent *event)
     event->accept();
 }
 
+void CPreviewPageWnd::setCurrentPage(int page)
+{
+    m_nCurrentPage = page;
+    scrollToTop();
+    repaintNow();
+}
+
+PrintView CPreviewPageWnd::printView() const
+{
+    PrintView v;
+    v.deviceScale = m_deviceScale;
+    v.fontScale = m_fontScale;
+    v.pageToDraw = m_nCurrentPage;
+    v.scrollX = m_scrollX;
+    v.scrollY = m_scrollY;
+    return v;
+}
+
 void CPreviewPageWnd::repaintNow()
 {
     m_canvas->repaint();
@@ -317,11 +335,9 @@ void CPreviewFrame::colourPrintButton()
     }
 }
 
-void CPreviewFrame::setUpPaging(int pageCount, std::function<int()> current, std::function<void(int)> show)
+void CPreviewFrame::setUpPaging(int pageCount)
 {
     m_pageCount = pageCount;
-    m_currentPage = std::move(current);
-    m_showPage = std::move(show);
     if (auto *spin = m_bar->itemAs<CSpinButtonCtrl>(IDC_PREVIEW_PAGE_SPIN)) {
         // The upper arrow goes to the previous page.
         spin->SetRange(pageCount, 1);
@@ -333,18 +349,17 @@ void CPreviewFrame::setUpPaging(int pageCount, std::function<int()> current, std
 
 void CPreviewFrame::updatePageLabel()
 {
-    const int current = m_currentPage ? m_currentPage() : 1;
-    m_bar->setItemText(IDC_PREVIEW_PAGE_LABEL, QStringLiteral("%1/%2").arg(current).arg(m_pageCount));
+    m_bar->setItemText(IDC_PREVIEW_PAGE_LABEL, QStringLiteral("%1/%2").arg(m_page->currentPage()).arg(m_pageCount));
 }
 
 void CPreviewFrame::OnPageDelta()
 {
     auto *spin = m_bar->itemAs<CSpinButtonCtrl>(IDC_PREVIEW_PAGE_SPIN);
-    if (!spin || !m_showPage)
+    if (!spin)
         return;
     const int next = spin->GetPos() + spin->pendingDelta();
     if (next >= 1 && next <= m_pageCount) {
-        m_showPage(next);
+        m_page->setCurrentPage(next);
         updatePageLabel();
     }
     m_page->setFocus();

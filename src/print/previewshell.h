@@ -25,10 +25,9 @@
 //   };
 
 #include "platform/win/dialogbase.h"
+#include "render/printdocdata.h"
 
 #include <QSize>
-
-#include <functional>
 
 class CDCBase;
 class CPreviewFrame;
@@ -90,6 +89,13 @@ public:
     bool verticalBarShown() const { return m_vShown; }
     bool horizontalBarShown() const { return m_hShown; }
 
+    // The page shown (1-based; forms of one page stay at 1), and another
+    // page shown from its top.
+    int currentPage() const { return m_nCurrentPage; }
+    void setCurrentPage(int page);
+    // How the window shows its current page: its scales and scroll offsets.
+    PrintView printView() const;
+
     // Paints the page again now (erased first).
     void repaintNow();
     // Paints the page again when the window next paints.
@@ -114,6 +120,7 @@ private:
 
     QSize m_basePage;
     ScrollSteps m_steps;
+    int m_nCurrentPage = 1;
     double m_zoom = 1.0;
     double m_baseDeviceScale = kBaseDeviceScale;
     double m_baseFontScale = kBaseFontScale;
@@ -155,11 +162,11 @@ protected:
     // The print button 1131 as the previews colour it: olive, white text.
     void colourPrintButton();
 
-    // Paging with the toolbar's spin control 1159 (its upper arrow the
-    // previous page), page number 1133 and label 1161 "%d/%d": `current`
-    // tells the page shown, `show` shows another from its top. A step beyond
-    // the first or last page changes nothing.
-    void setUpPaging(int pageCount, std::function<int()> current, std::function<void(int page)> show);
+    // Paging of the page window through `pageCount` pages with the toolbar's
+    // spin control 1159 (its upper arrow the previous page), page number
+    // 1133 and label 1161 "%d/%d". A step beyond the first or last page
+    // changes nothing.
+    void setUpPaging(int pageCount);
     void updatePageLabel();
 
     void OnSize(int cx, int cy) override;
@@ -171,8 +178,6 @@ private:
 
     int m_barTemplate;
     int m_pageCount = 1;
-    std::function<int()> m_currentPage;
-    std::function<void(int)> m_showPage;
     CDialogBase *m_bar = nullptr;
     CPreviewPageWnd *m_page = nullptr;
     int m_barHeight = 0;

@@ -10,9 +10,7 @@
 
 namespace {
 
-constexpr FaceSize regular(qreal points) { return {FormFace::Regular, points}; }
-constexpr FaceSize bold(qreal points) { return {FormFace::Bold, points}; }
-constexpr FaceSize minchoBold(qreal points) { return {FormFace::MinchoBold, points}; }
+using namespace faces;
 
 // libharu's A4 sheet, in points.
 constexpr qreal kA4Long = 841.89;

@@ -142,16 +142,15 @@ ListPainterTable orderTable()
                       rightAt(8, 5350, 5380), rightAt(9, 5790, 5820), last(twoLine(11, 5850, 10, 10, 20, 60, 0), w)}};
 }
 
+// The order list without costs: the same slots but the cost, narrower.
 ListPainterTable orderTableWithoutCost()
 {
-    constexpr qreal w = 6000;
-    return {.topPrinter = 200, .topScreen = 120, .left = 500, .inset = 100, .width = w, .fillFromLeft = 6000,
-            .fillExtra = {80, 56}, .fillHeight = {730, 511}, .titleY = 170, .pageY = 350, .headY = 540,
-            .rowTextY = 100,
-            .columnSlots = {centred(0, -100, 140, 140), centred(1, 140, 560, 560), centred(2, 560, 940, 940),
-                      centred(3, 940, 1200, 1200), twoLine(4, 1250, 38, 38, 30, 60, 2580),
-                      twoLine(5, 2630, 40, 40, 30, 60, 4200), centred(6, 4200, 4510, 4500), rightAt(7, 4910, 4940),
-                      rightAt(8, 5350, 5380), last(twoLine(11, 5430, 14, 14, 20, 60, 0), w)}};
+    ListPainterTable t = orderTable();
+    t.left = 500;
+    t.width = 6000;
+    t.columnSlots.removeAt(9);
+    t.columnSlots.last() = last(twoLine(11, 5430, 14, 14, 20, 60, 0), t.width);
+    return t;
 }
 
 ListPainterTable invoiceTable()

@@ -6,9 +6,7 @@
 
 namespace {
 
-constexpr FaceSize regular(qreal points) { return {FormFace::Regular, points}; }
-constexpr FaceSize bold(qreal points) { return {FormFace::Bold, points}; }
-constexpr FaceSize proportional(qreal points) { return {FormFace::Proportional, points}; }
+using namespace faces;
 
 // Page units of 1/600 inch from the inner frame; pens are the painter's pen
 // numbers (dcsurface.h): 2 thin, 3 medium, 4 heavy, 6 the frame.
@@ -44,7 +42,7 @@ CoverFormTable landscapeTable()
                      .font = regular(7), .captionY = 12, .strictCentre = true};
     t.issuer = {.shiftStep = 10, .shiftBase = 160, .headingFont = regular(9), .headingY = 2468,
                 .partyFont = proportional(10.6), .partyTop = 2568, .partyPitch = 110, .font = proportional(9.7),
-                .boldFont = {FormFace::ProportionalBold, 10.6}, .top = 2568, .pitch = 86, .boldExtra = 10,
+                .boldFont = proportionalBold(10.6), .top = 2568, .pitch = 86, .boldExtra = 10,
                 .staffDrop = 16, .staffX = 240};
 
     c.page = {.orientation = QPageLayout::Landscape, .offsetStep = 10, .top = 320, .left = 410, .screenTop = 310,
@@ -52,7 +50,7 @@ CoverFormTable landscapeTable()
               .fillHeight = 4820};
     c.frame = {.pen = 6, .left = -360, .top = -250, .right = 360, .height = 4200};
     c.total = {.captionFont = bold(14.4), .captionX = 200, .captionY = 1900, .rulePen = 4, .ruleTop = 1850,
-               .ruleBottom = 1950, .ruleBelowCaption = true, .bigFont = {FormFace::MinchoBold, 17}, .bigX = 960,
+               .ruleBottom = 1950, .ruleBelowCaption = true, .bigFont = minchoBold(17), .bigX = 960,
                .bigY = 1890, .noteFont = bold(14.4), .noteX = 1000, .noteY = 1900, .taxFont = proportional(10.6),
                .taxX = 960, .taxY = 1978, .taxBelowAmount = true};
     return c;

@@ -13,17 +13,9 @@
 
 namespace {
 
-int runCover(platform::ScriptedDialogs &dialogs, const PreviewRequest &r,
-             const std::function<void(CDlgPrintViewTITLE &)> &script)
+int runCover(platform::ScriptedDialogs &dialogs, const PreviewRequest &r, const std::function<void(CDlgPrintViewTITLE &)> &script)
 {
-    dialogs.expect<CDlgPrintViewTITLE>([script](CDlgPrintViewTITLE &d) {
-        script(d);
-        if (!d.isEnded())
-            d.bar()->pressButton(IDCANCEL);
-    });
-    CDlgPrintViewTITLE dlg;
-    static_cast<PreviewRequest &>(dlg) = r;
-    return dlg.DoModal();
+    return runFrame<CDlgPrintViewTITLE>(dialogs, r, script);
 }
 
 // Pixels of the copy mark's blue in the page as the window shows it.

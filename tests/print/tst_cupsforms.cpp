@@ -29,6 +29,19 @@ QString pdfInfo(const QString &path)
     return sample::run(QStringLiteral("pdfinfo"), {path});
 }
 
+// The PDF cups-pdf wrote for the job, kept beside the build as `name` for a
+// look; "" when none came.
+QString jobOutput(CupsPdfQueue &queue, const QString &name)
+{
+    const QString path = queue.outputFile();
+    if (!path.isEmpty()) {
+        const QString kept = QStringLiteral(SOLBECK_BINARY_DIR "/") + name;
+        QFile::remove(kept);
+        QFile::copy(path, kept);
+    }
+    return path;
+}
+
 // Prints an envelope of `size` from an invoice's management dialog.
 void printEnvelope(platform::ScriptedDialogs &dialogs, int size)
 {
@@ -77,7 +90,7 @@ void TestCupsForms::documentWithItsCoverIsOneJob()
         QVERIFY(d.bar()->pressButton(IDC_PREVIEW_PRINT));
     });
     QCOMPARE(boxes.texts(), QStringList{QStringLiteral("表紙を含んで印刷します。")});
-    const QString path = queue.outputFile();
+    const QString path = jobOutput(queue, QStringLiteral("print_cover_cups.pdf"));
     QVERIFY2(!path.isEmpty(), "cups-pdf wrote no file");
     const QString info = pdfInfo(path);
     QCOMPARE(pages, 2);
@@ -99,11 +112,8 @@ void TestCupsForms::envelopeOnAPortraitSheetOfItsSize()
     dialogs.printAnswers << toQueue();
     printEnvelope(dialogs, 3);
     QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.texts().join(u'\n')));
-    const QString path = queue.outputFile();
+    const QString path = jobOutput(queue, QStringLiteral("print_envelope_cups.pdf"));
     QVERIFY2(!path.isEmpty(), "cups-pdf wrote no file");
-    const QString kept = QStringLiteral(SOLBECK_BINARY_DIR "/print_envelope_cups.pdf");
-    QFile::remove(kept);
-    QFile::copy(path, kept);
     const QString info = pdfInfo(path);
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(info));
     const QRegularExpressionMatch size =
@@ -180,11 +190,8 @@ void TestCupsForms::listOfTwentySevenRows()
     });
     runListPrintPreview(nullptr, list);
     QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.texts().join(u'\n')));
-    const QString path = queue.outputFile();
+    const QString path = jobOutput(queue, QStringLiteral("print_list_cups.pdf"));
     QVERIFY2(!path.isEmpty(), "cups-pdf wrote no file");
-    const QString kept = QStringLiteral(SOLBECK_BINARY_DIR "/print_list_cups.pdf");
-    QFile::remove(kept);
-    QFile::copy(path, kept);
     const QString info = pdfInfo(path);
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n"))), qPrintable(info));
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+(842 x 595|595 x 842)"))), qPrintable(info));

@@ -20,17 +20,9 @@ EnvelopeRequest request(QChar how)
             how};
 }
 
-int runEnvelope(platform::ScriptedDialogs &dialogs, const EnvelopeRequest &r,
-                const std::function<void(CDlgPrintViewPost &)> &script)
+int runEnvelope(platform::ScriptedDialogs &dialogs, const EnvelopeRequest &r, const std::function<void(CDlgPrintViewPost &)> &script)
 {
-    dialogs.expect<CDlgPrintViewPost>([script](CDlgPrintViewPost &d) {
-        script(d);
-        if (!d.isEnded())
-            d.bar()->pressButton(IDCANCEL);
-    });
-    CDlgPrintViewPost dlg;
-    static_cast<EnvelopeRequest &>(dlg) = r;
-    return dlg.DoModal();
+    return runFrame<CDlgPrintViewPost>(dialogs, r, script);
 }
 
 QComboBox *combo(CDlgPrintViewPost &d, int id)

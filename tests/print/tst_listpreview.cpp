@@ -30,17 +30,9 @@ ListPrintRequest invoices(int count)
     return r;
 }
 
-int runList(platform::ScriptedDialogs &dialogs, const ListPrintRequest &r,
-            const std::function<void(CDlgPrintViewMgSNMD &)> &script)
+int runList(platform::ScriptedDialogs &dialogs, const ListPrintRequest &r, const std::function<void(CDlgPrintViewMgSNMD &)> &script)
 {
-    dialogs.expect<CDlgPrintViewMgSNMD>([script](CDlgPrintViewMgSNMD &d) {
-        script(d);
-        if (!d.isEnded())
-            d.bar()->pressButton(IDCANCEL);
-    });
-    CDlgPrintViewMgSNMD dlg;
-    static_cast<ListPrintRequest &>(dlg) = r;
-    return dlg.DoModal();
+    return runFrame<CDlgPrintViewMgSNMD>(dialogs, r, script);
 }
 
 } // namespace
