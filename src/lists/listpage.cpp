@@ -131,8 +131,7 @@ bool CListPage::OnInitDialog()
         setItemColors(IDC_LIST_TOTAL, QColor(0, 0, 255));
     }
     enableItem(IDC_LIST_RESET, false);
-    // The list print: hidden in the templates, shown here so that it can be reached.
-    showItem(IDC_LIST_PREVIEW, true);
+    // The list print, when the application has its preview.
     enableItem(IDC_LIST_PREVIEW, bool(ListPrintViewSeam::current()));
 
     setToolTip(IDC_LIST_EDIT, QStringLiteral("指定した行を表示します。"));

@@ -9,6 +9,7 @@
 #include "store/basesettings.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QPrinter>
 
 namespace {
@@ -66,6 +67,7 @@ private slots:
     void opensWithTheKindsMark();
     void choicesRepaintTheEnvelope();
     void storedSizeOutsideTheList();
+    void enterKeepsEscCloses();
     void printsOnTheEnvelopesSheet_data();
     void printsOnTheEnvelopesSheet();
     void screenshots();
@@ -148,6 +150,26 @@ void TestEnvelopePreview::storedSizeOutsideTheList()
         const QImage shown = d.pageWindow()->grabPage();
         QCOMPARE(shown.pixelColor(100, 300), QColor(Qt::white));
     });
+    QVERIFY(boxes.boxes.isEmpty());
+}
+
+// Enter on the size list prints nothing and closes nothing; Esc closes.
+void TestEnvelopePreview::enterKeepsEscCloses()
+{
+    TestStore store;
+    ScriptedMessageBoxes boxes;
+    platform::ScriptedDialogs dialogs;
+    const int result = runEnvelope(dialogs, request(u'S'), [&](CDlgPrintViewPost &d) {
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(combo(d, IDC_POST_SIZE), &enter);
+        QCoreApplication::sendEvent(d.pageWindow(), &enter);
+        QVERIFY(!d.isEnded());
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(combo(d, IDC_POST_KIND), &esc);
+        QVERIFY(d.isEnded());
+    });
+    QCOMPARE(result, int(IDCANCEL));
+    QVERIFY(dialogs.printRequests.isEmpty());
     QVERIFY(boxes.boxes.isEmpty());
 }
 
