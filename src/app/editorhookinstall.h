@@ -1,13 +1,13 @@
 #pragma once
-// The editor pages' hooks as this program fills them: each a thin adapter
-// over the dialog of the master data, the editors or the previews.
+// The editor pages' hooks as this program fills them: thin adapters over
+// the print library's previews.
 
 #include "editors/common/editorhooks.h"
 #include "master/printviewhooks.h"
 
 #include <memory>
 
-EditorPickers appEditorPickers();
+EditorHooks appEditorHooks();
 
 // The envelope and list print previews that the management dialog, the
 // customer form and the list pages open, installed while the program runs.

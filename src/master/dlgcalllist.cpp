@@ -2,6 +2,8 @@
 
 #include "master/pickerbuttons.h"
 #include "resources/ids/dlgcalllist.h"
+#include "model/docconversion.h"
+#include "store/doccolumns.h"
 #include "store/docstore.h"
 #include "store/textroutines.h"
 #include "store/workfolders.h"
@@ -35,14 +37,6 @@ const QSize kSmallest(600, 160);
 QString currentYearText()
 {
     return platform::currentDateTimeUtc().toLocalTime().toString(QStringLiteral("yyyy"));
-}
-
-// The part of a CostRoundField ("cost#discount#tax rounding#line rounding").
-QString costRoundPart(const QString &field, int part)
-{
-    QStringList parts;
-    splitFixedByChar(u'#', 4, parts, field);
-    return parts.value(part);
 }
 
 } // namespace
@@ -132,7 +126,7 @@ void CCallListBase::loadYears()
     // The combo shows the year the list shows.
     combo->setCurrentIndex(int(years.indexOf(m_strYear)));
     m_strEraYear = getEraYear(m_strYear) + QStringLiteral("年");
-    updateData(false);
+    (void)updateData(false);
 }
 
 int CCallListBase::loadList()
@@ -232,7 +226,8 @@ void CCallListBase::OnBnClickedButtonCopy()
     if (!takeRow(m_rows.at(row)))
         return;
     m_chosen = m_rows.at(row).index;
-    updateData(true);
+    if (!updateData(true))
+        return;   // a refused field: the dialog stays open
     EndDialog(IDOK);
 }
 
@@ -244,7 +239,7 @@ void CCallListBase::OnCbnSelchangeComboYear()
     // Every pick reads the year again, the one shown included.
     m_strYear = year;
     m_strEraYear = getEraYear(m_strYear) + QStringLiteral("年");
-    updateData(false);
+    (void)updateData(false);
     resetSortHeader();
     loadList();
 }
@@ -347,34 +342,41 @@ const DocKind &CDlgCallList::listKind() const
 QList<CCallListBase::Column> CDlgCallList::columns() const
 {
     const int source = sourceOf(listKind().letter);
-    QList<Column> cols{{kSources[source].firstCaption, 70, LVCFMT_CENTER},
+    QList<Column> cols{{kSources[source].firstCaption, 70, LVCFMT_CENTER, QString()},
                        {QStringLiteral("書類No"), 78, LVCFMT_LEFT, QStringLiteral("S00-000000")},
-                       {QStringLiteral("得意先名"), 220, LVCFMT_LEFT},
-                       {QStringLiteral("件 名"), 370, LVCFMT_LEFT}};
+                       {QStringLiteral("得意先名"), 220, LVCFMT_LEFT, QString()},
+                       {QStringLiteral("件 名"), 370, LVCFMT_LEFT, QString()}};
     // The values a taken row hands back, not shown.
     for (int c = 4; c <= 14; ++c)
-        cols.append({QString(), 0, LVCFMT_LEFT});
+        cols.append({QString(), 0, LVCFMT_LEFT, QString()});
     return cols;
 }
 
 CCallListBase::Row CDlgCallList::makeRow(const IndexRow &row, int index, int lines) const
 {
     const DocKind &kind = listKind();
+    // A field of the row as stored; "" for one the kind's rows do not hold.
+    auto field = [&](DocField f, int slot = -1) {
+        const DocColumnField *c = docField(kind, {f, slot});
+        return c ? fieldText(row, *c) : QString();
+    };
+    const QString number = field(DocField::Number);
     Row r;
     r.index = row;
     QStringList &c = r.cells;
     if (kind.layout == IndexLayout::Detail) {
-        c << row.column(1) << row.column(2) << row.column(3) << row.column(4);
+        const QString reference = field(DocField::ReferenceKind) + field(DocField::ReferenceNumber);
+        c << number << reference << field(DocField::Customer) << field(DocField::Subject);
         c << QString() << QString() << QString() << QString() << QString() << QString();
-        c << row.column(2) << row.column(6) << QString() << row.column(12) << QString();
-        r.keys << row.column(1);
+        c << reference << field(DocField::TaxMode) << QString() << field(DocField::Staff) << QString();
+        r.keys << number;
     } else {
-        c << row.column(3) << row.column(1) << row.column(5) << row.column(7);
-        c << row.column(14) << row.column(21);
-        const bool conditions = kind.letter == u'M' || kind.letter == u'O';
-        for (int col : {15, 17, 18, 19})
-            c << (conditions ? row.column(col) : QString());
-        c << costRoundPart(row.column(12), 1) << row.column(0) << row.column(6) << row.column(4) << row.column(8);
+        c << field(DocField::Date) << number << field(DocField::Customer) << field(DocField::Subject);
+        c << field(DocField::Remarks) << field(DocField::Manage, kManageMemo);
+        for (int slot : kConditionSlots)
+            c << (kind.hasConditions ? field(DocField::Manage, slot) : QString());
+        c << field(DocField::Discount) << field(DocField::TaxMode) << field(DocField::Honorific)
+          << field(DocField::Staff) << field(DocField::Amount);
         // The first line of the file has the greatest key: newest first.
         r.keys << QString::number(lines - index);
     }

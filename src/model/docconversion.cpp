@@ -23,9 +23,10 @@ QStringList startingManage(QChar letter, const QString &memo)
     return manage;
 }
 
-bool isZeroAmount(const QString &text)
+// The amount's whole part is below zero.
+bool isNegativeAmount(const QString &text)
 {
-    return text.trimmed().isEmpty() || AmountValue(text) == 0;
+    return !text.trimmed().isEmpty() && qint64(AmountValue(text)) < 0;
 }
 
 // The tax handling of the source in a page that cannot hold it: the rounding
@@ -36,7 +37,9 @@ ConversionResult takeNoTaxSource(const Document &source, Document &target, QList
 {
     target.taxMode = TaxAdded;
     target.discount.clear();
-    if (isZeroAmount(source.discount))
+    // Only a discount (a negative amount) becomes a row, as a Windows
+    // computer converting the same document does: any other value is dropped.
+    if (!isNegativeAmount(source.discount))
         return ConversionResult::Done;
     const int row = roundingRowPlace(items, page.pairs);
     if (row < 0)
@@ -85,11 +88,6 @@ QString noFreePairMessage(const QString &discount)
         .arg(discount);
 }
 
-bool keepsConditions(QChar letter)
-{
-    return letter == u'M' || letter == u'O';
-}
-
 ConversionResult convertDocument(const Document &source, Document &target, const ConversionTarget &page)
 {
     Document result = target;
@@ -128,7 +126,7 @@ ConversionResult copyDocumentInto(const Document &source, Document &target, cons
     result.honorific = source.honorific;
     // The conditions mean the same only between estimates and orders: an
     // invoice's slots 0-4 hold its sales and payment state.
-    if (keepsConditions(result.letter) && keepsConditions(source.letter)) {
+    if (result.kind().hasConditions && source.kind().hasConditions) {
         for (int slot : kConditionSlots)
             result.manage[slot] = source.manage.value(slot);
     }
@@ -213,7 +211,8 @@ ReceiptExists isReceiptExist(const ReceiptSource &source)
         return ReceiptExists::Unknown;
     }
     for (const IndexRow &row : rows) {
-        if (row.column(3) == date && row.column(4) == source.customer && row.column(5) == source.payAmount)
+        const Document receipt = documentFromRow(docKind(u'R'), row);
+        if (receipt.date == date && receipt.customer == source.customer && receipt.amount == source.payAmount)
             return ReceiptExists::Yes;
     }
     return ReceiptExists::No;

@@ -40,10 +40,10 @@ enum class ConversionResult {
 //
 // Tax handling: a tax-added source (1) brings its rate and both rounding
 // modes; a tax-included one (0) keeps the page's. A no-tax source (2) into a
-// page without a no-tax mode becomes tax-added, and its rounding discount,
-// whatever its sign, becomes the rounding row in the pair after the last
-// item line (the first pair of an empty table; the last empty pair when that
-// one lies beyond the table).
+// page without a no-tax mode becomes tax-added; its rounding discount, when
+// negative, becomes the rounding row in the pair after the last item line
+// (the first pair of an empty table; the last empty pair when that one lies
+// beyond the table), and any other value is dropped.
 ConversionResult convertDocument(const Document &source, Document &target, const ConversionTarget &page);
 
 // The copy of a stored document into the page's document (the page's copy
@@ -91,11 +91,9 @@ int roundingRowPlace(const QList<DocItemRow> &items, int pairs);
 // The message when the rounding row finds no empty pair.
 QString noFreePairMessage(const QString &discount);
 
-// The ManageInfo slots of estimates and orders that hold the conditions
-// (納期日, 納入場所, 支払方法, 有効期限), in their order.
+// The ManageInfo slots that hold the conditions (納期日, 納入場所, 支払方法,
+// 有効期限), in their order, in the kinds that keep them (DocKind::hasConditions).
 inline constexpr int kConditionSlots[4] = {0, 2, 3, 4};
-// Whether a kind keeps the conditions in those slots (estimates, orders).
-bool keepsConditions(QChar letter);
 
 // --- the receipt made from an invoice payment ------------------------------------
 

@@ -1,6 +1,7 @@
 #include "docstore.h"
 
 #include "store/commonmdb.h"
+#include "store/doccolumns.h"
 #include "store/errorlog.h"
 #include "store/filelock.h"
 #include "store/lan.h"
@@ -9,6 +10,8 @@
 #include "platform/core/apptitle.h"
 #include "platform/core/cp932.h"
 #include "platform/core/fileops.h"
+
+#include <QFile>
 
 #include <utility>
 
@@ -26,25 +29,43 @@ struct StorageTexts {
     QString submittedCaption;  // the submitted refusal: "" the application title
     unsigned submittedFlags;
     QStringList manageDefaults;  // ManageInfo a save fills where empty
+    // The kind's own checks of what a save stores, after the number and the
+    // year, in the order its page reports them; Saved when they pass.
+    DocSaveStatus (*checks)(const Document &doc);
 };
 
 const QString kMada = kNotSubmitted;
+
+DocSaveStatus customerAndHonorific(const Document &doc)
+{
+    if (sjis::byteLength(doc.customer) < 2)
+        return DocSaveStatus::CustomerShort;
+    if (doc.honorific.isEmpty())
+        return DocSaveStatus::HonorificEmpty;
+    return DocSaveStatus::Saved;
+}
+
+// The statement's and the receipt's own checks come with their pages.
+DocSaveStatus noOwnChecksYet(const Document &)
+{
+    return DocSaveStatus::Saved;
+}
 
 // clang-format off
 const StorageTexts kStorage[kDocKindCount] = {
     {QStringLiteral("CDlgSeikyuE"), QStringLiteral("writeSkIndexFile"), QStringLiteral("readSeikyuMDB"),
      QStringLiteral("エラー"), QStringLiteral("提出済みデータの確保"), MB_OK | MB_ICONWARNING,
-     {QStringLiteral("0"), kMada, QStringLiteral("未収")}},
+     {QStringLiteral("0"), kMada, QStringLiteral("未収")}, customerAndHonorific},
     {QStringLiteral("CDlgNohinE"), QStringLiteral("writeSkIndexFile"), QStringLiteral("readNohinMDB"),
-     QStringLiteral("エラー"), QString(), MB_OK, {QString(), kMada}},
+     QStringLiteral("エラー"), QString(), MB_OK, {QString(), kMada}, customerAndHonorific},
     {QStringLiteral("CDlgMitumoriE"), QStringLiteral("writeSkIndexFile"), QStringLiteral("readMitumoriMDB"),
-     QStringLiteral("エラー"), QString(), MB_OK, {QString(), kMada}},
+     QStringLiteral("エラー"), QString(), MB_OK, {QString(), kMada}, customerAndHonorific},
     {QStringLiteral("CDlgDetailE"), QStringLiteral("writeSkIndexFile"), QStringLiteral("loadDataFile"),
-     QStringLiteral("loadDataFile"), QString(), MB_OK, {}},
+     QStringLiteral("loadDataFile"), QString(), MB_OK, {}, noOwnChecksYet},
     {QStringLiteral("CDlgReceipt"), QStringLiteral("writeReIndexFile"), QStringLiteral("エラー"),
-     QStringLiteral("エラー"), QString(), MB_OK, {}},
+     QStringLiteral("エラー"), QString(), MB_OK, {}, noOwnChecksYet},
     {QStringLiteral("CDlgOrderE"), QStringLiteral("writeSkIndexFile"), QStringLiteral("readOrderMDB"),
-     QStringLiteral("readOrderMDB"), QString(), MB_OK, {QString(), kMada}},
+     QStringLiteral("readOrderMDB"), QString(), MB_OK, {QString(), kMada}, customerAndHonorific},
 };
 // clang-format on
 
@@ -127,14 +148,23 @@ public:
         if (!file.replace(storedItemLines(items)))
             return false;
         m_written = true;
+        // What proves the file ours later: this very file, as written.
+        m_identity = fileIdentity(m_path);
+        m_bytes = contentOf(m_path);
         return true;
     }
-    // Puts the previous item file back (or removes a new one).
+    // Puts the previous item file back (or removes a new one), only while
+    // the file is still the one this write made: a computer that broke our
+    // lock meanwhile may have saved the same number since, and its item file
+    // is never touched. The caller runs it only with the index lock proven
+    // (SharedFile::setUndo).
     void undo()
     {
         if (!m_written)
             return;
         m_written = false;
+        if (!m_identity.exists || fileIdentity(m_path) != m_identity || contentOf(m_path) != m_bytes)
+            return;
         if (m_existed)
             replaceFile(getBakPath(m_path), m_path);
         else
@@ -153,10 +183,18 @@ public:
     StoreMessage failure() const { return itemWriteFailure(m_kind, m_path); }
 
 private:
+    static QByteArray contentOf(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
     const DocKind &m_kind;
     QString m_path;
     bool m_existed = false;
     bool m_written = false;
+    FileIdentity m_identity;
+    QByteArray m_bytes;
 };
 
 // An index that this routine may read or write: year and number checked, the
@@ -263,8 +301,9 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
     // Checked again now that no other computer can write this index. The
     // numbers are ASCII (checked), so their bytes are their text.
     int old = w.replaceNumber.isEmpty() ? -1 : findLine(index.lines, w.replaceNumber.toLatin1());
+    const int submitColumn = docColumn(kind, {DocField::Manage, kManageSubmit});
     if (old >= 0 && isSubmittedState(sjis::decode(
-                        indexLineColumn(QByteArrayView(index.lines.at(old)), kind.submitColumn).toByteArray()))) {
+                        indexLineColumn(QByteArrayView(index.lines.at(old)), submitColumn).toByteArray()))) {
         index.file.unlock();
         return Placed::Submitted;
     }
@@ -357,10 +396,8 @@ DocSaveStatus checkFields(const Document &doc, const DocStoredState &state, DocS
         return DocSaveStatus::YearInvalid;
     if (!isStorableDocumentNumber(doc.number))
         return DocSaveStatus::NumberInvalid;
-    if (sjis::byteLength(doc.customer) < 2)
-        return DocSaveStatus::CustomerShort;
-    if (doc.honorific.isEmpty())
-        return DocSaveStatus::HonorificEmpty;
+    if (const DocSaveStatus own = storage(kind).checks(doc); own != DocSaveStatus::Saved)
+        return own;
     if (auto problem = unstorableField(doc)) {
         r.problem = *problem;
         return DocSaveStatus::Unstorable;
@@ -374,7 +411,7 @@ DocSaveStatus checkFields(const Document &doc, const DocStoredState &state, DocS
 
 void applySaveDefaults(Document &doc)
 {
-    if (doc.discount.isEmpty())
+    if (doc.discount.isEmpty() && docField(doc.kind(), {DocField::Discount}))
         doc.discount = QStringLiteral("0");
     doc.manage.resize(kManageCount);
     const QStringList &defaults = storage(doc.kind()).manageDefaults;

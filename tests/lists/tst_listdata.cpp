@@ -4,6 +4,7 @@
 #include "helper_lists.h"
 #include "store/helper_holder.h"
 
+
 #include "lists/dlggraph.h"
 #include "lists/listdelete.h"
 #include "lists/listkinds.h"
@@ -121,6 +122,26 @@ void TestListData::otherKindsRowsAndTotals()
     QCOMPARE(o.cell(10), QStringLiteral("12.5"));
     order[0] = QStringLiteral("1");
     QCOMPARE(makeListRow(listSpec(u'O'), IndexRow(order), 1).cell(3), QStringLiteral("注文"));
+
+    // Statement and receipt rows, with columns of their own.
+    const QString statement = QStringLiteral("2024\tD24-1\t納品N24-1\t得意先\t件名\t1,500\t1\t提出済/紙\t900\t40.0"
+                                             "\t\t\t担当\t0\t ");
+    const ListRow d = makeListRow(listSpec(u'D'), IndexRow::parse(statement), 1);
+    QStringList cells;
+    for (int c = 1; c < listSpec(u'D').columns.size(); ++c)
+        cells << d.cell(c);
+    QCOMPARE(cells, (QStringList{"2024", "D24-1", "納品N24-1", "得意先", "件名", "提出済/紙", "1,500", "900", "40.0",
+                                 "担当"}));
+    QCOMPARE(d.value(7), 1500.0);
+    const QString receipt = QStringLiteral("0\tR24-1\t2024\t05月03日\t宛名\t2,200\t但書\t担当\t\t\t\t\tまだ\t\t");
+    const ListRow r = makeListRow(listSpec(u'R'), IndexRow::parse(receipt), 1);
+    cells.clear();
+    for (int c = 1; c < listSpec(u'R').columns.size(); ++c)
+        cells << r.cell(c);
+    QCOMPARE(cells, (QStringList{"2024/05月03日", "R24-1", "宛名", "但書", "まだ", "2,200", "担当"}));
+    ListSums receipts;
+    receipts.add(listSpec(u'R'), IndexRow::parse(receipt));
+    QCOMPARE(totalsTexts(listSpec(u'R'), receipts), QStringList{QStringLiteral("2,200円")});
 }
 
 void TestListData::sorting_data()
@@ -242,12 +263,22 @@ void TestListData::searchReportsBusyYearsAndMakesNoFolders()
 {
     TestStore store;
     const DocKind &kind = docKind(u'S');
+    // The search is made in 2024: only that year's index is read under its lock.
+    const platform::ClockSeam::Installer clock([] { return QDateTime(QDate(2024, 6, 1), QTime(12, 0), Qt::UTC); });
     const QString path = writeIndex(kind, "2024", {InvoiceLine{QStringLiteral("S24-1")}.line()});
     InvoiceLine older{QStringLiteral("S22-1")};
     older.year = QStringLiteral("2022");
-    writeIndex(kind, "2022", {older.line()});
-    // Another computer holds 2024's index (a fresh lock, not a stale one).
+    const QString olderPath = writeIndex(kind, "2022", {older.line()});
+    // Another computer holds 2024's index and 2022's (fresh locks, not stale ones).
     QVERIFY(QDir().mkdir(getLockPath(path)));
+    QVERIFY(QDir().mkdir(getLockPath(olderPath)));
+    // 2023's index is missing with only its backup left: a search restores
+    // nothing and logs nothing.
+    InvoiceLine backedUp{QStringLiteral("S23-1")};
+    backedUp.year = QStringLiteral("2023");
+    const QString backupPath = getBakPath(writeIndex(kind, "2023", {backedUp.line()}));
+    QVERIFY(QFile::rename(getParentPath(backupPath) + u"/Sk.inx"_qs, backupPath));
+    const platform::PauseSeam::Installer noWaits([](int) {});
     SearchCondition c;
     c.m_iSearchCol = -2;
     c.m_strFrom = QStringLiteral("2021/1");
@@ -256,8 +287,11 @@ void TestListData::searchReportsBusyYearsAndMakesNoFolders()
     QCOMPARE(run.unreadYears, QStringList{"2024"});
     QCOMPARE(run.rows.size(), 1);
     QCOMPARE(run.rows.at(0).number(), QStringLiteral("S22-1"));
+    QCOMPARE(platform::checkFileExist(getParentPath(backupPath) + u"/Sk.inx"_qs), 0);
+    QCOMPARE(platform::checkFileExist(backupPath), 1);
+    QCOMPARE(TestStore::errorLogs(), QStringList());
     // Looking at years creates none.
-    for (const char *y : {"2021", "2023", "2025"})
+    for (const char *y : {"2021", "2025"})
         QCOMPARE(platform::checkFileExist(platform::joinPath(docKindFolder(kind), y)), 0);
 }
 

@@ -78,7 +78,8 @@ void splitPickerDate(const QString &date, QString *year, QString *monthDay)
         *monthDay = date.mid(5, 6);
 }
 
-bool registerPhrase(const QString &listPath, const QString &text, int limitBytes, const QString &caption)
+bool registerPhrase(const QString &listPath, const QString &text, int limitBytes, const QString &caption,
+                    const QString &doneText)
 {
     if (MessageBoxEx(QStringLiteral("文字列を登録しますか？　　"), caption, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return false;
@@ -87,11 +88,43 @@ bool registerPhrase(const QString &listPath, const QString &text, int limitBytes
     // line that had none.
     const bool done = !listPath.isEmpty() && registerPickListEntry(listPath, text, limitBytes);
     if (done)
-        MessageBoxEx(QStringLiteral("件名フィールドに登録しました。"), QStringLiteral("登録完了"),
-                     MB_OK | MB_ICONINFORMATION);
+        MessageBoxEx(doneText, QStringLiteral("登録完了"), MB_OK | MB_ICONINFORMATION);
     else
         MessageBoxEx(QStringLiteral("登録に失敗しました。"), QStringLiteral("エラー"), MB_OK | MB_ICONWARNING);
     return done;
+}
+
+int runPhraseFieldMenu(QLineEdit *edit, QContextMenuEvent *e, const PhraseMenuCommand &picker,
+                       const PhraseMenuCommand &registration)
+{
+    enum { kCut = 1, kCopy, kPaste, kSelectAll };
+    const bool selection = edit->hasSelectedText();
+    const bool clipboard = !QApplication::clipboard()->text().isEmpty();
+    const QList<PopupMenuItem> items{
+        {kCut, QStringLiteral("切り取り(&T)"), selection},
+        {kCopy, QStringLiteral("コピー(&C)"), selection},
+        {kPaste, QStringLiteral("貼り付け(&P)"), clipboard},
+        PopupMenuItem::separator(),
+        {kSelectAll, QStringLiteral("すべて選択(&A)"), !edit->text().isEmpty()},
+        PopupMenuItem::separator(),
+        {picker.id, picker.text, picker.enabled},
+        {registration.id, registration.text, registration.enabled},
+    };
+    const QPoint at =
+        e->reason() == QContextMenuEvent::Mouse ? e->globalPos() : edit->mapToGlobal(edit->rect().center());
+    const int id = TrackPopupMenu(items, at, edit);
+    for (const PopupMenuItem &item : items) {
+        if (item.id != id || !item.enabled || id == 0)
+            continue;
+        switch (id) {
+        case kCut: edit->cut(); return 0;
+        case kCopy: edit->copy(); return 0;
+        case kPaste: edit->paste(); return 0;
+        case kSelectAll: edit->selectAll(); return 0;
+        default: return id;
+        }
+    }
+    return 0;
 }
 
 bool isPickerKey(int key)
@@ -212,9 +245,6 @@ void CMyEditDate::selectDate()
 {
     if (isLocked())
         return;
-    const auto &picker = editorPickers().date;
-    if (!picker)
-        return;
     QString year, monthDay;
     if (opensOnClick()) {
         year = m_year ? m_year->text() : QString();
@@ -224,7 +254,7 @@ void CMyEditDate::selectDate()
     }
     FieldPickerRequest request = pickerRequest(0, 0, -2);
     request.current = pickerDateText(year, monthDay, 2001, 2999);
-    const FieldPickerAnswer answer = picker(request, m_strLabel);
+    const FieldPickerAnswer answer = pickDate(request, m_strLabel);
     if (answer.result == IDOK) {
         if (opensOnClick()) {
             QString pickedYear, pickedMonthDay;
@@ -246,7 +276,7 @@ void CMyEditDate::mousePressEvent(QMouseEvent *e)
         CFieldEdit::mousePressEvent(e);
         return;
     }
-    if (opensOnClick() && editorPickers().date) {
+    if (opensOnClick()) {
         selectDate();
         e->accept();
         return;
@@ -275,7 +305,7 @@ void CMyEditDate::mouseDoubleClickEvent(QMouseEvent *e)
 void CMyEditDate::contextMenuEvent(QContextMenuEvent *e)
 {
     // The right button opened the picker already.
-    const bool pickerTookIt = opensOnClick() && editorPickers().date && e->reason() == QContextMenuEvent::Mouse;
+    const bool pickerTookIt = opensOnClick() && e->reason() == QContextMenuEvent::Mouse;
     if (pickerTookIt || isLocked()) {
         e->accept();
         return;
@@ -287,10 +317,7 @@ void CMyEditDate::contextMenuEvent(QContextMenuEvent *e)
 
 void CMyEditClient::selectClient()
 {
-    const auto &picker = editorPickers().customer;
-    if (!picker)
-        return;
-    const CustomerPickerAnswer answer = picker(pickerRequest(-3, -3, 0));
+    const CustomerPickerAnswer answer = pickCustomer(pickerRequest(-3, -3, 0));
     if (answer.name.isEmpty())
         return;
     setText(answer.name);
@@ -347,15 +374,13 @@ void CMyEditClient::keyPressEvent(QKeyEvent *e)
 
 bool CMyEditKenm::isLocked()
 {
-    switch (howClass()) {
-    case 'S': m_strListPath = getKenmeiDst(); break;
-    case 'N': m_strListPath = getKenmeiNDst(); break;
-    case 'M': m_strListPath = getKenmeiMDst(); break;
-    case 'R': m_strListPath = getKenmeiRDst(); break;
-    case 'O': m_strListPath = getKenmeiODst(); break;
-    case 'G': m_strListPath = getKigenGDst(); break;
-    default: break;
-    }
+    // The kind's own phrase list; the invoice's due date (G) has its phrases.
+    // A kind without a list of its own (the statement) leaves the path as it was.
+    const DocKind *kind = findDocKind(QChar(howClass()));
+    if (howClass() == 'G')
+        m_strListPath = getKigenGDst();
+    else if (kind && kind->hasOwnSubjectList())
+        m_strListPath = docSubjectListPath(*kind);
     return CFieldEdit::isLocked();
 }
 
@@ -363,10 +388,7 @@ void CMyEditKenm::selectKenm()
 {
     if (isLocked())
         return;
-    const auto &picker = editorPickers().subject;
-    if (!picker)
-        return;
-    const FieldPickerAnswer answer = picker(pickerRequest(0, 0, -2), QChar(howClass()));
+    const FieldPickerAnswer answer = pickSubject(pickerRequest(0, 0, -2), QChar(howClass()));
     if (answer.result == IDOK)
         setText(answer.text);
     else if (answer.result == ID_FIELD_PICKER_CLEARED)
@@ -419,33 +441,10 @@ void CMyEditKenm::contextMenuEvent(QContextMenuEvent *e)
     if (isLocked())
         return;
     // The edit's own menu, with its phrase list's picker and registration.
-    enum { kCut = 1, kCopy, kPaste, kSelectAll };
-    const bool selection = hasSelectedText();
-    const bool clipboard = !QApplication::clipboard()->text().isEmpty();
-    const QList<PopupMenuItem> items{
-        {kCut, QStringLiteral("切り取り(&T)"), selection},
-        {kCopy, QStringLiteral("コピー(&C)"), selection},
-        {kPaste, QStringLiteral("貼り付け(&P)"), clipboard},
-        PopupMenuItem::separator(),
-        {kSelectAll, QStringLiteral("すべて選択(&A)"), !text().isEmpty()},
-        PopupMenuItem::separator(),
-        {ID_KENM_SELECT, QStringLiteral("件名の選択(&L)..."), bool(editorPickers().subject)},
-        {ID_KENM_REGIST, QStringLiteral("件名の登録(&R)..."), !text().isEmpty()},
-    };
-    const QPoint at = e->reason() == QContextMenuEvent::Mouse ? e->globalPos() : mapToGlobal(rect().center());
-    const int id = TrackPopupMenu(items, at, this);
-    for (const PopupMenuItem &item : items) {
-        if (item.id != id || !item.enabled || id == 0)
-            continue;
-        switch (id) {
-        case kCut: cut(); break;
-        case kCopy: copy(); break;
-        case kPaste: paste(); break;
-        case kSelectAll: selectAll(); break;
-        default: OnCommand(id); break;
-        }
-        return;
-    }
+    if (const int id = runPhraseFieldMenu(
+            this, e, {ID_KENM_SELECT, QStringLiteral("件名の選択(&L)..."), true},
+            {ID_KENM_REGIST, QStringLiteral("件名の登録(&R)..."), !text().isEmpty()}))
+        OnCommand(id);
 }
 
 // --- CMyEditSign ------------------------------------------------------------------
@@ -454,10 +453,7 @@ void CMyEditSign::selectSign()
 {
     if (isLocked())
         return;
-    const auto &picker = editorPickers().staff;
-    if (!picker)
-        return;
-    const FieldPickerAnswer answer = picker(pickerRequest(0, 0, -2));
+    const FieldPickerAnswer answer = pickStaff(pickerRequest(0, 0, -2));
     if (answer.result == IDOK)
         setText(answer.text);
     else if (answer.result == ID_FIELD_PICKER_CLEARED)
@@ -467,16 +463,9 @@ void CMyEditSign::selectSign()
 void CMyEditSign::mousePressEvent(QMouseEvent *e)
 {
     if (e->button() == Qt::LeftButton || e->button() == Qt::RightButton) {
-        if (editorPickers().staff) {
-            selectSign();
-            e->accept();
-            return;
-        }
-        // Without the staff list the name is typed.
-        if (isLocked()) {
-            e->accept();
-            return;
-        }
+        selectSign();
+        e->accept();
+        return;
     }
     CFieldEdit::mousePressEvent(e);
 }
@@ -489,9 +478,110 @@ void CMyEditSign::mouseDoubleClickEvent(QMouseEvent *e)
 
 void CMyEditSign::contextMenuEvent(QContextMenuEvent *e)
 {
-    if ((editorPickers().staff && e->reason() == QContextMenuEvent::Mouse) || isLocked()) {
+    if (e->reason() == QContextMenuEvent::Mouse || isLocked()) {
         e->accept();
         return;
     }
     CFieldEdit::contextMenuEvent(e);
+}
+
+// --- CMyEditKenmSub ---------------------------------------------------------------
+
+CKenSubOwner *CMyEditKenmSub::owner() const
+{
+    return dynamic_cast<CKenSubOwner *>(CDialogBase::ownerOf(const_cast<CMyEditKenmSub *>(this)));
+}
+
+bool CMyEditKenmSub::isLocked()
+{
+    if (!knowsClass()) {
+        MessageBoxEx(QStringLiteral("クラス名フラグが設定されていません。"), QStringLiteral("設定エラー"),
+                     MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    const CKenSubOwner *dialog = owner();
+    return dialog && (dialog->isKenSubSubmitted() || dialog->isKenSubHeldElsewhere());
+}
+
+QString CMyEditKenmSub::listPath() const
+{
+    using PathOf = QString (*)();
+    static constexpr PathOf conditions[4] = {getKennkDst, getKennnDst, getKensiDst, getKenkgDst};
+    static constexpr PathOf breakdown[4] = {getKenU1Dst, getKenU2Dst, getKenU3Dst, getKenU4Dst};
+    const int item = m_item - 'A';
+    if (item < 0 || item > 3)
+        return QString();
+    if (m_howClass == 'M')
+        return conditions[item]();
+    if (m_howClass == 'R')
+        return breakdown[item]();
+    return QString();
+}
+
+void CMyEditKenmSub::selectKenSub()
+{
+    if (isLocked() || !knowsClass())
+        return;
+    const int item = m_item - 'A';
+    if (item < 0 || item > 3) {
+        MessageBoxEx(QStringLiteral("項目名フラグが設定されていません。"), QStringLiteral("設定エラー"),
+                     MB_OK | MB_ICONWARNING);
+        return;
+    }
+    if (CKenSubOwner *dialog = owner())
+        dialog->OnKenSubPicker(item);
+}
+
+bool CMyEditKenmSub::registerText()
+{
+    if (isLocked())
+        return false;
+    return registerPhrase(listPath(), text(), kRegisterBytes, QStringLiteral("文字列の登録"),
+                          QStringLiteral("文字列を登録しました。"));
+}
+
+void CMyEditKenmSub::OnCommand(int id)
+{
+    if (id == ID_KENSUB_SELECT)
+        selectKenSub();
+    else if (id == ID_KENSUB_REGIST)
+        registerText();
+}
+
+void CMyEditKenmSub::mousePressEvent(QMouseEvent *e)
+{
+    if (e->button() == Qt::LeftButton || e->button() == Qt::RightButton) {
+        if (isLocked()) {
+            e->accept();
+            return;
+        }
+        if (e->button() == Qt::LeftButton)
+            platform::setImeMode(this, platform::ImeMode::On);
+    }
+    CEdit::mousePressEvent(e);
+}
+
+bool CMyEditKenmSub::event(QEvent *e)
+{
+    // A double click and the picker keys open the picker, also while the
+    // document is locked (the picker then does nothing): they are consumed.
+    const bool opens = e->type() == QEvent::MouseButtonDblClick ||
+                       (e->type() == QEvent::KeyPress && isPickerKey(static_cast<QKeyEvent *>(e)->key()));
+    if (!opens)
+        return CEdit::event(e);
+    selectKenSub();
+    e->accept();
+    return true;
+}
+
+void CMyEditKenmSub::contextMenuEvent(QContextMenuEvent *e)
+{
+    e->accept();
+    // A right click was tested when it was pressed.
+    if (e->reason() != QContextMenuEvent::Mouse && isLocked())
+        return;
+    if (const int id = runPhraseFieldMenu(this, e, {ID_KENSUB_SELECT, QStringLiteral("文字列の選択(&L)..."), true},
+                                          {ID_KENSUB_REGIST, QStringLiteral("文字列の登録(&R)..."),
+                                           !text().isEmpty() && !listPath().isEmpty()}))
+        OnCommand(id);
 }
