@@ -295,6 +295,8 @@ bool CPreviewFrame::OnInitDialog()
     // the focused button and nothing else.
     m_bar->onCommand(IDCANCEL, [this] { sendCommand(IDCANCEL); });
     m_bar->onCommand(IDOK, [] {});
+    // Nor does Enter on the frame itself end the preview.
+    onCommand(IDOK, [] {});
 
     m_page = createPageWindow();
     m_page->Create(this);

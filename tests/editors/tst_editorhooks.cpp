@@ -104,7 +104,8 @@ void TstEditorHooks::coverButtonOpensTheCoverPreview()
 // The windows below the print library reach its previews through what the
 // program installs: the management dialog's and the customer form's 封筒印刷
 // open the envelope preview with their kind's mark, a list page's ﾌﾟﾚﾋﾞｭｰ the
-// list print of what it shows; Esc closes each and leaves its opener open.
+// list print of what it shows; Esc or the close box closes each and leaves
+// its opener open.
 void TstEditorHooks::envelopeAndListPrintOpenFromTheirButtons()
 {
     AppFixture f;
@@ -115,14 +116,19 @@ void TstEditorHooks::envelopeAndListPrintOpenFromTheirButtons()
     invoice.newDocument(true, true);
     f.view()->showPage(kind.editorPage, true);
     invoice.setItemText(IDC_CUSTOMER, QStringLiteral("株式会社テスト商会"));
-    f.dialogs.expect<CDlgPrintViewTITLE>([](CDlgPrintViewTITLE &d) { d.bar()->pressButton(IDCANCEL); });
-    QVERIFY(invoice.pressButton(IDC_COVER));   // saves the invoice
-
     const auto escape = [](CDialogBase &d) {
         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QCoreApplication::sendEvent(&d, &esc);
         QVERIFY(d.isEnded());
     };
+    // The cover (its page saves the invoice first): Enter leaves it open.
+    f.dialogs.expect<CDlgPrintViewTITLE>([&](CDlgPrintViewTITLE &d) {
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(&d, &enter);
+        QVERIFY(!d.isEnded());
+        escape(d);
+    });
+    QVERIFY(invoice.pressButton(IDC_COVER));
     QStringList envelopes;
     const auto envelope = [&](CDlgPrintViewPost &d) {
         envelopes << (d.how.isNull() ? QStringLiteral("-") : QString(d.how)) + u':' + d.address.value(2);
@@ -155,7 +161,9 @@ void TstEditorHooks::envelopeAndListPrintOpenFromTheirButtons()
     int rows = -1;
     f.dialogs.expect<CDlgPrintViewMgSNMD>([&](CDlgPrintViewMgSNMD &d) {
         rows = int(d.rows.size());
-        escape(d);
+        QCloseEvent close;   // the title bar's close box
+        QCoreApplication::sendEvent(&d, &close);
+        QVERIFY(d.isEnded());
     });
     QVERIFY(list->pressButton(IDC_LIST_PREVIEW));
     QCOMPARE(rows, 1);
