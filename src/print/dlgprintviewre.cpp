@@ -156,10 +156,7 @@ bool CDlgPrintViewRe::OnInitDialog()
     }
     CChildRe *child = page();
     CDialogBase *tb = bar();
-    if (auto *print = tb->replaceItem<CColorButton>(IDC_PREVIEW_PRINT)) {
-        print->m_crFace = QColor(150, 150, 0);
-        print->m_crText = QColor(255, 255, 255);
-    }
+    colourPrintButton();
     if (auto *pdf = tb->replaceItem<CSXButton>(IDC_PREVIEW_PDF))
         pdf->SetBitmap(286, 14, 16, QColor(0, 255, 255), true);
     tb->setItemText(IDC_PREVIEW_PRINT, QStringLiteral("印刷実行（A5サイズ）"));

@@ -92,6 +92,12 @@ void PdfCanvas::line(qreal x1, qreal y1, qreal x2, qreal y2)
     m_dc.LineTo(x2, m_height - y2);
 }
 
+void PdfCanvas::box(qreal x1, qreal yTop, qreal x2, qreal yBottom)
+{
+    m_dc.SelectPen(PS_SOLID, m_lineWidth, m_stroke);
+    m_dc.Rectangle(x1, m_height - yTop, x2, m_height - yBottom);
+}
+
 bool PdfCanvas::image(const DcImage &picture, qreal x, qreal yTop, qreal w, qreal h)
 {
     return imageFromBottom(picture, x, yTop - h, w, h);

@@ -26,9 +26,9 @@ public:
     bool startPage(QPageLayout::Orientation orientation);
     // ... of another size (the receipt's A5).
     bool startPage(const QPageSize &size, QPageLayout::Orientation orientation);
-    qreal pageWidth() const { return m_width; }
     bool endPage();
     qreal pageHeight() const { return m_height; }
+    qreal pageWidth() const { return m_width; }
 
     qreal dx(qreal n) const override { return n; }
     qreal dy(qreal n) const override { return -n; }
@@ -66,6 +66,8 @@ public:
     {
         m_dc.FillSolidRect(x1, m_height - yTop, x2, m_height - yBottom, c);
     }
+    // The outline with the line width in the stroke colour.
+    void box(qreal x1, qreal yTop, qreal x2, qreal yBottom) override;
     // The pale theme band with rounded corners of radius r.
     void paleBand(qreal x1, qreal yTop, qreal x2, qreal yBottom, qreal r) override;
     // The band when pale, then the frame of radius r.

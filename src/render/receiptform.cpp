@@ -118,9 +118,10 @@ ReceiptForm::ReceiptForm(FormSurface &surface, const ReceiptFormTable &table, co
 
 bool ReceiptForm::draw()
 {
+    // Only the seal can fail; a table that requires it stops the page.
     bool ok = true;
     for (ReceiptBlock b : t.blocks)
-        ok = block(b) && ok;
+        ok = (block(b) || !t.seal.required) && ok;
     return ok;
 }
 
