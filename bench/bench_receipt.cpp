@@ -3,6 +3,7 @@
 //    same texts, lines and seal image on an A5 page: goal at most 2x;
 //  - isReceiptExist on a Re<year>.inx of 10,000 rows against the raw read
 //    and decode of the file: goal at most 3x.
+#include "benchpdf.h"
 #include "benchtiming.h"
 #include "model/docconversion.h"
 #include "render/receiptform.h"
@@ -61,13 +62,7 @@ void bareLibharu(const QList<QByteArray> &texts, int lines, const QByteArray &jp
         HPDF_Page_LineTo(page, 290, 100 + k * 3);
         HPDF_Page_Stroke(page);
     }
-    HPDF_SaveToStream(pdf);
-    QByteArray bytes(qsizetype(HPDF_GetStreamSize(pdf)), '\0');
-    HPDF_UINT32 size = HPDF_UINT32(bytes.size());
-    HPDF_ReadFromStream(pdf, reinterpret_cast<HPDF_BYTE *>(bytes.data()), &size);
-    QSaveFile file(QFile::decodeName(path));
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
-        file.commit();
+    saveLikeTheWriters(pdf, path);
     HPDF_Free(pdf);
 }
 

@@ -3,6 +3,7 @@
 //    writes one page with the same texts, lines and fonts;
 //  - a ten-page invoice, per page;
 //  - one preview page painted offscreen at zoom 1.0.
+#include "benchpdf.h"
 #include "benchtiming.h"
 #include "render/pdfwriter.h"
 #include "render/printsnm.h"
@@ -83,15 +84,7 @@ void bareLibharu(const PageContent &content, const QByteArray &path, bool safe =
         HPDF_Page_Stroke(page);
     }
     if (safe) {
-        // As the writer saves: to memory, then a temporary file flushed to
-        // disk and renamed over the target.
-        HPDF_SaveToStream(pdf);
-        QByteArray bytes(qsizetype(HPDF_GetStreamSize(pdf)), '\0');
-        HPDF_UINT32 size = HPDF_UINT32(bytes.size());
-        HPDF_ReadFromStream(pdf, reinterpret_cast<HPDF_BYTE *>(bytes.data()), &size);
-        QSaveFile file(QFile::decodeName(path));
-        if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
-            file.commit();
+        saveLikeTheWriters(pdf, path);
     } else {
         HPDF_SaveToFile(pdf, path.constData());
     }
