@@ -33,6 +33,10 @@ struct StorageTexts {
     // year, in the order its page reports them; Saved when they pass.
     DocSaveStatus (*checks)(const Document &doc);
     QString submittedText = QStringLiteral("提出済み書類は、提出内容の書き換えが出来ません。");
+    // The year question naming the new year ("%1"); empty: the kinds' own
+    // without it.
+    QString yearQuestion = {};
+    QString yearQuestionCaption = {};
 };
 
 const QString kMada = kNotSubmitted;
@@ -79,7 +83,9 @@ const StorageTexts kStorage[kDocKindCount] = {
      QStringLiteral("loadDataFile"), QString(), MB_OK, {}, noOwnChecksYet},
     {QStringLiteral("CDlgReceipt"), QStringLiteral("writeReIndexFile"), QStringLiteral("エラー"),
      QStringLiteral("エラー"), QString(), MB_OK, {QString(), kMada}, receiptChecks,
-     QStringLiteral("提出済み領収書の、内容書き換えは出来ません。")},
+     QStringLiteral("提出済み領収書の、内容書き換えは出来ません。"),
+     QStringLiteral("年度が %1 に変更されています、\nデータは変更された年度のデータとして保存されます、\nよろしいですか？"),
+     QStringLiteral("年度変更保存")},
     {QStringLiteral("CDlgOrderE"), QStringLiteral("writeSkIndexFile"), QStringLiteral("readOrderMDB"),
      QStringLiteral("readOrderMDB"), QString(), MB_OK, {QString(), kMada}, customerAndHonorific},
 };
@@ -602,8 +608,11 @@ StoreMessage docSaveMessage(const DocKind &kind, const DocSaveResult &r, const D
     return StoreMessage{QString(), QString(), MB_OK, QString()};
 }
 
-StoreMessage docYearChangeQuestion(const DocKind &kind)
+StoreMessage docYearChangeQuestion(const DocKind &kind, const QString &newYear)
 {
+    const StorageTexts &t = storage(kind);
+    if (!t.yearQuestion.isEmpty())
+        return StoreMessage{t.yearQuestion.arg(newYear), t.yearQuestionCaption, MB_OKCANCEL | MB_ICONQUESTION, QString()};
     const QString word = kindWord(kind);
     return StoreMessage{word + QStringLiteral("年度が変更されています、\nデータは変更された年度のデータとして保存されます、\nよろしいですか？"),
                         word + QStringLiteral("年度変更保存"), MB_OKCANCEL | MB_ICONQUESTION, QString()};

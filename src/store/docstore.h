@@ -126,8 +126,8 @@ DocSaveResult saveDocument(Document &doc, const DocStoredState &state,
 StoreMessage docSaveMessage(const DocKind &kind, const DocSaveResult &result, const DocStoredState &state);
 
 // The year question the page asks (OK / Cancel) before a save whose year
-// differs from the stored one.
-StoreMessage docYearChangeQuestion(const DocKind &kind);
+// differs from the stored one (the receipt's names the new year).
+StoreMessage docYearChangeQuestion(const DocKind &kind, const QString &newYear);
 
 // --- loading and reading -----------------------------------------------------
 

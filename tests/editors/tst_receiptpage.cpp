@@ -163,6 +163,15 @@ void TstReceiptPage::typedSavedAndChecked()
     f.boxes.answer(IDNO);
     QCOMPARE(p.askSaveReceipt(), 1);
     QCOMPARE(p.itemText(IDC_RECEIPT_AMOUNT), u"11,000"_qs);
+
+    // The receipt list opens it in the page, stored: 1048 is then grey.
+    p.newReceiptMDB(true);
+    QCOMPARE(f.view()->openDocument(docKind(u'R'), u"2026"_qs, number), ListPageHost::Opened);
+    QVERIFY(p.isVisible());
+    QCOMPARE(p.itemText(IDC_CUSTOMER), u"山田商店"_qs);
+    QCOMPARE(p.itemText(IDC_RECEIPT_BREAKDOWN1), u"税抜金額 \\10,000-"_qs);
+    QVERIFY(!p.isItemEnabled(IDC_RECEIPT_FROM_INVOICE));
+    QVERIFY(!p.isModified());
 }
 
 // 提出: the chosen state is stored with the receipt's checks; a state the
@@ -218,7 +227,9 @@ void TstReceiptPage::paymentOfAnotherYear()
     QCOMPARE(p.itemText(IDC_RECEIPT_BREAKDOWN1 + 2), u"請求No.S24-122801"_qs);
     f.boxes.answer(IDOK).answer(IDOK);
     clickButton(p, IDC_SAVE);
-    QCOMPARE(f.boxes.captions().value(0), u"領収年度変更保存"_qs);
+    QCOMPARE(f.boxes.captions().value(0), u"年度変更保存"_qs);
+    QCOMPARE(f.boxes.texts().value(0), u"年度が 2024 に変更されています、\nデータは変更された年度のデータとして保存されます、\n"
+                                       u"よろしいですか？"_qs);
     QVERIFY(indexLines(u"2026"_qs).isEmpty());
     const QStringList lines = indexLines(u"2024"_qs);
     QCOMPARE(lines.size(), 1);

@@ -228,8 +228,8 @@ bool CEditorPage::saveDocument()
     Document d;
     fillDocument(d);
     // The year question comes after the field checks, inside the save.
-    const DocSaveResult r = ::saveDocument(d, state, [this] {
-        const StoreMessage q = docYearChangeQuestion(m_kind.doc);
+    const DocSaveResult r = ::saveDocument(d, state, [this, year = d.year] {
+        const StoreMessage q = docYearChangeQuestion(m_kind.doc, year);
         return MessageBoxEx(q.text, q.caption, q.flags) == IDOK;
     });
     const StoreMessage message = docSaveMessage(m_kind.doc, r, state);
