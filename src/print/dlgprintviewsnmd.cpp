@@ -3,6 +3,7 @@
 #include "print/dlgprintsetsnm.h"
 #include "print/previewoutput.h"
 #include "render/pdfwriter.h"
+#include "render/printd.h"
 #include "render/printsnm.h"
 
 #include "controls/buttons.h"
@@ -52,7 +53,7 @@ double storedZoom()
 
 QString documentPrintName(QChar letter, int copyFlag)
 {
-    if (!isDocumentRenderKind(letter))
+    if (!isPreviewKind(letter))
         return QString();
     const QString name = docKind(letter).name;
     return copyFlag == 1 ? name + QStringLiteral(" 控え印刷") : name + QStringLiteral("印刷");
@@ -60,6 +61,10 @@ QString documentPrintName(QChar letter, int copyFlag)
 
 QString documentPdfName(QChar letter, const QStringList &indexRow, const QString &number)
 {
+    // A statement: its total, the document it goes with, its number.
+    if (letter == u'D')
+        return pathSafeFileName(QStringLiteral("%1_%2_明細書_%3.pdf")
+                                    .arg(withBlanksRemoved(indexRow.value(5)), indexRow.value(2), number));
     if (!isDocumentRenderKind(letter))
         return QString();
     // The issue date is "%m月%d日": the month before "月", the day after it.
@@ -124,7 +129,10 @@ void CChildSNMD::drawPage(CDCBase &dc)
         return;
     // The stamp print flags are this computer's, read for every paint.
     m_data.stampFlags = getStampFlags();
-    CPrintSNM::drawSNM(dc, m_data, view());
+    if (m_letter == u'D')
+        CPrintD::drawD(dc, m_data, view());
+    else
+        CPrintSNM::drawSNM(dc, m_data, view());
 }
 
 PrintView CChildSNMD::view() const
@@ -191,7 +199,7 @@ void CChildSNMD::printDocument()
     printPages(job, [&d](CPrinterDC &dc, double deviceScale) {
         PrintView paper;
         paper.deviceScale = deviceScale;
-        return CPrintSNM::drawSNM(dc, d, paper);
+        return d.letter() == u'D' ? CPrintD::drawD(dc, d, paper) : CPrintSNM::drawSNM(dc, d, paper);
     });
 }
 
@@ -203,7 +211,9 @@ void CChildSNMD::createPdfFile()
         return;
     const PrintDocData d = outputData();
     exportPdf(this, documentPdfName(m_letter, rowFromDocument(m_data.doc).columns(), m_strNo),
-              [&d](const QString &path, QString *error) { return CPdfWriter::writeSNM(d, path, error); });
+              [&d](const QString &path, QString *error) {
+                  return d.letter() == u'D' ? CPdfWriter::writeD(d, path, error) : CPdfWriter::writeSNM(d, path, error);
+              });
 }
 
 // --- Frame ---------------------------------------------------------------------------
@@ -222,7 +232,7 @@ bool CDlgPrintViewSNMD::OnInitDialog()
     if (child->loadStatus() != PreviewDocument::Loaded) {
         // Nothing stored to show: never a blank document that could be printed.
         PreviewRefusal refusal = previewRefusal(m_cHow, m_strNo, child->loadStatus());
-        if (!isDocumentRenderKind(m_cHow))
+        if (!isPreviewKind(m_cHow))
             refusal = {QStringLiteral("フラグがありません！"), QString()};
         if (!refusal.text.isEmpty())
             MessageBoxEx(refusal.text, refusal.caption, MB_OK | MB_ICONWARNING);
@@ -247,6 +257,11 @@ bool CDlgPrintViewSNMD::OnInitDialog()
     updatePageLabel();
     tb->setItemText(IDC_PREVIEW_PRINT, QStringLiteral("印刷実行（A4サイズ）"));
     tb->setCheck(IDC_PREVIEW_COVER, child->coverSetting() == 1 ? 1 : 0);
+    // A statement has no cover, seal nor stamp frames.
+    if (m_cHow == u'D') {
+        tb->showItem(IDC_PREVIEW_COVER, false);
+        tb->showItem(IDC_PREVIEW_SEALS, false);
+    }
 
     addToolTip(IDC_PREVIEW_COVER, QStringLiteral("表紙を、印刷 or PDF に含みます"));
     addToolTip(IDC_PREVIEW_PRINT, QStringLiteral("印刷を実行します"));

@@ -16,8 +16,9 @@ PreviewDocument readStoredDocument(const DocKind &kind, const QString &year, con
 {
     PreviewDocument preview;
     preview.status = PreviewDocument::Missing;
-    // Checked before the store builds a path: the number comes from a stored row.
-    if (!isValidYearText(year) || !isValidDocumentId(number) || docKindFolder(kind).isEmpty())
+    // The store's load checks year and number before it builds a path, and
+    // says why one cannot name a file.
+    if (docKindFolder(kind).isEmpty())
         return preview;
     DocLoadTexts texts;
     texts.index = yearIndexTexts(kind.name, QStringLiteral("CChildSNMD::readIndexRecord"));
@@ -42,7 +43,7 @@ PreviewDocument readStoredDocument(const DocKind &kind, const QString &year, con
 PreviewDocument loadPreviewDocument(QChar letter, const QString &year, const QString &number)
 {
     PreviewDocument doc;
-    if (!isDocumentRenderKind(letter))
+    if (!isPreviewKind(letter))
         return doc;
     if (year.isEmpty() || number.isEmpty()) {
         doc.status = PreviewDocument::Missing;
