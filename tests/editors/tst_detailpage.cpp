@@ -4,6 +4,7 @@
 // rows, and the preview of what is stored.
 
 #include "app/helper_app.h"
+#include "helper_editors.h"
 
 #include "controls/tabletwinsnm.h"
 #include "editors/common/fieldedits.h"
@@ -28,19 +29,6 @@ namespace {
 const QDateTime kNow(QDate(2025, 3, 7), QTime(12, 0), Qt::UTC);
 const QString kYear = QStringLiteral("2025");
 
-void press(QWidget *w, Qt::Key key)
-{
-    QTest::keyClick(w, key);
-    QCoreApplication::sendPostedEvents();
-}
-
-void typeText(QWidget *w, const QString &text)
-{
-    QInputMethodEvent e;
-    e.setCommitString(text);
-    QApplication::sendEvent(w, &e);
-}
-
 void typeInto(CEditorPage &p, int id, const QString &text)
 {
     auto *edit = p.itemAs<QLineEdit>(id);
@@ -54,22 +42,6 @@ void typeInto(CEditorPage &p, int id, const QString &text)
     else
         typeText(edit, text);
     press(edit, Qt::Key_Tab);
-}
-
-void clickButton(CDialogBase &p, int id)
-{
-    auto *b = p.itemAs<QAbstractButton>(id);
-    QVERIFY(b);
-    QVERIFY(b->isEnabled());
-    b->click();
-    QCoreApplication::sendPostedEvents();
-}
-
-void clickCell(CTableTwinSNM &t, int row, int column)
-{
-    QRect r;
-    QVERIFY(t.GetSubItemRect(row, column, LVIR_BOUNDS, &r));
-    QTest::mouseClick(t.viewport(), Qt::LeftButton, {}, r.center());
 }
 
 // A stored invoice of no tax (TaxMode 2), with one item.
