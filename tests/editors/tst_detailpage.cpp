@@ -405,6 +405,13 @@ void TstDetailPage::pagesKeptForALook()
             dlg.resize(value == 0 ? 800 : 1060, value == 0 ? 1060 : 820);
             QCOMPARE(dlg.page()->pageCount(), value == 1 ? 2 : 1);   // 18 items: 16, 21, 24 a page
             QVERIFY(dlg.grab().save(folder + QStringLiteral("/statement_preview_%1.png").arg(QLatin1String(name))));
+            // ... and the same statement as the PDF export writes it.
+            const QString pdf = folder + QStringLiteral("/statement_preview_%1.pdf").arg(QLatin1String(name));
+            QFile::remove(pdf);
+            f.dialogs.fileAnswers << pdf;
+            f.boxes.answer(IDOK);
+            QVERIFY(dlg.bar()->pressButton(IDC_PREVIEW_PDF));
+            QVERIFY(QFile::exists(pdf));
             dlg.EndDialog(IDCANCEL);
         });
         runDocumentPreview(p, r);
