@@ -106,6 +106,7 @@ void TstDetailPage::savedStatementOpensAgain()
     CEditorPage *p = typeStatement(f);
     QCOMPARE(p->itemText(IDC_DETAIL_NUMBER), QStringLiteral("D25-030701"));
     QCOMPARE(p->itemAs<QComboBox>(IDC_DETAIL_KIND)->currentText(), QStringLiteral("見積"));
+    QCOMPARE(p->itemText(IDC_DETAIL_SUBMIT), QStringLiteral("まだ"));
     QVERIFY(p->isModified());
     f.boxes.answer(IDOK);
     clickButton(*p, IDC_SAVE);

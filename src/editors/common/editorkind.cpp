@@ -327,6 +327,7 @@ const EditorKind &editorKind(QChar letter)
          .ownCopyRadio = IDC_COPY_ESTIMATE,
          .ownCopy = copyIntoStatement,
          .manageLabels = {{IDC_DETAIL_SUBMIT, kManageSubmit, ManageShow::AsStored, {}}},
+         .newSubmitState = kNotSubmitted,
          .taxLabels = kStatementTaxLabels,
          .amountPoints = 110,
          .valueLabels = {IDC_AMOUNT, IDC_DETAIL_SUBMIT},

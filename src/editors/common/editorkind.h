@@ -141,6 +141,7 @@ struct EditorKind {
     QList<ManageLabel> manageLabels = {}; // filled by a load, emptied by a reset
     QList<int> madeSlots = {};            // a "1" in one of them disables the conversions
     int rejectSlot = -1;                  // "却下" there disables them too and clears the marks; -1 none
+    QString newSubmitState = {};          // 提出 as a new document shows it (the statement: "まだ")
 
     // The totals: the captions by TaxMode 0, 1, ..., the last entry for any
     // other mode; the amount's font size in tenths of a point.

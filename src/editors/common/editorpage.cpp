@@ -274,7 +274,7 @@ void CEditorPage::newDocument(bool setDefaults, bool scrollTop)
     m_bWorking = 0;
     for (const ManageLabel &l : m_kind.manageLabels)
         setItemText(l.id, QString());
-    m_strSubmit.clear();
+    m_strSubmit = m_kind.newSubmitState;
     setEditState(true);
     if (setDefaults) {
         const QDate today = platform::currentDateTimeUtc().toLocalTime().date();
