@@ -201,6 +201,13 @@ void TstDetailPage::submittedLocksAndNotYetUnlocks()
     QVERIFY(p->itemAs<QLineEdit>(IDC_CUSTOMER)->isReadOnly());
     QVERIFY(!p->isItemEnabled(IDC_SAVE));
     QCOMPARE(findIndexRow(docKind(u'D'), kYear, QStringLiteral("D25-030701"))->column(7), chosen);
+    // The kind combo says why it cannot change when it is entered.
+    f.boxes.clear();
+    f.boxes.answer(IDOK);
+    QApplication::setActiveWindow(p->window());
+    p->item(IDC_DETAIL_KIND)->setFocus();
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(f.boxes.texts(), QStringList{QStringLiteral("提出済み書類は、消費税の書き換えが出来ません。 ")});
 
     chosen = QStringLiteral("まだ");
     choose();
