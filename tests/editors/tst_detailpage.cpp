@@ -131,8 +131,10 @@ void TstDetailPage::savedStatementOpensAgain()
     p->newDocument(true, true);
     QCOMPARE(kind->currentText(), QStringLiteral("見積"));
     QVERIFY(p->itemText(IDC_DETAIL_REF_NUMBER).isEmpty());
-    p->newDocument(false, false);
-    QVERIFY(p->readDocument(kYear, QStringLiteral("D25-030701")));
+    // Opened as the statement list opens it.
+    QCOMPARE(f.view()->openDocument(docKind(u'D'), kYear, QStringLiteral("D25-030701")), ListPageHost::Opened);
+    QCOMPARE(f.view()->currentPage(), 6);
+    QCOMPARE(p->itemText(IDC_INPUT_GROUP), QStringLiteral("明細書 編集"));
     QCOMPARE(p->itemText(IDC_DETAIL_NUMBER), QStringLiteral("D25-030701"));
     QCOMPARE(p->itemText(IDC_DETAIL_REF_NUMBER), QStringLiteral("M25-030501"));
     QCOMPARE(p->itemText(IDC_CUSTOMER), QStringLiteral("山田商店"));
