@@ -174,17 +174,19 @@ void TstReceiptPage::typedSavedAndChecked()
     QVERIFY(!p.isModified());
 }
 
-// 提出: the chosen state is stored with the receipt's checks; a state the
-// save refused is not the receipt's and does not lock it.
+// 提出: the receipt's checks first, then the chosen state is stored (pending
+// edits saved first); a state not stored does not lock the receipt.
 void TstReceiptPage::submitCountsOnceStored()
 {
     AppFixture f;
     QVERIFY(f.start());
     CDlgReceiptEX &p = *newReceipt(f);
-    chooseState(f, u"提出済/PDF"_qs);
+    // The receipt's checks come first: no chooser for a receipt without addressee.
+    const auto opened = f.dialogs.dialogs.size();
     f.boxes.answer(IDOK);
     clickButton(p, IDC_RECEIPT_SUBMIT);
     QCOMPARE(f.boxes.texts().value(0), u"宛名を入力して下さい。"_qs);
+    QCOMPARE(f.dialogs.dialogs.size(), opened);
     QVERIFY(!p.isSubmitted());
     QCOMPARE(p.itemText(IDC_RECEIPT_STATE), u"まだ"_qs);
     QVERIFY(!p.itemAs<QLineEdit>(IDC_CUSTOMER)->isReadOnly());

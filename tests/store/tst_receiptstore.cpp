@@ -159,7 +159,7 @@ void TestReceiptStore::numberNamesNoFile()
 {
     TestStore store;
     ScriptedMessageBoxes boxes;
-    const QString number = u"領収-１２３"_qs;
+    const QString number = u"領収/１２３"_qs;   // no file could have this name
     Document d = receipt(number, u"12月14日"_qs);
     QVERIFY(saveDocument(d, {}).ok());
     Document back;
@@ -179,6 +179,7 @@ void TestReceiptStore::numberNamesNoFile()
     QCOMPARE(platform::checkFileExist(docIndexFile(receiptKind(), u"2026"_qs)), 0);
     // The other kinds' numbers still name their item files.
     QVERIFY(!isStorableDocumentNumber(docKind(u'S'), number));
+    QVERIFY(isStorableDocumentNumber(docKind(u'S'), u"領収-１２３"_qs));
 }
 
 // A receipt counts as submitted only with a stored state that begins with

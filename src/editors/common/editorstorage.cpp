@@ -54,6 +54,7 @@ int leadingNumber(const QString &text)
 // The field a refusal of the save is about.
 const std::pair<DocSaveStatus, DocField> kRefusedFields[] = {
     {DocSaveStatus::NumberShort, DocField::Number},     {DocSaveStatus::NumberInvalid, DocField::Number},
+    {DocSaveStatus::NumberZero, DocField::Number},
     {DocSaveStatus::YearInvalid, DocField::Year},       {DocSaveStatus::CustomerShort, DocField::Customer},
     {DocSaveStatus::HonorificEmpty, DocField::Honorific},
 };

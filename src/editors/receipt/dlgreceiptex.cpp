@@ -50,7 +50,6 @@ void CDlgReceiptEX::runOwnCommand(const CommandButton &c)
 {
     switch (c.id) {
     case IDC_PREVIEW: OnBnClickedButtonPreview(); break;
-    case IDC_RECEIPT_SUBMIT: OnBnClickedButtonSubmit(); break;
     case IDC_RECEIPT_ISSUER: OnBnClickedButtonIssuer(); break;
     case IDC_RECEIPT_FROM_INVOICE: OnBnClickedButtonCopySeikyu(); break;
     case IDC_RECEIPT_CALC: OnBnClickedButtonCalc(); break;
@@ -92,42 +91,6 @@ void CDlgReceiptEX::OnBnClickedButtonPreview()
     // The preview shows what is stored: the stored key, not a typed one.
     dialog(this, EditorPreviewRequest{doc().letter, m_bStored ? snapshotYear() : m_strYear,
                                       m_bStored ? snapshotNumber() : m_strNo, m_bWorking != 0, m_strWorkingPC});
-}
-
-void CDlgReceiptEX::OnBnClickedButtonSubmit()
-{
-    if (m_bWorking)
-        return;
-    const FieldPick pick = pickSubmission(item(IDC_RECEIPT_SUBMIT), m_strSubmit);
-    const QString state = pick.text;
-    if (state.isEmpty() || state == m_strSubmit)
-        return;
-    // Pending edits are stored first (with the save's checks), then only
-    // the state column changes: a chosen state counts once it is stored.
-    if ((isModified() || !m_bStored) && !saveDocument())
-        return;
-    const QString year = snapshotYear();
-    const QString number = snapshotNumber();
-    const int column = docColumn(doc(), {DocField::Manage, kManageSubmit});
-    const RowChange change = rewriteIndexRow(
-        doc(), year, number,
-        [&](IndexRow &row) {
-            row.setColumn(column, state);
-            return true;
-        },
-        docIndexTexts(doc(), QStringLiteral("CDlgReceipt::writeReIndexFile")));
-    if (change == RowChange::NotFound) {
-        MessageBoxEx(QStringLiteral("No.%1  の読み出しが出来ませんでした。").arg(number), doc().saveCaption,
-                     MB_OK | MB_ICONWARNING);
-        return;
-    }
-    if (change != RowChange::Done)
-        return;
-    // The page shows the receipt as now stored.
-    newDocument(false, false);
-    if (!readDocument(year, number))
-        MessageBoxEx(QStringLiteral("No.%1  の読み出しが出来ませんでした。").arg(number), QStringLiteral("RELOAD"),
-                     MB_OK | MB_ICONINFORMATION);
 }
 
 void CDlgReceiptEX::OnBnClickedButtonIssuer()

@@ -1,7 +1,7 @@
 #pragma once
 // The receipt editor page (page 8 of the page view): the document page of
-// the 'R' row without an item table, and the receipt's own commands: 提出,
-// the issuer lines, the breakdown pickers, 請求書 入金額コピー, 計算挿入, the
+// the 'R' row without an item table (its 提出 is the page's), and the
+// receipt's own commands: the issuer lines, the breakdown pickers, 請求書 入金額コピー, 計算挿入, the
 // DateNotation radios and the preview.
 
 #include "editors/common/editorpage.h"
@@ -23,7 +23,6 @@ public:
     bool insertSeikyuData(const ReceiptSource &source) override;
 
     void OnBnClickedButtonPreview();
-    void OnBnClickedButtonSubmit();
     void OnBnClickedButtonIssuer();
     void OnBnClickedButtonCopySeikyu();
     void OnBnClickedButtonCalc();
