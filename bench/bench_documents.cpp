@@ -87,7 +87,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const BenchStore store;
 
-    for (QChar letter : {u'S', u'M'}) {
+    for (QChar letter : {u'S', u'M', u'O'}) {
         const DocKind &kind = docKind(letter);
         // The year index, newest first, written as a Windows computer leaves it.
         QStringList lines;

@@ -129,6 +129,8 @@ private slots:
     void windowsRowsAndItemFilesComeBackByteForByte();
     void rowMeaningsAndShortRows();
     void orderRowsKeepTheirOwnColumns();
+    void orderRowsWithFewerParts_data();
+    void orderRowsWithFewerParts();
     void statementAndReceiptRows();
 
     void newDocumentThenSameNumberAgain();
@@ -292,6 +294,49 @@ void TestDocStore::orderRowsKeepTheirOwnColumns()
     parts.partyBlock = textToBlock(u"C\r\n"_qs);
     QCOMPARE(rowFromDocument(parts).column(0), u"1,1,1"_qs);
     QCOMPARE(rowFromDocument(parts).column(13), u"12.5`C<>"_qs);
+}
+
+// Rows of another writer with fewer parts in columns 0, 12 and 13 read with
+// the defaults of a new order: own-info on, 注文書, no block.
+void TestDocStore::orderRowsWithFewerParts_data()
+{
+    QTest::addColumn<QString>("flags");
+    QTest::addColumn<QString>("costRound");
+    QTest::addColumn<QString>("marginParty");
+    QTest::addColumn<int>("taxMode");
+    QTest::addColumn<int>("form");
+    QTest::addColumn<int>("own");
+    QTest::addColumn<QString>("margin");
+    QTest::addColumn<QString>("party");
+    QTest::newRow("all parts") << u"2,1,0"_qs << u"5#3#1#2"_qs << u"7.5`A<>B<>"_qs << 2 << 1 << 0 << u"7.5"_qs
+                               << u"A<>B<>"_qs;
+    QTest::newRow("another kind's row") << u"1"_qs << u"5"_qs << u"7.5"_qs << 1 << 0 << 1 << u"7.5"_qs << QString();
+    QTest::newRow("two flags") << u"0,1"_qs << u"5#3"_qs << u"`"_qs << 0 << 1 << 1 << QString() << QString();
+    QTest::newRow("empty columns") << QString() << QString() << QString() << 0 << 0 << 1 << QString() << QString();
+}
+
+void TestDocStore::orderRowsWithFewerParts()
+{
+    QFETCH(QString, flags);
+    QFETCH(QString, costRound);
+    QFETCH(QString, marginParty);
+    QFETCH(int, taxMode);
+    QFETCH(int, form);
+    QFETCH(int, own);
+    QFETCH(QString, margin);
+    QFETCH(QString, party);
+    const DocKind &order = docKind(u'O');
+    IndexRow row(QStringList{flags, u"C26-121401"_qs, kYear, u"12月14日"_qs, QString(), u"相手"_qs, u"様"_qs,
+                             QString(), u"0"_qs, u"0"_qs, u"0"_qs, u"10"_qs, costRound, marginParty});
+    const Document d = documentFromRow(order, row);
+    QCOMPARE(d.taxMode, taxMode);
+    QCOMPARE(d.orderForm, form);
+    QCOMPARE(d.ownInfo, own);
+    QCOMPARE(d.margin, margin);
+    QCOMPARE(d.partyBlock, party);
+    QCOMPARE(d.costTotal, costRound.section(u'#', 0, 0));
+    // Read and written again unchanged, the row stays as it was.
+    QCOMPARE(rowFromDocument(d), row);
 }
 
 // Statements and receipts through the same routines: their fields by

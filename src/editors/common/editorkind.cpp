@@ -1,6 +1,6 @@
 #include "editors/common/editorkind.h"
 
-#include "resources/ids/documenteditor.h"
+#include "resources/ids/dlgorderex.h"
 
 namespace {
 
@@ -175,6 +175,8 @@ const EditorKind &editorKind(QChar letter)
 {
     const QList<int> invoiceCopy{IDC_COPY_ESTIMATE, IDC_COPY_ORDER, IDC_COPY_DELIVERY, IDC_COPY_INVOICE};
     const QList<int> copy{IDC_COPY_ESTIMATE, IDC_COPY_DELIVERY, IDC_COPY_INVOICE};
+    // In template order; 注文書 is preset, so a copy always has its source.
+    const QList<int> orderCopy{IDC_COPY_ESTIMATE, IDC_COPY_ORDER};
     const QString invoiceCopyTip = QStringLiteral("指定データの、項目データをコピーします。");
     const QString deliveryCopyTip = QStringLiteral("保存してある書類から、項目データをコピーします");
     const QString estimateCopyTip = QStringLiteral("保存してある書類から、項目データをコピーします。");
@@ -290,8 +292,8 @@ const EditorKind &editorKind(QChar letter)
                               {{IDC_CONDITIONS, QStringLiteral("条件等の項目を書き入れるダイアログが表示されます。")},
                                {IDC_MAKE_INVOICE, QStringLiteral("この見積書から、請求書を作成します。")},
                                {IDC_MAKE_DELIVERY, QStringLiteral("この見積書から、納品書を作成します。")}})},
-        // The statement, receipt and order pages hold only their table and
-        // its buttons so far.
+        // The statement and receipt pages hold only their table and its
+        // buttons so far.
         {.doc = docKind(u'D'),
          .pageColour = QColor(200, 220, 220),
          .word = QStringLiteral("明細"),
@@ -306,13 +308,46 @@ const EditorKind &editorKind(QChar letter)
          .word = QStringLiteral("領収")},
         {.doc = docKind(u'O'),
          .pageColour = QColor(220, 220, 220),
+         .storesDocuments = true,
          .setsOwnCaption = true,
          .word = QStringLiteral("注文"),
+         .numberFieldWord = QStringLiteral("書類No"),
+         .fieldEdits = headerEdits(),
+         .combos = {{IDC_HONORIFIC, kHonorifics}},
+         .byteLimits = {{IDC_SUBJECT, 104}},
+         .subjectWarnsSubmitted = true,
+         // 1207 請求書作成 stays hidden and has no command.
+         .commands = headerCommands(IDC_SUBJECT_PICKER_M,
+                                    {{.id = IDC_CONDITIONS, .command = PageCommand::Conditions},
+                                     {.id = IDC_PARTY_PICKER, .command = PageCommand::PartyPicker}}),
          .taxRadios = {IDC_TAX_INCLUDED, IDC_TAX_ADDED, IDC_TAX_EXCLUDED},
+         .copyRadios = orderCopy,
+         .ownCopyRadio = IDC_COPY_ORDER,
+         .manageCaptions = {IDC_SUBMIT_CAPTION},
+         .manageLabels = {{IDC_SUBMIT, 1, ManageShow::AsStored, {}},
+                          {IDC_MANAGE_VALUE, 5, ManageShow::AsStored, {}}},
          .taxLabels = kNoTaxModeLabels,
-         .valueLabels = {IDC_AMOUNT, IDC_TOTAL},
-         .smallFont = {IDC_COST_TOTAL_CAPTION, IDC_MARGIN_CAPTION, IDC_DISCOUNT_CAPTION},
-         .toolTips = tableTips(QStringLiteral("。"))},
+         .valueLabels = {IDC_AMOUNT, IDC_SUBMIT, IDC_MANAGE_VALUE, IDC_TOTAL},
+         .smallFont = smallFont({IDC_COST_TOTAL_CAPTION, IDC_MARGIN_CAPTION, IDC_MAKE_INVOICE, IDC_COPY_ESTIMATE,
+                                 IDC_COPY_DELIVERY, IDC_COPY_INVOICE, IDC_COPY_ORDER, IDC_DISCOUNT_CAPTION,
+                                 IDC_SUBMIT_CAPTION, IDC_SUBMIT}),
+         .inputBlock = inputBlock({IDC_FORM_ORDER, IDC_FORM_ACKNOWLEDGE, IDC_PARTY_CAPTION, IDC_PARTY_BLOCK,
+                                   IDC_OWN_INFO, IDC_PARTY_PICKER, IDC_PARTY_PICKER_CAPTION, IDC_SUBJECT_PICKER_M,
+                                   IDC_CONDITIONS, IDC_TAX_EXCLUDED, IDC_COPY_ORDER}),
+         .foldDistance = 296,
+         .foldSteps = {0, 20, 40, 60, 80, 100, 120, 140},
+         .totalsLag = 8,
+         .bitmaps = bitmaps(IDC_SUBJECT_PICKER_M, {{IDC_COVER, 246, 20, 19, kMagenta},
+                                                   {IDC_CONDITIONS, 281, 13, 7, kWhite},
+                                                   {IDC_PARTY_PICKER, 243, 12, 11, kWhite}}),
+         .toolTips = toolTips(docKind(u'O'), QStringLiteral("注文"), IDC_SUBJECT_PICKER_M, estimateCopyTip,
+                              orderCopy,
+                              {{IDC_CONDITIONS, QStringLiteral("条件等の項目を書き入れるダイアログが表示されます。")},
+                               {IDC_MAKE_INVOICE, QStringLiteral("この注文書から、請求書を作成します。")},
+                               {IDC_FORM_ORDER, QStringLiteral("注文書を作成します。")},
+                               {IDC_FORM_ACKNOWLEDGE, QStringLiteral("注文請書を作成します。")},
+                               {IDC_OWN_INFO, QStringLiteral("自社情報を印刷します。")},
+                               {IDC_PARTY_PICKER, QStringLiteral("得意先情報を印刷します。")}})},
     };
     return perKind(kinds, letter);
 }
