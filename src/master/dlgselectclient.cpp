@@ -3,6 +3,7 @@
 #include "master/dlgsearchct.h"
 #include "master/pickerbuttons.h"
 #include "resources/ids/dlgselectclient.h"
+#include "resources/ids/dlgselectclientb.h"
 #include "store/clientfile.h"
 
 #include "platform/core/cp932.h"
@@ -21,6 +22,10 @@ const QList<int> kPartyRowFields = {kClientReadingCutShort, ClientName,    Clien
 // A typed name is cut as the customer form cuts it, so that a name taken
 // into a document can always be registered.
 inline constexpr int kTypedNameMaxBytes = kClientNameMaxBytes;
+
+// The party picker is the customer picker at the same ids.
+static_assert(IDC_SELCLIENTB_HINT == IDC_SELCLIENT_HINT && IDC_SELCLIENTB_LIST == IDC_SELCLIENT_LIST &&
+              IDC_SELCLIENTB_SEARCH == IDC_SELCLIENT_SEARCH && IDC_SELCLIENTB_ALL == IDC_SELCLIENT_ALL);
 
 } // namespace
 

@@ -5,6 +5,7 @@
 // conditions when their save fails.
 
 #include "app/helper_app.h"
+#include "editors/helper_editorpage.h"
 
 #include "controls/blockbusy.h"
 #include "controls/tabletwinsnm.h"
@@ -33,29 +34,6 @@ const QDateTime kNow(QDate(2025, 3, 7), QTime(12, 0), Qt::UTC);
 const QString kYear = QStringLiteral("2025");
 const QString kFirst = QStringLiteral("C25-030701");
 
-void press(QWidget *w, Qt::Key key)
-{
-    QTest::keyClick(w, key);
-    QCoreApplication::sendPostedEvents();
-}
-
-void typeText(QWidget *w, const QString &text)
-{
-    QInputMethodEvent e;
-    e.setCommitString(text);
-    QApplication::sendEvent(w, &e);
-}
-
-void typeInto(CEditorPage &p, int id, const QString &text)
-{
-    auto *edit = p.itemAs<QLineEdit>(id);
-    QVERIFY(edit);
-    edit->setFocus();
-    edit->selectAll();
-    typeText(edit, text);
-    press(edit, Qt::Key_Tab);
-}
-
 // Lines typed into the party block; Enter starts the next line there.
 void typeParty(CEditorPage &p, const QStringList &lines)
 {
@@ -68,22 +46,6 @@ void typeParty(CEditorPage &p, const QStringList &lines)
         typeText(edit, l);
         press(edit, Qt::Key_Return);
     }
-}
-
-void clickButton(CEditorPage &p, int id)
-{
-    auto *b = p.itemAs<QAbstractButton>(id);
-    QVERIFY(b);
-    QVERIFY(b->isEnabled());
-    b->click();
-    QCoreApplication::sendPostedEvents();
-}
-
-void clickCell(CTableTwinSNM &t, int row, int column)
-{
-    QRect r;
-    QVERIFY(t.GetSubItemRect(row, column, LVIR_BOUNDS, &r));
-    QTest::mouseClick(t.viewport(), Qt::LeftButton, {}, r.center());
 }
 
 // A picture of the page for the eye (SOLBECK_GRAB_DIR).

@@ -5,7 +5,7 @@
 #include "master/dlgselectclient.h"
 #include "platform/win/dialogseam.h"
 #include "platform/win/placement.h"
-#include "resources/ids/dlgselectclient.h"
+#include "resources/ids/dlgselectclientb.h"
 #include "store/clientfile.h"
 #include "store/helper_store.h"
 
@@ -104,7 +104,7 @@ void PartyPickerTest::listsTheRegisterAndHandsBackTheBlock()
     const Run r = runPicker([](CDlgSelectClientB &d) {
         CClientListDrawS &list = *d.list();
         QCOMPARE(list.GetItemCount(), 5000);
-        QVERIFY(!d.isItemEnabled(IDC_SELCLIENT_ALL));
+        QVERIFY(!d.isItemEnabled(IDC_SELCLIENTB_ALL));
         // The reading column: six bytes, never half a character.
         QCOMPARE(list.GetItemText(0, 1), QStringLiteral("ｱｲｳｴｵｶ"));
         QCOMPARE(list.GetItemText(1, 1), QStringLiteral("ｲイウ"));
@@ -140,13 +140,13 @@ void PartyPickerTest::searchOnTheAddress()
     writeRegister(3);
     const Run r = runPicker([&](CDlgSelectClientB &d) {
         QCOMPARE(d.searchClient(ClientAddress, text, exact), found.size());
-        QVERIFY(d.isItemEnabled(IDC_SELCLIENT_ALL));
+        QVERIFY(d.isItemEnabled(IDC_SELCLIENTB_ALL));
         QStringList names;
         for (int row = 0; row < d.list()->GetItemCount(); ++row)
             names << d.list()->GetItemText(row, 2);
         QCOMPARE(names, found);
         // 全表示 lists everyone again.
-        QVERIFY(d.pressButton(IDC_SELCLIENT_ALL));
+        QVERIFY(d.pressButton(IDC_SELCLIENTB_ALL));
         QCOMPARE(d.list()->GetItemCount(), 3);
         d.pressButton(IDCANCEL);
     });

@@ -3,7 +3,7 @@
 // some are killed in the middle of a save.
 //
 // The test executable starts copies of itself with "--child": each child is
-// one computer that saves invoices through the store's save routine (the
+// one computer that saves invoices (or orders) through the store's save routine (the
 // number proposed when the document starts, then the save, which takes the
 // index lock and draws the next free number when it is taken), and prints
 // "SAVED <number>" after each save, "FAILED <caption>" after a save it was
@@ -31,14 +31,20 @@ namespace {
 
 const QString kYear = QStringLiteral("2026");
 
+// The kind the computers save: invoices, or what the concurrent-saves test's
+// data row names (the children hear it as SOLBECK_TEST_KIND).
+QChar g_kind = u'S';
+const DocKind &savedKind() { return docKind(g_kind); }
+
 // The item of invoice i of a computer: its item file says whose it is.
 QString itemText(const QString &computer, int i) { return u"品目%1-%2"_qs.arg(computer).arg(i); }
 
-// Invoice i of a computer. Its row has 31 fields; the last one (the due
-// date) closes the row so that a torn line can never pass for a whole one.
+// Invoice (or order) i of a computer. Its row's last field (an invoice's
+// due date, an order's last ManageInfo) closes the row so that a torn line
+// can never pass for a whole one.
 Document invoice(const QString &number, const QString &computer, int i)
 {
-    Document d = newDocument(docKind(u'S'));
+    Document d = newDocument(savedKind());
     d.number = number;
     d.year = kYear;
     d.date = u"12月13日"_qs;
@@ -56,10 +62,15 @@ Document invoice(const QString &number, const QString &computer, int i)
     d.margin = u"0.0"_qs;
     d.remarks = u"<><><>0"_qs;
     d.manage = QStringList(kManageCount, QString());
-    d.manage[0] = u"0"_qs;  // what every invoice save fills in
     d.manage[kManageSubmit] = kNotSubmitted;
-    d.manage[2] = u"未収"_qs;
-    d.dueDate = u"END-%1-%2"_qs.arg(computer).arg(i);
+    const QString end = u"END-%1-%2"_qs.arg(computer).arg(i);
+    if (g_kind == u'S') {
+        d.manage[0] = u"0"_qs;  // what every invoice save fills in
+        d.manage[2] = u"未収"_qs;
+        d.dueDate = end;
+    } else {
+        d.manage[kManageCount - 1] = end;
+    }
     d.items = {{0, {itemText(computer, i), u"1"_qs, u"式"_qs, u"1,000"_qs, u"1,000"_qs}}};
     return d;
 }
@@ -69,9 +80,17 @@ QString indexRow(const QString &number, const QString &computer, int i)
     return rowFromDocument(invoice(number, computer, i)).line();
 }
 
-const QRegularExpression kRowPattern(QStringLiteral(
-    "^0\\t([A-Z]\\d\\d-\\d{4}\\d{2,4})\\t2026\\t12月13日\\t(PC\\d)\\t得意先ソ表(\\d+)\\t様\\t件名　能登\\t"
-    "1,000\\t100\\t1,100\\t10\\t0#0#0#0\\t0\\.0\\t<><><>0\\t0\\tまだ\\t未収(\\t){13}END-\\2-\\3$"));
+const QRegularExpression &rowPattern()
+{
+    static const QRegularExpression invoices(QStringLiteral(
+        "^0\\t([A-Z]\\d\\d-\\d{4}\\d{2,4})\\t2026\\t12月13日\\t(PC\\d)\\t得意先ソ表(\\d+)\\t様\\t件名　能登\\t"
+        "1,000\\t100\\t1,100\\t10\\t0#0#0#0\\t0\\.0\\t<><><>0\\t0\\tまだ\\t未収(\\t){13}END-\\2-\\3$"));
+    // Orders: the flags "tax,form,own" and the margin before its grave accent.
+    static const QRegularExpression orders(QStringLiteral(
+        "^0,0,1\\t([A-Z]\\d\\d-\\d{4}\\d{2,4})\\t2026\\t12月13日\\t(PC\\d)\\t得意先ソ表(\\d+)\\t様\\t件名　能登\\t"
+        "1,000\\t100\\t1,100\\t10\\t0#0#0#0\\t0\\.0`\\t<><><>0\\t\\tまだ(\\t){13}END-\\2-\\3$"));
+    return g_kind == u'S' ? invoices : orders;
+}
 
 // --- the child: one computer saving documents --------------------------------
 
@@ -93,6 +112,8 @@ int runChild(const QStringList &args)
     const int saves = args[3].toInt();
     const QString stopFile = args[4];
     const int holdAfter = args.size() > 5 ? args[5].toInt() : -1;
+    if (const QString kind = qEnvironmentVariable("SOLBECK_TEST_KIND"); !kind.isEmpty())
+        g_kind = kind.at(0);
 
     const platform::DocumentsFolderSeam::Installer documents(docs);
     // A computer whose clock runs ahead of the others' and the server's.
@@ -119,8 +140,8 @@ int runChild(const QStringList &args)
     if (!setupWorkFolders() || !createDataFolders())
         return fail("data store");
     const QString computer = workPaths().computerName;
-    const DocKind &kind = docKind(u'S');
-    const QString inx = getSkInx(kYear);
+    const DocKind &kind = savedKind();
+    const QString inx = docIndexPath(savedKind(), kYear);
 
     // A computer started again after it was killed goes on with its next
     // document.
@@ -234,6 +255,7 @@ public:
         env.insert(u"SOLBECK_COMPUTERNAME"_qs, u"pc%1"_qs.arg(n));  // upper-cased by the platform
         env.insert(u"SOLBECK_TEST_FIRST"_qs, QString::number(first));
         env.insert(u"SOLBECK_TEST_CLOCK_AHEAD"_qs, QString::number(clockAhead));
+        env.insert(u"SOLBECK_TEST_KIND"_qs, QString(g_kind));
         c.process->setProcessEnvironment(env);
         c.process->setProgram(QCoreApplication::applicationFilePath());
         QStringList args = {u"--child"_qs, docs, QString::number(saves), m_stopFile};
@@ -289,7 +311,7 @@ QStringList checkIndex(const QString &inx)
     QStringList numbers;
     const QStringList lines = text.left(text.size() - 2).split(u"\r\n"_qs);
     for (const QString &line : lines) {
-        const QRegularExpressionMatch m = kRowPattern.match(line);
+        const QRegularExpressionMatch m = rowPattern().match(line);
         [&] { QVERIFY2(m.hasMatch(), qPrintable(u"torn or foreign row: "_qs + line.left(80))); }();
         numbers << m.captured(1);
     }
@@ -315,6 +337,8 @@ private slots:
         TestStore::useShare(nullptr);
         m_share.reset();
     }
+    void init() { g_kind = u'S'; }
+    void concurrentSavesNeverShareANumberNorLoseARow_data();
     void concurrentSavesNeverShareANumberNorLoseARow();
     void computersStartingTogetherAllStart();
     void computerThatJustLookedDrawsAFreshNumber();
@@ -346,13 +370,13 @@ QStringList lostItemFiles(const QString &inx, const QStringList &acknowledged)
     QHash<QString, QString> expected;   // number -> item text
     const QString text = sjis::decode(TestStore::readBytes(TestStore::asStored(inx)));
     for (const QString &line : text.split(u"\r\n"_qs, Qt::SkipEmptyParts)) {
-        const QRegularExpressionMatch m = kRowPattern.match(line);
+        const QRegularExpressionMatch m = rowPattern().match(line);
         if (m.hasMatch())
             expected.insert(m.captured(1), itemText(m.captured(2), m.captured(3).toInt()));
     }
     QStringList lost;
     for (const QString &number : acknowledged) {
-        const QByteArray items = TestStore::readBytes(TestStore::asStored(getSkIdFile(kYear, number)));
+        const QByteArray items = TestStore::readBytes(TestStore::asStored(docItemPath(savedKind(), kYear, number)));
         if (!sjis::decode(items).startsWith(u"0\t"_qs + expected.value(number, u"?"_qs) + u'\t'))
             lost << number;
     }
@@ -361,10 +385,19 @@ QStringList lostItemFiles(const QString &inx, const QStringList &acknowledged)
 
 } // namespace
 
+void TestStoreConcurrency::concurrentSavesNeverShareANumberNorLoseARow_data()
+{
+    QTest::addColumn<QChar>("kind");
+    QTest::newRow("invoices") << QChar(u'S');
+    QTest::newRow("orders") << QChar(u'O');
+}
+
 void TestStoreConcurrency::concurrentSavesNeverShareANumberNorLoseARow()
 {
+    QFETCH(QChar, kind);
+    g_kind = kind;
     TestStore store;
-    const QString inx = getSkInx(kYear);
+    const QString inx = docIndexPath(savedKind(), kYear);
     const QString stored = TestStore::asStored(inx);
     const bool share = TestStore::share() != nullptr;
     Office office(store);
@@ -450,7 +483,7 @@ void TestStoreConcurrency::concurrentSavesNeverShareANumberNorLoseARow()
         const QString text = sjis::decode(bytes, &clean);
         QVERIFY2(clean && text.endsWith(u"\r\n"_qs), "the index was read half-written");
         for (const QString &line : text.left(text.size() - 2).split(u"\r\n"_qs))
-            QVERIFY2(kRowPattern.match(line).hasMatch(), qPrintable(line));
+            QVERIFY2(rowPattern().match(line).hasMatch(), qPrintable(line));
         if (share)
             QThread::msleep(5);
     }
@@ -482,14 +515,14 @@ void TestStoreConcurrency::concurrentSavesNeverShareANumberNorLoseARow()
     {
         const ServerClockSeam::Installer later([](const QDateTime &t) { return t.addSecs(61); });
         ScriptedMessageBoxes boxes;
-        Document next = invoice(proposeDocumentNumber(docKind(u'S'), kYear).value_or(QString()), u"PC0"_qs, 0);
+        Document next = invoice(proposeDocumentNumber(savedKind(), kYear).value_or(QString()), u"PC0"_qs, 0);
         QVERIFY(saveDocument(next, DocStoredState{false, kYear, next.number}).ok());
     }
     const QStringList leftLater = leftoversIn(getParentPath(inx));
-    qInfo("%s: %d computers x %d saves, computer 1's clock %d s ahead, %d kills, in %.1f s = %.1f saves/s; "
+    qInfo("%s, %s: %d computers x %d saves, computer 1's clock %d s ahead, %d kills, in %.1f s = %.1f saves/s; "
           "%d rename retries, %d read waits, %d failed saves reported (and saved again); %d whole reads of the "
           "index, %d found it missing",
-          share ? "SMB share, two mounts" : "local disk", kComputers, kSaves, kAhead, kills, seconds,
+          qPrintable(savedKind().name), share ? "SMB share, two mounts" : "local disk", kComputers, kSaves, kAhead, kills, seconds,
           kTotal / seconds, renameRetries, readWaits, failed, reads, missing);
     qInfo("acknowledged %d, lost rows %d, rows saved unacknowledged %d, lost item files %d, leftovers %d at once "
           "(%s), %d a minute later",
@@ -541,7 +574,7 @@ void TestStoreConcurrency::computerThatJustLookedDrawsAFreshNumber()
 {
     TestStore store;
     const QString root = getParentPath(workPaths().dataFolder);
-    const QString inx = getSkInx(kYear);
+    const QString inx = docIndexPath(savedKind(), kYear);
     const DocKind &kind = docKind(u'S');
     ScriptedMessageBoxes boxes;
     // Computer `name`, in this process, through mount n of the share.
@@ -587,7 +620,7 @@ void TestStoreConcurrency::computerThatJustLookedDrawsAFreshNumber()
 void TestStoreConcurrency::killedWriterNeverTearsTheIndex()
 {
     TestStore store;
-    const QString inx = getSkInx(kYear);
+    const QString inx = docIndexPath(savedKind(), kYear);
     // An index of a few hundred kilobytes, so that a save takes a while.
     QStringList rows;
     for (int day = 1; day <= 3; ++day) {

@@ -9,6 +9,3 @@ inline constexpr int IDC_SELCLIENT_LIST = 1172;   // the customers
 inline constexpr int IDC_SELCLIENT_SEARCH = 1004; // "検 索"
 inline constexpr int IDC_SELCLIENT_ALL = 1005;    // "全表示"
 
-// Template 312: CDlgSelectClientB, the party picker of the order page (the
-// same ids, without the typed name).
-inline constexpr int IDD_SELECTCLIENTB = 312;
