@@ -207,12 +207,13 @@ public:
 private:
     int u(qreal n) const { return int(n / m_s); }
     void font(int tenths) { selectPageFont(m_dc, true, true, tenths, 400, m_fontScale); }
+    int fittedFont(int tenths, const QString &text, int room);
     enum Pen { Thin, Medium, Thick };
     void pen(Pen p);
     void line(int x1, int y1, int x2, int y2);
     void heading(int page);
     void band();
-    void cell(const ListSlot &slot, int r, int y);
+    void cell(const ListSlot &slot, int leftRule, int r, int y);
 
     CDCBase &m_dc;
     const ListPainterTable &t;
@@ -228,6 +229,25 @@ void ListPage::fill(const PrintView &view) const
     const int zoom = view.deviceScale == 6.5 ? 0 : 1;
     const int width = (t.fillFromLeft > 0 ? L + u(t.fillFromLeft) : R) + t.fillExtra[zoom];
     m_dc.FillSolidRect(0, 0, width, t.fillHeight[zoom] - view.scrollY, Qt::white);
+}
+
+// The slots were laid out for shorter texts than the lists show (a date with
+// its year, a whole number): a text wider than its room is drawn in a smaller
+// type that fits, never over its neighbours, in the middle of the line the
+// full size would take. Returns how far down it goes.
+int ListPage::fittedFont(int tenths, const QString &text, int room)
+{
+    constexpr int kSmallest = 50;
+    font(tenths);
+    room -= u(20);
+    const QSize full = dcExtent(m_dc, text);
+    QSize size = full;
+    while (room > 0 && size.width() > room && tenths > kSmallest) {
+        tenths = std::max(kSmallest, std::min(tenths - 1, int(qint64(tenths) * room / size.width())));
+        font(tenths);
+        size = dcExtent(m_dc, text);
+    }
+    return (full.height() - size.height()) / 2;
 }
 
 void ListPage::pen(Pen p)
@@ -254,8 +274,8 @@ void ListPage::draw(int page)
         const int r = kListRowsPerPage * (page - 1) + i;
         if (r >= rows)
             continue;
-        for (const ListSlot &slot : t.columnSlots)
-            cell(slot, r, top + u(t.rowTextY));
+        for (qsizetype k = 0; k < t.columnSlots.size(); ++k)
+            cell(t.columnSlots.at(k), k == 0 ? m_edge : L + u(t.columnSlots.at(k - 1).rule), r, top + u(t.rowTextY));
     }
     const int bottom = rowsTop + kListRowsPerPage * h;
     pen(Medium);
@@ -308,29 +328,43 @@ void ListPage::band()
     m_dc.FillSolidRect(m_edge, top, R, T + u(640), kBandGrey);
     pen(Thick);
     line(m_edge, top, R, top);
-    font(90);
     const int y = T + u(t.headY);
     // Each head between the rules of its slot; the first slot's is not drawn.
     for (qsizetype k = 1; k < t.columnSlots.size(); ++k) {
         const ListSlot &slot = t.columnSlots.at(k);
-        const qreal from = slot.headTo > 0 ? slot.headFrom : t.columnSlots.at(k - 1).rule;
-        const qreal to = slot.headTo > 0 ? slot.headTo : slot.rule;
-        centerTextOut(m_dc, L + u(from), L + u(to), y, m_list.heads.value(slot.column), 0.1);
+        const int from = L + u(slot.headTo > 0 ? slot.headFrom : t.columnSlots.at(k - 1).rule);
+        const int to = L + u(slot.headTo > 0 ? slot.headTo : slot.rule);
+        const QString head = m_list.heads.value(slot.column);
+        const int down = fittedFont(90, head, to - from);
+        centerTextOut(m_dc, from, to, y + down, head, 0.1);
     }
 }
 
-void ListPage::cell(const ListSlot &slot, int r, int y)
+void ListPage::cell(const ListSlot &slot, int leftRule, int r, int y)
 {
     const QStringList &cells = m_list.rows.at(r);
     const QString text = slot.kind == ListSlot::RowNumber ? QString::number(m_list.rows.size() - r)
                                                           : cells.value(slot.column);
-    font(slot.small ? 80 : 90);
+    const int tenths = slot.small ? 80 : 90;
+    font(tenths);
     const int x = L + u(slot.from);
     switch (slot.kind) {
     case ListSlot::Centred:
-    case ListSlot::RowNumber: centerTextOut(m_dc, x, L + u(slot.to), y, text, 0.1); break;
-    case ListSlot::Left: dcText(m_dc, x, y, text); break;
-    case ListSlot::Right: dcText(m_dc, x - dcExtent(m_dc, text).width(), y, text); break;
+    case ListSlot::RowNumber: {
+        const int down = fittedFont(tenths, text, L + u(slot.to) - x);
+        centerTextOut(m_dc, x, L + u(slot.to), y + down, text, 0.1);
+        break;
+    }
+    case ListSlot::Left: {
+        const int down = fittedFont(tenths, text, L + u(slot.rule) - x);
+        dcText(m_dc, x, y + down, text);
+        break;
+    }
+    case ListSlot::Right: {
+        const int down = fittedFont(tenths, text, x - leftRule);
+        dcText(m_dc, x - dcExtent(m_dc, text).width(), y + down, text);
+        break;
+    }
     case ListSlot::TwoLine:
         if (sjis::byteLength(text) <= slot.oneLine) {
             dcText(m_dc, x, y, text);

@@ -63,6 +63,7 @@ private slots:
     void slotsShowTheirColumns_data();
     void slotsShowTheirColumns();
     void splitsKeepWholeCharacters();
+    void wideTextsFitTheirSlots();
     void screenShowsThePageAsked();
 
 private:
@@ -223,6 +224,30 @@ void TestListPrint::splitsKeepWholeCharacters()
     const Pages r = print(receipts);
     QVERIFY(r.text(1, QString(18, QChar(u'あ'))));
     QVERIFY(r.text(1, u"A"_qs));
+}
+
+// The lists' dates with their year and whole numbers are wider than the
+// slots laid out for them: drawn smaller, between their rules and in the
+// middle of the row's line; what fits keeps its 9 points.
+void TestListPrint::wideTextsFitTheirSlots()
+{
+    const Pages p = print(sample::listRequest(u'S', 1));
+    const int L = 182;
+    const struct {
+        QString text;
+        int from, to;       // the slot's rules
+        QString besideIt;   // a text of the same line at full size
+    } wide[] = {{u"2025/04月07日"_qs, 180, 520, u"得意先0"_qs}, {u"S25-04070"_qs, 520, 790, u"11,000"_qs},
+                {u"入金予定"_qs, 3580, 3830, u"請求金額"_qs}};
+    for (const auto &w : wide) {
+        const Call *c = p.text(1, w.text);
+        const Call *beside = p.text(1, w.besideIt);
+        QVERIFY2(c && beside, qPrintable(w.text));
+        QVERIFY2(c->rect.left() >= L + w.from && c->rect.right() <= L + w.to, qPrintable(w.text));
+        QVERIFY2(c->font.height > -75, qPrintable(w.text));
+        QCOMPARE(beside->font.height, qreal(-75));
+        QVERIFY2(qAbs(c->rect.center().y() - beside->rect.center().y()) <= 1, qPrintable(w.text));
+    }
 }
 
 // On the screen, page 2 shows the 14th to the 26th row; at zoom 1 the white
