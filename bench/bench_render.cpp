@@ -2,9 +2,12 @@
 //  - the PDF of a one-page invoice against a bare libharu program that
 //    writes one page with the same texts, lines and fonts;
 //  - a ten-page invoice, per page;
-//  - one preview page painted offscreen at zoom 1.0.
+//  - one preview page painted offscreen at zoom 1.0;
+//  - the same for a statement: one page against bare libharu, and the
+//    45-page statement (720 items, Yoko) per page.
 #include "benchtiming.h"
 #include "render/pdfwriter.h"
+#include "render/printd.h"
 #include "render/printsnm.h"
 
 #include "../tests/render/helper_render.h"
@@ -40,10 +43,25 @@ struct PageContent {
     int lines = 0;
 };
 
+// A statement of the tests' sample rows in layout Yoko with `items` items and their details.
+PrintDocData statement(int items)
+{
+    const QStringList row{QStringLiteral("2026"), QStringLiteral("D26-031501"), QStringLiteral("見積M26-031501"),
+                          QStringLiteral("株式会社テスト商会"), QStringLiteral("事務所改装工事 明細"),
+                          QStringLiteral("17,000"), QStringLiteral("1"), QStringLiteral("まだ"), QStringLiteral("9,000"),
+                          QStringLiteral("47.1"), QString(), QString(), QStringLiteral("佐藤"), QStringLiteral("0"),
+                          QStringLiteral(" ")};
+    return sample::printData(u'D', row, sample::items(items, QStringLiteral("125,000"), true),
+                             sample::baseSettings(PrintDirection::Yoko));
+}
+
 PageContent pageContent(const PrintDocData &data)
 {
     CRecordingDC dc(600, true);
-    CPrintSNM::drawSNM(dc, data, paperView(600));
+    if (data.letter() == u'D')
+        CPrintD::drawD(dc, data, paperView(600));
+    else
+        CPrintSNM::drawSNM(dc, data, paperView(600));
     PageContent c;
     for (const auto &call : dc.calls()) {
         if (call.op == QLatin1String("TextOut"))
@@ -143,5 +161,23 @@ int main(int argc, char **argv)
         CPrintSNM::drawSNM(dc, screen, view);
     });
     std::printf("preview page painted offscreen at zoom 1.0: %.2f ms\n", paint);
+
+    const PrintDocData oneStatement = statement(16);
+    const PageContent statementContent = pageContent(oneStatement);
+    const double statementWriter = medianMs(runs, [&] {
+        if (!CPdfWriter::writeD(oneStatement, path, &error))
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+    });
+    const double statementBare = medianMs(runs, [&] { bareLibharu(statementContent, barePath); });
+    const double statementBareSafe = medianMs(runs, [&] { bareLibharu(statementContent, barePath, true); });
+    std::printf("one-page statement PDF: writer %.2f ms, bare libharu %.2f ms (%d texts, %d lines): %.2fx; "
+                "bare saved as the writer saves %.2f ms: %.2fx\n",
+                statementWriter, statementBare, int(statementContent.texts.size()), statementContent.lines,
+                statementWriter / statementBare, statementBareSafe, statementWriter / statementBareSafe);
+    const PrintDocData long45 = statement(720);
+    const double longStatement =
+        medianMs(5, [&] { CPdfWriter::writeD(long45, dir.filePath(QStringLiteral("long.pdf")), &error); });
+    std::printf("720-item statement PDF (%d pages): %.2f ms, %.2f ms per page\n", long45.pageCount, longStatement,
+                longStatement / long45.pageCount);
     return 0;
 }

@@ -4,7 +4,7 @@
 // "No" to the save question.
 
 #include "app/helper_app.h"
-#include "editors/helper_editorpage.h"
+#include "helper_editors.h"
 #include "store/helper_holder.h"
 
 #include "controls/blockbusy.h"

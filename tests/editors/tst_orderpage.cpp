@@ -5,7 +5,7 @@
 // conditions when their save fails.
 
 #include "app/helper_app.h"
-#include "editors/helper_editorpage.h"
+#include "helper_editors.h"
 
 #include "controls/blockbusy.h"
 #include "controls/tabletwinsnm.h"
@@ -108,9 +108,6 @@ class TstOrderPage : public QObject
         CEditorPage *p = f.view()->editorPage(order().editorPage);
         p->newDocument(true, true);
         f.view()->showPage(order().editorPage, true);
-        // The fields' checks run when the focus leaves them: the window has it.
-        p->window()->activateWindow();
-        QCoreApplication::processEvents();
         typeInto(*p, IDC_CUSTOMER, QStringLiteral("山田商店"));
         typeInto(*p, IDC_SUBJECT, QStringLiteral("資材発注"));
         CTableTwinSNM &t = *p->table();
@@ -341,6 +338,15 @@ void TstOrderPage::numberAndYearOfAStoredOrder()
     QCOMPARE(f.boxes.captions(), QStringList{QStringLiteral("書類No")});
     QCOMPARE(p->itemText(IDC_NUMBER), QStringLiteral("C25-030702"));
     f.boxes.clear();
+    // What cannot name a file is refused at the field; Japanese is a number too.
+    f.boxes.answer(IDOK);
+    typeInto(*p, IDC_NUMBER, QStringLiteral("C25/01"));
+    QCOMPARE(f.boxes.texts(), QStringList{QStringLiteral("番号に、 \\ / : * ? \" < > | は使えません。")});
+    QCOMPARE(p->itemText(IDC_NUMBER), QStringLiteral("C25-030702"));
+    f.boxes.clear();
+    typeInto(*p, IDC_NUMBER, QStringLiteral("注文第一号"));
+    QVERIFY(f.boxes.boxes.isEmpty());
+    QCOMPARE(p->itemText(IDC_NUMBER), QStringLiteral("注文第一号"));
 
     // Re-saved under a free number typed: no row or item file of the old one.
     p->newDocument(false, false);

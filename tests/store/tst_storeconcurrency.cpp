@@ -3,7 +3,7 @@
 // some are killed in the middle of a save.
 //
 // The test executable starts copies of itself with "--child": each child is
-// one computer that saves invoices (or orders) through the store's save routine (the
+// one computer that saves invoices through the store's save routine (the
 // number proposed when the document starts, then the save, which takes the
 // index lock and draws the next free number when it is taken), and prints
 // "SAVED <number>" after each save, "FAILED <caption>" after a save it was
@@ -31,20 +31,18 @@ namespace {
 
 const QString kYear = QStringLiteral("2026");
 
-// The kind the computers save: invoices, or what the concurrent-saves test's
-// data row names (the children hear it as SOLBECK_TEST_KIND).
-QChar g_kind = u'S';
-const DocKind &savedKind() { return docKind(g_kind); }
-
 // The item of invoice i of a computer: its item file says whose it is.
 QString itemText(const QString &computer, int i) { return u"品目%1-%2"_qs.arg(computer).arg(i); }
 
-// Invoice (or order) i of a computer. Its row's last field (an invoice's
-// due date, an order's last ManageInfo) closes the row so that a torn line
-// can never pass for a whole one.
+// The kind the computers save: invoices, statements or orders (a data
+// column of the concurrent saves; a child is told by SOLBECK_TEST_KIND).
+QChar g_letter = u'S';
+
+// Invoice i of a computer. Its row has 31 fields; the last one (the due
+// date) closes the row so that a torn line can never pass for a whole one.
 Document invoice(const QString &number, const QString &computer, int i)
 {
-    Document d = newDocument(savedKind());
+    Document d = newDocument(docKind(u'S'));
     d.number = number;
     d.year = kYear;
     d.date = u"12月13日"_qs;
@@ -62,17 +60,54 @@ Document invoice(const QString &number, const QString &computer, int i)
     d.margin = u"0.0"_qs;
     d.remarks = u"<><><>0"_qs;
     d.manage = QStringList(kManageCount, QString());
+    d.manage[0] = u"0"_qs;  // what every invoice save fills in
     d.manage[kManageSubmit] = kNotSubmitted;
-    const QString end = u"END-%1-%2"_qs.arg(computer).arg(i);
-    if (g_kind == u'S') {
-        d.manage[0] = u"0"_qs;  // what every invoice save fills in
-        d.manage[2] = u"未収"_qs;
-        d.dueDate = end;
-    } else {
-        d.manage[kManageCount - 1] = end;
-    }
+    d.manage[2] = u"未収"_qs;
+    d.dueDate = u"END-%1-%2"_qs.arg(computer).arg(i);
     d.items = {{0, {itemText(computer, i), u"1"_qs, u"式"_qs, u"1,000"_qs, u"1,000"_qs}}};
     return d;
+}
+
+// Statement i of a computer: its statement item names it, and the fixed
+// blank of the last column closes the row.
+Document statement(const QString &number, const QString &computer, int i)
+{
+    Document d = newDocument(docKind(u'D'));
+    d.number = number;
+    d.year = kYear;
+    d.referenceKind = u"請求"_qs;
+    d.referenceNumber = u"S26-121301"_qs;
+    d.customer = u"得意先ソ表%1"_qs.arg(i);
+    d.subject = u"件名　能登"_qs;
+    d.lineTotal = u"1,100"_qs;
+    d.taxMode = 0;
+    d.manage[kManageSubmit] = kNotSubmitted;
+    d.costTotal = u"0"_qs;
+    d.margin = u"0.0"_qs;
+    d.itemText = u"END-%1-%2"_qs.arg(computer).arg(i);
+    d.staff = computer;
+    d.items = {{0, {itemText(computer, i), u"1"_qs, u"式"_qs, u"1,100"_qs, u"1,100"_qs}}};
+    return d;
+}
+
+// Order i of a computer: an invoice's fields in an order row, its last
+// ManageInfo closing the row.
+Document order(const QString &number, const QString &computer, int i)
+{
+    Document d = invoice(number, computer, i);
+    d.letter = u'O';
+    d.manage = QStringList(kManageCount, QString());
+    d.manage[kManageSubmit] = kNotSubmitted;
+    d.manage[kManageCount - 1] = d.dueDate;
+    d.dueDate.clear();
+    return d;
+}
+
+Document document(const QString &number, const QString &computer, int i)
+{
+    if (g_letter == u'O')
+        return order(number, computer, i);
+    return g_letter == u'D' ? statement(number, computer, i) : invoice(number, computer, i);
 }
 
 QString indexRow(const QString &number, const QString &computer, int i)
@@ -80,17 +115,25 @@ QString indexRow(const QString &number, const QString &computer, int i)
     return rowFromDocument(invoice(number, computer, i)).line();
 }
 
+// A whole row of the kind: its number, its computer and its document.
 const QRegularExpression &rowPattern()
 {
     static const QRegularExpression invoices(QStringLiteral(
-        "^0\\t([A-Z]\\d\\d-\\d{4}\\d{2,4})\\t2026\\t12月13日\\t(PC\\d)\\t得意先ソ表(\\d+)\\t様\\t件名　能登\\t"
-        "1,000\\t100\\t1,100\\t10\\t0#0#0#0\\t0\\.0\\t<><><>0\\t0\\tまだ\\t未収(\\t){13}END-\\2-\\3$"));
+        "^0\\t(?<number>[A-Z]\\d\\d-\\d{4}\\d{2,4})\\t2026\\t12月13日\\t(?<pc>PC\\d)\\t得意先ソ表(?<i>\\d+)\\t様\\t"
+        "件名　能登\\t1,000\\t100\\t1,100\\t10\\t0#0#0#0\\t0\\.0\\t<><><>0\\t0\\tまだ\\t未収(\\t){13}END-\\k<pc>-\\k<i>$"));
+    static const QRegularExpression statements(QStringLiteral(
+        "^2026\\t(?<number>[A-Z]\\d\\d-\\d{4}\\d{2,4})\\t請求S26-121301\\t得意先ソ表(?<i>\\d+)\\t件名　能登\\t1,100\\t0\\t"
+        "まだ\\t0\\t0\\.0\\tEND-(?<pc>PC\\d)-\\k<i>\\t\\t\\k<pc>\\t0\\t $"));
     // Orders: the flags "tax,form,own" and the margin before its grave accent.
     static const QRegularExpression orders(QStringLiteral(
-        "^0,0,1\\t([A-Z]\\d\\d-\\d{4}\\d{2,4})\\t2026\\t12月13日\\t(PC\\d)\\t得意先ソ表(\\d+)\\t様\\t件名　能登\\t"
-        "1,000\\t100\\t1,100\\t10\\t0#0#0#0\\t0\\.0`\\t<><><>0\\t\\tまだ(\\t){13}END-\\2-\\3$"));
-    return g_kind == u'S' ? invoices : orders;
+        "^0,0,1\\t(?<number>[A-Z]\\d\\d-\\d{4}\\d{2,4})\\t2026\\t12月13日\\t(?<pc>PC\\d)\\t得意先ソ表(?<i>\\d+)\\t様\\t"
+        "件名　能登\\t1,000\\t100\\t1,100\\t10\\t0#0#0#0\\t0\\.0`\\t<><><>0\\t\\tまだ(\\t){13}END-\\k<pc>-\\k<i>$"));
+    if (g_letter == u'O')
+        return orders;
+    return g_letter == u'D' ? statements : invoices;
 }
+
+QString kindIndex() { return docIndexPath(docKind(g_letter), kYear); }
 
 // --- the child: one computer saving documents --------------------------------
 
@@ -112,8 +155,6 @@ int runChild(const QStringList &args)
     const int saves = args[3].toInt();
     const QString stopFile = args[4];
     const int holdAfter = args.size() > 5 ? args[5].toInt() : -1;
-    if (const QString kind = qEnvironmentVariable("SOLBECK_TEST_KIND"); !kind.isEmpty())
-        g_kind = kind.at(0);
 
     const platform::DocumentsFolderSeam::Installer documents(docs);
     // A computer whose clock runs ahead of the others' and the server's.
@@ -140,8 +181,10 @@ int runChild(const QStringList &args)
     if (!setupWorkFolders() || !createDataFolders())
         return fail("data store");
     const QString computer = workPaths().computerName;
-    const DocKind &kind = savedKind();
-    const QString inx = docIndexPath(savedKind(), kYear);
+    if (const QString kind = qEnvironmentVariable("SOLBECK_TEST_KIND"); !kind.isEmpty())
+        g_letter = kind.front();
+    const DocKind &kind = docKind(g_letter);
+    const QString inx = kindIndex();
 
     // A computer started again after it was killed goes on with its next
     // document.
@@ -166,7 +209,7 @@ int runChild(const QStringList &args)
         const std::optional<QString> number = proposeDocumentNumber(kind, kYear);
         if (!number)
             return fail(qPrintable(u"no number proposed: "_qs + unexpected));
-        Document doc = invoice(*number, computer, i);
+        Document doc = document(*number, computer, i);
         failure.clear();
         const DocSaveResult r = saveDocument(doc, DocStoredState{false, kYear, *number});
         if (r.ok()) {
@@ -254,8 +297,8 @@ public:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(u"SOLBECK_COMPUTERNAME"_qs, u"pc%1"_qs.arg(n));  // upper-cased by the platform
         env.insert(u"SOLBECK_TEST_FIRST"_qs, QString::number(first));
+        env.insert(u"SOLBECK_TEST_KIND"_qs, QString(g_letter));
         env.insert(u"SOLBECK_TEST_CLOCK_AHEAD"_qs, QString::number(clockAhead));
-        env.insert(u"SOLBECK_TEST_KIND"_qs, QString(g_kind));
         c.process->setProcessEnvironment(env);
         c.process->setProgram(QCoreApplication::applicationFilePath());
         QStringList args = {u"--child"_qs, docs, QString::number(saves), m_stopFile};
@@ -313,7 +356,7 @@ QStringList checkIndex(const QString &inx)
     for (const QString &line : lines) {
         const QRegularExpressionMatch m = rowPattern().match(line);
         [&] { QVERIFY2(m.hasMatch(), qPrintable(u"torn or foreign row: "_qs + line.left(80))); }();
-        numbers << m.captured(1);
+        numbers << m.captured(u"number");
     }
     return numbers;
 }
@@ -337,7 +380,7 @@ private slots:
         TestStore::useShare(nullptr);
         m_share.reset();
     }
-    void init() { g_kind = u'S'; }
+    void init() { g_letter = u'S'; }
     void concurrentSavesNeverShareANumberNorLoseARow_data();
     void concurrentSavesNeverShareANumberNorLoseARow();
     void computersStartingTogetherAllStart();
@@ -372,11 +415,12 @@ QStringList lostItemFiles(const QString &inx, const QStringList &acknowledged)
     for (const QString &line : text.split(u"\r\n"_qs, Qt::SkipEmptyParts)) {
         const QRegularExpressionMatch m = rowPattern().match(line);
         if (m.hasMatch())
-            expected.insert(m.captured(1), itemText(m.captured(2), m.captured(3).toInt()));
+            expected.insert(m.captured(u"number"), itemText(m.captured(u"pc"), m.captured(u"i").toInt()));
     }
     QStringList lost;
     for (const QString &number : acknowledged) {
-        const QByteArray items = TestStore::readBytes(TestStore::asStored(docItemPath(savedKind(), kYear, number)));
+        const QByteArray items =
+            TestStore::readBytes(TestStore::asStored(docItemPath(docKind(g_letter), kYear, number)));
         if (!sjis::decode(items).startsWith(u"0\t"_qs + expected.value(number, u"?"_qs) + u'\t'))
             lost << number;
     }
@@ -387,17 +431,18 @@ QStringList lostItemFiles(const QString &inx, const QStringList &acknowledged)
 
 void TestStoreConcurrency::concurrentSavesNeverShareANumberNorLoseARow_data()
 {
-    QTest::addColumn<QChar>("kind");
+    QTest::addColumn<QChar>("letter");
     QTest::newRow("invoices") << QChar(u'S');
+    QTest::newRow("statements") << QChar(u'D');
     QTest::newRow("orders") << QChar(u'O');
 }
 
 void TestStoreConcurrency::concurrentSavesNeverShareANumberNorLoseARow()
 {
-    QFETCH(QChar, kind);
-    g_kind = kind;
+    QFETCH(QChar, letter);
+    g_letter = letter;
     TestStore store;
-    const QString inx = docIndexPath(savedKind(), kYear);
+    const QString inx = kindIndex();
     const QString stored = TestStore::asStored(inx);
     const bool share = TestStore::share() != nullptr;
     Office office(store);
@@ -515,14 +560,14 @@ void TestStoreConcurrency::concurrentSavesNeverShareANumberNorLoseARow()
     {
         const ServerClockSeam::Installer later([](const QDateTime &t) { return t.addSecs(61); });
         ScriptedMessageBoxes boxes;
-        Document next = invoice(proposeDocumentNumber(savedKind(), kYear).value_or(QString()), u"PC0"_qs, 0);
+        Document next = document(proposeDocumentNumber(docKind(g_letter), kYear).value_or(QString()), u"PC0"_qs, 0);
         QVERIFY(saveDocument(next, DocStoredState{false, kYear, next.number}).ok());
     }
     const QStringList leftLater = leftoversIn(getParentPath(inx));
     qInfo("%s, %s: %d computers x %d saves, computer 1's clock %d s ahead, %d kills, in %.1f s = %.1f saves/s; "
           "%d rename retries, %d read waits, %d failed saves reported (and saved again); %d whole reads of the "
           "index, %d found it missing",
-          qPrintable(savedKind().name), share ? "SMB share, two mounts" : "local disk", kComputers, kSaves, kAhead, kills, seconds,
+          qPrintable(docKind(g_letter).name), share ? "SMB share, two mounts" : "local disk", kComputers, kSaves, kAhead, kills, seconds,
           kTotal / seconds, renameRetries, readWaits, failed, reads, missing);
     qInfo("acknowledged %d, lost rows %d, rows saved unacknowledged %d, lost item files %d, leftovers %d at once "
           "(%s), %d a minute later",
@@ -574,7 +619,7 @@ void TestStoreConcurrency::computerThatJustLookedDrawsAFreshNumber()
 {
     TestStore store;
     const QString root = getParentPath(workPaths().dataFolder);
-    const QString inx = docIndexPath(savedKind(), kYear);
+    const QString inx = getSkInx(kYear);
     const DocKind &kind = docKind(u'S');
     ScriptedMessageBoxes boxes;
     // Computer `name`, in this process, through mount n of the share.
@@ -620,7 +665,7 @@ void TestStoreConcurrency::computerThatJustLookedDrawsAFreshNumber()
 void TestStoreConcurrency::killedWriterNeverTearsTheIndex()
 {
     TestStore store;
-    const QString inx = docIndexPath(savedKind(), kYear);
+    const QString inx = getSkInx(kYear);
     // An index of a few hundred kilobytes, so that a save takes a while.
     QStringList rows;
     for (int day = 1; day <= 3; ++day) {

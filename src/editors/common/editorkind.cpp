@@ -1,5 +1,7 @@
 #include "editors/common/editorkind.h"
 
+#include "model/statementcopy.h"
+#include "resources/ids/dlgdetailex.h"
 #include "resources/ids/dlgorderex.h"
 
 namespace {
@@ -106,15 +108,6 @@ QList<ToolTip> toolTips(const DocKind &doc, const QString &word, int subjectPick
         t.append({id, copyTip});
     t << own;
     return t;
-}
-
-// The table buttons' tooltips of the pages that are their table so far.
-QList<ToolTip> tableTips(const QString &stop)
-{
-    return {{IDC_CELL_DIRECTION, QStringLiteral("セル移動方向") + stop},
-            {IDC_UNDO, QStringLiteral("履歴 戻る") + stop},
-            {IDC_REDO, QStringLiteral("履歴 進む") + stop},
-            {IDC_INSERT_SUBTOTAL, QStringLiteral("指定行に 【小計】 を挿入") + stop}};
 }
 
 // --- the captions by TaxMode ----------------------------------------------------------
@@ -292,17 +285,74 @@ const EditorKind &editorKind(QChar letter)
                               {{IDC_CONDITIONS, QStringLiteral("条件等の項目を書き入れるダイアログが表示されます。")},
                                {IDC_MAKE_INVOICE, QStringLiteral("この見積書から、請求書を作成します。")},
                                {IDC_MAKE_DELIVERY, QStringLiteral("この見積書から、納品書を作成します。")}})},
-        // The statement and receipt pages hold only their table and its
-        // buttons so far.
         {.doc = docKind(u'D'),
          .pageColour = QColor(200, 220, 220),
+         .storesDocuments = true,
          .word = QStringLiteral("明細"),
+         .fieldEdits = {{.control = IDC_YEAR, .edit = FieldEditClass::Year},
+                        {.control = IDC_DETAIL_REF_NUMBER, .edit = FieldEditClass::Number},
+                        {.control = IDC_CUSTOMER, .edit = FieldEditClass::Customer},
+                        {.control = IDC_SUBJECT, .edit = FieldEditClass::Subject},
+                        {.control = IDC_DETAIL_NUMBER, .edit = FieldEditClass::Number},
+                        {.control = IDC_STAFF, .edit = FieldEditClass::Staff},
+                        {.control = IDC_DETAIL_ITEM, .edit = FieldEditClass::ItemText}},
+         .combos = {{IDC_DETAIL_KIND, kStatementReferenceKinds}},
+         .byteLimits = {{IDC_SUBJECT, 104}, {IDC_DETAIL_ITEM, 90}},
+         .imeOnFocus = {IDC_DETAIL_ITEM},
+         .numberByCharacters = true,
+         .referenceNumber = IDC_DETAIL_REF_NUMBER,
+         .warnsLockedOnFocus = IDC_DETAIL_KIND,
+         .commands = {{.id = IDC_SAVE, .command = PageCommand::Save},
+                      {.id = IDC_NEW_DOCUMENT, .command = PageCommand::New},
+                      {.id = IDC_LIST_PAGE, .command = PageCommand::List},
+                      {.id = IDC_PREVIEW, .command = PageCommand::Preview},
+                      {.id = IDC_DETAIL_SUBMIT_BUTTON, .command = PageCommand::Submit},
+                      {.id = IDC_COPY, .command = PageCommand::Copy},
+                      {.id = IDC_SYNC, .command = PageCommand::Sync},
+                      {.id = IDC_WORKING_MARK, .command = PageCommand::Job},
+                      {.id = IDC_CUSTOMER_PICKER, .command = PageCommand::CustomerPicker, .field = IDC_CUSTOMER},
+                      {.id = IDC_SUBJECT_PICKER, .command = PageCommand::SubjectPicker, .field = IDC_SUBJECT},
+                      {.id = IDC_DETAIL_ITEM_PICKER, .command = PageCommand::ItemPicker,
+                       .field = IDC_DETAIL_ITEM}},
          .taxRadios = {IDC_TAX_INCLUDED, IDC_TAX_ADDED},
+         .copyRadios = {IDC_COPY_ESTIMATE, IDC_COPY_DELIVERY, IDC_COPY_INVOICE, IDC_DETAIL_COPY_STATEMENT},
+         .copyLetters = {u'M', u'N', u'S', u'D'},
+         .ownCopyRadio = IDC_COPY_ESTIMATE,
+         .ownCopy = copyIntoStatement,
+         .manageLabels = {{IDC_DETAIL_SUBMIT, kManageSubmit, ManageShow::AsStored, {}}},
+         .newSubmitState = kNotSubmitted,
          .taxLabels = kStatementTaxLabels,
          .amountPoints = 110,
-         .valueLabels = {IDC_AMOUNT},
-         .smallFont = {IDC_COST_TOTAL_CAPTION, IDC_MARGIN_CAPTION},
-         .toolTips = tableTips(QString())},
+         .valueLabels = {IDC_AMOUNT, IDC_DETAIL_SUBMIT},
+         .smallFont = {IDC_COST_TOTAL_CAPTION, IDC_MARGIN_CAPTION, IDC_COPY_ESTIMATE, IDC_COPY_DELIVERY,
+                       IDC_COPY_INVOICE, IDC_DETAIL_COPY_STATEMENT, IDC_DETAIL_SUBMIT_BUTTON, IDC_COPY,
+                       IDC_SUBJECT_PICKER, IDC_DETAIL_ITEM_PICKER},
+         .inputBlock = {IDC_DETAIL_MEMO_GROUP, IDC_DETAIL_KIND_CAPTION, IDC_DETAIL_KIND, IDC_DETAIL_REF_CAPTION,
+                        IDC_DETAIL_REF_NUMBER, IDC_CUSTOMER_CAPTION, IDC_CUSTOMER, IDC_CUSTOMER_PICKER,
+                        IDC_SUBJECT_CAPTION, IDC_SUBJECT, IDC_SUBJECT_PICKER, IDC_INPUT_GROUP,
+                        IDC_DETAIL_NUMBER_CAPTION, IDC_DETAIL_NUMBER, IDC_DETAIL_TAX_LABEL, IDC_TAX_INCLUDED,
+                        IDC_TAX_ADDED, IDC_COPY_GROUP, IDC_COPY, IDC_COPY_ESTIMATE, IDC_COPY_DELIVERY,
+                        IDC_COPY_INVOICE, IDC_DETAIL_COPY_STATEMENT, IDC_STAFF_CAPTION, IDC_STAFF},
+         .foldDistance = 210,
+         .bitmaps = {{IDC_NEW_DOCUMENT, 262, 15, 15, kMagenta}, {IDC_LIST_PAGE, 266, 15, 16, kMagenta},
+                     {IDC_SAVE, 244, 15, 16, kMagenta}, {IDC_PREVIEW, 246, 20, 19, kMagenta},
+                     {IDC_DETAIL_SUBMIT_BUTTON, 285, 9, 9, QColor(0, 0, 0)}, {IDC_COPY, 268, 16, 16, kMagenta},
+                     {IDC_SUBJECT_PICKER, 243, 12, 11, kWhite}, {IDC_DETAIL_ITEM_PICKER, 243, 12, 11, kWhite},
+                     {IDC_CUSTOMER_PICKER, 243, 12, 11, kWhite}, {IDC_SYNC, 291, 16, 16, kMagenta},
+                     {IDC_INSERT_SUBTOTAL, 307, 16, 13, kWhite}, {IDC_FOLD, 102, 32, 32, kWhite}},
+         .toolTips = {{IDC_LIST_PAGE, QStringLiteral("保存してある明細リストを表示します")},
+                      {IDC_PREVIEW, QStringLiteral("プレビューと印刷を行います")},
+                      {IDC_SAVE, QStringLiteral("明細書を保存します")},
+                      {IDC_SUBJECT_PICKER, QStringLiteral("選択ダイアログを表示します")},
+                      {IDC_COPY, QStringLiteral("参照")},
+                      {IDC_DETAIL_SUBMIT_BUTTON, QStringLiteral("提出済の書類は書き換えが出来ないように保護します")},
+                      {IDC_SYNC, QStringLiteral("再読み込みを行います")},
+                      {IDC_CELL_DIRECTION, QStringLiteral("セル移動方向")},
+                      {IDC_UNDO, QStringLiteral("履歴 戻る")},
+                      {IDC_REDO, QStringLiteral("履歴 進む")},
+                      {IDC_INSERT_SUBTOTAL, QStringLiteral("指定行に 【小計】 を挿入")},
+                      {IDC_FOLD, QStringLiteral("項目テーブルの上げ下げ")}}},
+        // The receipt page holds only its table and its buttons so far.
         {.doc = docKind(u'R'),
          .pageColour = QColor(200, 200, 240),
          .word = QStringLiteral("領収")},

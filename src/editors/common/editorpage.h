@@ -172,6 +172,7 @@ public:
     bool isHeldElsewhere() override { return m_bWorking != 0; }
     QString workingComputer() const override { return m_strWorkingPC; }
     void selectHonorific(const QString &prefix) override;
+    void openFieldPicker(int control) override;
 
     // --- Commands -------------------------------------------------------------------
     void OnBnClickedButtonSave();
@@ -188,6 +189,8 @@ public:
     void OnBnClickedButtonConvert(QChar target);
     // 1048 コピー: a stored document from the recall list.
     void OnBnClickedButtonCopy();
+    // 1011 提出 (statements): the submission chooser; a new state is saved.
+    void OnBnClickedButtonSubmit();
 
 protected:
     bool OnInitDialog() override;
@@ -217,6 +220,11 @@ private:
     void OnEnKillfocusEditYear();
     void OnEnKillfocusEditNo();
     void OnEnSetfocusEditSubject();
+    void OnEnKillfocusReference();
+    void OnSetfocusLockWarning();
+    // The fields the page keeps by key, as a new document has them (a
+    // combo's at its first entry).
+    void resetKeptFields();
     void cutToLimit(const ByteLimit &limit);
     void OnCbnSelchangeComboHonorific();
 
@@ -224,6 +232,7 @@ private:
     void pickFieldSubject(const CommandButton &button);
     void pickFieldCustomer(const CommandButton &button);
     void pickFieldDate(const CommandButton &button);
+    void pickFieldItem(int control);
 
     // The order's own form and party (src/editors/order/orderparty.cpp).
     void connectOrderControls();

@@ -1,16 +1,17 @@
 #pragma once
-// What a user does on an editor page, for the page tests: keys, text as the
-// input method commits it, a typed header field left with Tab, a button
-// click and a click on a cell of the item table.
+// What the editor page tests do as a user does: a key, text as the input
+// method commits it, a header field typed and left, a click on a table cell
+// or on a button.
 
 #include "controls/tabletwinsnm.h"
-#include "editors/common/editorpage.h"
+
+#include "platform/win/dialogbase.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
-#include <QTest>
+#include <QtTest>
 
 inline void press(QWidget *w, Qt::Key key)
 {
@@ -26,6 +27,23 @@ inline void typeText(QWidget *w, const QString &text)
     QApplication::sendEvent(w, &e);
 }
 
+// Types into a header field as a user does: a click would open a picker,
+// so the focus comes by the keyboard; Tab leaves the field. The field checks
+// run when the field loses the focus: the page's window is active.
+inline void typeInto(CDialogBase &p, int id, const QString &text)
+{
+    auto *edit = p.itemAs<QLineEdit>(id);
+    QVERIFY(edit);
+    QApplication::setActiveWindow(p.window());
+    edit->setFocus();
+    edit->selectAll();
+    if (text.isEmpty())
+        press(edit, Qt::Key_Delete);
+    else
+        typeText(edit, text);
+    press(edit, Qt::Key_Tab);
+}
+
 inline void clickCell(CTableTwinSNM &t, int row, int column)
 {
     QRect r;
@@ -33,19 +51,7 @@ inline void clickCell(CTableTwinSNM &t, int row, int column)
     QTest::mouseClick(t.viewport(), Qt::LeftButton, {}, r.center());
 }
 
-// Types into a header field as a user does: a click would open a picker,
-// so the focus comes by the keyboard; Tab leaves the field.
-inline void typeInto(CEditorPage &p, int id, const QString &text)
-{
-    auto *edit = p.itemAs<QLineEdit>(id);
-    QVERIFY(edit);
-    edit->setFocus();
-    edit->selectAll();
-    typeText(edit, text);
-    press(edit, Qt::Key_Tab);
-}
-
-inline void clickButton(CEditorPage &p, int id)
+inline void clickButton(CDialogBase &p, int id)
 {
     auto *b = p.itemAs<QAbstractButton>(id);
     QVERIFY(b);
