@@ -397,10 +397,21 @@ namespace {
 // lock folders, as stored.
 QStringList leftoversIn(const QString &folder)
 {
+    // The share's client may hold a removed file open for a moment, and the
+    // server removes it at that close: look again for a few seconds before
+    // calling anything left.
     QStringList left;
-    for (const QString &name : QDir(TestStore::asStored(folder)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
-        if (isWriterTemporary(name) || name.endsWith(u"_lock"_qs))
-            left << name;
+    for (int look = 0; look < 30; ++look) {
+        if (look > 0)
+            QThread::msleep(100);
+        left.clear();
+        const QDir dir(TestStore::asStored(folder));
+        for (const QString &name : dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+            if (isWriterTemporary(name) || name.endsWith(u"_lock"_qs))
+                left << name;
+        }
+        if (left.isEmpty() || !TestStore::share())
+            break;
     }
     return left;
 }
@@ -710,6 +721,10 @@ void TestStoreConcurrency::killedWriterNeverTearsTheIndex()
             const ServerClockSeam::Installer later([](const QDateTime &t) { return t.addSecs(61); });
             QStringList lines;
             QCOMPARE(readSharedFile(inx, lines, yearIndexTexts(u"請求書"_qs, u"Test::read"_qs)), SharedRead::Read);
+            // Killed outside the lock, it may have left the probe of another's
+            // lock it was judging; the next writer in the folder sweeps it.
+            if (!lockLeft)
+                sweepWriterTemporaries(getParentPath(inx), true);
         }
         QCOMPARE(checkFileExist(TestStore::asStored(getLockPath(inx))), 0);
         // What the killed one left is swept, its item file's temporary too.
