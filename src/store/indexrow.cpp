@@ -2,6 +2,8 @@
 
 #include "platform/core/cp932.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <cstring>
 
@@ -11,10 +13,16 @@ IndexRow IndexRow::parse(const QString &line)
     if (line.isEmpty())
         return row;
     row.m_line = line;
-    row.m_ends.reserve(line.count(u'\t') + 1);
-    for (qsizetype at = line.indexOf(u'\t'); at >= 0; at = line.indexOf(u'\t', at + 1))
-        row.m_ends.append(int(at));
-    row.m_ends.append(int(line.size()));
+    // One walk over the line; the ends then go into a list of their size.
+    QVarLengthArray<int, 64> ends;
+    const auto *const begin = reinterpret_cast<const char16_t *>(line.utf16());
+    const char16_t *const stop = begin + line.size();
+    for (const char16_t *c = begin; c != stop; ++c) {
+        if (*c == u'\t')
+            ends.append(int(c - begin));
+    }
+    ends.append(int(line.size()));
+    row.m_ends = QList<int>(ends.begin(), ends.end());
     return row;
 }
 
