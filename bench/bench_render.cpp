@@ -7,7 +7,8 @@
 //    calls straight (the same fonts, texts, colours, lines, curves and
 //    images in the same order, each text measured once as a writer must to
 //    place it), and saves as the writer saves (to memory, then a temporary
-//    file flushed to disk and renamed over the target);
+//    file flushed to disk and renamed over the target); also against the
+//    same program measuring nothing, the least such a program does;
 //  - one preview page painted offscreen at zoom 1.0.
 #include "benchtiming.h"
 #include "render/pdfwriter.h"
@@ -251,7 +252,7 @@ WriterFile readWriterFile(const QString &path)
 
 // --- the bare program ------------------------------------------------------------
 
-void bareLibharu(const WriterFile &file, const QString &path)
+void bareLibharu(const WriterFile &file, const QString &path, bool measure = true)
 {
     HPDF_Doc pdf = HPDF_New(nullptr, nullptr);
     HPDF_UseJPFonts(pdf);
@@ -280,7 +281,8 @@ void bareLibharu(const WriterFile &file, const QString &path)
             } else if (o == "Td") {
                 HPDF_Page_MoveTextPos(page, n(0), n(1));
             } else if (o == "Tj") {
-                g_sink = g_sink + qsizetype(HPDF_Page_TextWidth(page, op.operand.constData()));
+                if (measure)
+                    g_sink = g_sink + qsizetype(HPDF_Page_TextWidth(page, op.operand.constData()));
                 HPDF_Page_ShowText(page, op.operand.constData());
             } else if (o == "Tm") {
                 HPDF_Page_SetTextMatrix(page, n(0), n(1), n(2), n(3), n(4), n(5));
@@ -396,6 +398,10 @@ void writerAgainstBare(const char *what, const PrintDocData &data, const QTempor
     }, [&] { bareLibharu(file, barePath); });
     std::printf("%s: %d pages\n", what, int(file.pages.size()));
     reportPaired("PDF writer", "bare libharu, saved alike", p);
+    // The least a program writing these pages does: no text measured.
+    const Paired least = paired(runs, [&] { CPdfWriter::writeSNM(data, path, &error); },
+                                [&] { bareLibharu(file, barePath, false); });
+    reportPaired("PDF writer", "the same, measuring nothing", least);
 }
 
 } // namespace
