@@ -533,12 +533,24 @@ void sortListRows(const ListKindSpec &spec, QList<ListRow> &rows, int column, bo
         });
     else
         std::sort(keyed.begin(), keyed.end());
-    QList<ListRow> sorted(n);
-    ListRow *to = sorted.data();
-    ListRow *from = rows.data();
-    for (const auto &k : keyed)
-        *to++ = std::move(from[k.second]);
-    rows = std::move(sorted);
+    // Each row to its place, one cycle of places at a time: no second list
+    // of rows is made (a large one costs more to make than the sort).
+    ListRow *r = rows.data();
+    for (int start = 0; start < n; ++start) {
+        if (keyed[start].second < 0 || keyed[start].second == start)
+            continue;
+        ListRow held = std::move(r[start]);
+        for (int k = start;;) {
+            const int from = keyed[k].second;
+            keyed[k].second = -1;
+            if (from == start) {
+                r[k] = std::move(held);
+                break;
+            }
+            r[k] = std::move(r[from]);
+            k = from;
+        }
+    }
     renumberRows(rows);
 }
 
