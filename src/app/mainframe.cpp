@@ -2,7 +2,9 @@
 
 #include "app/busyboxes.h"
 #include "app/childview.h"
+#include "app/dlglanadmin.h"
 #include "app/dlglogin.h"
+#include "app/dlgpersonalset.h"
 #include "app/solbeckapp.h"
 #include "controls/blockbusy.h"
 #include "controls/displaysettings.h"
@@ -10,6 +12,7 @@
 #include "master/dlgedittreeitem.h"
 #include "master/dlgtokuisakiregist.h"
 #include "master/dlgunit.h"
+#include "master/picklistdialogs.h"
 #include "store/basesettings.h"
 #include "store/dockind.h"
 #include "store/lan.h"
@@ -41,17 +44,17 @@ struct Route {
 // table; these are the others.
 const Route kRoutes[] = {
     {ID_WORK_COMPUTERS, &CMainFrame::OnWorkComputers, true},
-    {ID_COPY_PERSONAL, &CMainFrame::OnCopyPersonal, false}, // CDlgCopy
-    {ID_BACKUP, &CMainFrame::OnBackUp, false},              // backup of the data store
-    {ID_IMPORT, &CMainFrame::OnImport, false},              // import of a backup
-    {ID_LOCK_CLEAR, &CMainFrame::OnLockClear, false},       // CDlgLcClear
+    {ID_COPY_PERSONAL, &CMainFrame::OnCopyPersonal, true},
+    {ID_BACKUP, &CMainFrame::OnBackUp, true},
+    {ID_IMPORT, &CMainFrame::OnImport, true},
+    {ID_LOCK_CLEAR, &CMainFrame::OnLockClear, true},
     {ID_BASE_SETTING, &CMainFrame::OnBaseSetting, true},
-    {ID_PERSONAL_SET, &CMainFrame::OnPersonalSet, false},   // CDlgPersonalSet
+    {ID_PERSONAL_SET, &CMainFrame::OnPersonalSet, true},
     {ID_ITEM_REGIST, &CMainFrame::OnItemRegist, true},
     {ID_UNIT_REGIST, &CMainFrame::OnUnitRegist, true},
-    {ID_SIGN_REGIST, &CMainFrame::OnSignRegist, false},     // CDlgEditSign
+    {ID_SIGN_REGIST, &CMainFrame::OnSignRegist, true},
     {ID_TOKUISAKI, &CMainFrame::OnTokuisaki, true},
-    {ID_CHANGE_DIR, &CMainFrame::OnChangeDir, false},       // CDlgChangeDir
+    {ID_CHANGE_DIR, &CMainFrame::OnChangeDir, true},
     {ID_LOGIN_SET, &CMainFrame::OnLoginSet, true},
     {ID_HELP_FINDER, &CMainFrame::OnHelp, false},           // the help file
     {ID_APP_ABOUT, &CMainFrame::OnAppAbout, true},
@@ -213,25 +216,15 @@ void CMainFrame::OnWorkComputers()
 void CMainFrame::OnCopyPersonal()
 {
     CSolbeckApp::showFolderStatus();
-    // CDlgCopy runs here.
+    CDlgCopy(this).DoModal();
 }
 
-void CMainFrame::OnBackUp()
-{
-    CSolbeckApp::showFolderStatus();
-    // The backup of the data store runs here.
-}
-
-void CMainFrame::OnImport()
-{
-    CSolbeckApp::showFolderStatus();
-    // The import of a backup runs here.
-}
+// OnBackUp and OnImport: backupcommands.cpp.
 
 void CMainFrame::OnLockClear()
 {
     CSolbeckApp::showFolderStatus();
-    // CDlgLcClear runs here.
+    CDlgLcClear(this).DoModal();
 }
 
 // --- Settings ---------------------------------------------------------------------
@@ -263,7 +256,8 @@ void CMainFrame::OnBaseSetting()
 
 void CMainFrame::OnPersonalSet()
 {
-    // CDlgPersonalSet runs here; the cell-move pattern then applies at once.
+    CDlgPersonalSet(this).DoModal();
+    // The cell-move pattern applies at once, whatever the dialog did.
     rereadDirect();
 }
 
@@ -286,8 +280,11 @@ void CMainFrame::OnUnitRegist()
 
 void CMainFrame::OnSignRegist()
 {
-    // CDlgEditSign runs here.
-    runUnderBlock(QStringLiteral("_SIGN_"), QStringLiteral("担当者の設定中"), nullptr);
+    // The editor gives the block back when it closes.
+    runUnderBlock(staffList().blockKey, staffList().busyCaption, [this] {
+        CDlgEditSign dlg(this);
+        dlg.DoModal();
+    });
 }
 
 void CMainFrame::OnTokuisaki()
@@ -297,7 +294,7 @@ void CMainFrame::OnTokuisaki()
 
 void CMainFrame::OnChangeDir()
 {
-    // CDlgChangeDir runs here.
+    CDlgChangeDir(this).DoModal();
 }
 
 void CMainFrame::OnLoginSet()
@@ -351,7 +348,8 @@ void CMainFrame::OnClose()
 
 void CMainFrame::closeEvent(QCloseEvent *event)
 {
-    if (queryEditorsSave()) {
+    // After an import nothing the program loaded may be written back.
+    if (!m_bEndingAfterImport && queryEditorsSave()) {
         event->ignore();
         return;
     }

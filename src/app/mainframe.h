@@ -33,6 +33,9 @@ public:
     QString paneText(int pane) const;
     void setPaneText(int pane, const QString &text);
 
+    // True once an import has asked the program to end.
+    bool isEndingAfterImport() const { return m_bEndingAfterImport; }
+
     // Asks the six editors in their fixed order whether their changes may
     // go; TRUE (stop) at the first that refuses, the others unasked.
     bool queryEditorsSave();
@@ -63,6 +66,8 @@ public:
     void OnWorkComputers();
     void OnCopyPersonal();
     void OnBackUp();
+    // The backup into `target`; the result is shown. TRUE when done.
+    bool backUpData(const QString &target);
     void OnImport();
     void OnLockClear();
     void OnBaseSetting();
@@ -90,9 +95,12 @@ private:
     // when it goes; a block held elsewhere shows the busy box instead.
     void runUnderBlock(const QString &key, const QString &busyCaption, const std::function<void()> &dialog);
     void OnDestroy();
+    // After an import: the program ends without asking the editors again.
+    void endAfterImport();
 
     CChildView *m_pView = nullptr;
     CCommandMenu *m_pMenu = nullptr;
     QLabel *m_pPane[4] = {nullptr, nullptr, nullptr, nullptr};
     bool m_bDestroyed = false;
+    bool m_bEndingAfterImport = false;
 };

@@ -9,17 +9,23 @@
 #include "master/tablepickers.h"
 #include "print/dlgprintviewts.h"
 #include "print/previewoutput.h"
+#include "store/backup.h"
 #include "store/lan.h"
 #include "store/workfolders.h"
 
 #include "platform/core/fileops.h"
 #include "platform/core/messagebox.h"
+#include "platform/win/clickthrough.h"
 #include "platform/win/dialogseam.h"
 #include "platform/win/singleinstance.h"
+#include "platform/win/startupbench.h"
+#include "platform/win/waitcursor.h"
 #include "resources/bitmaps.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QScreen>
+#include <QTranslator>
 
 namespace {
 CSolbeckApp *g_app = nullptr;
@@ -43,12 +49,27 @@ CSolbeckApp *CSolbeckApp::instance()
     return g_app;
 }
 
+bool CSolbeckApp::installQtTranslations()
+{
+    // Japanese whatever the desktop's language: the program speaks nothing else.
+    auto *qt = new QTranslator(QCoreApplication::instance());
+    if (!qt->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete qt;
+        return false;
+    }
+    return QCoreApplication::installTranslator(qt);
+}
+
 int CSolbeckApp::run(int argc, char *argv[])
 {
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(kAppTitle);
     QApplication::setWindowIcon(resources::loadIcon(128));
+    // Qt's own print and file dialogs in Japanese (Debian's Qt translations).
+    installQtTranslations();
     const auto realBoxes = platform::installWindowUi();
+    const auto busyCursor = platform::installBusyCursor();
+    const auto clickGuard = platform::installClickThroughGuard();
     CSolbeckApp app;
     if (!app.InitInstance())
         return app.ExitInstance();
@@ -68,6 +89,8 @@ bool CSolbeckApp::InitInstance()
     // A profile that could not be read or written has been reported; the
     // program runs on with what it could read (the personal folder at worst).
     setupWorkFolders();
+    if (!recoverInterruptedImport())
+        return false;
 
     if (GetProfileInt(kSecSet, QStringLiteral("LoginCh"), 0) != 0) {
         CDlgLogin login(nullptr, GetProfileString(kSecSet, QStringLiteral("Login")));
@@ -97,8 +120,11 @@ bool CSolbeckApp::InitInstance()
     }
     createPresenceFile();
 
-    CDlgStart splash;
-    splash.DoModal();
+    const bool bench = platform::startupBenchRequested();
+    if (!bench) {
+        CDlgStart splash;
+        splash.DoModal();
+    }
 
     showFolderStatus();
     warnAboutUserSpaceShare();
@@ -107,6 +133,8 @@ bool CSolbeckApp::InitInstance()
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         m_pMainFrame->setGeometry(screen->availableGeometry());
     m_pMainFrame->showMaximized();
+    if (bench)
+        platform::quitWhenShownAndIdle(m_pMainFrame.get());
     return true;
 }
 
@@ -116,21 +144,53 @@ int CSolbeckApp::ExitInstance()
     return 0;
 }
 
-void CSolbeckApp::warnAboutUserSpaceShare()
+QString CSolbeckApp::userSpaceShareWarning(const QString &folder)
 {
     // A desktop's or sshfs's user-space mount replaces a file in two steps and
     // caches what other computers changed: the work goes on, but the user is
-    // told once how to mount the share safely.
-    const QString kind = platform::userSpaceFileSystem(workPaths().dataFolder);
+    // told how to mount the share safely.
+    const QString kind = platform::userSpaceFileSystem(folder);
     if (kind.isEmpty())
-        return;
-    MessageBoxEx(workPaths().dataFolder +
-                     QStringLiteral("\n上記のデータ収納フォルダは、ユーザー空間のマウント（%1）上にあります。\n"
-                                    "この方法では、他のコンピュータと共有するファイルを安全に置き換えられず、"
-                                    "保存が失われるおそれがあります。\n"
-                                    "共有フォルダは、カーネルのSMBクライアント（mount -t cifs）でマウントして下さい。")
-                         .arg(kind),
-                 QStringLiteral("データ収納フォルダの確認"), MB_OK | MB_ICONWARNING);
+        return QString();
+    return folder + QStringLiteral("\n上記のデータ収納フォルダは、ユーザー空間のマウント（%1）上にあります。\n"
+                                   "この方法では、他のコンピュータと共有するファイルを安全に置き換えられず、"
+                                   "保存が失われるおそれがあります。\n"
+                                   "共有フォルダは、カーネルのSMBクライアント（mount -t cifs）でマウントして下さい。")
+                        .arg(kind);
+}
+
+void CSolbeckApp::warnAboutUserSpaceShare()
+{
+    const QString warning = userSpaceShareWarning(workPaths().dataFolder);
+    if (!warning.isEmpty())
+        MessageBoxEx(warning, QStringLiteral("データ収納フォルダの確認"), MB_OK | MB_ICONWARNING);
+}
+
+bool CSolbeckApp::recoverInterruptedImport()
+{
+    const QString caption = QStringLiteral("データの復元");
+    QString detail;
+    switch (finishInterruptedImport(workPaths().dataFolder, &detail)) {
+    case RecoveryOutcome::Nothing:
+        return true;
+    case RecoveryOutcome::Finished:
+        MessageBoxEx(QStringLiteral("前回中断されたデータの復元を、完了させました。"), caption, MB_OK | MB_ICONINFORMATION);
+        return true;
+    case RecoveryOutcome::Undone:
+        MessageBoxEx(QStringLiteral("前回中断されたデータの復元を取り消し、元のデータに戻しました。"), caption,
+                     MB_OK | MB_ICONINFORMATION);
+        return true;
+    case RecoveryOutcome::OtherComputer:
+        MessageBoxEx(QStringLiteral("コンピュータ [ %1 ] がデータの復元中です。\n復元が終わってから、起動して下さい。").arg(detail),
+                     caption, MB_OK | MB_ICONWARNING);
+        return false;
+    case RecoveryOutcome::Failed:
+        break;
+    }
+    MessageBoxEx(QStringLiteral("前回中断されたデータの復元を整理できませんでした。\n"
+                                "次のフォルダを確認してから、起動して下さい。\n") + detail,
+                 caption, MB_OK | MB_ICONERROR);
+    return false;
 }
 
 bool CSolbeckApp::showFolderStatus()

@@ -26,6 +26,9 @@ public:
 
     // The program: a QApplication, real message boxes, start-up, the loop.
     static int run(int argc, char *argv[]);
+    // Loads Qt's Japanese texts for its own dialogs (print, files); false
+    // when the machine has none.
+    static bool installQtTranslations();
 
     // Start-up; true when the main window is up. False ends the program: a
     // copy runs already (it was asked to come to the front), the password
@@ -46,11 +49,16 @@ public:
     static bool showFolderStatus();
     // The version box.
     static void OnAppAbout();
+    // The warning for a data folder on a user-space mount; "" for any other.
+    static QString userSpaceShareWarning(const QString &folder);
 
 private:
     void bringMainWindowToFront();
     // Once at start-up: a data folder on a user-space mount gets a warning.
     static void warnAboutUserSpaceShare();
+    // Before anything touches the data store: an import that a crash
+    // stopped is finished or undone. False when start-up must end.
+    static bool recoverInterruptedImport();
 
     QString m_instanceKey;
     // The windows the controls reach through their seams, while the program runs.

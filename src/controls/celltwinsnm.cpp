@@ -26,8 +26,8 @@ void CCellTwinSNM::setTotalsBinding(const TotalsPointers &pointers)
         const TotalsPointers &p = m_totals;
         if (toBinding) {
             // The editor's controls into its members, then into the totals.
-            if (dialog)
-                dialog->updateData(true);
+            if (dialog && !dialog->updateData(true))
+                return;   // a refused field: the totals wait for it
             if (p.lineRounding)
                 b.lineRounding = *p.lineRounding;
             if (p.taxRounding)
@@ -56,7 +56,7 @@ void CCellTwinSNM::setTotalsBinding(const TotalsPointers &pointers)
             put(p.afterDiscount, b.afterDiscount);
         }
         if (dialog)
-            dialog->updateData(false);
+            (void)dialog->updateData(false);
     });
 }
 

@@ -4,6 +4,8 @@
 #include "platform/draw/fonts.h"
 #include "platform/win/syscolors.h"
 
+#include <algorithm>
+
 namespace {
 
 DcFont uiGothic(int tenthsOfPoint)
@@ -83,7 +85,8 @@ bool CMyListCtrl::OnCustomDraw(CDCBase &dc, const CustomDrawInfo &info)
     dc.SetBkMode(TRANSPARENT);
 
     // One text line, centred in the cell; an odd pixel left over goes above.
-    const int lineHeight = dc.GetTextMetrics().height;
+    // The device holds the list's font (CListCtrl::paintEvent): its metrics are known.
+    const int lineHeight = textMetrics().height;
     const int spare = cell.height() - lineHeight;
     QRect r(cell.left() + 4, cell.top() + (spare + 1) / 2, cell.width() - 8, lineHeight);
     unsigned align = DT_LEFT;
@@ -94,4 +97,22 @@ bool CMyListCtrl::OnCustomDraw(CDCBase &dc, const CustomDrawInfo &info)
         align = DT_CENTER;
     dc.DrawText(GetItemText(info.item, info.subItem), r, align | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
     return true;
+}
+
+void CMyListCtrl::FitRowNumberColumn(int rows, int minimum)
+{
+    // The widest digit as many times as the largest number has digits: no
+    // number of that many digits is wider. The text is inset 4 pixels on
+    // either side (OnCustomDraw).
+    int digitWidth = 0;
+    for (char16_t d = u'0'; d <= u'9'; ++d)
+        digitWidth = std::max(digitWidth, GetStringWidth(QString(QChar(d))));
+    const int digits = int(QString::number(std::max(rows, 1)).size());
+    const int needed = digits * digitWidth + 2 * 4 + 2;
+    const int fitted = std::max(minimum, needed);
+    const int now = GetColumnWidth(0);
+    if (now < needed || (now == m_nFittedWidth && now != fitted)) {
+        SetColumnWidth(0, fitted);
+        m_nFittedWidth = fitted;
+    }
 }

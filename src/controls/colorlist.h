@@ -58,4 +58,12 @@ public:
     // Paints one cell in the list's colours; the list's own drawing of the
     // cell is skipped.
     bool OnCustomDraw(CDCBase &dc, const CustomDrawInfo &info) override;
+
+    // Column 0 holds the row numbers 1 to `rows`: it widens so that the
+    // largest shows whole, and is never narrower than `minimum` pixels. A
+    // width the user has given it stays while the numbers fit.
+    void FitRowNumberColumn(int rows, int minimum);
+
+private:
+    int m_nFittedWidth = -1;                  // the width FitRowNumberColumn gave
 };

@@ -220,10 +220,11 @@ bool CDlgSearch::loadSearchYears()
 
 void CDlgSearch::setSearchLabel(bool keepText)
 {
-    updateData(true);
+    if (!updateData(true))
+        return;
     const QString caption = m_nItem >= 1 && m_nItem <= 12 ? fieldCaptions().at(m_nItem) : fieldCaptions().at(0);
     m_strLabel = QStringLiteral("項目  [ ") + caption + QStringLiteral(" ]");
-    updateData(false);
+    (void)updateData(false);
     if (!keepText)
         setItemText(IDC_SEARCH_TEXT, QString());
     else
@@ -247,7 +248,8 @@ bool CDlgSearch::assistClick(const QPoint &at)
 {
     if (!isChecked(IDC_SEARCH_ASSIST))
         return false;
-    updateData(true);
+    if (!updateData(true))
+        return true;   // the refusal has been shown
     QString result;
     int end = 0;
     switch (m_nItem) {
@@ -393,7 +395,8 @@ bool CDlgSearchD::assistClick(const QPoint &at)
 {
     if (!isChecked(IDC_SEARCH_ASSIST))
         return false;
-    updateData(true);
+    if (!updateData(true))
+        return true;   // the refusal has been shown
     QString result;
     switch (m_nItem) {
     case 2: {
@@ -559,7 +562,8 @@ QStringList CDlg4::entries() const
 
 void CDlg4::OnOK()
 {
-    updateData(true);
+    if (!updateData(true))
+        return;   // a refused field: the dialog stays open
     m_strResult = itemText(IDC_PICKER_TEXT);
     EndDialog(IDOK);
 }

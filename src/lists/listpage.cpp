@@ -202,6 +202,8 @@ void CListPage::setRows(QList<ListRow> rows)
     // New rows start unselected: the count goes through 0.
     m_list->SetItemCount(0);
     m_list->SetItemCount(int(m_rows.size()));
+    // The row numbers run up to the row count: 10,000 rows need more than 30 pixels.
+    m_list->FitRowNumberColumn(int(m_rows.size()), columnWidth(m_spec.columns.at(0), false));
 }
 
 void CListPage::clearList(const QString &caption)
@@ -231,6 +233,17 @@ void CListPage::showLockMessage(const QString &year)
     MessageBoxEx(lockMessage(year), QStringLiteral("ファイルロック"), MB_OK);
 }
 
+bool CListPage::checkStoreReachable()
+{
+    if (isDataStoreReachable())
+        return true;
+    // Never "no data": an office's documents are not gone with the share.
+    reportDataStoreUnreachable();
+    clearList(kDataStoreUnreachableCaption);
+    showItem(IDC_LIST_WORKERS, false);
+    return false;
+}
+
 int CListPage::firstSelected() const { return m_list->GetNextItem(-1, LVNI_SELECTED); }
 
 // --- year combo, loading ----------------------------------------------------
@@ -254,6 +267,7 @@ bool CListPage::loadYearCombo(QString &year)
 
 int CListPage::loadIndexTable(const QString &year)
 {
+    platform::noticeWait();
     // The lock marking first: who holds which document of the year.
     m_arLockLines.clear();
     QString ids;
@@ -278,7 +292,8 @@ int CListPage::loadIndexTable(const QString &year)
     }
     if (read == IndexRead::Busy || read == IndexRead::Failed) {
         // Reported once, by the reader: the page only empties itself.
-        clearList(QStringLiteral("%1年度データの読出しが出来ませんでした").arg(year));
+        clearList(isDataStoreReachable() ? QStringLiteral("%1年度データの読出しが出来ませんでした").arg(year)
+                                         : kDataStoreUnreachableCaption);
         return -1;
     }
 
@@ -303,6 +318,10 @@ int CListPage::loadIndexTable(const QString &year)
 
 void CListPage::searchIndexTable()
 {
+    // A year whose folder is gone would only be a year without rows.
+    if (!checkStoreReachable())
+        return;
+    platform::noticeWait();
     SearchRun run = searchYears(m_spec, m_search);
     QList<ListRow> listRows;
     ListSums sums;
@@ -376,6 +395,8 @@ void CListPage::OnShowWindow(bool show)
         return;
     }
     if (!loadYearCombo(m_strYear)) {
+        if (!checkStoreReachable())
+            return;
         // No year at all: nothing of an earlier load stays on the page.
         clearList(m_spec.emptyText);
         showItem(IDC_LIST_WORKERS, false);
@@ -449,6 +470,8 @@ void CListPage::OnBnClickedButtonReset()
 void CListPage::OnBnClickedButtonSync()
 {
     if (!loadYearCombo(m_strYear)) {
+        if (!checkStoreReachable())
+            return;
         clearList(m_spec.syncEmptyText);
         showItem(IDC_LIST_WORKERS, false);
         return;
@@ -498,6 +521,8 @@ void CListPage::OnNMRClickList()
 
 void CListPage::OnBnClickedButtonSearch()
 {
+    if (!checkStoreReachable())
+        return;
     int item = 0;
     QString text;
     int assist = m_bLastAssist, exact = m_bLastExact;

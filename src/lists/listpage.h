@@ -110,6 +110,8 @@ private:
     void clearList(const QString &caption);
     void resetSortHeader();
     void showLockMessage(const QString &year);
+    // FALSE, said and shown on the empty page, when the data folder is gone.
+    bool checkStoreReachable();
     void refreshAfterChange();
     int firstSelected() const;
     QString currentYear() const;

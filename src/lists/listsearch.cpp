@@ -1,9 +1,11 @@
 #include "lists/listsearch.h"
 
 #include "platform/core/cp932.h"
+#include "platform/core/env.h"
 #include "platform/core/fileops.h"
 #include "store/docstore.h"
 #include "store/filelock.h"
+#include "store/sharedfile.h"
 #include "store/textroutines.h"
 #include "store/workfolders.h"
 
@@ -159,24 +161,52 @@ bool SearchFilter::matchesLine(const QString &line) const
     return passes({at(m_columns[0]), at(m_columns[1]), at(m_columns[2]), at(m_columns[3])});
 }
 
+namespace {
+
+// One year's index as a search reads it: the current year's under its lock,
+// every other year's without one; an index found missing is never restored
+// from its "_bak" and nothing is written to the error log. So a search
+// changes nothing in the data store.
+IndexRead readYearForSearch(const DocKind &kind, const QString &year, bool underLock,
+                            const std::function<bool(const QString &line)> &keep, QList<IndexRow> &rows)
+{
+    const QString path = docIndexFile(kind, year);
+    // A year without an index is skipped before any lock: no folder is made.
+    if (path.isEmpty() || (checkFileExist(path) == 0 && checkFileExist(getBakPath(path)) == 0))
+        return IndexRead::Missing;
+    // No box and no record: the page names every year it could not read.
+    SharedFile file(path, SharedFileTexts());
+    if (underLock && !file.lock())
+        return IndexRead::Busy;
+    QStringList lines;
+    switch (file.readAsItIs(lines)) {
+    case SharedFile::Failed: return IndexRead::Failed;
+    case SharedFile::Missing: return IndexRead::Missing;
+    case SharedFile::Read: break;
+    }
+    file.unlock();
+    for (const QString &line : std::as_const(lines)) {
+        if (!line.isEmpty() && keep(line))
+            rows.append(IndexRow::parse(line));
+    }
+    return IndexRead::Read;
+}
+
+} // namespace
+
 SearchRun searchYears(const ListKindSpec &spec, SearchCondition &condition)
 {
     SearchRun run;
     const SearchFilter filter(spec, condition);
-    SharedFileTexts texts = docIndexTexts(spec.doc, spec.listClass + QStringLiteral("::searchIndexTable"));
-    texts.busy = StoreMessage();   // the page reports every busy year at once
+    const int currentYear = platform::currentDateTimeUtc().toLocalTime().date().year();
     QList<QList<IndexRow>> found;   // per year, joined once at the end
     for (int y = filter.laterYear(); y >= filter.earlierYear() && y >= 1; --y) {
         const QString year = QString::number(y);
         if (!isValidYearText(year))
             continue;
-        // A year without an index is skipped before any lock: no folder is made.
-        const QString path = docIndexFile(spec.doc, year);
-        if (path.isEmpty() || (checkFileExist(path) == 0 && checkFileExist(getBakPath(path)) == 0))
-            continue;
         QList<IndexRow> rows;
         const auto keep = [&filter](const QString &line) { return filter.matchesLine(line); };
-        switch (readYearIndex(spec.doc, year, rows, texts, keep)) {
+        switch (readYearForSearch(spec.doc, year, y == currentYear, keep, rows)) {
         case IndexRead::Busy:
         case IndexRead::Failed:
             run.unreadYears.append(year);

@@ -66,9 +66,11 @@ struct SearchRun {
     QStringList unreadYears;   // indexes that were busy or could not be read
 };
 
-// Reads the indexes of the period's years (each under its lock; a year
-// without an index is skipped and no folder is made) and keeps the lines
-// that pass. Busy and unreadable years are listed, never passed over silently.
+// Reads the indexes of the period's years (the current year's under its
+// lock; a year without an index is skipped and no folder is made) and keeps
+// the lines that pass. Writes nothing: no index is restored from its "_bak",
+// nothing goes to the error log. Busy and unreadable years are listed, never
+// passed over silently.
 SearchRun searchYears(const ListKindSpec &spec, SearchCondition &condition);
 
 // The caption of a search result.

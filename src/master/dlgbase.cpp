@@ -98,37 +98,31 @@ void CDlgBasePage::OnCancel()
         m_pOwner->sendCommand(IDCANCEL);
 }
 
-void CDlgBasePage::numberField(int id, QString *lastValid, bool nonNegative)
-{
-    m_numberFields.push_back({id, lastValid, nonNegative});
-    onNotify(id, Notify::SetFocus, [this, id] { platform::setImeMode(item(id), platform::ImeMode::Off); });
-    onNotify(id, Notify::KillFocus, [this, id] { checkNumberField(id); });
-}
-
 void CDlgBasePage::setPageFont(int id, const QString &face, int tenths)
 {
     if (QWidget *w = item(id))
         w->setFont(platform::pointFont(face, tenths, platform::screenDpiY()));
 }
 
-const CDlgBasePage::NumberField *CDlgBasePage::numberFieldOf(int id) const
+CDialogBase::NumberText CDlgBasePage::settingsNumber(bool nonNegative)
 {
-    for (const NumberField &f : m_numberFields)
-        if (f.id == id)
-            return &f;
-    return nullptr;
+    return {[nonNegative](const QString &text) {
+                if (text.isEmpty())
+                    return QString();
+                if (!isNumeric(text))
+                    return kNotNumeric;
+                // A negative rate would turn every tax into a refund.
+                if (nonNegative && text.startsWith(u'-'))
+                    return QStringLiteral("マイナスの値は設定出来ません。");
+                return QString();
+            },
+            kInvalidCaption};
 }
 
-QString CDlgBasePage::numberProblem(const NumberField &f, const QString &text) const
+void CDlgBasePage::OnFieldRefused(int)
 {
-    if (text.isEmpty())
-        return QString();
-    if (!isNumeric(text))
-        return kNotNumeric;
-    // A negative rate would turn every tax into a refund.
-    if (f.nonNegative && text.startsWith(u'-'))
-        return QStringLiteral("マイナスの値は設定出来ません。");
-    return QString();
+    if (m_pOwner)
+        m_pOwner->selectPage(m_pOwner->pageIndexOf(this));
 }
 
 bool CDlgBasePage::refuse(int id, const QString &text, const QString &caption)
@@ -140,41 +134,6 @@ bool CDlgBasePage::refuse(int id, const QString &text, const QString &caption)
     return false;
 }
 
-bool CDlgBasePage::checkNumberField(int id)
-{
-    // The box itself takes the focus; a closing dialog checks nothing more.
-    if (m_checking || (m_pOwner && m_pOwner->isEnded()))
-        return true;
-    return takeNumberField(id, false);
-}
-
-bool CDlgBasePage::acceptNumberField(int id) { return takeNumberField(id, true); }
-
-bool CDlgBasePage::takeNumberField(int id, bool saving)
-{
-    const NumberField *f = numberFieldOf(id);
-    if (!f)
-        return true;
-    const QString text = itemText(id);
-    const QString problem = numberProblem(*f, text);
-    if (problem.isEmpty()) {
-        if (f->lastValid)
-            *f->lastValid = text;
-        return true;
-    }
-    m_checking = true;
-    if (saving) {
-        // What was typed stays for the user to mend.
-        if (m_pOwner)
-            m_pOwner->selectPage(m_pOwner->pageIndexOf(this));
-    } else if (f->lastValid) {
-        setItemText(id, *f->lastValid);
-    }
-    refuse(id, problem, kInvalidCaption);
-    m_checking = false;
-    return false;
-}
-
 // ---------------------------------------------------------------------------
 // CDlgSub1: company lines
 
@@ -182,8 +141,7 @@ CDlgSub1::CDlgSub1(CDlgBase *owner) : CDlgBasePage(IDD_SUB1, owner), m_sample(10
 {
     for (int i = 0; i < 8; ++i)
         bindText(kLineEdits[i], &m_strLines[i]);
-    bindText(IDC_SUB1_OFFSET, &m_strOffset);
-    numberField(IDC_SUB1_OFFSET, &m_strLastOffset);
+    bindNumberText(IDC_SUB1_OFFSET, &m_strOffset, settingsNumber());
     // Company lines 1 to 3 are mostly typed in Japanese.
     for (int i = 0; i < 3; ++i) {
         const int id = kLineEdits[i];
@@ -204,8 +162,7 @@ void CDlgSub1::loadSettings(const QStringList &s)
     for (int i = 0; i < 8; ++i)
         m_strLines[i] = sjis::displayText(m_loaded[i]);
     m_strOffset = orZero(line(s, BaseCompanyOffsetX));
-    m_strLastOffset = m_strOffset;
-    updateData(false);
+    (void)updateData(false);
 
     QStringList bold;
     splitFixedByChar(u',', 8, bold, line(s, BaseBoldFlags));
@@ -235,7 +192,7 @@ QString CDlgSub1::getBoldFlags() const
 
 bool CDlgSub1::takeLines(QStringList &lines, bool check)
 {
-    updateData(true);
+    updateDataUnchecked();
     QString stored[8];
     for (int i = 0; i < 8; ++i) {
         QString text = sjis::storedText(m_strLines[i], m_loaded[i]);
@@ -256,7 +213,8 @@ bool CDlgSub1::takeLines(QStringList &lines, bool check)
         }
         stored[i] = text;
     }
-    if (check && !acceptNumberField(IDC_SUB1_OFFSET))
+    // The offset last, as typed.
+    if (check && !updateData(true))
         return false;
     for (int i = 0; i < 5; ++i)
         lines[BaseCompanyLine1 + i] = stored[i];
@@ -268,7 +226,7 @@ bool CDlgSub1::takeLines(QStringList &lines, bool check)
 
 void CDlgSub1::OnBnClickedButtonSample()
 {
-    updateData(true);
+    updateDataUnchecked();
     m_sample[3] = getBoldFlags();
     m_sample[8] = m_strOffset;
     QStringList lines;
@@ -282,14 +240,12 @@ void CDlgSub1::OnBnClickedButtonSample()
 
 CDlgSub2::CDlgSub2(CDlgBase *owner) : CDlgBasePage(IDD_SUB2, owner)
 {
-    bindText(IDC_SUB2_LEFT, &m_strLeft);
-    bindText(IDC_SUB2_TOP, &m_strTop);
+    bindNumberText(IDC_SUB2_LEFT, &m_strLeft, settingsNumber());
+    bindNumberText(IDC_SUB2_TOP, &m_strTop, settingsNumber());
     bindRadio(IDC_SUB2_MINCHO, &m_nTypeface);
     bindRadio(IDC_SUB2_RED, &m_nNegative);
     bindRadio(IDC_SUB2_ERA, &m_nDate);
     bindCheck(IDC_SUB2_LINE_NUMBERS, &m_nLineNumbers);
-    numberField(IDC_SUB2_LEFT, &m_strLastLeft);
-    numberField(IDC_SUB2_TOP, &m_strLastTop);
 }
 
 void CDlgSub2::loadSettings(const QStringList &s)
@@ -304,12 +260,10 @@ void CDlgSub2::loadSettings(const QStringList &s)
     m_nTypeface = typeface == QLatin1String("0") ? 0 : (!digits || face == 1 || face == 0) ? 1 : -1;
     m_strLeft = orZero(line(s, BasePrintOffsetX));
     m_strTop = orZero(line(s, BasePrintOffsetY));
-    m_strLastLeft = m_strLeft;
-    m_strLastTop = m_strTop;
     m_nDate = leadingInt(line(s, BaseDateNotation));
     m_nNegative = leadingInt(line(s, BaseNegativeColour));
     m_nLineNumbers = line(s, BaseLineNumbers) == QLatin1String("1") ? 1 : 0;
-    updateData(false);
+    (void)updateData(false);
     loadTypeLists(s);
 }
 
@@ -328,13 +282,13 @@ void CDlgSub2::loadTypeLists(const QStringList &s)
 
 QString CDlgSub2::typefaceText()
 {
-    updateData(true);
+    updateDataUnchecked();
     return radioText(m_nTypeface, line(m_stored, BaseTypeface));
 }
 
 void CDlgSub2::takeLines(QStringList &lines)
 {
-    updateData(true);
+    updateDataUnchecked();
     lines[BaseTypeface] = radioText(m_nTypeface, line(m_stored, BaseTypeface));
     lines[BasePrintOffsetX] = m_strLeft;
     lines[BasePrintOffsetY] = m_strTop;
@@ -375,10 +329,9 @@ void CDlgSub2::paintEvent(QPaintEvent *event)
 
 CDlgSub3::CDlgSub3(CDlgBase *owner) : CDlgBasePage(IDD_SUB3, owner)
 {
-    bindText(IDC_SUB3_RATE, &m_strRate);
+    bindNumberText(IDC_SUB3_RATE, &m_strRate, settingsNumber(true));
     bindRadio(IDC_SUB3_TAX_DOWN, &m_nTaxRounding);
     bindRadio(IDC_SUB3_LINE_DOWN, &m_nLineRounding);
-    numberField(IDC_SUB3_RATE, &m_strLastRate, true);
 }
 
 void CDlgSub3::loadSettings(const QStringList &s)
@@ -387,13 +340,12 @@ void CDlgSub3::loadSettings(const QStringList &s)
     m_nTaxRounding = leadingInt(line(s, BaseTaxRounding));
     m_nLineRounding = leadingInt(line(s, BaseLineRounding));
     m_strRate = line(s, BaseTaxRate).isEmpty() ? QStringLiteral("10") : line(s, BaseTaxRate);
-    m_strLastRate = m_strRate;
-    updateData(false);
+    (void)updateData(false);
 }
 
 void CDlgSub3::takeLines(QStringList &lines)
 {
-    updateData(true);
+    updateDataUnchecked();
     lines[BaseTaxRate] = m_strRate;
     lines[BaseTaxRounding] = radioText(m_nTaxRounding, line(m_stored, BaseTaxRounding));
     lines[BaseLineRounding] = radioText(m_nLineRounding, line(m_stored, BaseLineRounding));
@@ -415,12 +367,12 @@ void CDlgSub4::loadSettings(const QStringList &s)
     m_nTaxModeMNO = leadingInt(line(s, BaseTaxModeMNO));
     m_nStartPage = leadingInt(line(s, BaseStartPage));
     m_nTaxModeSD = leadingInt(line(s, BaseTaxModeSD));
-    updateData(false);
+    (void)updateData(false);
 }
 
 void CDlgSub4::takeLines(QStringList &lines)
 {
-    updateData(true);
+    updateDataUnchecked();
     lines[BaseTaxModeMNO] = radioText(m_nTaxModeMNO, line(m_stored, BaseTaxModeMNO));
     lines[BaseStartPage] = radioText(m_nStartPage, line(m_stored, BaseStartPage));
     lines[BaseTaxModeSD] = radioText(m_nTaxModeSD, line(m_stored, BaseTaxModeSD));
@@ -518,9 +470,9 @@ bool CDlgBase::gatherLines(QStringList &lines, bool check)
     QStringList out(BaseSettingsLineCount, QStringLiteral("0"));
     if (!m_sub1.takeLines(out, check))
         return false;
-    if (check && !(m_sub5.acceptNumberField(IDC_SUB5_LEFT) && m_sub5.acceptNumberField(IDC_SUB5_TOP) &&
-                   m_sub2.acceptNumberField(IDC_SUB2_LEFT) && m_sub2.acceptNumberField(IDC_SUB2_TOP) &&
-                   m_sub3.acceptNumberField(IDC_SUB3_RATE)))
+    // The number fields in the order of the pages' tabs; a refused one
+    // brings its page to the front.
+    if (check && !(m_sub5.updateData(true) && m_sub2.updateData(true) && m_sub3.updateData(true)))
         return false;
     m_sub5.takeLines(out);
     m_sub2.takeLines(out);
@@ -562,7 +514,7 @@ void CDlgBase::showCurrentPage()
             (*sample)[2] = m_sub2.m_strTop;
         }
         m_sub1.m_sample[5] = m_sub5.m_sample[5];
-        m_sub1.updateData(true);
+        m_sub1.updateDataUnchecked();
         m_sub5.m_sample[8] = m_sub1.m_strOffset;
     }
     for (int i = 0; i < 5; ++i)

@@ -29,7 +29,6 @@ public:
 
     QString m_strLines[8];
     QString m_strOffset;               // line 18
-    QString m_strLastOffset;
     QStringList m_sample;              // SampleSettings (ten texts)
 
 private:
@@ -53,8 +52,6 @@ public:
 
     QString m_strLeft = QStringLiteral("0");    // line 7
     QString m_strTop = QStringLiteral("0");     // line 8
-    QString m_strLastLeft = QStringLiteral("0");
-    QString m_strLastTop = QStringLiteral("0");
     int m_nTypeface = 0;
     int m_nNegative = 0;
     int m_nDate = 0;
@@ -77,7 +74,6 @@ public:
     void takeLines(QStringList &lines);   // lines 10, 19 and 20
 
     QString m_strRate = QStringLiteral("10");
-    QString m_strLastRate = QStringLiteral("10");
     int m_nTaxRounding = 0;
     int m_nLineRounding = 0;
 

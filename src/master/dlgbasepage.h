@@ -25,37 +25,18 @@ class CDlgBasePage : public CDialogBase
 public:
     CDlgBasePage(int templateId, CDlgBase *owner);
 
-    // The number field's text, when it holds a number as the settings file
-    // takes it (empty is allowed and means 0). Otherwise the text it last
-    // held that was valid is put back, the refusal shown and the field
-    // focused again; false.
-    bool checkNumberField(int id);
-    // The check at saving: the text stays as typed; on a refusal the page
-    // is brought to the front with the field focused.
-    bool acceptNumberField(int id);
     void setPageFont(int id, const QString &face, int tenths);
 
 protected:
     bool OnInitDialog() override;
     void OnCancel() override;          // Esc on a page closes the dialog
-    // Declares an edit as a number field: the input method off, checked
-    // when it loses the focus. `lastValid` keeps the text last accepted.
-    void numberField(int id, QString *lastValid, bool nonNegative = false);
+    // A refused field's page comes to the front.
+    void OnFieldRefused(int id) override;
+    // The check of the settings' number fields (bindNumberText): empty or
+    // a number as isNumeric takes it, "数値として判断出来ません。" under
+    // "無効な入力値" otherwise; `nonNegative` refuses a minus sign too.
+    static NumberText settingsNumber(bool nonNegative = false);
     bool refuse(int id, const QString &text, const QString &caption);
 
     CDlgBase *m_pOwner;
-
-private:
-    struct NumberField {
-        int id;
-        QString *lastValid;
-        bool nonNegative;
-    };
-    const NumberField *numberFieldOf(int id) const;
-    bool takeNumberField(int id, bool saving);
-    QString numberProblem(const NumberField &f, const QString &text) const;
-
-    QList<NumberField> m_numberFields;
-    bool m_checking = false;
 };
-

@@ -132,7 +132,7 @@ void CCallListBase::loadYears()
     // The combo shows the year the list shows.
     combo->setCurrentIndex(int(years.indexOf(m_strYear)));
     m_strEraYear = getEraYear(m_strYear) + QStringLiteral("年");
-    updateData(false);
+    (void)updateData(false);
 }
 
 int CCallListBase::loadList()
@@ -232,7 +232,8 @@ void CCallListBase::OnBnClickedButtonCopy()
     if (!takeRow(m_rows.at(row)))
         return;
     m_chosen = m_rows.at(row).index;
-    updateData(true);
+    if (!updateData(true))
+        return;   // a refused field: the dialog stays open
     EndDialog(IDOK);
 }
 
@@ -244,7 +245,7 @@ void CCallListBase::OnCbnSelchangeComboYear()
     // Every pick reads the year again, the one shown included.
     m_strYear = year;
     m_strEraYear = getEraYear(m_strYear) + QStringLiteral("年");
-    updateData(false);
+    (void)updateData(false);
     resetSortHeader();
     loadList();
 }
@@ -347,13 +348,13 @@ const DocKind &CDlgCallList::listKind() const
 QList<CCallListBase::Column> CDlgCallList::columns() const
 {
     const int source = sourceOf(listKind().letter);
-    QList<Column> cols{{kSources[source].firstCaption, 70, LVCFMT_CENTER},
+    QList<Column> cols{{kSources[source].firstCaption, 70, LVCFMT_CENTER, QString()},
                        {QStringLiteral("書類No"), 78, LVCFMT_LEFT, QStringLiteral("S00-000000")},
-                       {QStringLiteral("得意先名"), 220, LVCFMT_LEFT},
-                       {QStringLiteral("件 名"), 370, LVCFMT_LEFT}};
+                       {QStringLiteral("得意先名"), 220, LVCFMT_LEFT, QString()},
+                       {QStringLiteral("件 名"), 370, LVCFMT_LEFT, QString()}};
     // The values a taken row hands back, not shown.
     for (int c = 4; c <= 14; ++c)
-        cols.append({QString(), 0, LVCFMT_LEFT});
+        cols.append({QString(), 0, LVCFMT_LEFT, QString()});
     return cols;
 }
 

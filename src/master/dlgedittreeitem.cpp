@@ -30,10 +30,11 @@ void errorBox(const QString &text, const QString &caption)
     MessageBoxEx(text, caption, MB_OK | MB_ICONERROR);
 }
 
-// A name typed for a tree entry: "" and a message when it cannot be used.
-bool usableName(const QString &name, const QString &caption)
+// A name typed for a tree entry (a category, or with ".itm" an item file):
+// FALSE and a message when it cannot be used.
+bool usableName(const QString &name, const QString &caption, const QString &extension = QString())
 {
-    const QString problem = catalogNameProblem(name);
+    const QString problem = catalogNameProblem(name, extension);
     if (problem.isEmpty())
         return true;
     MessageBoxEx(problem, caption, MB_OK | MB_ICONWARNING);
@@ -357,7 +358,7 @@ void CDlgEditTreeItem::createItemFile(int nOffsetY)
     if (dlg.DoModal() != IDOK)
         return;
     const QString name = dlg.m_strName;
-    if (!usableName(name, caption))
+    if (!usableName(name, caption, kItemFileExt))
         return;
     // An item file of that name already there stays as it is.
     if (::createItemFile(platform::joinPath(category, name + kItemFileExt)))
@@ -443,9 +444,10 @@ void CDlgEditTreeItem::renameTreeItem()
     if (dlg.DoModal() != IDOK)
         return;
     const QString name = dlg.m_strName;
-    if (name == leaf || !usableName(name, caption))
-        return;
     const QString root = catalogRoot();
+    const bool itemFile = platform::checkFileExist(root + relative) != 2;
+    if (name == leaf || !usableName(name, caption, itemFile ? kItemFileExt : QString()))
+        return;
     QString from = root + relative;
     QString to = root + parentPath + u'/' + name;
     if (platform::checkFileExist(from) != 2) {

@@ -96,9 +96,10 @@ bool CDlgSearchCt::OnInitDialog()
 
 void CDlgSearchCt::buildLabel()
 {
-    updateData(true);
+    if (!updateData(true))
+        return;
     m_strLabel = itemCaption(m_nItem) + QStringLiteral(" から検索");
-    updateData(false);
+    (void)updateData(false);
     setFocusItem(IDC_SEARCHCT_TEXT);
 }
 

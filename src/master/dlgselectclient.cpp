@@ -16,7 +16,9 @@
 namespace {
 
 const QList<int> kRowFields = {kClientReadingCut, ClientName, ClientHonor};
-inline constexpr int kTypedNameMaxBytes = 80;
+// A typed name is cut as the customer form cuts it, so that a name taken
+// into a document can always be registered.
+inline constexpr int kTypedNameMaxBytes = kClientNameMaxBytes;
 
 } // namespace
 

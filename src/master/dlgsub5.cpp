@@ -67,11 +67,9 @@ QString sealSizeText(const QSize &size)
 
 CDlgSub5::CDlgSub5(CDlgBase *owner) : CDlgBasePage(IDD_SUB5, owner), m_sample(10, QString())
 {
-    bindText(IDC_SUB5_LEFT, &m_strLeft);
-    bindText(IDC_SUB5_TOP, &m_strTop);
+    bindNumberText(IDC_SUB5_LEFT, &m_strLeft, settingsNumber());
+    bindNumberText(IDC_SUB5_TOP, &m_strTop, settingsNumber());
     bindRadio(IDC_SUB5_SEAL_A, &m_nSeal);
-    numberField(IDC_SUB5_LEFT, &m_strLastLeft);
-    numberField(IDC_SUB5_TOP, &m_strLastTop);
     makePickerButton(*this, IDC_SUB5_SAMPLE, 272);
     onCommand(IDC_SUB5_REGIST, [this] { OnBnClickedButtonRegist(); });
     onCommand(IDC_SUB5_DELETE, [this] { OnBnClickedButtonDelete(); });
@@ -97,9 +95,7 @@ void CDlgSub5::loadSettings(const QStringList &s)
     m_nSeal = 0;
     m_strLeft = line(s, BaseSealOffsetX).isEmpty() ? QStringLiteral("0") : line(s, BaseSealOffsetX);
     m_strTop = line(s, BaseSealOffsetY).isEmpty() ? QStringLiteral("0") : line(s, BaseSealOffsetY);
-    updateData(false);
-    m_strLastLeft = m_strLeft;
-    m_strLastTop = m_strTop;
+    (void)updateData(false);
     m_sample[6] = m_strLeft;
     m_sample[7] = m_strTop;
     m_sample[8] = line(s, BaseCompanyOffsetX);
@@ -109,7 +105,7 @@ void CDlgSub5::loadSettings(const QStringList &s)
 
 void CDlgSub5::takeLines(QStringList &lines)
 {
-    updateData(true);
+    updateDataUnchecked();
     lines[BaseSealOffsetX] = m_strLeft;
     lines[BaseSealOffsetY] = m_strTop;
 }
@@ -196,8 +192,8 @@ void CDlgSub5::OnBnClickedButtonDelete()
 
 void CDlgSub5::OnBnClickedButtonSample()
 {
-    m_sample[6] = m_strLastLeft;
-    m_sample[7] = m_strLastTop;
+    m_sample[6] = lastValidText(IDC_SUB5_LEFT);
+    m_sample[7] = lastValidText(IDC_SUB5_TOP);
     QStringList lines;
     for (const QString &l : m_strLines)
         lines << l;

@@ -31,8 +31,6 @@ public:
 
     QString m_strLeft = QStringLiteral("0");    // bound to 1144
     QString m_strTop = QStringLiteral("0");     // bound to 1145
-    QString m_strLastLeft = QStringLiteral("0"); // the last accepted offsets
-    QString m_strLastTop = QStringLiteral("0");
     QString m_strLines[8];                      // the company lines as loaded
     QStringList m_sample;                       // SampleSettings (ten texts)
     int m_nSeal = 0;                            // 0 社印A, 1 社印B

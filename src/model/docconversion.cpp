@@ -23,9 +23,10 @@ QStringList startingManage(QChar letter, const QString &memo)
     return manage;
 }
 
-bool isZeroAmount(const QString &text)
+// The amount's whole part is below zero.
+bool isNegativeAmount(const QString &text)
 {
-    return text.trimmed().isEmpty() || AmountValue(text) == 0;
+    return !text.trimmed().isEmpty() && qint64(AmountValue(text)) < 0;
 }
 
 // The tax handling of the source in a page that cannot hold it: the rounding
@@ -36,7 +37,9 @@ ConversionResult takeNoTaxSource(const Document &source, Document &target, QList
 {
     target.taxMode = TaxAdded;
     target.discount.clear();
-    if (isZeroAmount(source.discount))
+    // Only a discount (a negative amount) becomes a row, as a Windows
+    // computer converting the same document does: any other value is dropped.
+    if (!isNegativeAmount(source.discount))
         return ConversionResult::Done;
     const int row = roundingRowPlace(items, page.pairs);
     if (row < 0)

@@ -40,10 +40,10 @@ enum class ConversionResult {
 //
 // Tax handling: a tax-added source (1) brings its rate and both rounding
 // modes; a tax-included one (0) keeps the page's. A no-tax source (2) into a
-// page without a no-tax mode becomes tax-added, and its rounding discount,
-// whatever its sign, becomes the rounding row in the pair after the last
-// item line (the first pair of an empty table; the last empty pair when that
-// one lies beyond the table).
+// page without a no-tax mode becomes tax-added; its rounding discount, when
+// negative, becomes the rounding row in the pair after the last item line
+// (the first pair of an empty table; the last empty pair when that one lies
+// beyond the table), and any other value is dropped.
 ConversionResult convertDocument(const Document &source, Document &target, const ConversionTarget &page);
 
 // The copy of a stored document into the page's document (the page's copy

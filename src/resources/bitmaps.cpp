@@ -2,6 +2,8 @@
 
 #include "bitmapart.h"
 
+#include <QHash>
+#include <QMutex>
 #include <QPainter>
 
 namespace resources {
@@ -121,10 +123,19 @@ QImage bitmapImage(int id, QSize size)
         return QImage();
     if (size.isEmpty())
         size = b->size;
+    // The pages made at start-up ask for the same few pictures some two
+    // hundred times: each is drawn once per size and shared (QImage copies
+    // share their pixels until one is changed).
+    static QMutex mutex;
+    static QHash<quint64, QImage> drawnOnce;
+    const QMutexLocker lock(&mutex);
+    const quint64 key = (quint64(quint32(id)) << 32) | (quint64(quint16(size.width())) << 16) | quint16(size.height());
+    if (const auto it = drawnOnce.constFind(key); it != drawnOnce.constEnd())
+        return *it;
     const QImage drawn = paint(b->draw, size);
-    if (b->key)
-        return flattenOnKey(drawn, b->key);
-    return drawn.convertToFormat(QImage::Format_RGB32);
+    const QImage image = b->key ? flattenOnKey(drawn, b->key) : drawn.convertToFormat(QImage::Format_RGB32);
+    drawnOnce.insert(key, image);
+    return image;
 }
 
 QPixmap loadBitmap(int id, QSize size)
@@ -169,9 +180,16 @@ QIcon loadIcon(int id)
 {
     if (!findIcon(id))
         return QIcon();
+    // Every dialog sets the program's icon: it is drawn once (GUI thread).
+    // Kept to the end of the process: pixmaps must not outlive the
+    // application object in a static's destructor.
+    static auto *drawnOnce = new QHash<int, QIcon>;
+    if (const auto it = drawnOnce->constFind(id); it != drawnOnce->constEnd())
+        return *it;
     QIcon icon;
     for (int s : kIconSizes)
         icon.addPixmap(QPixmap::fromImage(iconImage(id, s)));
+    drawnOnce->insert(id, icon);
     return icon;
 }
 

@@ -134,7 +134,7 @@ bool isInsideCatalog(const QString &path, bool rootToo)
     return textInside(resolvedPath(p), resolvedPath(r), rootToo);
 }
 
-QString catalogNameProblem(const QString &name)
+QString catalogNameProblem(const QString &name, const QString &extension)
 {
     if (name.isEmpty())
         return QStringLiteral("名前を入力して下さい。");
@@ -142,6 +142,19 @@ QString catalogNameProblem(const QString &name)
         return QStringLiteral("「%1」は名前に使えません。\n"
                               "「/」「\\」や制御文字を含む名前、「.」「..」は使えません。")
             .arg(name);
+    // The file name as this computer's file system stores it (UTF-8: most
+    // Japanese characters take 3 bytes there, 2 in Shift-JIS) must fit its
+    // limit, checked before anything is made.
+    const QString fileName = name.endsWith(extension) ? name : name + extension;
+    const qsizetype bytes = QFile::encodeName(fileName).size();
+    if (bytes > kCatalogFileNameBytes) {
+        const QString shown = name.size() > 20 ? name.left(20) + QStringLiteral("…") : name;
+        return QStringLiteral("「%1」は長すぎて名前に使えません。\n"
+                              "ファイル名が %2 バイトになります（%3 バイトまで）。")
+            .arg(shown)
+            .arg(bytes)
+            .arg(kCatalogFileNameBytes);
+    }
     return QString();
 }
 

@@ -34,8 +34,11 @@ QString catalogParentPath(const QStringList &pathArray);
 bool isInsideCatalog(const QString &path, bool rootToo = false);
 
 // Why a name typed for a category or an item file cannot be used, "" when
-// it can: an empty name, a separator, a control character, "." or "..".
-QString catalogNameProblem(const QString &name);
+// it can: an empty name, a separator, a control character, "." or "..", or
+// a file name (the name, with `extension` added unless it ends in it) longer
+// than the file system takes (kCatalogFileNameBytes as it stores names).
+inline constexpr int kCatalogFileNameBytes = 255;
+QString catalogNameProblem(const QString &name, const QString &extension = QString());
 
 // --- Item files ----------------------------------------------------------------
 // The lines of an item file (empty lines included). FALSE when it cannot be

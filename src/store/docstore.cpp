@@ -10,6 +10,8 @@
 #include "platform/core/cp932.h"
 #include "platform/core/fileops.h"
 
+#include <QFile>
+
 #include <utility>
 
 using namespace platform;
@@ -127,14 +129,23 @@ public:
         if (!file.replace(storedItemLines(items)))
             return false;
         m_written = true;
+        // What proves the file ours later: this very file, as written.
+        m_identity = fileIdentity(m_path);
+        m_bytes = contentOf(m_path);
         return true;
     }
-    // Puts the previous item file back (or removes a new one).
+    // Puts the previous item file back (or removes a new one), only while
+    // the file is still the one this write made: a computer that broke our
+    // lock meanwhile may have saved the same number since, and its item file
+    // is never touched. The caller runs it only with the index lock proven
+    // (SharedFile::setUndo).
     void undo()
     {
         if (!m_written)
             return;
         m_written = false;
+        if (!m_identity.exists || fileIdentity(m_path) != m_identity || contentOf(m_path) != m_bytes)
+            return;
         if (m_existed)
             replaceFile(getBakPath(m_path), m_path);
         else
@@ -153,10 +164,18 @@ public:
     StoreMessage failure() const { return itemWriteFailure(m_kind, m_path); }
 
 private:
+    static QByteArray contentOf(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
     const DocKind &m_kind;
     QString m_path;
     bool m_existed = false;
     bool m_written = false;
+    FileIdentity m_identity;
+    QByteArray m_bytes;
 };
 
 // An index that this routine may read or write: year and number checked, the

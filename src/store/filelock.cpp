@@ -4,18 +4,21 @@
 
 #include "platform/core/env.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <atomic>
 
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace platform;
@@ -43,16 +46,10 @@ bool isInside(const QString &inner, const QString &outer)
     return a == b || a.startsWith(b + u'/');
 }
 
+// copyFile keeps the file's times itself, as the system's file copy does.
 bool copyFileKeepingTime(const QString &from, const QString &to)
 {
-    if (!copyFile(from, to, true))
-        return false;
-    // A time the target does not keep costs the mirror copy a comparison of
-    // content later, nothing more.
-    const QDateTime when = QFileInfo(from).lastModified();
-    if (when.isValid())
-        setModificationTime(to, when);
-    return true;
+    return copyFile(from, to, true);
 }
 
 bool copyTree(const QString &source, const QString &target)
@@ -112,81 +109,169 @@ QString newWriterToken()
 
 namespace {
 
-const QString kHolderPrefix = QStringLiteral("holder.");
 const QString kBrokenInfix = QStringLiteral("_broken.");
+const QString kProbeInfix = QStringLiteral("_probe.");
+// What today's lock folders of an older build of this program held.
+const QString kOldHolderPrefix = QStringLiteral("holder.");
 
-// The token of every lock this process holds, by lock folder, and when
-// each token's lock was taken.
-QMutex g_tokensMutex;
+// A lock folder's (or file's) stamp as the server keeps it: its creation
+// time where the file system reports one, else its modification time. Not
+// its change time (a rename changes that) nor its inode number (a share's
+// client may hand the same one to a folder made again, and ext4 gives the
+// same one back after a rmdir and mkdir).
+struct Stamp {
+    bool exists = false;
+    bool folder = false;
+    qint64 ns = 0;
+    bool operator==(const Stamp &) const = default;
+};
+
+qint64 nsOf(const struct statx_timestamp &t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; }
+
+// Asked of the server itself, past the attributes a share's client keeps.
+bool freshStatx(const QString &path, struct statx &sx)
+{
+    const QByteArray p = QFile::encodeName(path);
+    return !p.isEmpty() &&
+           ::statx(AT_FDCWD, p.constData(), AT_STATX_FORCE_SYNC | AT_SYMLINK_NOFOLLOW,
+                   STATX_BASIC_STATS | STATX_BTIME, &sx) == 0;
+}
+
+qint64 creationNs(const struct statx &sx)
+{
+    return (sx.stx_mask & STATX_BTIME) && sx.stx_btime.tv_sec != 0 ? nsOf(sx.stx_btime) : nsOf(sx.stx_mtime);
+}
+
+Stamp stampOf(const QString &path)
+{
+    struct statx sx;
+    if (!freshStatx(path, sx))
+        return {};
+    return {true, S_ISDIR(sx.stx_mode), creationNs(sx)};
+}
+
+QDateTime timeOfNs(qint64 ns) { return QDateTime::fromMSecsSinceEpoch(ns / 1000000, Qt::UTC); }
+
+// Strictly more than the stale age, in whole seconds: a share's client may
+// keep a folder's time to the second only, and the probe's to the
+// nanosecond; a lock is never judged stale early for that.
+bool isOlderThanStale(const QDateTime &made, const QDateTime &now)
+{
+    return now.toSecsSinceEpoch() > made.toSecsSinceEpoch() + kStaleSeconds;
+}
+
+// This process's holds: the token of each lock folder it holds, and per
+// token the stamp recorded at the mkdir and when it was taken by this
+// computer's clock (read before the mkdir, so the lease never outlasts it).
+struct Hold {
+    QString lock;
+    Stamp stamp;
+    QDateTime takenAt;
+};
+QMutex g_holdsMutex;
 QHash<QString, QString> g_tokens;
-QHash<QString, QDateTime> g_takenAt;
+QHash<QString, Hold> g_holds;
 
-QString holderFolder(const QString &lock, const QString &token) { return joinPath(lock, kHolderPrefix + token); }
+Hold holdOf(const QString &token)
+{
+    QMutexLocker guard(&g_holdsMutex);
+    return g_holds.value(token);
+}
 
-// Creates the lock folder and puts this writer's token in it (as a folder:
-// on a share that costs less than a file). A lock folder that cannot take
-// the token is given up again: a lock nobody can prove is no lock.
 bool takeLock(const QString &lock, QString *tokenOut)
 {
+    const QDateTime takenAt = currentDateTimeUtc();
     if (!createFolder(lock))
         return false;
-    const QString token = newWriterToken();
-    if (!createFolder(holderFolder(lock, token))) {
+    const Stamp stamp = stampOf(lock);
+    if (!stamp.exists || !stamp.folder) {
+        // A lock that cannot be proven is no lock. Nobody else can have
+        // taken this one in the moment since the mkdir.
         removeFolder(lock);
         return false;
     }
+    const QString token = newWriterToken();
     if (tokenOut)
         *tokenOut = token;
-    QMutexLocker guard(&g_tokensMutex);
+    QMutexLocker guard(&g_holdsMutex);
     g_tokens.insert(lock, token);
-    g_takenAt.insert(token, currentDateTimeUtc());
+    g_holds.insert(token, Hold{lock, stamp, takenAt});
     return true;
 }
 
-QStringList entryNames(const QString &folder)
+bool renameNoReplace(const QString &from, const QString &to)
 {
-    QStringList names;
-    for (const DirEntry &e : listFolder(folder))
-        names << e.name;
-    return names;
+    return renameFile(from, to);  // never over an existing target (RENAME_NOREPLACE)
 }
 
-// Breaks a lock older than the stale limit. It is first renamed to a name of
-// this writer's own, so of several computers breaking it at once only one
-// can; then what was moved is checked to be the stale lock itself (a fresh
-// lock taken in between holds another token) and removed. TRUE when a stale
-// lock was broken.
+// A stale lock moved aside by its breaker goes: an empty folder, or one of
+// an older build with its holder token inside, or a file of the lock's name.
+void removeMovedLock(const QString &aside, const Stamp &stamp)
+{
+    if (!stamp.folder) {
+        deleteFileForce(aside);
+        return;
+    }
+    if (removeFolder(aside))
+        return;
+    for (const DirEntry &e : listFolder(aside)) {
+        if (e.isDir && e.name.startsWith(kOldHolderPrefix))
+            removeFolder(joinPath(aside, e.name));
+    }
+    if (!removeFolder(aside))
+        deleteFolderTree(aside);
+}
+
+// Breaks a lock older than the stale limit by the server's time. It is first
+// renamed to a name of this breaker's own, so of several breakers only one
+// moves it; what moved must carry the stamp judged stale, else it is a lock
+// taken afresh in between and goes back by a rename that never replaces. TRUE
+// when a stale lock was broken.
 bool breakStaleLock(const QString &lock)
 {
-    // The tokens are looked at before the age: a lock taken afresh after
-    // this look is either young or holds other tokens when it is moved.
-    const bool folder = checkFileExist(lock) == 2 && !isSymLink(lock);
-    const QStringList before = folder ? entryNames(lock) : QStringList();
-    const QDateTime taken = creationTime(lock);
-    if (!taken.isValid() || !(currentDateTimeUtc() > taken.toUTC().addSecs(kStaleSeconds)))
+    const Stamp judged = stampOf(lock);
+    if (!judged.exists || isSymLink(lock))
+        return false;
+    const QDateTime now = serverTimeIn(getParentPath(lock));
+    if (!now.isValid() || !isOlderThanStale(timeOfNs(judged.ns), now))
         return false;
     const QString aside = lock + kBrokenInfix + newWriterToken();
-    if (!renameFile(lock, aside))
+    if (!renameNoReplace(lock, aside))
         return false;  // another computer broke it first, or its holder let go
-    if (folder && entryNames(aside) != before) {
-        // A fresh lock, taken by another computer between our look and our
-        // rename: it goes back where the file system can promise not to
-        // replace anything. Else it is removed, and its holder, finding its
-        // token gone, fails its write, which changes nothing.
-        const QByteArray from = QFile::encodeName(aside), to = QFile::encodeName(lock);
-        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-            return false;
-        deleteFolderTree(aside);
+    const Stamp moved = stampOf(aside);
+    if (moved != judged) {
+        // A fresh lock. When another computer has taken the name meanwhile,
+        // the moved one's holder finds its stamp gone at its proof and gives
+        // its write up: the folder is of no use to anyone then.
+        if (!renameNoReplace(aside, lock) && moved.folder)
+            removeFolder(aside);
         return false;
     }
-    if (folder)
-        deleteFolderTree(aside);
-    else
-        deleteFileForce(aside);
+    removeMovedLock(aside, moved);
     return true;
 }
 
 } // namespace
+
+QDateTime serverTimeIn(const QString &folder)
+{
+    const QString probe = joinPath(folder, QStringLiteral("solbeck_lock") + kProbeInfix + newWriterToken());
+    const QByteArray p = QFile::encodeName(probe);
+    const int fd = ::open(p.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return {};
+    ::close(fd);
+    struct statx sx;
+    const bool read = freshStatx(probe, sx);
+    ::unlink(p.constData());
+    if (!read)
+        return {};
+    // The same time of the probe as of the locks it is compared with.
+    const QDateTime time = timeOfNs(creationNs(sx));
+    if (const auto &hook = ServerClockSeam::current())
+        return hook(time);
+    return time;
+}
 
 bool lockFile(const QString &path, QString *token, bool *brokeStale)
 {
@@ -214,27 +299,23 @@ bool lockFile(const QString &path, QString *token, bool *brokeStale)
 
 QString lockToken(const QString &path)
 {
-    QMutexLocker guard(&g_tokensMutex);
+    QMutexLocker guard(&g_holdsMutex);
     return g_tokens.value(getLockPath(path));
 }
 
 bool holdsLock(const QString &path, const QString &token)
 {
-    const QString mine = token.isEmpty() ? lockToken(path) : token;
-    // Asked of the share itself: its client may still show the token of a
-    // lock that another computer has broken meanwhile.
-    return !mine.isEmpty() && checkFileExistNow(holderFolder(getLockPath(path), mine)) == 2;
+    const Hold hold = holdOf(token.isEmpty() ? lockToken(path) : token);
+    if (hold.lock != getLockPath(path) || !hold.stamp.exists)
+        return false;
+    return stampOf(hold.lock) == hold.stamp;
 }
 
 bool holdsLockSafely(const QString &path, const QString &token)
 {
     const QString mine = token.isEmpty() ? lockToken(path) : token;
-    QDateTime takenAt;
-    {
-        QMutexLocker guard(&g_tokensMutex);
-        takenAt = g_takenAt.value(mine);
-    }
-    if (takenAt.isValid() && !(currentDateTimeUtc() < takenAt.addSecs(kLeaseSeconds)))
+    const Hold hold = holdOf(mine);
+    if (!hold.takenAt.isValid() || !(currentDateTimeUtc() < hold.takenAt.addSecs(kLeaseSeconds)))
         return false;
     return holdsLock(path, mine);
 }
@@ -244,40 +325,85 @@ bool unlockFile(const QString &path, const QString &holder)
     if (path.isEmpty())
         return true;
     const QString lock = getLockPath(path);
-    QString token = holder;
+    const QString token = holder.isEmpty() ? lockToken(path) : holder;
+    // Proven before anything goes: with empty folders, rmdir would remove
+    // anyone's lock.
+    const bool mine = !token.isEmpty() && holdsLockSafely(path, token);
     {
-        QMutexLocker guard(&g_tokensMutex);
-        if (token.isEmpty())
-            token = g_tokens.value(lock);
+        QMutexLocker guard(&g_holdsMutex);
         if (g_tokens.value(lock) == token)
             g_tokens.remove(lock);
-        g_takenAt.remove(token);
+        g_holds.remove(token);
     }
-    const QString mine = token.isEmpty() ? QString() : holderFolder(lock, token);
-    // Without our token the folder is another computer's lock by now.
-    if (!mine.isEmpty() && checkFileExistNow(mine) != 2)
+    if (!mine)
         return true;
     for (int attempt = 0;; ++attempt) {
-        if (!mine.isEmpty() && (attempt == 0 || checkFileExistNow(mine) == 2))
-            removeFolder(mine);
-        if (!isSymLink(lock) && checkFileExistNow(lock) == 0)
-            return true;
-        if (removeFolder(lock) || deleteFileForce(lock) || checkFileExistNow(lock) == 0)
-            return true;
-        // A lock left behind here holds every other computer up for a
-        // minute, until one of them breaks it. One that holds another
-        // writer's token is that writer's by now.
-        const QStringList inside = entryNames(lock);
-        if (std::any_of(inside.begin(), inside.end(), [&](const QString &name) {
-                return name.startsWith(kHolderPrefix) && name != kHolderPrefix + token;
-            }))
+        if (removeFolder(lock) || checkFileExistNow(lock) == 0)
             return true;
         if (attempt >= kRemoveTries)
             break;
         pause(kRemovePauseMs);
     }
+    // A lock left behind here holds every other computer up for a minute,
+    // until one of them breaks it.
     writeErrorLog(QStringLiteral("ロックフォルダの削除に失敗しました [ Remove(lock) ]\n") + lock);
     return false;
+}
+
+bool isWriterTemporary(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral(
+        "(_tmp|_lock_broken|_lock_probe)\\.[A-Za-z0-9_-]+-\\d+-[0-9a-f]{8}-\\d+$"));
+    return pattern.match(name).hasMatch();
+}
+
+int sweepWriterTemporaries(const QString &folder, bool always)
+{
+    {
+        // Looking costs a listing and a probe on the share: once a minute of
+        // this process's running time is plenty for leftovers that take a
+        // minute to become sweepable.
+        static QMutex mutex;
+        static QHash<QString, QDeadlineTimer> nextSweep;
+        QMutexLocker guard(&mutex);
+        const auto next = nextSweep.constFind(folder);
+        if (!always && next != nextSweep.cend() && !next->hasExpired())
+            return 0;
+        nextSweep.insert(folder, QDeadlineTimer(std::chrono::seconds(kStaleSeconds)));
+    }
+    // Names only: a year folder may hold thousands of item files, each a
+    // round trip on a share if its status were asked.
+    QStringList candidates;
+    const QStringList names = QDir(folder).entryList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Unsorted);
+    for (const QString &name : names) {
+        if (isWriterTemporary(name))
+            candidates << name;
+    }
+    if (candidates.isEmpty())
+        return 0;
+    const QDateTime now = serverTimeIn(folder);
+    if (!now.isValid())
+        return 0;
+    int removed = 0;
+    for (const QString &name : std::as_const(candidates)) {
+        const QString path = joinPath(folder, name);
+        struct statx sx;
+        if (!freshStatx(path, sx))
+            continue;
+        // The latest of its times: a hard link made a moment ago keeps the
+        // modification time of the file it links to, a rename changes only
+        // the change time.
+        const qint64 touched = std::max({nsOf(sx.stx_mtime), nsOf(sx.stx_ctime), creationNs(sx)});
+        if (!isOlderThanStale(timeOfNs(touched), now))
+            continue;
+        if (S_ISDIR(sx.stx_mode))
+            removeMovedLock(path, Stamp{true, true, 0});
+        else
+            deleteFileForce(path);
+        removed += checkFileExistNow(path) == 0;
+    }
+    return removed;
 }
 
 QString getParentPath(const QString &path)

@@ -5,40 +5,53 @@
 //
 // A shared file F is guarded by the folder F + "_lock" while one computer
 // reads or replaces it. Creating a folder is atomic on every file system the
-// store may live on, so of several computers only one gets it. A lock folder
-// older than 60 seconds (by its creation time against this computer's clock)
-// is taken for the leftover of a computer that stopped in the middle.
+// store may live on, so of several computers only one gets it. The folder
+// stays EMPTY, as the Windows program makes it: a Windows computer takes it
+// with CreateDirectory and breaks one older than 60 s with RemoveDirectory,
+// which fails on a folder that holds anything.
 //
-// The folder holds a token file of the writer that made it, so a writer can
-// prove before its last step that the lock is still its own: a computer that
-// stalled for over a minute may have had its lock broken and taken by
-// another meanwhile.
+// So nothing inside tells whose a lock is. Its holder here records the lock
+// folder's stamp as the server reports it right after the mkdir (its creation
+// time where the file system gives one, else its modification time: an empty
+// folder's mtime is its creation, and a rename keeps both) and proves it
+// unchanged, within a 30 s lease of its own clock, before and after its last
+// step; it removes the lock only so proven, else leaves it to go stale. A
+// breaker judges a lock's age by the SERVER's time (a probe file it writes
+// beside it), renames the stale lock to a name of its own, checks that what
+// moved carries the stamp it judged, and else puts it back by a rename that
+// never replaces.
 
 #include "platform/core/fileops.h"
+#include "platform/core/seam.h"
 
+#include <QDateTime>
 #include <QString>
+
+#include <functional>
 
 // 0 nothing there, 1 a file, 2 a folder.
 using platform::checkFileExist;
 
-// TRUE when this call created the lock folder of `path`; the token put in it
-// goes to *token. Breaks a lock older than 60 s once (renaming it aside
-// first, so only one breaker wins; *brokeStale tells), then tries up to 19
+// TRUE when this call created the lock folder of `path`; a token naming this
+// hold (and the writer's temporary files) goes to *token. Breaks a lock older
+// than 60 s by the server's time once (*brokeStale tells), then tries up to 19
 // more times 500 ms apart (at most 9.5 s). Shows nothing: the caller reports
 // a busy file.
 bool lockFile(const QString &path, QString *token = nullptr, bool *brokeStale = nullptr);
-// Removes the lock folder (or a file of that name). With a token, or the one
-// this process last took for the path, TRUE also when that lock was broken
-// meanwhile (the folder is another computer's by then and stays). A lock that
-// cannot be removed within 2 s (a share may refuse for a moment) is written
-// to the error log and gives FALSE.
+// Removes the lock folder when it is proven this hold's (the token, or the
+// one this process last took for the path) and its lease has not run out.
+// Anything else is left as it is, TRUE: another computer's lock, or ours past
+// its lease, which others break once it is stale. A lock of ours that cannot
+// be removed within 2 s (a share may refuse for a moment) is written to the
+// error log and gives FALSE.
 bool unlockFile(const QString &path, const QString &token = QString());
-// TRUE while the lock folder of `path` still holds the token (by default the
-// one this process last took for the path), as the share itself says.
+// TRUE while the lock folder of `path` still carries the stamp recorded when
+// this hold took it (by default the one this process last took for the
+// path), as the share itself says.
 bool holdsLock(const QString &path, const QString &token = QString());
-// holdsLock, and for a token this process took, the lock younger than 30 s:
-// half the age at which other computers may break it. A writer proves this
-// right before its last step, so no breaker can come between.
+// holdsLock, and the hold younger than 30 s by this computer's clock: half
+// the age at which other computers may break it. A writer proves this right
+// before and right after its last step.
 bool holdsLockSafely(const QString &path, const QString &token = QString());
 // The token of this process's last lock on `path`, "" when it holds none.
 QString lockToken(const QString &path);
@@ -46,6 +59,25 @@ QString lockToken(const QString &path);
 QString newWriterToken();
 // The lock folder of a guarded file.
 QString getLockPath(const QString &path);
+
+// The server's present time as a file it has just made in `folder` carries
+// it; invalid when nothing can be made there. Ages in the data store (stale
+// locks, temporaries left behind) are judged against it, never against this
+// computer's own clock, which may run ahead or behind.
+QDateTime serverTimeIn(const QString &folder);
+// Tests let time pass on the server here: the hook gets the time the probe
+// carried and gives the time to use. Empty: the probe's own.
+using ServerClockSeam = platform::Seam<struct ServerClockTag, std::function<QDateTime(const QDateTime &probe)>>;
+
+// Whether a name in the data store is one of this program's writers'
+// temporaries: a file's "_tmp.<token>" and "_bak_tmp.<token>", a broken lock
+// moved aside "_lock_broken.<token>", a time probe "_lock_probe.<token>".
+bool isWriterTemporary(const QString &name);
+// Removes the writer temporaries of a folder that are older than a stale lock
+// by the server's time: a live writer's are never that old (its lease is half
+// of it). Looked at once a minute per folder and process at most, unless
+// `always`. The number removed.
+int sweepWriterTemporaries(const QString &folder, bool always = false);
 
 // The text before the last separator, "" when there is none.
 QString getParentPath(const QString &path);

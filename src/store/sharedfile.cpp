@@ -48,40 +48,26 @@ bool linkOrCopy(const QString &path, const QString &fresh)
            QFile::copy(path, fresh);
 }
 
-// Removes the temporary files that writers of `path` left behind (after a
-// lock of theirs was found abandoned).
+// Removes the temporary files that writers of `path` left behind, whatever
+// their age: a lock of theirs was found abandoned and this writer holds the
+// lock now, so none of them can still be used.
 void sweepTemporaries(const QString &path)
 {
     const QString folder = getParentPath(path);
     const QString name = path.mid(folder.size() + 1);
     for (const DirEntry &e : listFolder(folder)) {
-        if (!e.isDir && (e.name.startsWith(name + kTmpInfix) || e.name.startsWith(name + kBakTmpInfix)))
+        if (!e.isDir && (e.name.startsWith(name + kTmpInfix) || e.name.startsWith(name + kBakTmpInfix)) &&
+            isWriterTemporary(e.name))
             deleteFileForce(joinPath(folder, e.name));
     }
 }
 
-// The lines of a file, decoded (TextFile) or as its bytes; a line ends at
-// LF, a CR before it is dropped, and a last line without a line end counts.
-// LF and CR are never part of a double-byte character, so both give the
-// same lines. `read` is what was read: its size and whether it ended with a
-// line end (or was empty).
+// The lines of a file as its bytes (storedLines); `read` is what was read:
+// its size and whether it ended with a line end (or was empty).
 struct LoadedBytes {
     qint64 size = 0;
     bool wholeLines = true;
 };
-
-bool loadLines(const QString &path, QStringList &lines, LoadedBytes &read)
-{
-    TextFile in;
-    if (!in.open(path, TextFile::Read))
-        return false;
-    lines.clear();
-    QString line;
-    while (in.readString(line))
-        lines.push_back(line);
-    read = {in.bytesRead(), in.endsWithLineEnd()};
-    return true;
-}
 
 bool loadLines(const QString &path, QList<QByteArray> &lines, LoadedBytes &read)
 {
@@ -93,18 +79,26 @@ bool loadLines(const QString &path, QList<QByteArray> &lines, LoadedBytes &read)
     if (f.error() != QFileDevice::NoError)
         return false;
     read = {bytes.size(), bytes.isEmpty() || bytes.endsWith('\n')};
-    lines.clear();
-    qsizetype pos = 0;
-    while (pos < bytes.size()) {
-        qsizetype nl = bytes.indexOf('\n', pos);
-        const qsizetype end = nl < 0 ? bytes.size() : nl;
-        qsizetype stop = end;
-        if (stop > pos && bytes.at(stop - 1) == '\r')
-            --stop;
-        lines.push_back(bytes.mid(pos, stop - pos));
-        pos = nl < 0 ? bytes.size() : nl + 1;
-    }
+    lines = storedLines(bytes);
     return true;
+}
+
+// ... decoded, each line's stored bytes kept in `stored` for the write back.
+bool loadLines(const QString &path, QStringList &lines, LoadedBytes &read, QList<QByteArray> &stored)
+{
+    if (!loadLines(path, stored, read))
+        return false;
+    lines.clear();
+    lines.reserve(stored.size());
+    for (const QByteArray &line : std::as_const(stored))
+        lines.push_back(sjis::decode(line));
+    return true;
+}
+
+bool loadLines(const QString &path, QList<QByteArray> &lines, LoadedBytes &read, QList<QByteArray> &stored)
+{
+    stored.clear();
+    return loadLines(path, lines, read);
 }
 
 StoreMessage message(const QString &text, const QString &caption, unsigned icon, const QString &log)
@@ -174,8 +168,10 @@ bool SharedFile::lock()
         return false;
     }
     m_locked = true;
-    if (brokeStale)
+    if (brokeStale) {
         sweepTemporaries(m_path);
+        sweepWriterTemporaries(getParentPath(m_path), true);
+    }
     return true;
 }
 
@@ -190,8 +186,11 @@ void SharedFile::unlock()
 
 void SharedFile::fail(const StoreMessage &m)
 {
-    if (m_undo)
-        std::exchange(m_undo, {})();
+    // Undone only while the lock is proven this writer's: once it is gone,
+    // what stands beside the file may be the write of the computer that
+    // broke it.
+    if (const auto undo = std::exchange(m_undo, {}); undo && (!m_locked || holdsLock(m_path, m_token)))
+        undo();
     if (!m.log.isEmpty())
         writeErrorLog(m.log);
     unlock();
@@ -200,14 +199,16 @@ void SharedFile::fail(const StoreMessage &m)
 }
 
 template <typename Lines>
-SharedFile::ReadResult SharedFile::read(Lines &lines, bool forWrite)
+SharedFile::ReadResult SharedFile::read(Lines &lines, ReadUse use)
 {
+    const bool forWrite = use == ReadUse::Write;
     lines.clear();
+    m_stored.clear();
     m_read = false;
     int kind = settledFileKind(m_path);
     if (kind == 0) {
         const QString bak = getBakPath(m_path);
-        if (checkFileExist(bak) != 1) {
+        if (checkFileExist(bak) != 1 || use == ReadUse::LookOnly) {
             m_read = true;
             m_readIdentity = FileIdentity();
             return Missing;
@@ -236,18 +237,17 @@ SharedFile::ReadResult SharedFile::read(Lines &lines, bool forWrite)
         // line end and pass for the whole file.
         const FileIdentity before = fileIdentity(m_path);
         LoadedBytes loaded;
-        if (kind != 1 || !loadLines(m_path, lines, loaded)) {
+        if (kind != 1 || !loadLines(m_path, lines, loaded, m_stored)) {
             lines.clear();
             fail(m_texts.unreadable);
             return Failed;
         }
         // Proven whole: every byte the file holds was read, and it was the
-        // same file from before the read to after it.
+        // same file from before the read to after it. A last line without a
+        // line end (as other programs leave one) is then simply the last
+        // line: the size asked of the server already says nothing is missing.
         const bool whole = before.exists && loaded.size == before.size && fileIdentity(m_path) == before;
-        // A last line cut short is read again too: the share may still have
-        // handed out the new content at the old size. A file that simply
-        // ends without a line end is taken as it is after the waiting.
-        if (whole && (loaded.wholeLines || attempt >= kSettleTries)) {
+        if (whole) {
             m_read = true;
             m_readIdentity = before;
             return Read;
@@ -265,13 +265,15 @@ SharedFile::ReadResult SharedFile::read(Lines &lines, bool forWrite)
     }
 }
 
-SharedFile::ReadResult SharedFile::readForRead(QStringList &lines) { return read(lines, false); }
+SharedFile::ReadResult SharedFile::readForRead(QStringList &lines) { return read(lines, ReadUse::Read); }
 
-SharedFile::ReadResult SharedFile::readForRead(QList<QByteArray> &lines) { return read(lines, false); }
+SharedFile::ReadResult SharedFile::readForRead(QList<QByteArray> &lines) { return read(lines, ReadUse::Read); }
 
-SharedFile::ReadResult SharedFile::readForWrite(QStringList &lines) { return read(lines, true); }
+SharedFile::ReadResult SharedFile::readAsItIs(QStringList &lines) { return read(lines, ReadUse::LookOnly); }
 
-SharedFile::ReadResult SharedFile::readForWrite(QList<QByteArray> &lines) { return read(lines, true); }
+SharedFile::ReadResult SharedFile::readForWrite(QStringList &lines) { return read(lines, ReadUse::Write); }
+
+SharedFile::ReadResult SharedFile::readForWrite(QList<QByteArray> &lines) { return read(lines, ReadUse::Write); }
 
 bool SharedFile::stillOurs() const
 {
@@ -296,8 +298,16 @@ bool SharedFile::renameWithRetries(const QString &from, const QString &to)
 
 bool SharedFile::replace(const QStringList &lines)
 {
+    // Lines nobody changed go back as the bytes stored: those this writer
+    // read, or, when it did not read first, those the file holds now.
+    QList<QByteArray> stored = m_stored;
+    if (!m_read) {
+        QFile f(m_path);
+        if (checkFileExist(m_path) == 1 && f.open(QIODevice::ReadOnly))
+            stored = storedLines(f.readAll());
+    }
     bool encoded = true;
-    const QByteArray bytes = sjis::encode(joinedLines<QString>(lines), &encoded);
+    const QByteArray bytes = encodeLinesKeepingStored(lines, stored, &encoded);
     if (!encoded) {
         // Text that CP932 cannot hold never reaches the file.
         fail(m_texts.tmpFailed);
@@ -317,6 +327,8 @@ bool SharedFile::replaceBytes(const QByteArray &bytes)
         fail(m_texts.tmpFailed);
         return false;
     }
+    // What killed writers left in this folder goes once it is old enough.
+    sweepWriterTemporaries(getParentPath(m_path));
     const QString token = m_token.isEmpty() ? newWriterToken() : m_token;
     const QString tmp = getTmpPath(m_path) + u'.' + token;
     TextFile out;
@@ -380,7 +392,7 @@ bool SharedFile::replaceBytes(const QByteArray &bytes)
     // that broke it may have read the file before the rename. The new
     // content stays (what was written beside it too: it may be the content
     // that counts), but the write is not reported as done.
-    if (m_locked && !holdsLock(m_path, m_token)) {
+    if (m_locked && !holdsLockSafely(m_path, m_token)) {
         m_undo = {};
         fail(m_texts.renameFailed);
         return false;

@@ -110,6 +110,10 @@ public:
     ReadResult readForRead(QStringList &lines);
     // ... with each line as its stored bytes (see readForWrite).
     ReadResult readForRead(QList<QByteArray> &lines);
+    // Reads the file as it stands, for a look that must change nothing (a
+    // search): a file found missing beside its backup is Missing, never
+    // restored, and nothing is logged but what the texts say.
+    ReadResult readAsItIs(QStringList &lines);
     // Reads the old content before a replace. A file found missing with its
     // backup left is restored and reported, and the write stops there so the
     // user saves again over what is really stored. A file that cannot be read
@@ -120,7 +124,9 @@ public:
     // line as it was read and spares decoding and encoding them all.
     ReadResult readForWrite(QList<QByteArray> &lines);
 
-    // Replaces the file with the lines (each ended by CR LF, CP932). The lock
+    // Replaces the file with the lines (each ended by CR LF, CP932); a line
+    // whose text is that of a stored line goes back as its stored bytes
+    // (encodeLinesKeepingStored). The lock
     // stays held on success; on failure it is released and the failure shown.
     // Text that CP932 cannot hold fails the write and changes nothing. So does
     // a lock that is no longer this writer's, or a file that changed since it
@@ -139,13 +145,15 @@ public:
     // releases the lock, then shows the box.
     void fail(const StoreMessage &message);
 
-    // Runs on every failure while the lock is still held, before it is
-    // released: a writer puts back what it changed beside the file.
+    // Runs on a failure while the lock is still held and proven this
+    // writer's, before it is released: a writer puts back what it changed
+    // beside the file. Never once the lock is gone.
     void setUndo(std::function<void()> undo) { m_undo = std::move(undo); }
 
 private:
+    enum class ReadUse { Read, LookOnly, Write };
     template <typename Lines>
-    ReadResult read(Lines &lines, bool forWrite);
+    ReadResult read(Lines &lines, ReadUse use);
     bool stillOurs() const;
     bool renameWithRetries(const QString &from, const QString &to);
 
@@ -156,6 +164,7 @@ private:
     bool m_keepBackup = true;
     std::function<void()> m_undo;
     bool m_read = false;                   // the file was read (or found missing)
+    QList<QByteArray> m_stored;            // the lines read as text, as their bytes
     platform::FileIdentity m_readIdentity;  // as it was then
 };
 

@@ -36,6 +36,35 @@ void logProblem(const QString &text)
 
 bool isFolder(const QString &path) { return checkFileExist(path) == 2; }
 
+// A folder of the data store, made unless it is there. A share can answer a
+// look or a mkdir with a passing I/O error while other computers replace
+// files beside it, and several computers starting at once make the same
+// folders: one made by another computer meanwhile is as good as our own
+// (the server's answer to the mkdir decides, not a look beforehand), and
+// failures get the short settle waits of the shared files. A share that still
+// answers only with I/O errors leaves the folder to the next step, which
+// waits for the share or reports it, instead of calling an existing folder
+// unmakeable.
+bool ensureSharedFolder(const QString &folder, bool *storeGone = nullptr)
+{
+    constexpr int kTries = 20;
+    constexpr int kPauseMs = 100;
+    for (int i = 0;; ++i) {
+        if (platform::ensureFolder(folder))
+            return true;
+        const int error = errno;
+        // No folder to make it in: the data folder itself may be gone with
+        // its share, which is said at once, not after the waits.
+        if (storeGone && error == ENOENT && !isDataStoreReachable()) {
+            *storeGone = true;
+            return false;
+        }
+        if (i + 1 >= kTries)
+            return error == EIO;
+        platform::pause(kPauseMs);
+    }
+}
+
 // False (message shown) when the year is not four ASCII digits.
 bool checkYear(const QString &year)
 {
@@ -130,7 +159,7 @@ bool setupWorkFolders()
         }
     }
 
-    if (!isFolder(root) && !createFolder(root)) {
+    if (!ensureSharedFolder(root)) {
         MessageBoxEx(root + QStringLiteral("\n上記作業場所にアクセス出来ません\n\n>>> 作業場所を、個人フォルダに自動切換えします。 <<<　　"),
                      QStringLiteral("個人フォルダの参照"), MB_OK | MB_ICONINFORMATION);
         root = personal;
@@ -170,7 +199,7 @@ bool createDataFolders()
                   QStringLiteral("エラーログ収納フォルダ生成エラー")});
     steps.append({&g_paths.lock, QStringLiteral("LOCKフォルダが生成できません。"), QStringLiteral("LOCKフォルダ生成エラー")});
     for (const Step &s : steps) {
-        if (s.path->isEmpty() || (!isFolder(*s.path) && !createFolder(*s.path))) {
+        if (s.path->isEmpty() || !ensureSharedFolder(*s.path)) {
             MessageBoxEx(s.text, s.caption, MB_OK | MB_ICONWARNING);
             return false;
         }
@@ -231,23 +260,32 @@ QString personalKindFolder(const DocKind &kind)
     return joinPath(joinPath(getPersonalFolder(), kDataFolderName), kind.folder);
 }
 
-// A share can answer a look or a mkdir with a passing I/O error while
-// other computers replace files beside it. A year folder gets the short
-// settle waits of the shared files; a share that still answers only with
-// I/O errors leaves the folder to the index lock, which waits for the share
-// or reports it, instead of calling an existing folder unmakeable.
-static bool ensureYearFolder(const QString &folder)
+bool isDataStoreReachable()
 {
+    if (g_paths.dataFolder.isEmpty())
+        return false;
+    // A share can answer a look with a passing error while other computers
+    // replace files on it: only "not there" is taken at once.
     constexpr int kTries = 20;
     constexpr int kPauseMs = 100;
     for (int i = 0;; ++i) {
-        if (platform::ensureFolder(folder))
-            return true;
+        errno = 0;
+        const int found = platform::checkFileExistNow(g_paths.dataFolder);
         const int error = errno;
-        if (i + 1 >= kTries)
-            return error == EIO;
+        if (found == 2)
+            return true;
+        if (found == 1 || error == ENOENT || error == ENOTDIR || i + 1 >= kTries)
+            return false;
         platform::pause(kPauseMs);
     }
+}
+
+void reportDataStoreUnreachable()
+{
+    MessageBoxEx(QStringLiteral("データ収納フォルダに接続出来ません。\n%1\n\n"
+                                "ネットワーク（共有フォルダ）の接続を確認して下さい。")
+                     .arg(g_paths.dataFolder),
+                 QStringLiteral("データ収納フォルダ接続エラー"), MB_OK | MB_ICONWARNING);
 }
 
 QString docIndexPath(const DocKind &kind, const QString &year)
@@ -260,9 +298,13 @@ QString docIndexPath(const DocKind &kind, const QString &year)
     if (!kind.hasYearFolders())
         return joinPath(kindFolder, kind.indexFileName(year));
     const QString folder = joinPath(kindFolder, year);
-    if (!ensureYearFolder(folder)) {
-        MessageBoxEx(folder + kind.yearFolderFail, QStringLiteral("年度データフォルダ生成エラー"),
-                     MB_OK | MB_ICONWARNING);
+    bool storeGone = false;
+    if (!ensureSharedFolder(folder, &storeGone)) {
+        if (storeGone)
+            reportDataStoreUnreachable();
+        else
+            MessageBoxEx(folder + kind.yearFolderFail, QStringLiteral("年度データフォルダ生成エラー"),
+                         MB_OK | MB_ICONWARNING);
         return QString();
     }
     return joinPath(folder, kind.indexFileName(year));

@@ -64,6 +64,14 @@ QString GetProfileString(const QString &section, const QString &key,
 bool WriteProfileInt(const QString &section, const QString &key, int value);
 bool WriteProfileString(const QString &section, const QString &key, const QString &value);
 
+// Whether the data folder is there, asked of the file system itself: the
+// share that holds it may have dropped while the program runs.
+bool isDataStoreReachable();
+// Says that the data folder cannot be reached, naming it.
+void reportDataStoreUnreachable();
+// The short form, for a page that shows why it is empty.
+inline const QString kDataStoreUnreachableCaption = QStringLiteral("データ収納フォルダに接続出来ません");
+
 // A year as the path routines accept it: exactly four ASCII digits.
 bool isValidYearText(const QString &year);
 // A document number usable as a file name in a year folder: only the

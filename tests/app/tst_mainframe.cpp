@@ -6,6 +6,7 @@
 #include "app/busyboxes.h"
 #include "app/dlgstart.h"
 #include "master/dlgbase.h"
+#include "master/picklistdialogs.h"
 #include "store/basesettings.h"
 #include "store/commonmdb.h"
 #include "store/lan.h"
@@ -17,6 +18,7 @@
 #include "resources/ids/dlgsub1.h"
 #include "resources/ids/dlgdetailex.h"
 #include "resources/ids/dlgedittreeitem.h"
+#include "resources/ids/dlgeditsign.h"
 #include "resources/ids/dlgeditunit.h"
 #include "resources/ids/dlgjob.h"
 #include "resources/ids/dlgmgdetaile.h"
@@ -31,6 +33,7 @@
 #include "resources/ids/dlgorderex.h"
 #include "resources/ids/dlgreceiptex.h"
 #include "resources/ids/dlgseikyuex.h"
+#include "resources/ids/listeditor.h"
 #include "resources/ids/listpage.h"
 #include "resources/ids/menu128.h"
 
@@ -99,8 +102,7 @@ const QList<QPair<QString, QList<int>>> kPopups = {
 const QList<int> kListCommands = {ID_SEIKYU_LIST, ID_NOHIN_LIST,   ID_MITUMORI_LIST,
                                   ID_DETAIL_LIST, ID_RECEIPT_LIST, ID_ORDER_LIST};
 // Commands whose dialogs come with later work: grey, and they run nothing.
-const QList<int> kUnavailable = {ID_COPY_PERSONAL, ID_BACKUP,      ID_IMPORT,      ID_LOCK_CLEAR,
-                                 ID_PERSONAL_SET,  ID_SIGN_REGIST,  ID_CHANGE_DIR,  ID_HELP_FINDER};
+const QList<int> kUnavailable = {ID_HELP_FINDER};
 
 QMenu *popupOf(CMainFrame *frame, int id)
 {
@@ -131,6 +133,7 @@ private slots:
     void namedBlockHeldElsewhereShowsTheBusyBox();
     void namedBlockFreeIsTakenAndGivenBack_data();
     void namedBlockFreeIsTakenAndGivenBack();
+    void staffEditorFromTheMenuSaves();
     void basicSettingsSavedReachTheProgram();
     void workComputers();
     void versionBox();
@@ -328,7 +331,7 @@ void TstMainFrame::editorsAreAskedInTheirOrder()
         CEditorPage *e = v->editorPage(letter == u'S' ? 0 : letter == u'N' ? 2 : letter == u'M' ? 4
                                        : letter == u'D' ? 6 : letter == u'R' ? 8 : 10);
         e->m_strNo = QStringLiteral("%1-NO").arg(letter);
-        e->updateData(false);   // the question reads the number from its field
+        (void)e->updateData(false);   // the question reads the number from its field
         e->setModified(true);
         if (modified.contains(u'!'))
             e->m_strSubmit = QStringLiteral("提出済");
@@ -440,11 +443,11 @@ void TstMainFrame::namedBlockFreeIsTakenAndGivenBack_data()
 {
     QTest::addColumn<int>("command");
     QTest::addColumn<QString>("key");
-    QTest::addColumn<int>("dialog");   // 0: its dialog is not part of the program yet
+    QTest::addColumn<int>("dialog");
     QTest::newRow("units: the unit editor under the block") << ID_UNIT_REGIST << "_UNIT_" << IDD_EDITUNIT;
     QTest::newRow("basic settings") << ID_BASE_SETTING << "_INIT_BASE_" << IDD_BASE;
     QTest::newRow("items: the catalogue editor under the block") << ID_ITEM_REGIST << "_CLASS_" << IDD_EDITTREEITEM;
-    QTest::newRow("staff") << ID_SIGN_REGIST << "_SIGN_" << 0;
+    QTest::newRow("staff: the staff editor under the block") << ID_SIGN_REGIST << "_SIGN_" << IDD_EDITSIGN;
 }
 
 void TstMainFrame::namedBlockFreeIsTakenAndGivenBack()
@@ -461,13 +464,29 @@ void TstMainFrame::namedBlockFreeIsTakenAndGivenBack()
         d.pressButton(IDCANCEL);
     });
     f.frame()->runCommand(command);
-    if (dialog) {
-        QCOMPARE(f.dialogs.dialogs.size(), 1);
-        QCOMPARE(f.dialogs.dialogs.first().templateId, dialog);
-        QCOMPARE(lockWhileOpen, (QStringList{"PC1.FLAG", "PC1." + key, key}));
-    } else {
-        QVERIFY(f.dialogs.dialogs.isEmpty());
-    }
+    QCOMPARE(f.dialogs.dialogs.size(), 1);
+    QCOMPARE(f.dialogs.dialogs.first().templateId, dialog);
+    QCOMPARE(lockWhileOpen, (QStringList{"PC1.FLAG", "PC1." + key, key}));
+    QCOMPARE(f.lockEntries(), QStringList{"PC1.FLAG"});
+}
+
+// The staff names typed into the menu's editor are the list the pickers offer.
+void TstMainFrame::staffEditorFromTheMenuSaves()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    f.dialogs.dialogs.clear();
+    f.dialogs.expect<CDlgEditSign>([](CDlgEditSign &d) {
+        QVERIFY(!d.isEnded());
+        d.itemAs<CMultiLineEdit>(IDC_LISTEDIT_TEXT)->insertPlainText(QStringLiteral("山田\n\n鈴木"));
+        d.pressButton(IDC_LISTEDIT_SAVE);
+    });
+    f.frame()->runCommand(ID_SIGN_REGIST);
+    QCOMPARE(f.dialogs.dialogs.size(), 1);
+    QCOMPARE(f.dialogs.dialogs.first().result, int(IDOK));
+    QStringList names;
+    QCOMPARE(loadPickList(getSignDst(), names), 2);
+    QCOMPARE(names, (QStringList{"山田", "鈴木"}));
     QCOMPARE(f.lockEntries(), QStringList{"PC1.FLAG"});
 }
 

@@ -33,6 +33,7 @@ private slots:
     void closingLeavesLockClean();
     void splashSitsAThirdOfTheWayDownForASecond();
     void anEditorThatRefusesKeepsTheWindowOpen();
+    void qtDialogsSpeakJapanese();
 };
 
 void TstStartup::startsOnAnEmptyHome()
@@ -282,6 +283,22 @@ void TstStartup::anEditorThatRefusesKeepsTheWindowOpen()
     f.boxes.answers << IDNO;
     QVERIFY(f.frame()->close());
     QVERIFY(!QFileInfo::exists(f.lock() + QStringLiteral("/PC1.FLAG")));
+}
+
+// Qt's own print and file dialogs take their texts from Qt's Japanese
+// translations, whatever the desktop's language.
+void TstStartup::qtDialogsSpeakJapanese()
+{
+    QVERIFY(CSolbeckApp::installQtTranslations());
+    const struct {
+        const char *context;
+        const char *text;
+    } texts[] = {{"QPrintDialog", "Print"}, {"QFileDialog", "Look in:"}, {"QPlatformTheme", "Cancel"}};
+    for (const auto &t : texts) {
+        const QString shown = QCoreApplication::translate(t.context, t.text);
+        const bool japanese = std::any_of(shown.begin(), shown.end(), [](QChar c) { return c.unicode() >= 0x3000; });
+        QVERIFY2(japanese, qPrintable(shown));
+    }
 }
 
 QTEST_MAIN(TstStartup)

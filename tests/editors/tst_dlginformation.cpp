@@ -2,8 +2,12 @@
 // kind, what it writes into the index row, and how it closes.
 
 #include "editors/common/dlginformation.h"
+#include "master/dlgnum.h"
+#include "master/dlgselectdate.h"
 #include "platform/win/dialogseam.h"
 #include "resources/ids/dlginformation.h"
+#include "resources/ids/dlgselectdate.h"
+#include "resources/ids/keypad.h"
 #include "store/document.h"
 #include "store/helper_store.h"
 #include "store/manageinfo.h"
@@ -50,7 +54,9 @@ struct Run {
     QStringList manage;
 };
 
-Run runInformation(QChar letter, const QStringList &manage, const std::function<void(CDlgInformation &)> &act,
+// `act` gets the dialogs' script too, for the pickers the dialog opens.
+Run runInformation(QChar letter, const QStringList &manage,
+                   const std::function<void(CDlgInformation &, platform::ScriptedDialogs &)> &act,
                    bool stored = true, const QString &number = "Z26-000001", const QString &shot = QString())
 {
     Run run;
@@ -58,7 +64,7 @@ Run runInformation(QChar letter, const QStringList &manage, const std::function<
     dialogs.expect<CDlgInformation>([&](CDlgInformation &d) {
         if (const QByteArray dir = qgetenv("SOLBECK_GRAB_DIR"); !dir.isEmpty() && !shot.isEmpty())
             d.grab().save(QString::fromLocal8Bit(dir) + "/" + shot);
-        act(d);
+        act(d, dialogs);
     });
     CDlgInformation dlg;
     dlg.m_arManage = manage;
@@ -67,6 +73,13 @@ Run runInformation(QChar letter, const QStringList &manage, const std::function<
     run.written = dlg.m_bWritten;
     run.manage = dlg.m_arManage;
     return run;
+}
+
+Run runInformation(QChar letter, const QStringList &manage, const std::function<void(CDlgInformation &)> &act,
+                   bool stored = true, const QString &number = "Z26-000001", const QString &shot = QString())
+{
+    return runInformation(
+        letter, manage, [&](CDlgInformation &d, platform::ScriptedDialogs &) { act(d); }, stored, number, shot);
 }
 
 QStringList manageOf(std::initializer_list<std::pair<int, QString>> values)
@@ -122,6 +135,7 @@ private slots:
     void unstoredDocumentWritesNothing();
     void tabInMemoIsRefused();
     void badDateAndAmountAreRefused();
+    void paymentFieldsOpenTheirPickers();
     void additionalBillingHint();
     void registerNewCustomerOnce();
     void readingChangeMovesTheLine();
@@ -325,6 +339,51 @@ void DlgInformationTest::tabInMemoIsRefused()
     QCOMPARE(TestStore::readBytes(path), before);
 }
 
+// The payment dates open the calendar named after them, the amounts the
+// digit keypad; what they give is what is written.
+void DlgInformationTest::paymentFieldsOpenTheirPickers()
+{
+    TestStore store;
+    const QStringList manage = manageOf({{1, "まだ"}, {2, "未収"}, {7, "2026/12/31"}, {5, "300"}});
+    writeIndex(u'S', manage);
+    ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK);   // 管理情報を更新しました。
+    QStringList captions;
+    runInformation(u'S', manage, [&](CDlgInformation &d, platform::ScriptedDialogs &dialogs) {
+        dialogs.expect<CDlgSelectDateA>([&](CDlgSelectDateA &p) {
+            captions << p.itemText(IDC_DATE_LABEL);
+            p.itemAs<CMonthCalCtrl>(IDC_DATE_CALENDAR)->setSelectedDate(QDate(2027, 1, 8));
+            p.pressButton(IDOK);
+        });
+        dialogs.expect<CDlgSelectDateA>([&](CDlgSelectDateA &p) {
+            captions << p.itemText(IDC_DATE_LABEL);
+            p.pressButton(IDC_DATE_CLEAR);
+        });
+        dialogs.expect<CDlgCalcuNum>([&](CDlgCalcuNum &p) {
+            captions << p.windowTitle();
+            for (int key : {IDC_NUM_5, IDC_NUM_0, IDC_NUM_0, IDC_NUM_0})
+                p.pressButton(key);
+            p.pressButton(IDOK);
+        });
+        dialogs.expect<CDlgCalcuNum>([&](CDlgCalcuNum &p) {
+            captions << p.windowTitle();
+            p.pressButton(IDC_NUM_1);
+            p.pressButton(IDCANCEL);
+        });
+        for (int id : {IDC_INFO_PAY_DATE, IDC_INFO_PAY_DUE, IDC_INFO_PAID, IDC_INFO_GRANTED})
+            QTest::mouseClick(d.item(id), Qt::LeftButton);
+        QVERIFY(dialogs.mismatches.isEmpty());
+        d.pressButton(IDC_INFO_SAVE);
+        d.pressButton(IDCANCEL);
+    });
+    QCOMPARE(captions, (QStringList{"入金日", "入金予定日", "入金額", "値引"}));
+    const QStringList stored = storedManage(u'S');
+    QCOMPARE(stored[kManagePayDate], QString("2027/01/08"));
+    QCOMPARE(stored[kManagePayDue], QString());
+    QCOMPARE(stored[kManagePaid], QString("5,000"));
+    QCOMPARE(stored[kManageGranted], QString("300"));
+}
+
 void DlgInformationTest::badDateAndAmountAreRefused()
 {
     TestStore store;
@@ -443,6 +502,9 @@ void DlgInformationTest::busyCustomerFileClosesAtOnce()
     writeClients({clientLine("カ", "株式会社テスト")});
     QString token;
     QVERIFY(lockFile(getTokuisakiDst(), &token));
+    // The lock's retries are counted, not waited for (9.5 s otherwise).
+    int lockRetries = 0;
+    const platform::PauseSeam::Installer noWaits([&](int ms) { lockRetries += ms == 500; });
     ScriptedMessageBoxes boxes;
     boxes.answer(IDOK);
     CDlgInformation dlg;
@@ -451,6 +513,7 @@ void DlgInformationTest::busyCustomerFileClosesAtOnce()
     QCOMPARE(dlg.DoModal(), int(IDCANCEL));
     QCOMPARE(boxes.captions(), QStringList{"処理中"});
     QVERIFY(!dlg.m_bWritten);
+    QCOMPARE(lockRetries, 19);
     QVERIFY(unlockFile(getTokuisakiDst(), token));
     // No block was left behind.
     QVERIFY(LAN_BlockIn(makeSafeFileName("株式会社テスト"), nullptr));

@@ -1,11 +1,15 @@
 // The conditions sub-dialog of estimates and orders: what reaches the
-// caller on each way out, and the 60-byte limit on every one of them.
+// caller on each way out, and the 60-byte limit on every one of them; the
+// phrase lists A-D behind its four fields.
 
 #include "editors/common/dlgmitumorisub.h"
+#include "master/picklistdialogs.h"
 #include "platform/core/cp932.h"
+#include "platform/win/clickthrough.h"
 #include "platform/win/dialogseam.h"
 #include "resources/ids/dlgmitumorisub.h"
-#include "testsupport.h"
+#include "resources/ids/listpicker.h"
+#include "store/helper_store.h"
 
 #include <QTest>
 
@@ -20,23 +24,86 @@ struct Run {
     QStringList manage = kManage;
 };
 
-Run runConditions(const std::function<void(CDlgMitumoriSub &)> &act, bool working = false)
+// Runs the dialog; `act` gets the dialogs' script too, for the pickers the
+// dialog opens.
+Run runConditions(const std::function<void(CDlgMitumoriSub &, platform::ScriptedDialogs &)> &act,
+                  bool working = false, bool submitted = false)
 {
     Run run;
     platform::ScriptedDialogs dialogs;
     dialogs.expect<CDlgMitumoriSub>([&](CDlgMitumoriSub &d) {
         if (const QByteArray dir = qgetenv("SOLBECK_GRAB_DIR"); !dir.isEmpty())
             d.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/conditions.png"));
-        act(d);
+        act(d, dialogs);
     });
     CDlgMitumoriSub dlg;
     dlg.setConditions(kManage);
     dlg.m_bWorking = working;
+    dlg.m_bSubmitted = submitted;
     run.result = dlg.DoModal();
     run.changed = dlg.m_bChanged;
     if (run.changed)
         dlg.takeConditions(run.manage);
     return run;
+}
+
+Run runConditions(const std::function<void(CDlgMitumoriSub &)> &act, bool working = false)
+{
+    return runConditions([&](CDlgMitumoriSub &d, platform::ScriptedDialogs &) { act(d); }, working);
+}
+
+// The four conditions: their edits, ManageInfo slots and phrase lists.
+struct Condition {
+    int edit;
+    int slot;
+    const char *file;
+    const char *label;
+};
+const Condition kConditions[4] = {
+    {IDC_COND_DELIVERY, 0, "Kennk.dst", "納期日"},
+    {IDC_COND_PLACE, 2, "Kennn.dst", "納入場所"},
+    {IDC_COND_PAYMENT, 3, "Kensi.dst", "支払方法"},
+    {IDC_COND_VALIDITY, 4, "Kenkg.dst", "有効期限"},
+};
+
+int kControlsPicker(int condition)
+{
+    static const int ids[4] = {IDC_COND_DELIVERY_PICK, IDC_COND_PLACE_PICK, IDC_COND_PAYMENT_PICK,
+                               IDC_COND_VALIDITY_PICK};
+    return ids[condition];
+}
+
+QString listFile(const char *name)
+{
+    return workPaths().inf + u'/' + QLatin1String(name);
+}
+
+// Each list holds its own two phrases: "<label>1", "<label>2".
+void writeConditionLists()
+{
+    for (const Condition &c : kConditions) {
+        const QString label = QString::fromUtf8(c.label);
+        TestStore::writeBytes(listFile(c.file), TestStore::windowsLines({label + "1", label + "2"}));
+    }
+}
+
+QStringList pickerEntries(CDialogBase &picker)
+{
+    QStringList entries;
+    auto *list = picker.itemAs<CListBox>(IDC_PICK_LIST);
+    for (int i = 0; list && i < list->GetCount(); ++i)
+        entries << list->GetText(i);
+    return entries;
+}
+
+// A mouse event at a screen point, at a time of the window system's clock.
+void sendMouse(QWidget *to, QEvent::Type type, const QPoint &screen, ulong time)
+{
+    const QPointF local = to->mapFromGlobal(screen);
+    QMouseEvent e(type, local, local, screen, Qt::LeftButton,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    e.setTimestamp(time);
+    QApplication::sendEvent(to, &e);
 }
 
 } // namespace
@@ -54,6 +121,14 @@ private slots:
     void heldElsewhereDropsTypedText();
     void tabAndUnstorableCharactersNeverReachTheText();
     void runnerHandsBackOnlyChanges();
+    void phraseListFillsItsCondition_data();
+    void phraseListFillsItsCondition();
+    void lockedDocumentOpensNoPicker_data();
+    void lockedDocumentOpensNoPicker();
+    void typedConditionIsRegistered_data();
+    void typedConditionIsRegistered();
+    void fieldWithoutItsFlagsSaysSo();
+    void clickThatClosesThePickerStaysThere();
 };
 
 void DlgMitumoriSubTest::openAndCloseSavesNothing()
@@ -176,6 +251,187 @@ void DlgMitumoriSubTest::runnerHandsBackOnlyChanges()
         d.pressButton(IDC_COND_SAVE);
     });
     QCOMPARE(runConditionsDialog(nullptr, four, false, false), (QStringList{"a", "b", "現金", "d"}));
+}
+
+// Each 選択 button, a double click and F4 open the condition's own list with
+// its name at the foot; the pick goes into the edit, and so to the caller.
+void DlgMitumoriSubTest::phraseListFillsItsCondition_data()
+{
+    QTest::addColumn<int>("condition");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("answer");   // IDOK: the second phrase; 1010: cleared; IDCANCEL
+    QTest::newRow("納期日: 選択, picked") << 0 << "button" << int(IDOK);
+    QTest::newRow("納入場所: 選択, cleared") << 1 << "button" << int(IDC_PICK_CLEAR);
+    QTest::newRow("支払方法: F4, closed") << 2 << "F4" << int(IDCANCEL);
+    QTest::newRow("有効期限: double click, picked") << 3 << "double click" << int(IDOK);
+}
+
+void DlgMitumoriSubTest::phraseListFillsItsCondition()
+{
+    QFETCH(int, condition);
+    QFETCH(QString, how);
+    QFETCH(int, answer);
+    TestStore store;
+    writeConditionLists();
+    const Condition &c = kConditions[condition];
+    const QString label = QString::fromUtf8(c.label);
+    const QString expected = answer == IDOK ? label + "2" : answer == IDCANCEL ? kManage[c.slot] : QString();
+    ScriptedMessageBoxes boxes;
+    if (expected != kManage[c.slot])
+        boxes.answer(IDYES);   // 保存しますか？
+    QString shownLabel;
+    QStringList offered;
+    const Run run = runConditions([&](CDlgMitumoriSub &d, platform::ScriptedDialogs &dialogs) {
+        dialogs.expect<CDlgSelectKenSub>([&](CDlgSelectKenSub &p) {
+            shownLabel = p.itemText(IDC_PICK_LABEL);
+            offered = pickerEntries(p);
+            if (answer == IDOK) {
+                p.itemAs<CListBox>(IDC_PICK_LIST)->SetCurSel(1);
+                QTest::keyClick(p.item(IDC_PICK_LIST), Qt::Key_Return);
+            } else {
+                p.pressButton(answer);
+            }
+        });
+        QWidget *edit = d.item(c.edit);
+        if (how == "button")
+            QVERIFY(d.pressButton(kControlsPicker(condition)));
+        else if (how == "F4")
+            QTest::keyClick(edit, Qt::Key_F4);
+        else
+            QTest::mouseDClick(edit, Qt::LeftButton);
+        QCOMPARE(dialogs.dialogs.size(), 1);   // the picker (the conditions count when they close)
+        QCOMPARE(d.itemText(c.edit), expected);
+        d.pressButton(IDCANCEL);
+    });
+    QCOMPARE(shownLabel, label);
+    QCOMPARE(offered, (QStringList{label + "1", label + "2"}));
+    QCOMPARE(run.manage[c.slot], expected);
+    QCOMPARE(run.changed, expected != kManage[c.slot]);
+}
+
+void DlgMitumoriSubTest::lockedDocumentOpensNoPicker_data()
+{
+    QTest::addColumn<bool>("working");
+    QTest::addColumn<bool>("submitted");
+    QTest::newRow("held by another computer") << true << false;
+    QTest::newRow("submitted") << false << true;
+}
+
+void DlgMitumoriSubTest::lockedDocumentOpensNoPicker()
+{
+    QFETCH(bool, working);
+    QFETCH(bool, submitted);
+    TestStore store;
+    writeConditionLists();
+    ScriptedMessageBoxes boxes;
+    runConditions(
+        [&](CDlgMitumoriSub &d, platform::ScriptedDialogs &dialogs) {
+            for (int i = 0; i < 4; ++i) {
+                QVERIFY(!d.isItemEnabled(kControlsPicker(i)));
+                QWidget *edit = d.item(kConditions[i].edit);
+                QTest::mouseDClick(edit, Qt::LeftButton);
+                QTest::keyClick(edit, Qt::Key_F4);
+            }
+            QVERIFY(dialogs.dialogs.isEmpty());   // no picker
+            d.pressButton(IDCANCEL);
+        },
+        working, submitted);
+    QVERIFY(boxes.boxes.isEmpty());
+}
+
+// "文字列の登録" of a field's menu appends its text, cut to 60 bytes, to the
+// field's own list, after what a Windows computer wrote there.
+void DlgMitumoriSubTest::typedConditionIsRegistered_data()
+{
+    QTest::addColumn<int>("condition");
+    for (int i = 0; i < 4; ++i)
+        QTest::newRow(kConditions[i].label) << i;
+}
+
+void DlgMitumoriSubTest::typedConditionIsRegistered()
+{
+    QFETCH(int, condition);
+    TestStore store;
+    writeConditionLists();
+    const Condition &c = kConditions[condition];
+    const QByteArray before = TestStore::readBytes(listFile(c.file));
+    ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK, 3).answer(IDNO);
+    const QString typed = QString(31, QChar(u'条'));   // 62 bytes
+    runConditions([&](CDlgMitumoriSub &d, platform::ScriptedDialogs &dialogs) {
+        auto *edit = d.itemAs<QLineEdit>(c.edit);
+        edit->setText(typed);
+        dialogs.menuAnswers << CMyEditKenmSub::ID_KENSUB_REGIST;
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, edit->rect().center(),
+                               edit->mapToGlobal(edit->rect().center()));
+        QApplication::sendEvent(edit, &menu);
+        QVERIFY(dialogs.mismatches.isEmpty());
+        QTest::keyClick(&d, Qt::Key_Escape);   // 保存しますか？ No
+    });
+    QCOMPARE(boxes.captions(), (QStringList{"文字列の登録", "登録完了", "文字数制限", "保存"}));
+    QCOMPARE(boxes.texts().mid(0, 2), (QStringList{"文字列を登録しますか？　　", "文字列を登録しました。"}));
+    QCOMPARE(TestStore::readBytes(listFile(c.file)), before + sjis::encode(QString(30, QChar(u'条'))) + "\r\n");
+}
+
+// A field whose owner did not give it its class or item says so and opens
+// nothing.
+void DlgMitumoriSubTest::fieldWithoutItsFlagsSaysSo()
+{
+    TestStore store;
+    ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK, 2);
+    platform::ScriptedDialogs dialogs;
+    CMyEditKenmSub field;
+    field.setHowClass('X', 'A');
+    field.selectKenSub();
+    QCOMPARE(boxes.texts(), QStringList{"クラス名フラグが設定されていません。"});
+    QCOMPARE(boxes.captions(), QStringList{"設定エラー"});
+    boxes.clear();
+    field.setHowClass('M', 'E');
+    field.selectKenSub();
+    QCOMPARE(boxes.texts(), QStringList{"項目名フラグが設定されていません。"});
+    QCOMPARE(boxes.captions(), QStringList{"設定エラー"});
+    QVERIFY(dialogs.dialogs.isEmpty());
+}
+
+// A double click on a phrase: its first click takes the phrase and closes
+// the picker, its second lands on the condition field beneath, whose double
+// click would open the picker again. It goes nowhere.
+void DlgMitumoriSubTest::clickThatClosesThePickerStaysThere()
+{
+    TestStore store;
+    writeConditionLists();
+    const auto guard = platform::installClickThroughGuard();
+    ScriptedMessageBoxes boxes;
+    boxes.answer(IDNO);
+    runConditions([&](CDlgMitumoriSub &d, platform::ScriptedDialogs &dialogs) {
+        QWidget *edit = d.item(IDC_COND_VALIDITY);
+        QPoint at;
+        dialogs.expect<CDlgSelectKenSub>([&](CDlgSelectKenSub &p) {
+            auto *list = p.itemAs<CListBox>(IDC_PICK_LIST);
+            // The picker covers the field: its first phrase lies over it.
+            list->SetCurSel(0);
+            at = list->viewport()->mapToGlobal(list->visualItemRect(list->item(0)).center());
+            sendMouse(list->viewport(), QEvent::MouseButtonPress, at, 100000);
+            sendMouse(list->viewport(), QEvent::MouseButtonRelease, at, 100060);
+            QVERIFY(p.isEnded());
+        });
+        QVERIFY(d.pressButton(IDC_COND_VALIDITY_PICK));
+        QCOMPARE(d.itemText(IDC_COND_VALIDITY), QString("有効期限1"));
+        sendMouse(edit, QEvent::MouseButtonPress, at, 100150);
+        sendMouse(edit, QEvent::MouseButtonDblClick, at, 100150);
+        sendMouse(edit, QEvent::MouseButtonRelease, at, 100210);
+        QCOMPARE(dialogs.dialogs.size(), 1);   // one picker
+        // A double click of its own, later, opens it.
+        dialogs.expect<CDlgSelectKenSub>([](CDlgSelectKenSub &p) { p.pressButton(IDCANCEL); });
+        sendMouse(edit, QEvent::MouseButtonPress, at, 102000);
+        sendMouse(edit, QEvent::MouseButtonRelease, at, 102050);
+        sendMouse(edit, QEvent::MouseButtonPress, at, 102150);
+        sendMouse(edit, QEvent::MouseButtonDblClick, at, 102150);
+        sendMouse(edit, QEvent::MouseButtonRelease, at, 102200);
+        QCOMPARE(dialogs.dialogs.size(), 2);
+        d.pressButton(IDCANCEL);
+    });
 }
 
 QTEST_MAIN(DlgMitumoriSubTest)

@@ -130,6 +130,7 @@ private slots:
     void anotherProcessHoldsTheDocument();
     void noToTheSaveQuestionShowsTheStoredDocument();
     void refusalsKeepThePage();
+    void aStoreThatIsGoneIsNamedOnSave();
 };
 
 void TstEditorStorage::savedDocumentOpensAgain_data()
@@ -419,7 +420,7 @@ void TstEditorStorage::anotherProcessHoldsTheDocument()
     const QString items = docItemPath(kind, QStringLiteral("2025"), number);
     const QByteArray indexBefore = fileBytes(index), itemsBefore = fileBytes(items);
     p->m_strSubject = QStringLiteral("書き換え");
-    p->updateData(false);
+    (void)p->updateData(false);
     QVERIFY(!p->saveDocument());
     QCOMPARE(busy, (QStringList{QStringLiteral("作業中"), QStringLiteral("PC2")}));
     QCOMPARE(fileBytes(index), indexBefore);
@@ -439,6 +440,34 @@ void TstEditorStorage::anotherProcessHoldsTheDocument()
     const std::optional<IndexRow> row = findIndexRow(kind, QStringLiteral("2025"), number);
     QVERIFY(row);
     QCOMPARE(documentFromRow(kind, *row).subject, QStringLiteral("別件"));
+}
+
+// The share that holds the data folder drops while a document is typed:
+// 保存 says at once that the folder cannot be reached, naming it, and the
+// page keeps what was typed for a save once the share is back.
+void TstEditorStorage::aStoreThatIsGoneIsNamedOnSave()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    CEditorPage *p = typeDocument(f, u'S', QStringLiteral("山田商店"));
+    const QString data = workPaths().dataFolder;
+    QVERIFY(QDir().rename(data, data + QStringLiteral(".gone")));
+    int pauses = 0;
+    const platform::PauseSeam::Installer counted([&](int) { ++pauses; });
+    f.boxes.answer(IDOK);
+    clickButton(*p, IDC_SAVE);
+    QCOMPARE(f.boxes.captions(), QStringList{"データ収納フォルダ接続エラー"});
+    QVERIFY2(f.boxes.texts().first().contains(data), qPrintable(f.boxes.texts().first()));
+    QCOMPARE(pauses, 0);
+    QVERIFY(p->isModified());
+    QCOMPARE(p->itemText(IDC_CUSTOMER), QStringLiteral("山田商店"));
+
+    QVERIFY(QDir().rename(data + QStringLiteral(".gone"), data));
+    f.boxes.clear();
+    f.boxes.answer(IDOK);
+    clickButton(*p, IDC_SAVE);
+    QCOMPARE(f.boxes.texts(), QStringList{QStringLiteral("請求No.S25-030701 を保存しました。")});
+    QVERIFY(!p->isModified());
 }
 
 int main(int argc, char *argv[])

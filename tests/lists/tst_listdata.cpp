@@ -4,6 +4,7 @@
 #include "helper_lists.h"
 #include "store/helper_holder.h"
 
+
 #include "lists/dlggraph.h"
 #include "lists/listdelete.h"
 #include "lists/listkinds.h"
@@ -286,12 +287,22 @@ void TestListData::searchReportsBusyYearsAndMakesNoFolders()
 {
     TestStore store;
     const DocKind &kind = docKind(u'S');
+    // The search is made in 2024: only that year's index is read under its lock.
+    const platform::ClockSeam::Installer clock([] { return QDateTime(QDate(2024, 6, 1), QTime(12, 0), Qt::UTC); });
     const QString path = writeIndex(kind, "2024", {InvoiceLine{QStringLiteral("S24-1")}.line()});
     InvoiceLine older{QStringLiteral("S22-1")};
     older.year = QStringLiteral("2022");
-    writeIndex(kind, "2022", {older.line()});
-    // Another computer holds 2024's index (a fresh lock, not a stale one).
+    const QString olderPath = writeIndex(kind, "2022", {older.line()});
+    // Another computer holds 2024's index and 2022's (fresh locks, not stale ones).
     QVERIFY(QDir().mkdir(getLockPath(path)));
+    QVERIFY(QDir().mkdir(getLockPath(olderPath)));
+    // 2023's index is missing with only its backup left: a search restores
+    // nothing and logs nothing.
+    InvoiceLine backedUp{QStringLiteral("S23-1")};
+    backedUp.year = QStringLiteral("2023");
+    const QString backupPath = getBakPath(writeIndex(kind, "2023", {backedUp.line()}));
+    QVERIFY(QFile::rename(getParentPath(backupPath) + u"/Sk.inx"_qs, backupPath));
+    const platform::PauseSeam::Installer noWaits([](int) {});
     SearchCondition c;
     c.m_iSearchCol = -2;
     c.m_strFrom = QStringLiteral("2021/1");
@@ -300,8 +311,11 @@ void TestListData::searchReportsBusyYearsAndMakesNoFolders()
     QCOMPARE(run.unreadYears, QStringList{"2024"});
     QCOMPARE(run.rows.size(), 1);
     QCOMPARE(run.rows.at(0).number(), QStringLiteral("S22-1"));
+    QCOMPARE(platform::checkFileExist(getParentPath(backupPath) + u"/Sk.inx"_qs), 0);
+    QCOMPARE(platform::checkFileExist(backupPath), 1);
+    QCOMPARE(TestStore::errorLogs(), QStringList());
     // Looking at years creates none.
-    for (const char *y : {"2021", "2023", "2025"})
+    for (const char *y : {"2021", "2025"})
         QCOMPARE(platform::checkFileExist(platform::joinPath(docKindFolder(kind), y)), 0);
 }
 

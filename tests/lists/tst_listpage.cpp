@@ -10,6 +10,7 @@
 #include "lists/dlgsearch.h"
 #include "lists/listpage.h"
 #include "platform/win/dialogseam.h"
+#include "platform/win/waitcursor.h"
 #include "resources/ids/listpage.h"
 #include "resources/ids/menu277.h"
 #include "resources/ids/keypad.h"
@@ -20,6 +21,7 @@
 #include "testsupport.h"
 
 #include "platform/core/cp932.h"
+#include "platform/draw/fonts.h"
 
 #include <QComboBox>
 #include <QProcess>
@@ -123,6 +125,7 @@ class TestListPage : public QObject
     Q_OBJECT
 private slots:
     void showsTheYearWithTotalsAndHeldRows();
+    void rowNumbersShowWhole();
     void aFailedLoadEmptiesThePage();
     void sortsByTheHeader();
     void contextMenu();
@@ -131,6 +134,9 @@ private slots:
     void csvOfAllAndOfSelectedRows();
     void fieldPickersAndKeypadAmounts();
     void carriedBytesStayByteFaithful();
+    void aStoreThatIsGoneIsNamed_data();
+    void aStoreThatIsGoneIsNamed();
+    void aWaitShowsTheBusyCursor();
     void screenshots();
 };
 
@@ -165,6 +171,39 @@ void TestListPage::showsTheYearWithTotalsAndHeldRows()
     QCOMPARE(combo->count(), 2);
     QCOMPARE(combo->currentText(), QStringLiteral("2024"));
     QVERIFY(!page.isItemEnabled(IDC_LIST_RESET));
+}
+
+// The row-number column widens for a year of 10,000 documents and comes
+// back to its own width for a small year.
+void TestListPage::rowNumbersShowWhole()
+{
+    TestStore store;
+    QStringList many;
+    for (int i = 0; i < 10000; ++i)
+        many << InvoiceLine{QStringLiteral("S24-%1").arg(100000 + i)}.line();
+    writeIndex(docKind(u'S'), "2024", many);
+    writeIndex(docKind(u'S'), "2023", invoiceFixture());
+    Page p;
+    CMyListCtrl *list = p.page.list();
+    const auto shownNumber = [list](int item) {
+        CRecordingDC dc(platform::screenDpiY(), false);
+        dc.SelectFont(list->GetFont());
+        CListCtrl::CustomDrawInfo info;
+        info.item = item;
+        info.subItem = 0;
+        list->GetSubItemRect(item, 0, LVIR_BOUNDS, &info.rect);
+        list->OnCustomDraw(dc, info);
+        const auto texts = dc.callsOf(QStringLiteral("DrawText"));
+        return texts.isEmpty() ? QString() : texts.first().shown.join(u'\n');
+    };
+    p.show("2024");
+    QCOMPARE(list->GetItemCount(), 10000);
+    QCOMPARE(shownNumber(0), QStringLiteral("10000"));
+    QCOMPARE(shownNumber(9000), QStringLiteral("1000"));
+    p.show("2023");
+    QCOMPARE(list->GetItemCount(), 3);
+    QCOMPARE(list->GetColumnWidth(0), 30);
+    QCOMPARE(shownNumber(0), QStringLiteral("3"));
 }
 
 void TestListPage::aFailedLoadEmptiesThePage()
@@ -473,6 +512,90 @@ void TestListPage::carriedBytesStayByteFaithful()
 // Under a display (SOLBECK_SCREENSHOTS=<folder>): a page with a search
 // result and the graph, saved as pictures to look at: the window itself and
 // the whole screen as the X server shows it (imagemagick's import).
+// The share that holds the data folder drops while the page is open: every
+// way of listing says that the folder cannot be reached, at once, and never
+// that the office has no invoices.
+void TestListPage::aStoreThatIsGoneIsNamed_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("同期") << "sync";
+    QTest::newRow("another year") << "year";
+    QTest::newRow("検索") << "search";
+    QTest::newRow("shown again") << "show";
+}
+
+void TestListPage::aStoreThatIsGoneIsNamed()
+{
+    QFETCH(QString, action);
+    TestStore store;
+    writeIndex(docKind(u'S'), "2024", invoiceFixture());
+    writeIndex(docKind(u'S'), "2023", {InvoiceLine{QStringLiteral("S23-1")}.line()});
+    Page p;
+    p.show("2024");
+    QCOMPARE(p.page.list()->GetItemCount(), 3);
+
+    const QString data = workPaths().dataFolder;
+    QVERIFY(QDir().rename(data, data + QStringLiteral(".gone")));
+    int pauses = 0;
+    const platform::PauseSeam::Installer counted([&](int) { ++pauses; });
+    ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK);
+    platform::ScriptedDialogs dialogs;
+    if (action == "sync") {
+        p.page.pressButton(IDC_LIST_SYNC);
+    } else if (action == "year") {
+        auto *combo = p.page.itemAs<QComboBox>(IDC_YEAR_COMBO);
+        combo->setCurrentIndex(combo->findText("2023"));
+        p.page.OnCbnSelchangeComboYear();
+    } else if (action == "search") {
+        p.page.pressButton(IDC_LIST_SEARCH);
+    } else {
+        p.page.OnShowWindow(false);
+        p.show("2024");
+    }
+    QCOMPARE(boxes.captions(), QStringList{"データ収納フォルダ接続エラー"});
+    QVERIFY2(boxes.texts().first().contains(data), qPrintable(boxes.texts().first()));
+    QVERIFY(dialogs.dialogs.isEmpty());   // no search dialog over a store that is gone
+    QCOMPARE(pauses, 0);
+    QCOMPARE(p.page.list()->GetItemCount(), 0);
+    QCOMPARE(p.page.itemText(IDC_LIST_CAPTION), QStringLiteral("データ収納フォルダに接続出来ません"));
+    QCOMPARE(p.page.itemText(IDC_LIST_TOTAL), QStringLiteral("0円"));
+
+    // Back again: the page lists the year as before.
+    QVERIFY(QDir().rename(data + QStringLiteral(".gone"), data));
+    p.page.OnShowWindow(false);
+    p.show("2024");
+    QCOMPARE(p.page.list()->GetItemCount(), 3);
+    QCOMPARE(boxes.boxes.size(), 1);
+}
+
+// Waiting for another computer's lock shows the busy cursor, which goes as
+// soon as the program listens again.
+void TestListPage::aWaitShowsTheBusyCursor()
+{
+    TestStore store;
+    const QString inx = writeIndex(docKind(u'S'), "2024", invoiceFixture());
+    writeIndex(docKind(u'S'), "2023", {});
+    Page p;
+    p.show("2023");
+    QVERIFY(QDir().mkdir(getLockPath(inx)));
+    const auto busy = platform::installBusyCursor();
+    QList<int> shapes;
+    const platform::PauseSeam::Installer watched([&](int) {
+        const QCursor *c = QGuiApplication::overrideCursor();
+        shapes << (c ? int(c->shape()) : -1);
+    });
+    ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK);
+    auto *combo = p.page.itemAs<QComboBox>(IDC_YEAR_COMBO);
+    combo->setCurrentIndex(combo->findText("2024"));
+    p.page.OnCbnSelchangeComboYear();
+    QVERIFY(!shapes.isEmpty());
+    QCOMPARE(shapes, QList<int>(shapes.size(), int(Qt::WaitCursor)));
+    QCoreApplication::processEvents();
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
 void TestListPage::screenshots()
 {
     const QString folder = qEnvironmentVariable("SOLBECK_SCREENSHOTS");

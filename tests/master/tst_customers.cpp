@@ -93,6 +93,7 @@ private slots:
     void registerListsSearchesAndDeletes();
     void registerNewEditAndCsv();
     void pickerChoosesOrHandsBackTheTypedName();
+    void fileDialogOpensWhereTheUserWorks();
     void searchDialog();
 };
 
@@ -429,6 +430,40 @@ void CustomersTest::pickerChoosesOrHandsBackTheTypedName()
     QCOMPARE(r.result, IDCANCEL);
     QCOMPARE(r.name, QStringLiteral("元の名前"));
     QVERIFY(boxes.boxes.isEmpty());
+
+    // A typed name is cut as the customer form cuts it (70 bytes), so that
+    // it can be registered as it stands in the document.
+    boxes.answer(IDOK);
+    r = run([](CDlgSelectClient &d) {
+        d.setItemText(IDC_SELCLIENT_NAME, QString(36, QChar(u'長')));
+        QTest::keyClick(d.item(IDC_SELCLIENT_NAME), Qt::Key_Return);
+    });
+    QCOMPARE(r.name, QString(35, QChar(u'長')));
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("文字数 70バイトで、適当に切り捨てます、\nご了解下さい。")});
+}
+
+// The CSV file dialog opens in the documents folder, then where a file was
+// last chosen: never in the program's working folder.
+void CustomersTest::fileDialogOpensWhereTheUserWorks()
+{
+    TestStore store;
+    writeClients({line(QStringLiteral("ｱｵｷ"), QStringLiteral("青木"))});
+    const QString chosen = store.path(QStringLiteral("出力"));
+    QVERIFY(QDir().mkpath(chosen));
+    ScriptedMessageBoxes boxes;
+    boxes.allowUnscripted();
+    platform::ScriptedDialogs dialogs;
+    dialogs.fileAnswers << chosen + QStringLiteral("/得意先.csv");
+    dialogs.expect<CDlgTokuisakiRegist>([](CDlgTokuisakiRegist &d) {
+        d.pressButton(IDC_TKREG_CSV);
+        d.pressButton(IDC_TKREG_CSV);
+        d.pressButton(IDCANCEL);
+    });
+    CDlgTokuisakiRegist().DoModal();
+    QCOMPARE(dialogs.fileRequests.size(), 2);
+    QCOMPARE(dialogs.fileRequests[0].folder, platform::documentsFolder());
+    QVERIFY(dialogs.fileRequests[0].folder != QDir::currentPath());
+    QCOMPARE(dialogs.fileRequests[1].folder, chosen);
 }
 
 void CustomersTest::searchDialog()

@@ -86,8 +86,9 @@ void DocConversionTest::noTaxEstimateIntoInvoice_data()
 
     QTest::newRow("-1,234 after rows 0-5")
         << "-1,234" << 3 << QStringList{"6:端数値引|1|式||-1,234", "7:||||-1,234"};
-    // Positive: the total before tax stays the source's too.
-    QTest::newRow("500 as a row") << "500" << 3 << QStringList{"6:端数値引|1|式||500", "7:||||500"};
+    // Only a discount becomes a row, as on a Windows computer: a stored
+    // positive value is dropped.
+    QTest::newRow("500: nothing") << "500" << 3 << QStringList{};
     QTest::newRow("0: nothing") << "0" << 3 << QStringList{};
     QTest::newRow("empty table: first pair")
         << "-1,234" << 0 << QStringList{"0:端数値引|1|式||-1,234", "1:||||-1,234"};
@@ -276,8 +277,12 @@ void DocConversionTest::fromTheStore()
     QString token;
     const QString index = docIndexPath(docKind(u'M'), "2026");
     QVERIFY(lockFile(index, &token));
+    // The lock's retries are counted, not waited for (9.5 s otherwise).
+    int lockRetries = 0;
+    const platform::PauseSeam::Installer noWaits([&](int ms) { lockRetries += ms == 500; });
     inv = pageDocument(u'S');
     QCOMPARE(convertStoredDocument(docKind(u'M'), "2026", saved.number, inv, kInvoicePage), StoredConversion::Busy);
+    QCOMPARE(lockRetries, 19);
     QCOMPARE(inv.customer, QString());
     QVERIFY(unlockFile(index, token));
 }

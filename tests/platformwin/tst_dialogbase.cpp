@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QPrinter>
 #include <QTreeWidget>
 #include <QtTest>
@@ -149,6 +150,34 @@ public:
     QString m_strAfter = QStringLiteral("before");
 };
 
+// A settings-like number field kept as typed: digits and one point, or
+// nothing; the hook records how many boxes were shown when it ran.
+class NumberTextDialog : public CDialogBase
+{
+public:
+    NumberTextDialog() : CDialogBase(testTemplate())
+    {
+        bindNumberText(kSubject, &m_strOffset,
+                       {[](const QString &t) {
+                            static const QRegularExpression number(QStringLiteral("^[0-9]*\\.?[0-9]*$"));
+                            return number.match(t).hasMatch() ? QString() : QStringLiteral("数値として判断出来ません。");
+                        },
+                        QStringLiteral("無効な入力値")});
+        bindText(kNotes, &m_strAfter);
+    }
+    QString m_strOffset = QStringLiteral("1.5");
+    QString m_strAfter;
+    std::function<int()> boxesShown;
+    QList<int> hookSaw;   // boxes already shown when OnFieldRefused ran
+
+protected:
+    void OnFieldRefused(int id) override
+    {
+        QCOMPARE(id, kSubject);
+        hookSaw << (boxesShown ? boxesShown() : -1);
+    }
+};
+
 // An owner-drawn button that records what it was asked to draw.
 class CRecordingButton : public CButton
 {
@@ -195,6 +224,7 @@ private slots:
     void numberFields_data();
     void numberFields();
     void okStaysOnARefusedField();
+    void numberTextFields();
     void radioGroupsAreSeparate();
     void modalRunThroughTheScript();
     void keysOfAModalDialog_data();
@@ -582,6 +612,55 @@ void TstDialogBase::okStaysOnARefusedField()
     QCOMPARE(d.DoModal(), int(IDOK));
     QCOMPARE(boxes.texts(), QStringList{QStringLiteral("数値を入力してください。")});
     QCOMPARE(d.m_dValue, 2.5);
+}
+
+void TstDialogBase::numberTextFields()
+{
+    NumberTextDialog d;
+    ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK, 2);
+    d.boxesShown = [&boxes] { return int(boxes.boxes.size()); };
+    QLineEdit *field = d.itemAs<QLineEdit>(kSubject);
+    QVERIFY(d.updateData(false));
+    QCOMPARE(field->text(), QStringLiteral("1.5"));
+    QCOMPARE(field->inputMethodHints() & Qt::ImhLatinOnly, Qt::ImhLatinOnly);
+    const auto leave = [field] {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(field, &out);
+    };
+
+    // Leaving: a number is taken as the last valid text; a refused one gives
+    // way to it and the field keeps the focus.
+    field->setText(QStringLiteral("2.25"));
+    leave();
+    QCOMPARE(d.lastValidText(kSubject), QStringLiteral("2.25"));
+    field->setText(QStringLiteral("1O"));
+    leave();
+    QCOMPARE(field->text(), QStringLiteral("2.25"));
+    QCOMPARE(d.focusWidget(), field);
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("数値として判断出来ません。")});
+    QCOMPARE(boxes.boxes.first().caption, QStringLiteral("無効な入力値"));
+
+    // Saving: refused before the box (the hook first), the text stays for
+    // the user to mend, this member and the later ones are not taken.
+    field->setText(QStringLiteral("abc"));
+    d.setItemText(kNotes, QStringLiteral("after"));
+    QVERIFY(!d.updateData(true));
+    QCOMPARE(d.hookSaw, (QList<int>{0, 1}));
+    QCOMPARE(boxes.texts().size(), 2);
+    QCOMPARE(field->text(), QStringLiteral("abc"));
+    QCOMPARE(d.m_strOffset, QStringLiteral("1.5"));
+    QCOMPARE(d.m_strAfter, QString());
+
+    // A look without checks takes the text as it stands and says nothing.
+    d.updateDataUnchecked();
+    QCOMPARE(d.m_strOffset, QStringLiteral("abc"));
+    QCOMPARE(d.m_strAfter, QStringLiteral("after"));
+    // A dialog that has ended checks nothing when its field loses the focus.
+    d.EndDialog(IDCANCEL);
+    leave();
+    QCOMPARE(boxes.texts().size(), 2);
+    QCOMPARE(field->text(), QStringLiteral("abc"));
 }
 
 void TstDialogBase::radioGroupsAreSeparate()

@@ -4,10 +4,12 @@
 // (CUPS_SERVER), and the cups-pdf printer on it. The server is stopped by
 // the destructor and dies with the test process.
 //
-// cups-pdf reads its settings from /etc/cups only; the queue's device
-// "cups-pdf:/solbeck-test" has no settings file there, so it writes with
-// its built-in ones: /var/spool/cups-pdf/<user>/<title>-job_<n>.pdf.
-// outputFile() finds the job's file and the destructor removes it.
+// cups-pdf reads its settings from the system's CUPS folder only
+// (/etc/cups): cups-pdf.conf, and for the device "cups-pdf:/<name>" the file
+// cups-pdf-<name>.conf beside it. The queue gets a name of its own and such
+// a file whose output folder lies in the queue's temporary folder, so no
+// other job on the machine can be taken for its job; the destructor
+// removes the file. outputFile() finds the job's PDF there.
 //
 // Where the machine has no cupsd, cups-pdf or Ghostscript, or the test does
 // not run as root (cupsd runs its backends as root only when started by
@@ -18,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -36,8 +39,8 @@ public:
     CupsPdfQueue() { m_reason = start(); }
     ~CupsPdfQueue()
     {
-        for (const QString &f : std::as_const(m_outputs))
-            QFile::remove(f);
+        if (!m_config.isEmpty())
+            QFile::remove(m_config);
         if (m_server) {
             m_server->terminate();
             if (!m_server->waitForFinished(5000))
@@ -60,12 +63,12 @@ public:
         while (t.elapsed() < 60000) {
             const QFileInfoList files = QDir(m_outDir).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files);
             for (const QFileInfo &f : files) {
-                if (m_before.contains(f.fileName()))
+                if (m_taken.contains(f.fileName()))
                     continue;
                 // Complete once Ghostscript has finished and the job is gone.
                 if (jobsPending())
                     break;
-                m_outputs << f.absoluteFilePath();
+                m_taken << f.fileName();
                 return f.absoluteFilePath();
             }
             QThread::msleep(200);
@@ -87,7 +90,7 @@ private:
         if (::geteuid() != 0)
             return QStringLiteral("no CUPS queue here: cupsd runs its backends only when started by root");
         for (const char *path : {"/usr/sbin/cupsd", "/usr/sbin/lpadmin", "/usr/lib/cups/backend/cups-pdf",
-                                 "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd", "/usr/bin/gs"}) {
+                                 "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd", "/usr/bin/gs", "/etc/cups"}) {
             if (!QFileInfo::exists(QString::fromLatin1(path)))
                 return QStringLiteral("no CUPS queue here: %1 is missing").arg(QString::fromLatin1(path));
         }
@@ -101,12 +104,21 @@ private:
         const passwd *lp = ::getpwnam("lp");
         if (!lp)
             return QStringLiteral("no CUPS queue here: no user lp");
-        for (const char *sub : {"conf", "spool", "tmp", "cache", "state", "log"}) {
+        for (const char *sub : {"conf", "spool", "tmp", "cache", "state", "log", "out"}) {
             const QString d = root + u'/' + QLatin1String(sub);
             QDir().mkpath(d);
-            if (qstrcmp(sub, "conf") != 0 && ::chown(QFile::encodeName(d).constData(), lp->pw_uid, lp->pw_gid) != 0)
+            if (qstrcmp(sub, "conf") != 0 && qstrcmp(sub, "out") != 0 && ::chown(QFile::encodeName(d).constData(), lp->pw_uid, lp->pw_gid) != 0)
                 return QStringLiteral("no CUPS queue here: cannot hand %1 to lp").arg(d);
         }
+        // This queue's own cups-pdf settings: its jobs land in its own folder.
+        const QString device = QStringLiteral("solbeck-%1-%2")
+                                   .arg(::getpid())
+                                   .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        m_outDir = root + QStringLiteral("/out");
+        m_config = QStringLiteral("/etc/cups/cups-pdf-%1.conf").arg(device);
+        write(m_config, QStringLiteral("Out %1\nAnonDirName %1\n").arg(m_outDir));
+        if (!QFileInfo::exists(m_config))
+            return QStringLiteral("no CUPS queue here: cannot write %1").arg(m_config);
         m_socket = root + QStringLiteral("/cups.sock");
         write(root + QStringLiteral("/conf/cupsd.conf"),
               QStringLiteral("Listen %1\nLogLevel info\nWebInterface No\nBrowsing No\nDefaultAuthType None\n"
@@ -141,15 +153,11 @@ private:
         QProcess admin;
         admin.start(QStringLiteral("/usr/sbin/lpadmin"),
                     {QStringLiteral("-p"), QLatin1String(kQueue), QStringLiteral("-E"), QStringLiteral("-v"),
-                     QStringLiteral("cups-pdf:/solbeck-test"), QStringLiteral("-P"),
+                     QStringLiteral("cups-pdf:/") + device, QStringLiteral("-P"),
                      QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd")});
         if (!admin.waitForFinished(30000) || admin.exitCode() != 0)
             return QStringLiteral("no CUPS queue here: lpadmin failed (%1)")
                 .arg(QString::fromLocal8Bit(admin.readAllStandardError()).trimmed());
-
-        const passwd *me = ::getpwuid(::geteuid());
-        m_outDir = QStringLiteral("/var/spool/cups-pdf/") + QString::fromLocal8Bit(me ? me->pw_name : "root");
-        m_before = QDir(m_outDir).entryList(QDir::Files);
         return QString();
     }
 
@@ -168,7 +176,7 @@ private:
     }
 
     QTemporaryDir m_dir;
-    QString m_reason, m_socket, m_outDir;
-    QStringList m_before, m_outputs;
+    QString m_reason, m_socket, m_outDir, m_config;
+    QStringList m_taken;   // files outputFile() has handed out
     std::unique_ptr<QProcess> m_server;
 };

@@ -113,6 +113,13 @@ public:
         return m_process.waitForFinished(60000) && m_process.exitStatus() == QProcess::NormalExit &&
                m_process.exitCode() == 0;
     }
+    // Kills the other process where it stands (SIGKILL), as a computer that
+    // is switched off.
+    void kill()
+    {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
     // Lets go and waits until the other process has ended cleanly.
     bool release()
     {

@@ -66,6 +66,50 @@ public:
         return path;
     }
 
+    // A path of the share as an SMB client names it ("\\"-separated, from
+    // the share's root), for a path seen through a mount.
+    QString onClient(const QString &path) const
+    {
+        for (const QString &share : m_shares) {
+            if (!share.isEmpty() && path.startsWith(share))
+                return path.mid(share.size() + 1).replace(u'/', u'\\');
+        }
+        return path;
+    }
+
+    // Runs smbclient's commands against the share over SMB3, as a Windows
+    // computer reaches it (CreateDirectory is "mkdir", RemoveDirectory
+    // "rmdir", the creation time is allinfo's create_time). Its output, with
+    // every NT_STATUS error it met; "" with the reason in *failure when
+    // smbclient cannot run.
+    QByteArray smbclient(const QString &commands, QString *failure = nullptr) const
+    {
+        const QString client = tool(QStringLiteral("smbclient"));
+        if (client.isEmpty()) {
+            if (failure)
+                *failure = QStringLiteral("smbclient is not installed (scripts/setup installs it)");
+            return {};
+        }
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(client, {QStringLiteral("//127.0.0.1/data"), QStringLiteral("-p"), QString::number(m_port),
+                         QStringLiteral("-N"), QStringLiteral("-m"), QStringLiteral("SMB3"),
+                         QStringLiteral("-s"), m_dir.filePath(QStringLiteral("home0/.smb/smb.conf")),
+                         QStringLiteral("-c"), commands});
+        if (!p.waitForFinished(30000)) {
+            if (failure)
+                *failure = QStringLiteral("smbclient did not finish");
+            p.kill();
+            p.waitForFinished(2000);
+            return {};
+        }
+        return p.readAll();
+    }
+
     // Whether this run of the test executable is the one on the share.
     static bool onShare() { return qEnvironmentVariableIntValue("SOLBECK_TEST_ON_SHARE") == 1; }
 

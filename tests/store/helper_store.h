@@ -49,8 +49,9 @@ public:
     // else it only takes the name.
     void becomeComputer(const QString &name, bool restart = false)
     {
+        // The old name goes first, so that the new one replaces the test's own.
         m_computer.reset();
-        m_computer.emplace(name);
+        m_computer = std::make_unique<platform::ComputerNameSeam::Installer>(name);
         setupWorkFolders();
         if (restart)
             createDataFolders();
@@ -123,7 +124,8 @@ private:
     QTemporaryDir m_dir;
     const platform::DocumentsFolderSeam::Installer m_documents{m_dir.path()};
     std::unique_ptr<QTemporaryDir> m_shared;
-    std::optional<platform::ComputerNameSeam::Installer> m_computer;
+    // On the heap: GCC takes a std::optional of it as maybe uninitialised.
+    std::unique_ptr<platform::ComputerNameSeam::Installer> m_computer;
     static inline const SambaShare *s_share = nullptr;
 };
 

@@ -146,21 +146,37 @@ void CatalogStoreTest::failedWriteIsReported()
 void CatalogStoreTest::namesStayInside_data()
 {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("extension");   // ".itm" for an item file
     QTest::addColumn<bool>("usable");
-    QTest::newRow("plain") << QStringLiteral("木材 ３ｍ") << true;
-    QTest::newRow("empty") << QString() << false;
-    QTest::newRow("slash") << QStringLiteral("a/b") << false;
-    QTest::newRow("backslash") << QStringLiteral("a\\b") << false;
-    QTest::newRow("dot") << QStringLiteral(".") << false;
-    QTest::newRow("dot dot") << QStringLiteral("..") << false;
-    QTest::newRow("control character") << QStringLiteral("a\tb") << false;
+    const QString itm = QStringLiteral(".itm");
+    QTest::newRow("plain") << QStringLiteral("木材 ３ｍ") << QString() << true;
+    QTest::newRow("empty") << QString() << QString() << false;
+    QTest::newRow("slash") << QStringLiteral("a/b") << QString() << false;
+    QTest::newRow("backslash") << QStringLiteral("a\\b") << QString() << false;
+    QTest::newRow("dot") << QStringLiteral(".") << QString() << false;
+    QTest::newRow("dot dot") << QStringLiteral("..") << QString() << false;
+    QTest::newRow("control character") << QStringLiteral("a\tb") << QString() << false;
+    // Lengths: the file name as stored here (UTF-8, 3 bytes a kanji) must fit.
+    QTest::newRow("300 Shift-JIS bytes") << QString(150, QChar(u'材')) << QString() << false;
+    QTest::newRow("900 Shift-JIS bytes") << QString(450, QChar(u'材')) << itm << false;
+    QTest::newRow("85 kanji category") << QString(85, QChar(u'材')) << QString() << true;
+    QTest::newRow("85 kanji item file") << QString(85, QChar(u'材')) << itm << false;
+    QTest::newRow("254 bytes category") << QString(254, QChar(u'a')) << QString() << true;
+    QTest::newRow("254 bytes item file") << QString(254, QChar(u'a')) << itm << false;
+    QTest::newRow("251 bytes item file") << QString(251, QChar(u'a')) << itm << true;
 }
 
 void CatalogStoreTest::namesStayInside()
 {
     QFETCH(QString, name);
+    QFETCH(QString, extension);
     QFETCH(bool, usable);
-    QCOMPARE(catalogNameProblem(name).isEmpty(), usable);
+    QCOMPARE(catalogNameProblem(name, extension).isEmpty(), usable);
+    if (usable) {
+        // What passes can be made.
+        TestStore store;
+        QVERIFY(QDir().mkpath(catalogRoot() + u'/' + name + extension));
+    }
 }
 
 void CatalogStoreTest::pasteCopiesAndMoves()

@@ -137,6 +137,8 @@ private slots:
     void refusalsWriteNothing_data();
     void refusalsWriteNothing();
     void failingStepsLeaveTheStoredDocumentAsItWas();
+    void writerUndoesOnlyWhatIsProvenItsOwn_data();
+    void writerUndoesOnlyWhatIsProvenItsOwn();
     void unreadableIndexIsNeverReplaced();
     void emptyLineHidesAndDropsNothing();
     void rowsStandNewestFirst();
@@ -570,6 +572,47 @@ void TestDocStore::failingStepsLeaveTheStoredDocumentAsItWas()
         QCOMPARE(after, expected);
     }
     QCOMPARE(TestStore::errorLogs().size(), 2);
+}
+
+void TestDocStore::writerUndoesOnlyWhatIsProvenItsOwn_data()
+{
+    QTest::addColumn<bool>("lockTaken");
+    // A stalled past the stale age: B broke the lock, saved the same number
+    // with its own items and was told it succeeded.
+    QTest::newRow("the lock was broken and taken") << true;
+    // A still holds the lock, but its item file is no longer the one it wrote.
+    QTest::newRow("the item file was replaced") << false;
+}
+
+void TestDocStore::writerUndoesOnlyWhatIsProvenItsOwn()
+{
+    QFETCH(bool, lockTaken);
+    TestStore store;
+    const DocKind &kind = docKind(u'S');
+    ScriptedMessageBoxes boxes;
+    boxes.allowUnscripted();
+    Document a = sample(u'S', u"S26-121401"_qs);
+    const QString item = docItemPath(kind, kYear, a.number);
+    const QString lock = getLockPath(indexOf(kind));
+    const QByteArray itemsOfB = TestStore::windowsLines({u"0\tBの品\t1\t式\t5\t5"_qs});
+    WriteHook hook([&](DocWrite w, const QString &) {
+        if (w != DocWrite::IndexFile)
+            return true;
+        if (lockTaken) {
+            [&] {
+                QVERIFY(QDir().rmdir(lock));
+                QVERIFY(QDir().mkdir(lock));
+                QVERIFY(platform::setModificationTime(lock, QDateTime::currentDateTimeUtc().addSecs(120)));
+            }();
+        }
+        TestStore::writeBytes(item + u".b"_qs, itemsOfB);
+        [&] { QVERIFY(platform::replaceFile(item + u".b"_qs, item)); }();
+        return lockTaken;  // else the index write fails as a full disk would
+    });
+    QCOMPARE(saveDocument(a, newState(a.number)).status, DocSaveStatus::Failed);
+    QCOMPARE(TestStore::readBytes(item), itemsOfB);
+    QCOMPARE(checkFileExist(lock), lockTaken ? 2 : 0);  // B's lock stays B's
+    QCOMPARE(boxes.boxes.size(), 1);
 }
 
 void TestDocStore::unreadableIndexIsNeverReplaced()

@@ -1,11 +1,14 @@
 // Lock folders beside shared files, and the file routines of the backup.
 #include "store/filelock.h"
 
+#include "helper_holder.h"
 #include "helper_store.h"
 
 #include "platform/core/fileops.h"
 
 #include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
 
 using platform::createFolder;
 
@@ -63,8 +66,12 @@ private slots:
     void waitingCallGetsTheReleasedLock();
     void lockLeftAsAFile();
     void unlockWithoutLockChangesNothing();
+    void onlyOneBreakerTakesAnAbandonedLock_data();
     void onlyOneBreakerTakesAnAbandonedLock();
-    void unlockReportsALockItCannotRemove();
+    void releaseOnlyWhatIsProvenOurs();
+    void windowsComputerBreaksAKilledHoldersLock();
+    void windowsLockIsRespectedWhileYoungAndBrokenWhenStale();
+    void writerTemporariesAreSweptByServerAge();
     void parentPath_data();
     void parentPath();
     void copyByShellCopiesFilesAndTreesKeepingTimes();
@@ -83,39 +90,70 @@ namespace {
 QString storeRoot() { return getParentPath(workPaths().dataFolder); }
 } // namespace
 
+namespace {
+// Time passes on the server (and so for every computer) by `seconds`.
+ServerClockSeam::Installer serverLater(int seconds)
+{
+    return ServerClockSeam::Installer([seconds](const QDateTime &t) { return t.addSecs(seconds); });
+}
+
+QStringList entriesOf(const QString &folder)
+{
+    return QDir(TestStore::asStored(folder)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+// The locks and writer temporaries (probes, locks moved aside) in a folder.
+QStringList locksAndTemporariesIn(const QString &folder)
+{
+    QStringList found;
+    for (const QString &name : entriesOf(folder)) {
+        if (isWriterTemporary(name) || name.endsWith(u"_lock"_qs))
+            found << name;
+    }
+    return found;
+}
+} // namespace
+
 void TestFileLock::lockAgeDecidesBreakOrWait_data()
 {
-    QTest::addColumn<int>("ageSeconds");
+    QTest::addColumn<int>("ageSeconds");     // by the server's clock
+    QTest::addColumn<int>("ownClockAhead");  // this computer's clock against the server's
     QTest::addColumn<bool>("taken");
     QTest::addColumn<int>("pauses");
-    QTest::newRow("held now") << 0 << false << 19;
-    QTest::newRow("59 s old") << 59 << false << 19;
-    QTest::newRow("exactly 60 s") << 60 << false << 19;
-    QTest::newRow("61 s old") << 61 << true << 0;
-    QTest::newRow("an hour old") << 3600 << true << 0;
+    QTest::newRow("held now") << 0 << 0 << false << 19;
+    QTest::newRow("59 s old") << 59 << 0 << false << 19;
+    QTest::newRow("61 s old") << 61 << 0 << true << 0;
+    QTest::newRow("an hour old") << 3600 << 0 << true << 0;
+    // Our clock decides nothing: a computer 90 s ahead leaves a young lock
+    // alone, one 90 s behind still breaks an old one.
+    QTest::newRow("10 s old, own clock 90 s ahead") << 10 << 90 << false << 19;
+    QTest::newRow("61 s old, own clock 90 s behind") << 61 << -90 << true << 0;
 }
 
 void TestFileLock::lockAgeDecidesBreakOrWait()
 {
     QFETCH(int, ageSeconds);
+    QFETCH(int, ownClockAhead);
     QFETCH(bool, taken);
     QFETCH(int, pauses);
     TestStore store;
     const QString file = storeRoot() + u"/Sk.inx"_qs;
-    QVERIFY(createFolder(getLockPath(file)));  // another computer's lock
-    const QDateTime lockedAt = platform::creationTime(getLockPath(file));
-    QVERIFY(lockedAt.isValid());
-    const platform::ClockSeam::Installer clock([=] { return lockedAt.addSecs(ageSeconds); });
+    QVERIFY(createFolder(getLockPath(file)));  // another computer's lock, bare as Windows makes it
+    const auto later = serverLater(ageSeconds);
+    const platform::ClockSeam::Installer clock(
+        [=] { return QDateTime::currentDateTimeUtc().addSecs(ownClockAhead); });
     PauseLog log;
 
-    QCOMPARE(lockFile(file), taken);
+    bool broke = false;
+    QCOMPARE(lockFile(file, nullptr, &broke), taken);
+    QCOMPARE(broke, taken);
     QCOMPARE(log.count, pauses);
     QCOMPARE(log.totalMs, pauses * 500);           // at most 9.5 s of waiting
     QCOMPARE(checkFileExist(getLockPath(file)), 2);  // ours now, or still theirs
-    if (taken) {
-        // A fresh lock was made: it is younger than the broken one.
-        QVERIFY(platform::creationTime(getLockPath(file)) >= lockedAt);
-    }
+    // Nothing inside, ever: a Windows computer removes it with RemoveDirectory.
+    QCOMPARE(entriesOf(getLockPath(file)), QStringList());
+    QCOMPARE(holdsLock(file), taken);
+    QCOMPARE(locksAndTemporariesIn(storeRoot()), QStringList{u"Sk.inx_lock"_qs});  // no probe, nothing moved aside left
 }
 
 void TestFileLock::waitingCallGetsTheReleasedLock()
@@ -139,20 +177,18 @@ void TestFileLock::lockLeftAsAFile()
     TestStore store;
     const QString file = storeRoot() + u"/Unit.dst"_qs;
     touch(getLockPath(file));
-    const QDateTime madeAt = platform::creationTime(getLockPath(file));
     PauseLog log;
-    int age = 30;
-    const platform::ClockSeam::Installer clock([&] { return madeAt.addSecs(age); });
-    QVERIFY(!lockFile(file));  // young: it counts as held
-    QCOMPARE(checkFileExist(getLockPath(file)), 1);
-
-    age = 61;
+    {
+        const auto later = serverLater(30);
+        QVERIFY(!lockFile(file));  // young: it counts as held
+        QCOMPARE(checkFileExist(getLockPath(file)), 1);
+        QVERIFY(unlockFile(file));  // not ours: it stays
+        QCOMPARE(checkFileExist(getLockPath(file)), 1);
+    }
+    const auto later = serverLater(61);
     QVERIFY(lockFile(file));   // old: deleted, and the folder taken
     QCOMPARE(checkFileExist(getLockPath(file)), 2);
     QVERIFY(unlockFile(file));
-
-    touch(getLockPath(file));
-    QVERIFY(unlockFile(file));  // a file of the lock's name goes too
     QCOMPARE(checkFileExist(getLockPath(file)), 0);
 }
 
@@ -166,72 +202,188 @@ void TestFileLock::unlockWithoutLockChangesNothing()
     QCOMPARE(TestStore::readBytes(file), QByteArray("山田"));
 }
 
+void TestFileLock::onlyOneBreakerTakesAnAbandonedLock_data()
+{
+    QTest::addColumn<bool>("oldBuild");
+    QTest::newRow("a bare folder (Windows, this build)") << false;
+    // Left by an older build of this program: its token folder inside.
+    QTest::newRow("a folder with a holder token inside") << true;
+}
+
 void TestFileLock::onlyOneBreakerTakesAnAbandonedLock()
 {
+    QFETCH(bool, oldBuild);
     TestStore store;
     const QString file = storeRoot() + u"/Sk.inx"_qs;
     const QString lock = getLockPath(file);
     // A computer died holding the lock a long time ago.
     QVERIFY(createFolder(lock));
-    QVERIFY(createFolder(lock + u"/holder.dead"_qs));
-    const QDateTime lockedAt = platform::creationTime(lock);
+    if (oldBuild)
+        QVERIFY(createFolder(lock + u"/holder.dead"_qs));
     PauseLog log;
 
-    // Computer B finds it old; as B reads the clock, computer A breaks it
-    // and takes a fresh lock.
+    // Computer B finds it old; as B asks the server for the time, computer A
+    // breaks it and takes a fresh lock, as bare and empty as the dead one.
     QString tokenA;
     bool aTook = false, inA = false;
-    const platform::ClockSeam::Installer clock([&] {
+    const ServerClockSeam::Installer later([&](const QDateTime &t) {
         if (!inA && !aTook) {
             inA = true;
             aTook = lockFile(file, &tokenA);
             inA = false;
         }
-        return lockedAt.addSecs(61);
+        return t.addSecs(61);
     });
     QString tokenB;
     const bool bTook = lockFile(file, &tokenB);
     QVERIFY(aTook);
-    // Exactly one of them can prove the lock; the other's writes fail. (A
-    // file system that can rename without replacing gives A's lock back to
-    // A, and B waits in vain; elsewhere B's lock stands and A loses its.)
-    const bool aHolds = holdsLock(file, tokenA);
-    const bool bHolds = bTook && holdsLock(file, tokenB);
-    QVERIFY2(aHolds != bHolds, "both computers hold the lock, or neither");
-    const QString winner = aHolds ? tokenA : tokenB;
-    QCOMPARE(QDir(lock).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{u"holder."_qs + winner});
-    if (aHolds)
-        QCOMPARE(log.count, 19);
-    QVERIFY(unlockFile(file, winner));
+    // B moved A's lock aside, saw that it was not the one it judged, and put
+    // it back: A still holds it and B waited in vain.
+    QVERIFY(!bTook);
+    QVERIFY(holdsLock(file, tokenA));
+    QCOMPARE(log.count, 19);
+    QCOMPARE(entriesOf(lock), QStringList());
+    QCOMPARE(locksAndTemporariesIn(storeRoot()), QStringList{u"Sk.inx_lock"_qs});
+    QVERIFY(unlockFile(file, tokenA));
     QCOMPARE(checkFileExist(lock), 0);
 }
 
-void TestFileLock::unlockReportsALockItCannotRemove()
+void TestFileLock::releaseOnlyWhatIsProvenOurs()
 {
     TestStore store;
     const QString file = storeRoot() + u"/Kenmei.dst"_qs;
-    QVERIFY(lockFile(file));
-    touch(getLockPath(file) + u"/left.by.someone"_qs);
-    QVERIFY(!unlockFile(file));
-    QCOMPARE(checkFileExist(getLockPath(file)), 2);
-    const QStringList logs = TestStore::errorLogs();
-    QCOMPARE(logs.size(), 1);
-    QVERIFY2(logs[0].contains(getLockPath(file)), qPrintable(logs[0]));
+    const QString lock = getLockPath(file);
 
-    // A lock broken meanwhile is another computer's: it stays, and that is
-    // no failure of ours.
-    QVERIFY(TestStore::removeSoon(getLockPath(file) + u"/left.by.someone"_qs));
-    QVERIFY(QDir().rmdir(getLockPath(file)));
+    // Broken and taken again by another computer: a folder of the same name,
+    // made later. It is theirs; we leave it.
     QString mine;
     QVERIFY(lockFile(file, &mine));
-    QDir(getLockPath(file)).removeRecursively();
-    QVERIFY(createFolder(getLockPath(file)));
-    QVERIFY(createFolder(getLockPath(file) + u"/holder.other"_qs));
+    QVERIFY(holdsLockSafely(file, mine));
+    QVERIFY(QDir().rmdir(lock));
+    QVERIFY(createFolder(lock));
+    QVERIFY(platform::setModificationTime(lock, QDateTime::currentDateTimeUtc().addSecs(120)));
     QVERIFY(!holdsLock(file, mine));
     QVERIFY(unlockFile(file, mine));
-    QCOMPARE(checkFileExist(getLockPath(file) + u"/holder.other"_qs), 2);
+    QCOMPARE(checkFileExist(lock), 2);
+    QVERIFY(QDir().rmdir(lock));
+
+    // Ours, but held past the lease: left to go stale, as a breaker may be
+    // about to take it.
+    QVERIFY(lockFile(file, &mine));
+    {
+        const platform::ClockSeam::Installer clock([] { return QDateTime::currentDateTimeUtc().addSecs(31); });
+        QVERIFY(holdsLock(file, mine));
+        QVERIFY(!holdsLockSafely(file, mine));
+        QVERIFY(unlockFile(file, mine));
+    }
+    QCOMPARE(checkFileExist(lock), 2);
+    QVERIFY(QDir().rmdir(lock));
+
+    // Ours and proven, but it cannot be removed: reported in the error log.
+    // (Where the file system keeps no creation time, something put inside
+    // changes the folder's modification time: the lock is then no longer
+    // proven ours, and stays without a record.)
+    QVERIFY(lockFile(file, &mine));
+    touch(lock + u"/left.by.someone"_qs);
+    PauseLog log;
+    const bool proven = holdsLock(file, mine);
+    QCOMPARE(unlockFile(file, mine), !proven);
+    QCOMPARE(checkFileExist(lock), 2);
+    const QStringList logs = TestStore::errorLogs();
+    QCOMPARE(logs.size(), proven ? 1 : 0);
+    if (proven)
+        QVERIFY2(logs[0].contains(lock), qPrintable(logs[0]));
 }
 
+void TestFileLock::windowsComputerBreaksAKilledHoldersLock()
+{
+    if (!TestStore::share())
+        QSKIP("a Windows computer reaches the store over SMB: the share's run");
+    TestStore store;
+    const QString file = storeRoot() + u"/Sk.inx"_qs;
+    const QString lock = getLockPath(file);
+    // A Linux computer takes the lock and is killed holding it.
+    {
+        SecondProcess holder(u"PC2"_qs, {u"--lock"_qs, TestStore::onSecondComputer(file)});
+        QVERIFY2(holder.waitUntilHeld(), holder.output().constData());
+        holder.kill();
+    }
+    QCOMPARE(checkFileExist(TestStore::asStored(lock)), 2);
+
+    // The Windows computer's steps: CreateDirectory fails; the folder's
+    // creation time against its clock, a minute later, says stale;
+    // RemoveDirectory, then CreateDirectory.
+    const SambaShare &share = *TestStore::share();
+    const QString name = share.onClient(lock);
+    QString failure;
+    const QByteArray first = share.smbclient(u"mkdir \"%1\"; allinfo \"%1\""_qs.arg(name), &failure);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QVERIFY2(first.contains("NT_STATUS_OBJECT_NAME_COLLISION"), first.constData());
+    const QRegularExpressionMatch created =
+        QRegularExpression(u"create_time:\\s+\\w+ (\\w+ +\\d+ [\\d:]+ \\d+) UTC"_qs).match(QString::fromLatin1(first));
+    QVERIFY2(created.hasMatch(), first.constData());
+    QDateTime createdAt = QLocale::c().toDateTime(created.captured(1).simplified(), u"MMM d HH:mm:ss yyyy"_qs);
+    createdAt.setTimeSpec(Qt::UTC);
+    QVERIFY(createdAt.isValid());
+    const QDateTime windowsNow = QDateTime::currentDateTimeUtc().addSecs(61);
+    QVERIFY(windowsNow > createdAt.addSecs(60));
+    const QByteArray broken = share.smbclient(u"rmdir \"%1\"; mkdir \"%1\""_qs.arg(name));
+    QVERIFY2(!broken.contains("NT_STATUS"), broken.constData());  // not DIRECTORY_NOT_EMPTY
+    QCOMPARE(checkFileExist(TestStore::asStored(lock)), 2);
+}
+
+void TestFileLock::windowsLockIsRespectedWhileYoungAndBrokenWhenStale()
+{
+    if (!TestStore::share())
+        QSKIP("a Windows computer reaches the store over SMB: the share's run");
+    TestStore store;
+    const QString file = storeRoot() + u"/Tokuisaki.dst"_qs;
+    const SambaShare &share = *TestStore::share();
+    const QString name = share.onClient(getLockPath(file));
+    const QByteArray made = share.smbclient(u"mkdir \"%1\""_qs.arg(name));
+    QVERIFY2(!made.contains("NT_STATUS"), made.constData());
+    PauseLog log;
+
+    QVERIFY(!lockFile(file));   // young: waited for, 9.5 s
+    QCOMPARE(log.count, 19);
+    QCOMPARE(checkFileExist(TestStore::asStored(getLockPath(file))), 2);
+
+    const auto later = serverLater(61);
+    bool broke = false;
+    QVERIFY(lockFile(file, nullptr, &broke));
+    QVERIFY(broke);
+    // Ours now: the Windows computer cannot take it.
+    const QByteArray again = share.smbclient(u"mkdir \"%1\""_qs.arg(name));
+    QVERIFY2(again.contains("NT_STATUS_OBJECT_NAME_COLLISION"), again.constData());
+    QVERIFY(unlockFile(file));
+    QCOMPARE(checkFileExist(TestStore::asStored(getLockPath(file))), 0);
+}
+
+void TestFileLock::writerTemporariesAreSweptByServerAge()
+{
+    TestStore store;
+    const QString folder = storeRoot() + u"/Seikyu2026"_qs;
+    QVERIFY(createFolder(folder));
+    const QString token = newWriterToken();
+    const QStringList ours = {u"S26-121301.sk_tmp."_qs + token, u"Sk.inx_bak_tmp."_qs + token,
+                              u"Sk.inx_tmp."_qs + token};
+    const QStringList foreign = {u"Sk.inx_tmp"_qs, u"S26-121301.sk"_qs, u"memo_tmp.txt"_qs};
+    for (const QString &n : ours + foreign)
+        touch(folder + u'/' + n);
+    QVERIFY(createFolder(folder + u"/Sk.inx_lock_broken."_qs + token));
+
+    {
+        const auto later = serverLater(59);   // a live writer's may still be in use
+        QCOMPARE(sweepWriterTemporaries(folder, true), 0);
+    }
+    const auto later = serverLater(61);
+    QCOMPARE(sweepWriterTemporaries(folder, true), 4);
+    QStringList left = entriesOf(folder);
+    QStringList expected = foreign;
+    left.sort();
+    expected.sort();
+    QCOMPARE(left, expected);
+}
 void TestFileLock::parentPath_data()
 {
     QTest::addColumn<QString>("path");
@@ -397,5 +549,20 @@ void TestFileLock::userSpaceMountIsRecognised()
     QCOMPARE(platform::userSpaceFileSystem(store.path(u"none"_qs)), QString());
 }
 
-QTEST_GUILESS_MAIN(TestFileLock)
+// A second computer: "--lock" path stopFile takes the lock and holds it
+// until killed (or the stop file appears).
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.value(1) == u"--lock"_qs) {
+        if (!lockFile(args.value(2)))
+            return 2;
+        SecondComputer::holdUntil(args.value(3));
+        return 0;
+    }
+    TestFileLock test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_filelock.moc"

@@ -121,10 +121,14 @@ void ManageInfoTest::busyIndexWritesNothing()
     QVERIFY(lockFile(path, &token));
     ScriptedMessageBoxes boxes;
     boxes.answer(IDOK);
+    // The lock's retries are counted, not waited for (9.5 s otherwise).
+    int lockRetries = 0;
+    const platform::PauseSeam::Installer noWaits([&](int ms) { lockRetries += ms == 500; });
     QCOMPARE(writeManageInfo(docKind(u'N'), "2026", "X26-000002", manageValues("新")), ManageWrite::Failed);
     QCOMPARE(boxes.captions(), QStringList{"処理中"});
     QCOMPARE(boxes.texts().first(),
              QString("他の人が処理中につき、管理項目の書込みが出来ません、\nしばらくお待ち下さい・・・・・"));
+    QCOMPARE(lockRetries, 19);
     QVERIFY(unlockFile(path, token));
     QCOMPARE(TestStore::readBytes(path), before);
 }

@@ -8,6 +8,7 @@
 #include "tinydisk.h"
 
 #include "platform/core/fileops.h"
+#include "platform/core/profile.h"
 
 namespace {
 
@@ -76,6 +77,9 @@ private slots:
     void stalledWriterNeverOverwritesALaterSave();
     void readerWaitsForAWriterBetweenItsTwoSteps();
     void writerReadsWhatAnotherComputerJustStored();
+    void unchangedLinesKeepTheirStoredBytes_data();
+    void unchangedLinesKeepTheirStoredBytes();
+    void lookAsItIsNeverRestores();
     void standardTextsOfYearIndexes_data();
     void standardTextsOfYearIndexes();
 
@@ -304,12 +308,14 @@ void TestSharedFile::failuresLeaveTheFileAsItWas()
     QCOMPARE(boxes.boxes.size(), 1);
     QCOMPARE(boxes.boxes[0].text, text);
     QCOMPARE(boxes.boxes[0].caption, caption);
-    if (fault != FaultBusy)  // (when busy, the lock is the other computer's)
+    // (When busy, the lock is the other computer's; one held past its lease is
+    // left to go stale, as another computer may be breaking it.)
+    if (fault != FaultBusy && fault != FaultHeldTooLong)
         QVERIFY2(!boxes.boxes[0].lockHeld, "the box came before the lock was given back");
     QCOMPARE(TestStore::errorLogs(), log.isEmpty() ? QStringList() : QStringList{log});
     if (!before.isEmpty())
         QCOMPARE(TestStore::readBytes(inx), before);
-    QCOMPARE(checkFileExist(getLockPath(inx)), 0);
+    QCOMPARE(checkFileExist(getLockPath(inx)), fault == FaultHeldTooLong ? 2 : 0);
     if (fault != FaultTmpIsFolder)
         QCOMPARE(TestStore::temporariesOf(inx), QStringList());
 }
@@ -327,8 +333,7 @@ void TestSharedFile::leftoverOfAKilledWriterIsRecovered()
     TestStore::writeBytes(getTmpPath(getBakPath(inx)) + u'.' + token, old);
     // A Windows computer's own temporary file is none of ours.
     TestStore::writeBytes(getTmpPath(inx), "windows");
-    const QDateTime lockedAt = platform::creationTime(getLockPath(inx));
-    const platform::ClockSeam::Installer clock([=] { return lockedAt.addSecs(61); });
+    const ServerClockSeam::Installer later([](const QDateTime &t) { return t.addSecs(61); });
     ScriptedMessageBoxes boxes;
 
     QStringList lines;
@@ -368,8 +373,7 @@ void TestSharedFile::stalledWriterNeverOverwritesALaterSave()
     // Meanwhile computer B saves and is told so.
     const QString seenByB = TestStore::onSecondComputer(inx);
     if (lockTaken) {
-        const QDateTime lockedAt = platform::creationTime(getLockPath(seenByB));
-        const platform::ClockSeam::Installer clock([=] { return lockedAt.addSecs(61); });
+        const ServerClockSeam::Installer later([](const QDateTime &t) { return t.addSecs(61); });
         QVERIFY(replaceSharedFile(seenByB, yearIndexTexts(u"請求書"_qs, kWhere), [&](QStringList &l) {
             l.prepend(otherRow);
             return true;
@@ -396,7 +400,7 @@ void TestSharedFile::stalledWriterNeverOverwritesALaterSave()
     QCOMPARE(TestStore::temporariesOf(inx), QStringList());
     QCOMPARE(boxes.boxes.size(), 1);
     QCOMPARE(boxes.boxes[0].text, u"tmp->inxへの、リネームに失敗しました。"_qs);
-    QCOMPARE(checkFileExist(getLockPath(inx)), 0);
+    QCOMPARE(checkFileExist(TestStore::asStored(getLockPath(inx))), 0);  // (past A's client's look)
 }
 
 void TestSharedFile::readerWaitsForAWriterBetweenItsTwoSteps()
@@ -431,13 +435,14 @@ void TestSharedFile::readerWaitsForAWriterBetweenItsTwoSteps()
     QVERIFY(boxes.boxes.isEmpty());
     QCOMPARE(TestStore::errorLogs(), QStringList());
 
-    // A last line cut short is read again once the share hands out the rest.
-    TestStore::writeBytes(inx, fresh.left(fresh.size() - 9));
+    // A last line without a line end (as other programs leave one) is the
+    // last line of a whole file: read at once, no waiting.
+    TestStore::writeBytes(inx, fresh.left(fresh.size() - 2));
     pauses = 0;
-    actAt = 2;
+    actAt = 0;
     QCOMPARE(readSharedFile(inx, lines, yearIndexTexts(u"請求書"_qs, kWhere)), SharedRead::Read);
     QCOMPARE(lines, QStringList{kNewRow} + kOldRows);
-    QCOMPARE(pauses, 2);
+    QCOMPARE(pauses, 0);
 }
 
 void TestSharedFile::writerReadsWhatAnotherComputerJustStored()
@@ -470,6 +475,75 @@ void TestSharedFile::writerReadsWhatAnotherComputerJustStored()
     QCOMPARE(seen, kOldRows + QStringList{kNewRow});
     QCOMPARE(TestStore::readBytes(TestStore::asStored(inx)),
              TestStore::windowsLines(kOldRows + QStringList{kNewRow, rowOfA}));
+    QVERIFY(boxes.boxes.isEmpty());
+}
+
+void TestSharedFile::unchangedLinesKeepTheirStoredBytes_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    // Codes that decode to the same character as a standard twin: written
+    // from the text, they would come back as the twin.
+    QTest::newRow("NEC-selected ED40 (twin FA5C)") << QByteArray("\xED\x40");
+    QTest::newRow("NEC-selected EEC8 (twin FBE4)") << QByteArray("\xEE\xC8");
+    QTest::newRow("row 87 8790 (twin 81E0)") << QByteArray("\x87\x90");
+    // A lone lead byte carried through, then ED40: as text written back
+    // "EE FA 5C", which reads as another character and a backslash.
+    QTest::newRow("carried byte before ED40") << QByteArray("a\xEE\xED\x40" "b");
+}
+
+void TestSharedFile::unchangedLinesKeepTheirStoredBytes()
+{
+    QFETCH(QByteArray, stored);
+    QVERIFY(sjis::encode(sjis::decode(stored)) != stored);  // the case is real
+    TestStore store;
+    const QString file = workPaths().inf + u"/Unit.dst"_qs;
+    const SharedFileTexts texts = yearIndexTexts(u"単位"_qs, kWhere);
+    const QByteArray tail = "\x8E\xAE\r\n" + stored + "\r\n";   // 式, then the line
+    TestStore::writeBytes(file, "\x8C\xC2\r\n" + tail);              // 個
+    ScriptedMessageBoxes boxes;
+
+    // A writer that reads first and changes the first line.
+    QVERIFY(replaceSharedFile(file, texts, [](QStringList &lines) {
+        lines[0] = u"台"_qs;
+        return true;
+    }));
+    QCOMPARE(TestStore::readBytes(file), "\x91\xE4\r\n" + tail);
+
+    // One that writes the whole list it showed, without reading again.
+    {
+        SharedFile writer(file, texts);
+        QVERIFY(writer.lock());
+        QVERIFY(writer.replace({u"本"_qs, u"式"_qs, sjis::decode(stored)}));
+    }
+    QCOMPARE(TestStore::readBytes(file), "\x96\x7B\r\n" + tail);
+
+    // The profile: a key written, the other lines as they were.
+    const QString ini = store.path(u"ソルベック/CommonPath.ini"_qs);
+    const QByteArray other = "[Set]\r\nSign=" + stored + "\r\n";
+    TestStore::writeBytes(ini, other + "ReceptF=x\r\n");
+    QVERIFY(IniProfile(ini).writeString(kSecSet, u"ReceptF"_qs, u"y"_qs));
+    QCOMPARE(TestStore::readBytes(ini), other + "ReceptF=y\r\n");
+    QVERIFY(boxes.boxes.isEmpty());
+}
+
+void TestSharedFile::lookAsItIsNeverRestores()
+{
+    TestStore store;
+    const QString inx = indexPath();
+    const QByteArray old = TestStore::windowsLines(kOldRows);
+    TestStore::writeBytes(getBakPath(inx), old);
+    int pauses = 0;
+    const platform::PauseSeam::Installer countPauses([&](int) { ++pauses; });
+    ScriptedMessageBoxes boxes;
+
+    SharedFile look(inx, yearIndexTexts(u"請求書"_qs, kWhere));
+    QStringList lines;
+    QCOMPARE(look.readAsItIs(lines), SharedFile::Missing);
+    QVERIFY(lines.isEmpty());
+    QCOMPARE(pauses, 20);  // the 2 s a writer between its two steps gets
+    QCOMPARE(checkFileExist(inx), 0);
+    QCOMPARE(TestStore::readBytes(getBakPath(inx)), old);
+    QCOMPARE(TestStore::errorLogs(), QStringList());
     QVERIFY(boxes.boxes.isEmpty());
 }
 

@@ -31,6 +31,9 @@ namespace {
 
 const QString kYear = QStringLiteral("2026");
 
+// The item of invoice i of a computer: its item file says whose it is.
+QString itemText(const QString &computer, int i) { return u"品目%1-%2"_qs.arg(computer).arg(i); }
+
 // Invoice i of a computer. Its row has 31 fields; the last one (the due
 // date) closes the row so that a torn line can never pass for a whole one.
 Document invoice(const QString &number, const QString &computer, int i)
@@ -57,7 +60,7 @@ Document invoice(const QString &number, const QString &computer, int i)
     d.manage[kManageSubmit] = kNotSubmitted;
     d.manage[2] = u"未収"_qs;
     d.dueDate = u"END-%1-%2"_qs.arg(computer).arg(i);
-    d.items = {{0, {u"品目%1"_qs.arg(i), u"1"_qs, u"式"_qs, u"1,000"_qs, u"1,000"_qs}}};
+    d.items = {{0, {itemText(computer, i), u"1"_qs, u"式"_qs, u"1,000"_qs, u"1,000"_qs}}};
     return d;
 }
 
@@ -92,6 +95,11 @@ int runChild(const QStringList &args)
     const int holdAfter = args.size() > 5 ? args[5].toInt() : -1;
 
     const platform::DocumentsFolderSeam::Installer documents(docs);
+    // A computer whose clock runs ahead of the others' and the server's.
+    const int ahead = qEnvironmentVariableIntValue("SOLBECK_TEST_CLOCK_AHEAD");
+    std::optional<platform::ClockSeam::Installer> skew;
+    if (ahead != 0)
+        skew.emplace([ahead] { return QDateTime::currentDateTimeUtc().addSecs(ahead); });
     // Busy boxes are answered at once and the user saves again; so after a
     // failed save; any other box is a failure.
     QString unexpected;
@@ -114,7 +122,9 @@ int runChild(const QStringList &args)
     const DocKind &kind = docKind(u'S');
     const QString inx = getSkInx(kYear);
 
-    int i = 0;
+    // A computer started again after it was killed goes on with its next
+    // document.
+    int i = qEnvironmentVariableIntValue("SOLBECK_TEST_FIRST");
     // Stops for good just before the index is replaced, lock held and its
     // temporary file half written, once `holdAfter` saves are done.
     const DocWriteSeam::Installer hold([&](DocWrite write, const QString &path) {
@@ -174,6 +184,8 @@ bool finish(QProcess &p, int ms = 60000)
 struct Computer {
     std::unique_ptr<QProcess> process;
     QByteArray output;
+    int n = 0;             // which computer (a killed one is started again as another Computer)
+    bool killed = false;
     bool endedWell() const
     {
         return process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
@@ -207,7 +219,7 @@ public:
 
     // A computer with its own profile pointing at the shared data root (on
     // the share, every second computer through the other mount).
-    void start(int n, int saves, int holdAfter = -1)
+    void start(int n, int saves, int holdAfter = -1, int first = 0, int clockAhead = 0)
     {
         const QString docs = m_store.path(u"pc%1/Documents"_qs.arg(n));
         QDir().mkpath(docs + u"/ソルベック"_qs);
@@ -216,9 +228,12 @@ public:
         profile.writeString(kSecSet, u"ReceptF"_qs, n % 2 ? TestStore::onSecondComputer(root) : root);
 
         Computer c;
+        c.n = n;
         c.process = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(u"SOLBECK_COMPUTERNAME"_qs, u"pc%1"_qs.arg(n));  // upper-cased by the platform
+        env.insert(u"SOLBECK_TEST_FIRST"_qs, QString::number(first));
+        env.insert(u"SOLBECK_TEST_CLOCK_AHEAD"_qs, QString::number(clockAhead));
         c.process->setProcessEnvironment(env);
         c.process->setProgram(QCoreApplication::applicationFilePath());
         QStringList args = {u"--child"_qs, docs, QString::number(saves), m_stopFile};
@@ -301,12 +316,50 @@ private slots:
         m_share.reset();
     }
     void concurrentSavesNeverShareANumberNorLoseARow();
+    void computersStartingTogetherAllStart();
     void computerThatJustLookedDrawsAFreshNumber();
     void killedWriterNeverTearsTheIndex();
 
 private:
     std::unique_ptr<SambaShare> m_share;
 };
+
+namespace {
+
+// What killed or stalled writers left in a folder: writer temporaries and
+// lock folders, as stored.
+QStringList leftoversIn(const QString &folder)
+{
+    QStringList left;
+    for (const QString &name : QDir(TestStore::asStored(folder)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+        if (isWriterTemporary(name) || name.endsWith(u"_lock"_qs))
+            left << name;
+    }
+    return left;
+}
+
+// The acknowledged documents whose item file is missing or holds another
+// save's items (the row names its computer and document in its staff and
+// due-date columns; the item text says the same).
+QStringList lostItemFiles(const QString &inx, const QStringList &acknowledged)
+{
+    QHash<QString, QString> expected;   // number -> item text
+    const QString text = sjis::decode(TestStore::readBytes(TestStore::asStored(inx)));
+    for (const QString &line : text.split(u"\r\n"_qs, Qt::SkipEmptyParts)) {
+        const QRegularExpressionMatch m = kRowPattern.match(line);
+        if (m.hasMatch())
+            expected.insert(m.captured(1), itemText(m.captured(2), m.captured(3).toInt()));
+    }
+    QStringList lost;
+    for (const QString &number : acknowledged) {
+        const QByteArray items = TestStore::readBytes(TestStore::asStored(getSkIdFile(kYear, number)));
+        if (!sjis::decode(items).startsWith(u"0\t"_qs + expected.value(number, u"?"_qs) + u'\t'))
+            lost << number;
+    }
+    return lost;
+}
+
+} // namespace
 
 void TestStoreConcurrency::concurrentSavesNeverShareANumberNorLoseARow()
 {
@@ -318,21 +371,41 @@ void TestStoreConcurrency::concurrentSavesNeverShareANumberNorLoseARow()
     // A save through the share's client takes some 130 ms, so the share gets
     // 8 computers x 15 saves here; SOLBECK_TEST_SAVES=60 makes it the full
     // day of 480 documents (serials 01-99 and 100-480), about a minute.
-    const int kComputers = share ? 8 : 4;
+    const int kComputers = qEnvironmentVariableIntValue("SOLBECK_TEST_COMPUTERS") > 0
+                               ? qEnvironmentVariableIntValue("SOLBECK_TEST_COMPUTERS")
+                               : share ? 8 : 4;
     const int kSaves = qEnvironmentVariableIntValue("SOLBECK_TEST_SAVES") > 0
                            ? qEnvironmentVariableIntValue("SOLBECK_TEST_SAVES")
                            : share ? 15 : 30;
+    // SOLBECK_TEST_KILLS=k kills computers k times at random moments, each
+    // started again to go on with its next document. A computer killed while
+    // it holds the lock holds every other up for the minute until its lock is
+    // stale, so CI runs none.
+    const int kKills = qEnvironmentVariableIntValue("SOLBECK_TEST_KILLS");
+    // Computer 1's clock runs 90 s ahead of the others' and the server's: it
+    // must neither break a young lock nor lose anyone's save.
+    constexpr int kAhead = 90;
     QElapsedTimer clock;
     clock.start();
     for (int n = 1; n <= kComputers; ++n)
-        office.start(n, kSaves);
+        office.start(n, kSaves, -1, 0, n == 1 ? kAhead : 0);
 
     // Meanwhile a reader without the lock (as the number proposal reads)
     // finds the index whole every time, once it exists. On a local disk it
     // is never missing either; a share's client replaces in two steps, so
     // there it may be gone for a moment.
-    int reads = 0, missing = 0;
+    int reads = 0, missing = 0, kills = 0;
     bool seen = false;
+    QRandomGenerator random(20261214);
+    const int kTotal = kComputers * kSaves;
+    const auto savedBy = [&](int n) {
+        int saved = 0;
+        for (Computer &c : office.computers) {
+            c.output += c.process->readAllStandardOutput();
+            saved += c.n == n ? int(c.saved().size()) : 0;
+        }
+        return saved;
+    };
     const auto running = [&] {
         QCoreApplication::processEvents();  // takes note of ended processes
         for (const Computer &c : office.computers) {
@@ -342,6 +415,25 @@ void TestStoreConcurrency::concurrentSavesNeverShareANumberNorLoseARow()
         return false;
     };
     while (running()) {
+        if (kills < kKills) {
+            int total = 0;
+            for (int n = 1; n <= kComputers; ++n)
+                total += savedBy(n);
+            // Kills spread over the day, at random computers.
+            if (total >= (kills + 1) * kTotal / (kKills + 1)) {
+                Computer &victim = office.computers[random.bounded(int(office.computers.size()))];
+                if (victim.process->state() != QProcess::NotRunning) {
+                    QThread::msleep(random.bounded(20));
+                    victim.process->kill();
+                    QVERIFY(finish(*victim.process));
+                    victim.killed = true;
+                    ++kills;
+                    const int done = savedBy(victim.n);
+                    if (done < kSaves)   // documents done..kSaves-1
+                        office.start(victim.n, kSaves, -1, done, victim.n == 1 ? kAhead : 0);
+                }
+            }
+        }
         const QByteArray bytes = TestStore::readBytes(stored);
         if (bytes.isEmpty()) {
             if (seen && share) {
@@ -369,31 +461,80 @@ void TestStoreConcurrency::concurrentSavesNeverShareANumberNorLoseARow()
     for (Computer &c : office.computers) {
         QVERIFY(finish(*c.process));
         c.output += c.process->readAllStandardOutput();
-        QVERIFY2(c.endedWell(), c.process->readAllStandardError().constData());
-        QCOMPARE(c.saved().size(), kSaves);
+        QVERIFY2(c.killed || c.endedWell(), c.process->readAllStandardError().constData());
         reported += c.saved();
         failed += c.failed();
         renameRetries += c.waits().first;
         readWaits += c.waits().second;
     }
-    qInfo("%s: %d computers x %d saves in %.1f s = %.1f saves/s; %d rename retries, %d read waits, "
-          "%d failed saves reported (and saved again); %d whole reads of the index, %d found it missing",
-          share ? "SMB share, two mounts" : "local disk", kComputers, kSaves, seconds,
-          kComputers * kSaves / seconds, renameRetries, readWaits, failed, reads, missing);
+    for (int n = 1; n <= kComputers; ++n)
+        QCOMPARE(savedBy(n), kSaves);
 
     QVERIFY2(!hasDuplicates(reported), "a number was given twice");
     QStringList inIndex = checkIndex(inx);
     QVERIFY(!hasDuplicates(inIndex));
-    reported.sort();
-    inIndex.sort();
-    QCOMPARE(inIndex, reported);  // every save is in the index, nothing else
+    const QSet<QString> indexSet(inIndex.begin(), inIndex.end()), reportedSet(reported.begin(), reported.end());
+    const int lostRows = int((reportedSet - indexSet).size());
+    const int unreported = int((indexSet - reportedSet).size());   // saved as a computer was killed
+    const QStringList lostItems = lostItemFiles(inx, reported);
+    const QStringList leftAtOnce = leftoversIn(getParentPath(inx));
+    // A minute later, by the server's time, the next save sweeps them.
+    {
+        const ServerClockSeam::Installer later([](const QDateTime &t) { return t.addSecs(61); });
+        ScriptedMessageBoxes boxes;
+        Document next = invoice(proposeDocumentNumber(docKind(u'S'), kYear).value_or(QString()), u"PC0"_qs, 0);
+        QVERIFY(saveDocument(next, DocStoredState{false, kYear, next.number}).ok());
+    }
+    const QStringList leftLater = leftoversIn(getParentPath(inx));
+    qInfo("%s: %d computers x %d saves, computer 1's clock %d s ahead, %d kills, in %.1f s = %.1f saves/s; "
+          "%d rename retries, %d read waits, %d failed saves reported (and saved again); %d whole reads of the "
+          "index, %d found it missing",
+          share ? "SMB share, two mounts" : "local disk", kComputers, kSaves, kAhead, kills, seconds,
+          kTotal / seconds, renameRetries, readWaits, failed, reads, missing);
+    qInfo("acknowledged %d, lost rows %d, rows saved unacknowledged %d, lost item files %d, leftovers %d at once "
+          "(%s), %d a minute later",
+          int(reported.size()), lostRows, unreported, int(lostItems.size()), int(leftAtOnce.size()),
+          qPrintable(leftAtOnce.join(u' ')), int(leftLater.size()));
+
+    QCOMPARE(lostRows, 0);                 // every save is in the index
+    QVERIFY(unreported <= kills);          // and nothing else but a killed computer's last one
+    QCOMPARE(lostItems, QStringList());    // with its own items
+    QCOMPARE(leftLater, QStringList());
+    if (kills == 0)
+        QCOMPARE(leftAtOnce, QStringList());
     QCOMPARE(checkFileExist(stored), 1);
-    QCOMPARE(checkFileExist(TestStore::asStored(getLockPath(inx))), 0);
-    QCOMPARE(TestStore::temporariesOf(inx), QStringList());
-    if (!share)  // on a local disk nothing ever fails
+    if (!share && kills == 0)  // on a local disk nothing ever fails
         QCOMPARE(failed, 0);
     // A failed save the user was told of leaves its record; nothing else does.
     QVERIFY2(TestStore::errorLogs().size() <= failed, qPrintable(TestStore::errorLogs().join(u'\n')));
+}
+
+void TestStoreConcurrency::computersStartingTogetherAllStart()
+{
+    // 8 computers start at once on an empty data root: each makes the data
+    // store's folders, most of them made by another a moment before.
+    TestStore store;
+    const QString root = getParentPath(workPaths().dataFolder) + u"/fresh"_qs;
+    QVERIFY(QDir().mkpath(root));
+    std::vector<std::unique_ptr<QProcess>> computers;
+    for (int n = 1; n <= 8; ++n) {
+        const QString docs = store.path(u"start%1/Documents"_qs.arg(n));
+        QDir().mkpath(docs + u"/ソルベック"_qs);
+        IniProfile(docs + u"/ソルベック/CommonPath.ini"_qs)
+            .writeString(kSecSet, u"ReceptF"_qs, n % 2 ? TestStore::onSecondComputer(root) : root);
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"SOLBECK_COMPUTERNAME"_qs, u"pc%1"_qs.arg(n));
+        p->setProcessEnvironment(env);
+        p->start(QCoreApplication::applicationFilePath(), {u"--start"_qs, docs});
+        computers.push_back(std::move(p));
+    }
+    for (auto &p : computers) {
+        QVERIFY(finish(*p));
+        QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0,
+                 p->readAllStandardError().constData());
+    }
+    QCOMPARE(checkFileExist(root + u"/VeldornData/LOCK"_qs), 2);
 }
 
 void TestStoreConcurrency::computerThatJustLookedDrawsAFreshNumber()
@@ -487,14 +628,14 @@ void TestStoreConcurrency::killedWriterNeverTearsTheIndex()
         const bool lockLeft = checkFileExist(TestStore::asStored(getLockPath(inx))) == 2;
         QVERIFY(lockLeft || !holding);
         killsHoldingTheLock += lockLeft;
-        const QDateTime later = QDateTime::currentDateTimeUtc().addSecs(61);
         {
-            const platform::ClockSeam::Installer clock([=] { return later; });
+            const ServerClockSeam::Installer later([](const QDateTime &t) { return t.addSecs(61); });
             QStringList lines;
             QCOMPARE(readSharedFile(inx, lines, yearIndexTexts(u"請求書"_qs, u"Test::read"_qs)), SharedRead::Read);
         }
         QCOMPARE(checkFileExist(TestStore::asStored(getLockPath(inx))), 0);
-        QCOMPARE(TestStore::temporariesOf(inx), QStringList());  // what the killed one left is swept
+        // What the killed one left is swept, its item file's temporary too.
+        QCOMPARE(leftoversIn(getParentPath(inx)), QStringList());
 
         // Old or new content, whole: every earlier row is still there, every
         // reported save is there, and at most the killed computer's last save
@@ -536,6 +677,16 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     if (argc > 1 && qstrcmp(argv[1], "--child") == 0)
         return runChild(app.arguments());
+    if (argc > 2 && qstrcmp(argv[1], "--start") == 0) {
+        // One computer's start-up: every box is a failure.
+        const platform::DocumentsFolderSeam::Installer documents(app.arguments().at(2));
+        const platform::MessageBoxSeam::Installer boxes([](const platform::MessageBoxRequest &r) {
+            std::fprintf(stderr, "BOX %s: %s\n", qPrintable(r.caption), qPrintable(r.text));
+            std::exit(4);
+            return int(IDOK);
+        });
+        return setupWorkFolders() && createDataFolders() ? 0 : 5;
+    }
     TestStoreConcurrency test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

@@ -35,6 +35,9 @@ private slots:
 
 private:
     const platform::ComputerNameSeam::Installer m_computer{u"pc1.example.com"_qs};
+    // A folder that cannot be made is tried again for 2 s (a share may be
+    // settling): counted, not waited for.
+    const platform::PauseSeam::Installer m_noWaits{[](int) {}};
     std::unique_ptr<QTemporaryDir> m_home;
     std::optional<platform::DocumentsFolderSeam::Installer> m_documents;
     QString docs() const { return m_home->filePath(QStringLiteral("Documents")); }

@@ -1,6 +1,8 @@
 #include "editors/common/dlginformation.h"
 
 #include "controls/buttons.h"
+#include "master/dlgselectdate.h"
+#include "master/myeditcalcunum.h"
 #include "master/pickerbuttons.h"
 #include "master/postcodeconvert.h"
 #include "model/numbertext.h"
@@ -82,6 +84,13 @@ CDlgInformation::CDlgInformation(QWidget *parent) : CDialogBase(IDD_INFORMATION,
     m_arLoaded = m_arManage;
     makePickerButton(*this, IDC_INFO_SAVE, 244);
     makePickerButton(*this, IDCANCEL, 270);
+    // The payment dates open the calendar, the amounts the digit keypad.
+    for (const auto &[id, name] : {std::pair{IDC_INFO_PAY_DATE, u"入金日"}, std::pair{IDC_INFO_PAY_DUE, u"入金予定日"}})
+        if (auto *date = replaceItem<CMyEditDateA>(id))
+            date->m_pszCaption = QString::fromUtf16(name);
+    for (const auto &[id, name] : {std::pair{IDC_INFO_PAID, u"入金額"}, std::pair{IDC_INFO_GRANTED, u"値引"}})
+        if (auto *amount = replaceItem<CMyEditCalcuNum>(id))
+            amount->m_strKeypadTitle = QString::fromUtf16(name);
 
     bindComboText(IDC_INFO_SUBMIT, &m_strSubmit);
     bindComboText(IDC_INFO_COLLECT, &m_strCollect);
@@ -234,7 +243,7 @@ bool CDlgInformation::OnInitDialog()
         m_arLoaded[kManageMade] = QString::number(m_nMade);
         m_arLoaded[kManageSlipMade] = QString::number(m_nSlipMade);
     }
-    updateData(false);
+    (void)updateData(false);
     return true;
 }
 
@@ -251,7 +260,8 @@ bool CDlgInformation::isInfoChanged()
 {
     if (!m_bStored)
         return false;
-    updateData(true);
+    if (!updateData(true))
+        return true;   // a refused field: something typed is not taken yet
     m_arManage[kManageSubmit] = m_strSubmit;
     m_arManage[kManageMemo] = textToBlock(m_strMemo);
     if (isInvoice()) {
@@ -340,7 +350,7 @@ bool CDlgInformation::saveInformation(bool infoChanged, bool clientChanged)
         // The fields show what is written (amounts with their commas).
         m_strPaid = m_arManage[kManagePaid];
         m_strGranted = m_arManage[kManageGranted];
-        updateData(false);
+        (void)updateData(false);
         if (!writeSkIndexFile())
             return false;
         m_bWritten = true;
@@ -462,7 +472,8 @@ bool CDlgInformation::isClientChanged()
 {
     if (m_strClient.isEmpty() || m_bClientReadOnly || !m_bStored)
         return false;
-    updateData(true);
+    if (!updateData(true))
+        return true;   // a refused field: something typed is not taken yet
     m_arClient[ClientReading] = m_strReading;
     m_arClient[ClientPostcode] = m_strPostcode;
     m_arClient[ClientAddress] = m_strAddress;

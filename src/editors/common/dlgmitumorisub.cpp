@@ -1,6 +1,7 @@
 #include "editors/common/dlgmitumorisub.h"
 
 #include "controls/buttons.h"
+#include "master/fieldpickers.h"
 #include "master/pickerbuttons.h"
 #include "model/docconversion.h"
 #include "platform/core/cp932.h"
@@ -18,13 +19,14 @@ struct ConditionControls {
     int edit;
     int label;
     int picker;
+    const char16_t *name;   // the picker's title
 };
-// In the order of the four conditions.
+// In the order of the four conditions, which are the phrase lists A-D.
 constexpr ConditionControls kControls[4] = {
-    {IDC_COND_DELIVERY, IDC_COND_DELIVERY_LABEL, IDC_COND_DELIVERY_PICK},
-    {IDC_COND_PLACE, IDC_COND_PLACE_LABEL, IDC_COND_PLACE_PICK},
-    {IDC_COND_PAYMENT, IDC_COND_PAYMENT_LABEL, IDC_COND_PAYMENT_PICK},
-    {IDC_COND_VALIDITY, IDC_COND_VALIDITY_LABEL, IDC_COND_VALIDITY_PICK},
+    {IDC_COND_DELIVERY, IDC_COND_DELIVERY_LABEL, IDC_COND_DELIVERY_PICK, u"納期日"},
+    {IDC_COND_PLACE, IDC_COND_PLACE_LABEL, IDC_COND_PLACE_PICK, u"納入場所"},
+    {IDC_COND_PAYMENT, IDC_COND_PAYMENT_LABEL, IDC_COND_PAYMENT_PICK, u"支払方法"},
+    {IDC_COND_VALIDITY, IDC_COND_VALIDITY_LABEL, IDC_COND_VALIDITY_PICK, u"有効期限"},
 };
 
 } // namespace
@@ -35,6 +37,9 @@ CDlgMitumoriSub::CDlgMitumoriSub(QWidget *parent) : CDialogBase(IDD_CONDITIONS, 
     makePickerButton(*this, IDCANCEL, 270);
     for (int i = 0; i < 4; ++i) {
         makePickerButton(*this, kControls[i].picker, 240);
+        if (auto *edit = replaceItem<CMyEditKenmSub>(kControls[i].edit))
+            edit->setHowClass('M', char('A' + i));
+        onCommand(kControls[i].picker, [this, i] { selectKenSub(i); });
         bindText(kControls[i].edit, &m_strCondition[i]);
         onNotify(kControls[i].edit, Notify::KillFocus, [this, i] { OnEnKillfocusCondition(i); });
     }
@@ -78,14 +83,24 @@ bool CDlgMitumoriSub::OnInitDialog()
     enableItem(IDC_COND_SAVE, editable);
     // A submitted or held document's conditions are shown, never taken:
     // nothing can be typed that would have to be refused later.
-    for (const ConditionControls &c : kControls)
+    for (const ConditionControls &c : kControls) {
         if (auto *edit = itemAs<QLineEdit>(c.edit))
             edit->setReadOnly(!editable);
-    // The phrase pickers A-D open once the shared phrase lists have their
-    // picker; until then their buttons stay off.
-    for (const ConditionControls &c : kControls)
-        enableItem(c.picker, false);
+        enableItem(c.picker, editable);
+    }
     return true;
+}
+
+void CDlgMitumoriSub::selectKenSub(int index)
+{
+    if (index < 0 || index > 3 || m_bSubmitted || m_bWorking || isEnded())
+        return;
+    auto *edit = itemAs<QLineEdit>(kControls[index].edit);
+    const FieldPick pick = pickCondition(edit, QChar(u'A' + index), QString::fromUtf16(kControls[index].name),
+                                         edit ? edit->text() : QString());
+    // Into the edit only: the texts take it at the next exchange, which cuts
+    // a phrase longer than the limit.
+    pick.applyTo(edit);
 }
 
 void CDlgMitumoriSub::exchangeConditions()
@@ -93,7 +108,8 @@ void CDlgMitumoriSub::exchangeConditions()
     QString before[4];
     for (int i = 0; i < 4; ++i)
         before[i] = m_strCondition[i];
-    updateData(true);
+    if (!updateData(true))
+        return;
     for (int i = 0; i < 4; ++i) {
         QString text = sjis::stripLineBreaksAndTabs(m_strCondition[i]);
         const sjis::Storable storable = sjis::makeStorable(text);
@@ -163,7 +179,7 @@ void CDlgMitumoriSub::OnCancel()
     }
     for (int i = 0; i < 4; ++i)
         m_strCondition[i] = m_strLoaded[i];
-    updateData(false);
+    (void)updateData(false);
     m_bChanged = false;
     EndDialog(IDNO);
 }

@@ -7,6 +7,7 @@
 // submitted and held-elsewhere flags, runs it, and when m_bChanged is set
 // takes the four texts back (takeConditions) and saves the document.
 
+#include "editors/common/fieldedits.h"
 #include "platform/win/dialogbase.h"
 
 #include <QString>
@@ -14,7 +15,7 @@
 
 #include <optional>
 
-class CDlgMitumoriSub : public CDialogBase
+class CDlgMitumoriSub : public CDialogBase, public CKenSubOwner
 {
     Q_OBJECT
 public:
@@ -35,12 +36,25 @@ public:
     // The four texts into their ManageInfo slots.
     void takeConditions(QStringList &manage) const;
 
+    // The phrase pickers of the four conditions (lists A-D), also reached
+    // from the condition fields.
+    void OnBnClickedButtonDeliveryDate() { selectKenSub(0); }
+    void OnBnClickedButtonDeliveryPlace() { selectKenSub(1); }
+    void OnBnClickedButtonPayment() { selectKenSub(2); }
+    void OnBnClickedButtonValidity() { selectKenSub(3); }
+
+    bool isKenSubSubmitted() const override { return m_bSubmitted; }
+    bool isKenSubHeldElsewhere() const override { return m_bWorking; }
+    void OnKenSubPicker(int item) override { selectKenSub(item); }
+
 protected:
     bool OnInitDialog() override;
     void OnCancel() override;
 
 private:
     void OnBnClickedButtonSave();
+    // Puts the phrase picked from the condition's list into its edit.
+    void selectKenSub(int index);
     void OnEnKillfocusCondition(int index);
     bool isChanged();
     // Takes the edits into the texts: made storable and cut to the limit,

@@ -21,7 +21,8 @@ bool CEditorPage::saveFirst(bool clearRedo)
 {
     if (!isModified())
         return true;
-    updateData(true);
+    if (!updateData(true))
+        return false;
     const QString question = m_kind.numberWord() +
                              QStringLiteral(" %1 を、保存してから次の処理に進みます。\nよろしいですか？").arg(m_strNo);
     if (MessageBoxEx(question, m_kind.doc.saveCaption, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
@@ -55,7 +56,8 @@ void CEditorPage::OnBnClickedButtonList()
 {
     if (!askSave())
         return;
-    updateData(true);
+    if (!updateData(true))
+        return;
     if (CEditorHost *view = host()) {
         view->setListYear(m_kind.doc, m_strYear);
         view->showPage(m_kind.doc.listPage, false);
@@ -73,7 +75,8 @@ void CEditorPage::OnBnClickedButtonManage()
         return;
     }
     if (saveFirst(false)) {
-        updateData(true);
+        if (!updateData(true))
+            return;
         ManageRequest r;
         r.parent = this;
         r.letter = m_kind.doc.letter;
@@ -89,7 +92,7 @@ void CEditorPage::OnBnClickedButtonManage()
                 m_arManage.append(QString());
             showManageLabels(true);
             enableConversions();
-            updateData(false);
+            (void)updateData(false);
             setEditState(false);
         }
     }
@@ -117,7 +120,8 @@ void CEditorPage::OnBnClickedButtonConditions()
     const auto &dialog = editorPickers().conditions;
     if (!dialog)
         return;
-    updateData(true);
+    if (!updateData(true))
+        return;
     if (m_strClient.isEmpty()) {
         MessageBoxEx(QStringLiteral("得意先を記入してからにして下さい。"), QStringLiteral("得意先未記入"),
                      MB_OK | MB_ICONINFORMATION);
@@ -208,7 +212,7 @@ void CEditorPage::OnBnClickedRadioTax(int id)
     // The totals read the new mode from the radios.
     m_table->CalcTotals();
     setTaxLabels();
-    updateData(false);
+    (void)updateData(false);
     setFocusItem(id);
 }
 

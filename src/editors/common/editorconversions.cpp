@@ -37,7 +37,7 @@ ConversionTarget CEditorPage::conversionTarget() const
 void CEditorPage::showFilled(const Document &d)
 {
     showDocument(d);
-    updateData(false);
+    (void)updateData(false);
     if (m_table) {
         m_table->ClearTable();
         m_table->EnsureVisible(0, false);
@@ -46,7 +46,7 @@ void CEditorPage::showFilled(const Document &d)
         m_table->CalcTotals();
     }
     setTaxLabels();
-    updateData(false);
+    (void)updateData(false);
     // Nothing of it is stored yet.
     m_bModified = true;
 }

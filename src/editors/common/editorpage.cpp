@@ -185,7 +185,7 @@ bool CEditorPage::OnInitDialog()
         checkRadio(m_kind.copyRadios.first(), int(m_kind.copyRadios.indexOf(m_kind.ownCopyRadio)));
         if (auto *honorific = itemAs<QComboBox>(IDC_HONORIFIC))
             honorific->addItems(kHonorifics);
-        updateData(false);
+        (void)updateData(false);
         takeSnapshot();
         setUpLooks();
         captureLayout();
@@ -254,7 +254,7 @@ void CEditorPage::setUpItemTable()
     bindTotals();
     resetTotals();
     setTaxLabels();
-    updateData(false);
+    (void)updateData(false);
 
     // Looks: the amount in its own large font and, like the total with tax,
     // in purple; the small captions; the radios painted as labels; the
@@ -459,7 +459,7 @@ void CEditorPage::newDocument(bool setDefaults, bool scrollTop)
         resetTotals();
         setTaxLabels();
     }
-    updateData(false);
+    (void)updateData(false);
     if (m_table) {
         m_table->ClearTable();
         if (scrollTop)
@@ -490,7 +490,8 @@ void CEditorPage::newDocument(bool setDefaults, bool scrollTop)
 
 void CEditorPage::takeSnapshot()
 {
-    updateData(true);
+    if (!updateData(true))
+        return;
     m_snap.taxMode = m_nTaxMode;
     m_snap.number = m_strNo;
     m_snap.year = m_strYear;
@@ -516,7 +517,8 @@ bool CEditorPage::isModified()
         return false;
     if (!m_kind.storesDocuments)
         return m_bModified || (m_table && m_table->isModified());
-    updateData(true);
+    if (!updateData(true))
+        return true;   // a refused field: something typed is not taken yet
     if (m_bModified || m_bUnsavedExtras)
         return true;
     if (m_nTaxMode != m_snap.taxMode || m_strNo != m_snap.number || m_strYear != m_snap.year ||
@@ -604,7 +606,8 @@ void CEditorPage::OnEnKillfocusEditYear()
 {
     if (m_bCheckingField)
         return;
-    updateData(true);
+    if (!updateData(true))
+        return;
     if (m_strYear == m_snap.year)
         return;
     // A year names a folder: four ASCII digits and nothing else.
@@ -614,7 +617,7 @@ void CEditorPage::OnEnKillfocusEditYear()
                      MB_OK | MB_ICONINFORMATION);
         m_strYear = m_snap.year;
         setFocusItem(IDC_YEAR);
-        updateData(false);
+        (void)updateData(false);
         m_bCheckingField = false;
     }
 }
@@ -623,7 +626,8 @@ void CEditorPage::OnEnKillfocusEditNo()
 {
     if (m_bCheckingField)
         return;
-    updateData(true);
+    if (!updateData(true))
+        return;
     if (m_strNo == m_snap.number)
         return;
     QString refusal;
@@ -640,17 +644,18 @@ void CEditorPage::OnEnKillfocusEditNo()
     MessageBoxEx(refusal, m_kind.numberWord(), MB_OK | MB_ICONINFORMATION);
     m_strNo = m_snap.number;
     setFocusItem(IDC_NUMBER);
-    updateData(false);
+    (void)updateData(false);
     m_bCheckingField = false;
 }
 
 void CEditorPage::cutToLimit(QString &member, int limit, int)
 {
-    updateData(true);
+    if (!updateData(true))
+        return;
     if (sjis::byteLength(member) <= limit)
         return;
     member = sjis::cutToBytes(member, limit);
-    updateData(false);
+    (void)updateData(false);
     MessageBoxEx(QStringLiteral("文字数 %1バイトで、適当に切り捨てます、\nご了解下さい。").arg(limit),
                  QStringLiteral("文字数制限"), MB_OK | MB_ICONWARNING);
 }

@@ -70,11 +70,11 @@ bool CEditorPage::readDocument(const QString &year, const QString &number)
     const DocLoadStatus status = loadDocument(m_kind.doc, year, number, d);
     if (status == DocLoadStatus::RowMissing) {
         // The items of an item file of that number are shown all the same.
-        updateData(false);
+        (void)updateData(false);
         showItems(d);
         if (m_table)
             m_table->CalcTotals();
-        updateData(false);
+        (void)updateData(false);
         return false;
     }
     if (status != DocLoadStatus::Loaded)
@@ -90,14 +90,14 @@ void CEditorPage::showStored(const Document &d)
     m_storedDoc = d;
     showDocument(d);
     // The totals read the fields first: they show the document before.
-    updateData(false);
+    (void)updateData(false);
     showManageLabels(false);
     enableConversions();
     showItems(d);
     if (m_table)
         m_table->CalcTotals();
     setTaxLabels();
-    updateData(false);
+    (void)updateData(false);
     takeSnapshot();
     m_bStored = 1;
     enableManageLabels(1);
@@ -268,7 +268,8 @@ bool CEditorPage::saveDocument()
     }
     if (m_table)
         m_table->EndCellEdit();
-    updateData(true);
+    if (!updateData(true))
+        return false;
     const DocStoredState state{m_bStored != 0, m_snap.year, m_snap.number};
     bool remarksDefaulted = false;
     if (m_strRemarks.isEmpty()) {
@@ -314,7 +315,7 @@ bool CEditorPage::saveDocument()
     m_strDiscount = sjis::displayText(d.discount);
     m_arManage = d.manage;
     showManageLabels(false);
-    updateData(false);
+    (void)updateData(false);
     if (keyChanged) {
         if (state.stored)
             LAN_ClearBlock(false);

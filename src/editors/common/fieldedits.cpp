@@ -78,7 +78,8 @@ void splitPickerDate(const QString &date, QString *year, QString *monthDay)
         *monthDay = date.mid(5, 6);
 }
 
-bool registerPhrase(const QString &listPath, const QString &text, int limitBytes, const QString &caption)
+bool registerPhrase(const QString &listPath, const QString &text, int limitBytes, const QString &caption,
+                    const QString &doneText)
 {
     if (MessageBoxEx(QStringLiteral("文字列を登録しますか？　　"), caption, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return false;
@@ -87,11 +88,43 @@ bool registerPhrase(const QString &listPath, const QString &text, int limitBytes
     // line that had none.
     const bool done = !listPath.isEmpty() && registerPickListEntry(listPath, text, limitBytes);
     if (done)
-        MessageBoxEx(QStringLiteral("件名フィールドに登録しました。"), QStringLiteral("登録完了"),
-                     MB_OK | MB_ICONINFORMATION);
+        MessageBoxEx(doneText, QStringLiteral("登録完了"), MB_OK | MB_ICONINFORMATION);
     else
         MessageBoxEx(QStringLiteral("登録に失敗しました。"), QStringLiteral("エラー"), MB_OK | MB_ICONWARNING);
     return done;
+}
+
+int runPhraseFieldMenu(QLineEdit *edit, QContextMenuEvent *e, const PhraseMenuCommand &picker,
+                       const PhraseMenuCommand &registration)
+{
+    enum { kCut = 1, kCopy, kPaste, kSelectAll };
+    const bool selection = edit->hasSelectedText();
+    const bool clipboard = !QApplication::clipboard()->text().isEmpty();
+    const QList<PopupMenuItem> items{
+        {kCut, QStringLiteral("切り取り(&T)"), selection},
+        {kCopy, QStringLiteral("コピー(&C)"), selection},
+        {kPaste, QStringLiteral("貼り付け(&P)"), clipboard},
+        PopupMenuItem::separator(),
+        {kSelectAll, QStringLiteral("すべて選択(&A)"), !edit->text().isEmpty()},
+        PopupMenuItem::separator(),
+        {picker.id, picker.text, picker.enabled},
+        {registration.id, registration.text, registration.enabled},
+    };
+    const QPoint at =
+        e->reason() == QContextMenuEvent::Mouse ? e->globalPos() : edit->mapToGlobal(edit->rect().center());
+    const int id = TrackPopupMenu(items, at, edit);
+    for (const PopupMenuItem &item : items) {
+        if (item.id != id || !item.enabled || id == 0)
+            continue;
+        switch (id) {
+        case kCut: edit->cut(); return 0;
+        case kCopy: edit->copy(); return 0;
+        case kPaste: edit->paste(); return 0;
+        case kSelectAll: edit->selectAll(); return 0;
+        default: return id;
+        }
+    }
+    return 0;
 }
 
 bool isPickerKey(int key)
@@ -419,33 +452,10 @@ void CMyEditKenm::contextMenuEvent(QContextMenuEvent *e)
     if (isLocked())
         return;
     // The edit's own menu, with its phrase list's picker and registration.
-    enum { kCut = 1, kCopy, kPaste, kSelectAll };
-    const bool selection = hasSelectedText();
-    const bool clipboard = !QApplication::clipboard()->text().isEmpty();
-    const QList<PopupMenuItem> items{
-        {kCut, QStringLiteral("切り取り(&T)"), selection},
-        {kCopy, QStringLiteral("コピー(&C)"), selection},
-        {kPaste, QStringLiteral("貼り付け(&P)"), clipboard},
-        PopupMenuItem::separator(),
-        {kSelectAll, QStringLiteral("すべて選択(&A)"), !text().isEmpty()},
-        PopupMenuItem::separator(),
-        {ID_KENM_SELECT, QStringLiteral("件名の選択(&L)..."), bool(editorPickers().subject)},
-        {ID_KENM_REGIST, QStringLiteral("件名の登録(&R)..."), !text().isEmpty()},
-    };
-    const QPoint at = e->reason() == QContextMenuEvent::Mouse ? e->globalPos() : mapToGlobal(rect().center());
-    const int id = TrackPopupMenu(items, at, this);
-    for (const PopupMenuItem &item : items) {
-        if (item.id != id || !item.enabled || id == 0)
-            continue;
-        switch (id) {
-        case kCut: cut(); break;
-        case kCopy: copy(); break;
-        case kPaste: paste(); break;
-        case kSelectAll: selectAll(); break;
-        default: OnCommand(id); break;
-        }
-        return;
-    }
+    if (const int id = runPhraseFieldMenu(
+            this, e, {ID_KENM_SELECT, QStringLiteral("件名の選択(&L)..."), bool(editorPickers().subject)},
+            {ID_KENM_REGIST, QStringLiteral("件名の登録(&R)..."), !text().isEmpty()}))
+        OnCommand(id);
 }
 
 // --- CMyEditSign ------------------------------------------------------------------
@@ -494,4 +504,105 @@ void CMyEditSign::contextMenuEvent(QContextMenuEvent *e)
         return;
     }
     CFieldEdit::contextMenuEvent(e);
+}
+
+// --- CMyEditKenmSub ---------------------------------------------------------------
+
+CKenSubOwner *CMyEditKenmSub::owner() const
+{
+    return dynamic_cast<CKenSubOwner *>(CDialogBase::ownerOf(const_cast<CMyEditKenmSub *>(this)));
+}
+
+bool CMyEditKenmSub::isLocked()
+{
+    if (!knowsClass()) {
+        MessageBoxEx(QStringLiteral("クラス名フラグが設定されていません。"), QStringLiteral("設定エラー"),
+                     MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    const CKenSubOwner *dialog = owner();
+    return dialog && (dialog->isKenSubSubmitted() || dialog->isKenSubHeldElsewhere());
+}
+
+QString CMyEditKenmSub::listPath() const
+{
+    using PathOf = QString (*)();
+    static constexpr PathOf conditions[4] = {getKennkDst, getKennnDst, getKensiDst, getKenkgDst};
+    static constexpr PathOf breakdown[4] = {getKenU1Dst, getKenU2Dst, getKenU3Dst, getKenU4Dst};
+    const int item = m_item - 'A';
+    if (item < 0 || item > 3)
+        return QString();
+    if (m_howClass == 'M')
+        return conditions[item]();
+    if (m_howClass == 'R')
+        return breakdown[item]();
+    return QString();
+}
+
+void CMyEditKenmSub::selectKenSub()
+{
+    if (isLocked() || !knowsClass())
+        return;
+    const int item = m_item - 'A';
+    if (item < 0 || item > 3) {
+        MessageBoxEx(QStringLiteral("項目名フラグが設定されていません。"), QStringLiteral("設定エラー"),
+                     MB_OK | MB_ICONWARNING);
+        return;
+    }
+    if (CKenSubOwner *dialog = owner())
+        dialog->OnKenSubPicker(item);
+}
+
+bool CMyEditKenmSub::registerText()
+{
+    if (isLocked())
+        return false;
+    return registerPhrase(listPath(), text(), kRegisterBytes, QStringLiteral("文字列の登録"),
+                          QStringLiteral("文字列を登録しました。"));
+}
+
+void CMyEditKenmSub::OnCommand(int id)
+{
+    if (id == ID_KENSUB_SELECT)
+        selectKenSub();
+    else if (id == ID_KENSUB_REGIST)
+        registerText();
+}
+
+void CMyEditKenmSub::mousePressEvent(QMouseEvent *e)
+{
+    if (e->button() == Qt::LeftButton || e->button() == Qt::RightButton) {
+        if (isLocked()) {
+            e->accept();
+            return;
+        }
+        if (e->button() == Qt::LeftButton)
+            platform::setImeMode(this, platform::ImeMode::On);
+    }
+    CEdit::mousePressEvent(e);
+}
+
+bool CMyEditKenmSub::event(QEvent *e)
+{
+    // A double click and the picker keys open the picker, also while the
+    // document is locked (the picker then does nothing): they are consumed.
+    const bool opens = e->type() == QEvent::MouseButtonDblClick ||
+                       (e->type() == QEvent::KeyPress && isPickerKey(static_cast<QKeyEvent *>(e)->key()));
+    if (!opens)
+        return CEdit::event(e);
+    selectKenSub();
+    e->accept();
+    return true;
+}
+
+void CMyEditKenmSub::contextMenuEvent(QContextMenuEvent *e)
+{
+    e->accept();
+    // A right click was tested when it was pressed.
+    if (e->reason() != QContextMenuEvent::Mouse && isLocked())
+        return;
+    if (const int id = runPhraseFieldMenu(this, e, {ID_KENSUB_SELECT, QStringLiteral("文字列の選択(&L)..."), true},
+                                          {ID_KENSUB_REGIST, QStringLiteral("文字列の登録(&R)..."),
+                                           !text().isEmpty() && !listPath().isEmpty()}))
+        OnCommand(id);
 }

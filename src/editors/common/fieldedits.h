@@ -13,6 +13,9 @@
 //   CMyEditClient  the customer (the customer picker)
 //   CMyEditKenm    the subject (its phrase list; registration into it)
 //   CMyEditSign    the staff (the staff picker)
+//   CMyEditKenmSub a condition of the conditions sub-dialog or a receipt's
+//                  breakdown line (its owner's picker; registration into
+//                  its phrase list)
 //
 // What a person types or pastes into any of them is made storable as it
 // comes: look-alikes become their Shift-JIS characters, and TAB, CR, LF,
@@ -24,6 +27,8 @@
 #include "platform/win/controls.h"
 
 #include <QPointer>
+
+class QContextMenuEvent;
 
 // What a field edit asks the page it sits on, besides the table's questions
 // (submitted, held by another computer).
@@ -50,9 +55,24 @@ QString pickerDateText(const QString &year, const QString &monthDay, int minYear
 void splitPickerDate(const QString &date, QString *year, QString *monthDay);
 
 // Appends `text`, cut to `limitBytes`, as a new line to a phrase list under
-// the list's lock, with the registration's messages ("件名の登録" ...).
-// FALSE when it was refused or failed (its message shown).
-bool registerPhrase(const QString &listPath, const QString &text, int limitBytes, const QString &caption);
+// the list's lock, with the registration's messages: the question under
+// `caption`, `doneText` when it was written. FALSE when it was refused or
+// failed (its message shown).
+bool registerPhrase(const QString &listPath, const QString &text, int limitBytes, const QString &caption,
+                    const QString &doneText = QStringLiteral("件名フィールドに登録しました。"));
+
+// The context menu of a phrase field: the edit's own commands, then its
+// picker and its registration (command ids and texts). A locked field shows
+// none.
+struct PhraseMenuCommand {
+    int id;
+    QString text;
+    bool enabled;
+};
+// Shows the menu at the event; the picker or registration command chosen,
+// 0 when none (the edit's own commands are carried out here).
+int runPhraseFieldMenu(QLineEdit *edit, QContextMenuEvent *e, const PhraseMenuCommand &picker,
+                       const PhraseMenuCommand &registration);
 
 class CFieldEdit : public CEdit
 {
@@ -189,6 +209,61 @@ protected:
     void mousePressEvent(QMouseEvent *e) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
     void contextMenuEvent(QContextMenuEvent *e) override;
+};
+
+// What a condition field (CMyEditKenmSub) asks the dialog it sits on: the
+// conditions sub-dialog (class letter M), the receipt editor (R).
+class CKenSubOwner
+{
+public:
+    virtual ~CKenSubOwner() = default;
+    // The owner's submitted test and its held-elsewhere flag.
+    virtual bool isKenSubSubmitted() const = 0;
+    virtual bool isKenSubHeldElsewhere() const = 0;
+    // The owner's picker of item 0-3 (A-D): the conditions' 納期日, 納入場所,
+    // 支払方法 and 有効期限 buttons, the receipt's 内訳1-4.
+    virtual void OnKenSubPicker(int item) = 0;
+};
+
+class CMyEditKenmSub : public CEdit
+{
+    Q_OBJECT
+public:
+    // The edit's commands, as the subject field's.
+    enum Command { ID_KENSUB_SELECT = 32826, ID_KENSUB_REGIST = 32827 };
+    static constexpr int kRegisterBytes = 60;
+
+    explicit CMyEditKenmSub(QWidget *parent = nullptr) : CEdit(parent) {}
+
+    // M (conditions) or R (receipt), then the item A-D.
+    void setHowClass(char howClass, char item)
+    {
+        m_howClass = howClass;
+        m_item = item;
+    }
+
+    // Whether the document may not be changed. A class letter other than M
+    // or R shows the system's warning and counts as not locked.
+    bool isLocked();
+    // The owner's picker for the item (nothing while locked).
+    void selectKenSub();
+    // Registers the field's text in the item's phrase list.
+    bool registerText();
+    void OnCommand(int id);
+    // The item's phrase list; empty for an unknown class or item.
+    QString listPath() const;
+
+protected:
+    bool event(QEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void contextMenuEvent(QContextMenuEvent *e) override;
+
+private:
+    bool knowsClass() const { return m_howClass == 'M' || m_howClass == 'R'; }
+    CKenSubOwner *owner() const;
+
+    char m_howClass = 0;
+    char m_item = 0;
 };
 
 // F4, F11 and F12: the keys that open a field's picker.

@@ -66,10 +66,18 @@ QString documentsFolder()
     return QDir::cleanPath(dir);
 }
 
+void noticeWait()
+{
+    if (const auto &notice = WaitNoticeSeam::current())
+        notice();
+}
+
 void pause(int milliseconds)
 {
     if (milliseconds <= 0)
         return;
+    if (milliseconds >= kNoticedPauseMs)
+        noticeWait();
     if (const auto &handler = PauseSeam::current()) {
         handler(milliseconds);
         return;

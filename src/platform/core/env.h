@@ -17,6 +17,9 @@ using ComputerNameSeam = Seam<struct ComputerNameTag, QString>;           // nor
 using ClockSeam = Seam<struct ClockTag, std::function<QDateTime()>>;
 using DocumentsFolderSeam = Seam<struct DocumentsFolderTag, QString>;
 using PauseSeam = Seam<struct PauseTag, std::function<void(int milliseconds)>>;
+// Told when the program starts a wait that the user can notice; the
+// application shows it (the busy cursor) until it takes input again.
+using WaitNoticeSeam = Seam<struct WaitNoticeTag, std::function<void()>>;
 
 // This computer's name as the system uses it: the host name's first label,
 // upper case, at most 15 characters (a Windows NetBIOS name). It never holds
@@ -36,6 +39,12 @@ QString documentsFolder();
 
 // Sleeps the GUI thread for the given milliseconds (the pause between table
 // rows, the lock retries). Tests replace it so that they run at full speed.
+// A pause of kNoticedPauseMs or more (a retry, a settle wait) is a wait
+// the user can notice (noticeWait); the short ones between table rows are not.
+inline constexpr int kNoticedPauseMs = 100;
 void pause(int milliseconds);
+
+// A wait the user can notice starts: a load, a search, a retry.
+void noticeWait();
 
 } // namespace platform

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -16,6 +17,79 @@ namespace platform {
 
 namespace {
 QByteArray nativePath(const QString &path) { return QFile::encodeName(path); }
+
+// Copies the bytes of one file into a new file, with the source's
+// permission bits and times (as the system's file copy keeps them). The kernel copies where it can (copy_file_range, which
+// shares blocks on file systems that can); a file system that cannot
+// (a user-space mount, across devices) gets a plain read and write. No
+// flush to disk per file: a caller that copies a whole tree makes it
+// durable once at the end.
+bool copyBytes(const QByteArray &from, const QByteArray &to)
+{
+    const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    struct stat st;
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(in);
+        return false;
+    }
+    const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+    int out = ::open(to.constData(), flags, st.st_mode & 07777);
+    if (out < 0 && errno == EACCES && ::unlink(to.constData()) == 0)
+        out = ::open(to.constData(), flags, st.st_mode & 07777);   // a read-only leftover
+    if (out < 0) {
+        ::close(in);
+        return false;
+    }
+    bool ok = true;
+    bool kernel = true;
+    char buffer[1 << 16];
+    for (;;) {
+        if (kernel) {
+            const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, std::size_t(1) << 30, 0);
+            if (n > 0)
+                continue;
+            if (n == 0)
+                break;
+            if (errno == EINTR)
+                continue;
+            if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP && errno != EIO) {
+                ok = false;
+                break;
+            }
+            // Not here: the rest by reading and writing.
+            kernel = false;
+        }
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ok = false;
+            break;
+        }
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(out, buffer + done, std::size_t(n - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0) {
+                ok = false;
+                break;
+            }
+            done += w;
+        }
+        if (!ok)
+            break;
+    }
+    if (ok) {
+        const struct timespec times[2] = {st.st_atim, st.st_mtim};
+        ::futimens(out, times);
+    }
+    ::close(in);
+    return ::close(out) == 0 && ok;
+}
 
 // The status as the file system holds it now. A share's client (FUSE, the
 // kernel's SMB and NFS clients) otherwise answers from attributes it keeps
@@ -141,11 +215,12 @@ bool copyFile(const QString &from, const QString &to, bool overwrite)
         QFile::setPermissions(to, QFile::permissions(to) | QFileDevice::WriteOwner);
     }
     // Copy through a temporary sibling so that a failed copy never leaves a
-    // truncated target behind.
+    // truncated target behind. One left by a copy that stopped is reused.
     const QString tmp = to + QStringLiteral(".copy_tmp");
-    QFile::remove(tmp);
-    if (!QFile::copy(from, tmp))
+    if (!copyBytes(nativePath(from), nativePath(tmp))) {
+        QFile::remove(tmp);
         return false;
+    }
     if (::rename(nativePath(tmp).constData(), nativePath(to).constData()) != 0) {
         QFile::remove(tmp);
         return false;
@@ -166,29 +241,48 @@ bool syncFolder(const QString &path)
 QList<DirEntry> listFolder(const QString &path, bool *ok)
 {
     QList<DirEntry> out;
-    QDir dir(path);
-    if (path.isEmpty() || !dir.exists() || !QFileInfo(path).isReadable()) {
+    DIR *dir = path.isEmpty() ? nullptr : ::opendir(nativePath(path).constData());
+    if (!dir) {
         if (ok) *ok = false;
         return out;
     }
-    const QFileInfoList infos = dir.entryInfoList(
-        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Unsorted);
-    out.reserve(infos.size());
-    for (const QFileInfo &fi : infos) {
-        DirEntry e;
-        e.name = fi.fileName();
-        e.isDir = fi.isDir();
-        e.size = fi.size();
-        e.created = fi.birthTime().isValid() ? fi.birthTime() : fi.metadataChangeTime();
-        e.modified = fi.lastModified();
-        out.push_back(std::move(e));
+    // One status per entry, asked by its directory: a tree walk (the backup's
+    // mirror) lists every file of the store this way.
+    const int fd = ::dirfd(dir);
+    struct Sorted {
+        QString key;   // the name upper-cased once, not in every comparison
+        DirEntry entry;
+    };
+    QList<Sorted> entries;
+    while (const dirent *d = ::readdir(dir)) {
+        if (qstrcmp(d->d_name, ".") == 0 || qstrcmp(d->d_name, "..") == 0)
+            continue;
+        Sorted s;
+        s.entry.name = QFile::decodeName(d->d_name);
+        struct statx sx;
+        // A link counts as what it points at; one to nowhere as itself.
+        if (::statx(fd, d->d_name, 0, STATX_BASIC_STATS | STATX_BTIME, &sx) == 0 ||
+            ::statx(fd, d->d_name, AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &sx) == 0) {
+            s.entry.isDir = S_ISDIR(sx.stx_mode);
+            s.entry.size = qint64(sx.stx_size);
+            // In UTC: a time in local time costs a time-zone look-up each.
+            const auto utc = [](const struct statx_timestamp &t) {
+                return QDateTime::fromMSecsSinceEpoch(qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000, Qt::UTC);
+            };
+            s.entry.created = utc((sx.stx_mask & STATX_BTIME) && sx.stx_btime.tv_sec != 0 ? sx.stx_btime : sx.stx_ctime);
+            s.entry.modified = utc(sx.stx_mtime);
+        }
+        s.key = s.entry.name.toUpper();
+        entries.push_back(std::move(s));
     }
-    std::sort(out.begin(), out.end(), [](const DirEntry &a, const DirEntry &b) {
-        const QString x = a.name.toUpper();
-        const QString y = b.name.toUpper();
-        const int c = QString::compare(x, y, Qt::CaseSensitive);
-        return c != 0 ? c < 0 : a.name < b.name;
+    ::closedir(dir);
+    std::sort(entries.begin(), entries.end(), [](const Sorted &a, const Sorted &b) {
+        const int c = QString::compare(a.key, b.key, Qt::CaseSensitive);
+        return c != 0 ? c < 0 : a.entry.name < b.entry.name;
     });
+    out.reserve(entries.size());
+    for (Sorted &s : entries)
+        out.push_back(std::move(s.entry));
     if (ok) *ok = true;
     return out;
 }

@@ -35,7 +35,8 @@ bool setNormalAttributes(const QString &path);
 bool renameFile(const QString &from, const QString &to);
 // Renames over an existing target in one atomic step.
 bool replaceFile(const QString &from, const QString &to);
-// Copies a file; with overwrite an existing target is replaced.
+// Copies a file with its times (as the system's file copy does); with
+// overwrite an existing target is replaced. The copy is not flushed to disk.
 bool copyFile(const QString &from, const QString &to, bool overwrite);
 // Flushes a folder's entries to disk (after renames in it).
 bool syncFolder(const QString &path);

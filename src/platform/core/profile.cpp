@@ -190,15 +190,28 @@ bool IniProfile::writeString(const QString &section, const QString &key, const Q
         }
     }
 
+    // Every line but the one written goes back as the bytes it was read
+    // from (split as load() splits them).
+    QList<QByteArray> stored;
+    if (state != State::Missing) {
+        QFile in(m_path);
+        if (!in.open(QIODevice::ReadOnly))
+            return false;
+        for (const QByteArray &line : storedLines(in.readAll()))
+            stored << line.split('\r');
+    }
+    bool encoded = true;
+    const QByteArray bytes = encodeLinesKeepingStored(lines, stored, &encoded);
+    if (!encoded)
+        return false;
+
     // Write beside the profile and rename over it, so that a failure never
     // leaves a half-written profile.
     const QString tmp = m_path + QStringLiteral("_tmp");
     TextFile f;
     if (!f.open(tmp, TextFile::Write))
         return false;
-    bool ok = true;
-    for (const QString &l : lines)
-        ok = ok && f.writeLine(l);
+    bool ok = f.writeRaw(bytes);
     ok = ok && f.flushToDisk();
     ok = f.close() && ok;
     if (!ok || !platform::replaceFile(tmp, m_path)) {

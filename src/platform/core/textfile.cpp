@@ -1,5 +1,7 @@
 #include "textfile.h"
 
+#include <QHash>
+
 #include "cp932.h"
 #include "fileops.h"
 
@@ -173,4 +175,47 @@ bool TextFile::close()
     m_text.clear();
     m_pos = 0;
     return !m_error;
+}
+
+QList<QByteArray> storedLines(const QByteArray &bytes)
+{
+    QList<QByteArray> lines;
+    qsizetype pos = 0;
+    while (pos < bytes.size()) {
+        const qsizetype nl = bytes.indexOf('\n', pos);
+        const qsizetype end = nl < 0 ? bytes.size() : nl;
+        qsizetype stop = end;
+        if (stop > pos && bytes.at(stop - 1) == '\r')
+            --stop;
+        lines.push_back(bytes.mid(pos, stop - pos));
+        pos = nl < 0 ? bytes.size() : nl + 1;
+    }
+    return lines;
+}
+
+QByteArray encodeLinesKeepingStored(const QStringList &lines, const QList<QByteArray> &stored, bool *ok)
+{
+    // The stored lines by their text, each text's lines in file order.
+    QHash<QString, QList<qsizetype>> byText;
+    byText.reserve(stored.size());
+    for (qsizetype i = 0; i < stored.size(); ++i)
+        byText[sjis::decode(stored.at(i))].append(i);
+    QHash<QString, qsizetype> used;
+    QByteArray out;
+    bool encoded = true;
+    for (const QString &line : lines) {
+        const auto it = byText.constFind(line);
+        qsizetype &next = used[line];
+        if (it != byText.cend() && next < it->size()) {
+            out += stored.at(it->at(next++));
+        } else {
+            bool lineOk = true;
+            out += sjis::encode(line, &lineOk);
+            encoded = encoded && lineOk;
+        }
+        out += "\r\n";
+    }
+    if (ok)
+        *ok = encoded;
+    return encoded ? out : QByteArray();
 }

@@ -13,7 +13,9 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 class TextFile
 {
@@ -76,3 +78,17 @@ private:
     qsizetype m_pos = 0;  // read position in m_text
     QByteArray m_buffer;  // pending bytes when writing
 };
+
+// A file's lines as its stored bytes: a line ends at LF, a CR before it is
+// dropped, and a last line without a line end counts. LF and CR are never
+// part of a double-byte character, so these are the lines TextFile reads.
+QList<QByteArray> storedLines(const QByteArray &bytes);
+
+// The lines to write, each ended by CR LF. A line whose text is that of a
+// line of `stored` (as decoded) is written as those stored bytes: a line
+// nobody changed keeps its bytes, whether a NEC-selected code that decodes
+// like its IBM twin (ED40 and FA5C are both 纊) or a carried byte with the
+// character beside it. Stored lines are used once each, in order. *ok is
+// false (and nothing is returned) when a new line holds a character that
+// CP932 lacks.
+QByteArray encodeLinesKeepingStored(const QStringList &lines, const QList<QByteArray> &stored, bool *ok);

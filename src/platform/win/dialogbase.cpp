@@ -25,7 +25,6 @@
 #include <QtDebug>
 
 #include <cmath>
-#include <optional>
 
 namespace {
 
@@ -105,12 +104,21 @@ CDialogBase::~CDialogBase()
 
 void CDialogBase::computeBaseUnits()
 {
+    // The program's dialogs use a few template fonts: each is measured once.
+    static QHash<QString, QPoint> measured;
     const QFont f = font();
+    const QString key = f.key() + QLatin1Char('@') + QString::number(platform::screenDpiY());
+    if (const auto it = measured.constFind(key); it != measured.constEnd()) {
+        m_baseX = it->x();
+        m_baseY = it->y();
+        return;
+    }
     const QFontMetricsF fm(f);
     const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
     const int extent = int(std::ceil(fm.horizontalAdvance(letters) - 0.01));
     m_baseX = std::max(1, (extent / 26 + 1) / 2);
     m_baseY = std::max(1, qRound(fm.ascent()) + qRound(fm.descent()));
+    measured.insert(key, QPoint(m_baseX, m_baseY));
 }
 
 QRect CDialogBase::mapDialogRect(const QRect &r) const
@@ -562,7 +570,7 @@ void CDialogBase::done(int result)
 
 bool CDialogBase::OnInitDialog()
 {
-    updateData(false);
+    (void)updateData(false);
     return true;
 }
 
@@ -574,7 +582,7 @@ void CDialogBase::OnOK()
         return;
     }
     if (!updateData(true))
-        return;
+        return;   // a field was refused: the dialog stays open
     EndDialog(IDOK);
 }
 
@@ -899,6 +907,8 @@ bool CDialogBase::dispatchCommand(int id)
 
 void CDialogBase::dispatchNotify(int id, Notify code)
 {
+    if (code == Notify::KillFocus)
+        checkFieldOnLeaving(id);
     auto it = m_notifies.constFind(notifyKey(id, code));
     if (it != m_notifies.constEnd()) {
         const std::function<void()> fn = *it;
@@ -980,172 +990,6 @@ void CDialogBase::customEvent(QEvent *event)
         return;
     }
     QDialog::customEvent(event);
-}
-
-// ---------------------------------------------------------------------------
-// Data exchange
-
-void CDialogBase::bindText(int id, QString *member) { m_bindings.append({Binding::Text, id, member}); }
-void CDialogBase::bindCheck(int id, int *member) { m_bindings.append({Binding::Check, id, member}); }
-void CDialogBase::bindRadio(int firstId, int *member) { m_bindings.append({Binding::Radio, firstId, member}); }
-void CDialogBase::bindComboIndex(int id, int *member) { m_bindings.append({Binding::ComboIndex, id, member}); }
-void CDialogBase::bindComboText(int id, QString *member) { m_bindings.append({Binding::ComboText, id, member}); }
-void CDialogBase::bindListIndex(int id, int *member) { m_bindings.append({Binding::ListIndex, id, member}); }
-void CDialogBase::bindInt(int id, int *member) { m_bindings.append({Binding::Int, id, member}); }
-void CDialogBase::bindInt(int id, int *member, int minimum, int maximum)
-{
-    m_bindings.append({Binding::Int, id, member, true, double(minimum), double(maximum)});
-}
-void CDialogBase::bindNumber(int id, double *member) { m_bindings.append({Binding::Number, id, member}); }
-void CDialogBase::bindNumber(int id, double *member, double minimum, double maximum)
-{
-    m_bindings.append({Binding::Number, id, member, true, minimum, maximum});
-}
-
-namespace {
-
-// Numbers as the fields show them: integers as they are, decimals with up
-// to 15 significant digits ("1.5", "0.1", "1e+20").
-QString fieldNumberText(double value)
-{
-    return QString::number(value, 'g', 15);
-}
-
-// A decimal number as a person types it: an optional sign, digits with an
-// optional point, an optional exponent; spaces around it are ignored.
-std::optional<double> parseFieldNumber(const QString &text)
-{
-    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
-    const QString t = text.trimmed();
-    if (!number.match(t).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    return v;
-}
-
-} // namespace
-
-bool CDialogBase::refuseField(int id, const QString &message)
-{
-    AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
-    if (QWidget *w = item(id)) {
-        w->setFocus(Qt::OtherFocusReason);
-        if (auto *e = qobject_cast<QLineEdit *>(w))
-            e->selectAll();
-    }
-    return false;
-}
-
-bool CDialogBase::updateData(bool save)
-{
-    for (const Binding &b : std::as_const(m_bindings)) {
-        if (!item(b.id)) {
-            qWarning("CDialogBase::updateData: dialog %d has no control %d", m_template.id, b.id);
-            continue;
-        }
-        switch (b.kind) {
-        case Binding::Text: {
-            auto *m = static_cast<QString *>(b.member);
-            if (save)
-                *m = itemText(b.id);
-            else
-                setItemText(b.id, *m);
-            break;
-        }
-        case Binding::Check: {
-            auto *m = static_cast<int *>(b.member);
-            if (save)
-                *m = isChecked(b.id);
-            else
-                setCheck(b.id, *m);
-            break;
-        }
-        case Binding::Radio: {
-            auto *m = static_cast<int *>(b.member);
-            if (save)
-                *m = checkedRadio(b.id);
-            else
-                checkRadio(b.id, *m);
-            break;
-        }
-        case Binding::ComboIndex: {
-            auto *m = static_cast<int *>(b.member);
-            auto *cb = itemAs<QComboBox>(b.id);
-            if (!cb)
-                break;
-            if (save)
-                *m = cb->currentIndex();
-            else
-                cb->setCurrentIndex(*m >= 0 && *m < cb->count() ? *m : -1);
-            break;
-        }
-        case Binding::ComboText: {
-            auto *m = static_cast<QString *>(b.member);
-            auto *cb = itemAs<QComboBox>(b.id);
-            if (!cb)
-                break;
-            if (save) {
-                *m = cb->currentText();
-            } else if (cb->isEditable()) {
-                cb->setEditText(*m);
-            } else {
-                // The exact entry, else the first that begins with the text.
-                int i = cb->findText(*m, Qt::MatchExactly);
-                if (i < 0 && !m->isEmpty())
-                    i = cb->findText(*m, Qt::MatchStartsWith);
-                cb->setCurrentIndex(i);
-            }
-            break;
-        }
-        case Binding::ListIndex: {
-            auto *m = static_cast<int *>(b.member);
-            auto *l = itemAs<CListBox>(b.id);
-            if (!l)
-                break;
-            if (save)
-                *m = l->GetCurSel();
-            else
-                l->SetCurSel(*m);
-            break;
-        }
-        case Binding::Int: {
-            auto *m = static_cast<int *>(b.member);
-            if (!save) {
-                setItemText(b.id, QString::number(*m));
-                break;
-            }
-            bool ok = false;
-            const int v = itemText(b.id).trimmed().toInt(&ok, 10);
-            if (!ok)
-                return refuseField(b.id, QStringLiteral("整数を入力してください。"));
-            if (b.ranged && (v < b.minimum || v > b.maximum))
-                return refuseField(b.id, QStringLiteral("%1 から %2 までの整数を入力してください。")
-                                             .arg(qint64(b.minimum))
-                                             .arg(qint64(b.maximum)));
-            *m = v;
-            break;
-        }
-        case Binding::Number: {
-            auto *m = static_cast<double *>(b.member);
-            if (!save) {
-                setItemText(b.id, fieldNumberText(*m));
-                break;
-            }
-            const std::optional<double> v = parseFieldNumber(itemText(b.id));
-            if (!v)
-                return refuseField(b.id, QStringLiteral("数値を入力してください。"));
-            if (b.ranged && (*v < b.minimum || *v > b.maximum))
-                return refuseField(b.id, QStringLiteral("%1 から %2 までの数値を入力してください。")
-                                             .arg(fieldNumberText(b.minimum), fieldNumberText(b.maximum)));
-            *m = *v;
-            break;
-        }
-        }
-    }
-    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -1275,91 +1119,4 @@ void CDialogBase::paintEvent(QPaintEvent *event)
         p.setPen(QColor(100, 100, 100));
         p.drawRect(rect().adjusted(0, 0, -1, -1));
     }
-}
-
-// ---------------------------------------------------------------------------
-// Keys
-
-void CDialogBase::keyPressEvent(QKeyEvent *event)
-{
-    const int key = event->key();
-    if (key == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        QWidget *cancel = item(IDCANCEL);
-        if (!cancel || cancel->isEnabled())
-            dispatchCommand(IDCANCEL);
-        event->accept();
-        return;
-    }
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        int id = m_defaultId ? m_defaultId : int(IDOK);
-        // A push button with the focus is the default while it has it.
-        if (auto *b = qobject_cast<QPushButton *>(focusWidget()))
-            if (isAncestorOf(b) && controlId(b) != -1)
-                id = controlId(b);
-        QWidget *w = item(id);
-        if (!w || (w->isEnabled() && !w->isHidden()))
-            dispatchCommand(id);
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void CDialogBase::closeEvent(QCloseEvent *event)
-{
-    // The title bar's close button is the cancel command.
-    event->ignore();
-    if (!m_ended)
-        dispatchCommand(IDCANCEL);
-}
-
-bool CDialogBase::isDialogKeyTarget(QObject *watched) const
-{
-    auto *w = qobject_cast<QWidget *>(watched);
-    if (!w || !(w == this || isAncestorOf(w)))
-        return false;
-    // A key meant for a nested dialog belongs to that dialog.
-    for (QWidget *p = w; p && p != this; p = p->parentWidget())
-        if (qobject_cast<CDialogBase *>(p))
-            return false;
-    return true;
-}
-
-bool CDialogBase::eventFilter(QObject *watched, QEvent *event)
-{
-    const QEvent::Type t = event->type();
-    if (t == QEvent::KeyPress || t == QEvent::KeyRelease) {
-        auto *w = qobject_cast<QWidget *>(watched);
-        if (w && (w == this || isAncestorOf(w))) {
-            if (t == QEvent::KeyRelease) {
-                m_keyAt = nullptr;   // the press has ended
-                return QDialog::eventFilter(watched, event);
-            }
-            // A key a widget leaves goes on to its parent as the same event,
-            // one step up at a time: that is the press already looked at.
-            // Anything else is a new press, even at the same address and
-            // time (as tests send them).
-            const bool goingUp = event == m_keyEvent && m_keyAt && m_keyAt->parentWidget() == w;
-            if (!goingUp)
-                m_keyTranslated = false;
-            m_keyEvent = event;
-            m_keyAt = w;
-            if (!m_keyTranslated && isDialogKeyTarget(w)) {
-                m_keyTranslated = true;
-                if (PreTranslateKey(static_cast<QKeyEvent *>(event)))
-                    return true;
-            }
-            return false;
-        }
-    }
-    if ((t == QEvent::FocusIn || t == QEvent::FocusOut) && watched != this) {
-        auto *w = qobject_cast<QWidget *>(watched);
-        const int id = controlId(w);
-        if (id != -1 && m_items.value(id) == w) {
-            const auto *f = static_cast<QFocusEvent *>(event);
-            if (f->reason() != Qt::PopupFocusReason)
-                dispatchNotify(id, t == QEvent::FocusIn ? Notify::SetFocus : Notify::KillFocus);
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }

@@ -157,10 +157,11 @@ public:
     // --- Data exchange ----------------------------------------------------
     // Bindings are declared once (usually in the constructor); updateData
     // copies controls -> members (save) or members -> controls, in order.
-    // A save that meets a field it cannot take (bindInt, bindNumber) says
-    // so in a message box, puts the focus on that field with its text
-    // selected, leaves the members of that and the later bindings as they
-    // were and returns false: the caller stops (OnOK keeps the dialog open).
+    // A save that meets a field it cannot take (bindInt, bindNumber,
+    // bindNumberText) says so in a message box, puts the focus on that
+    // field with its text selected, leaves the members of that and the
+    // later bindings as they were and returns false: the caller stops (OnOK
+    // keeps the dialog open). Members -> controls never fails.
     void bindText(int id, QString *member);
     void bindCheck(int id, int *member);          // 0/1/2
     void bindRadio(int firstId, int *member);     // index in the group, -1 none
@@ -174,7 +175,26 @@ public:
     // A decimal number ("数値を入力してください。"), optionally within a range.
     void bindNumber(int id, double *member);
     void bindNumber(int id, double *member, double minimum, double maximum);
-    bool updateData(bool save = true);
+    // A number field whose member keeps the text as typed (a settings file
+    // stores the text). `problem` tells what is wrong with a text, or ""
+    // when it is taken; the refusal shows under `caption` (the program's
+    // title when empty). Besides the save, the field is checked when it
+    // loses the focus: a refused text gives way to the last text taken
+    // (what updateData(false) put there or a check accepted) and the field
+    // gets the focus back. The input method is off in it.
+    struct NumberText {
+        std::function<QString(const QString &text)> problem;
+        QString caption;
+    };
+    void bindNumberText(int id, QString *member, NumberText rule);
+    // The text a bindNumberText field last took.
+    QString lastValidText(int id) const;
+    [[nodiscard]] bool updateData(bool save = true);
+    // Controls -> members for a look that must not stop the user (a
+    // comparison before closing, a page handing its values on): nothing is
+    // refused; a text-kept number field gives its text as it stands, an
+    // int or double member changes only when its field holds a number.
+    void updateDataUnchecked();
 
     // --- Appearance -------------------------------------------------------
     // The dialog's one background colour: behind the dialog, its static
@@ -213,6 +233,9 @@ protected:
     // Sees every key press meant for this dialog or its controls first;
     // true when handled (the control then does not get it).
     virtual bool PreTranslateKey(QKeyEvent *event);
+    // A field is about to be refused (its message follows): a page brings
+    // itself to the front here so that the field can take the focus.
+    virtual void OnFieldRefused(int id);
 
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -230,12 +253,14 @@ public:
 
 private:
     struct Binding {
-        enum Kind { Text, Check, Radio, ComboIndex, ComboText, ListIndex, Int, Number } kind;
+        enum Kind { Text, Check, Radio, ComboIndex, ComboText, ListIndex, Int, Number, NumberTextKind } kind;
         int id;
         void *member;
         bool ranged = false;
         double minimum = 0;
         double maximum = 0;
+        NumberText rule = {};
+        QString lastValid = {};
     };
 
     void build();
@@ -243,7 +268,11 @@ private:
     QWidget *createControl(const resources::DialogControl &c, QWidget *previous);
     void applyStyles(QWidget *w, const resources::DialogControl &c);
     void wire(QWidget *w, int id);
-    bool refuseField(int id, const QString &message);
+    bool exchange(bool save, bool check);
+    bool refuseField(int id, const QString &message, const QString &caption = QString());
+    Binding *numberTextBinding(int id);
+    void checkFieldOnLeaving(int id);
+    bool closing() const;   // this dialog or one it lies in has ended
     bool dispatchCommand(int id);
     void dispatchNotify(int id, Notify code);
     bool initialise();
@@ -273,6 +302,7 @@ private:
     bool m_moved = false;
     bool m_destroyed = false;
     bool m_child = false;
+    bool m_refusing = false;      // a refusal is on its way: its box takes the focus
     int m_result = -1;
     // The key press on its way up the widgets (see eventFilter).
     const QEvent *m_keyEvent = nullptr;

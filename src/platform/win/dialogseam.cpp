@@ -3,6 +3,8 @@
 #include "dialogbase.h"
 #include "messageboxes.h"
 
+#include "platform/core/env.h"
+
 #include <QAbstractPrintDialog>
 #include <QAction>
 #include <QFileDialog>
@@ -30,6 +32,21 @@ QString className(const CDialogBase &d)
     return name;
 }
 
+// The folder of the file last chosen in a file dialog, for this run.
+QString g_lastFileFolder;
+
+// Where a file dialog opens without a folder of its own: where the user
+// last chose a file, else the documents folder; never the program's
+// working folder.
+QString fileDialogFolder(const FileDialogRequest &request)
+{
+    if (!request.folder.isEmpty())
+        return request.folder;
+    if (!g_lastFileFolder.isEmpty() && QFileInfo(g_lastFileFolder).isDir())
+        return g_lastFileFolder;
+    return documentsFolder();
+}
+
 } // namespace
 
 QStringList convertFilter(const QString &systemFilter)
@@ -55,8 +72,10 @@ QStringList convertFilter(const QString &systemFilter)
     return out;
 }
 
-QString getFileName(const FileDialogRequest &request)
+QString getFileName(const FileDialogRequest &given)
 {
+    FileDialogRequest request = given;
+    request.folder = fileDialogFolder(given);
     QString chosen;
     if (const FileDialogHandler &handler = FileDialogSeam::current()) {
         chosen = handler(request);
@@ -70,8 +89,7 @@ QString getFileName(const FileDialogRequest &request)
         const QStringList filters = convertFilter(request.filter);
         if (!filters.isEmpty())
             dlg.setNameFilters(filters);
-        if (!request.folder.isEmpty())
-            dlg.setDirectory(request.folder);
+        dlg.setDirectory(request.folder);
         if (!request.fileName.isEmpty())
             dlg.selectFile(request.fileName);
         if (!request.defaultExtension.isEmpty())
@@ -84,6 +102,7 @@ QString getFileName(const FileDialogRequest &request)
         return QString();
     if (!request.defaultExtension.isEmpty() && QFileInfo(chosen).suffix().isEmpty())
         chosen += QLatin1Char('.') + request.defaultExtension;
+    g_lastFileFolder = QFileInfo(chosen).absolutePath();
     return chosen;
 }
 
@@ -91,8 +110,9 @@ QString browseForFolder(const FolderDialogRequest &request)
 {
     if (const FolderDialogHandler &handler = FolderDialogSeam::current())
         return handler(request);
-    return QFileDialog::getExistingDirectory(request.parent, request.title, request.startFolder,
-                                             QFileDialog::ShowDirsOnly);
+    return QFileDialog::getExistingDirectory(
+        request.parent, request.title, request.startFolder.isEmpty() ? documentsFolder() : request.startFolder,
+        QFileDialog::ShowDirsOnly);
 }
 
 bool runPrintDialog(QPrinter &printer, const PrintDialogRequest &request)

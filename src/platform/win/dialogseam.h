@@ -46,7 +46,7 @@ using ModalDialogSeam = Seam<struct ModalDialogTag, ModalDialogHandler>;
 struct FileDialogRequest {
     bool save = false;            // save (true) or open
     QString title;                // empty: the platform's own
-    QString folder;               // start folder; empty: the current one
+    QString folder;               // start folder; empty: the folder of the file last chosen, else the documents folder
     QString fileName;             // proposed name
     QString defaultExtension;     // added when the chosen name has none, e.g. "pdf"
     QString filter;               // the system's form: "PDF File(*.PDF)|*.PDF||"

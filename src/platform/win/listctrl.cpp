@@ -1,30 +1,38 @@
 #include "listctrl.h"
 
 #include "dialogbase.h"
+#include "listctrlhelpers.h"
 #include "platform/draw/fonts.h"
 #include "syscolors.h"
-#include "platform/core/cp932.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <vector>
 
-namespace {
-
-// Pixels either side of a divider that grab it.
-constexpr int kDividerGrip = 4;
-// Caption and cell insets of the list's own drawing.
-constexpr int kTextInset = 6;
+namespace listctrl_helpers {
 
 TextMetrics metricsOf(const DcFont &font)
 {
-    CRecordingDC dc(platform::screenDpiY(), false);
+    // Every list and header of the program asks for the metrics of a few
+    // fonts, again at each column, row and paint: each font is measured once.
+    struct Measured {
+        DcFont font;
+        int dpi;
+        TextMetrics metrics;
+    };
+    static std::vector<Measured> measured;
+    const int dpi = platform::screenDpiY();
+    for (const Measured &m : measured)
+        if (m.dpi == dpi && m.font == font)
+            return m.metrics;
+    CRecordingDC dc(dpi, false);
     dc.SelectFont(font);
-    return dc.GetTextMetrics();
+    measured.push_back({font, dpi, dc.GetTextMetrics()});
+    return measured.back().metrics;
 }
 
 unsigned alignmentOf(int format)
@@ -36,259 +44,9 @@ unsigned alignmentOf(int format)
     return DT_LEFT;
 }
 
-} // namespace
+} // namespace listctrl_helpers
 
-// ===========================================================================
-// CHeaderCtrl
-
-CHeaderCtrl::CHeaderCtrl(QWidget *parent) : QWidget(parent)
-{
-    setMouseTracking(true);
-    setFocusPolicy(Qt::NoFocus);
-}
-
-CHeaderCtrl::~CHeaderCtrl() = default;
-
-int CHeaderCtrl::InsertItem(int index, const Item &item)
-{
-    index = std::clamp(index, 0, GetItemCount());
-    Item it = item;
-    it.width = std::max(0, it.width);
-    m_items.insert(index, it);
-    update();
-    emit layoutChanged();
-    return index;
-}
-
-bool CHeaderCtrl::DeleteItem(int index)
-{
-    if (index < 0 || index >= GetItemCount())
-        return false;
-    m_items.removeAt(index);
-    update();
-    emit layoutChanged();
-    return true;
-}
-
-bool CHeaderCtrl::GetItem(int index, Item *item) const
-{
-    if (index < 0 || index >= GetItemCount() || !item)
-        return false;
-    *item = m_items.at(index);
-    return true;
-}
-
-void CHeaderCtrl::SetItemsOwnerDraw()
-{
-    for (int i = 0; i < GetItemCount(); ++i) {
-        Item it;
-        GetItem(i, &it);
-        it.ownerDraw = true;
-        SetItem(i, it);
-    }
-}
-
-bool CHeaderCtrl::SetItem(int index, const Item &item)
-{
-    if (index < 0 || index >= GetItemCount())
-        return false;
-    m_items[index] = item;
-    m_items[index].width = std::max(0, item.width);
-    update();
-    emit layoutChanged();
-    return true;
-}
-
-QString CHeaderCtrl::GetItemText(int index, int bufferBytes) const
-{
-    if (index < 0 || index >= GetItemCount())
-        return QString();
-    return sjis::cutToBytes(m_items.at(index).text, std::max(0, bufferBytes - 1));
-}
-
-QRect CHeaderCtrl::GetItemRect(int index) const
-{
-    if (index < 0 || index >= GetItemCount())
-        return QRect();
-    int left = 0;
-    for (int i = 0; i < index; ++i)
-        left += m_items.at(i).width;
-    return QRect(left, 0, m_items.at(index).width, height());
-}
-
-int CHeaderCtrl::totalWidth() const
-{
-    int w = 0;
-    for (const Item &it : m_items)
-        w += it.width;
-    return w;
-}
-
-void CHeaderCtrl::SetFont(const DcFont &font)
-{
-    m_font = font;
-    update();
-    emit layoutChanged();
-}
-
-int CHeaderCtrl::LayoutHeight() const
-{
-    return metricsOf(m_font).height + 6;
-}
-
-int CHeaderCtrl::dividerAt(const QPoint &point) const
-{
-    const int x = point.x() + m_offset;
-    int right = 0;
-    // The last divider under the point wins, so that a column of width 0
-    // can be pulled open again.
-    int found = -1;
-    for (int i = 0; i < GetItemCount(); ++i) {
-        right += m_items.at(i).width;
-        if (x >= right - kDividerGrip && x <= right + kDividerGrip)
-            found = i;
-    }
-    return found;
-}
-
-int CHeaderCtrl::itemAt(const QPoint &point) const
-{
-    const int x = point.x() + m_offset;
-    int left = 0;
-    for (int i = 0; i < GetItemCount(); ++i) {
-        const int w = m_items.at(i).width;
-        if (x >= left && x < left + w)
-            return i;
-        left += w;
-    }
-    return -1;
-}
-
-void CHeaderCtrl::setOffset(int offset)
-{
-    if (offset == m_offset)
-        return;
-    m_offset = offset;
-    update();
-}
-
-CListCtrl *CHeaderCtrl::parentList() const
-{
-    return qobject_cast<CListCtrl *>(parentWidget());
-}
-
-void CHeaderCtrl::DrawItem(CDCBase &dc, const DrawItemInfo &info)
-{
-    drawDefaultItem(dc, info);
-}
-
-void CHeaderCtrl::drawDefaultItem(CDCBase &dc, const DrawItemInfo &info)
-{
-    const QRect r = info.rect;
-    dc.FillSolidRect(r, info.pressed ? QColor(217, 235, 249) : GetSysColor(COLOR_WINDOW));
-    dc.SelectPen(PS_SOLID, 1, QColor(229, 229, 229));
-    dc.MoveTo(r.right(), r.top());
-    dc.LineTo(r.right(), r.bottom() + 1);
-    Item it;
-    GetItem(info.item, &it);
-    dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(GetSysColor(COLOR_BTNTEXT));
-    QRect text = r.adjusted(kTextInset, 0, -kTextInset, 0);
-    dc.DrawText(it.text, text, alignmentOf(it.format) | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
-}
-
-QColor CHeaderCtrl::EmptyAreaColor() const { return GetSysColor(COLOR_BTNFACE); }
-
-void CHeaderCtrl::paintEvent(QPaintEvent *)
-{
-    CPaintDC dc(this);
-    dc.SelectFont(m_font);
-    dc.FillSolidRect(rect(), EmptyAreaColor());
-    for (int i = 0; i < GetItemCount(); ++i) {
-        DrawItemInfo info;
-        info.item = i;
-        info.rect = GetItemRect(i).translated(-m_offset, 0);
-        info.pressed = (i == m_pressed);
-        if (info.rect.right() < 0 || info.rect.left() >= width() || info.rect.width() <= 0)
-            continue;
-        const int level = dc.SaveDC();
-        if (m_items.at(i).ownerDraw)
-            DrawItem(dc, info);
-        else
-            drawDefaultItem(dc, info);
-        dc.RestoreDC(level);
-    }
-    dc.SelectPen(PS_SOLID, 1, QColor(229, 229, 229));
-    dc.MoveTo(0, height() - 1);
-    dc.LineTo(width(), height() - 1);
-}
-
-void CHeaderCtrl::OnLButtonDown(unsigned, const QPoint &point)
-{
-    const int divider = dividerAt(point);
-    if (divider >= 0) {
-        m_resizing = divider;
-        m_resizeStartX = point.x();
-        m_resizeStartWidth = m_items.at(divider).width;
-        return;
-    }
-    m_pressed = itemAt(point);
-    update();
-}
-
-bool CHeaderCtrl::OnSetCursor(const QPoint &point)
-{
-    if (m_resizing >= 0 || dividerAt(point) >= 0)
-        setCursor(Qt::SplitHCursor);
-    else
-        unsetCursor();
-    return true;
-}
-
-void CHeaderCtrl::mousePressEvent(QMouseEvent *e)
-{
-    if (e->button() != Qt::LeftButton)
-        return;
-    unsigned flags = MK_LBUTTON;
-    if (e->modifiers() & Qt::ShiftModifier)
-        flags |= MK_SHIFT;
-    if (e->modifiers() & Qt::ControlModifier)
-        flags |= MK_CONTROL;
-    OnLButtonDown(flags, e->position().toPoint());
-}
-
-void CHeaderCtrl::mouseDoubleClickEvent(QMouseEvent *e)
-{
-    mousePressEvent(e);
-}
-
-void CHeaderCtrl::mouseMoveEvent(QMouseEvent *e)
-{
-    const QPoint p = e->position().toPoint();
-    if (m_resizing >= 0) {
-        m_items[m_resizing].width = std::max(0, m_resizeStartWidth + p.x() - m_resizeStartX);
-        update();
-        emit itemResized(m_resizing);
-        emit layoutChanged();
-    }
-    OnSetCursor(p);
-}
-
-void CHeaderCtrl::mouseReleaseEvent(QMouseEvent *e)
-{
-    if (e->button() != Qt::LeftButton)
-        return;
-    if (m_resizing >= 0) {
-        m_resizing = -1;
-        OnSetCursor(e->position().toPoint());
-        return;
-    }
-    const int pressed = m_pressed;
-    m_pressed = -1;
-    update();
-    if (pressed >= 0 && itemAt(e->position().toPoint()) == pressed)
-        emit itemClicked(pressed);
-}
+using namespace listctrl_helpers;
 
 // ===========================================================================
 // CListCtrl
@@ -785,191 +543,6 @@ void CListCtrl::remeasure()
         MeasureItem(h);
     m_rowHeight = std::max(1, h);
     updateGeometries();
-    viewport()->update();
-}
-
-// --- Painting ----------------------------------------------------------------------
-
-void CListCtrl::SetFont(const DcFont &font)
-{
-    m_fontGiven = true;
-    m_font = font;
-    if (m_header)
-        m_header->SetFont(font);
-    OnFontChanged();
-}
-
-void CListCtrl::OnFontChanged()
-{
-    remeasure();
-}
-
-void CListCtrl::SetBkColor(const QColor &colour)
-{
-    m_bkColour = colour;
-    viewport()->update();
-}
-
-bool CListCtrl::RedrawItems(int first, int last)
-{
-    if (first > last)
-        std::swap(first, last);
-    const int top = GetTopIndex();
-    const int y0 = (std::max(first, top) - top) * m_rowHeight;
-    const int y1 = (last - top + 1) * m_rowHeight;
-    if (y1 <= 0 || y0 >= viewport()->height())
-        return true;
-    viewport()->update(QRect(0, y0, viewport()->width(), y1 - y0));
-    return true;
-}
-
-void CListCtrl::RedrawItemsNow(int first, int last)
-{
-    if (first > last)
-        std::swap(first, last);
-    const int top = GetTopIndex();
-    const int y0 = (std::max(first, top) - top) * m_rowHeight;
-    const int y1 = (last - top + 1) * m_rowHeight;
-    if (y1 <= 0 || y0 >= viewport()->height() || !viewport()->isVisible())
-        return;
-    viewport()->repaint(QRect(0, y0, viewport()->width(), y1 - y0));
-}
-
-int CListCtrl::GetStringWidth(const QString &text) const
-{
-    CRecordingDC dc(platform::screenDpiY(), false);
-    dc.SelectFont(m_font);
-    return dc.GetTextExtent(text).width();
-}
-
-void CListCtrl::DrawItem(CDCBase &dc, const DrawItemInfo &info)
-{
-    for (int c = 0; c < GetColumnCount(); ++c) {
-        CustomDrawInfo ci;
-        ci.item = info.item;
-        ci.subItem = c;
-        ci.selected = info.selected;
-        ci.focused = info.focused;
-        GetSubItemRect(info.item, c, LVIR_BOUNDS, &ci.rect);
-        drawDefaultSubItem(dc, ci);
-    }
-}
-
-bool CListCtrl::OnCustomDraw(CDCBase &, const CustomDrawInfo &)
-{
-    return false;
-}
-
-void CListCtrl::drawDefaultSubItem(CDCBase &dc, const CustomDrawInfo &info)
-{
-    const bool rowWide = (m_exStyle & LVS_EX_FULLROWSELECT) || info.subItem == 0;
-    const bool shown = info.selected && rowWide && (hasFocus() || m_showSelAlways);
-    QColor back = m_bkColour;
-    QColor text = m_textColour;
-    if (shown && hasFocus()) {
-        back = GetSysColor(COLOR_HIGHLIGHT);
-        text = GetSysColor(COLOR_HIGHLIGHTTEXT);
-    } else if (shown) {
-        back = GetSysColor(COLOR_BTNFACE);
-    }
-    dc.FillSolidRect(info.rect, back);
-    dc.SetTextColor(text);
-    QRect r = info.rect.adjusted(kTextInset, 0, -kTextInset, 0);
-    dc.DrawText(GetItemText(info.item, info.subItem), r,
-                alignmentOf(GetColumnFormat(info.subItem)) | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX
-                    | DT_END_ELLIPSIS);
-}
-
-void CListCtrl::paintEvent(QPaintEvent *)
-{
-    CPaintDC dc(viewport());
-    const QRect client = viewport()->rect();
-    dc.FillSolidRect(client, m_bkColour);
-    const int top = GetTopIndex();
-    const int last = std::min(m_itemCount - 1, top + client.height() / std::max(1, m_rowHeight) + 1);
-    const int focusedItem = GetNextItem(-1, LVNI_FOCUSED);
-    for (int item = top; item <= last; ++item) {
-        DrawItemInfo info;
-        info.item = item;
-        GetItemRect(item, &info.rect, LVIR_BOUNDS);
-        info.selected = GetItemState(item, LVIS_SELECTED) != 0;
-        info.focused = (item == focusedItem);
-        const int level = dc.SaveDC();
-        dc.SelectFont(m_font);
-        dc.SetBkMode(TRANSPARENT);
-        dc.SetTextColor(m_textColour);
-        if (m_ownerDraw) {
-            DrawItem(dc, info);
-        } else {
-            for (int c = 0; c < GetColumnCount(); ++c) {
-                CustomDrawInfo ci;
-                ci.item = item;
-                ci.subItem = c;
-                ci.selected = info.selected;
-                ci.focused = info.focused;
-                GetSubItemRect(item, c, LVIR_BOUNDS, &ci.rect);
-                const int cellLevel = dc.SaveDC();
-                if (!OnCustomDraw(dc, ci))
-                    drawDefaultSubItem(dc, ci);
-                dc.RestoreDC(cellLevel);
-            }
-            if (info.focused && hasFocus())
-                dc.DrawFocusRect(info.rect);
-        }
-        dc.RestoreDC(level);
-    }
-    if ((m_exStyle & LVS_EX_GRIDLINES) && m_header) {
-        dc.SelectPen(PS_SOLID, 1, GetSysColor(COLOR_BTNFACE));
-        int x = -GetScrollPosX();
-        for (int c = 0; c < GetColumnCount(); ++c) {
-            x += GetColumnWidth(c);
-            dc.MoveTo(x - 1, 0);
-            dc.LineTo(x - 1, client.height());
-        }
-        for (int y = m_rowHeight - 1; y < client.height(); y += std::max(1, m_rowHeight)) {
-            dc.MoveTo(0, y);
-            dc.LineTo(client.width(), y);
-        }
-    }
-}
-
-void CListCtrl::updateGeometries()
-{
-    static thread_local int depth = 0;
-    if (depth > 2)
-        return;
-    ++depth;
-    const int hh = (m_header && m_headerVisible) ? m_header->LayoutHeight() : 0;
-    setViewportMargins(0, hh, 0, 0);
-    if (m_header) {
-        const QRect cr = contentsRect();
-        m_header->setGeometry(cr.left(), cr.top(), viewport()->width(), hh);
-    }
-    const int per = GetCountPerPage();
-    QScrollBar *v = verticalScrollBar();
-    v->setRange(0, std::max(0, m_itemCount - per));
-    v->setPageStep(std::max(1, per));
-    v->setSingleStep(1);
-    QScrollBar *h = horizontalScrollBar();
-    const int total = m_header ? m_header->totalWidth() : 0;
-    h->setRange(0, std::max(0, total - viewport()->width()));
-    h->setPageStep(std::max(1, viewport()->width()));
-    h->setSingleStep(std::max(1, metricsOf(m_font).aveCharWidth));
-    if (m_header)
-        m_header->setOffset(h->value());
-    --depth;
-}
-
-void CListCtrl::resizeEvent(QResizeEvent *e)
-{
-    QAbstractScrollArea::resizeEvent(e);
-    updateGeometries();
-}
-
-void CListCtrl::scrollContentsBy(int, int)
-{
-    if (m_header)
-        m_header->setOffset(horizontalScrollBar()->value());
     viewport()->update();
 }
 

@@ -317,6 +317,8 @@ public:
     void Invalidate() { viewport()->update(); }
     // The width of the text in the list's font.
     int GetStringWidth(const QString &text) const;
+    // The metrics of the list's font (measured once per font).
+    TextMetrics textMetrics() const;
 
     // --- Notifications ------------------------------------------------------------
     int LastNotifyItem() const { return m_notifyItem; }

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Start-up bench: the program against a bare QMainWindow with a menu bar,
+# both started in turn under one Xvfb server, each ending once its main
+# window is shown and idle (SOLBECK_BENCH_STARTUP=1 also skips the splash).
+# Two data stores: empty, and 10,000 estimates in this year's index (the
+# estimate list is the start page). Prints, per store, the median wall
+# time, CPU time (user + system) and peak memory of each and their ratios.
+#
+#   bench/startup.sh [BUILD_DIR] [RUNS]      (defaults: build, 9)
+#
+# One run of either program alone, to pair with another tool:
+#   bench/startup.sh BUILD_DIR --one program|bare empty|10000
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+build="$(cd "${1:-$here/build}" && pwd)"
+runs="${2:-9}"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+# A home of its own per store: the personal folder lies in its Documents.
+make_store() {   # name rows
+    local home="$work/$1"
+    mkdir -p "$home/.config" "$home/Documents"
+    HOME="$home" XDG_CONFIG_HOME="$home/.config" "$build/bench/startup_store" "$home/Documents" "$2" >/dev/null
+}
+
+run_one() {   # program|bare store
+    local exe="$build/solbeck"
+    [ "$1" = bare ] && exe="$build/bench/startup_bare"
+    HOME="$work/$2" XDG_CONFIG_HOME="$work/$2/.config" SOLBECK_BENCH_STARTUP=1 \
+        /usr/bin/time -f '%e %U %S %M' -o "$work/time" "$exe" >/dev/null 2>&1
+    cat "$work/time"
+}
+
+make_store empty 0
+make_store 10000 10000
+
+if [ "${2:-}" = --one ]; then
+    exec xvfb-run -a -s '-screen 0 1600x1000x24' bash -c "$(declare -f run_one); work='$work' build='$build' run_one $3 $4"
+fi
+
+export work build runs
+xvfb-run -a -s '-screen 0 1600x1000x24' bash -c '
+    '"$(declare -f run_one)"'
+    median() { sort -g | awk "{a[NR]=\$1} END {print a[int((NR+1)/2)]}"; }
+    for store in empty 10000; do
+        run_one program "$store" >/dev/null; run_one bare "$store" >/dev/null   # warm-up
+        : >"$work/program.$store"; : >"$work/bare.$store"
+        for i in $(seq "$runs"); do
+            run_one program "$store" >>"$work/program.$store"
+            run_one bare "$store" >>"$work/bare.$store"
+        done
+        for who in program bare; do
+            f="$work/$who.$store"
+            wall=$(awk "{print \$1}" "$f" | median)
+            cpu=$(awk "{print \$2 + \$3}" "$f" | median)
+            rss=$(awk "{print \$4}" "$f" | median)
+            echo "$who $wall $cpu $rss" >>"$work/summary.$store"
+        done
+        read -r _ pw pc pr < <(sed -n 1p "$work/summary.$store")
+        read -r _ bw bc br < <(sed -n 2p "$work/summary.$store")
+        printf "store %-6s program: wall %.3f s, CPU %.3f s, peak %d KiB | bare window: wall %.3f s, CPU %.3f s, peak %d KiB | ratio wall %.2f, CPU %.2f, memory %.2f\n" \
+            "$store" "$pw" "$pc" "$pr" "$bw" "$bc" "$br" \
+            "$(echo "$pw / $bw" | bc -l)" "$(echo "$pc / $bc" | bc -l)" "$(echo "$pr / $br" | bc -l)"
+    done
+'

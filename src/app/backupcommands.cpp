@@ -1,0 +1,226 @@
+// The main frame's backup and import of the data store: the questions, the
+// folder chooser and the result boxes. The copying lives in store/backup.
+#include "app/browsefolder.h"
+#include "app/mainframe.h"
+#include "app/solbeckapp.h"
+#include "store/backup.h"
+#include "store/errorlog.h"
+#include "store/filelock.h"
+#include "store/lan.h"
+#include "store/workfolders.h"
+
+#include "platform/core/fileops.h"
+#include "platform/core/messagebox.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+
+namespace {
+
+const QString kBackupCaption = QStringLiteral("バックアップ保存");
+const QString kImportCaption = QStringLiteral("バックアップ復元");
+const QString kImportFailed = QStringLiteral("復元失敗");
+
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+// FALSE (message shown) while another computer works with the store.
+bool nobodyElseWorking(const QString &text, const QString &caption)
+{
+    if (LAN_GetComputers())
+        return true;
+    MessageBoxEx(text, caption, MB_OK | MB_ICONWARNING);
+    return false;
+}
+
+bool nobodyElseForBackup()
+{
+    return nobodyElseWorking(QStringLiteral("他に作業している方がいると、バックアップ操作は出来ません！"), kBackupCaption);
+}
+
+bool nobodyElseForImport()
+{
+    return nobodyElseWorking(QStringLiteral("他に作業している方がいると、復元操作は出来ません！"), kImportCaption);
+}
+
+bool askOk(const QString &text, const QString &caption, unsigned icon = MB_ICONQUESTION)
+{
+    return MessageBoxEx(text, caption, MB_OKCANCEL | icon) == IDOK;
+}
+
+QString overwriteQuestion(const QString &first, const QString &second)
+{
+    return QStringLiteral("%1\n[ %2 ]\nバックアップデータ\n上書きしてよろしいですか？　").arg(first, second);
+}
+
+} // namespace
+
+void CMainFrame::OnBackUp()
+{
+    const bool shared = CSolbeckApp::showFolderStatus();
+    if (!nobodyElseForBackup())
+        return;
+    if (!shared && !askOk(QStringLiteral("個人フォルダのデータをバックアップしようとしています。\nバックアップしますか？"),
+                          QStringLiteral("注意")))
+        return;
+
+    CBrowseFolderDialog browse(QStringLiteral("保存する場所を指定して下さい、"), readBackUpPath());
+    if (browse.browse() != 1)
+        return;
+
+    // A folder whose name holds the data folder's is an earlier backup,
+    // refreshed in place; any other gets a new backup folder inside it.
+    const bool refresh = browse.m_strDisplayName.contains(kDataFolderName);
+    const QString newName = (shared ? QStringLiteral("共有%1") : QStringLiteral("個人%1")).arg(kDataFolderName);
+    const QString target = refresh ? browse.m_strPath : platform::joinPath(browse.m_strPath, newName);
+
+    // Never onto the store itself, into it, or around it (a refresh would
+    // delete from it what the copy does not hold).
+    if (backupTargetOverlap(workPaths().dataFolder, target) != Overlap::None) {
+        MessageBoxEx(QStringLiteral("[ %1 ]\n使用中のデータ収納フォルダと重なるため、ここにはバックアップ出来ません。\n"
+                                    "データ収納フォルダの外のフォルダを指定して下さい。")
+                         .arg(target),
+                     kBackupCaption, MB_OK | MB_ICONWARNING);
+        return;
+    }
+
+    bool go = false;
+    if (refresh)
+        go = askOk(overwriteQuestion(QString(), browse.m_strDisplayName), QStringLiteral("データーの上書き"));
+    else if (platform::checkFileExist(target) != 0)
+        go = askOk(overwriteQuestion(browse.m_strDisplayName, newName), QStringLiteral("データーの上書き"));
+    else
+        go = askOk(QStringLiteral("%1\n[ %2 ]\n新規に生成します、よろしいですか？　").arg(browse.m_strDisplayName, newName),
+                   QStringLiteral("新規生成"));
+    // The questions took time: nobody may have come in meanwhile.
+    if (go && nobodyElseForBackup())
+        backUpData(target);
+}
+
+bool CMainFrame::backUpData(const QString &target)
+{
+    const bool refresh = platform::checkFileExist(target) != 0;
+    BackupOutcome outcome;
+    {
+        WaitCursor wait;
+        outcome = backUpDataFolder(workPaths().dataFolder, target);
+    }
+    QString failure;
+    switch (outcome) {
+    case BackupOutcome::Refreshed:
+    case BackupOutcome::Created:
+        break;
+    case BackupOutcome::CopyFailed:
+        failure = QStringLiteral("コピー失敗\nデータ保存に失敗しました！　　");
+        break;
+    case BackupOutcome::RenameFailed:
+        failure = QStringLiteral("リネーム失敗\nデータ保存に失敗しました！　　\n\n作成したコピー：\n") + newBackupTempPath(target);
+        break;
+    }
+    if (!failure.isEmpty()) {
+        writeErrorLog(QStringLiteral("データのバックアップに失敗 [ %1 ]\n%2\nCMainFrame::backUpData")
+                          .arg(outcome == BackupOutcome::CopyFailed ? QStringLiteral("Copy") : QStringLiteral("Rename"),
+                               target));
+        MessageBoxEx(failure, QStringLiteral("エラー"), MB_OK | MB_ICONERROR);
+        return false;
+    }
+    // The next backup starts at the folder chosen for a new one; after a
+    // refresh without preselection. A failed write has been reported.
+    writeBackUpPath(refresh ? QString() : getParentPath(target));
+    MessageBoxEx(outcome == BackupOutcome::Refreshed ? QStringLiteral("バックアップ完了いたしました。")
+                                                     : QStringLiteral("新規生成いたしました。"),
+                 QStringLiteral("バックアップ完了"), MB_OK | MB_ICONINFORMATION);
+    return true;
+}
+
+void CMainFrame::OnImport()
+{
+    const bool shared = CSolbeckApp::showFolderStatus();
+    if (!nobodyElseForImport())
+        return;
+    // The editors save (or drop) their changes first: after the import the
+    // program ends without writing anything into the restored store.
+    if (queryEditorsSave())
+        return;
+    if (!askOk(QStringLiteral("■注意！\n現在、作成データがある場合、上書きされてしまいます、ご注意下さい！　\n復元してもよろしいですか？"),
+               QStringLiteral("バックアップデータの復元"), MB_ICONINFORMATION))
+        return;
+
+    CBrowseFolderDialog browse(QStringLiteral("=== 復元する、バックアップデータを選択して下さい ==="), readBackUpPath());
+    if (browse.browse() != 1)
+        return;
+    if (!browse.m_strDisplayName.contains(kDataFolderName)) {
+        MessageBoxEx(QStringLiteral("選択されたデータは、ソルベックのデータと認識されません！\n"
+                                    "ソルベックのデータ名には [ %1 ] が含まれています。　")
+                         .arg(kDataFolderName),
+                     QStringLiteral("データフォルダの選択エラー"), MB_OK | MB_ICONERROR);
+        return;
+    }
+    const QString dataFolder = workPaths().dataFolder;
+    if (importSourceOverlap(dataFolder, browse.m_strPath) != Overlap::None) {
+        MessageBoxEx(QStringLiteral("[ %1 ]\n選択されたフォルダは、使用中のデータ収納フォルダと重なるか、"
+                                    "その隣にあるため、復元出来ません。\n"
+                                    "バックアップは、データ収納フォルダの外の場所から復元して下さい。")
+                         .arg(browse.m_strPath),
+                     QStringLiteral("データフォルダの選択エラー"), MB_OK | MB_ICONERROR);
+        return;
+    }
+    const QString root = getParentPath(dataFolder);
+    if (!askOk(QStringLiteral("[ %1 ]\n上記データを、%2フォルダ\n[ %3 ]\nへ復元します、よろしいですか？　")
+                   .arg(browse.m_strDisplayName, shared ? QStringLiteral("共有") : QStringLiteral("個人"), root),
+               QStringLiteral("復元先フォルダの確認")))
+        return;
+    if (!nobodyElseForImport())
+        return;
+
+    QString detail;
+    ImportOutcome outcome;
+    {
+        WaitCursor wait;
+        outcome = importDataFolder(browse.m_strPath, dataFolder, &detail);
+    }
+    const auto fail = [&](const QString &text, const QString &step) {
+        writeErrorLog(QStringLiteral("データの復元に失敗 [ %1 ]\n%2\nCMainFrame::OnImport").arg(step, browse.m_strPath));
+        MessageBoxEx(text, kImportFailed, MB_OK | MB_ICONINFORMATION);
+    };
+    switch (outcome) {
+    case ImportOutcome::Interrupted:
+        return;
+    case ImportOutcome::OthersWorking:
+        MessageBoxEx(QStringLiteral("他に作業している方がいると、復元操作は出来ません！"), kImportCaption,
+                     MB_OK | MB_ICONWARNING);
+        return;
+    case ImportOutcome::CopyFailed:
+        fail(QStringLiteral("コピー失敗\nデータコピーに失敗しました！　　\n\n元のデータはそのままです。"),
+             QStringLiteral("Copy"));
+        return;
+    case ImportOutcome::SwapFailed:
+        fail(QStringLiteral("リネームに失敗しました。　\n\n元のデータはそのままです。"), QStringLiteral("Rename"));
+        return;
+    case ImportOutcome::SwapStuck:
+        // The store is not in place: the program must not go on with it.
+        // The next start finishes or undoes the swap.
+        fail(QStringLiteral("リネームに失敗しました。　\n\n元のデータを戻せませんでした。次のフォルダを確認して下さい。\n") + detail,
+             QStringLiteral("Rename(old->data)"));
+        endAfterImport();
+        return;
+    case ImportOutcome::DoneOldLeft:
+        fail(QStringLiteral("既存フォルダの削除に失敗しました。　\n\n復元は完了しています。次のフォルダは後で削除して下さい。\n") + detail,
+             QStringLiteral("Remove(old)"));
+        break;
+    case ImportOutcome::Done:
+        break;
+    }
+    MessageBoxEx(QStringLiteral("復元を完了致しました。\n一旦 ソルベック を閉じて、再度起動して下さい。　"),
+                 QStringLiteral("復元完了"), MB_OK);
+    endAfterImport();
+}
+
+void CMainFrame::endAfterImport()
+{
+    m_bEndingAfterImport = true;
+    close();
+    QCoreApplication::exit(0);
+}

@@ -1,0 +1,459 @@
+// Backup and import of the data store through the main frame's commands:
+// the questions, the new backup and its refresh, BackUpPath.dst, what is
+// left out (LOCK, lock folders, temporaries), the folders refused because
+// they overlap the store, an import that keeps the live LOCK and ends the
+// program, and an import stopped half-way that the next start puts in order.
+// Run a second time with the backup on a real SMB share.
+#include "helper_app.h"
+#include "helper_backupstore.h"
+#include "helper_office.h"
+
+#include "store/backup.h"
+#include "store/lan.h"
+
+#include "platform/core/fileops.h"
+#include "resources/ids/menu128.h"
+
+namespace {
+
+using Tree = QMap<QString, QByteArray>;
+
+QString readText(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? sjis::decode(f.readAll()) : QStringLiteral("<missing>");
+}
+
+// The store as a backup must hold it: without LOCK, BackUpPath.dst (written
+// after the copy) and what is left out.
+Tree backedUpPart(const QString &dataFolder)
+{
+    Tree t = backupstore::tree(dataFolder);
+    for (auto it = t.begin(); it != t.end();) {
+        if (isLeftOutOfBackup(it.key().section(u'/', 0, 0)) || isLeftOutOfBackup(it.key()) ||
+            it.key().contains(u"_lock/"_qs) || it.key() == u"INF/BackUpPath.dst"_qs)
+            it = t.erase(it);
+        else
+            ++it;
+    }
+    return t;
+}
+
+QStringList errorLogs(const QString &dataFolder)
+{
+    return QDir(dataFolder + u"/ERROR"_qs).entryList(QDir::Files);
+}
+
+Tree withoutBackUpPath(Tree t)
+{
+    t.remove(u"INF/BackUpPath.dst"_qs);
+    return t;
+}
+
+} // namespace
+
+class TstBackup : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { SOLBECK_OFFICE_SHARE_INIT(m_office); }
+    void cleanupTestCase() { m_office.share.reset(); }
+
+    void newBackupThenSameFolderRefreshes();
+    void personalStoreAsksFirstAndNamesItsCopy();
+    void anotherComputerStopsBothCommands_data();
+    void anotherComputerStopsBothCommands();
+    void computerArrivingDuringTheQuestionsStops_data();
+    void computerArrivingDuringTheQuestionsStops();
+    void failedNewBackupLeavesNothing();
+    void overlappingFoldersAreRefused_data();
+    void overlappingFoldersAreRefused();
+    void importRestoresKeepsLiveLockAndEnds();
+    void importOfAnIncompleteCopyChangesNothing();
+    void importStoppedHalfWayIsPutInOrderAtStart_data();
+    void importStoppedHalfWayIsPutInOrderAtStart();
+    void generatedStoreRefreshedAndImportedBack();
+
+private:
+    // A shared store of a few documents, the program started on it, and a
+    // new backup of it in `place`.
+    struct BackedUp {
+        QTemporaryDir shared;
+        QString store;
+        QString backup;
+    };
+    static bool startWithBackup(AppFixture &f, BackedUp &b, const QString &place)
+    {
+        fillStore(f, b.shared.path());
+        b.store = b.shared.path() + u"/VeldornData"_qs;
+        b.backup = place + u"/共有VeldornData"_qs;
+        return f.start() && backUpDataFolder(b.store, b.backup) == BackupOutcome::Created;
+    }
+    // A store in use with a few documents; ReceptF names a shared root.
+    static QStringList fillStore(AppFixture &f, const QString &root)
+    {
+        f.writeProfile(kSecSet, u"ReceptF"_qs, root);
+        return backupstore::generate(root + u"/VeldornData"_qs, 2, 6);
+    }
+
+    OfficeShare m_office;
+};
+
+void TstBackup::newBackupThenSameFolderRefreshes()
+{
+    AppFixture f;
+    QTemporaryDir shared, local;
+    const QString place = m_office.folder(local, u"backups"_qs);
+    const QStringList items = fillStore(f, shared.path());
+    const QString store = shared.path() + u"/VeldornData"_qs;
+    QVERIFY(f.start());
+    // Leftovers of computers at work, never to be backed up.
+    QVERIFY(QDir().mkpath(store + u"/Seikyu/2016/Sk.inx_lock/holder.PC9-1"_qs));
+    QVERIFY(backupstore::writeFile(store + u"/Seikyu/2016/Sk.inx_tmp.PC9-1"_qs, "half"));
+    QVERIFY(backupstore::writeFile(store + u"/INF/Unit.dst_tmp"_qs, "half"));
+    f.holdBlockElsewhere(u"_UNIT_"_qs, u"PC1"_qs);
+
+    // First time: a new folder inside the chosen one.
+    f.dialogs.folderAnswers << place;
+    f.boxes.answer(IDOK).answer(IDOK);
+    f.frame()->runCommand(ID_BACKUP);
+    QCOMPARE(f.boxes.captions(), QStringList({u"新規生成"_qs, u"バックアップ完了"_qs}));
+    QCOMPARE(f.boxes.texts().at(0), u"%1\n[ %2 ]\n新規に生成します、よろしいですか？　"_qs.arg(QFileInfo(place).fileName(), u"共有VeldornData"_qs));
+    QCOMPARE(f.boxes.texts().at(1), u"新規生成いたしました。"_qs);
+    QCOMPARE(f.dialogs.folderRequests.at(0).title, u"保存する場所を指定して下さい、"_qs);
+    QCOMPARE(f.dialogs.folderRequests.at(0).startFolder, QString());
+    const QString backup = place + u"/共有VeldornData"_qs;
+    QCOMPARE(withoutBackUpPath(backupstore::tree(backup)), backedUpPart(store));
+    QVERIFY(!QFileInfo::exists(backup + u"/LOCK"_qs));
+    QVERIFY(!QFileInfo::exists(newBackupTempPath(backup)));
+    QCOMPARE(readText(store + u"/INF/BackUpPath.dst"_qs), place);
+
+    // A document changed, one deleted: the same folder again asks to
+    // overwrite and refreshes the backup folder inside it.
+    const QStringList changed = backupstore::change(store, items, 5);
+    QVERIFY(QFile::remove(store + u"/"_qs + items.last()));
+    f.boxes.clear();
+    f.dialogs.folderAnswers << place;
+    f.boxes.answer(IDOK).answer(IDOK);
+    f.frame()->runCommand(ID_BACKUP);
+    QCOMPARE(f.dialogs.folderRequests.at(1).startFolder, place);
+    QCOMPARE(f.boxes.captions(), QStringList({u"データーの上書き"_qs, u"バックアップ完了"_qs}));
+    QCOMPARE(f.boxes.texts().at(0), u"%1\n[ %2 ]\nバックアップデータ\n上書きしてよろしいですか？　"_qs.arg(QFileInfo(place).fileName(), u"共有VeldornData"_qs));
+    QCOMPARE(f.boxes.texts().at(1), u"バックアップ完了いたしました。"_qs);
+    QCOMPARE(withoutBackUpPath(backupstore::tree(backup)), backedUpPart(store));
+    QVERIFY(!QFileInfo::exists(backup + u"/"_qs + items.last()));
+    // After a refresh no folder is preselected.
+    QCOMPARE(readText(store + u"/INF/BackUpPath.dst"_qs), QString());
+
+    // Choosing the backup folder itself refreshes it in place.
+    f.boxes.clear();
+    backupstore::writeFile(store + u"/INF/Sign.dst"_qs, backupstore::lines({u"山田"_qs}));
+    f.dialogs.folderAnswers << backup;
+    f.boxes.answer(IDOK).answer(IDOK);
+    f.frame()->runCommand(ID_BACKUP);
+    QCOMPARE(f.boxes.texts().at(0), u"\n[ 共有VeldornData ]\nバックアップデータ\n上書きしてよろしいですか？　"_qs);
+    QCOMPARE(readText(backup + u"/INF/Sign.dst"_qs), u"山田\r\n"_qs);
+    QVERIFY(!changed.isEmpty());
+}
+
+void TstBackup::personalStoreAsksFirstAndNamesItsCopy()
+{
+    AppFixture f;
+    QTemporaryDir local;
+    const QString place = m_office.folder(local, u"backups"_qs);
+    QVERIFY(f.start());
+    f.dialogs.folderAnswers << place;
+    f.boxes.answer(IDOK).answer(IDOK).answer(IDOK);
+    f.frame()->runCommand(ID_BACKUP);
+    QCOMPARE(f.boxes.captions(), QStringList({u"注意"_qs, u"新規生成"_qs, u"バックアップ完了"_qs}));
+    QCOMPARE(f.boxes.texts().at(0), u"個人フォルダのデータをバックアップしようとしています。\nバックアップしますか？"_qs);
+    QVERIFY(QFileInfo(place + u"/個人VeldornData/INF"_qs).isDir());
+
+    // Cancel at the first question: nothing chosen, nothing written.
+    f.boxes.clear();
+    f.boxes.answer(IDCANCEL);
+    f.frame()->runCommand(ID_BACKUP);
+    QCOMPARE(f.boxes.captions(), QStringList({u"注意"_qs}));
+    QCOMPARE(f.dialogs.folderRequests.size(), 1);
+}
+
+void TstBackup::anotherComputerStopsBothCommands_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("backup") << int(ID_BACKUP) << u"他に作業している方がいると、バックアップ操作は出来ません！"_qs
+                            << u"バックアップ保存"_qs;
+    QTest::newRow("import") << int(ID_IMPORT) << u"他に作業している方がいると、復元操作は出来ません！"_qs
+                            << u"バックアップ復元"_qs;
+}
+
+void TstBackup::anotherComputerStopsBothCommands()
+{
+    QFETCH(int, command);
+    QFETCH(QString, text);
+    QFETCH(QString, caption);
+    AppFixture f;
+    QVERIFY(f.start());
+    f.touch(f.lock() + u"/PC2.FLAG"_qs);
+    const Tree before = backupstore::tree(f.dataFolder());
+    f.boxes.answer(IDOK);
+    f.frame()->runCommand(command);
+    QCOMPARE(f.boxes.texts(), QStringList({text}));
+    QCOMPARE(f.boxes.captions(), QStringList({caption}));
+    QVERIFY(f.dialogs.folderRequests.isEmpty());
+    QCOMPARE(backupstore::tree(f.dataFolder()), before);
+}
+
+void TstBackup::computerArrivingDuringTheQuestionsStops_data()
+{
+    anotherComputerStopsBothCommands_data();
+}
+
+void TstBackup::computerArrivingDuringTheQuestionsStops()
+{
+    QFETCH(int, command);
+    QFETCH(QString, text);
+    QFETCH(QString, caption);
+    AppFixture f;
+    QTemporaryDir local;
+    BackedUp b;
+    QVERIFY(startWithBackup(f, b, local.path()));
+    const Tree before = backupstore::tree(b.store);
+    const Tree saved = backupstore::tree(b.backup);
+    // Another computer starts while the folder is being chosen.
+    const platform::FolderDialogSeam::Installer chooser([&](const platform::FolderDialogRequest &) {
+        backupstore::writeFile(b.store + u"/LOCK/PC2.FLAG"_qs, "");
+        return command == ID_BACKUP ? local.path() : b.backup;
+    });
+    f.boxes.answer(IDOK, 3);
+    f.frame()->runCommand(command);
+    QCOMPARE(f.boxes.texts().last(), text);
+    QCOMPARE(f.boxes.captions().last(), caption);
+    Tree after = backupstore::tree(b.store);
+    after.remove(u"LOCK/PC2.FLAG"_qs);
+    QCOMPARE(after, before);
+    QCOMPARE(backupstore::tree(b.backup), saved);
+    QVERIFY(!f.frame()->isEndingAfterImport());
+}
+
+void TstBackup::failedNewBackupLeavesNothing()
+{
+    AppFixture f;
+    QTemporaryDir shared, local;
+    fillStore(f, shared.path());
+    // A file of the store that cannot be read (a link to nowhere).
+    QVERIFY(QFile::link(shared.path() + u"/gone"_qs, shared.path() + u"/VeldornData/INF/Kenmei.dst"_qs));
+    QVERIFY(f.start());
+    f.dialogs.folderAnswers << local.path();
+    f.boxes.answer(IDOK, 2);
+    f.frame()->runCommand(ID_BACKUP);
+    QCOMPARE(f.boxes.captions(), QStringList({u"新規生成"_qs, u"エラー"_qs}));
+    QCOMPARE(f.boxes.texts().last(), u"コピー失敗\nデータ保存に失敗しました！　　"_qs);
+    QCOMPARE(QDir(local.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    QVERIFY(!QFileInfo::exists(shared.path() + u"/VeldornData/INF/BackUpPath.dst"_qs));
+    QVERIFY(!errorLogs(shared.path() + u"/VeldornData"_qs).isEmpty());
+}
+
+void TstBackup::overlappingFoldersAreRefused_data()
+{
+    // The store lies in <root>/MyVeldornData/VeldornData; the chosen folder,
+    // relative to <root>, and the refusal's caption.
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("caption");
+    const QString backup = u"バックアップ保存"_qs;
+    const QString import = u"データフォルダの選択エラー"_qs;
+    QTest::newRow("backup onto the store") << int(ID_BACKUP) << u"MyVeldornData/VeldornData"_qs << backup;
+    QTest::newRow("backup into the store") << int(ID_BACKUP) << u"MyVeldornData/VeldornData/INF"_qs << backup;
+    QTest::newRow("backup around the store") << int(ID_BACKUP) << u"MyVeldornData"_qs << backup;
+    QTest::newRow("backup through a link to the store") << int(ID_BACKUP) << u"LinkVeldornData"_qs << backup;
+    QTest::newRow("import of the store") << int(ID_IMPORT) << u"MyVeldornData/VeldornData"_qs << import;
+    QTest::newRow("import from inside the store") << int(ID_IMPORT) << u"MyVeldornData/VeldornData/INF/oldVeldornData"_qs << import;
+    QTest::newRow("import around the store") << int(ID_IMPORT) << u"MyVeldornData"_qs << import;
+    QTest::newRow("import from beside the store") << int(ID_IMPORT) << u"MyVeldornData/共有VeldornData"_qs << import;
+}
+
+void TstBackup::overlappingFoldersAreRefused()
+{
+    QFETCH(int, command);
+    QFETCH(QString, chosen);
+    QFETCH(QString, caption);
+    AppFixture f;
+    QTemporaryDir root;
+    const QString store = root.path() + u"/MyVeldornData/VeldornData"_qs;
+    f.writeProfile(kSecSet, u"ReceptF"_qs, root.path() + u"/MyVeldornData"_qs);
+    backupstore::generate(store, 1, 4);
+    QVERIFY(QDir().mkpath(store + u"/INF/oldVeldornData/INF"_qs));
+    QVERIFY(QDir().mkpath(root.path() + u"/MyVeldornData/共有VeldornData/INF"_qs));
+    QVERIFY(QFile::link(store, root.path() + u"/LinkVeldornData"_qs));
+    QVERIFY(f.start());
+    const Tree before = backupstore::tree(root.path());
+
+    f.dialogs.folderAnswers << root.path() + u'/' + chosen;
+    f.boxes.answer(IDOK, 3);
+    f.frame()->runCommand(command);
+    QCOMPARE(f.boxes.captions().last(), caption);
+    QVERIFY(!f.boxes.captions().contains(u"データーの上書き"_qs));
+    QVERIFY(!f.boxes.captions().contains(u"復元先フォルダの確認"_qs));
+    QCOMPARE(backupstore::tree(root.path()), before);
+    QVERIFY(!f.frame()->isEndingAfterImport());
+}
+
+void TstBackup::importRestoresKeepsLiveLockAndEnds()
+{
+    AppFixture f;
+    QTemporaryDir local;
+    const QString place = m_office.folder(local, u"backups"_qs);
+    BackedUp b;
+    QVERIFY(startWithBackup(f, b, place));
+    const QString &store = b.store;
+    const Tree saved = backupstore::tree(place + u"/共有VeldornData"_qs);
+    // What the backup must not bring back: an old LOCK and lock folders.
+    QVERIFY(backupstore::writeFile(place + u"/共有VeldornData/LOCK/PC7.FLAG"_qs, ""));
+    QVERIFY(QDir().mkpath(place + u"/共有VeldornData/INF/Tokuisaki.dst_lock"_qs));
+    // Work since the backup, and this computer's live block.
+    QVERIFY(backupstore::writeFile(store + u"/Seikyu/2017/S17-999999.sk"_qs, "new"));
+    QVERIFY(QFile::remove(store + u"/INF/Unit.dst"_qs));
+    f.holdBlockElsewhere(u"S2017S17-000000"_qs, u"PC1"_qs);
+
+    // An editor with changes is asked first.
+    CEditorPage *invoice = f.view()->editorPage(0);
+    invoice->m_strNo = u"S-NO"_qs;
+    invoice->updateData(false);
+    invoice->setModified(true);
+    f.dialogs.folderAnswers << place + u"/共有VeldornData"_qs;
+    f.boxes.answer(IDNO).answer(IDOK).answer(IDOK).answer(IDOK);
+    f.frame()->runCommand(ID_IMPORT);
+    QCOMPARE(f.boxes.captions(), QStringList({u"請求書の保存"_qs, u"バックアップデータの復元"_qs, u"復元先フォルダの確認"_qs,
+                                              u"復元完了"_qs}));
+    QCOMPARE(f.boxes.texts().at(2), u"[ 共有VeldornData ]\n上記データを、共有フォルダ\n[ %1 ]\nへ復元します、よろしいですか？　"_qs.arg(b.shared.path()));
+    QCOMPARE(f.dialogs.folderRequests.at(0).title, u"=== 復元する、バックアップデータを選択して下さい ==="_qs);
+    QVERIFY(f.frame()->isEndingAfterImport());
+
+    const Tree restored = backupstore::tree(store);
+    QCOMPARE(withoutBackUpPath(backedUpPart(store)), withoutBackUpPath(saved));
+    QVERIFY(!restored.contains(u"LOCK/PC7.FLAG"_qs));
+    QVERIFY(!QFileInfo::exists(store + u"/INF/Tokuisaki.dst_lock"_qs));
+    // The live LOCK stayed; the program's end took its own entries out.
+    QVERIFY(QFileInfo(store + u"/LOCK"_qs).isDir());
+    QVERIFY(!QFileInfo::exists(importCopyPath(store)));
+    QVERIFY(!QFileInfo::exists(importOldPath(store)));
+    // The backup itself is untouched.
+    QVERIFY(backupstore::tree(place + u"/共有VeldornData"_qs).contains(u"LOCK/PC7.FLAG"_qs));
+}
+
+void TstBackup::importOfAnIncompleteCopyChangesNothing()
+{
+    AppFixture f;
+    QTemporaryDir local;
+    BackedUp b;
+    QVERIFY(startWithBackup(f, b, local.path()));
+    const QString &store = b.store, &backup = b.backup;
+    // A file of the backup that cannot be read (a link to nowhere).
+    QVERIFY(QFile::link(local.path() + u"/gone"_qs, backup + u"/INF/Kenmei.dst"_qs));
+    const Tree before = backupstore::tree(store);
+
+    f.dialogs.folderAnswers << backup;
+    f.boxes.answer(IDOK, 3);
+    f.frame()->runCommand(ID_IMPORT);
+    QCOMPARE(f.boxes.captions().last(), u"復元失敗"_qs);
+    QVERIFY(f.boxes.texts().last().startsWith(u"コピー失敗\nデータコピーに失敗しました！　　"_qs));
+    QVERIFY(!errorLogs(store).isEmpty());
+    Tree after = backupstore::tree(store);
+    after.removeIf([](const auto &file) { return file.key().startsWith(u"ERROR/"_qs); });
+    QCOMPARE(after, before);
+    QVERIFY(!QFileInfo::exists(importCopyPath(store)));
+    QVERIFY(!f.frame()->isEndingAfterImport());
+}
+
+void TstBackup::importStoppedHalfWayIsPutInOrderAtStart_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::addColumn<bool>("restored");
+    QTest::addColumn<QString>("message");
+    const QString undone = u"前回中断されたデータの復元を取り消し、元のデータに戻しました。"_qs;
+    const QString finished = u"前回中断されたデータの復元を、完了させました。"_qs;
+    QTest::newRow("after the copy") << int(ImportStep::Copied) << false << undone;
+    QTest::newRow("after the LOCK moved") << int(ImportStep::LockMoved) << true << finished;
+    QTest::newRow("after the store went aside") << int(ImportStep::StoreAside) << true << finished;
+    QTest::newRow("after the copy went in") << int(ImportStep::CopyInPlace) << true << finished;
+}
+
+void TstBackup::importStoppedHalfWayIsPutInOrderAtStart()
+{
+    QFETCH(int, step);
+    QFETCH(bool, restored);
+    QFETCH(QString, message);
+    AppFixture f;
+    QTemporaryDir local;
+    BackedUp b;
+    QVERIFY(startWithBackup(f, b, local.path()));
+    const QString &store = b.store, &backup = b.backup;
+    QVERIFY(backupstore::writeFile(store + u"/INF/Sign.dst"_qs, "since"));
+    const Tree current = withoutBackUpPath(backedUpPart(store));
+    const Tree saved = withoutBackUpPath(backupstore::tree(backup));
+    {
+        // The import dies after the step.
+        const ImportStepSeam::Installer die([step](ImportStep s) { return int(s) != step; });
+        f.dialogs.folderAnswers << backup;
+        f.boxes.answer(IDOK, 2);
+        f.frame()->runCommand(ID_IMPORT);
+        QCOMPARE(f.boxes.captions().last(), u"復元先フォルダの確認"_qs);
+    }
+    // The program is gone without a word; the next start finds the folders.
+    f.app.reset();
+    f.boxes.clear();
+    resetWorkPaths();
+    f.app = std::make_unique<CSolbeckApp>();
+    f.app->setInstanceKey(AppFixture::uniqueInstanceKey());
+    f.boxes.answer(IDOK);
+    QVERIFY(f.start());
+    QCOMPARE(f.boxes.texts(), QStringList({message}));
+    QCOMPARE(withoutBackUpPath(backedUpPart(store)), restored ? saved : current);
+    QVERIFY(!QFileInfo::exists(importCopyPath(store)));
+    QVERIFY(!QFileInfo::exists(importOldPath(store)));
+    QVERIFY(QFileInfo::exists(store + u"/LOCK/PC1.FLAG"_qs));
+}
+
+void TstBackup::generatedStoreRefreshedAndImportedBack()
+{
+    AppFixture f;
+    QTemporaryDir shared, local;
+    const QString place = m_office.folder(local, u"backups"_qs);
+    const QStringList items = fillStore(f, shared.path());
+    const QString store = shared.path() + u"/VeldornData"_qs;
+    // More documents than the other cases: 3 years of 200.
+    const QStringList more = backupstore::generate(store, 3, 200);
+    QVERIFY(f.start());
+    const QString backup = place + u"/共有VeldornData"_qs;
+    MirrorCounts first;
+    QVERIFY(backUpDataFolder(store, backup, &first) == BackupOutcome::Created);
+    const Tree original = backedUpPart(store);
+    QCOMPARE(backupstore::tree(backup), original);
+
+    // 1 % of the files changed, half of them keeping their size: the refresh
+    // copies exactly those, whatever times the backup's file system keeps.
+    const QStringList changed = backupstore::change(store, more, 100);
+    MirrorCounts refresh;
+    QVERIFY(backUpDataFolder(store, backup, &refresh) == BackupOutcome::Refreshed);
+    QCOMPARE(refresh.copiedFiles, int(changed.size()));
+    QCOMPARE(refresh.copiedFolders, 0);
+    QCOMPARE(refresh.deletedFiles + refresh.deletedFolders, 0);
+    const Tree changedStore = backedUpPart(store);
+    QCOMPARE(backupstore::tree(backup), changedStore);
+    // A second refresh finds nothing to copy.
+    MirrorCounts again;
+    QVERIFY(backUpDataFolder(store, backup, &again) == BackupOutcome::Refreshed);
+    QCOMPARE(again.copiedFiles, 0);
+
+    // The store moves on, then the backup comes back from where it lies.
+    backupstore::change(store, more, 7);
+    QVERIFY(QFile::remove(store + u"/"_qs + items.first()));
+    QVERIFY(importDataFolder(backup, store) == ImportOutcome::Done);
+    QCOMPARE(backedUpPart(store), changedStore);
+    QVERIFY(QFileInfo(store + u"/LOCK"_qs).isDir());
+}
+
+QTEST_MAIN(TstBackup)
+#include "tst_backup.moc"
