@@ -27,7 +27,8 @@ bool CDlgPersonalSet::OnInitDialog()
 
 void CDlgPersonalSet::OnSave()
 {
-    updateData(true);
+    if (!updateData(true))
+        return;
     const bool genkaChanged = m_nGenka != m_nGenkaAtOpening;
     const bool directChanged = m_nDirect != m_nDirectAtOpening;
     if (!genkaChanged && !directChanged)

@@ -1,7 +1,7 @@
 #pragma once
-// The editor pages' hooks as this program fills them: each a thin adapter
-// over the dialog of the master data, the editors or the previews.
+// The editor pages' hooks as this program fills them: thin adapters over
+// the print library's previews.
 
 #include "editors/common/editorhooks.h"
 
-EditorPickers appEditorPickers();
+EditorHooks appEditorHooks();

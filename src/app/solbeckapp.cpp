@@ -109,8 +109,8 @@ bool CSolbeckApp::InitInstance()
     m_sampleView.emplace(&runSampleView);
     // The tables' cells open the keypad and the unit picker of the master data.
     m_tablePickers.emplace(installTablePickers());
-    // The editor pages' buttons open the pickers and dialogs of the other parts.
-    setEditorPickers(appEditorPickers());
+    // The editor pages' preview button opens the document preview.
+    setEditorHooks(appEditorHooks());
 
     m_pMainFrame = std::make_unique<CMainFrame>();
     if (!m_pMainFrame->LoadFrame()) {

@@ -58,11 +58,12 @@ const GraphLayout kSalesOnly{678, 26, 50, 54, 332, 12, 30, 340, 36, 54, 423};
 
 MonthSums monthSums(const QList<ListRow> &rows)
 {
+    const DocColumnField &issueDate = *docField(docKind(u'S'), {DocField::Date});
     MonthSums s;
     for (const ListRow &r : rows) {
         if (r.text(12) != QLatin1String("1"))
             continue;   // not 計上
-        const QString date = r.indexRow().column(3);   // "05月12日"
+        const QString date = fieldText(r.indexRow(), issueDate);   // "05月12日"
         const QString sales = r.text(13);
         if (date.isEmpty() || sales.isEmpty())
             continue;

@@ -1,5 +1,7 @@
 #include "lists/listdelete.h"
 
+#include "store/doccolumns.h"
+
 #include "platform/core/apptitle.h"
 #include "platform/core/fileops.h"
 #include "platform/core/messagebox.h"
@@ -41,9 +43,11 @@ StoreMessage submittedMessage(const ListKindSpec &spec, const ListRowRef &row)
 // document reference) is still the row's.
 bool sameDocument(const ListKindSpec &spec, const IndexRow &stored, const ListRowRef &row)
 {
+    auto field = [&](DocField f) { return fieldText(stored, *docField(spec.doc, {f})); };
     if (spec.yearWhole)
-        return stored.column(0) == row.year && stored.column(2) == row.details[0];
-    return stored.column(2) + u'/' + stored.column(3) == row.date;
+        return field(DocField::Year) == row.year &&
+               field(DocField::ReferenceKind) + field(DocField::ReferenceNumber) == row.details[0];
+    return field(DocField::Year) + u'/' + field(DocField::Date) == row.date;
 }
 
 } // namespace
@@ -98,7 +102,7 @@ ListDelete deleteListRow(const ListKindSpec &spec, const ListRowRef &row, const 
                     QStringLiteral("削除"), MB_OK | MB_ICONWARNING, QString()};
         if (LAN_IsBlock(letter, row.year, row.number))
             return heldMessage(row.number);
-        if (isSubmitted(spec, stored->column(spec.doc.submitColumn)))
+        if (isSubmitted(spec, stored->column(docColumn(spec.doc, {DocField::Manage, kManageSubmit}))))
             return submittedMessage(spec, row);
         return {};
     };

@@ -1,6 +1,7 @@
 #include "lists/listkinds.h"
 
 #include "model/numbertext.h"
+#include "store/manageinfo.h"
 #include "store/textroutines.h"
 
 #include <QCollator>
@@ -23,13 +24,13 @@ QString withoutCommas(const QString &text)
     return s;
 }
 
-QString beforeFirst(const QString &text, QChar separator)
+QString joined(QStringView a, QStringView separator, QStringView b)
 {
-    const qsizetype at = text.indexOf(separator);
-    return at < 0 ? text : text.left(at);
+    QString text;
+    text.reserve(a.size() + separator.size() + b.size());
+    text.append(a).append(separator).append(b);
+    return text;
 }
-
-QString issueDate(const IndexRow &r) { return r.column(2) + u'/' + r.column(3); }
 
 // The cell of a column: shown (`shown`) or as the row's text.
 QString cellOf(const ListColumn &c, const IndexRow &r, int number, bool shown)
@@ -37,35 +38,30 @@ QString cellOf(const ListColumn &c, const IndexRow &r, int number, bool shown)
     switch (c.from) {
     case CellFrom::Number:
         return QString::number(number);
-    case CellFrom::Column:
-        return r.column(c.source);
-    case CellFrom::Amount:
-        return shown ? r.column(c.source) : withoutCommas(r.column(c.source));
-    case CellFrom::IssueDate:
-        return issueDate(r);
-    case CellFrom::Cost: {
-        const QString cost = beforeFirst(r.column(c.source), u'#');
-        return shown ? cost : withoutCommas(cost);
+    case CellFrom::Field:
+        return fieldView(r, c.place).toString();
+    case CellFrom::Amount: {
+        const QString amount = fieldView(r, c.place).toString();
+        return shown ? amount : withoutCommas(amount);
     }
-    case CellFrom::BeforeQuote:
-        return beforeFirst(r.column(c.source), u'`');
+    case CellFrom::IssueDate:
+        return joined(fieldView(r, c.place), u"/", fieldView(r, c.second));
+    case CellFrom::Reference:
+        return joined(fieldView(r, c.place), {}, fieldView(r, c.second));
     case CellFrom::Booked:
         if (!shown)
-            return r.column(c.source);
-        return r.column(c.source) == QLatin1String("1") ? QStringLiteral("計上") : QStringLiteral("-");
+            return fieldView(r, c.place).toString();
+        return fieldView(r, c.place) == u"1" ? QStringLiteral("計上") : QStringLiteral("-");
     case CellFrom::Billed:
         if (!shown)
-            return r.column(c.source);
-        return r.column(c.source) == QLatin1String("1") ? QStringLiteral("請求済") : QString();
+            return fieldView(r, c.place).toString();
+        return fieldView(r, c.place) == u"1" ? QStringLiteral("請求済") : QString();
     case CellFrom::Taxable: {
         const QString sales = formatAmount(taxableSales(r));
         return shown ? sales : withoutCommas(sales);
     }
-    case CellFrom::OrderType: {
-        QStringList flags;
-        splitFixedByChar(u',', 3, flags, r.column(0));
-        return leadingInt(flags.at(1)) == 0 ? QStringLiteral("注文") : QStringLiteral("請書");
-    }
+    case CellFrom::OrderType:
+        return leadingInt(fieldView(r, c.place)) == 0 ? QStringLiteral("注文") : QStringLiteral("請書");
     }
     return QString();
 }
@@ -73,8 +69,15 @@ QString cellOf(const ListColumn &c, const IndexRow &r, int number, bool shown)
 const QString kSubject = QStringLiteral("件　名");
 
 using F = CellFrom;
+using D = DocField;
 
-const ListColumn kNumberColumn{QString(), C, 30, false, F::Number, 0};
+const ListColumn kNumberColumn{QString(), C, 30, false, F::Number};
+
+// A column that reads a ManageInfo slot.
+ListColumn manageColumn(const QString &caption, int format, int width, CellFrom from, int slot)
+{
+    return {caption, format, width, false, from, D::Manage, slot};
+}
 
 // Delivery slips, estimates and orders: a first column, 発行日 No, then
 // 得意先名 件名 提出 金額 合計 原価 売益率 担当.
@@ -82,34 +85,43 @@ QList<ListColumn> quoteColumns(const ListColumn &first, const QString &amount)
 {
     return {kNumberColumn,
             first,
-            {QStringLiteral("発行日"), L, 110, false, F::IssueDate, 2},
-            {QStringLiteral("No"), L, 84, false, F::Column, 1},
-            {QStringLiteral("得意先名"), L, 240, false, F::Column, 5},
-            {kSubject, L, 280, false, F::Column, 7},
-            {QStringLiteral("提出"), L, 170, false, F::Column, 16},
-            {amount, R, 88, true, F::Amount, 8},
-            {QStringLiteral("合計"), R, 88, true, F::Amount, 10},
-            {QStringLiteral("原価"), R, kCostWidth, true, F::Cost, 12},
-            {QStringLiteral("売益率"), R, kRatioWidth, false, F::Column, 13},
-            {QStringLiteral("担当"), L, 150, false, F::Column, 4}};
+            {QStringLiteral("発行日"), L, 110, false, F::IssueDate},
+            {QStringLiteral("No"), L, 84, false, F::Field, D::Number},
+            {QStringLiteral("得意先名"), L, 240, false, F::Field, D::Customer},
+            {kSubject, L, 280, false, F::Field, D::Subject},
+            manageColumn(QStringLiteral("提出"), L, 170, F::Field, kManageSubmit),
+            {amount, R, 88, true, F::Amount, D::Amount},
+            {QStringLiteral("合計"), R, 88, true, F::Amount, D::LineTotal},
+            {QStringLiteral("原価"), R, kCostWidth, true, F::Amount, D::CostTotal},
+            {QStringLiteral("売益率"), R, kRatioWidth, false, F::Field, D::Margin},
+            {QStringLiteral("担当"), L, 150, false, F::Field, D::Staff}};
 }
 
-QList<SearchField> documentFields(const QString &numberCaption, bool contract, bool invoice)
+// A search field of the kind's rows; DocField::Item for every document of
+// the period.
+struct SearchBy {
+    DocField field;
+    int index;
+    QString caption;
+};
+const SearchBy kPeriod{D::Item, -1, QStringLiteral("指定期間発行")};
+
+QList<SearchBy> documentFields(const QString &numberCaption, bool contract, bool invoice)
 {
-    const SearchField customer{5, QStringLiteral("得意先名")};
+    const SearchBy customer{D::Customer, -1, QStringLiteral("得意先名")};
     return {customer,
-            {3, QStringLiteral("発行日")},
-            {16, QStringLiteral("提出")},
-            invoice ? SearchField{17, QStringLiteral("回収")} : customer,
-            invoice ? SearchField{18, QStringLiteral("入金日")} : customer,
-            {1, numberCaption},
-            {7, QStringLiteral("件名")},
-            {21, QStringLiteral("メモ")},
-            {4, QStringLiteral("担当")},
-            contract ? SearchField{20, QStringLiteral("成約")} : customer,
-            contract ? SearchField{17, QStringLiteral("納入場所")} : customer,
-            invoice ? SearchField{22, QStringLiteral("入金予定日")} : customer,
-            {-2, QStringLiteral("指定期間発行")}};
+            {D::Date, -1, QStringLiteral("発行日")},
+            {D::Manage, kManageSubmit, QStringLiteral("提出")},
+            invoice ? SearchBy{D::Manage, kManageCollect, QStringLiteral("回収")} : customer,
+            invoice ? SearchBy{D::Manage, kManagePayDate, QStringLiteral("入金日")} : customer,
+            {D::Number, -1, numberCaption},
+            {D::Subject, -1, QStringLiteral("件名")},
+            {D::Manage, kManageMemo, QStringLiteral("メモ")},
+            {D::Staff, -1, QStringLiteral("担当")},
+            contract ? SearchBy{D::Manage, kManageContract, QStringLiteral("成約")} : customer,
+            contract ? SearchBy{D::Manage, kManageCollect, QStringLiteral("納入場所")} : customer,
+            invoice ? SearchBy{D::Manage, kManagePayDue, QStringLiteral("入金予定日")} : customer,
+            kPeriod};
 }
 
 QString refusal(const QString &kindName, const QString &dateWord, const QString &noWord, const QString &second,
@@ -127,6 +139,42 @@ QString confirmation(const QString &dateWord, const QString &noWord, const QStri
            QStringLiteral(". %4\n\nこのデータを削除しようとしています！ よろしいですか？   ");
 }
 
+ColumnPlace placeOf(const DocKind &kind, DocFieldRef ref)
+{
+    const DocColumnField *f = docField(kind, ref);
+    return f ? f->place : ColumnPlace();
+}
+
+// The places of a spec's fields, from its kind's column table.
+ListKindSpec placed(ListKindSpec spec, const QList<SearchBy> &search)
+{
+    const DocKind &kind = spec.doc;
+    for (ListColumn &c : spec.columns) {
+        switch (c.from) {
+        case F::Number: break;
+        case F::IssueDate:
+            c.place = placeOf(kind, {D::Year});
+            c.second = placeOf(kind, {D::Date});
+            break;
+        case F::Reference:
+            c.place = placeOf(kind, {D::ReferenceKind});
+            c.second = placeOf(kind, {D::ReferenceNumber});
+            break;
+        case F::Taxable: break;
+        default:
+            c.place = placeOf(kind, {c.field, c.index});
+            break;
+        }
+    }
+    spec.sums = {placeOf(kind, {D::Amount}), placeOf(kind, {D::Manage, kManageSales}),
+                 placeOf(kind, {D::Manage, kManagePaid}), placeOf(kind, {D::Manage, kManageGranted}),
+                 placeOf(kind, {D::Manage, kManageContract})};
+    spec.amountColumn = docColumn(kind, {D::Amount});
+    for (const SearchBy &f : search)
+        spec.fields.append({f.field == D::Item ? -2 : docColumn(kind, {f.field, f.index}), f.caption});
+    return spec;
+}
+
 std::vector<ListKindSpec> makeSpecs()
 {
     std::vector<ListKindSpec> specs;
@@ -135,131 +183,143 @@ std::vector<ListKindSpec> makeSpecs()
     const QString subject = QStringLiteral("件名");
 
     // Invoice.
-    specs.push_back(ListKindSpec{
-        docKind(u'S'),
-        {kNumberColumn,
-         {issued, L, 110, false, F::IssueDate, 2},
-         {QStringLiteral("No"), L, 84, false, F::Column, 1},
-         {customer, L, 180, false, F::Column, 5},
-         {kSubject, L, 200, false, F::Column, 7},
-         {QStringLiteral("提出"), L, 170, false, F::Column, 16},
-         {QStringLiteral("請求金額"), R, 88, true, F::Amount, 8},
-         {QStringLiteral("入金予定"), C, 60, false, F::Column, 22},
-         {QStringLiteral("回収"), C, 60, false, F::Column, 17},
-         {QStringLiteral("入金日"), C, 60, false, F::Column, 18},
-         {QStringLiteral("入金額"), R, 88, true, F::Amount, 19},
-         {QStringLiteral("値引額"), R, 84, true, F::Amount, 20},
-         {QStringLiteral("計上"), C, 60, false, F::Booked, 15},
-         {QStringLiteral("課税売上"), R, 88, true, F::Taxable, 8},
-         {QStringLiteral("原価"), R, kCostWidth, true, F::Cost, 12},
-         {QStringLiteral("売益率"), R, kRatioWidth, true, F::Column, 13},
-         {QStringLiteral("担当"), L, 150, false, F::Column, 4}},
-        1, 2, false, {14, 15}, ListTotalsKind::Invoice, QString(),
-        QStringLiteral("請求書リスト"), QStringLiteral("請求書データはありません。"),
-        QStringLiteral("請求書データはありません。"), QStringLiteral("指定年度の請求書を全て表示します。"),
-        QStringLiteral("請求書 "), QStringLiteral("請求書"), QStringLiteral("CDlgMgSeikyu"),
-        QStringLiteral("CDlgMgSeikyuE"), 0, 8, documentFields(QStringLiteral("請求No"), false, true), {3, 4}, 5,
-        refusal(QStringLiteral("請求書"), issued, QStringLiteral("請求No"), customer, subject),
-        confirmation(issued, QStringLiteral("請求No"), customer, subject), false});
+    specs.push_back(placed(
+        ListKindSpec{
+            docKind(u'S'),
+            {kNumberColumn,
+             {issued, L, 110, false, F::IssueDate},
+             {QStringLiteral("No"), L, 84, false, F::Field, D::Number},
+             {customer, L, 180, false, F::Field, D::Customer},
+             {kSubject, L, 200, false, F::Field, D::Subject},
+             manageColumn(QStringLiteral("提出"), L, 170, F::Field, kManageSubmit),
+             {QStringLiteral("請求金額"), R, 88, true, F::Amount, D::Amount},
+             manageColumn(QStringLiteral("入金予定"), C, 60, F::Field, kManagePayDue),
+             manageColumn(QStringLiteral("回収"), C, 60, F::Field, kManageCollect),
+             manageColumn(QStringLiteral("入金日"), C, 60, F::Field, kManagePayDate),
+             {QStringLiteral("入金額"), R, 88, true, F::Amount, D::Manage, kManagePaid},
+             {QStringLiteral("値引額"), R, 84, true, F::Amount, D::Manage, kManageGranted},
+             manageColumn(QStringLiteral("計上"), C, 60, F::Booked, kManageSales),
+             {QStringLiteral("課税売上"), R, 88, true, F::Taxable},
+             {QStringLiteral("原価"), R, kCostWidth, true, F::Amount, D::CostTotal},
+             {QStringLiteral("売益率"), R, kRatioWidth, true, F::Field, D::Margin},
+             {QStringLiteral("担当"), L, 150, false, F::Field, D::Staff}},
+            1, 2, false, {14, 15}, ListTotalsKind::Invoice, QString(), {},
+            QStringLiteral("請求書リスト"), QStringLiteral("請求書データはありません。"),
+            QStringLiteral("請求書データはありません。"), QStringLiteral("指定年度の請求書を全て表示します。"),
+            QStringLiteral("請求書 "), QStringLiteral("請求書"), QStringLiteral("CDlgMgSeikyu"),
+            QStringLiteral("CDlgMgSeikyuE"), 0, -1, {}, {3, 4}, 5,
+            refusal(QStringLiteral("請求書"), issued, QStringLiteral("請求No"), customer, subject),
+            confirmation(issued, QStringLiteral("請求No"), customer, subject), false},
+        documentFields(QStringLiteral("請求No"), false, true)));
 
     // Delivery slip.
-    specs.push_back(ListKindSpec{
-        docKind(u'N'), quoteColumns({QStringLiteral("請求"), C, 80, false, F::Billed, 23}, QStringLiteral("納品金額")), 2,
-        3, false, {9, 10}, ListTotalsKind::Single, QStringLiteral("納品総額 %1円"), QStringLiteral("納品書リスト"),
-        QStringLiteral("納品書データはありません。"), QStringLiteral("納品書データはありません。"),
-        QStringLiteral("指定年度の納品書を全て表示します。"), QStringLiteral("納品書 "), QStringLiteral("納品書"),
-        QStringLiteral("CDlgMgNohin"), QStringLiteral("CDlgMgNohinE"), 1, 8,
-        documentFields(QStringLiteral("納品No"), false, false), {4, 5}, 6,
-        refusal(QStringLiteral("納品書"), issued, QStringLiteral("納品No"), customer, subject),
-        confirmation(issued, QStringLiteral("納品No"), customer, subject), false});
+    specs.push_back(placed(
+        ListKindSpec{
+            docKind(u'N'),
+            quoteColumns(manageColumn(QStringLiteral("請求"), C, 80, F::Billed, kManageMade), QStringLiteral("納品金額")),
+            2, 3, false, {9, 10}, ListTotalsKind::Single, QStringLiteral("納品総額 %1円"), {},
+            QStringLiteral("納品書リスト"), QStringLiteral("納品書データはありません。"),
+            QStringLiteral("納品書データはありません。"), QStringLiteral("指定年度の納品書を全て表示します。"),
+            QStringLiteral("納品書 "), QStringLiteral("納品書"), QStringLiteral("CDlgMgNohin"),
+            QStringLiteral("CDlgMgNohinE"), 1, -1, {}, {4, 5}, 6,
+            refusal(QStringLiteral("納品書"), issued, QStringLiteral("納品No"), customer, subject),
+            confirmation(issued, QStringLiteral("納品No"), customer, subject), false},
+        documentFields(QStringLiteral("納品No"), false, false)));
 
     // Estimate.
-    specs.push_back(ListKindSpec{
-        docKind(u'M'), quoteColumns({QStringLiteral("成約"), C, 44, false, F::Column, 20}, QStringLiteral("見積金額")), 2,
-        3, false, {9, 10}, ListTotalsKind::Estimate, QString(), QStringLiteral("見積書リスト"),
-        QStringLiteral("見積書データはありません。"), QStringLiteral("見積書データはありません。"),
-        QStringLiteral("指定年度の見積書を全て表示します。"), QStringLiteral("見積書 "), QStringLiteral("見積書"),
-        QStringLiteral("CDlgMgMitumori"), QStringLiteral("CDlgMgMitumoriE"), 2, 8,
-        documentFields(QStringLiteral("見積No"), true, false), {4, 5}, 6,
-        refusal(QStringLiteral("見積書"), issued, QStringLiteral("見積No"), customer, subject),
-        confirmation(issued, QStringLiteral("見積No"), customer, subject), false});
+    specs.push_back(placed(
+        ListKindSpec{
+            docKind(u'M'),
+            quoteColumns(manageColumn(QStringLiteral("成約"), C, 44, F::Field, kManageContract),
+                         QStringLiteral("見積金額")),
+            2, 3, false, {9, 10}, ListTotalsKind::Estimate, QString(), {}, QStringLiteral("見積書リスト"),
+            QStringLiteral("見積書データはありません。"), QStringLiteral("見積書データはありません。"),
+            QStringLiteral("指定年度の見積書を全て表示します。"), QStringLiteral("見積書 "), QStringLiteral("見積書"),
+            QStringLiteral("CDlgMgMitumori"), QStringLiteral("CDlgMgMitumoriE"), 2, -1, {}, {4, 5}, 6,
+            refusal(QStringLiteral("見積書"), issued, QStringLiteral("見積No"), customer, subject),
+            confirmation(issued, QStringLiteral("見積No"), customer, subject), false},
+        documentFields(QStringLiteral("見積No"), true, false)));
 
     // Statement.
-    specs.push_back(ListKindSpec{
-        docKind(u'D'),
-        {kNumberColumn,
-         {QStringLiteral("年度"), C, 50, false, F::Column, 0},
-         {QStringLiteral("明細No"), C, 84, false, F::Column, 1},
-         {QStringLiteral("書類"), L, 114, false, F::Column, 2},
-         {customer, L, 240, false, F::Column, 3},
-         {QStringLiteral("件 名"), L, 280, false, F::Column, 4},
-         {QStringLiteral("提出"), L, 90, false, F::Column, 7},
-         {QStringLiteral("合計"), R, 88, true, F::Amount, 5},
-         {QStringLiteral("原価"), R, kCostWidth, true, F::Amount, 8},
-         {QStringLiteral("売益率"), R, kRatioWidth, false, F::Column, 9},
-         {QStringLiteral("担当"), L, 150, false, F::Column, 12}},
-        1, 2, true, {8, 9}, ListTotalsKind::None, QString(), QStringLiteral("明細書リスト"),
-        QStringLiteral("明細書データはありません。"), QStringLiteral("明細データはありません。"),
-        QStringLiteral("指定年度の明細書を全て表示します。"), QStringLiteral("明細書 "), QStringLiteral("明細書"),
-        QStringLiteral("CDlgMgDetail"), QStringLiteral("CDlgMgDetailE"), -1, -1,
-        {{2, QStringLiteral("提出書類")},
-         {1, QStringLiteral("明細No")},
-         {3, customer},
-         {4, QStringLiteral("総合件名")},
-         {7, QStringLiteral("提出")},
-         {12, QStringLiteral("担当")},
-         {-2, QStringLiteral("指定期間発行")}},
-        {4, 5}, 6,
-        QStringLiteral("提出済みの明細書を削除する事は出来ません！  \n\n明細No. %1\n提出書類. %2\n得意先名. %3\n件名. %4"),
-        QStringLiteral("明細No. %1\n提出書類. %2\n得意先名. %3\n件名. %4\n\nこのデータを削除しようとしています！ よろしいですか？  "),
-        true});
+    specs.push_back(placed(
+        ListKindSpec{
+            docKind(u'D'),
+            {kNumberColumn,
+             {QStringLiteral("年度"), C, 50, false, F::Field, D::Year},
+             {QStringLiteral("明細No"), C, 84, false, F::Field, D::Number},
+             {QStringLiteral("書類"), L, 114, false, F::Reference},
+             {customer, L, 240, false, F::Field, D::Customer},
+             {QStringLiteral("件 名"), L, 280, false, F::Field, D::Subject},
+             manageColumn(QStringLiteral("提出"), L, 90, F::Field, kManageSubmit),
+             {QStringLiteral("合計"), R, 88, true, F::Amount, D::LineTotal},
+             {QStringLiteral("原価"), R, kCostWidth, true, F::Amount, D::CostTotal},
+             {QStringLiteral("売益率"), R, kRatioWidth, false, F::Field, D::Margin},
+             {QStringLiteral("担当"), L, 150, false, F::Field, D::Staff}},
+            1, 2, true, {8, 9}, ListTotalsKind::None, QString(), {}, QStringLiteral("明細書リスト"),
+            QStringLiteral("明細書データはありません。"), QStringLiteral("明細データはありません。"),
+            QStringLiteral("指定年度の明細書を全て表示します。"), QStringLiteral("明細書 "), QStringLiteral("明細書"),
+            QStringLiteral("CDlgMgDetail"), QStringLiteral("CDlgMgDetailE"), -1, -1, {}, {4, 5}, 6,
+            QStringLiteral("提出済みの明細書を削除する事は出来ません！  \n\n明細No. %1\n提出書類. %2\n得意先名. %3\n件名. %4"),
+            QStringLiteral("明細No. %1\n提出書類. %2\n得意先名. %3\n件名. %4\n\nこのデータを削除しようとしています！ よろしいですか？  "),
+            true},
+        {{D::ReferenceKind, -1, QStringLiteral("提出書類")},
+         {D::Number, -1, QStringLiteral("明細No")},
+         {D::Customer, -1, customer},
+         {D::Subject, -1, QStringLiteral("総合件名")},
+         {D::Manage, kManageSubmit, QStringLiteral("提出")},
+         {D::Staff, -1, QStringLiteral("担当")},
+         kPeriod}));
 
-    // Receipt.
+    // Receipt: the addressee stands where the others' customer, memo and
+    // collection fields are searched.
     const QString addressee = QStringLiteral("宛名");
     const QString proviso = QStringLiteral("但書き");
-    QList<SearchField> receiptFields;
-    for (const SearchField &f : documentFields(QStringLiteral("領収No"), false, false)) {
-        if (f.column == 5 || f.column == 17 || f.column == 20 || f.column == 21)
-            receiptFields.append({4, addressee});
-        else if (f.column == 16)
-            receiptFields.append({12, f.caption});
-        else if (f.column == 7)
-            receiptFields.append({6, proviso});
-        else if (f.column == 4)
-            receiptFields.append({7, f.caption});
-        else
-            receiptFields.append(f);
-    }
-    specs.push_back(ListKindSpec{
-        docKind(u'R'),
-        {kNumberColumn,
-         {QStringLiteral("領収日"), L, 110, false, F::IssueDate, 2},
-         {QStringLiteral("No"), L, 84, false, F::Column, 1},
-         {QStringLiteral("宛　名"), L, 250, false, F::Column, 4},
-         {proviso, L, 300, false, F::Column, 6},
-         {QStringLiteral("提出"), L, 90, false, F::Column, 12},
-         {QStringLiteral("領収金額"), R, 90, true, F::Amount, 5},
-         {QStringLiteral("担当"), L, 110, false, F::Column, 7}},
-        1, 2, false, {-1, -1}, ListTotalsKind::Receipt, QString(), QStringLiteral("領収書リスト"),
-        QStringLiteral("領収書データはありません。"), QStringLiteral("領収書データはありません。"),
-        QStringLiteral("指定年度の領収書を全て表示します。"), QStringLiteral("領収証 "), QStringLiteral("領収書"),
-        QStringLiteral("CDlgMgReceipt"), QStringLiteral("CDlgMgReceiptE"), 4, 5, receiptFields, {3, 4}, 5,
-        refusal(QStringLiteral("領収書"), QStringLiteral("領収日"), QStringLiteral("領収No"), addressee, proviso),
-        confirmation(QStringLiteral("領収日"), QStringLiteral("領収No"), addressee, proviso), false});
+    const SearchBy byAddressee{D::Customer, -1, addressee};
+    specs.push_back(placed(
+        ListKindSpec{
+            docKind(u'R'),
+            {kNumberColumn,
+             {QStringLiteral("領収日"), L, 110, false, F::IssueDate},
+             {QStringLiteral("No"), L, 84, false, F::Field, D::Number},
+             {QStringLiteral("宛　名"), L, 250, false, F::Field, D::Customer},
+             {proviso, L, 300, false, F::Field, D::Subject},
+             manageColumn(QStringLiteral("提出"), L, 90, F::Field, kManageSubmit),
+             {QStringLiteral("領収金額"), R, 90, true, F::Amount, D::Amount},
+             {QStringLiteral("担当"), L, 110, false, F::Field, D::Staff}},
+            1, 2, false, {-1, -1}, ListTotalsKind::Receipt, QString(), {}, QStringLiteral("領収書リスト"),
+            QStringLiteral("領収書データはありません。"), QStringLiteral("領収書データはありません。"),
+            QStringLiteral("指定年度の領収書を全て表示します。"), QStringLiteral("領収証 "), QStringLiteral("領収書"),
+            QStringLiteral("CDlgMgReceipt"), QStringLiteral("CDlgMgReceiptE"), 4, -1, {}, {3, 4}, 5,
+            refusal(QStringLiteral("領収書"), QStringLiteral("領収日"), QStringLiteral("領収No"), addressee, proviso),
+            confirmation(QStringLiteral("領収日"), QStringLiteral("領収No"), addressee, proviso), false},
+        {byAddressee,
+         {D::Date, -1, QStringLiteral("発行日")},
+         {D::Manage, kManageSubmit, QStringLiteral("提出")},
+         byAddressee,
+         byAddressee,
+         {D::Number, -1, QStringLiteral("領収No")},
+         {D::Subject, -1, proviso},
+         byAddressee,
+         {D::Staff, -1, QStringLiteral("担当")},
+         byAddressee,
+         byAddressee,
+         byAddressee,
+         kPeriod}));
 
-    // Order.
-    QList<ListColumn> orderColumns = quoteColumns({issued, L, 110, false, F::IssueDate, 2}, QStringLiteral("注文金額"));
-    orderColumns[2] = {QStringLiteral("No"), L, 84, false, F::Column, 1};
-    orderColumns[3] = {QStringLiteral("種"), C, 48, false, F::OrderType, 0};
-    orderColumns[10].from = F::BeforeQuote;   // its 売益率 ends at the party block
-    specs.push_back(ListKindSpec{
-        docKind(u'O'), orderColumns, 1, 2, false, {9, 10}, ListTotalsKind::Single,
-        QStringLiteral("注文総額 %1円"), QStringLiteral("注文(請)書リスト"), QStringLiteral("注文書データはありません。"),
-        QStringLiteral("データはありません。"), QStringLiteral("指定年度の注文書を全て表示します。"),
-        QStringLiteral("注文(請)書 "), QStringLiteral("注文書"), QStringLiteral("CDlgMgOrder"),
-        QStringLiteral("CDlgMgOrderE"), 3, 8, documentFields(QStringLiteral("書類No"), true, false), {4, 5}, 6,
-        refusal(QStringLiteral("注文書"), issued, QStringLiteral("書類No"), customer, subject),
-        confirmation(issued, QStringLiteral("書類No"), customer, subject), false});
+    // Order: its 種 is the OrderForm; its 売益率 ends at the party block.
+    QList<ListColumn> orderColumns = quoteColumns({issued, L, 110, false, F::IssueDate}, QStringLiteral("注文金額"));
+    orderColumns[2] = {QStringLiteral("No"), L, 84, false, F::Field, D::Number};
+    orderColumns[3] = {QStringLiteral("種"), C, 48, false, F::OrderType, D::OrderForm};
+    specs.push_back(placed(
+        ListKindSpec{
+            docKind(u'O'), orderColumns, 1, 2, false, {9, 10}, ListTotalsKind::Single,
+            QStringLiteral("注文総額 %1円"), {}, QStringLiteral("注文(請)書リスト"),
+            QStringLiteral("注文書データはありません。"), QStringLiteral("データはありません。"),
+            QStringLiteral("指定年度の注文書を全て表示します。"), QStringLiteral("注文(請)書 "),
+            QStringLiteral("注文書"), QStringLiteral("CDlgMgOrder"), QStringLiteral("CDlgMgOrderE"), 3, -1, {},
+            {4, 5}, 6, refusal(QStringLiteral("注文書"), issued, QStringLiteral("書類No"), customer, subject),
+            confirmation(issued, QStringLiteral("書類No"), customer, subject), false},
+        documentFields(QStringLiteral("書類No"), true, false)));
     return specs;
 }
 
@@ -351,18 +411,26 @@ double listAmount(QStringView text)
 
 double taxableSales(const IndexRow &row)
 {
-    const double amount = listAmount(row.column(8));
-    if (leadingInt(row.column(0)) == TaxNone)
+    // The invoice's fields.
+    struct Places {
+        ColumnPlace amount, taxMode, discount, rate, taxRounding, tax;
+    };
+    static const Places p = [] {
+        const DocKind &invoice = docKind(u'S');
+        auto at = [&](DocField f) { return docField(invoice, {f})->place; };
+        return Places{at(DocField::Amount), at(DocField::TaxMode), at(DocField::Discount), at(DocField::Rate),
+                      at(DocField::TaxRounding), at(DocField::Tax)};
+    }();
+    const double amount = listAmount(fieldView(row, p.amount));
+    if (leadingInt(fieldView(row, p.taxMode)) == TaxNone)
         return amount;   // no tax in it
-    QStringList parts;
-    splitFixedByChar(u'#', 4, parts, row.column(12));
     double tax = 0;
-    if (!parts.at(1).isEmpty() && parts.at(1).startsWith(u'-')) {
+    if (fieldView(row, p.discount).startsWith(u'-')) {
         // The stored tax was taken before the discount: take it from the amount.
-        const double rate = listAmount(row.column(11)) / 100;
-        tax = RoundAmount(leadingInt(parts.at(2)), amount / (rate + 1) * rate);
+        const double rate = listAmount(fieldView(row, p.rate)) / 100;
+        tax = RoundAmount(leadingInt(fieldView(row, p.taxRounding)), amount / (rate + 1) * rate);
     } else {
-        tax = listAmount(row.column(9));
+        tax = listAmount(fieldView(row, p.tax));
     }
     return amount - tax;
 }
@@ -394,12 +462,7 @@ double ListRow::value(int column) const
     const ListColumn &c = m_spec->columns.at(column);
     switch (c.from) {
     case CellFrom::Amount:
-        return listAmount(m_row.columnView(c.source));
-    case CellFrom::Cost: {
-        const QStringView cost = m_row.columnView(c.source);
-        const qsizetype mark = cost.indexOf(u'#');
-        return listAmount(cost.left(mark < 0 ? cost.size() : mark));
-    }
+        return listAmount(fieldView(m_row, c.place));
     case CellFrom::Taxable:
         return listAmount(formatAmount(taxableSales(m_row)));
     default:
@@ -417,31 +480,29 @@ QString ListRow::text(int column) const
 void ListSums::add(const ListKindSpec &spec, const IndexRow &row)
 {
     ++rows;
+    const ListSumFields &f = spec.sums;
     switch (spec.totals) {
     case ListTotalsKind::Invoice:
-        if (row.columnView(15) == u"1") {
-            billed += listAmount(row.columnView(8));
-            received += listAmount(row.columnView(19));
-            discount += listAmount(row.columnView(20));
+        if (fieldView(row, f.sales) == u"1") {
+            billed += listAmount(fieldView(row, f.amount));
+            received += listAmount(fieldView(row, f.received));
+            discount += listAmount(fieldView(row, f.rebate));
         }
         break;
     case ListTotalsKind::Estimate:
-        if (!row.columnView(8).isEmpty()) {
-            const double v = listAmount(row.columnView(8));
+        if (!fieldView(row, f.amount).isEmpty()) {
+            const double v = listAmount(fieldView(row, f.amount));
             total += v;
-            if (row.columnView(20) == u"成約") {
+            if (fieldView(row, f.contract) == u"成約") {
                 contracted += v;
                 ++contracts;
             }
         }
         break;
     case ListTotalsKind::Single:
-        if (!row.columnView(8).isEmpty())
-            total += listAmount(row.columnView(8));
-        break;
     case ListTotalsKind::Receipt:
-        if (!row.columnView(5).isEmpty())
-            total += listAmount(row.columnView(5));
+        if (!fieldView(row, f.amount).isEmpty())
+            total += listAmount(fieldView(row, f.amount));
         break;
     case ListTotalsKind::None:
         break;

@@ -5,6 +5,7 @@
 // (listpage.h), the search (listsearch.h), the sort and the CSV export all
 // read it. No window code here: tests call every routine directly.
 
+#include "store/doccolumns.h"
 #include "store/dockind.h"
 #include "store/indexrow.h"
 
@@ -14,20 +15,20 @@
 
 struct ListKindSpec;
 
-// What a list cell shows of its index row. Most cells are one column as it
-// is; an amount cell shows the column with its commas and reads without
-// them; the others derive a word or a value from one or more columns.
+// What a list cell shows of its index row: the fields of the kind's column
+// table (doccolumns.h). Most cells are one field as it is; an amount cell
+// shows the field with its commas and reads without them; the others derive
+// a word or a value from one or more fields.
 enum class CellFrom {
     Number,      // the row number
-    Column,      // the column as it is
-    Amount,      // the column; read without commas
+    Field,       // the field as it is
+    Amount,      // the field; read without commas
     IssueDate,   // year "/" month and day: "2024/05月12日"
-    Cost,        // the amount before the first "#" of the cost column
-    BeforeQuote, // the text before the first "`"
-    Booked,      // "計上" for "1", else "-"; reads the column
-    Billed,      // "請求済" for "1", else ""; reads the column
+    Reference,   // the statement's reference: its kind and number
+    Booked,      // "計上" for "1", else "-"; reads the field
+    Billed,      // "請求済" for "1", else ""; reads the field
     Taxable,     // the invoice's 課税売上 (taxableSales)
-    OrderType,   // "注文" or "請書" by the second flag of column 0
+    OrderType,   // "注文" or "請書" by the order's OrderForm
 };
 
 // One row of a list page: the index row as it was read and its number. The
@@ -64,12 +65,24 @@ private:
 Q_DECLARE_TYPEINFO(ListRow, Q_RELOCATABLE_TYPE);
 
 struct ListColumn {
+    ListColumn(QString caption, int format, int width, bool numeric, CellFrom from,
+               DocField field = DocField::Number, int index = -1)
+        : caption(std::move(caption)), format(format), width(width), numeric(numeric), from(from), field(field),
+          index(index)
+    {
+    }
+
     QString caption;
     int format;     // 0 left, 1 right, 2 centre (LVCFMT_*)
     int width;      // pixels; kCostWidth / kRatioWidth follow the Genka setting
     bool numeric;   // sorts by its value
     CellFrom from;  // what the cell shows
-    int source;     // the index column it reads
+    DocField field = DocField::Number;  // the field it reads
+    int index = -1;                     // ... its slot
+    // Where the field stands in the kind's rows (IssueDate and Reference:
+    // the year and the date, the kind and the number), from its column table.
+    ColumnPlace place;
+    ColumnPlace second;
 };
 
 inline constexpr int kCostWidth = -1;
@@ -78,8 +91,13 @@ inline constexpr int kRatioWidth = -2;
 enum class ListTotalsKind { Invoice, Estimate, Single, Receipt, None };
 
 struct SearchField {
-    int column;        // index column compared; -2 every document of the period
+    int column;        // index column compared (from the column table); -2 every document of the period
     QString caption;
+};
+
+// Where the fields the totals add stand in the kind's rows.
+struct ListSumFields {
+    ColumnPlace amount, sales, received, rebate, contract;
 };
 
 struct ListKindSpec {
@@ -91,6 +109,7 @@ struct ListKindSpec {
     int costColumns[2];               // left out of the CSV when costs are hidden; -1 none
     ListTotalsKind totals;
     QString singleTotalFormat;        // Single: "納品総額 %1円"
+    ListSumFields sums;
 
     // Captions and texts.
     QString listTitle;                // group box 1078
@@ -102,8 +121,8 @@ struct ListKindSpec {
     QString listClass;                // "CDlgMgSeikyu"
     QString pageClass;                // "CDlgMgSeikyuE"
 
-    // Search: CDlgSearch's kind (-1: the statement dialog), the amount column
-    // of the index row (-1 none) and the field table.
+    // Search: CDlgSearch's kind (-1: the statement dialog), the column of the
+    // amount (-1 none) and the field table.
     int searchKind;
     int amountColumn;
     QList<SearchField> fields;

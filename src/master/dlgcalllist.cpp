@@ -2,6 +2,8 @@
 
 #include "master/pickerbuttons.h"
 #include "resources/ids/dlgcalllist.h"
+#include "model/docconversion.h"
+#include "store/doccolumns.h"
 #include "store/docstore.h"
 #include "store/textroutines.h"
 #include "store/workfolders.h"
@@ -35,14 +37,6 @@ const QSize kSmallest(600, 160);
 QString currentYearText()
 {
     return platform::currentDateTimeUtc().toLocalTime().toString(QStringLiteral("yyyy"));
-}
-
-// The part of a CostRoundField ("cost#discount#tax rounding#line rounding").
-QString costRoundPart(const QString &field, int part)
-{
-    QStringList parts;
-    splitFixedByChar(u'#', 4, parts, field);
-    return parts.value(part);
 }
 
 } // namespace
@@ -361,21 +355,28 @@ QList<CCallListBase::Column> CDlgCallList::columns() const
 CCallListBase::Row CDlgCallList::makeRow(const IndexRow &row, int index, int lines) const
 {
     const DocKind &kind = listKind();
+    // A field of the row as stored; "" for one the kind's rows do not hold.
+    auto field = [&](DocField f, int slot = -1) {
+        const DocColumnField *c = docField(kind, {f, slot});
+        return c ? fieldText(row, *c) : QString();
+    };
+    const QString number = field(DocField::Number);
     Row r;
     r.index = row;
     QStringList &c = r.cells;
     if (kind.layout == IndexLayout::Detail) {
-        c << row.column(1) << row.column(2) << row.column(3) << row.column(4);
+        const QString reference = field(DocField::ReferenceKind) + field(DocField::ReferenceNumber);
+        c << number << reference << field(DocField::Customer) << field(DocField::Subject);
         c << QString() << QString() << QString() << QString() << QString() << QString();
-        c << row.column(2) << row.column(6) << QString() << row.column(12) << QString();
-        r.keys << row.column(1);
+        c << reference << field(DocField::TaxMode) << QString() << field(DocField::Staff) << QString();
+        r.keys << number;
     } else {
-        c << row.column(3) << row.column(1) << row.column(5) << row.column(7);
-        c << row.column(14) << row.column(21);
-        const bool conditions = kind.letter == u'M' || kind.letter == u'O';
-        for (int col : {15, 17, 18, 19})
-            c << (conditions ? row.column(col) : QString());
-        c << costRoundPart(row.column(12), 1) << row.column(0) << row.column(6) << row.column(4) << row.column(8);
+        c << field(DocField::Date) << number << field(DocField::Customer) << field(DocField::Subject);
+        c << field(DocField::Remarks) << field(DocField::Manage, kManageMemo);
+        for (int slot : kConditionSlots)
+            c << (kind.hasConditions ? field(DocField::Manage, slot) : QString());
+        c << field(DocField::Discount) << field(DocField::TaxMode) << field(DocField::Honorific)
+          << field(DocField::Staff) << field(DocField::Amount);
         // The first line of the file has the greatest key: newest first.
         r.keys << QString::number(lines - index);
     }

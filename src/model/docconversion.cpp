@@ -88,11 +88,6 @@ QString noFreePairMessage(const QString &discount)
         .arg(discount);
 }
 
-bool keepsConditions(QChar letter)
-{
-    return letter == u'M' || letter == u'O';
-}
-
 ConversionResult convertDocument(const Document &source, Document &target, const ConversionTarget &page)
 {
     Document result = target;
@@ -131,7 +126,7 @@ ConversionResult copyDocumentInto(const Document &source, Document &target, cons
     result.honorific = source.honorific;
     // The conditions mean the same only between estimates and orders: an
     // invoice's slots 0-4 hold its sales and payment state.
-    if (keepsConditions(result.letter) && keepsConditions(source.letter)) {
+    if (result.kind().hasConditions && source.kind().hasConditions) {
         for (int slot : kConditionSlots)
             result.manage[slot] = source.manage.value(slot);
     }
@@ -216,7 +211,8 @@ ReceiptExists isReceiptExist(const ReceiptSource &source)
         return ReceiptExists::Unknown;
     }
     for (const IndexRow &row : rows) {
-        if (row.column(3) == date && row.column(4) == source.customer && row.column(5) == source.payAmount)
+        const Document receipt = documentFromRow(docKind(u'R'), row);
+        if (receipt.date == date && receipt.customer == source.customer && receipt.amount == source.payAmount)
             return ReceiptExists::Yes;
     }
     return ReceiptExists::No;

@@ -91,11 +91,9 @@ int roundingRowPlace(const QList<DocItemRow> &items, int pairs);
 // The message when the rounding row finds no empty pair.
 QString noFreePairMessage(const QString &discount);
 
-// The ManageInfo slots of estimates and orders that hold the conditions
-// (納期日, 納入場所, 支払方法, 有効期限), in their order.
+// The ManageInfo slots that hold the conditions (納期日, 納入場所, 支払方法,
+// 有効期限), in their order, in the kinds that keep them (DocKind::hasConditions).
 inline constexpr int kConditionSlots[4] = {0, 2, 3, 4};
-// Whether a kind keeps the conditions in those slots (estimates, orders).
-bool keepsConditions(QChar letter);
 
 // --- the receipt made from an invoice payment ------------------------------------
 

@@ -42,15 +42,15 @@ struct DocKind {
     // What the document holds.
     bool hasLineItems;       // a line-item table, stored in the item file
     bool hasTax;             // consumption tax (all but statements)
+    bool hasConditions;      // the four DocConditions in ManageInfo 0, 2, 3, 4 (estimates, orders)
 
-    // Its year index rows. Every reader and writer takes the columns from
-    // here; the number is column 1 of every kind (kIndexNumberColumn).
-    IndexLayout layout;      // which header the columns hold
+    // Its year index rows. Where each field stands is told by the column
+    // table of its layout (doccolumns.h); the number is column 1 of every
+    // kind (kIndexNumberColumn).
+    IndexLayout layout;      // which column table
     int indexColumns;        // columns a save writes: S 31; M N O 30; D R 15
-    int yearColumn;          // the year: 2; statements 0
     int orderColumn;         // rows stand newest first by the bytes of this column:
                              // the issue date 3; statements the reference 2
-    int submitColumn;        // the 提出 state: 16; statements 7; receipts 12
 
     // Settings.
     int settingsList;        // place in the per-kind lists of BaseSettings (M N S D O); -1 none
@@ -83,6 +83,9 @@ struct DocKind {
     QString itemFileName(const QString &id) const;
     // Receipts keep their indexes directly in the kind folder.
     bool hasYearFolders() const { return !indexName.contains(u'%'); }
+    // Its subject edit has a phrase list of its own (the statement's
+    // subject picker shows those of S, N and M).
+    bool hasOwnSubjectList() const { return !subjectBlock.isEmpty(); }
 };
 
 inline constexpr int kDocKindCount = 6;

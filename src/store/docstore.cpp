@@ -1,6 +1,7 @@
 #include "docstore.h"
 
 #include "store/commonmdb.h"
+#include "store/doccolumns.h"
 #include "store/errorlog.h"
 #include "store/filelock.h"
 #include "store/lan.h"
@@ -28,25 +29,43 @@ struct StorageTexts {
     QString submittedCaption;  // the submitted refusal: "" the application title
     unsigned submittedFlags;
     QStringList manageDefaults;  // ManageInfo a save fills where empty
+    // The kind's own checks of what a save stores, after the number and the
+    // year, in the order its page reports them; Saved when they pass.
+    DocSaveStatus (*checks)(const Document &doc);
 };
 
 const QString kMada = kNotSubmitted;
+
+DocSaveStatus customerAndHonorific(const Document &doc)
+{
+    if (sjis::byteLength(doc.customer) < 2)
+        return DocSaveStatus::CustomerShort;
+    if (doc.honorific.isEmpty())
+        return DocSaveStatus::HonorificEmpty;
+    return DocSaveStatus::Saved;
+}
+
+// The statement's and the receipt's own checks come with their pages.
+DocSaveStatus noOwnChecksYet(const Document &)
+{
+    return DocSaveStatus::Saved;
+}
 
 // clang-format off
 const StorageTexts kStorage[kDocKindCount] = {
     {QStringLiteral("CDlgSeikyuE"), QStringLiteral("writeSkIndexFile"), QStringLiteral("readSeikyuMDB"),
      QStringLiteral("エラー"), QStringLiteral("提出済みデータの確保"), MB_OK | MB_ICONWARNING,
-     {QStringLiteral("0"), kMada, QStringLiteral("未収")}},
+     {QStringLiteral("0"), kMada, QStringLiteral("未収")}, customerAndHonorific},
     {QStringLiteral("CDlgNohinE"), QStringLiteral("writeSkIndexFile"), QStringLiteral("readNohinMDB"),
-     QStringLiteral("エラー"), QString(), MB_OK, {QString(), kMada}},
+     QStringLiteral("エラー"), QString(), MB_OK, {QString(), kMada}, customerAndHonorific},
     {QStringLiteral("CDlgMitumoriE"), QStringLiteral("writeSkIndexFile"), QStringLiteral("readMitumoriMDB"),
-     QStringLiteral("エラー"), QString(), MB_OK, {QString(), kMada}},
+     QStringLiteral("エラー"), QString(), MB_OK, {QString(), kMada}, customerAndHonorific},
     {QStringLiteral("CDlgDetailE"), QStringLiteral("writeSkIndexFile"), QStringLiteral("loadDataFile"),
-     QStringLiteral("loadDataFile"), QString(), MB_OK, {}},
+     QStringLiteral("loadDataFile"), QString(), MB_OK, {}, noOwnChecksYet},
     {QStringLiteral("CDlgReceipt"), QStringLiteral("writeReIndexFile"), QStringLiteral("エラー"),
-     QStringLiteral("エラー"), QString(), MB_OK, {}},
+     QStringLiteral("エラー"), QString(), MB_OK, {}, noOwnChecksYet},
     {QStringLiteral("CDlgOrderE"), QStringLiteral("writeSkIndexFile"), QStringLiteral("readOrderMDB"),
-     QStringLiteral("readOrderMDB"), QString(), MB_OK, {QString(), kMada}},
+     QStringLiteral("readOrderMDB"), QString(), MB_OK, {QString(), kMada}, customerAndHonorific},
 };
 // clang-format on
 
@@ -282,8 +301,9 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
     // Checked again now that no other computer can write this index. The
     // numbers are ASCII (checked), so their bytes are their text.
     int old = w.replaceNumber.isEmpty() ? -1 : findLine(index.lines, w.replaceNumber.toLatin1());
+    const int submitColumn = docColumn(kind, {DocField::Manage, kManageSubmit});
     if (old >= 0 && isSubmittedState(sjis::decode(
-                        indexLineColumn(QByteArrayView(index.lines.at(old)), kind.submitColumn).toByteArray()))) {
+                        indexLineColumn(QByteArrayView(index.lines.at(old)), submitColumn).toByteArray()))) {
         index.file.unlock();
         return Placed::Submitted;
     }
@@ -376,10 +396,8 @@ DocSaveStatus checkFields(const Document &doc, const DocStoredState &state, DocS
         return DocSaveStatus::YearInvalid;
     if (!isStorableDocumentNumber(doc.number))
         return DocSaveStatus::NumberInvalid;
-    if (sjis::byteLength(doc.customer) < 2)
-        return DocSaveStatus::CustomerShort;
-    if (doc.honorific.isEmpty())
-        return DocSaveStatus::HonorificEmpty;
+    if (const DocSaveStatus own = storage(kind).checks(doc); own != DocSaveStatus::Saved)
+        return own;
     if (auto problem = unstorableField(doc)) {
         r.problem = *problem;
         return DocSaveStatus::Unstorable;
@@ -393,7 +411,7 @@ DocSaveStatus checkFields(const Document &doc, const DocStoredState &state, DocS
 
 void applySaveDefaults(Document &doc)
 {
-    if (doc.discount.isEmpty())
+    if (doc.discount.isEmpty() && docField(doc.kind(), {DocField::Discount}))
         doc.discount = QStringLiteral("0");
     doc.manage.resize(kManageCount);
     const QStringList &defaults = storage(doc.kind()).manageDefaults;

@@ -1,9 +1,9 @@
 #pragma once
-// A document of the document-row kinds (invoice S, delivery slip N,
-// estimate M, order O) outside its window: the header of its index row by
+// A document of any kind outside its window: the fields of its index row by
 // meaning, its item rows and the row as it was read. Editors fill it from
 // their fields and get it back from a load; the save, the renderers and the
-// conversions take it as it is.
+// conversions take it as it is. Where each field stands in a kind's row is
+// told by the column tables (doccolumns.h).
 //
 // Amounts, rates and the margin are the texts the page shows (thousands
 // commas); the store never reckons with them. Multi-line texts (the remarks
@@ -24,44 +24,82 @@
 // Columns of the document row.
 inline constexpr int kIndexManageColumn = 15;   // ManageInfo slot i is column 15 + i
 inline constexpr int kManageCount = 15;
-inline constexpr int kIndexDueDateColumn = 30;  // invoices only
 // ManageInfo slots the store knows by meaning.
-inline constexpr int kManageSubmit = 1;         // SubmitState 提出
+inline constexpr int kManageSubmit = 1;         // SubmitState 提出 (statements and receipts too)
 inline constexpr int kManageMemo = 6;           // memo メモ, a "<>" block
+// The receipt's breakdown lines 内訳1-4.
+inline constexpr int kBreakdownLines = 4;
 
 // The stored form of a line break inside a block.
 inline const QString kBlockBreak = QStringLiteral("<>");
 // The SubmitState of a document not yet submitted.
 inline const QString kNotSubmitted = QStringLiteral("まだ");
 
+// The fields of a document, as the column tables (doccolumns.h) place them
+// in the rows of each layout.
+enum class DocField {
+    TaxMode, Number, Year, Date, Staff, Customer, Honorific, Subject, Amount, Tax, LineTotal, Rate,
+    CostTotal, Discount, TaxRounding, LineRounding, Margin, Remarks, Manage, DueDate,
+    OrderFlags, OrderMarginParty,           // orders: columns 0 and 13 whole ...
+    OrderForm, OwnInfo, PartyBlock,         // ... and their parts
+    ReferenceKind, ReferenceNumber, ItemText,  // statements
+    DateNotation, Breakdown,                // receipts
+    Item,                                   // a line of the item file
+};
+struct DocFieldRef {
+    DocField field = DocField::Number;
+    int index = -1;            // Manage: the slot; Breakdown: the line; Item: the place in items
+};
+
+// A document outside its window. The members are the fields of every layout;
+// a kind's rows hold those its column table names (doccolumns.h), the rest
+// stay as a new document has them.
 struct Document {
-    QChar letter;              // S N M O
+    QChar letter;              // S N M D R O
 
-    int taxMode = 0;           // 0  TaxMode (orders: the leading number of orderFlags)
-    QString number;            // 1  DocumentNumber
-    QString year;              // 2  four digits
-    QString date;              // 3  issue date "%m月%d日"
-    QString staff;             // 4  担当
-    QString customer;          // 5  得意先
-    QString honorific;         // 6  様 / 御中 / 宛
-    QString subject;           // 7  件名
-    QString amount;            // 8  amount after tax handling and the rounding discount
-    QString tax;               // 9  consumption tax
-    QString lineTotal;         // 10 sum of the line amounts
-    QString rate;              // 11 tax rate in percent
-    QString costTotal;         // 12 CostRoundField: cost total #
-    QString discount;          //    rounding discount #
-    int taxRounding = 0;       //    tax RoundingMode #
+    int taxMode = 0;           // TaxMode (statements: 0 税込, 1 税別, -1 when the row lacks it)
+    QString number;            // DocumentNumber
+    QString year;              // four digits
+    QString date;              // issue date "%m月%d日"
+    QString staff;             // 担当
+    QString customer;          // 得意先 (receipts: the addressee 宛名)
+    QString honorific;         // 様 / 御中 / 宛
+    QString subject;           // 件名 (receipts: the proviso 但書)
+    QString amount;            // amount after tax handling and the rounding discount (receipts: 領収金額)
+    QString tax;               // consumption tax
+    QString lineTotal;         // sum of the line amounts (statements: their total)
+    QString rate;              // tax rate in percent
+    QString costTotal;         // CostRoundField: cost total
+    QString discount;          //    rounding discount
+    int taxRounding = 0;       //    tax RoundingMode
     int lineRounding = 0;      //    line RoundingMode
-    QString margin;            // 13 profit ratio (orders: the text before the grave accent)
-    QString remarks;           // 14 RemarksBlock "line<>line<>line<>colour"
-    QStringList manage = QStringList(kManageCount, QString());  // 15-29 ManageInfo
-    QString dueDate;           // 30 invoices: 支払期限
+    QString margin;            // profit ratio
+    QString remarks;           // RemarksBlock "line<>line<>line<>colour"
+    QStringList manage = QStringList(kManageCount, QString());  // ManageInfo (statements and receipts: 提出 only)
+    QString dueDate;           // invoices: 支払期限
 
-    // Orders keep their own columns 0 and 13 as these texts; a save writes
-    // them as they are ("%d,%d,%d" flags; margin, grave accent, party block).
+    // Orders keep their own columns 0 and 13 as these texts, as read: the
+    // OrderFlagsField "%d,%d,%d" (TaxMode, OrderForm, own-info flag) and the
+    // margin, a grave accent and the PartyBlock. A save writes such a column
+    // as this text when it was set, else from its parts: `taxMode`, the
+    // OrderForm (0 注文書, 1 注文請書), the own-info flag (1: the company's
+    // own lines are printed; 0: the PartyBlock in their place); `margin` and
+    // the PartyBlock ("<>" block).
     QString orderFlags;
     QString orderMarginParty;
+    int orderForm = 0;
+    int ownInfo = 1;
+    QString partyBlock;
+
+    // Statements: the referenced document's kind ("見積", "納品", "請求",
+    // "注文") and number, and the statement item text.
+    QString referenceKind;
+    QString referenceNumber;
+    QString itemText;
+
+    // Receipts: DateNotation (0 和暦, 1 西暦) and the breakdown lines 内訳1-4.
+    int dateNotation = 0;
+    QStringList breakdown = QStringList(kBreakdownLines, QString());
 
     QList<DocItemRow> items;   // the item file's lines, in file order
 
@@ -79,29 +117,20 @@ struct Document {
 // A cleared document of the kind: every text empty, fifteen ManageInfo slots.
 Document newDocument(const DocKind &kind);
 
-// The header from a row of the kind's index; `stored` keeps the row. Missing
-// columns read as empty; column 0 and the rounding modes by their leading
-// number (no digits: 0); column 12 split at "#" into exactly four parts.
+// The fields from a row of the kind's index, as its column table places
+// them; `stored` keeps the row. Missing columns and parts read as empty,
+// numbers by their leading integer (no digits: 0).
 Document documentFromRow(const DocKind &kind, const IndexRow &row);
 
 // The row a save writes: the kind's columns from the fields (see `stored`),
 // every further stored column after them. A new document gets exactly the
-// kind's count of columns.
+// kind's count of columns, the fixed ones of its table included.
 IndexRow rowFromDocument(const Document &doc);
-
-// A field of a document, for the page to put the focus on.
-enum class DocField {
-    TaxMode, Number, Year, Date, Staff, Customer, Honorific, Subject, Amount, Tax, LineTotal, Rate,
-    CostTotal, Discount, Margin, Remarks, Manage, DueDate, OrderFlags, OrderMarginParty, Item,
-};
-struct DocFieldRef {
-    DocField field = DocField::Number;
-    int index = -1;            // Manage: the slot; Item: the place in items
-};
 
 // Why a field cannot be stored.
 struct DocFieldProblem {
     DocFieldRef where;
+    QString name;              // the field's name in the message: "件名"
     bool separator = false;    // a TAB, CR, LF, or "<>" outside a block
     QString rejected;          // the characters CP932 lacks (each once)
 };

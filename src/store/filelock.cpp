@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -263,7 +264,10 @@ QDateTime serverTimeIn(const QString &folder)
     ::close(fd);
     struct statx sx;
     const bool read = freshStatx(probe, sx);
-    ::unlink(p.constData());
+    // A share may refuse the removal for a moment while its client still
+    // holds the new file; the probe is not left behind for that.
+    for (int i = 0; ::unlink(p.constData()) != 0 && errno != ENOENT && i < 5; ++i)
+        pause(20);
     if (!read)
         return {};
     // The same time of the probe as of the locks it is compared with.

@@ -6,8 +6,8 @@
 // A row keeps every column it was read with, the ones no reader understands
 // and any beyond the kind's count included, so a row that is read and
 // written again is the same text (and, through the text file, the same
-// bytes). Where the kind's index keeps the year, the number and the column
-// that orders the rows is told by the kind table (DocKind).
+// bytes). Where each field stands in a kind's row is told by the column
+// tables (doccolumns.h); the column that orders the rows by the kind table.
 //
 // Stored rows never hold a TAB, CR or LF inside a column: rows built here
 // refuse them (storable()), so a written line never splits or swallows one.
@@ -50,10 +50,8 @@ public:
     // Sets the columns from `first` on to the texts, one each.
     void setColumns(int first, const QStringList &texts);
 
-    // The columns every kind has at the same place.
+    // The column every kind has at the same place.
     QString number() const { return column(kIndexNumberColumn); }
-    QString year(const DocKind &kind) const { return column(kind.yearColumn); }
-    QString orderKey(const DocKind &kind) const { return column(kind.orderColumn); }
 
     // The first column that holds a TAB, CR or LF (it would break the line);
     // -1 when every column can be stored.

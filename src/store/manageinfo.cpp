@@ -40,7 +40,9 @@ bool managementWritesSlot(QChar letter, int slot)
 {
     if (slot < 0 || slot >= kManageCount)
         return false;
-    if (letter == u'M' || letter == u'O')
+    // The conditions are their sub-dialog's.
+    const DocKind *kind = findDocKind(letter);
+    if (kind && kind->hasConditions)
         return slot != 0 && slot != 2 && slot != 3 && slot != 4;
     return true;
 }

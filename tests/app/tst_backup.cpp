@@ -320,7 +320,7 @@ void TstBackup::importRestoresKeepsLiveLockAndEnds()
     // An editor with changes is asked first.
     CEditorPage *invoice = f.view()->editorPage(0);
     invoice->m_strNo = u"S-NO"_qs;
-    invoice->updateData(false);
+    (void)invoice->updateData(false);
     invoice->setModified(true);
     f.dialogs.folderAnswers << place + u"/共有VeldornData"_qs;
     f.boxes.answer(IDNO).answer(IDOK).answer(IDOK).answer(IDOK);

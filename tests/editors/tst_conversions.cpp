@@ -8,10 +8,12 @@
 
 #include "controls/blockbusy.h"
 #include "controls/tabletwinsnm.h"
+#include "editors/common/dlginformation.h"
 #include "editors/common/dlgmitumorisub.h"
 #include "master/dlgcalllist.h"
 #include "model/numbertext.h"
 #include "resources/ids/dlgcalllist.h"
+#include "resources/ids/dlginformation.h"
 #include "resources/ids/documenteditor.h"
 #include "store/docstore.h"
 #include "store/lan.h"
@@ -239,18 +241,17 @@ void TstConversions::rejectionDisablesConversions()
     QCOMPARE(estimate->itemText(IDC_MADE_MARK), QStringLiteral("請求書作成済"));
     QVERIFY(!estimate->isItemEnabled(IDC_MAKE_INVOICE));
 
-    // The management dialog answers with 成約 "却下".
-    EditorPickers hooks = editorPickers();
-    hooks.management = [](const ManageRequest &r) -> std::optional<QStringList> {
-        QStringList manage = r.manage;
-        manage[5] = QStringLiteral("却下");
-        manage[8] = QStringLiteral("1");
-        manage[9] = QStringLiteral("1");
-        return manage;
-    };
-    const EditorPickers installed = setEditorPickers(hooks);
+    // The management dialog writes 成約 "却下" and both made-marks.
+    f.dialogs.expect<CDlgInformation>([](CDlgInformation &d) {
+        auto *contract = d.itemAs<QComboBox>(IDC_INFO_CONTRACT);
+        contract->setCurrentIndex(contract->findText(QStringLiteral("却下")));
+        d.setCheck(IDC_INFO_SLIP_MADE, 1);
+        d.pressButton(IDC_INFO_SAVE);
+        d.pressButton(IDCANCEL);
+    });
+    f.boxes.answer(IDOK);   // 管理情報を更新しました。
     clickButton(*estimate, IDC_MANAGE);
-    setEditorPickers(installed);
+    QVERIFY(f.dialogs.mismatches.isEmpty());
     QVERIFY(!estimate->isItemEnabled(IDC_MAKE_INVOICE));
     QVERIFY(!estimate->isItemEnabled(IDC_MAKE_DELIVERY));
     QCOMPARE(estimate->itemText(IDC_MADE_MARK), QString());

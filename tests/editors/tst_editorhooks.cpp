@@ -41,7 +41,7 @@ void TstEditorHooks::installedAtStartUp()
     f.view()->showPage(0, true);
 
     for (int id : {IDC_MANAGE, IDC_PREVIEW, IDC_REMARKS, IDC_CUSTOMER_PICKER, IDC_DUE_DATE_PICKER,
-                   invoice.kind().subjectPicker})
+                   invoice.kind().commandButton(PageCommand::SubjectPicker)})
         QVERIFY2(invoice.isItemEnabled(id), qPrintable(QString::number(id)));
     QVERIFY(f.view()->editorPage(4)->isItemEnabled(IDC_CONDITIONS));
     // No cover page dialog exists yet.
@@ -59,7 +59,7 @@ void TstEditorHooks::installedAtStartUp()
         box.SetCurSel(1);
         QTest::keyClick(&box, Qt::Key_Return);
     });
-    QVERIFY(invoice.pressButton(invoice.kind().subjectPicker));
+    QVERIFY(invoice.pressButton(invoice.kind().commandButton(PageCommand::SubjectPicker)));
     QVERIFY(f.dialogs.mismatches.isEmpty());
     QCOMPARE(offered, QStringList({"保守料金", "工事一式"}));
     QCOMPARE(f.dialogs.dialogs.last().className, QStringLiteral("CDlgSelectKenm"));
@@ -117,7 +117,7 @@ void TstEditorHooks::typedSubjectIsRegistered()
         offered = entriesOf(*d.itemAs<CListBox>(IDC_PICK_LIST));
         d.pressButton(IDCANCEL);
     });
-    QVERIFY(estimate.pressButton(estimate.kind().subjectPicker));
+    QVERIFY(estimate.pressButton(estimate.kind().commandButton(PageCommand::SubjectPicker)));
     QCOMPARE(offered.size(), 6);
     QCOMPARE(offered.last(), QStringLiteral("倉庫棚～入替工事"));
     QCOMPARE(offered.at(4), QStringLiteral("年間保守契約（～３月）"));

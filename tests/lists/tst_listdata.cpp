@@ -124,6 +124,26 @@ void TestListData::otherKindsRowsAndTotals()
     QCOMPARE(o.cell(10), QStringLiteral("12.5"));
     order[0] = QStringLiteral("1");
     QCOMPARE(makeListRow(listSpec(u'O'), IndexRow(order), 1).cell(3), QStringLiteral("注文"));
+
+    // Statement and receipt rows, with columns of their own.
+    const QString statement = QStringLiteral("2024\tD24-1\t納品N24-1\t得意先\t件名\t1,500\t1\t提出済/紙\t900\t40.0"
+                                             "\t\t\t担当\t0\t ");
+    const ListRow d = makeListRow(listSpec(u'D'), IndexRow::parse(statement), 1);
+    QStringList cells;
+    for (int c = 1; c < listSpec(u'D').columns.size(); ++c)
+        cells << d.cell(c);
+    QCOMPARE(cells, (QStringList{"2024", "D24-1", "納品N24-1", "得意先", "件名", "提出済/紙", "1,500", "900", "40.0",
+                                 "担当"}));
+    QCOMPARE(d.value(7), 1500.0);
+    const QString receipt = QStringLiteral("0\tR24-1\t2024\t05月03日\t宛名\t2,200\t但書\t担当\t\t\t\t\tまだ\t\t");
+    const ListRow r = makeListRow(listSpec(u'R'), IndexRow::parse(receipt), 1);
+    cells.clear();
+    for (int c = 1; c < listSpec(u'R').columns.size(); ++c)
+        cells << r.cell(c);
+    QCOMPARE(cells, (QStringList{"2024/05月03日", "R24-1", "宛名", "但書", "まだ", "2,200", "担当"}));
+    ListSums receipts;
+    receipts.add(listSpec(u'R'), IndexRow::parse(receipt));
+    QCOMPARE(totalsTexts(listSpec(u'R'), receipts), QStringList{QStringLiteral("2,200円")});
 }
 
 void TestListData::amounts_data()

@@ -3,6 +3,7 @@
 // the save (new, again, renumbered, changed number, year move, refusals,
 // failing steps) leaves the store whole.
 #include "store/commonmdb.h"
+#include "store/doccolumns.h"
 #include "store/docstore.h"
 #include "store/filelock.h"
 #include "store/lan.h"
@@ -43,7 +44,7 @@ QString storePath(const DocKind &kind, const QString &year, const QString &name 
     return name.isEmpty() ? folder : joinPath(folder, name);
 }
 
-QString indexOf(const DocKind &kind, const QString &year = kYear) { return storePath(kind, year, kind.indexName); }
+QString indexOf(const DocKind &kind, const QString &year = kYear) { return docIndexFile(kind, year); }
 QString itemOf(const DocKind &kind, const QString &number, const QString &year = kYear)
 {
     return storePath(kind, year, number + kind.itemExt);
@@ -128,6 +129,7 @@ private slots:
     void windowsRowsAndItemFilesComeBackByteForByte();
     void rowMeaningsAndShortRows();
     void orderRowsKeepTheirOwnColumns();
+    void statementAndReceiptRows();
 
     void newDocumentThenSameNumberAgain();
     void numberTakenMeanwhileIsReplacedByTheNextFree();
@@ -157,6 +159,8 @@ void TestDocStore::windowsRowsAndItemFilesComeBackByteForByte_data()
     QTest::newRow("invoice") << QChar(u'S');
     QTest::newRow("estimate") << QChar(u'M');
     QTest::newRow("delivery slip") << QChar(u'N');
+    QTest::newRow("statement") << QChar(u'D');
+    QTest::newRow("receipt: no item file") << QChar(u'R');
 }
 
 void TestDocStore::windowsRowsAndItemFilesComeBackByteForByte()
@@ -181,25 +185,29 @@ void TestDocStore::windowsRowsAndItemFilesComeBackByteForByte()
     // (A short row or one without a rounding discount gains what every save
     // writes, the discount "0", "まだ": those are left unsaved here.)
     ScriptedMessageBoxes boxes;
+    const bool hasItems = !kind.itemExt.isEmpty();
     for (int i = int(rows.size()) - 1; i >= 0; --i) {
         const QString number = rows.at(i).number();
-        const QByteArray items = TestStore::readBytes(itemOf(kind, number));
+        const QByteArray items = hasItems ? TestStore::readBytes(itemOf(kind, number)) : QByteArray();
         Document doc;
         QCOMPARE(loadDocument(kind, kYear, number, doc), DocLoadStatus::Loaded);
-        if (doc.isSubmitted() || rows.at(i).size() < kind.indexColumns || doc.discount.isEmpty())
+        const bool gainsDiscount = docField(kind, {DocField::Discount}) && doc.discount.isEmpty();
+        if (doc.isSubmitted() || rows.at(i).size() < kind.indexColumns || gainsDiscount)
             continue;
         const DocStoredState state = stateOf(doc);
         const DocSaveResult r = saveDocument(doc, state);
         QVERIFY2(r.ok(), qPrintable(boxes.texts().join(u'|')));
         QCOMPARE(docSaveMessage(kind, r, state).text, QString());  // same number again: nothing said
-        QCOMPARE(TestStore::readBytes(itemOf(kind, number)), items);
+        if (hasItems)
+            QCOMPARE(TestStore::readBytes(itemOf(kind, number)), items);
     }
     QCOMPARE(TestStore::readBytes(indexOf(kind)), original);
     QCOMPARE(boxes.boxes.size(), 0);
     // Nothing of the writers is left beside the files but the index's backup.
-    QStringList left = QDir(storePath(kind, kYear)).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
-    left.removeAll(kind.indexName);
-    left.removeAll(kind.indexName + u"_bak"_qs);
+    const QString indexName = kind.indexFileName(kYear);
+    QStringList left = QFileInfo(indexOf(kind)).dir().entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    left.removeAll(indexName);
+    left.removeAll(indexName + u"_bak"_qs);
     for (const IndexRow &row : rows)
         left.removeAll(row.number() + kind.itemExt);
     QCOMPARE(left, QStringList());
@@ -274,6 +282,107 @@ void TestDocStore::orderRowsKeepTheirOwnColumns()
     d.orderMarginParty = u"9.0`"_qs + textToBlock(u"A\r\nB\r\n"_qs);
     QCOMPARE(rowFromDocument(d).column(13), u"9.0`A<>B<>"_qs);
     QCOMPARE(rowFromDocument(d).column(0), u"1,1,0"_qs);
+
+    // The parts of both columns, read and written through the column table.
+    Document parts = documentFromRow(order, row);
+    QCOMPARE(parts.orderForm, 1);
+    QCOMPARE(parts.ownInfo, 0);
+    QCOMPARE(parts.partyBlock, u"相手先<>〒100 住所<><>TEL 03<>"_qs);
+    parts.ownInfo = 1;
+    parts.partyBlock = textToBlock(u"C\r\n"_qs);
+    QCOMPARE(rowFromDocument(parts).column(0), u"1,1,1"_qs);
+    QCOMPARE(rowFromDocument(parts).column(13), u"12.5`C<>"_qs);
+}
+
+// Statements and receipts through the same routines: their fields by
+// meaning, a new one saved with the columns no field fills, a short row, and
+// the removal (receipts have no item file and no year folder).
+void TestDocStore::statementAndReceiptRows()
+{
+    TestStore store;
+    ScriptedMessageBoxes boxes;
+    const DocKind &detail = docKind(u'D');
+    const DocKind &receipt = docKind(u'R');
+    copyFixtureKind(detail.folder);
+    copyFixtureKind(receipt.folder);
+
+    Document d;
+    QCOMPARE(loadDocument(detail, kYear, u"D26-121401"_qs, d), DocLoadStatus::Loaded);
+    QCOMPARE(d.year, kYear);
+    QCOMPARE(d.referenceKind, u"請求"_qs);
+    QCOMPARE(d.referenceNumber, u"S26-121402"_qs);
+    QCOMPARE(d.customer, u"株式会社ソ表能登"_qs);
+    QCOMPARE(d.lineTotal, u"150,000"_qs);
+    QCOMPARE(d.taxMode, 1);
+    QCOMPARE(d.manage.at(kManageSubmit), kNotSubmitted);
+    QCOMPARE(d.costTotal, u"90,000"_qs);
+    QCOMPARE(d.staff, u"担当ソ"_qs);
+    QCOMPARE(d.lineRounding, 0);
+    QCOMPARE(d.items.size(), 4);
+    // A kind without its number in the reference.
+    QCOMPARE(loadDocument(detail, kYear, u"D26-120101"_qs, d), DocLoadStatus::Loaded);
+    QCOMPARE(d.referenceKind, u"見積"_qs);
+    QCOMPARE(d.referenceNumber, QString());
+    QCOMPARE(d.lineRounding, 2);
+    // A row that ends early has no tax mode and no line rounding.
+    const Document shortRow = documentFromRow(detail, IndexRow::parse(u"2026\tD26-000001\t納品N26-1"_qs));
+    QCOMPARE(shortRow.taxMode, -1);
+    QCOMPARE(shortRow.lineRounding, -1);
+    QCOMPARE(shortRow.referenceNumber, u"N26-1"_qs);
+
+    Document r;
+    QCOMPARE(loadDocument(receipt, kYear, u"R26-121401"_qs, r), DocLoadStatus::Loaded);
+    QCOMPARE(r.dateNotation, 0);
+    QCOMPARE(r.date, u"12月14日"_qs);
+    QCOMPARE(r.customer, u"株式会社ソ表能登"_qs);
+    QCOMPARE(r.amount, u"110,000"_qs);
+    QCOMPARE(r.subject, u"事務所移転工事代として"_qs);
+    QCOMPARE(r.breakdown, (QStringList{u"税抜金額　100,000円"_qs, u"消費税額（10%）　10,000円"_qs, QString(), QString()}));
+    QCOMPARE(r.items.size(), 0);
+
+    // New ones: every column of their layout, those no field fills as a
+    // Windows computer writes them; the statement's reference is its kind's
+    // four bytes and the number.
+    Document nd = newDocument(detail);
+    nd.number = u"D26-121402"_qs;
+    nd.year = kYear;
+    nd.referenceKind = u"納品"_qs;
+    nd.referenceNumber = u"N26-121301"_qs;
+    nd.customer = u"新しい得意先"_qs;
+    nd.lineTotal = u"1,000"_qs;
+    nd.taxMode = 0;
+    nd.manage[kManageSubmit] = kNotSubmitted;
+    nd.items = {{0, {u"品"_qs, u"1"_qs, u"式"_qs, u"1,000"_qs, u"1,000"_qs}}};
+    QVERIFY2(saveDocument(nd, newState(nd.number)).ok(), qPrintable(boxes.texts().join(u'|')));
+    QCOMPARE(storedLines(indexOf(detail)).at(0),
+             u"2026\tD26-121402\t納品N26-121301\t新しい得意先\t\t1,000\t0\tまだ\t\t\t\t\t\t0\t "_qs);
+    QCOMPARE(storedLines(itemOf(detail, nd.number)), QStringList{u"0\t品\t1\t式\t1,000\t1,000"_qs});
+
+    Document nr = newDocument(receipt);
+    nr.dateNotation = 1;
+    nr.number = u"R26-121402"_qs;
+    nr.year = kYear;
+    nr.date = u"12月14日"_qs;
+    nr.customer = u"宛名様"_qs;
+    nr.amount = u"2,000"_qs;
+    nr.breakdown[3] = u"内訳四"_qs;
+    QVERIFY(saveDocument(nr, newState(nr.number)).ok());
+    QCOMPARE(storedLines(indexOf(receipt)).at(0),
+             u"1\tR26-121402\t2026\t12月14日\t宛名様\t2,000\t\t\t\t\t\t内訳四\t\t\t"_qs);
+    QCOMPARE(QFileInfo(indexOf(receipt)).dir().path(), docKindFolder(receipt));
+
+    // Removed: the statement's item file goes with its row; a receipt year
+    // left without rows loses its index.
+    const SharedFileTexts detailTexts = docIndexTexts(detail, u"Test"_qs);
+    QCOMPARE(removeDocument(detail, kYear, nd.number, EmptiedYear::DeleteFolder, detailTexts), RowChange::Done);
+    QCOMPARE(checkFileExist(itemOf(detail, nd.number)), 0);
+    QVERIFY(!numbersIn(indexOf(detail)).contains(nd.number));
+    const SharedFileTexts receiptTexts = docIndexTexts(receipt, u"Test"_qs);
+    for (const QString &number : numbersIn(indexOf(receipt)))
+        QCOMPARE(removeDocument(receipt, kYear, number, EmptiedYear::DeleteFolder, receiptTexts), RowChange::Done);
+    QCOMPARE(checkFileExist(indexOf(receipt)), 0);
+    QCOMPARE(checkFileExist(docKindFolder(receipt)), 2);
+    QCOMPARE(boxes.boxes.size(), 0);
 }
 
 // --- the save's paths ---------------------------------------------------------

@@ -3,8 +3,8 @@
 #include "editors/common/editorpage.h"
 
 #include "controls/blockbusy.h"
-#include "controls/displaysettings.h"
-#include "controls/tabletwinsnm.h"
+#include "editors/common/dlginformation.h"
+#include "editors/common/dlgmitumorisub.h"
 #include "resources/ids/documenteditor.h"
 #include "store/workfolders.h"
 
@@ -31,16 +31,16 @@ bool CEditorPage::saveFirst(bool clearRedo)
         MessageBoxEx(QStringLiteral("保存出来ませんでした。"), QStringLiteral("保存"), MB_OKCANCEL | MB_ICONWARNING);
         return false;
     }
-    if (clearRedo && m_table)
-        m_table->ClearRedo();
+    if (clearRedo)
+        m_items->clearRedo();
     return true;
 }
 
 void CEditorPage::OnBnClickedButtonSave()
 {
     tableFocus();
-    if (isModified() && saveDocument() && m_table)
-        m_table->ClearRedo();
+    if (isModified() && saveDocument())
+        m_items->clearRedo();
 }
 
 void CEditorPage::OnBnClickedButtonNew()
@@ -66,9 +66,6 @@ void CEditorPage::OnBnClickedButtonList()
 
 void CEditorPage::OnBnClickedButtonManage()
 {
-    const auto &dialog = editorPickers().management;
-    if (!dialog)
-        return;
     if (m_bWorking) {
         // Nothing opens on a document another computer holds: say why.
         showHeldBox();
@@ -77,16 +74,9 @@ void CEditorPage::OnBnClickedButtonManage()
     if (saveFirst(false)) {
         if (!updateData(true))
             return;
-        ManageRequest r;
-        r.parent = this;
-        r.letter = m_kind.doc.letter;
-        r.manage = m_arManage;
-        r.stored = m_bStored != 0;
-        r.year = m_snap.year;
-        r.number = m_snap.number;
-        r.customer = m_strClient;
-        r.honorific = m_strHonorific;
-        if (const std::optional<QStringList> written = dialog(r)) {
+        if (const std::optional<QStringList> written =
+                runManagementDialog(this, m_kind.doc.letter, m_arManage, m_bStored != 0, snapshotYear(),
+                                    snapshotNumber(), m_strClient, m_strHonorific)) {
             m_arManage = *written;
             while (m_arManage.size() < kManageCount)
                 m_arManage.append(QString());
@@ -101,7 +91,7 @@ void CEditorPage::OnBnClickedButtonManage()
 
 void CEditorPage::OnBnClickedButtonPreview()
 {
-    const auto &dialog = editorPickers().preview;
+    const auto &dialog = editorHooks().preview;
     if (dialog && saveFirst(true))
         dialog(this, EditorPreviewRequest{m_kind.doc.letter, m_strYear, m_strNo, m_bWorking != 0, m_strWorkingPC});
     tableFocus();
@@ -109,7 +99,7 @@ void CEditorPage::OnBnClickedButtonPreview()
 
 void CEditorPage::OnBnClickedButtonCover()
 {
-    const auto &dialog = editorPickers().cover;
+    const auto &dialog = editorHooks().cover;
     if (dialog && saveFirst(true))
         dialog(this, EditorPreviewRequest{m_kind.doc.letter, m_strYear, m_strNo, m_bWorking != 0, m_strWorkingPC});
     tableFocus();
@@ -117,9 +107,6 @@ void CEditorPage::OnBnClickedButtonCover()
 
 void CEditorPage::OnBnClickedButtonConditions()
 {
-    const auto &dialog = editorPickers().conditions;
-    if (!dialog)
-        return;
     if (!updateData(true))
         return;
     if (m_strClient.isEmpty()) {
@@ -133,7 +120,8 @@ void CEditorPage::OnBnClickedButtonConditions()
         tableFocus();
         return;
     }
-    if (const std::optional<QStringList> changed = dialog(this, m_arConditions, isSubmitted(), m_bWorking != 0)) {
+    if (const std::optional<QStringList> changed =
+            runConditionsDialog(this, m_arConditions, isSubmitted(), m_bWorking != 0)) {
         m_arConditions = *changed;
         // The save says what went wrong; what was not stored is still a
         // change of the page.
@@ -145,9 +133,6 @@ void CEditorPage::OnBnClickedButtonConditions()
 
 void CEditorPage::OnBnClickedButtonRemarks()
 {
-    const auto &box = editorPickers().remarks;
-    if (!box)
-        return;
     if (!m_bStored) {
         MessageBoxEx(QStringLiteral("書類を保存してから、備考の編集が出来ます。　"), QStringLiteral("備考欄の編集"),
                      MB_OK | MB_ICONINFORMATION);
@@ -158,7 +143,7 @@ void CEditorPage::OnBnClickedButtonRemarks()
         return;
     }
     const QString before = m_strRemarks;
-    const QString after = box(this, m_kind.doc.letter, m_strRemarks, isSubmitted(), m_bWorking != 0);
+    const QString after = editRemarks(this, m_kind.doc.letter, m_strRemarks, isSubmitted(), m_bWorking != 0);
     if (after != before) {
         m_strRemarks = after;
         if (!saveDocument())
@@ -169,8 +154,8 @@ void CEditorPage::OnBnClickedButtonRemarks()
 
 void CEditorPage::OnBnClickedButtonSync()
 {
-    const QString year = m_snap.year;
-    const QString number = m_snap.number;
+    const QString year = snapshotYear();
+    const QString number = snapshotNumber();
     newDocument(false, false);
     if (!readDocument(year, number)) {
         MessageBoxEx(QStringLiteral("No.%1  の読み出しが出来ませんでした。").arg(number), QStringLiteral("RELOAD"),
@@ -189,68 +174,4 @@ void CEditorPage::OnStnClickedJob()
     if (m_bWorking)
         showHeldBox();
     tableFocus();
-}
-
-void CEditorPage::OnCbnSelchangeComboHonorific()
-{
-    if (!isLocked())
-        return;
-    // The choice is undone.
-    m_strHonorific = m_snap.honorific;
-    if (auto *combo = itemAs<QComboBox>(IDC_HONORIFIC))
-        combo->setCurrentIndex(combo->findText(m_strHonorific));
-}
-
-void CEditorPage::OnBnClickedRadioTax(int id)
-{
-    if (isLocked()) {
-        // The click is undone.
-        m_nTaxMode = m_snap.taxMode;
-        checkRadio(IDC_TAX_INCLUDED, m_nTaxMode);
-        return;
-    }
-    // The totals read the new mode from the radios.
-    m_table->CalcTotals();
-    setTaxLabels();
-    (void)updateData(false);
-    setFocusItem(id);
-}
-
-void CEditorPage::OnBnClickedButtonUndo()
-{
-    stepHistory(false);
-}
-
-void CEditorPage::OnBnClickedButtonRedo()
-{
-    stepHistory(true);
-}
-
-void CEditorPage::stepHistory(bool redo)
-{
-    // An open cell edit is committed first and becomes a step of its own.
-    m_table->EndCellEdit();
-    const bool more = redo ? m_table->Redo() : m_table->Undo();
-    m_table->CalcTotals();
-    enableItem(redo ? IDC_REDO : IDC_UNDO, more);
-    enableItem(redo ? IDC_UNDO : IDC_REDO, true);
-    m_table->SetTableFocus();
-}
-
-void CEditorPage::OnBnClickedButtonSubtotal()
-{
-    if (isLocked())
-        return;
-    m_table->OnInsertSubtotal();
-}
-
-void CEditorPage::OnBnClickedButtonArrow()
-{
-    if (isLocked())
-        return;
-    DisplaySettings &s = displaySettings();
-    s.cellDirect = s.cellDirect == 0 ? 1 : 0;
-    setItemText(IDC_CELL_DIRECTION, s.cellDirect == 0 ? QStringLiteral("→") : QStringLiteral("↓"));
-    tableFocus();
-    WriteProfileInt(kSecSet, QStringLiteral("CellDirect"), s.cellDirect);
 }

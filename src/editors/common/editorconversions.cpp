@@ -31,20 +31,17 @@ QChar copySourceOf(int radio)
 
 ConversionTarget CEditorPage::conversionTarget() const
 {
-    return ConversionTarget{m_table ? m_table->model().rowCount() / 2 : 0, m_kind.hasNoTaxMode};
+    return ConversionTarget{m_items->pairs(), m_kind.hasNoTaxMode()};
 }
 
 void CEditorPage::showFilled(const Document &d)
 {
     showDocument(d);
     (void)updateData(false);
-    if (m_table) {
-        m_table->ClearTable();
-        m_table->EnsureVisible(0, false);
-        showItems(d);
-        m_table->DeselectAll();
-        m_table->CalcTotals();
-    }
+    m_items->clear(true);
+    m_items->show(d.items);
+    m_items->markUnchanged();
+    m_items->recalc();
     setTaxLabels();
     (void)updateData(false);
     // Nothing of it is stored yet.
@@ -101,8 +98,8 @@ void CEditorPage::OnBnClickedButtonConvert(QChar target)
         tableFocus();
         return;
     }
-    const QString year = m_snap.year;
-    const QString number = m_snap.number;
+    const QString year = snapshotYear();
+    const QString number = snapshotNumber();
     if (MessageBoxEx(command->question.arg(sjis::displayText(number)), command->title,
                      MB_OKCANCEL | MB_ICONINFORMATION) != IDOK) {
         tableFocus();
@@ -121,9 +118,6 @@ void CEditorPage::OnBnClickedButtonConvert(QChar target)
 
 void CEditorPage::OnBnClickedButtonCopy()
 {
-    const auto &recall = editorPickers().recall;
-    if (!recall)
-        return;
     if (isSubmitted()) {
         MessageBoxEx(QStringLiteral("提出済み書類は、書き換えが出来ません。 "), QStringLiteral("提出済みデータの確保"),
                      MB_OK | MB_ICONWARNING);
@@ -136,7 +130,7 @@ void CEditorPage::OnBnClickedButtonCopy()
     const DocKind *kind = findDocKind(source);
     if (!kind)
         return;
-    const std::optional<RecalledDocument> picked = recall(this, source);
+    const std::optional<RecalledDocument> picked = recallDocument(this, source);
     if (!picked || picked->letter != source) {
         tableFocus();
         return;

@@ -2,20 +2,20 @@
 
 namespace {
 
-EditorPickers &installed()
+EditorHooks &installed()
 {
-    static EditorPickers pickers;
-    return pickers;
+    static EditorHooks hooks;
+    return hooks;
 }
 
 } // namespace
 
-EditorPickers setEditorPickers(EditorPickers pickers)
+EditorHooks setEditorHooks(EditorHooks hooks)
 {
-    return std::exchange(installed(), std::move(pickers));
+    return std::exchange(installed(), std::move(hooks));
 }
 
-const EditorPickers &editorPickers()
+const EditorHooks &editorHooks()
 {
     return installed();
 }

@@ -5,8 +5,52 @@
 namespace {
 
 const QString kInvoiceMade = QStringLiteral("請求書作成済");
+const QStringList kHonorifics{QStringLiteral("様"), QStringLiteral("御中"), QStringLiteral("宛")};
 
-// The controls of the input block that every document-row page holds.
+const QColor kMagenta(255, 0, 255);
+const QColor kCyan(0, 255, 255);
+const QColor kWhite(255, 255, 255);
+
+// --- what the invoice, delivery-slip and estimate pages share ---------------------
+
+// Their header fields; `own` after the staff.
+QList<FieldEdit> headerEdits(std::initializer_list<FieldEdit> own = {})
+{
+    QList<FieldEdit> edits{
+        {.control = IDC_YEAR, .edit = FieldEditClass::Year},
+        {.control = IDC_DATE, .edit = FieldEditClass::Date, .yearControl = IDC_YEAR,
+         .label = QStringLiteral("発行日付：")},
+        {.control = IDC_NUMBER, .edit = FieldEditClass::Number},
+        {.control = IDC_CUSTOMER, .edit = FieldEditClass::Customer},
+        {.control = IDC_SUBJECT, .edit = FieldEditClass::Subject},
+        {.control = IDC_STAFF, .edit = FieldEditClass::Staff},
+    };
+    edits << own;
+    return edits;
+}
+
+// Their buttons; `own` after them.
+QList<CommandButton> headerCommands(int subjectPicker, std::initializer_list<CommandButton> own)
+{
+    QList<CommandButton> commands{
+        {.id = IDC_SAVE, .command = PageCommand::Save},
+        {.id = IDC_NEW_DOCUMENT, .command = PageCommand::New},
+        {.id = IDC_LIST_PAGE, .command = PageCommand::List},
+        {.id = IDC_MANAGE, .command = PageCommand::Manage},
+        {.id = IDC_PREVIEW, .command = PageCommand::Preview},
+        {.id = IDC_COVER, .command = PageCommand::Cover},
+        {.id = IDC_SYNC, .command = PageCommand::Sync},
+        {.id = IDC_WORKING_MARK, .command = PageCommand::Job},
+        {.id = IDC_REMARKS, .command = PageCommand::Remarks},
+        {.id = IDC_CUSTOMER_PICKER, .command = PageCommand::CustomerPicker, .field = IDC_CUSTOMER},
+        {.id = IDC_COPY, .command = PageCommand::Copy},
+        {.id = subjectPicker, .command = PageCommand::SubjectPicker, .field = IDC_SUBJECT},
+    };
+    commands << own;
+    return commands;
+}
+
+// The controls of the input block.
 QList<int> inputBlock(std::initializer_list<int> own)
 {
     QList<int> ids{IDC_INPUT_GROUP, IDC_NUMBER, IDC_NUMBER_CAPTION, IDC_DATE_CAPTION, IDC_YEAR, IDC_YEAR_CAPTION,
@@ -17,7 +61,7 @@ QList<int> inputBlock(std::initializer_list<int> own)
     return ids;
 }
 
-// The buttons every page gives the small font.
+// The buttons that get the small font.
 QList<int> smallFont(std::initializer_list<int> own)
 {
     QList<int> ids(own);
@@ -25,89 +69,250 @@ QList<int> smallFont(std::initializer_list<int> own)
     return ids;
 }
 
+QList<ButtonBitmap> bitmaps(int subjectPicker, std::initializer_list<ButtonBitmap> own)
+{
+    QList<ButtonBitmap> b{
+        {IDC_NEW_DOCUMENT, 262, 15, 15, kMagenta}, {IDC_LIST_PAGE, 266, 15, 16, kMagenta},
+        {IDC_SAVE, 244, 15, 16, kMagenta},         {IDC_PREVIEW, 246, 20, 19, kMagenta},
+        {IDC_MANAGE, 265, 7, 10, kMagenta},        {IDC_COPY, 268, 16, 16, kMagenta},
+        {subjectPicker, 243, 12, 11, kWhite},      {IDC_CUSTOMER_PICKER, 243, 12, 11, kWhite},
+        {IDC_SYNC, 291, 16, 16, kMagenta},         {IDC_INSERT_SUBTOTAL, 307, 16, 13, kWhite},
+        {IDC_FOLD, 102, 32, 32, kWhite},           {IDC_REMARKS, 254, 15, 18, kCyan},
+    };
+    b << own;
+    return b;
+}
+
+QList<ToolTip> toolTips(const DocKind &doc, const QString &word, int subjectPicker, const QString &copyTip,
+                        const QList<int> &copyRadios, std::initializer_list<ToolTip> own)
+{
+    QList<ToolTip> t{
+        {IDC_LIST_PAGE, QStringLiteral("保存してある%1リストを表示します。").arg(word)},
+        {IDC_PREVIEW, QStringLiteral("プレビューと印刷を行います。")},
+        {IDC_COVER, QStringLiteral("表紙プレビュー。")},
+        {IDC_MANAGE, QStringLiteral("この%1の管理を行います。").arg(doc.name)},
+        {IDC_SAVE, QStringLiteral("%1を保存します。").arg(doc.name)},
+        {subjectPicker, QStringLiteral("選択ダイアログを表示します。")},
+        {IDC_CELL_DIRECTION, QStringLiteral("セル移動方向。")},
+        {IDC_UNDO, QStringLiteral("履歴 戻る。")},
+        {IDC_REDO, QStringLiteral("履歴 進む。")},
+        {IDC_COPY, copyTip},
+        {IDC_SYNC, QStringLiteral("再読み込みを行います。")},
+        {IDC_INSERT_SUBTOTAL, QStringLiteral("指定行に 【小計】 を挿入。")},
+        {IDC_FOLD, QStringLiteral("項目テーブルの上げ下げ。")},
+        {IDC_REMARKS, QStringLiteral("得意先への連絡事項。")},
+    };
+    for (int id : copyRadios)
+        t.append({id, copyTip});
+    t << own;
+    return t;
+}
+
+// The table buttons' tooltips of the pages that are their table so far.
+QList<ToolTip> tableTips(const QString &stop)
+{
+    return {{IDC_CELL_DIRECTION, QStringLiteral("セル移動方向") + stop},
+            {IDC_UNDO, QStringLiteral("履歴 戻る") + stop},
+            {IDC_REDO, QStringLiteral("履歴 進む") + stop},
+            {IDC_INSERT_SUBTOTAL, QStringLiteral("指定行に 【小計】 を挿入") + stop}};
+}
+
+// --- the captions by TaxMode ----------------------------------------------------------
+
+const TaxLabels kIncluded{.taxCaption = QStringLiteral("内消費税(%1%)"), .amountHeader = QStringLiteral("金額(税込)"),
+                          .sumCaption = QStringLiteral("合計(税込)")};
+const TaxLabels kAdded{.taxCaption = QStringLiteral("消費税(%1%)"), .amountHeader = QStringLiteral("金額(税別)"),
+                       .sumCaption = QStringLiteral("合計(税別)")};
+
+TaxLabels withTotal(TaxLabels labels, const QString &total)
+{
+    labels.totalCaption = total;
+    return labels;
+}
+
+TaxLabels withTax(TaxLabels labels, const QString &tax)
+{
+    labels.taxText = tax;
+    return labels;
+}
+
+// The invoice has no radio for "no tax": such a document shows the
+// tax-included captions, and no figure of an earlier mode stays.
+const QList<TaxLabels> kInvoiceTaxLabels{kIncluded, kAdded, withTax(kIncluded, QStringLiteral("0"))};
+
+const QList<TaxLabels> kNoTaxModeLabels{
+    withTotal(kIncluded, QStringLiteral("税込計")),
+    withTotal(kAdded, QStringLiteral("税込計")),
+    {.taxCaption = QStringLiteral("消費税"), .amountHeader = QStringLiteral("金額(税抜)"),
+     .sumCaption = QStringLiteral("合計(税別)"), .totalCaption = QStringLiteral("税別計"),
+     .taxText = QStringLiteral("別途必要")},
+    withTax(withTotal(kIncluded, QStringLiteral("税込計")), QStringLiteral("0")),
+};
+
+// The statement computes no tax: only the sum and the amount column follow the mode.
+const QList<TaxLabels> kStatementTaxLabels{
+    {.amountHeader = QStringLiteral("金額(税込)"), .sumCaption = QStringLiteral("合計(税込)")},
+    {.amountHeader = QStringLiteral("金額(税別)"), .sumCaption = QStringLiteral("合計(税別)")},
+    {.amountHeader = QStringLiteral("金額(税込)"), .sumCaption = QStringLiteral("合計(税込)")},
+};
+
 } // namespace
+
+bool EditorKind::hasNoTaxMode() const
+{
+    return taxRadios.contains(IDC_TAX_EXCLUDED);
+}
+
+int EditorKind::commandButton(PageCommand command) const
+{
+    for (const CommandButton &c : commands)
+        if (c.command == command)
+            return c.id;
+    return 0;
+}
 
 const EditorKind &editorKind(QChar letter)
 {
+    const QList<int> invoiceCopy{IDC_COPY_ESTIMATE, IDC_COPY_ORDER, IDC_COPY_DELIVERY, IDC_COPY_INVOICE};
+    const QList<int> copy{IDC_COPY_ESTIMATE, IDC_COPY_DELIVERY, IDC_COPY_INVOICE};
+    const QString invoiceCopyTip = QStringLiteral("指定データの、項目データをコピーします。");
+    const QString deliveryCopyTip = QStringLiteral("保存してある書類から、項目データをコピーします");
+    const QString estimateCopyTip = QStringLiteral("保存してある書類から、項目データをコピーします。");
+
     // In the order of docKinds().
     static const EditorKind kinds[kDocKindCount] = {
-        {docKind(u'S'), QColor(230, 240, 220), false, false, true,
-         QStringLiteral("請求"), QStringLiteral("Seikyu"),
-         IDC_SUBJECT_PICKER, false, true, false, false, true,
-         {IDC_TAX_INCLUDED, IDC_TAX_ADDED},
-         {IDC_COPY_ESTIMATE, IDC_COPY_ORDER, IDC_COPY_DELIVERY, IDC_COPY_INVOICE}, IDC_COPY_INVOICE,
-         {IDC_RECEIPT},
-         {IDC_SUBMIT_CAPTION, IDC_SALES_CAPTION, IDC_COLLECT_CAPTION, IDC_PAID_CAPTION, IDC_REBATE_CAPTION},
-         {{IDC_SALES, 0, ManageShow::Booked, {}},
-          {IDC_SUBMIT, 1, ManageShow::AsStored, {}},
-          {IDC_MANAGE_VALUE, 2, ManageShow::AsStored, {}},
-          {IDC_PAY_DATE, 3, ManageShow::DashWhenEmpty, {}},
-          {IDC_PAID, 4, ManageShow::Amount, {}},
-          {IDC_REBATE, 5, ManageShow::Amount, {}},
-          {IDC_MADE_MARK, 8, ManageShow::Mark, QStringLiteral("領収書作成済")}},
-         {{0, QStringLiteral("0")}, {1, QStringLiteral("まだ")}, {2, QStringLiteral("未収")}},
-         {8}, -1,
-         {IDC_MADE_MARK, IDC_AMOUNT, IDC_SUBMIT, IDC_MANAGE_VALUE, IDC_PAY_DATE, IDC_PAID, IDC_REBATE, IDC_TOTAL,
-          IDC_SALES},
-         smallFont({IDC_SUBMIT_CAPTION, IDC_SUBMIT, IDC_COLLECT_CAPTION, IDC_MANAGE_VALUE, IDC_SALES_CAPTION,
-                    IDC_SALES, IDC_PAY_DATE_CAPTION, IDC_PAY_DATE, IDC_PAID_CAPTION, IDC_PAID, IDC_REBATE_CAPTION,
-                    IDC_REBATE, IDC_COST_TOTAL_CAPTION, IDC_MARGIN_CAPTION, IDC_COPY_ESTIMATE, IDC_COPY_ORDER,
-                    IDC_COPY_DELIVERY, IDC_COPY_INVOICE, IDC_DISCOUNT_CAPTION, IDC_MADE_MARK, IDC_RECEIPT}),
-         inputBlock({IDC_COPY_ORDER, IDC_COPY_DELIVERY, IDC_COPY_INVOICE, IDC_SUBJECT_PICKER, IDC_DUE_DATE_CAPTION,
-                     IDC_DUE_DATE, IDC_DUE_DATE_PICKER, IDC_RECEIPT}),
-         200, 8, true,
-         QStringLiteral("指定データの、項目データをコピーします。"), QString()},
-        {docKind(u'N'), QColor(240, 236, 240), true, false, true,
-         QStringLiteral("納品"), QStringLiteral("Nohin"),
-         IDC_SUBJECT_PICKER, false, false, false, true, false,
-         {IDC_TAX_INCLUDED, IDC_TAX_ADDED, IDC_TAX_EXCLUDED},
-         {IDC_COPY_ESTIMATE, IDC_COPY_DELIVERY, IDC_COPY_INVOICE}, IDC_COPY_DELIVERY,
-         {IDC_MAKE_INVOICE},
-         {IDC_SUBMIT_CAPTION},
-         {{IDC_SUBMIT, 1, ManageShow::AsStored, {}},
-          {IDC_MANAGE_VALUE, 8, ManageShow::Mark, kInvoiceMade}},
-         {{1, QStringLiteral("まだ")}},
-         {8}, -1,
-         {IDC_AMOUNT, IDC_SUBMIT, IDC_MANAGE_VALUE, IDC_TOTAL},
-         smallFont({IDC_COST_TOTAL_CAPTION, IDC_MARGIN_CAPTION, IDC_DISCOUNT_CAPTION, IDC_MAKE_INVOICE,
-                    IDC_COPY_ESTIMATE, IDC_COPY_DELIVERY, IDC_COPY_INVOICE, IDC_MANAGE_VALUE, IDC_SUBMIT_CAPTION,
-                    IDC_SUBMIT}),
-         inputBlock({IDC_COPY_DELIVERY, IDC_COPY_INVOICE, IDC_SUBJECT_PICKER, IDC_MAKE_INVOICE, IDC_TAX_EXCLUDED}),
-         200, 4, true,
-         QStringLiteral("保存してある書類から、項目データをコピーします"), QString()},
-        {docKind(u'M'), QColor(230, 240, 230), true, false, true,
-         QStringLiteral("見積"), QStringLiteral("Mitumori"),
-         IDC_SUBJECT_PICKER_M, true, false, true, true, false,
-         {IDC_TAX_INCLUDED, IDC_TAX_ADDED, IDC_TAX_EXCLUDED},
-         {IDC_COPY_ESTIMATE, IDC_COPY_DELIVERY, IDC_COPY_INVOICE}, IDC_COPY_ESTIMATE,
-         {IDC_MAKE_INVOICE, IDC_MAKE_DELIVERY},
-         {IDC_SUBMIT_CAPTION, IDC_CONTRACT_CAPTION},
-         {{IDC_SUBMIT, 1, ManageShow::AsStored, {}},
-          {IDC_MANAGE_VALUE, 5, ManageShow::AsStored, {}},
-          {IDC_MADE_MARK, 8, ManageShow::Mark, kInvoiceMade},
-          {IDC_MADE_MARK2, 9, ManageShow::Mark, QStringLiteral("納品書作成済")}},
-         {{1, QStringLiteral("まだ")}},
-         {8, 9}, 5,
-         {IDC_MADE_MARK, IDC_MADE_MARK2, IDC_AMOUNT, IDC_SUBMIT, IDC_MANAGE_VALUE, IDC_TOTAL},
-         smallFont({IDC_COST_TOTAL_CAPTION, IDC_MARGIN_CAPTION, IDC_DISCOUNT_CAPTION, IDC_MAKE_INVOICE,
-                    IDC_MAKE_DELIVERY, IDC_COPY_ESTIMATE, IDC_COPY_DELIVERY, IDC_COPY_INVOICE, IDC_MADE_MARK,
-                    IDC_MADE_MARK2, IDC_SUBMIT_CAPTION, IDC_SUBMIT, IDC_CONTRACT_CAPTION, IDC_MANAGE_VALUE}),
-         inputBlock({IDC_COPY_DELIVERY, IDC_COPY_INVOICE, IDC_SUBJECT_PICKER_M, IDC_MAKE_INVOICE, IDC_MAKE_DELIVERY,
-                     IDC_TAX_EXCLUDED, IDC_CONDITIONS}),
-         206, 4, false,
-         QStringLiteral("保存してある書類から、項目データをコピーします。"),
-         QStringLiteral("条件等の項目を書き入れるダイアログが表示されます。")},
+        {.doc = docKind(u'S'),
+         .pageColour = QColor(230, 240, 220),
+         .storesDocuments = true,
+         .word = QStringLiteral("請求"),
+         .fieldEdits = headerEdits({{.control = IDC_DUE_DATE, .edit = FieldEditClass::Date, .howClass = 'G',
+                                     .yearControl = IDC_YEAR, .label = QStringLiteral("支払期限：")}}),
+         .combos = {{IDC_HONORIFIC, kHonorifics}},
+         .byteLimits = {{IDC_SUBJECT, 104}, {IDC_DUE_DATE, 80}},
+         .imeOnFocus = {IDC_DUE_DATE},
+         .fullWidthThree = false,
+         .commands = headerCommands(IDC_SUBJECT_PICKER,
+                                    {{.id = IDC_DUE_DATE_PICKER, .command = PageCommand::DatePicker,
+                                      .field = IDC_DUE_DATE, .label = QStringLiteral("支払期限：")}}),
+         .taxRadios = {IDC_TAX_INCLUDED, IDC_TAX_ADDED},
+         .copyRadios = invoiceCopy,
+         .ownCopyRadio = IDC_COPY_INVOICE,
+         // 領収書作成 waits for the receipt page.
+         .conversionButtons = {IDC_RECEIPT},
+         .manageCaptions = {IDC_SUBMIT_CAPTION, IDC_SALES_CAPTION, IDC_COLLECT_CAPTION, IDC_PAID_CAPTION,
+                            IDC_REBATE_CAPTION},
+         .manageLabels = {{IDC_SALES, 0, ManageShow::Booked, {}},
+                          {IDC_SUBMIT, 1, ManageShow::AsStored, {}},
+                          {IDC_MANAGE_VALUE, 2, ManageShow::AsStored, {}},
+                          {IDC_PAY_DATE, 3, ManageShow::DashWhenEmpty, {}},
+                          {IDC_PAID, 4, ManageShow::Amount, {}},
+                          {IDC_REBATE, 5, ManageShow::Amount, {}},
+                          {IDC_MADE_MARK, 8, ManageShow::Mark, QStringLiteral("領収書作成済")}},
+         .madeSlots = {8},
+         .taxLabels = kInvoiceTaxLabels,
+         .valueLabels = {IDC_MADE_MARK, IDC_AMOUNT, IDC_SUBMIT, IDC_MANAGE_VALUE, IDC_PAY_DATE, IDC_PAID, IDC_REBATE,
+                         IDC_TOTAL, IDC_SALES},
+         .smallFont = smallFont({IDC_SUBMIT_CAPTION, IDC_SUBMIT, IDC_COLLECT_CAPTION, IDC_MANAGE_VALUE,
+                                 IDC_SALES_CAPTION, IDC_SALES, IDC_PAY_DATE_CAPTION, IDC_PAY_DATE, IDC_PAID_CAPTION,
+                                 IDC_PAID, IDC_REBATE_CAPTION, IDC_REBATE, IDC_COST_TOTAL_CAPTION,
+                                 IDC_MARGIN_CAPTION, IDC_COPY_ESTIMATE, IDC_COPY_ORDER, IDC_COPY_DELIVERY,
+                                 IDC_COPY_INVOICE, IDC_DISCOUNT_CAPTION, IDC_MADE_MARK, IDC_RECEIPT}),
+         .inputBlock = inputBlock({IDC_COPY_ORDER, IDC_COPY_DELIVERY, IDC_COPY_INVOICE, IDC_SUBJECT_PICKER,
+                                   IDC_DUE_DATE_CAPTION, IDC_DUE_DATE, IDC_DUE_DATE_PICKER, IDC_RECEIPT}),
+         .totalsLag = 8,
+         .bitmaps = bitmaps(IDC_SUBJECT_PICKER, {{IDC_COVER, 246, 20, 19, kMagenta},
+                                                 {IDC_DUE_DATE_PICKER, 243, 12, 11, kWhite}}),
+         .toolTips = toolTips(docKind(u'S'), QStringLiteral("請求"), IDC_SUBJECT_PICKER, invoiceCopyTip,
+                              invoiceCopy, {})},
+        {.doc = docKind(u'N'),
+         .pageColour = QColor(240, 236, 240),
+         .storesDocuments = true,
+         .word = QStringLiteral("納品"),
+         .fieldEdits = headerEdits(),
+         .combos = {{IDC_HONORIFIC, kHonorifics}},
+         .byteLimits = {{IDC_SUBJECT, 104}},
+         .commands = headerCommands(IDC_SUBJECT_PICKER,
+                                    {{.id = IDC_MAKE_INVOICE, .command = PageCommand::MakeInvoice}}),
+         .taxRadios = {IDC_TAX_INCLUDED, IDC_TAX_ADDED, IDC_TAX_EXCLUDED},
+         .copyRadios = copy,
+         .ownCopyRadio = IDC_COPY_DELIVERY,
+         .conversionButtons = {IDC_MAKE_INVOICE},
+         .manageCaptions = {IDC_SUBMIT_CAPTION},
+         .manageLabels = {{IDC_SUBMIT, 1, ManageShow::AsStored, {}},
+                          {IDC_MANAGE_VALUE, 8, ManageShow::Mark, kInvoiceMade}},
+         .madeSlots = {8},
+         .taxLabels = kNoTaxModeLabels,
+         .valueLabels = {IDC_AMOUNT, IDC_SUBMIT, IDC_MANAGE_VALUE, IDC_TOTAL},
+         .smallFont = smallFont({IDC_COST_TOTAL_CAPTION, IDC_MARGIN_CAPTION, IDC_DISCOUNT_CAPTION, IDC_MAKE_INVOICE,
+                                 IDC_COPY_ESTIMATE, IDC_COPY_DELIVERY, IDC_COPY_INVOICE, IDC_MANAGE_VALUE,
+                                 IDC_SUBMIT_CAPTION, IDC_SUBMIT}),
+         .inputBlock = inputBlock({IDC_COPY_DELIVERY, IDC_COPY_INVOICE, IDC_SUBJECT_PICKER, IDC_MAKE_INVOICE,
+                                   IDC_TAX_EXCLUDED}),
+         .bitmaps = bitmaps(IDC_SUBJECT_PICKER, {{IDC_COVER, 246, 20, 19, kMagenta}}),
+         .toolTips = toolTips(docKind(u'N'), QStringLiteral("納品"), IDC_SUBJECT_PICKER, deliveryCopyTip, copy,
+                              {{IDC_MAKE_INVOICE, QStringLiteral("この納品書から、請求書を作成します。")}})},
+        {.doc = docKind(u'M'),
+         .pageColour = QColor(230, 240, 230),
+         .storesDocuments = true,
+         .word = QStringLiteral("見積"),
+         .fieldEdits = headerEdits(),
+         .combos = {{IDC_HONORIFIC, kHonorifics}},
+         .byteLimits = {{IDC_SUBJECT, 104}},
+         .subjectWarnsSubmitted = true,
+         // 1097 is the conditions' button here, the subject picker 1099.
+         .commands = headerCommands(IDC_SUBJECT_PICKER_M,
+                                    {{.id = IDC_CONDITIONS, .command = PageCommand::Conditions},
+                                     {.id = IDC_MAKE_INVOICE, .command = PageCommand::MakeInvoice},
+                                     {.id = IDC_MAKE_DELIVERY, .command = PageCommand::MakeDelivery}}),
+         .taxRadios = {IDC_TAX_INCLUDED, IDC_TAX_ADDED, IDC_TAX_EXCLUDED},
+         .copyRadios = copy,
+         .ownCopyRadio = IDC_COPY_ESTIMATE,
+         .conversionButtons = {IDC_MAKE_INVOICE, IDC_MAKE_DELIVERY},
+         .manageCaptions = {IDC_SUBMIT_CAPTION, IDC_CONTRACT_CAPTION},
+         .manageLabels = {{IDC_SUBMIT, 1, ManageShow::AsStored, {}},
+                          {IDC_MANAGE_VALUE, 5, ManageShow::AsStored, {}},
+                          {IDC_MADE_MARK, 8, ManageShow::Mark, kInvoiceMade},
+                          {IDC_MADE_MARK2, 9, ManageShow::Mark, QStringLiteral("納品書作成済")}},
+         .madeSlots = {8, 9},
+         .rejectSlot = 5,
+         .taxLabels = kNoTaxModeLabels,
+         .valueLabels = {IDC_MADE_MARK, IDC_MADE_MARK2, IDC_AMOUNT, IDC_SUBMIT, IDC_MANAGE_VALUE, IDC_TOTAL},
+         .smallFont = smallFont({IDC_COST_TOTAL_CAPTION, IDC_MARGIN_CAPTION, IDC_DISCOUNT_CAPTION, IDC_MAKE_INVOICE,
+                                 IDC_MAKE_DELIVERY, IDC_COPY_ESTIMATE, IDC_COPY_DELIVERY, IDC_COPY_INVOICE,
+                                 IDC_MADE_MARK, IDC_MADE_MARK2, IDC_SUBMIT_CAPTION, IDC_SUBMIT,
+                                 IDC_CONTRACT_CAPTION, IDC_MANAGE_VALUE}),
+         .inputBlock = inputBlock({IDC_COPY_DELIVERY, IDC_COPY_INVOICE, IDC_SUBJECT_PICKER_M, IDC_MAKE_INVOICE,
+                                   IDC_MAKE_DELIVERY, IDC_TAX_EXCLUDED, IDC_CONDITIONS}),
+         .foldDistance = 206,
+         // 1132 "表紙" stays a plain push button.
+         .bitmaps = bitmaps(IDC_SUBJECT_PICKER_M, {{IDC_CONDITIONS, 281, 13, 7, kWhite}}),
+         .toolTips = toolTips(docKind(u'M'), QStringLiteral("見積"), IDC_SUBJECT_PICKER_M, estimateCopyTip, copy,
+                              {{IDC_CONDITIONS, QStringLiteral("条件等の項目を書き入れるダイアログが表示されます。")},
+                               {IDC_MAKE_INVOICE, QStringLiteral("この見積書から、請求書を作成します。")},
+                               {IDC_MAKE_DELIVERY, QStringLiteral("この見積書から、納品書を作成します。")}})},
         // The statement, receipt and order pages hold only their table and
         // its buttons so far.
-        {docKind(u'D'), QColor(200, 220, 220), false, false, false, QStringLiteral("明細"), QStringLiteral("Detail"),
-         0, false, false, false, true, false, {IDC_TAX_INCLUDED, IDC_TAX_ADDED}, {}, 0, {}, {}, {}, {}, {}, -1,
-         {IDC_AMOUNT}, {IDC_COST_TOTAL_CAPTION, IDC_MARGIN_CAPTION}, {}, 200, 4, false, {}, {}},
-        {docKind(u'R'), QColor(200, 200, 240), false, false, false, QStringLiteral("領収"), QStringLiteral("Receipt"),
-         0, false, false, false, true, false, {}, {}, 0, {}, {}, {}, {}, {}, -1, {}, {}, {}, 200, 4, false, {}, {}},
-        {docKind(u'O'), QColor(220, 220, 220), true, true, false, QStringLiteral("注文"), QStringLiteral("Order"),
-         0, false, false, false, true, false, {IDC_TAX_INCLUDED, IDC_TAX_ADDED, IDC_TAX_EXCLUDED}, {}, 0, {}, {}, {},
-         {}, {}, -1, {IDC_AMOUNT, IDC_TOTAL}, {IDC_COST_TOTAL_CAPTION, IDC_MARGIN_CAPTION, IDC_DISCOUNT_CAPTION}, {},
-         200, 4, false, {}, {}},
+        {.doc = docKind(u'D'),
+         .pageColour = QColor(200, 220, 220),
+         .word = QStringLiteral("明細"),
+         .taxRadios = {IDC_TAX_INCLUDED, IDC_TAX_ADDED},
+         .taxLabels = kStatementTaxLabels,
+         .amountPoints = 110,
+         .valueLabels = {IDC_AMOUNT},
+         .smallFont = {IDC_COST_TOTAL_CAPTION, IDC_MARGIN_CAPTION},
+         .toolTips = tableTips(QString())},
+        {.doc = docKind(u'R'),
+         .pageColour = QColor(200, 200, 240),
+         .word = QStringLiteral("領収")},
+        {.doc = docKind(u'O'),
+         .pageColour = QColor(220, 220, 220),
+         .setsOwnCaption = true,
+         .word = QStringLiteral("注文"),
+         .taxRadios = {IDC_TAX_INCLUDED, IDC_TAX_ADDED, IDC_TAX_EXCLUDED},
+         .taxLabels = kNoTaxModeLabels,
+         .valueLabels = {IDC_AMOUNT, IDC_TOTAL},
+         .smallFont = {IDC_COST_TOTAL_CAPTION, IDC_MARGIN_CAPTION, IDC_DISCOUNT_CAPTION},
+         .toolTips = tableTips(QStringLiteral("。"))},
     };
     return perKind(kinds, letter);
 }

@@ -1,7 +1,8 @@
 #pragma once
-// What the editor page of a kind adds to the kind's own facts (DocKind):
-// the controls its template holds, its management labels, its words,
-// colours, fonts and tooltips. One page class reads this table; the pages
+// What the editor page of a kind adds to the kind's own facts (DocKind) and
+// to its column table (doccolumns.h): the field edits and buttons its
+// template holds, its management labels, its tax captions, words, colours,
+// fonts, bitmaps and tooltips. One page class reads this table; the pages
 // with the system's names (CDlgSeikyuEX ...) only choose their row.
 
 #include "store/dockind.h"
@@ -10,6 +11,49 @@
 #include <QColor>
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+// The class of a header field's edit (fieldedits.h).
+enum class FieldEditClass {
+    Number,     // CMyEditNo
+    Year,       // CMyEditYear
+    Date,       // CMyEditDate: the date picker
+    Customer,   // CMyEditClient
+    Subject,    // CMyEditKenm: the phrase list
+    Staff,      // CMyEditSign
+};
+
+struct FieldEdit {
+    int control;
+    FieldEditClass edit;
+    char howClass = 0;       // the letter it asks the page by; 0: the kind's
+    int yearControl = 0;     // Date: the year edit it writes the picked year into
+    QString label = {};      // Date: the label of the date picker
+};
+
+// A field that is cut to its byte limit when it is left.
+struct ByteLimit {
+    int control;
+    int bytes;
+};
+
+// What a button of the page does.
+enum class PageCommand {
+    Save, New, List, Manage, Preview, Cover, Sync, Job, Remarks, Copy,
+    SubjectPicker,    // the phrase picker of `field`
+    CustomerPicker,   // the customer picker of `field`
+    DatePicker,       // the date picker of `field` (a typed free text, read up to its date)
+    Conditions,       // the estimate's conditions sub-dialog
+    MakeInvoice,      // the conversion into an invoice
+    MakeDelivery,     // ... into a delivery slip
+};
+
+struct CommandButton {
+    int id;
+    PageCommand command;
+    int field = 0;           // the pickers: the field they fill
+    QString label = {};      // DatePicker: the label of the picker
+};
 
 // How a management label shows its ManageInfo slot after a load.
 enum class ManageShow {
@@ -25,60 +69,88 @@ struct ManageLabel {
     int id;          // the value label
     int slot;        // its ManageInfo slot
     ManageShow show;
-    QString mark;    // ManageShow::Mark: "請求書作成済" ...
+    QString mark = {};  // ManageShow::Mark: "請求書作成済" ...
 };
 
-// A slot that a save fills when it is empty.
-struct ManageDefault {
-    int slot;
+// The captions that follow one TaxMode. A null text leaves its control as
+// it is.
+struct TaxLabels {
+    QString taxCaption = {};     // 1151: "%1" the rate
+    QString amountHeader = {};   // the amount column of the item table
+    QString sumCaption = {};     // 1152
+    QString totalCaption = {};   // 1259
+    QString taxText = {};        // 1150
+};
+
+// The entries of a combo box of the template.
+struct ComboItems {
+    int control;
+    QStringList items;
+};
+
+struct ButtonBitmap {
+    int button;
+    int bitmap;
+    int cx, cy;
+    QColor key;
+};
+
+struct ToolTip {
+    int id;
     QString text;
 };
 
 struct EditorKind {
+    // A row names what differs from these defaults.
     const DocKind &doc;
     QColor pageColour;
-    bool hasNoTaxMode;       // radio 1237 "税抜き"; caption 1259 follows the tax mode
-    bool setsOwnCaption;     // the page names its own form in group box 1075 (orders)
-    // The page opens, saves and moves its documents in the year index (the
-    // document-row kinds as they come: invoices, delivery slips, estimates).
-    bool storesDocuments;
-
-    // Words.
-    QString word;            // "請求": "請求No", "請求年度", "請求No.%1 を保存しました。"
-    QString stem;            // "Seikyu": the load's message title "readSeikyuMDB"
+    // The page opens, saves and moves its documents through the store (the
+    // invoice, delivery-slip and estimate pages; the statement, receipt and
+    // order pages are their table and its buttons so far).
+    bool storesDocuments = false;
+    bool setsOwnCaption = false;     // the page names its own form in group box 1075 (orders)
+    QString word;                    // "請求": "請求No", "請求年度"
 
     // Fields and buttons of its template.
-    int subjectPicker;           // 1097, the estimate's 1099
-    bool hasConditions;          // the estimate's 1097 and its four DocConditions
-    bool hasDueDate;             // the invoice's 支払期限 1324 with its picker 1325
-    bool subjectWarnsSubmitted;  // the estimate's subject warns when it gets the focus
-    bool fullWidthThree;         // "３桁以上..." (the invoice writes "3桁")
-    bool titledSubmitRefusal;    // the invoice's save refusal has its own caption
-    QList<int> taxRadios;        // in TaxMode order
-    QList<int> copyRadios;
-    int ownCopyRadio;            // selected at start-up
-    QList<int> conversionButtons;    // disabled for a new document
+    QList<FieldEdit> fieldEdits = {};    // in the order they are made (the year before its dates)
+    QList<ComboItems> combos = {};
+    QList<ByteLimit> byteLimits = {};
+    QList<int> imeOnFocus = {};          // edits that turn the input method on when entered
+    bool subjectWarnsSubmitted = false;  // the estimate's subject warns when it gets the focus
+    bool fullWidthThree = true;          // "３桁以上..." (the invoice writes "3桁")
+    QList<CommandButton> commands = {};
+    QList<int> taxRadios = {};           // in TaxMode order
+    QList<int> copyRadios = {};
+    int ownCopyRadio = 0;                // selected at start-up
+    QList<int> conversionButtons = {};   // disabled for a new document
 
     // Management labels.
-    QList<int> manageCaptions;       // enabled for a stored document
-    QList<ManageLabel> manageLabels; // filled by a load, emptied by a reset
-    QList<ManageDefault> manageDefaults;
-    QList<int> madeSlots;            // a "1" in one of them disables the conversions
-    int rejectSlot;                  // "却下" there disables them too and clears the marks; -1 none
+    QList<int> manageCaptions = {};       // enabled for a stored document
+    QList<ManageLabel> manageLabels = {}; // filled by a load, emptied by a reset
+    QList<int> madeSlots = {};            // a "1" in one of them disables the conversions
+    int rejectSlot = -1;                  // "却下" there disables them too and clears the marks; -1 none
+
+    // The totals: the captions by TaxMode 0, 1, ..., the last entry for any
+    // other mode; the amount's font size in tenths of a point.
+    QList<TaxLabels> taxLabels = {};
+    int amountPoints = 120;
 
     // Looks and layout.
-    QList<int> valueLabels;          // purple
-    QList<int> smallFont;            // the 9-point font
-    QList<int> inputBlock;           // hidden while the page is folded
-    int foldDistance;                // the last step of the fold, in pixels
-    int totalsLag;                   // the totals end this much lower than the buttons
-    bool coverBitmap;                // 1132 "表紙" carries the preview bitmap
-    QString copyTip;                 // tooltip of 1048 and its radios
-    QString conditionsTip;           // tooltip of 1097 on the estimate
+    QList<int> valueLabels = {};          // purple
+    QList<int> smallFont = {};            // the 9-point font
+    QList<int> inputBlock = {};           // hidden while the page is folded; empty: the page does not fold
+    int foldDistance = 200;               // the last step of the fold, in pixels
+    int totalsLag = 4;                    // the totals end this much lower than the buttons
+    QList<ButtonBitmap> bitmaps = {};
+    QList<ToolTip> toolTips = {};
 
     // "見積No", "見積年度".
     QString numberWord() const { return word + QStringLiteral("No"); }
     QString yearWord() const { return word + QStringLiteral("年度"); }
+    // Its tax radios offer "税抜き".
+    bool hasNoTaxMode() const;
+    // The button of a command; 0 when the page has none.
+    int commandButton(PageCommand command) const;
 };
 
 // The description of the editor of a kind letter (S, N, M, D, R, O).

@@ -1,41 +1,43 @@
 #pragma once
-// What the six document editor pages share: one class that takes the
-// description of its kind (EditorKind). The pages with the system's names
-// (CDlgSeikyuEX ...) are thin classes that choose their kind.
+// The editor pages of the six document kinds: one document page that takes
+// the description of its kind (EditorKind) and, when the kind has items,
+// takes in the line-item part (lineitempart.h). The pages with the system's
+// names (CDlgSeikyuEX ...) are thin classes that choose their kind; the
+// README of src/editors tells how each kind's page is composed.
+//
+// The document page: new, load and save through the store's one save
+// routine, the save question, numbering and the year question, the block of
+// another computer and 同期, read-only while held or submitted. It shows a
+// Document through the column table of its kind (doccolumns.h): each field
+// that has a control is bound to it, shown, filled back, recorded by the
+// snapshot and, where an edit of it counts as a change, compared by the
+// modified test.
 //
 // A page lives as long as the page view and never closes: Enter moves to
-// the next field, Esc does nothing. It shows one document: the header
-// fields, the management labels, the line-item table (1172) and the totals
-// the table computes by the tax mode of the radios 1021 "税込", 1022 "税別"
-// (1237 "税抜き"). The page view creates it as its child, writes the
-// defaults for new documents into it first, and switches its new, sync,
-// arrow and history buttons when it shows it.
-//
-// The invoice, delivery-slip and estimate pages open, save and move their
-// documents in the year index (the store's one save routine does the
-// writing; the page fills a Document from its fields and shows what the
-// save says). The statement, receipt and order pages are their table and
-// its buttons so far.
+// the next field, Esc does nothing. The page view creates it as its child,
+// writes the defaults for new documents into it first, and switches its
+// new, sync, arrow and history buttons when it shows it.
 
 #include "controls/celltwinsnm.h"
 #include "editors/common/editorhooks.h"
 #include "editors/common/editorkind.h"
+#include "editors/common/editorpickers.h"
 #include "editors/common/fieldedits.h"
+#include "editors/common/lineitempart.h"
 #include "model/docconversion.h"
+#include "store/doccolumns.h"
 #include "store/document.h"
 
 #include "platform/win/dialogbase.h"
 
 #include <QChar>
-#include <QColor>
 #include <QHash>
-#include <QRect>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
-class CMyEditNebiki;
-class CSXButton;
+#include <map>
+#include <memory>
+
 class CTableTwinSNM;
 
 class CEditorPage : public CDialogBase, public CFieldEditOwner
@@ -57,6 +59,8 @@ public:
     int m_nDateNotationDefault = 0;
 
     // --- The open document ----------------------------------------------------------
+    // The fields the system names; the column table binds them to their
+    // controls. Fields it has no member for are kept by the page as well.
     QString m_strNo;               // 1007
     QString m_strYear;             // 1040, four digits
     QString m_strDate;             // 1012, "%m月%d日"
@@ -70,9 +74,9 @@ public:
     int m_nTaxRound = 0;
     int m_nLineRound = 0;
     int m_nDateNotation = 0;
-    QStringList m_arManage;        // the fifteen ManageInfo values
+    QStringList m_arManage = QStringList(kManageCount);  // the fifteen ManageInfo values
     QString m_strRemarks;          // RemarksBlock
-    QStringList m_arConditions;    // the estimate's four DocConditions (slots 0, 2, 3, 4)
+    QStringList m_arConditions = QStringList(4);  // the four DocConditions (slots 0, 2, 3, 4) of kinds that keep them
     QString m_strSubmit;           // 1125: 提出; "" or "まだ" while not submitted
     int m_bStored = 0;             // 1: the document stands in its year index
     int m_bWorking = 0;            // 1: another computer holds the open document
@@ -95,8 +99,8 @@ public:
     void newDocument(bool setDefaults, bool scrollTop);
     // Records the fields as the document now stands (read, saved or reset).
     void takeSnapshot();
-    // The page's unsaved changes: a field, the amount or the lines changed
-    // since the snapshot. A locked document is never modified.
+    // The page's unsaved changes: a field whose edit counts, or the lines,
+    // changed since the snapshot. A locked document is never modified.
     bool isModified();
     // Counts the page as changed (or not) whatever its fields say, until the
     // next snapshot.
@@ -106,16 +110,16 @@ public:
     bool isLocked() const { return isSubmitted() || m_bWorking != 0; }
     // Read-only (customer, pickers, save) while submitted unless `always`.
     void setEditState(bool always);
-    // The captions that follow the tax mode: 1151, 1152, 1259, the amount
-    // column's heading, and the tax figure of the mode without tax.
-    void setTaxLabels();
+    // The captions that follow the tax mode (the line-item part's).
+    void setTaxLabels() { m_items->setTaxLabels(); }
     // 1: the management captions of a stored document; 0: greyed.
     void enableManageLabels(int mode);
 
     // The snapshot: the key of the stored document and what isModified
     // compares with.
-    QString snapshotYear() const { return m_snap.year; }
-    QString snapshotNumber() const { return m_snap.number; }
+    QString snapshotYear() const { return snapshotText(DocField::Year); }
+    QString snapshotNumber() const { return snapshotText(DocField::Number); }
+    QString snapshotText(DocField field, int index = -1) const;
 
     // --- Storage --------------------------------------------------------------------
     // Loads a stored document into the page (after a reset) and takes its
@@ -140,22 +144,21 @@ public:
     // rounding row) leaves the page reset. The caller has asked to save.
     bool convertFrom(const DocKind &source, const QString &year, const QString &number);
 
-    // --- Layout ---------------------------------------------------------------------
+    // --- The line-item part -------------------------------------------------------
+    // The item table; null on the receipt page.
+    CTableTwinSNM *table() const { return m_items->table(); }
     // The input block hidden so that the item table has the page.
-    bool isFolded() const { return m_bFolded; }
-    void foldLayout();
-    void restoreLayout();
+    bool isFolded() const { return m_items->isFolded(); }
+    void foldLayout() { m_items->fold(); }
+    void restoreLayout() { m_items->unfold(); }
     // A fresh undo base for the item table, before the page is shown.
-    void refreshSaveUndo();
-
+    void refreshSaveUndo() { m_items->refreshSaveUndo(); }
     // The labels that show the figures of the totals (amount, cost total,
     // margin; with tax also subtotal, tax and total).
-    QList<int> figureLabels() const;
+    QList<int> figureLabels() const { return m_items->figureLabels(); }
 
-    // The item table; null on the receipt page.
-    CTableTwinSNM *table() const { return m_table; }
     // Whether a command button of the page has its dialog (a hook that is
-    // not installed leaves it disabled).
+    // not installed, a target page not built, leaves it disabled).
     bool isCommandAvailable(int id) const;
 
     // What the item table and the field edits ask.
@@ -175,10 +178,6 @@ public:
     void OnBnClickedButtonSync();
     void OnStnClickedJob();
     void OnBnClickedButtonRemarks();
-    void OnBnClickedButtonSubject();
-    void OnBnClickedButtonClient();
-    void OnBnClickedButtonDueDate();
-    void OnBnClickedButtonFold();
     // 1207 請求書作成 (target S), 1208 納品書作成 (target N).
     void OnBnClickedButtonConvert(QChar target);
     // 1048 コピー: a stored document from the recall list.
@@ -190,43 +189,35 @@ protected:
     void mousePressEvent(QMouseEvent *e) override;
 
 private:
-    struct Snapshot {
-        int taxMode = 0;
-        QString number, year, date, client, honorific, subject, sign, amount, dueDate;
-    };
-    struct Captured {
-        QRect rect;
-    };
+    friend class CLineItemPart;
 
+    // Where the page keeps a field of its column table.
+    struct PageValue {
+        QString *text = nullptr;
+        int *number = nullptr;
+    };
+    PageValue valueOf(const DocColumnField &field);
+    QString valueText(const DocColumnField &field);
+
+    void makeFieldEdits();
     void bindFields();
-    void setUpFields();
-    void setUpItemTable();
+    void connectCommands();
+    void runCommand(const CommandButton &button);
     void setUpLooks();
-    void setToolTips();
-    void bindTotals();
-    void resetTotals();
-    void captureLayout();
-    void showInputBlock(bool show);
-    void placeLowerBand(int d);
-    void tableFocus();
     CEditorHost *host() const;
-    bool hasField(int id) const { return item(id) != nullptr; }
+    void tableFocus() { m_items->focus(); }
 
     // Field checks when a field is left or entered.
     void OnEnKillfocusEditYear();
     void OnEnKillfocusEditNo();
-    void OnEnKillfocusEditSubject();
-    void OnEnKillfocusEditDueDate();
     void OnEnSetfocusEditSubject();
-    void cutToLimit(QString &member, int limit, int id);
-
-    void OnBnClickedButtonArrow();
-    void OnBnClickedRadioTax(int id);
+    void cutToLimit(const ByteLimit &limit);
     void OnCbnSelchangeComboHonorific();
-    void OnBnClickedButtonUndo();
-    void OnBnClickedButtonRedo();
-    void stepHistory(bool redo);
-    void OnBnClickedButtonSubtotal();
+
+    // The pickers of the input block.
+    void pickFieldSubject(const CommandButton &button);
+    void pickFieldCustomer(const CommandButton &button);
+    void pickFieldDate(const CommandButton &button);
 
     // Storage.
     // The number a new document is offered; "" when none can be drawn.
@@ -236,7 +227,6 @@ private:
     void showDocument(const Document &d);
     // A loaded (or kept) stored document on the page, not yet its block.
     void showStored(const Document &d);
-    void showItems(const Document &d);
     void fillDocument(Document &d);
     // The management labels from m_arManage: as a load shows them, or as
     // they are after the management dialog.
@@ -254,18 +244,12 @@ private:
     void showHeldBox();
 
     const EditorKind &m_kind;
-    Snapshot m_snap;
+    std::unique_ptr<CPageItems> m_items;
+    QHash<quint32, QString> m_snapshot;   // the counted fields as last read, saved or reset
+    std::map<quint32, QString> m_fieldTexts;   // fields without a member of their own
+    std::map<quint32, int> m_fieldNumbers;
     Document m_storedDoc;          // the document as last read or saved
     bool m_bModified = false;      // a change was made that the fields do not show
     bool m_bUnsavedExtras = false; // remarks or conditions changed but not stored
-    bool m_bFolded = false;
-    bool m_bLayoutCaptured = false;
     bool m_bCheckingField = false;
-    CTableTwinSNM *m_table = nullptr;
-    CMyEditNebiki *m_editDiscount = nullptr;
-    CSXButton *m_foldButton = nullptr;
-    QHash<int, QRect> m_lowerBand;  // the lower band's places at the template's size
-    QRect m_rcTable;                // the table's place at the template's size
-    int m_nTableBottomMargin = 0;   // the table's bottom keeps this distance from the page's
-    QSet<int> m_available;          // command buttons whose dialogs are there
 };

@@ -10,6 +10,7 @@
 #include "resources/ids/documenteditor.h"
 #include "store/docstore.h"
 #include "store/lan.h"
+#include "store/textroutines.h"
 #include "store/workfolders.h"
 
 #include "platform/core/cp932.h"
@@ -40,6 +41,8 @@ QString readContFile(const DocKind &kind)
     return lines.join(kBlockBreak);
 }
 
+// The number its leading ASCII digits make; 0 without one (a sign or a
+// blank first is no number).
 int leadingNumber(const QString &text)
 {
     int i = 0;
@@ -47,6 +50,13 @@ int leadingNumber(const QString &text)
         ++i;
     return i == 0 ? 0 : text.left(i).toInt();
 }
+
+// The field a refusal of the save is about.
+const std::pair<DocSaveStatus, DocField> kRefusedFields[] = {
+    {DocSaveStatus::NumberShort, DocField::Number},     {DocSaveStatus::NumberInvalid, DocField::Number},
+    {DocSaveStatus::YearInvalid, DocField::Year},       {DocSaveStatus::CustomerShort, DocField::Customer},
+    {DocSaveStatus::HonorificEmpty, DocField::Honorific},
+};
 
 } // namespace
 
@@ -71,9 +81,8 @@ bool CEditorPage::readDocument(const QString &year, const QString &number)
     if (status == DocLoadStatus::RowMissing) {
         // The items of an item file of that number are shown all the same.
         (void)updateData(false);
-        showItems(d);
-        if (m_table)
-            m_table->CalcTotals();
+        m_items->show(d.items);
+        m_items->recalc();
         (void)updateData(false);
         return false;
     }
@@ -93,9 +102,8 @@ void CEditorPage::showStored(const Document &d)
     (void)updateData(false);
     showManageLabels(false);
     enableConversions();
-    showItems(d);
-    if (m_table)
-        m_table->CalcTotals();
+    m_items->show(d.items);
+    m_items->recalc();
     setTaxLabels();
     (void)updateData(false);
     takeSnapshot();
@@ -110,51 +118,20 @@ void CEditorPage::showStored(const Document &d)
 
 void CEditorPage::showDocument(const Document &d)
 {
-    using sjis::displayText;
-    m_nTaxMode = d.taxMode;
-    m_strNo = displayText(d.number);
-    m_strYear = displayText(d.year);
-    m_strDate = displayText(d.date);
-    m_strSign = displayText(d.staff);
-    m_strClient = displayText(d.customer);
-    m_strHonorific = displayText(d.honorific);
-    m_strSubject = displayText(d.subject);
-    m_strAmount = displayText(d.amount);
-    m_strTax = displayText(d.tax);
-    m_strSubtotal = displayText(d.lineTotal);
-    m_strRate = displayText(d.rate);
-    m_strCostTotal = displayText(d.costTotal);
-    m_strDiscount = displayText(d.discount);
-    m_nTaxRound = d.taxRounding;
-    m_nLineRound = d.lineRounding;
-    m_strMargin = displayText(d.margin);
-    m_strRemarks = d.remarks;
-    m_strDueDate = m_kind.hasDueDate ? displayText(d.dueDate) : QString();
-    // Every slot is kept as read, also those this page does not show, so a
-    // save writes back what another program put there.
-    m_arManage = d.manage;
-    while (m_arManage.size() < kManageCount)
-        m_arManage.append(QString());
-    if (m_kind.hasConditions) {
+    // Every field of the kind's row, also those this page does not show, so
+    // a save writes back what another program put there. What a control
+    // shows has its carried bytes marked; what none shows is kept as read.
+    for (const DocColumnField &f : docFields(m_kind.doc)) {
+        const PageValue v = valueOf(f);
+        if (v.number)
+            *v.number = leadingInt(docText(d, f));
+        else
+            *v.text = f.control ? sjis::displayText(docText(d, f)) : docText(d, f);
+    }
+    if (m_kind.doc.hasConditions) {
         for (int i = 0; i < 4; ++i)
             m_arConditions[i] = m_arManage.at(kConditionSlots[i]);
     }
-}
-
-void CEditorPage::showItems(const Document &d)
-{
-    if (!m_table)
-        return;
-    const int rows = m_table->model().rowCount();
-    const int columns = m_table->model().columnCount();
-    for (const DocItemRow &item : d.items) {
-        if (item.row < 0 || item.row >= rows)
-            continue;
-        for (int c = 1; c < columns; ++c)
-            m_table->SetCellText(item.row, c, item.cell(c));
-    }
-    m_table->LoadNumber();
-    m_table->viewport()->update();
 }
 
 void CEditorPage::showManageLabels(bool afterManage)
@@ -217,46 +194,18 @@ void CEditorPage::takeBlock()
 
 void CEditorPage::fillDocument(Document &d)
 {
-    using sjis::storedText;
-    const Document &s = m_storedDoc;
     d = m_bStored ? m_storedDoc : ::newDocument(m_kind.doc);
-    d.taxMode = m_nTaxMode;
-    d.number = storedText(m_strNo, s.number);
-    d.year = storedText(m_strYear, s.year);
-    d.date = storedText(m_strDate, s.date);
-    d.staff = storedText(m_strSign, s.staff);
-    d.customer = storedText(m_strClient, s.customer);
-    d.honorific = storedText(m_strHonorific, s.honorific);
-    d.subject = storedText(m_strSubject, s.subject);
-    d.amount = storedText(m_strAmount, s.amount);
-    d.tax = storedText(m_strTax, s.tax);
-    d.lineTotal = storedText(m_strSubtotal, s.lineTotal);
-    d.rate = storedText(m_strRate, s.rate);
-    d.costTotal = storedText(m_strCostTotal, s.costTotal);
-    d.discount = storedText(m_strDiscount, s.discount);
-    d.taxRounding = m_nTaxRound;
-    d.lineRounding = m_nLineRound;
-    d.margin = storedText(m_strMargin, s.margin);
-    d.remarks = m_strRemarks;
-    QStringList manage = m_arManage;
-    while (manage.size() < kManageCount)
-        manage.append(QString());
-    if (m_kind.hasConditions)
-        for (int i = 0; i < 4; ++i)
-            manage[kConditionSlots[i]] = m_arConditions.value(i);
-    d.manage = manage;
-    if (m_kind.hasDueDate)
-        d.dueDate = storedText(m_strDueDate, s.dueDate);
-    d.items.clear();
-    if (m_table) {
-        const int columns = std::min(m_table->model().columnCount(), kItemCells + 1);
-        d.items = itemRowsOfTable(m_table->model().rowCount(), [&](int r) {
-            QStringList cells;
-            for (int c = 1; c < columns; ++c)
-                cells << m_table->GetCellText(r, c);
-            return cells;
-        });
+    for (const DocColumnField &f : docFields(m_kind.doc)) {
+        const PageValue v = valueOf(f);
+        if (v.number)
+            setDocText(d, f, QString::number(*v.number));
+        else
+            setDocText(d, f, f.control ? sjis::storedText(*v.text, docText(m_storedDoc, f)) : *v.text);
     }
+    if (m_kind.doc.hasConditions)
+        for (int i = 0; i < 4; ++i)
+            d.manage[kConditionSlots[i]] = m_arConditions.value(i);
+    d.items = m_items->rows();
 }
 
 bool CEditorPage::saveDocument()
@@ -266,11 +215,10 @@ bool CEditorPage::saveDocument()
                      m_kind.doc.saveCaption, MB_OK | MB_ICONWARNING);
         return false;
     }
-    if (m_table)
-        m_table->EndCellEdit();
+    m_items->endEdit();
     if (!updateData(true))
         return false;
-    const DocStoredState state{m_bStored != 0, m_snap.year, m_snap.number};
+    const DocStoredState state{m_bStored != 0, snapshotYear(), snapshotNumber()};
     bool remarksDefaulted = false;
     if (m_strRemarks.isEmpty()) {
         m_strRemarks = readContFile(m_kind.doc);
@@ -295,14 +243,11 @@ bool CEditorPage::saveDocument()
         } else if (!message.text.isEmpty()) {
             MessageBoxEx(message.text, message.caption, message.flags);
         }
-        switch (r.status) {
-        case DocSaveStatus::NumberShort:
-        case DocSaveStatus::NumberInvalid: setFocusItem(IDC_NUMBER); break;
-        case DocSaveStatus::YearInvalid: setFocusItem(IDC_YEAR); break;
-        case DocSaveStatus::CustomerShort: setFocusItem(IDC_CUSTOMER); break;
-        case DocSaveStatus::HonorificEmpty: setFocusItem(IDC_HONORIFIC); break;
-        default: break;
-        }
+        // The refused field takes the focus.
+        for (const auto &[status, field] : kRefusedFields)
+            if (status == r.status)
+                if (const DocColumnField *f = docField(m_kind.doc, {field}))
+                    setFocusItem(f->control);
         return false;
     }
 

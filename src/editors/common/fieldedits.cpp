@@ -245,9 +245,6 @@ void CMyEditDate::selectDate()
 {
     if (isLocked())
         return;
-    const auto &picker = editorPickers().date;
-    if (!picker)
-        return;
     QString year, monthDay;
     if (opensOnClick()) {
         year = m_year ? m_year->text() : QString();
@@ -257,7 +254,7 @@ void CMyEditDate::selectDate()
     }
     FieldPickerRequest request = pickerRequest(0, 0, -2);
     request.current = pickerDateText(year, monthDay, 2001, 2999);
-    const FieldPickerAnswer answer = picker(request, m_strLabel);
+    const FieldPickerAnswer answer = pickDate(request, m_strLabel);
     if (answer.result == IDOK) {
         if (opensOnClick()) {
             QString pickedYear, pickedMonthDay;
@@ -279,7 +276,7 @@ void CMyEditDate::mousePressEvent(QMouseEvent *e)
         CFieldEdit::mousePressEvent(e);
         return;
     }
-    if (opensOnClick() && editorPickers().date) {
+    if (opensOnClick()) {
         selectDate();
         e->accept();
         return;
@@ -308,7 +305,7 @@ void CMyEditDate::mouseDoubleClickEvent(QMouseEvent *e)
 void CMyEditDate::contextMenuEvent(QContextMenuEvent *e)
 {
     // The right button opened the picker already.
-    const bool pickerTookIt = opensOnClick() && editorPickers().date && e->reason() == QContextMenuEvent::Mouse;
+    const bool pickerTookIt = opensOnClick() && e->reason() == QContextMenuEvent::Mouse;
     if (pickerTookIt || isLocked()) {
         e->accept();
         return;
@@ -320,10 +317,7 @@ void CMyEditDate::contextMenuEvent(QContextMenuEvent *e)
 
 void CMyEditClient::selectClient()
 {
-    const auto &picker = editorPickers().customer;
-    if (!picker)
-        return;
-    const CustomerPickerAnswer answer = picker(pickerRequest(-3, -3, 0));
+    const CustomerPickerAnswer answer = pickCustomer(pickerRequest(-3, -3, 0));
     if (answer.name.isEmpty())
         return;
     setText(answer.name);
@@ -380,15 +374,13 @@ void CMyEditClient::keyPressEvent(QKeyEvent *e)
 
 bool CMyEditKenm::isLocked()
 {
-    switch (howClass()) {
-    case 'S': m_strListPath = getKenmeiDst(); break;
-    case 'N': m_strListPath = getKenmeiNDst(); break;
-    case 'M': m_strListPath = getKenmeiMDst(); break;
-    case 'R': m_strListPath = getKenmeiRDst(); break;
-    case 'O': m_strListPath = getKenmeiODst(); break;
-    case 'G': m_strListPath = getKigenGDst(); break;
-    default: break;
-    }
+    // The kind's own phrase list; the invoice's due date (G) has its phrases.
+    // A kind without a list of its own (the statement) leaves the path as it was.
+    const DocKind *kind = findDocKind(QChar(howClass()));
+    if (howClass() == 'G')
+        m_strListPath = getKigenGDst();
+    else if (kind && kind->hasOwnSubjectList())
+        m_strListPath = docSubjectListPath(*kind);
     return CFieldEdit::isLocked();
 }
 
@@ -396,10 +388,7 @@ void CMyEditKenm::selectKenm()
 {
     if (isLocked())
         return;
-    const auto &picker = editorPickers().subject;
-    if (!picker)
-        return;
-    const FieldPickerAnswer answer = picker(pickerRequest(0, 0, -2), QChar(howClass()));
+    const FieldPickerAnswer answer = pickSubject(pickerRequest(0, 0, -2), QChar(howClass()));
     if (answer.result == IDOK)
         setText(answer.text);
     else if (answer.result == ID_FIELD_PICKER_CLEARED)
@@ -453,7 +442,7 @@ void CMyEditKenm::contextMenuEvent(QContextMenuEvent *e)
         return;
     // The edit's own menu, with its phrase list's picker and registration.
     if (const int id = runPhraseFieldMenu(
-            this, e, {ID_KENM_SELECT, QStringLiteral("件名の選択(&L)..."), bool(editorPickers().subject)},
+            this, e, {ID_KENM_SELECT, QStringLiteral("件名の選択(&L)..."), true},
             {ID_KENM_REGIST, QStringLiteral("件名の登録(&R)..."), !text().isEmpty()}))
         OnCommand(id);
 }
@@ -464,10 +453,7 @@ void CMyEditSign::selectSign()
 {
     if (isLocked())
         return;
-    const auto &picker = editorPickers().staff;
-    if (!picker)
-        return;
-    const FieldPickerAnswer answer = picker(pickerRequest(0, 0, -2));
+    const FieldPickerAnswer answer = pickStaff(pickerRequest(0, 0, -2));
     if (answer.result == IDOK)
         setText(answer.text);
     else if (answer.result == ID_FIELD_PICKER_CLEARED)
@@ -477,16 +463,9 @@ void CMyEditSign::selectSign()
 void CMyEditSign::mousePressEvent(QMouseEvent *e)
 {
     if (e->button() == Qt::LeftButton || e->button() == Qt::RightButton) {
-        if (editorPickers().staff) {
-            selectSign();
-            e->accept();
-            return;
-        }
-        // Without the staff list the name is typed.
-        if (isLocked()) {
-            e->accept();
-            return;
-        }
+        selectSign();
+        e->accept();
+        return;
     }
     CFieldEdit::mousePressEvent(e);
 }
@@ -499,7 +478,7 @@ void CMyEditSign::mouseDoubleClickEvent(QMouseEvent *e)
 
 void CMyEditSign::contextMenuEvent(QContextMenuEvent *e)
 {
-    if ((editorPickers().staff && e->reason() == QContextMenuEvent::Mouse) || isLocked()) {
+    if (e->reason() == QContextMenuEvent::Mouse || isLocked()) {
         e->accept();
         return;
     }

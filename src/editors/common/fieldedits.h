@@ -22,7 +22,7 @@
 // "<>" and characters Shift-JIS lacks are taken out again with a message.
 
 #include "controls/celltwinsnm.h"
-#include "editors/common/editorhooks.h"
+#include "editors/common/editorpickers.h"
 
 #include "platform/win/controls.h"
 
