@@ -124,17 +124,65 @@ QStringView indexLineColumnView(const QString &line, int i)
 
 QByteArrayView indexLineColumn(QByteArrayView line, int i)
 {
-    return lineColumn(line, i, '\t');
+    // memchr straight: the scans of a large index call this for every line.
+    if (line.isEmpty())
+        return {};
+    const char *p = line.data();
+    const char *const end = p + line.size();
+    for (int k = 0; k < i; ++k) {
+        const auto *tab = static_cast<const char *>(std::memchr(p, '\t', size_t(end - p)));
+        if (!tab)
+            return {};
+        p = tab + 1;
+    }
+    const auto *tab = static_cast<const char *>(std::memchr(p, '\t', size_t(end - p)));
+    return QByteArrayView(p, (tab ? tab : end) - p);
+}
+
+bool indexRowGoesBefore(QByteArrayView line, const DocKind &kind, QByteArrayView orderKey)
+{
+    const QByteArrayView key = indexLineColumn(line, kind.orderColumn);
+    const qsizetype n = std::min(key.size(), orderKey.size());
+    const int c = n ? std::memcmp(key.data(), orderKey.data(), size_t(n)) : 0;
+    return c < 0 || (c == 0 && key.size() <= orderKey.size());
 }
 
 int indexInsertPosition(const QList<QByteArray> &lines, const DocKind &kind, QByteArrayView orderKey)
 {
     for (int i = 0; i < lines.size(); ++i) {
-        const QByteArrayView key = indexLineColumn(QByteArrayView(lines.at(i)), kind.orderColumn);
-        const qsizetype n = std::min(key.size(), orderKey.size());
-        const int c = n ? std::memcmp(key.data(), orderKey.data(), size_t(n)) : 0;
-        if (c < 0 || (c == 0 && key.size() <= orderKey.size()))
+        if (indexRowGoesBefore(QByteArrayView(lines.at(i)), kind, orderKey))
             return i;
     }
     return int(lines.size());
+}
+
+bool IndexLineScan::next(QByteArrayView &line)
+{
+    const char *const p = m_bytes.data();
+    const qsizetype n = m_bytes.size();
+    while (m_pos < n) {
+        const qsizetype from = m_pos;
+        const auto *nl = static_cast<const char *>(std::memchr(p + from, '\n', size_t(n - from)));
+        const qsizetype end = nl ? nl - p : n;
+        m_pos = nl ? end + 1 : n;
+        const qsizetype stop = end > from && p[end - 1] == '\r' ? end - 1 : end;
+        if (stop > from) {
+            line = QByteArrayView(p + from, stop - from);
+            return true;
+        }
+    }
+    return false;
+}
+
+QByteArrayView findIndexLine(QByteArrayView bytes, QByteArrayView number)
+{
+    // Line by line: a search for the number over the whole bytes costs
+    // several times more than finding each line's end and its first TAB.
+    IndexLineScan scan(bytes);
+    QByteArrayView line;
+    while (scan.next(line)) {
+        if (indexLineColumn(line, kIndexNumberColumn) == number)
+            return line;
+    }
+    return {};
 }

@@ -88,3 +88,27 @@ QByteArrayView indexLineColumn(QByteArrayView line, int i);
 // and, among equal dates, the one saved last. `lines` are stored lines as
 // their bytes, `orderKey` the row's order column encoded.
 int indexInsertPosition(const QList<QByteArray> &lines, const DocKind &kind, QByteArrayView orderKey);
+// The same rule for one stored line: the row goes before it.
+bool indexRowGoesBefore(QByteArrayView line, const DocKind &kind, QByteArrayView orderKey);
+
+// The lines of an index's bytes one by one, each a view without its line end
+// (CR LF, or LF alone), empty ones skipped as every reader skips them: the
+// save and the number look-ups scan a large index where it was read, with no
+// copy nor decode of each line.
+class IndexLineScan
+{
+public:
+    explicit IndexLineScan(QByteArrayView bytes) : m_bytes(bytes) {}
+    // The next non-empty line; FALSE past the last.
+    bool next(QByteArrayView &line);
+    // Where the line returned last ends, its line end included.
+    qsizetype position() const { return m_pos; }
+
+private:
+    QByteArrayView m_bytes;
+    qsizetype m_pos = 0;
+};
+
+// The first line of an index's bytes whose number column is `number`, as
+// its bytes; empty when there is none.
+QByteArrayView findIndexLine(QByteArrayView bytes, QByteArrayView number);
