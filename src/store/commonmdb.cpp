@@ -96,15 +96,13 @@ std::optional<QString> takenSerialsFree(const QString &prefix, QByteArrayView in
 {
     const QByteArray head = prefix.toLatin1();
     QSet<QString> taken;
-    IndexLineScan scan(indexBytes);
-    QByteArrayView line;
-    while (scan.next(line)) {
-        const QByteArrayView number = indexLineColumn(line, kIndexNumberColumn);
-        if (number.startsWith(head)) {
-            const QByteArrayView serial = number.sliced(head.size());
+    scanIndexNumbers(indexBytes, [&](QByteArrayView, QByteArrayView rest) {
+        if (rest.startsWith(head)) {
+            const QByteArrayView serial = columnAtStart(rest).sliced(head.size());
             taken.insert(sjis::decode(serial.data(), serial.size()));
         }
-    }
+        return false;
+    });
     return firstFreeSerial(prefix, taken, report);
 }
 
@@ -160,12 +158,8 @@ bool CCommonMdb::isNumberExist(const QString &indexPath, const QString &number, 
     // An ASCII number's bytes are its text; any other is compared decoded.
     if (isAscii(number))
         return !findIndexLine(bytes, number.toLatin1()).isEmpty();
-    IndexLineScan scan(bytes);
-    QByteArrayView line;
-    while (scan.next(line)) {
-        const QByteArrayView column = indexLineColumn(line, kIndexNumberColumn);
-        if (sjis::decode(column.data(), column.size()) == number)
-            return true;
-    }
-    return false;
+    return !scanIndexNumbers(bytes, [&](QByteArrayView, QByteArrayView rest) {
+                const QByteArrayView column = columnAtStart(rest);
+                return sjis::decode(column.data(), column.size()) == number;
+            }).isEmpty();
 }

@@ -176,13 +176,9 @@ bool IndexLineScan::next(QByteArrayView &line)
 
 QByteArrayView findIndexLine(QByteArrayView bytes, QByteArrayView number)
 {
-    // Line by line: a search for the number over the whole bytes costs
-    // several times more than finding each line's end and its first TAB.
-    IndexLineScan scan(bytes);
-    QByteArrayView line;
-    while (scan.next(line)) {
-        if (indexLineColumn(line, kIndexNumberColumn) == number)
-            return line;
-    }
-    return {};
+    const qsizetype n = number.size();
+    return scanIndexNumbers(bytes, [&](QByteArrayView, QByteArrayView rest) {
+        return rest.size() >= n && (rest.size() == n || rest[n] == '\t') &&
+               (n == 0 || std::memcmp(rest.data(), number.data(), size_t(n)) == 0);
+    });
 }

@@ -18,6 +18,8 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+
+#include <cstring>
 #include <QStringList>
 #include <QStringView>
 
@@ -112,3 +114,39 @@ private:
 // The first line of an index's bytes whose number column is `number`, as
 // its bytes; empty when there is none.
 QByteArrayView findIndexLine(QByteArrayView bytes, QByteArrayView number);
+
+// Calls `f(line, rest)` for each non-empty line of an index's bytes, `rest`
+// being the line from its number column on (null for a line without a TAB),
+// until `f` says TRUE; gives that line (empty when none). The look-ups run it
+// over every line of a large index: one memchr for each line's end, the
+// short first column walked byte by byte, the number compared where it
+// starts.
+template <typename F>
+QByteArrayView scanIndexNumbers(QByteArrayView bytes, F f)
+{
+    const char *p = bytes.data();
+    const char *const end = p + bytes.size();
+    while (p < end) {
+        const auto *nl = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)));
+        const char *const lineEnd = nl ? nl : end;
+        const char *const stop = lineEnd > p && lineEnd[-1] == '\r' ? lineEnd - 1 : lineEnd;
+        if (stop > p) {
+            const char *from = p;
+            while (from < stop && *from != '\t')
+                ++from;
+            const QByteArrayView rest = from < stop ? QByteArrayView(from + 1, stop - from - 1) : QByteArrayView();
+            const QByteArrayView line(p, stop - p);
+            if (f(line, rest))
+                return line;
+        }
+        p = nl ? nl + 1 : end;
+    }
+    return {};
+}
+
+// The column that starts a line's `rest` (as scanIndexNumbers gives it).
+inline QByteArrayView columnAtStart(QByteArrayView rest)
+{
+    const auto *tab = static_cast<const char *>(rest.isEmpty() ? nullptr : std::memchr(rest.data(), '\t', size_t(rest.size())));
+    return tab ? rest.first(tab - rest.data()) : rest;
+}
