@@ -6,7 +6,8 @@
 //   item file, index row, unlock), of a stored document and of a new one,
 //   against the crash-safe minimum: write the index and the item file each
 //   to a temporary file, fsync it and rename it over the file, then fsync
-//   the folder;
+//   the folder (and a new one also against that minimum after a read of the
+//   index, which a save cannot do without);
 // - an open (the load under the index lock: the row and the item file)
 //   against reading the index's bytes, finding the row, decoding it and
 //   reading and decoding the item file (ICU's converter straight);
@@ -181,13 +182,21 @@ int main(int argc, char *argv[])
         // New documents under numbers the page offered (looked for again
         // under the lock), each row placed by its date.
         int serial = 0;
-        const Paired saveNew = paired(runs, [&] {
+        const auto saveNewDocument = [&] {
             Document d = sampleDocument(kind, rows / 3);
             d.number = QStringLiteral("%1%2-1231%3").arg(kind.numberLetter).arg(26).arg(++serial, 3, 10, QChar(u'0'));
             if (!saveDocument(d, DocStoredState{false, kYear, d.number}).ok())
                 std::fprintf(stderr, "save failed\n");
-        }, plainSave);
+        };
+        const Paired saveNew = paired(runs, saveNewDocument, plainSave);
         reportPaired("save (new)", "crash-safe minimum", saveNew);
+        // A save must read the index it puts its row into: beside the same
+        // minimum after a read of the index's bytes.
+        const Paired saveNewRead = paired(runs, saveNewDocument, [&] {
+            sink(readAll(inx).size());
+            plainSave();
+        });
+        reportPaired("save (new)", "read + crash-safe minimum", saveNewRead);
 
         const QByteArray number = doc.number.toLatin1();
         const Paired open = paired(runs, [&] {
