@@ -6,6 +6,7 @@
 #include "lists/dlggraph.h"
 #include "lists/dlgsearch.h"
 #include "lists/listdelete.h"
+#include "master/printviewhooks.h"
 #include "platform/core/apptitle.h"
 #include "platform/core/env.h"
 #include "platform/core/fileops.h"
@@ -60,9 +61,12 @@ const ListKind &listKind(QChar letter)
 {
     // In the order of docKinds().
     static const ListKind kinds[kDocKindCount] = {
-        {docKind(u'S'), QColor(220, 230, 210)}, {docKind(u'N'), QColor(240, 236, 240)},
-        {docKind(u'M'), QColor(230, 240, 230)}, {docKind(u'D'), QColor(200, 220, 220)},
-        {docKind(u'R'), QColor(240, 236, 240)}, {docKind(u'O'), QColor(220, 220, 220)},
+        {docKind(u'S'), QColor(220, 230, 210), QStringLiteral("請求書  ")},
+        {docKind(u'N'), QColor(240, 236, 240), QStringLiteral("納品書 ")},
+        {docKind(u'M'), QColor(230, 240, 230), QStringLiteral("見積書  ")},
+        {docKind(u'D'), QColor(200, 220, 220), QStringLiteral("明細書  ")},
+        {docKind(u'R'), QColor(240, 236, 240), QStringLiteral("領収証  ")},
+        {docKind(u'O'), QColor(220, 220, 220), QStringLiteral("注文(請)書   ")},
     };
     return perKind(kinds, letter);
 }
@@ -97,6 +101,7 @@ CListPage::CListPage(const ListKind &kind, QWidget *parent)
     onCommand(IDC_LIST_WORKERS, [this] { OnStnClickedJob(); });
     if (item(IDC_LIST_GRAPH))
         onCommand(IDC_LIST_GRAPH, [this] { OnBnClickedButtonGraph(); });
+    onCommand(IDC_LIST_PREVIEW, [this] { OnBnClickedButtonPreview(); });
     onNotify(IDC_YEAR_COMBO, Notify::SelChange, [this] { OnCbnSelchangeComboYear(); });
     onNotify(IDC_LIST, Notify::DblClk, [this] {
         if (firstSelected() >= 0)
@@ -126,6 +131,8 @@ bool CListPage::OnInitDialog()
         setItemColors(IDC_LIST_TOTAL, QColor(0, 0, 255));
     }
     enableItem(IDC_LIST_RESET, false);
+    // The list print, when the application has its preview.
+    enableItem(IDC_LIST_PREVIEW, bool(ListPrintViewSeam::current()));
 
     setToolTip(IDC_LIST_EDIT, QStringLiteral("指定した行を表示します。"));
     setToolTip(IDC_LIST_NEW, QStringLiteral("新規に作成します。"));
@@ -596,6 +603,66 @@ void CListPage::refreshAfterChange()
     else
         loadIndexTable(m_strYear);
     sortList(-1);
+}
+
+// --- list print -------------------------------------------------------------------
+
+ListPrintRequest CListPage::listPrintRequest() const
+{
+    ListPrintRequest r;
+    r.letter = doc().letter;
+    const bool invoice = m_spec.totals == ListTotalsKind::Invoice;
+    r.titles = QStringList(invoice ? 8 : 5);
+    r.titles[0] = m_kind.printHeading + m_strCaption;
+    switch (m_spec.totals) {
+    case ListTotalsKind::Invoice:
+        for (int i = 0; i < 4; ++i)
+            r.titles[i + 1] = m_totals.value(i);
+        break;
+    case ListTotalsKind::Estimate:
+    case ListTotalsKind::Single: r.titles[1] = m_totals.value(0); break;
+    case ListTotalsKind::Receipt: r.titles[1] = QStringLiteral("領収金額合計   ") + m_totals.value(0); break;
+    case ListTotalsKind::None: break;
+    }
+    const int columns = int(m_spec.columns.size());
+    CHeaderCtrl *header = m_list->GetHeaderCtrl();
+    for (int c = 0; c < columns; ++c) {
+        CHeaderCtrl::Item it;
+        r.heads << (header->GetItem(c, &it) ? it.text : m_spec.columns.at(c).caption);
+    }
+    r.rows.reserve(m_rows.size());
+    QStringList years;
+    for (const ListRow &row : m_rows) {
+        QStringList cells;
+        cells.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            cells << row.cell(c);
+        r.rows << cells;
+        if (m_bSearched) {
+            const QString year = rowRef(m_spec, row).year;
+            if (!years.contains(year))
+                years << year;
+        }
+    }
+    // Who holds what is asked now, of every year the rows come from: the
+    // last load may be long past, and a search has no marking of its own.
+    if (!m_bSearched)
+        years << m_strYear;
+    for (const QString &year : std::as_const(years)) {
+        QStringList lines;
+        QString ids;
+        if (isValidYearText(year) && LAN_BlockHow(lines, ids, doc().letter, year, {})) {
+            r.busy = true;
+            break;
+        }
+    }
+    return r;
+}
+
+void CListPage::OnBnClickedButtonPreview()
+{
+    if (const auto &preview = ListPrintViewSeam::current())
+        preview(this, listPrintRequest());
 }
 
 // --- graph, CSV -------------------------------------------------------------------

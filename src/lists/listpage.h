@@ -6,6 +6,7 @@
 
 #include "lists/listkinds.h"
 #include "lists/listsearch.h"
+#include "render/printmg.h"
 #include "platform/win/dialogbase.h"
 #include "store/dockind.h"
 
@@ -21,6 +22,7 @@ class CMyListCtrl;
 struct ListKind {
     const DocKind &doc;
     QColor pageColour;
+    QString printHeading;     // the list print's heading before the caption: "請求書  "
     const ListKindSpec &spec() const { return listSpec(doc.letter); }
 };
 
@@ -70,6 +72,7 @@ public:
     void OnBnClickedButtonDelete();
     void OnBnClickedButtonGraph();
     void OnBnClickedButtonCsv();
+    void OnBnClickedButtonPreview();
     void OnMenuCsv();
     void OnCbnSelchangeComboYear();
     void OnStnClickedJob();
@@ -78,6 +81,11 @@ public:
     CMyListCtrl *list() const { return m_list; }
     const QList<ListRow> &rows() const { return m_rows; }
     const QStringList &totals() const { return m_totals; }
+    // What the list print is handed: the heading with the caption, the
+    // totals, the column heads as the header shows them (with the sort
+    // mark), the rows' cells, and whether another computer holds a document
+    // of the rows' years now.
+    ListPrintRequest listPrintRequest() const;
 
     // The page's state (the names of the system).
     QString m_strYear;

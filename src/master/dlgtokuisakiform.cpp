@@ -2,6 +2,7 @@
 #include "master/postcodeconvert.h"
 
 #include "master/pickerbuttons.h"
+#include "master/printviewhooks.h"
 #include "resources/ids/dlgtokuisakiform.h"
 #include "store/lan.h"
 #include "store/postcode.h"
@@ -35,6 +36,7 @@ CDlgTokuisakiForm::CDlgTokuisakiForm(QStringList *record, QWidget *parent)
     makePickerButton(*this, IDC_TKFORM_SAVE, 244);
     makePickerButton(*this, IDCANCEL, 270);
     onCommand(IDC_TKFORM_SAVE, [this] { OnBnClickedButtonSave(); });
+    onCommand(IDC_TKFORM_ENVELOPE, [this] { OnBnClickedButtonEnvelope(); });
     onCommand(IDC_TKFORM_CONVERT, [this] { OnPostcodeToAddress(*this, IDC_TKFORM_POSTCODE, IDC_TKFORM_ADDRESS); });
     onNotify(IDC_TKFORM_NAME, Notify::KillFocus, [this] { checkNameLength(); });
     for (int id : {IDC_TKFORM_READING, IDC_TKFORM_NAME, IDC_TKFORM_ADDRESS, IDC_TKFORM_ADDRESS2, IDC_TKFORM_OTHER})
@@ -77,8 +79,8 @@ bool CDlgTokuisakiForm::OnInitDialog()
     for (int id : kFieldControls)
         enableItem(id, m_editable);
     enableItem(IDC_TKFORM_CONVERT, m_editable);
-    // The envelope print view is not part of the program yet.
-    enableItem(IDC_TKFORM_ENVELOPE, false);
+    // The envelope of the customer on the form; a read-only form prints too.
+    enableItem(IDC_TKFORM_ENVELOPE, bool(EnvelopeViewSeam::current()));
 
     if (auto *combo = itemAs<QComboBox>(IDC_TKFORM_HONOR)) {
         combo->clear();
@@ -92,6 +94,17 @@ bool CDlgTokuisakiForm::OnInitDialog()
     m_bSaved = 0;
     setFocusItem(IDC_TKFORM_READING);
     return false;
+}
+
+void CDlgTokuisakiForm::OnBnClickedButtonEnvelope()
+{
+    const auto &preview = EnvelopeViewSeam::current();
+    if (!preview)
+        return;
+    const QStringList v = valuesFromControls();
+    preview(this, EnvelopeRequest{{v.at(ClientPostcode), v.at(ClientAddress), v.at(ClientName), v.at(ClientHonor),
+                                   v.at(ClientAddress2)},
+                                  QChar()});
 }
 
 QStringList CDlgTokuisakiForm::valuesFromControls() const

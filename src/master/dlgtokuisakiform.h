@@ -45,6 +45,8 @@ private:
     bool takeValues();
     void checkNameLength();
     void OnBnClickedButtonSave();
+    // 封筒印刷: the envelope of the customer as the form shows it.
+    void OnBnClickedButtonEnvelope();
 
     QStringList *m_record;
     QString m_oldLine;        // the customer's line as it was read or last saved

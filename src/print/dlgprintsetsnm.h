@@ -20,6 +20,8 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
+
 class CDlgPrintSetSNM : public CDialogBase
 {
     Q_OBJECT
@@ -80,3 +82,22 @@ inline constexpr int kStampImageMinSize = 50;
 // the shared INF folder as "%d\n%d\n"; a failure is reported (FALSE).
 bool writeSealFrameSetting(QChar letter, const SealFrameSetting &setting,
                            PrintPurpose purpose = PrintPurpose::Document);
+
+// The seal settings button of a preview: the dialog (CDlgPrintSetSNM for a
+// kind's documents, CDlgPrintSetTITLE for its covers) opened on the setting
+// the preview shows; `store` takes a setting changed with OK, `repaint`
+// follows images registered or deleted otherwise.
+template <class Dialog>
+void runSealSettings(QWidget *parent, QChar letter, const SealFrameSetting &shown,
+                     const std::function<void(const SealFrameSetting &)> &store, const std::function<void()> &repaint)
+{
+    Dialog dlg(parent);
+    dlg.m_cHow = letter;
+    dlg.m_nSeal = shown.sealChoice;
+    dlg.m_nFrame = shown.frameCount;
+    dlg.DoModal();
+    if (dlg.settingsChanged())
+        store(SealFrameSetting{dlg.m_nSeal, dlg.m_nFrame});
+    else if (dlg.imagesChanged())
+        repaint();
+}

@@ -4,6 +4,7 @@
 #include "print/previewoutput.h"
 #include "render/pdfwriter.h"
 #include "render/printsnm.h"
+#include "render/printtitle.h"
 
 #include "controls/buttons.h"
 #include "platform/core/messagebox.h"
@@ -16,6 +17,8 @@
 
 #include <QLineEdit>
 
+#include <optional>
+
 namespace {
 
 // The page at zoom 1.0: portrait A4 for Tate, landscape for the others.
@@ -24,26 +27,31 @@ QSize basePageOf(PrintDirection direction)
     return direction == PrintDirection::Tate ? QSize(840, 1200) : QSize(1140, 860);
 }
 
-// The cover page goes in front of a printed or exported document when the
-// user's cover setting asks for it. Its painter and PDF writer plug in here;
-// until they exist the user is told and chooses to go on without it.
-bool confirmCover(int coverSetting, OutputKind kind)
+const QString kZoomKey = QStringLiteral("PrintView");
+
+// With the user's cover setting on, the cover page goes in front of the
+// printed or exported document: the user confirms it ("No" ends the command).
+bool confirmCover(bool cover, OutputKind kind)
 {
-    if (coverSetting != 1)
+    if (!cover)
         return true;
     const bool print = kind == OutputKind::Print;
-    return MessageBoxEx(print ? QStringLiteral("表紙のページは、まだ印刷出来ません。\n表紙なしで印刷しますか？")
-                              : QStringLiteral("表紙のページは、まだPDFファイルに含められません。\n"
-                                               "表紙なしで生成しますか？"),
+    return MessageBoxEx(print ? QStringLiteral("表紙を含んで印刷します。") : QStringLiteral("表紙を含んでPDFファイルを作成します。"),
                         print ? QStringLiteral("表紙を含む印刷") : QStringLiteral("表紙を含む"),
                         MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
-// The zoom the user chose last on this computer; 1.0 without one.
-double storedZoom()
+// The cover's data at the moment of output; a cover settings file that
+// cannot be read is told, and the cover goes without seal and frames.
+PrintDocData coverOutput(const PrintDocData &document)
 {
-    const double z = leadingNumber(GetProfileString(kSecSet, QStringLiteral("PrintView")));
-    return z > 0 && z <= 4 ? z : 1.0;
+    QString error;
+    PrintDocData cover = coverData(document, &error);
+    if (!error.isEmpty()) {
+        writeErrorLog(error);
+        MessageBoxEx(error, QStringLiteral("表紙"), MB_OK | MB_ICONWARNING);
+    }
+    return cover;
 }
 
 } // namespace
@@ -98,22 +106,11 @@ CChildSNMD::CChildSNMD(QChar letter, const QString &year, const QString &number)
 bool CChildSNMD::OnInitDialog()
 {
     CPreviewPageWnd::OnInitDialog();
-    PreviewDocument doc = loadPreviewDocument(m_letter, m_strYear, m_strNo);
+    PreviewDocument doc = openPreviewDocument(m_letter, m_strYear, m_strNo, PrintPurpose::Document);
     m_status = doc.status;
     if (m_status != PreviewDocument::Loaded)
         return true;
     m_data = doc.data;
-
-    if (baseLine(m_data.baseSettings, BasePrintTheme).isEmpty())
-        MessageBoxEx(QStringLiteral("設定共有(F)->基本設定 から、\n自社情報や消費税等の設定を行って下さい。　"),
-                     QStringLiteral("基本設定"), MB_OK);
-
-    QString error;
-    if (!readSealFrameSetting(m_letter, m_data.seal, &error)) {
-        // Shown, and the page goes on without seal and frames.
-        writeErrorLog(error);
-        MessageBoxEx(error, QStringLiteral("プレビュー"), MB_OK | MB_ICONWARNING);
-    }
     setBasePageSize(basePageOf(m_data.direction));
     return true;
 }
@@ -124,25 +121,7 @@ void CChildSNMD::drawPage(CDCBase &dc)
         return;
     // The stamp print flags are this computer's, read for every paint.
     m_data.stampFlags = getStampFlags();
-    CPrintSNM::drawSNM(dc, m_data, view());
-}
-
-PrintView CChildSNMD::view() const
-{
-    PrintView v;
-    v.deviceScale = deviceScale();
-    v.fontScale = fontScale();
-    v.pageToDraw = m_nCurrentPage;
-    v.scrollX = scrollX();
-    v.scrollY = scrollY();
-    return v;
-}
-
-void CChildSNMD::setCurrentPage(int page)
-{
-    m_nCurrentPage = page;
-    scrollToTop();
-    repaintNow();
+    CPrintSNM::drawSNM(dc, m_data, printView());
 }
 
 void CChildSNMD::setCopyFlag(int flag)
@@ -158,8 +137,7 @@ QString CChildSNMD::getStampFlags() const
 
 int CChildSNMD::coverSetting() const
 {
-    const DocKind *kind = findDocKind(m_letter);
-    return kind && !kind->coverKey.isEmpty() ? GetProfileInt(kSecKenin, kind->coverKey, 0) : 0;
+    return ::coverSetting(m_letter);
 }
 
 bool CChildSNMD::writePosFile(int sealChoice, int frameCount)
@@ -180,7 +158,8 @@ void CChildSNMD::printDocument()
 {
     if (!confirmSubmittedOutput(m_data.doc.manage.value(kManageSubmit), m_data.copyFlag, OutputKind::Print))
         return;
-    if (!confirmCover(coverSetting(), OutputKind::Print))
+    const bool cover = coverSetting() == 1;
+    if (!confirmCover(cover, OutputKind::Print))
         return;
     PrintJob job;
     job.documentName = documentPrintName(m_letter, m_data.copyFlag);
@@ -188,9 +167,13 @@ void CChildSNMD::printDocument()
     job.pageSize = QPageSize(QPageSize::A4);
     job.parent = this;
     const PrintDocData d = outputData();
-    printPages(job, [&d](CPrinterDC &dc, double deviceScale) {
+    // The cover is the job's first page, in the document's orientation.
+    const std::optional<PrintDocData> c = cover ? std::optional(coverOutput(d)) : std::nullopt;
+    printPages(job, [&d, &c](CPrinterDC &dc, double deviceScale) {
         PrintView paper;
         paper.deviceScale = deviceScale;
+        if (c && !CPrintTITLE::drawTITLE(dc, *c, paper))
+            return false;
         return CPrintSNM::drawSNM(dc, d, paper);
     });
 }
@@ -199,11 +182,16 @@ void CChildSNMD::createPdfFile()
 {
     if (!confirmSubmittedOutput(m_data.doc.manage.value(kManageSubmit), m_data.copyFlag, OutputKind::Pdf))
         return;
-    if (!confirmCover(coverSetting(), OutputKind::Pdf))
+    const bool cover = coverSetting() == 1;
+    if (!confirmCover(cover, OutputKind::Pdf))
         return;
     const PrintDocData d = outputData();
+    // The cover is the file's first page.
+    const CPdfWriter::CoverWriter writeCover = cover ? CPdfWriter::coverWriter(coverOutput(d)) : CPdfWriter::CoverWriter();
     exportPdf(this, documentPdfName(m_letter, rowFromDocument(m_data.doc).columns(), m_strNo),
-              [&d](const QString &path, QString *error) { return CPdfWriter::writeSNM(d, path, error); });
+              [&d, &writeCover](const QString &path, QString *error) {
+                  return CPdfWriter::writeSNM(d, path, error, writeCover);
+              });
 }
 
 // --- Frame ---------------------------------------------------------------------------
@@ -219,32 +207,18 @@ bool CDlgPrintViewSNMD::OnInitDialog()
 {
     CPreviewFrame::OnInitDialog();
     CChildSNMD *child = page();
-    if (child->loadStatus() != PreviewDocument::Loaded) {
-        // Nothing stored to show: never a blank document that could be printed.
-        PreviewRefusal refusal = previewRefusal(m_cHow, m_strNo, child->loadStatus());
-        if (!isDocumentRenderKind(m_cHow))
-            refusal = {QStringLiteral("フラグがありません！"), QString()};
-        if (!refusal.text.isEmpty())
-            MessageBoxEx(refusal.text, refusal.caption, MB_OK | MB_ICONWARNING);
+    if (refusePreview(m_cHow, m_strNo, child->loadStatus())) {
         EndDialog(IDCANCEL);
         return true;
     }
     CDialogBase *tb = bar();
 
-    if (auto *print = tb->replaceItem<CColorButton>(IDC_PREVIEW_PRINT)) {
-        print->m_crFace = QColor(150, 150, 0);
-        print->m_crText = QColor(255, 255, 255);
-    }
+    colourPrintButton();
     if (auto *pdf = tb->replaceItem<CSXButton>(IDC_PREVIEW_PDF))
         pdf->SetBitmap(286, 14, 16, QColor(0, 255, 255), true);
     tb->checkRadio(IDC_PREVIEW_ORIGINAL, child->copyFlag() == 0 ? 0 : 1);
 
-    if (auto *spin = tb->itemAs<CSpinButtonCtrl>(IDC_PREVIEW_PAGE_SPIN)) {
-        // The upper arrow goes to the previous page.
-        spin->SetRange(child->pageCount(), 1);
-        spin->SetPos(1);
-    }
-    updatePageLabel();
+    setUpPaging(child->pageCount());
     tb->setItemText(IDC_PREVIEW_PRINT, QStringLiteral("印刷実行（A4サイズ）"));
     tb->setCheck(IDC_PREVIEW_COVER, child->coverSetting() == 1 ? 1 : 0);
 
@@ -263,35 +237,15 @@ bool CDlgPrintViewSNMD::OnInitDialog()
     tb->onCommand(IDC_PREVIEW_ORIGINAL, [this] { OnCopyMark(); });
     tb->onCommand(IDC_PREVIEW_COPY, [this] { OnCopyMark(); });
     tb->onCommand(IDC_PREVIEW_SEALS, [this] { OnSealSettings(); });
-    tb->onNotify(IDC_PREVIEW_PAGE_SPIN, Notify::DeltaPos, [this] { OnPageDelta(); });
 
-    child->setZoom(storedZoom());
+    child->setZoom(storedPreviewZoom(kZoomKey));
     return true;
-}
-
-void CDlgPrintViewSNMD::updatePageLabel()
-{
-    bar()->setItemText(IDC_PREVIEW_PAGE_LABEL,
-                       QStringLiteral("%1/%2").arg(page()->currentPage()).arg(page()->pageCount()));
-}
-
-void CDlgPrintViewSNMD::OnPageDelta()
-{
-    auto *spin = bar()->itemAs<CSpinButtonCtrl>(IDC_PREVIEW_PAGE_SPIN);
-    if (!spin)
-        return;
-    const int next = spin->GetPos() + spin->pendingDelta();
-    if (next >= 1 && next <= page()->pageCount()) {
-        page()->setCurrentPage(next);
-        updatePageLabel();
-    }
-    page()->setFocus();
 }
 
 void CDlgPrintViewSNMD::OnZoom()
 {
     CPreviewFrame::OnZoom();
-    WriteProfileString(kSecSet, QStringLiteral("PrintView"), QString::asprintf("%f", page()->zoom()));
+    storePreviewZoom(kZoomKey, page()->zoom());
 }
 
 void CDlgPrintViewSNMD::OnCover()
@@ -321,13 +275,7 @@ void CDlgPrintViewSNMD::OnPdf()
 void CDlgPrintViewSNMD::OnSealSettings()
 {
     CChildSNMD *child = page();
-    CDlgPrintSetSNM dlg(this);
-    dlg.m_cHow = m_cHow;
-    dlg.m_nSeal = child->sealFrame().sealChoice;
-    dlg.m_nFrame = child->sealFrame().frameCount;
-    dlg.DoModal();
-    if (dlg.settingsChanged())
-        child->writePosFile(dlg.m_nSeal, dlg.m_nFrame);
-    else if (dlg.imagesChanged())
-        child->repaintNow();
+    runSealSettings<CDlgPrintSetSNM>(this, m_cHow, child->sealFrame(),
+                                     [child](const SealFrameSetting &s) { child->writePosFile(s.sealChoice, s.frameCount); },
+                                     [child] { child->repaintNow(); });
 }

@@ -41,14 +41,8 @@ public:
     PreviewDocument::Status loadStatus() const { return m_status; }
     const PrintDocData &data() const { return m_data; }
     QChar letter() const { return m_letter; }
-    // What the window shows of it: the current page at the shell's zoom
-    // and scroll.
-    PrintView view() const;
 
     int pageCount() const { return m_data.pageCount; }
-    int currentPage() const { return m_nCurrentPage; }
-    // Shows another page from its top.
-    void setCurrentPage(int page);
     int copyFlag() const { return m_data.copyFlag; }
     void setCopyFlag(int flag);
     const SealFrameSetting &sealFrame() const { return m_data.seal; }
@@ -77,7 +71,6 @@ private:
     QString m_strYear, m_strNo;
     PreviewDocument::Status m_status = PreviewDocument::Failed;
     PrintDocData m_data;
-    int m_nCurrentPage = 1;
 };
 
 class CDlgPrintViewSNMD : public CPreviewFrame, public PreviewRequest
@@ -99,6 +92,4 @@ private:
     void OnCover();
     void OnCopyMark();
     void OnSealSettings();
-    void OnPageDelta();
-    void updatePageLabel();
 };

@@ -1,6 +1,8 @@
 #include "previewdocument.h"
 
+#include "platform/core/messagebox.h"
 #include "store/basesettings.h"
+#include "store/errorlog.h"
 #include "store/dockind.h"
 #include "store/docstore.h"
 #include "store/sharedfile.h"
@@ -71,4 +73,33 @@ PreviewRefusal previewRefusal(QChar letter, const QString &number, PreviewDocume
         break;
     }
     return {};
+}
+
+PreviewDocument openPreviewDocument(QChar letter, const QString &year, const QString &number, PrintPurpose purpose)
+{
+    PreviewDocument doc = loadPreviewDocument(letter, year, number);
+    if (doc.status != PreviewDocument::Loaded)
+        return doc;
+    if (baseLine(doc.data.baseSettings, BasePrintTheme).isEmpty())
+        MessageBoxEx(QStringLiteral("設定共有(F)->基本設定 から、\n自社情報や消費税等の設定を行って下さい。　"),
+                     QStringLiteral("基本設定"), MB_OK);
+    QString error;
+    if (!readSealFrameSetting(letter, doc.data.seal, &error, purpose)) {
+        // Shown, and the page goes on without seal and frames.
+        writeErrorLog(error);
+        MessageBoxEx(error, QStringLiteral("プレビュー"), MB_OK | MB_ICONWARNING);
+    }
+    return doc;
+}
+
+bool refusePreview(QChar letter, const QString &number, PreviewDocument::Status status)
+{
+    if (status == PreviewDocument::Loaded)
+        return false;
+    PreviewRefusal refusal = previewRefusal(letter, number, status);
+    if (!isDocumentRenderKind(letter))
+        refusal = {QStringLiteral("フラグがありません！"), QString()};
+    if (!refusal.text.isEmpty())
+        MessageBoxEx(refusal.text, refusal.caption, MB_OK | MB_ICONWARNING);
+    return true;
 }

@@ -33,6 +33,17 @@ struct PreviewRefusal {
 };
 PreviewRefusal previewRefusal(QChar letter, const QString &number, PreviewDocument::Status status);
 
+// What the document and cover previews do as they open: the stored document
+// (loadPreviewDocument), the "基本設定" notice when the settings give no
+// colour themes, and the seal and stamp-frame setting of the purpose in
+// data.seal (a file that is there but cannot be read is shown and logged,
+// and counts as none).
+PreviewDocument openPreviewDocument(QChar letter, const QString &year, const QString &number, PrintPurpose purpose);
+// The box a preview shows instead of a document it cannot show (a kind
+// without document pages: "フラグがありません！"). True when the preview
+// must close: never a blank page that could be printed.
+bool refusePreview(QChar letter, const QString &number, PreviewDocument::Status status);
+
 // Tests give the preview their documents here; empty reads the store.
 using PreviewDocumentReader = std::function<PreviewDocument(QChar letter, const QString &year, const QString &number)>;
 using PreviewDocumentReaderSeam = platform::Seam<struct PreviewDocumentReaderTag, PreviewDocumentReader>;

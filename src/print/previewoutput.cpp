@@ -7,8 +7,12 @@
 
 #include <QFileInfo>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 #include <cups/cups.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -40,15 +44,39 @@ QString spoolerRefusal(const QPrinter &printer)
         .arg(printer.printerName(), QString::fromLocal8Bit(cupsLastErrorString()));
 }
 
+// The sheet a printer took is the one asked for, to half a millimetre.
+bool sameSheet(const QPageSize &taken, const QPageSize &asked)
+{
+    const QSizeF a = taken.size(QPageSize::Millimeter), b = asked.size(QPageSize::Millimeter);
+    return std::abs(a.width() - b.width()) <= 0.5 && std::abs(a.height() - b.height()) <= 0.5;
+}
+
+// A printer takes a sheet of its own sizes, or any sheet when it takes
+// custom ones; a file takes every sheet.
+bool printerTakesSheet(const QPrinter &printer, const QPageSize &sheet)
+{
+    if (printer.outputFormat() != QPrinter::NativeFormat || !printer.outputFileName().isEmpty())
+        return true;
+    const QPrinterInfo info(printer);
+    if (info.isNull() || info.supportsCustomPageSizes())
+        return true;
+    const QList<QPageSize> sizes = info.supportedPageSizes();
+    return std::any_of(sizes.begin(), sizes.end(), [&sheet](const QPageSize &s) { return sameSheet(s, sheet); });
+}
+
 } // namespace
 
 // --- In-use confirmation --------------------------------------------------------------
 
 bool confirmWorking(QWidget *parent, bool working, const QString &holder, const QString &textFormat)
 {
-    if (!working)
+    return !working || confirmBusy(parent, true, textFormat.arg(holder));
+}
+
+bool confirmBusy(QWidget *parent, bool busy, const QString &text)
+{
+    if (!busy)
         return true;
-    const QString text = textFormat.arg(holder);
     if (const WorkingConfirmBox &box = WorkingConfirmBoxSeam::current())
         return box(parent, text);
     return MessageBoxEx(text, QStringLiteral("作業中"), MB_OKCANCEL | MB_ICONWARNING) == IDOK;
@@ -114,7 +142,16 @@ PrintOutcome printPages(const PrintJob &job, const std::function<bool(CPrinterDC
 
     // The form decides orientation and paper, whatever the dialog said.
     printer.setPageOrientation(job.orientation);
-    printer.setPageSize(job.pageSize);
+    const bool sheetTaken = printer.setPageSize(job.pageSize);
+    if (job.exactSheet && (!sheetTaken || !sameSheet(printer.pageLayout().pageSize(), job.pageSize)
+                           || !printerTakesSheet(printer, job.pageSize))) {
+        const QSizeF mm = job.pageSize.size(QPageSize::Millimeter);
+        reportPrintFailure(QStringLiteral("用紙（%1 × %2 mm）を、プリンタ「%3」に設定出来ませんでした。")
+                               .arg(mm.width())
+                               .arg(mm.height())
+                               .arg(printerLabel(printer)));
+        return PrintOutcome::Failed;
+    }
 
     CPrinterDC dc(&printer);
     if (dc.StartDoc(job.documentName) <= 0) {

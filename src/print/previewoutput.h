@@ -26,6 +26,8 @@ using WorkingConfirmBoxSeam = platform::Seam<struct WorkingConfirmBoxTag, Workin
 // TRUE when the command may go on: at once when nobody else holds the
 // document, else after the box with `textFormat` filled with the holder.
 bool confirmWorking(QWidget *parent, bool working, const QString &holder, const QString &textFormat);
+// The same box with its own text: at once when not `busy`.
+bool confirmBusy(QWidget *parent, bool busy, const QString &text);
 
 inline const QString kWorkingPrintText =
     QStringLiteral("作業中です、印刷は、確認のうえ実行して下さい！\n印刷しますか？\n\n作業中コンピュータ\n[ %1 ]");
@@ -60,6 +62,9 @@ struct PrintJob {
     QString documentName;                         // the print spooler's name of the job
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QPageSize pageSize = QPageSize(QPageSize::A4);
+    // The sheet is the form's own (an envelope): a printer that does not
+    // take it is reported instead of printing on another sheet.
+    bool exactSheet = false;
     QWidget *parent = nullptr;
 };
 
@@ -69,8 +74,9 @@ enum class PrintOutcome { Printed, Cancelled, Failed };
 // paper are set as the job needs, whatever was chosen in the dialog, and the
 // document is printed at 600 dots per inch: `paint` draws every page (its
 // device scale is 600 / the device's resolution, so 1.0) and frames them
-// itself. A printer that cannot start the job, a page it refuses or a job
-// the print system refuses is reported (box and error log): Failed.
+// itself. A printer that cannot start the job, a page it refuses, a job the
+// print system refuses, or (exactSheet) a sheet it does not take is reported
+// (box and error log): Failed.
 PrintOutcome printPages(const PrintJob &job, const std::function<bool(CPrinterDC &dc, double deviceScale)> &paint);
 
 // --- PDF export -----------------------------------------------------------------

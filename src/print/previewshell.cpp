@@ -1,10 +1,13 @@
 #include "previewshell.h"
 
 #include "controls/buttons.h"
+#include "platform/win/controls.h"
 #include "platform/win/dc.h"
 #include "resources/ids/childprintview.h"
 #include "resources/ids/dlgprintview.h"
 #include "resources/ids/printviewbar.h"
+#include "render/rendercommon.h"
+#include "store/workfolders.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -72,10 +75,18 @@ CPreviewPageWnd::~CPreviewPageWnd() = default;
 void CPreviewPageWnd::setZoom(double zoom)
 {
     m_zoom = zoom;
-    m_deviceScale = kBaseDeviceScale / zoom;
-    m_fontScale = zoom * kBaseFontScale;
+    m_deviceScale = m_baseDeviceScale / zoom;
+    m_fontScale = zoom * m_baseFontScale;
     m_page = QSize(int(m_basePage.width() * zoom), int(m_basePage.height() * zoom));
     layoutArea();
+}
+
+void CPreviewPageWnd::setBaseScales(double deviceScale, double fontScale)
+{
+    m_baseDeviceScale = deviceScale;
+    m_baseFontScale = fontScale;
+    m_deviceScale = deviceScale / m_zoom;
+    m_fontScale = m_zoom * fontScale;
 }
 
 QSize CPreviewPageWnd::clientSize() const
@@ -228,6 +239,24 @@ void CPreviewPageWnd::wheelEvent(QWheelEvent *event)
     event->accept();
 }
 
+void CPreviewPageWnd::setCurrentPage(int page)
+{
+    m_nCurrentPage = page;
+    scrollToTop();
+    repaintNow();
+}
+
+PrintView CPreviewPageWnd::printView() const
+{
+    PrintView v;
+    v.deviceScale = m_deviceScale;
+    v.fontScale = m_fontScale;
+    v.pageToDraw = m_nCurrentPage;
+    v.scrollX = m_scrollX;
+    v.scrollY = m_scrollY;
+    return v;
+}
+
 void CPreviewPageWnd::repaintNow()
 {
     m_canvas->repaint();
@@ -266,6 +295,8 @@ bool CPreviewFrame::OnInitDialog()
     // the focused button and nothing else.
     m_bar->onCommand(IDCANCEL, [this] { sendCommand(IDCANCEL); });
     m_bar->onCommand(IDOK, [] {});
+    // Nor does Enter on the frame itself end the preview.
+    onCommand(IDOK, [] {});
 
     m_page = createPageWindow();
     m_page->Create(this);
@@ -298,6 +329,44 @@ void CPreviewFrame::addToolTip(int id, const QString &text)
     m_bar->setToolTip(id, text);
 }
 
+void CPreviewFrame::colourPrintButton()
+{
+    if (auto *print = m_bar->replaceItem<CColorButton>(IDC_PREVIEW_PRINT)) {
+        print->m_crFace = QColor(150, 150, 0);
+        print->m_crText = QColor(255, 255, 255);
+    }
+}
+
+void CPreviewFrame::setUpPaging(int pageCount)
+{
+    m_pageCount = pageCount;
+    if (auto *spin = m_bar->itemAs<CSpinButtonCtrl>(IDC_PREVIEW_PAGE_SPIN)) {
+        // The upper arrow goes to the previous page.
+        spin->SetRange(pageCount, 1);
+        spin->SetPos(1);
+    }
+    updatePageLabel();
+    m_bar->onNotify(IDC_PREVIEW_PAGE_SPIN, Notify::DeltaPos, [this] { OnPageDelta(); });
+}
+
+void CPreviewFrame::updatePageLabel()
+{
+    m_bar->setItemText(IDC_PREVIEW_PAGE_LABEL, QStringLiteral("%1/%2").arg(m_page->currentPage()).arg(m_pageCount));
+}
+
+void CPreviewFrame::OnPageDelta()
+{
+    auto *spin = m_bar->itemAs<CSpinButtonCtrl>(IDC_PREVIEW_PAGE_SPIN);
+    if (!spin)
+        return;
+    const int next = spin->GetPos() + spin->pendingDelta();
+    if (next >= 1 && next <= m_pageCount) {
+        m_page->setCurrentPage(next);
+        updatePageLabel();
+    }
+    m_page->setFocus();
+}
+
 void CPreviewFrame::OnSize(int cx, int cy)
 {
     layoutChildren(cx, cy);
@@ -317,4 +386,15 @@ void CPreviewFrame::wheelEvent(QWheelEvent *event)
     if (m_page)
         QCoreApplication::sendEvent(m_page, event);
     event->accept();
+}
+
+double storedPreviewZoom(const QString &key)
+{
+    const double z = leadingNumber(GetProfileString(kSecSet, key));
+    return z > 0 && z <= 4 ? z : 1.0;
+}
+
+void storePreviewZoom(const QString &key, double zoom)
+{
+    WriteProfileString(kSecSet, key, QString::asprintf("%f", zoom));
 }

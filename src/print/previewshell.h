@@ -25,6 +25,7 @@
 //   };
 
 #include "platform/win/dialogbase.h"
+#include "render/printdocdata.h"
 
 #include <QSize>
 
@@ -38,7 +39,8 @@ class CPreviewPageWnd : public CDialogBase
 {
     Q_OBJECT
 public:
-    // Page units of 1/600 inch per screen pixel, and the font scale, at zoom 1.0.
+    // Page units of 1/600 inch per screen pixel, and the font scale, at zoom
+    // 1.0 unless a page window sets its own (setBaseScales).
     static constexpr double kBaseDeviceScale = 6.0;
     static constexpr double kBaseFontScale = 10.4;
 
@@ -57,8 +59,11 @@ public:
     // size at zoom 1.0 (each side cut to a whole pixel); the scroll bars follow.
     void setZoom(double zoom);
     double zoom() const { return m_zoom; }
+    // The scales at zoom 1.0 of a page window that draws at others (the list
+    // print: 6.5 and 10.0).
+    void setBaseScales(double deviceScale, double fontScale);
     // Exactly at zoom 1.0.
-    bool atBaseZoom() const { return m_deviceScale == kBaseDeviceScale; }
+    bool atBaseZoom() const { return m_deviceScale == m_baseDeviceScale; }
     double deviceScale() const { return m_deviceScale; }
     double fontScale() const { return m_fontScale; }
     // The page at zoom 1.0 (a page window whose page depends on its data sets
@@ -84,6 +89,13 @@ public:
     bool verticalBarShown() const { return m_vShown; }
     bool horizontalBarShown() const { return m_hShown; }
 
+    // The page shown (1-based; forms of one page stay at 1), and another
+    // page shown from its top.
+    int currentPage() const { return m_nCurrentPage; }
+    void setCurrentPage(int page);
+    // How the window shows its current page: its scales and scroll offsets.
+    PrintView printView() const;
+
     // Paints the page again now (erased first).
     void repaintNow();
     // Paints the page again when the window next paints.
@@ -108,7 +120,10 @@ private:
 
     QSize m_basePage;
     ScrollSteps m_steps;
+    int m_nCurrentPage = 1;
     double m_zoom = 1.0;
+    double m_baseDeviceScale = kBaseDeviceScale;
+    double m_baseFontScale = kBaseFontScale;
     double m_deviceScale = kBaseDeviceScale;
     double m_fontScale = kBaseFontScale;
     QSize m_page;
@@ -144,16 +159,32 @@ protected:
     // Button 1163: zoom 1.0 <-> the smaller zoom, the page repainted at once.
     virtual void OnZoom();
     void addToolTip(int id, const QString &text);
+    // The print button 1131 as the previews colour it: olive, white text.
+    void colourPrintButton();
+
+    // Paging of the page window through `pageCount` pages with the toolbar's
+    // spin control 1159 (its upper arrow the previous page), page number
+    // 1133 and label 1161 "%d/%d". A step beyond the first or last page
+    // changes nothing.
+    void setUpPaging(int pageCount);
+    void updatePageLabel();
 
     void OnSize(int cx, int cy) override;
     void wheelEvent(QWheelEvent *event) override;
 
 private:
     void layoutChildren(int cx, int cy);
+    void OnPageDelta();
 
     int m_barTemplate;
+    int m_pageCount = 1;
     CDialogBase *m_bar = nullptr;
     CPreviewPageWnd *m_page = nullptr;
     int m_barHeight = 0;
     double m_zoomOut = 0.75;
 };
+
+// The zoom the user chose last in a kind of preview on this computer
+// (profile section Set, key `key`, "%f"); 1.0 without one.
+double storedPreviewZoom(const QString &key);
+void storePreviewZoom(const QString &key, double zoom);

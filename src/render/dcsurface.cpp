@@ -30,8 +30,8 @@ void DcSurface::colour(const QColor &c)
 
 void DcSurface::pen(qreal pen)
 {
-    static const int widths[6][2] = {{1, 1}, {2, 1}, {4, 1}, {7, 2}, {8, 2}, {4, 2}};
-    const int i = std::clamp(int(pen), 0, 5);
+    static const int widths[7][2] = {{1, 1}, {2, 1}, {4, 1}, {7, 2}, {8, 2}, {4, 2}, {16, 3}};
+    const int i = std::clamp(int(pen), 0, 6);
     m_dc.SelectPen(PS_SOLID, widths[i][m_screen ? 1 : 0], m_theme.ink);
 }
 
@@ -84,6 +84,13 @@ void DcSurface::textCenter(const QString &t, qreal x1, qreal x2, qreal y, bool s
 void DcSurface::textCenterAmount(const QString &t, qreal x1, qreal x2, qreal y, int noRed)
 {
     dcTextCenterAmount(m_dc, t, int(x1), int(x2), int(y), noRed);
+}
+
+void DcSurface::box(qreal x1, qreal yTop, qreal x2, qreal yBottom)
+{
+    const DcBrush oldBrush = m_dc.SelectBrush(DcBrush::solid(Qt::white));
+    m_dc.Rectangle(x1, yTop, x2, yBottom);
+    m_dc.SelectBrush(oldBrush);
 }
 
 void DcSurface::paleBand(qreal x1, qreal yTop, qreal x2, qreal yBottom, qreal r)

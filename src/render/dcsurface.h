@@ -26,7 +26,8 @@ public:
     void ink() override { colour(m_theme.ink); }
     // Pens 0-4 are the painters' five widths (on paper / on the screen:
     // 1/1, 2/1, 4/1, 7/2, 8/2 pixels); pen 5 the thousands rule of the digit
-    // columns, as pen 2 on paper and pen 3 on the screen. All in the ink.
+    // columns, as pen 2 on paper and pen 3 on the screen; pen 6 the cover's
+    // frame, 16/3. All in the ink.
     void pen(qreal pen) override;
 
     void text(qreal x, qreal y, const QString &t) override;
@@ -40,6 +41,7 @@ public:
     void textCenter(const QString &t, qreal x1, qreal x2, qreal y, bool strict) override;
     void textCenterAmount(const QString &t, qreal x1, qreal x2, qreal y, int noRed) override;
 
+    void box(qreal x1, qreal yTop, qreal x2, qreal yBottom) override;
     void paleBand(qreal x1, qreal yTop, qreal x2, qreal yBottom, qreal r) override;
     void amountBox(qreal x1, qreal yTop, qreal x2, qreal yBottom, qreal r, bool pale) override;
     void headBand(qreal x1, qreal yTop, qreal x2, qreal yBottom, qreal r) override;

@@ -53,8 +53,9 @@ DocFormPage::DocFormPage(FormSurface &surface, const DocFormTable &table, const 
 
 bool DocFormPage::draw(int page, int &row)
 {
+    // Only a seal can fail; a table that requires it stops the page.
     for (DocBlock block : t.blocks)
-        if (!drawBlock(block, page))
+        if (!drawBlock(block, page) && t.seal.required)
             return false;
     itemTable(page, row);
     return true;
@@ -106,19 +107,21 @@ void DocFormPage::pageNumber(int page)
         s.text(R - s.width(mark), T + s.dy(b.markY), mark);
     }
     s.ink();
-    const QString pageText = QStringLiteral("%1/%2").arg(page).arg(m_data.pageCount);
-    s.font(b.pageTextFont);
-    const qreal w = s.width(pageText);
-    const auto drawPageText = [&] {
+    if (b.pageTextFont.isSet()) {
+        const QString pageText = QStringLiteral("%1/%2").arg(page).arg(m_data.pageCount);
         s.font(b.pageTextFont);
-        s.text(R - w, T + s.dy(b.pageTextY), pageText);
-    };
-    const auto drawWord = [&] {
-        const QString word = QStringLiteral("Page");
-        s.font(b.wordFont);
-        s.text(R - w - s.dx(b.wordGap) - (b.wordMeasured ? s.width(word) : 0), T + s.dy(b.wordY), word);
-    };
-    inOrder(b.wordFirst, drawPageText, drawWord);
+        const qreal w = s.width(pageText);
+        const auto drawPageText = [&] {
+            s.font(b.pageTextFont);
+            s.text(R - w, T + s.dy(b.pageTextY), pageText);
+        };
+        const auto drawWord = [&] {
+            const QString word = QStringLiteral("Page");
+            s.font(b.wordFont);
+            s.text(R - w - s.dx(b.wordGap) - (b.wordMeasured ? s.width(word) : 0), T + s.dy(b.wordY), word);
+        };
+        inOrder(b.wordFirst, drawPageText, drawWord);
+    }
 
     s.font(b.numberFont);
     const QString &number = m_doc.number, &caption = m_texts->numberCaption;
@@ -142,19 +145,19 @@ void DocFormPage::title()
     const auto &b = t.title;
     const QString &title = m_texts->title;
     s.font(b.font);
-    const qreal w = s.width(title), c = s.half(L + R), x1 = c - s.half(w);
-    if (m_background) {
+    const qreal w = s.width(title), c = s.half(L + R), x1 = c - s.half(w), y = T + s.dy(b.y);
+    if (m_background && b.band) {
         const qreal bottom = T + (b.bandBelowText ? s.height(title) : 0) + s.dy(b.bandBottom);
         s.paleBand(x1 - s.dx(b.bandX), T + s.dy(b.bandTop), c + s.half(w) + s.dx(b.bandX), bottom,
                    s.dx(b.bandRadius));
     }
     s.ink();
-    s.text(x1, T, title);
+    s.text(x1, y, title);
     s.black();
     if (m_data.copyFlag != 0) {
         s.font(b.copyFont);
         s.colour(b.copyColour);
-        s.text((b.copyFromCentre ? c : x1) + s.dx(b.copyX), T, QStringLiteral("(控)"));
+        s.text((b.copyFromCentre ? c : x1) + s.dx(b.copyX), y, QStringLiteral("(控)"));
         s.black();
     }
 }
@@ -191,7 +194,7 @@ void DocFormPage::client()
     };
     const auto greeting = [&] {
         s.font(b.greetingFont);
-        s.text(x0, T + s.dy(b.greetingY), m_texts->greeting);
+        s.text(x0 + s.dx(b.greetingShift), T + s.dy(b.greetingY), m_texts->greeting);
     };
     inOrder(b.greetingFirst, rule, greeting);
 }
@@ -278,18 +281,19 @@ bool DocFormPage::seal()
     const QString path = sealImagePath(choice);
     if (platform::checkFileExist(path) == 0)
         return true;
-    // A seal that is there but does not load or draw: the PDF file stops, a
-    // document must not go out without the seal its settings ask for; the
-    // painter leaves it out.
+    // A seal that is there but does not load or draw is told to the caller:
+    // the document's PDF file stops (it must not go out without the seal its
+    // settings ask for), the cover's says so and goes on, the painters leave
+    // it out.
     const DcImage picture = DcImage::fromFile(path);
     const QSize pixels = picture.size();
     if (!picture.isJpeg() || !pixels.isValid() || pixels.isEmpty())
-        return !b.required;
+        return false;
     const QStringList &base = m_data.baseSettings;
     const qreal w = s.imageLength(pixels.width()), h = s.imageLength(pixels.height());
     const qreal x = R - s.dx(b.stepX * baseInt(base, BaseSealOffsetX)) - w;
     const qreal y = T + s.dy(b.stepY * baseInt(base, BaseSealOffsetY) + b.baseY);
-    return s.image(picture, x, y, w, h) || !b.required;
+    return s.image(picture, x, y, w, h);
 }
 
 void DocFormPage::stampImages()

@@ -29,7 +29,7 @@ struct DocFormTable {
     struct PageNumberBlock {
         FaceSize markFont{};             // the "PDF" mark, when set
         qreal markY = 0;
-        FaceSize pageTextFont{};         // "1/2", right-aligned at R
+        FaceSize pageTextFont{};         // "1/2", right-aligned at R; unset: no page text and no "Page"
         qreal pageTextY = 0;
         FaceSize wordFont{};             // "Page" before it
         qreal wordGap = 0;
@@ -47,6 +47,8 @@ struct DocFormTable {
 
     struct TitleBlock {
         FaceSize font{};
+        qreal y = 0;                   // the title's line, from T
+        bool band = true;              // the pale band behind it when the kind's background is on
         qreal bandX = 0;               // the pale band beyond each end of the title
         qreal bandTop = 0;
         qreal bandBottom = 0;
@@ -75,6 +77,7 @@ struct DocFormTable {
         qreal honorificY = 0;
         FaceSize greetingFont{};
         qreal greetingY = 0;
+        qreal greetingShift = 0;       // the greeting this far right of the name
         bool greetingFirst = false;    // the greeting before the rule
         qreal rulePen = 0;
         qreal ruleY = 0;
@@ -291,8 +294,12 @@ public:
     // requires it did not draw: nothing more is drawn.
     bool draw(int page, int &row);
 
-private:
+    // One block of the head as the table gives it; the cover page draws its
+    // blocks with these. False only for a seal that is there but did not
+    // draw (refused by the device, or not a JPEG).
     bool drawBlock(DocBlock block, int page);
+
+private:
     void pageNumber(int page);
     void title();
     void date();

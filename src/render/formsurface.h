@@ -28,6 +28,15 @@ struct FaceSize {
     bool isSet() const { return points > 0; }
 };
 
+// The fonts a twin's table names.
+namespace faces {
+constexpr FaceSize regular(qreal points) { return {FormFace::Regular, points}; }
+constexpr FaceSize bold(qreal points) { return {FormFace::Bold, points}; }
+constexpr FaceSize minchoBold(qreal points) { return {FormFace::MinchoBold, points}; }
+constexpr FaceSize proportional(qreal points) { return {FormFace::Proportional, points}; }
+constexpr FaceSize proportionalBold(qreal points) { return {FormFace::ProportionalBold, points}; }
+} // namespace faces
+
 // Where a text stands in a row or a band: `rows` rows below the row's top,
 // centred over the band (two rows, or `band` units when given) by its own
 // height or by that of a sample character, then `drop` units further down.
@@ -81,6 +90,8 @@ public:
     virtual void textCenter(const QString &t, qreal x1, qreal x2, qreal y, bool strict) = 0;
     virtual void textCenterAmount(const QString &t, qreal x1, qreal x2, qreal y, int noRed) = 0;
 
+    // A box outlined with the pen (the cover's frame); the painter fills it white.
+    virtual void box(qreal x1, qreal yTop, qreal x2, qreal yBottom) = 0;
     // Boxes and bands; r is the twin's corner.
     virtual void paleBand(qreal x1, qreal yTop, qreal x2, qreal yBottom, qreal r) = 0;
     // The amount box, filled pale or left blank, outlined with the pen.

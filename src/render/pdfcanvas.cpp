@@ -27,6 +27,7 @@ bool PdfCanvas::startPage(QPageLayout::Orientation orientation)
     if (m_dc.StartPage() <= 0)
         return false;
     m_height = m_dc.pageSize().height();
+    m_width = m_dc.pageSize().width();
     return true;
 }
 
@@ -84,6 +85,12 @@ void PdfCanvas::line(qreal x1, qreal y1, qreal x2, qreal y2)
     m_dc.SelectPen(PS_SOLID, m_lineWidth, m_stroke);
     m_dc.MoveTo(x1, m_height - y1);
     m_dc.LineTo(x2, m_height - y2);
+}
+
+void PdfCanvas::box(qreal x1, qreal yTop, qreal x2, qreal yBottom)
+{
+    m_dc.SelectPen(PS_SOLID, m_lineWidth, m_stroke);
+    m_dc.Rectangle(x1, m_height - yTop, x2, m_height - yBottom);
 }
 
 bool PdfCanvas::image(const DcImage &picture, qreal x, qreal yTop, qreal w, qreal h)

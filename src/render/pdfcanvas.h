@@ -26,6 +26,7 @@ public:
     bool startPage(QPageLayout::Orientation orientation);
     bool endPage();
     qreal pageHeight() const { return m_height; }
+    qreal pageWidth() const { return m_width; }
 
     qreal dx(qreal n) const override { return n; }
     qreal dy(qreal n) const override { return -n; }
@@ -59,6 +60,8 @@ public:
     void textCenter(const QString &t, qreal x1, qreal x2, qreal y, bool strict = false) override;
     void textCenterAmount(const QString &t, qreal x1, qreal x2, qreal y, int noRed) override;
 
+    // The outline with the line width in the stroke colour.
+    void box(qreal x1, qreal yTop, qreal x2, qreal yBottom) override;
     // The pale theme band with rounded corners of radius r.
     void paleBand(qreal x1, qreal yTop, qreal x2, qreal yBottom, qreal r) override;
     // The band when pale, then the frame of radius r.
@@ -93,4 +96,5 @@ private:
     QColor m_stroke;
     qreal m_lineWidth = 1;
     qreal m_height = 0;
+    qreal m_width = 0;
 };

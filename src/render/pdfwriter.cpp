@@ -7,8 +7,7 @@
 
 namespace {
 
-constexpr FaceSize regular(qreal points) { return {FormFace::Regular, points}; }
-constexpr FaceSize bold(qreal points) { return {FormFace::Bold, points}; }
+using namespace faces;
 
 // Points; pens are line widths.
 DocFormTable yokoTable()

@@ -8,6 +8,7 @@
 // renamed over it only when complete, and a failure leaves nothing under the
 // target name.
 
+#include "render/coverform.h"
 #include "render/docform.h"
 #include "render/printdocdata.h"
 
@@ -37,6 +38,19 @@ public:
                               const CoverWriter &cover = {});
     static bool writeSNMTate(const PrintDocData &data, const QString &path, QString *errorText,
                              const CoverWriter &cover = {});
+
+    // The cover page of the data's kind (its data as coverData gives them),
+    // added as the next page of the file being written: landscape for Yoko
+    // and Yoko1, portrait for Tate. A seal that is there but cannot be
+    // placed is told in a box and the cover goes on. False with a message
+    // when the letter has no cover or the device failed.
+    static bool writeTITLE(CPdfDC &pdf, const PrintDocData &cover, QString *errorText);
+    static bool writeTITLEYoko(CPdfDC &pdf, const PrintDocData &cover, QString *errorText);
+    static bool writeTITLETate(CPdfDC &pdf, const PrintDocData &cover, QString *errorText);
+    // The cover in front of the document, for writeSNM.
+    static CoverWriter coverWriter(const PrintDocData &cover);
+    // The PDF writer's cover table: landscape or portrait.
+    static const CoverFormTable &coverTable(bool landscape);
 
     // A layout's page references, in points.
     struct Layout {

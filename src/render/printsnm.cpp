@@ -8,10 +8,8 @@
 
 namespace {
 
+using namespace faces;
 using T = DocFormTable;
-constexpr FaceSize regular(qreal points) { return {FormFace::Regular, points}; }
-constexpr FaceSize bold(qreal points) { return {FormFace::Bold, points}; }
-constexpr FaceSize proportional(qreal points) { return {FormFace::Proportional, points}; }
 
 // Page units of 1/600 inch; pens are the painter's pen numbers (dcsurface.h).
 DocFormTable yokoTable()

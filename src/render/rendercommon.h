@@ -92,6 +92,8 @@ struct ThemeColours {
 };
 // Themes 0-3; any other value black ink on grey.
 const ThemeColours &themeColours(int theme);
+// The theme of forms drawn in black (the cover page).
+inline constexpr int kBlackInkTheme = -1;
 
 // The theme of a kind (BaseSettings line 29) and whether its backgrounds are
 // filled (line 30 "1").

@@ -2,6 +2,7 @@
 // kind, what it writes into the index row, and how it closes.
 
 #include "editors/common/dlginformation.h"
+#include "master/printviewhooks.h"
 #include "master/dlgnum.h"
 #include "master/dlgselectdate.h"
 #include "platform/win/dialogseam.h"
@@ -143,6 +144,7 @@ private slots:
     void busyCustomerFileClosesAtOnce();
     void postcodeLookup_data();
     void postcodeLookup();
+    void envelopeOfTheCustomer();
 };
 
 void DlgInformationTest::invoiceWritesItsValues()
@@ -551,6 +553,31 @@ void DlgInformationTest::postcodeLookup()
     });
     QCOMPARE(boxes.texts().first(), firstBox);
     QCOMPARE(boxes.captions().first(), QString("郵便番号→住所変換"));
+}
+
+// 封筒印刷 hands the envelope preview the customer as the dialog shows it and
+// the document's kind; a document that is not stored has no envelope.
+void DlgInformationTest::envelopeOfTheCustomer()
+{
+    TestStore store;
+    writeIndex(u'S', manageOf({{1, "まだ"}}));
+    writeClients({clientLine("カ", "株式会社テスト")});
+    QList<EnvelopeRequest> asked;
+    EnvelopeViewSeam::Installer preview([&](QWidget *, const EnvelopeRequest &r) { asked << r; });
+    ScriptedMessageBoxes boxes;
+    runInformation(u'S', manageOf({{1, "まだ"}}), [](CDlgInformation &d) {
+        QVERIFY(d.isItemEnabled(IDC_INFO_ENVELOPE));
+        QVERIFY(d.pressButton(IDC_INFO_ENVELOPE));
+        d.pressButton(IDCANCEL);
+    });
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.first().address, (QStringList{"100-0001", "東京都", "株式会社テスト", "御中", "二行目"}));
+    QCOMPARE(asked.first().how, QChar(u'S'));
+    runInformation(u'S', manageOf({}), [](CDlgInformation &d) {
+        QVERIFY(!d.isItemEnabled(IDC_INFO_ENVELOPE));
+        d.pressButton(IDCANCEL);
+    }, false);
+    QVERIFY(boxes.boxes.isEmpty());
 }
 
 QTEST_MAIN(DlgInformationTest)

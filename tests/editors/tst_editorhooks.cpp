@@ -6,9 +6,20 @@
 #include "app/helper_app.h"
 
 #include "editors/common/fieldedits.h"
+#include "editors/common/dlginformation.h"
+#include "master/dlgtokuisakiform.h"
+#include "master/dlgtokuisakiregist.h"
 #include "master/picklistdialogs.h"
+#include "print/dlgprintviewmg.h"
+#include "print/dlgprintviewpost.h"
+#include "print/dlgprintviewtitle.h"
 #include "platform/win/controls.h"
+#include "resources/ids/dlginformation.h"
+#include "resources/ids/dlgtokuisakiform.h"
+#include "resources/ids/dlgtokuisakiregist.h"
 #include "resources/ids/documenteditor.h"
+#include "resources/ids/listpage.h"
+#include "resources/ids/menu128.h"
 #include "resources/ids/listpicker.h"
 
 namespace {
@@ -29,6 +40,8 @@ class TstEditorHooks : public QObject
 
 private slots:
     void installedAtStartUp();
+    void coverButtonOpensTheCoverPreview();
+    void envelopeAndListPrintOpenFromTheirButtons();
     void typedSubjectIsRegistered();
 };
 
@@ -44,8 +57,7 @@ void TstEditorHooks::installedAtStartUp()
                    invoice.kind().commandButton(PageCommand::SubjectPicker)})
         QVERIFY2(invoice.isItemEnabled(id), qPrintable(QString::number(id)));
     QVERIFY(f.view()->editorPage(4)->isItemEnabled(IDC_CONDITIONS));
-    // No cover page dialog exists yet.
-    QVERIFY(!invoice.isItemEnabled(IDC_COVER));
+    QVERIFY(invoice.isItemEnabled(IDC_COVER));
 
     QFile list(getKenmeiDst());
     QVERIFY(list.open(QIODevice::WriteOnly));
@@ -64,6 +76,99 @@ void TstEditorHooks::installedAtStartUp()
     QCOMPARE(offered, QStringList({"保守料金", "工事一式"}));
     QCOMPARE(f.dialogs.dialogs.last().className, QStringLiteral("CDlgSelectKenm"));
     QCOMPARE(invoice.itemText(IDC_SUBJECT), QStringLiteral("工事一式"));
+}
+
+// 表紙 opens the cover preview of the document on the page, saved first.
+void TstEditorHooks::coverButtonOpensTheCoverPreview()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    CEditorPage &estimate = *f.view()->editorPage(docKind(u'M').editorPage);
+    estimate.newDocument(true, true);
+    f.view()->showPage(docKind(u'M').editorPage, true);
+    estimate.setItemText(IDC_CUSTOMER, QStringLiteral("株式会社テスト商会"));
+    QString shown;
+    f.dialogs.expect<CDlgPrintViewTITLE>([&](CDlgPrintViewTITLE &d) {
+        shown = d.m_strNo;
+        QCOMPARE(d.page()->loadStatus(), PreviewDocument::Loaded);
+        QCOMPARE(d.page()->data().doc.customer, QStringLiteral("株式会社テスト商会"));
+        d.bar()->pressButton(IDCANCEL);
+    });
+    f.boxes.allowUnscripted();
+    QVERIFY(estimate.pressButton(IDC_COVER));
+    QVERIFY(f.dialogs.mismatches.isEmpty());
+    QVERIFY(!shown.isEmpty());
+    QCOMPARE(shown, estimate.itemText(IDC_NUMBER));
+}
+
+// The windows below the print library reach its previews through what the
+// program installs: the management dialog's and the customer form's 封筒印刷
+// open the envelope preview with their kind's mark, a list page's ﾌﾟﾚﾋﾞｭｰ the
+// list print of what it shows; Esc or the close box closes each and leaves
+// its opener open.
+void TstEditorHooks::envelopeAndListPrintOpenFromTheirButtons()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    f.boxes.allowUnscripted();
+    const DocKind &kind = docKind(u'S');
+    CEditorPage &invoice = *f.view()->editorPage(kind.editorPage);
+    invoice.newDocument(true, true);
+    f.view()->showPage(kind.editorPage, true);
+    invoice.setItemText(IDC_CUSTOMER, QStringLiteral("株式会社テスト商会"));
+    const auto escape = [](CDialogBase &d) {
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(&d, &esc);
+        QVERIFY(d.isEnded());
+    };
+    // The cover (its page saves the invoice first): Enter leaves it open.
+    f.dialogs.expect<CDlgPrintViewTITLE>([&](CDlgPrintViewTITLE &d) {
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(&d, &enter);
+        QVERIFY(!d.isEnded());
+        escape(d);
+    });
+    QVERIFY(invoice.pressButton(IDC_COVER));
+    QStringList envelopes;
+    const auto envelope = [&](CDlgPrintViewPost &d) {
+        envelopes << (d.how.isNull() ? QStringLiteral("-") : QString(d.how)) + u':' + d.address.value(2);
+        escape(d);
+    };
+    f.dialogs.expect<CDlgInformation>([&](CDlgInformation &d) {
+        QVERIFY(d.pressButton(IDC_INFO_ENVELOPE));
+        QVERIFY(!d.isEnded());
+        d.pressButton(IDCANCEL);
+    });
+    f.dialogs.expect<CDlgPrintViewPost>(envelope);
+    QVERIFY(invoice.pressButton(IDC_MANAGE));
+
+    f.dialogs.expect<CDlgTokuisakiRegist>([&](CDlgTokuisakiRegist &d) {
+        QVERIFY(d.pressButton(IDC_TKREG_NEW));
+        d.pressButton(IDCANCEL);
+    });
+    f.dialogs.expect<CDlgTokuisakiForm>([&](CDlgTokuisakiForm &d) {
+        d.setItemText(IDC_TKFORM_NAME, QStringLiteral("有限会社見本"));
+        QVERIFY(d.pressButton(IDC_TKFORM_ENVELOPE));
+        QVERIFY(!d.isEnded());
+        d.pressButton(IDCANCEL);
+    });
+    f.dialogs.expect<CDlgPrintViewPost>(envelope);
+    f.frame()->runCommand(ID_TOKUISAKI);
+    QCOMPARE(envelopes, QStringList({"S:株式会社テスト商会", "-:有限会社見本"}));
+
+    f.view()->showPage(kind.listPage, false);
+    auto *list = static_cast<CListPage *>(f.view()->page(kind.listPage));
+    int rows = -1;
+    f.dialogs.expect<CDlgPrintViewMgSNMD>([&](CDlgPrintViewMgSNMD &d) {
+        rows = int(d.rows.size());
+        QCloseEvent close;   // the title bar's close box
+        QCoreApplication::sendEvent(&d, &close);
+        QVERIFY(d.isEnded());
+    });
+    QVERIFY(list->pressButton(IDC_LIST_PREVIEW));
+    QCOMPARE(rows, 1);
+    QVERIFY(f.dialogs.mismatches.isEmpty());
+    QCOMPARE(f.dialogs.pendingScripts(), 0);
 }
 
 // The subject typed on the page goes into the kind's phrase list through

@@ -9,6 +9,7 @@
 #include "lists/dlggraph.h"
 #include "lists/dlgsearch.h"
 #include "lists/listpage.h"
+#include "master/printviewhooks.h"
 #include "platform/win/dialogseam.h"
 #include "platform/win/waitcursor.h"
 #include "resources/ids/listpage.h"
@@ -134,6 +135,7 @@ private slots:
     void csvOfAllAndOfSelectedRows();
     void fieldPickersAndKeypadAmounts();
     void carriedBytesStayByteFaithful();
+    void listPrintGetsWhatTheListShows();
     void aStoreThatIsGoneIsNamed_data();
     void aStoreThatIsGoneIsNamed();
     void aWaitShowsTheBusyCursor();
@@ -509,9 +511,59 @@ void TestListPage::carriedBytesStayByteFaithful()
     QCOMPARE(TestStore::readBytes(inx), TestStore::windowsLines({c.line()}));
 }
 
-// Under a display (SOLBECK_SCREENSHOTS=<folder>): a page with a search
-// result and the graph, saved as pictures to look at: the window itself and
-// the whole screen as the X server shows it (imagemagick's import).
+// ﾌﾟﾚﾋﾞｭｰ (1026) is on the page and hands the list print what the list shows:
+// heading and caption, totals, heads with the sort mark, the cells of each
+// row; whether another computer holds a document is asked at that moment.
+void TestListPage::listPrintGetsWhatTheListShows()
+{
+    TestStore store;
+    writeIndex(docKind(u'S'), "2024", invoiceFixture());
+    InvoiceLine old{QStringLiteral("S23-0101")};
+    old.year = QStringLiteral("2023");
+    writeIndex(docKind(u'S'), "2023", {old.line()});
+    QList<ListPrintRequest> handed;
+    {
+        Page p;
+        QVERIFY(!p.page.isItemEnabled(IDC_LIST_PREVIEW));   // no print preview to open
+    }
+    ListPrintViewSeam::Installer hook([&](QWidget *, const ListPrintRequest &r) { handed << r; });
+    Page p;
+    p.show("2024");
+    CListPage &page = p.page;
+    QVERIFY(page.isItemShown(IDC_LIST_PREVIEW) && page.isItemEnabled(IDC_LIST_PREVIEW));
+    page.sortList(3);
+    QVERIFY(page.pressButton(IDC_LIST_PREVIEW));
+    QCOMPARE(handed.size(), 1);
+    const ListPrintRequest &r = handed.first();
+    QCOMPARE(r.letter, QChar(u'S'));
+    QCOMPARE(r.titles.size(), 8);
+    QCOMPARE(r.titles.at(0), QStringLiteral("請求書  2024(令和6)年度  全データ 3件"));
+    QCOMPARE(r.titles.mid(1, 4), page.totals());
+    QCOMPARE(r.heads.size(), 17);
+    QVERIFY(r.heads.at(3).endsWith(QStringLiteral("得意先名")) && r.heads.at(3).size() == 5);   // its sort mark
+    QCOMPARE(r.rows.size(), 3);
+    for (int row = 0; row < 3; ++row)
+        for (int c = 0; c < 17; ++c)
+            QCOMPARE(r.rows.at(row).at(c), page.list()->GetItemText(row, c));
+    QVERIFY(!r.busy);
+
+    // Another computer opens a document of 2024 after the load: the next
+    // request says so, without a reload.
+    store.becomeComputer(QStringLiteral("PC2"), true);
+    QString holder;
+    QVERIFY(!LAN_LogIn(u'S', "2024", "S24-051202", {}, {}, &holder));
+    store.becomeComputer(QStringLiteral("PC1"));
+    QVERIFY(!page.m_bBlocked);
+    QVERIFY(page.listPrintRequest().busy);
+    // A search over 2023 alone: that year's documents are free.
+    page.m_search.m_strFrom = QStringLiteral("2023/1");
+    page.m_search.m_strTo = QStringLiteral("2023/12");
+    page.m_search.m_iSearchCol = -2;
+    page.searchIndexTable();
+    QCOMPARE(page.list()->GetItemCount(), 1);
+    QVERIFY(!page.listPrintRequest().busy);
+}
+
 // The share that holds the data folder drops while the page is open: every
 // way of listing says that the folder cannot be reached, at once, and never
 // that the office has no invoices.
@@ -596,6 +648,9 @@ void TestListPage::aWaitShowsTheBusyCursor()
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 }
 
+// Under a display (SOLBECK_SCREENSHOTS=<folder>): a page with a search
+// result and the graph, saved as pictures to look at: the window itself and
+// the whole screen as the X server shows it (imagemagick's import).
 void TestListPage::screenshots()
 {
     const QString folder = qEnvironmentVariable("SOLBECK_SCREENSHOTS");

@@ -5,6 +5,7 @@
 #include "master/dlgselectclient.h"
 #include "master/dlgtokuisakiform.h"
 #include "master/dlgtokuisakiregist.h"
+#include "master/printviewhooks.h"
 #include "platform/win/dialogseam.h"
 #include "resources/ids/dlgsearchct.h"
 #include "resources/ids/dlgselectclient.h"
@@ -90,6 +91,7 @@ private slots:
     void formClosingAsks();
     void formKeepsBytesItCannotShow();
     void formBlocksTheCustomerBetweenComputers();
+    void formOpensTheEnvelope();
     void registerListsSearchesAndDeletes();
     void registerNewEditAndCsv();
     void pickerChoosesOrHandsBackTheTypedName();
@@ -248,6 +250,43 @@ void CustomersTest::formBlocksTheCustomerBetweenComputers()
     QString holder;
     QVERIFY(LAN_BlockIn(QStringLiteral("青木"), &holder));
     LAN_BlockOut(QStringLiteral("青木"), true);
+}
+
+// 封筒印刷 hands the envelope preview the customer as the form shows it, with
+// no document kind; a form another computer holds prints too.
+void CustomersTest::formOpensTheEnvelope()
+{
+    TestStore store(QStringLiteral("PC1"));
+    const QString aoki = line(QStringLiteral("ｱｵｷ"), QStringLiteral("青木"), QStringLiteral("東京都"), QStringLiteral("港区1"));
+    writeClients({aoki});
+    ScriptedMessageBoxes boxes;
+    platform::ScriptedDialogs dialogs;
+    {
+        dialogs.expect<CDlgTokuisakiForm>([](CDlgTokuisakiForm &f) {
+            QVERIFY(!f.isItemEnabled(IDC_TKFORM_ENVELOPE));   // no envelope preview to open
+            f.pressButton(IDCANCEL);
+        });
+        QStringList record = ClientRecord::fromLine(aoki).fields;
+        CDlgTokuisakiForm(&record).DoModal();
+    }
+    QList<EnvelopeRequest> asked;
+    EnvelopeViewSeam::Installer preview([&](QWidget *, const EnvelopeRequest &r) { asked << r; });
+    LAN_BlockIn(QStringLiteral("青木"), nullptr);   // held: the form opens read-only
+    store.becomeComputer(QStringLiteral("PC2"));
+    dialogs.expect<CDlgTokuisakiForm>([](CDlgTokuisakiForm &f) {
+        QVERIFY(!f.isEditable());
+        QVERIFY(f.isItemEnabled(IDC_TKFORM_ENVELOPE));
+        QVERIFY(f.pressButton(IDC_TKFORM_ENVELOPE));
+        f.pressButton(IDCANCEL);
+    });
+    QStringList record = ClientRecord::fromLine(aoki).fields;
+    CDlgTokuisakiForm(&record).DoModal();
+    QCOMPARE(asked.size(), 1);
+    const QStringList fields = ClientRecord::fromLine(aoki).fields;
+    QCOMPARE(asked.first().address, (QStringList{fields.at(ClientPostcode), QStringLiteral("東京都"), QStringLiteral("青木"),
+                                                 QStringLiteral("様"), QStringLiteral("港区1")}));
+    QVERIFY(asked.first().how.isNull());
+    QVERIFY(boxes.boxes.isEmpty());
 }
 
 void CustomersTest::registerListsSearchesAndDeletes()

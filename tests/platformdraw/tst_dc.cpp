@@ -18,6 +18,7 @@ private slots:
     void saveAndRestore();
     void paintsPixelsAsTheSystem();
     void shapesFollowTheSystemGeometry();
+    void textSitsAtTheTopLeftOfItsCell_data();
     void textSitsAtTheTopLeftOfItsCell();
     void stretchesAJpegImage();
 };
@@ -229,28 +230,49 @@ void TstDc::shapesFollowTheSystemGeometry()
     QVERIFY(dark(195, 195) && !dark(170, 220) && !dark(135, 205));
 }
 
+void TstDc::textSitsAtTheTopLeftOfItsCell_data()
+{
+    QTest::addColumn<int>("escapement");
+    QTest::newRow("upright") << 0;
+    // The envelope's quarter turn, asked for as 450 degrees.
+    QTest::newRow("a quarter turn") << 4500;
+}
+
+// The cell starts at the point given; a turned text turns its cell about
+// that corner, counter-clockwise: it runs upwards from the point.
 void TstDc::textSitsAtTheTopLeftOfItsCell()
 {
-    QImage img(200, 80, QImage::Format_RGB32);
+    QFETCH(int, escapement);
+    const DcFont font{QStringLiteral("ＭＳ ゴシック"), -24, 400, false, false, escapement};
+    QImage img(200, 200, QImage::Format_RGB32);
     img.fill(Qt::white);
     QSize ext;
     {
         CImageDC dc(&img);
-        dc.SelectFont(DcFont{QStringLiteral("ＭＳ ゴシック"), -24});
+        dc.SelectFont(font);
         dc.SetBkMode(TRANSPARENT);
         dc.SetTextColor(QColor(0, 0, 0));
-        dc.TextOut(20, 30, QStringLiteral("見積"));
+        dc.TextOut(20, 150, QStringLiteral("見積"));
         ext = dc.GetTextExtent(QStringLiteral("見積"));
     }
-    // All ink lies inside the cell that starts at (20, 30), and some is there.
+    const QRect cell = escapement == 0 ? QRect(QPoint(20, 150), ext)
+                                       : QRect(QPoint(20, 150 - ext.width()), QSize(ext.height(), ext.width()));
+    // All ink lies inside the cell, and some is there.
     int ink = 0;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
             if (qGray(img.pixel(x, y)) < 128) {
                 ++ink;
-                QVERIFY2(QRect(QPoint(20, 30), ext).contains(x, y), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+                QVERIFY2(cell.contains(x, y), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
             }
     QVERIFY(ink > 20);
+
+    // The recording device keeps the turn with the call.
+    CRecordingDC rec(96, false);
+    rec.SelectFont(font);
+    rec.TextOut(20, 150, QStringLiteral("見積"));
+    QCOMPARE(rec.calls().at(0).font.escapement, escapement);
+    QCOMPARE(rec.calls().at(0).pos, QPoint(20, 150));
 }
 
 void TstDc::stretchesAJpegImage()

@@ -99,17 +99,24 @@ inline int inkOfFirstPage(const QString &pdf)
     return inked;
 }
 
-// Runs the preview of a request; `script` works it, then closes it with 閉じる
-// unless it has closed it. The result of the run.
-inline int runPreview(platform::ScriptedDialogs &dialogs, const PreviewRequest &r,
-                      const std::function<void(CDlgPrintViewSNMD &)> &script)
+// Runs a preview frame on its request; `script` works it, then closes it
+// with 閉じる unless it has closed it. The result of the run.
+template <class Frame, class Request>
+int runFrame(platform::ScriptedDialogs &dialogs, const Request &r, const std::function<void(Frame &)> &script)
 {
-    dialogs.expect<CDlgPrintViewSNMD>([script](CDlgPrintViewSNMD &d) {
+    dialogs.expect<Frame>([script](Frame &d) {
         script(d);
         if (!d.isEnded())
             d.bar()->pressButton(IDCANCEL);
     });
-    CDlgPrintViewSNMD dlg;
-    static_cast<PreviewRequest &>(dlg) = r;
+    Frame dlg;
+    static_cast<Request &>(dlg) = r;
     return dlg.DoModal();
+}
+
+// The document preview of a request.
+inline int runPreview(platform::ScriptedDialogs &dialogs, const PreviewRequest &r,
+                      const std::function<void(CDlgPrintViewSNMD &)> &script)
+{
+    return runFrame<CDlgPrintViewSNMD>(dialogs, r, script);
 }

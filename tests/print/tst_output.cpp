@@ -43,6 +43,8 @@ private slots:
     void pdfExportWritesTheDocument();
     void pdfThatCannotBeWrittenIsReportedAndLeavesNoFile();
     void cancelledDialogsOutputNothing();
+    void coverGoesFirstOnPaperAndInThePdf_data();
+    void coverGoesFirstOnPaperAndInThePdf();
 };
 
 void TestOutput::printsEveryPageOnA4InTheLayoutsOrientation_data()
@@ -129,8 +131,9 @@ void TestOutput::questionsBeforeOutput_data()
         << false << false << true << false << true
         << QStringList{QStringLiteral("作業中です、確認のうえ実行して下さい！\nPDFファイルを生成しますか？\n\n■作業中コンピュータ[ PC2 ]")};
     QTest::newRow("with the cover")
-        << false << false << false << true << false
-        << QStringList{QStringLiteral("表紙のページは、まだ印刷出来ません。\n表紙なしで印刷しますか？")};
+        << false << false << false << true << false << QStringList{QStringLiteral("表紙を含んで印刷します。")};
+    QTest::newRow("with the cover: PDF")
+        << false << false << false << true << true << QStringList{QStringLiteral("表紙を含んでPDFファイルを作成します。")};
 }
 
 void TestOutput::questionsBeforeOutput()
@@ -268,6 +271,68 @@ void TestOutput::cancelledDialogsOutputNothing()
     QCOMPARE(dialogs.fileRequests.size(), 1);
     QVERIFY(boxes.boxes.isEmpty());
     QVERIFY(TestStore::errorLogs().isEmpty());
+}
+
+void TestOutput::coverGoesFirstOnPaperAndInThePdf_data()
+{
+    QTest::addColumn<bool>("pdf");
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<QString>("size");
+    QTest::newRow("printed, Yoko1: landscape cover") << false << int(PrintDirection::Yoko1) << "842 x 595";
+    QTest::newRow("printed, Tate: portrait cover") << false << int(PrintDirection::Tate) << "595 x 842";
+    QTest::newRow("PDF, Yoko") << true << int(PrintDirection::Yoko) << "841.89 x 595.276";
+}
+
+// With the cover setting on, the cover is page 1 of the one print job (a
+// QPrinter writing a PDF at 600 dpi) and of the exported file, with the
+// cover's own seal setting; the caption of the question is the Part's.
+void TestOutput::coverGoesFirstOnPaperAndInThePdf()
+{
+    QFETCH(bool, pdf);
+    QFETCH(int, direction);
+    QFETCH(QString, size);
+    PreviewStore store;
+    ScriptedMessageBoxes boxes;
+    platform::ScriptedDialogs dialogs;
+    QTemporaryDir out;
+    const QString path = out.filePath(QStringLiteral("with-cover.pdf"));
+    const QString no = store.store(u'S', PrintDirection(direction), sample::items(20, QStringLiteral("12,500")));
+    WriteProfileInt(kSecKenin, QStringLiteral("TchkS"), 1);
+    TestStore::writeBytes(sealFrameSettingPath(u'S', PrintPurpose::Cover), "0\n3\n");
+    boxes.answer(IDYES);
+    if (pdf) {
+        dialogs.fileAnswers << path;
+        boxes.answer(IDOK);
+    } else {
+        dialogs.printAnswers << printToFile(path);
+    }
+    int documentPages = 0;
+    runPreview(dialogs, PreviewStore::request(u'S', no), [&](CDlgPrintViewSNMD &d) {
+        documentPages = d.page()->pageCount();
+        QVERIFY(d.bar()->pressButton(pdf ? IDC_PREVIEW_PDF : IDC_PREVIEW_PRINT));
+    });
+    QCOMPARE(boxes.captions().first(), pdf ? QStringLiteral("表紙を含む") : QStringLiteral("表紙を含む印刷"));
+    QCOMPARE(boxes.boxes.size(), pdf ? 2 : 1);
+    const QString info = pdfInfo(path);
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(documentPages + 1))),
+             qPrintable(info));
+    QVERIFY2(info.contains(size), qPrintable(info));
+    const QString cover = sample::pdfText(path, 1), first = sample::pdfText(path, 2);
+    for (const QString &t : {QStringLiteral("御請求番号：S26-031501"), QStringLiteral("御請求金額"),
+                             QStringLiteral("（消費税込）"), QStringLiteral("検印"), QStringLiteral("担当")})
+        QVERIFY2(cover.contains(t), qPrintable(t + u'\n' + cover));
+    QCOMPARE(cover.contains(QStringLiteral("PDF")), pdf);
+    QVERIFY(!cover.contains(QStringLiteral("品目1")));
+    QVERIFY2(first.contains(QStringLiteral("品目1")) && first.contains(QStringLiteral("1/%1").arg(documentPages)),
+             qPrintable(first));
+
+    // "No" ends the command: no dialog, no file.
+    QVERIFY(QFile::remove(path));
+    boxes.answer(IDNO);
+    runPreview(dialogs, PreviewStore::request(u'S', no),
+               [&](CDlgPrintViewSNMD &d) { QVERIFY(d.bar()->pressButton(pdf ? IDC_PREVIEW_PDF : IDC_PREVIEW_PRINT)); });
+    QCOMPARE(dialogs.printRequests.size() + dialogs.fileRequests.size(), 1);
+    QVERIFY(!QFile::exists(path));
 }
 
 QTEST_MAIN(TestOutput)

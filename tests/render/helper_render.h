@@ -2,6 +2,7 @@
 // A sample document for the renderers, and poppler to read PDFs back.
 
 #include "render/printdocdata.h"
+#include "render/printmg.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -107,6 +108,62 @@ inline PrintDocData printData(QChar letter, const QStringList &row, const QList<
 inline PrintDocData document(QChar letter, PrintDirection direction, const QList<DocItemRow> &rows)
 {
     return printData(letter, indexRow(letter), rows, baseSettings(direction));
+}
+
+// --- The list print: rows of a kind by list column ------------------------------------
+
+inline const QStringList kInvoiceHeads = {
+    QString(), u"発行日"_qs, u"No"_qs,    u"得意先名"_qs, u"件　名"_qs, u"提出"_qs,   u"請求金額"_qs, u"入金予定"_qs, u"回収"_qs,
+    u"入金日"_qs, u"入金額"_qs, u"値引額"_qs, u"計上"_qs,     u"課税売上"_qs, u"原価"_qs, u"売益率"_qs,   u"担当"_qs};
+
+// Row r of `count` of a kind, its cells by list column.
+inline QStringList listRow(QChar letter, int r, int count)
+{
+    const QString no = QString::number(count - r);
+    switch (letter.unicode()) {
+    case u'R':
+        return {no, u"2025/04月07日"_qs, u"R25-0407%1"_qs.arg(r), u"宛名%1"_qs.arg(r), u"但書き"_qs, u"まだ"_qs,
+                u"1,000"_qs, u"佐藤%1"_qs.arg(r)};
+    case u'D':
+        return {no, u"2025"_qs, u"D25-0407%1"_qs.arg(r), u"請求S25-040701"_qs, u"得意先%1"_qs.arg(r), u"件名"_qs,
+                u"まだ"_qs, u"5,000"_qs, u"3,000"_qs, u"40.0"_qs, u"佐藤%1"_qs.arg(r)};
+    case u'M':
+    case u'N':
+        return {no, u"成約"_qs, u"2025/04月07日"_qs, u"M25-0407%1"_qs.arg(r), u"得意先%1"_qs.arg(r), u"件名"_qs,
+                u"まだ"_qs, u"11,000"_qs, u"12,100"_qs, u"6,000"_qs, u"40.0"_qs, u"佐藤%1"_qs.arg(r)};
+    case u'O':
+        return {no, u"2025/04月07日"_qs, u"C25-0407%1"_qs.arg(r), u"注文"_qs, u"得意先%1"_qs.arg(r), u"件名"_qs,
+                u"まだ"_qs, u"11,000"_qs, u"12,100"_qs, u"6,000"_qs, u"40.0"_qs, u"佐藤%1"_qs.arg(r)};
+    default:
+        return {no,         u"2025/04月07日"_qs, u"S25-0407%1"_qs.arg(r), u"得意先%1"_qs.arg(r), u"件名"_qs,
+                u"まだ"_qs, u"11,000"_qs,        u"2025/04/30"_qs,       u"済"_qs,               u"2025/4/7"_qs,
+                u"1,000"_qs, u"0"_qs,            u"計上"_qs,             u"10,000"_qs,           u"6,000"_qs,
+                u"40.0"_qs, u"佐藤%1"_qs.arg(r)};
+    }
+}
+
+inline ListPrintRequest listRequest(QChar letter, int count)
+{
+    ListPrintRequest r;
+    r.letter = letter;
+    r.titles = QStringList(letter == u'S' ? 8 : 5);
+    r.titles[0] = u"請求書  2025(令和7)年度  全データ %1件"_qs.arg(count);
+    r.titles[1] = u"1,000円"_qs;
+    r.heads = kInvoiceHeads;
+    if (letter == u'R')
+        r.heads = {QString(), u"領収日"_qs, u"No"_qs, u"宛　名"_qs, u"但書き"_qs, u"提出"_qs, u"領収金額"_qs, u"担当"_qs};
+    if (letter == u'D')
+        r.heads = {QString(),    u"年度"_qs, u"明細No"_qs, u"書類"_qs, u"得意先名"_qs, u"件 名"_qs,
+                   u"提出"_qs, u"合計"_qs, u"原価"_qs,   u"売益率"_qs, u"担当"_qs};
+    if (letter == u'M' || letter == u'N')
+        r.heads = {QString(),       u"成約"_qs, u"発行日"_qs, u"No"_qs,   u"得意先名"_qs, u"件　名"_qs,
+                   u"提出"_qs,      u"見積金額"_qs, u"合計"_qs, u"原価"_qs, u"売益率"_qs,   u"担当"_qs};
+    if (letter == u'O')
+        r.heads = {QString(),       u"発行日"_qs, u"No"_qs,   u"種"_qs,   u"得意先名"_qs, u"件　名"_qs,
+                   u"提出"_qs,      u"注文金額"_qs, u"合計"_qs, u"原価"_qs, u"売益率"_qs,   u"担当"_qs};
+    for (int i = 0; i < count; ++i)
+        r.rows << listRow(letter, i, count);
+    return r;
 }
 
 inline QString withoutBlanks(QString text)

@@ -8,10 +8,16 @@
 // golden file is a reviewed change of the printed page: write it only for a
 // change meant to move what the page shows, and review its diff.
 #include "render/pdfwriter.h"
+#include "render/printmg.h"
+#include "render/printpost.h"
 #include "render/printsnm.h"
+#include "render/printtitle.h"
 
 #include "helper_render.h"
 #include "store/helper_store.h"
+
+#include "platform/core/env.h"
+#include "platform/draw/pdfdc.h"
 
 #include <QDir>
 #include <QFile>
@@ -282,6 +288,12 @@ private slots:
     void documentPages_data();
     void documentPages();
     void itemNumberAfterSubtotalInInk();
+    void coverPages_data();
+    void coverPages();
+    void envelopePages_data();
+    void envelopePages();
+    void listPages_data();
+    void listPages();
 
 private:
     std::unique_ptr<TestStore> m_store;
@@ -370,6 +382,100 @@ void TestGolden::itemNumberAfterSubtotalInInk()
     QCOMPARE(fillOf.value(QStringLiteral("«1» Tj")), QStringLiteral("0 0 0 rg"));
     QCOMPARE(fillOf.value(QStringLiteral("«2» Tj")), QStringLiteral("0 0.2 0 rg"));   // after the subtotal
     QCOMPARE(fillOf.value(QStringLiteral("«3» Tj")), QStringLiteral("0 0 0 rg"));
+}
+
+void TestGolden::coverPages_data()
+{
+    QTest::addColumn<QChar>("letter");
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<bool>("variantB");
+    for (QChar letter : {u'M', u'N', u'S', u'O'}) {
+        QTest::addRow("%c-Yoko-a", letter.toLatin1()) << letter << int(PrintDirection::Yoko) << false;
+        QTest::addRow("%c-Tate-b", letter.toLatin1()) << letter << int(PrintDirection::Tate) << true;
+    }
+}
+
+// The cover of the golden documents: landscape in variant a, portrait in
+// variant b; on paper, in the PDF file, and one on the screen.
+void TestGolden::coverPages()
+{
+    QFETCH(QChar, letter);
+    QFETCH(int, direction);
+    QFETCH(bool, variantB);
+    const PrintDirection d = PrintDirection(direction);
+    const QString name = QStringLiteral("cover-%1-%2-%3")
+                             .arg(letter)
+                             .arg(QLatin1String(layoutName(d)), variantB ? u"b"_qs : u"a"_qs);
+    const PrintDocData data = goldenDocument(letter, d, variantB);
+    {
+        CRecordingDC dc(600, true);
+        QVERIFY(CPrintTITLE::drawTITLE(dc, data, paperView(600)));
+        compareGolden(recordingText(dc), QStringLiteral("painter/%1.txt").arg(name));
+    }
+    if (letter == u'S') {
+        PrintView screen;
+        screen.deviceScale = 6.0 / 0.75;
+        screen.fontScale = 10.4 * 0.75;
+        screen.scrollX = 10;
+        screen.scrollY = 40;
+        CRecordingDC dc(96, false);
+        QVERIFY(CPrintTITLE::drawTITLE(dc, data, screen));
+        compareGolden(recordingText(dc), QStringLiteral("screen/%1.txt").arg(name));
+    }
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("cover.pdf"));
+    {
+        CPdfDC device(pdf);
+        QString error;
+        QVERIFY2(CPdfWriter::writeTITLE(device, data, &error), qPrintable(error));
+        QVERIFY(device.EndDoc() > 0);
+    }
+    compareGolden(pdfContent(pdf), QStringLiteral("pdf/%1.txt").arg(name));
+}
+
+void TestGolden::envelopePages_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("screen");
+    QTest::newRow("envelope-0-screen") << 0 << true;
+    QTest::newRow("envelope-3-paper") << 3 << false;
+}
+
+// An envelope with a second address line, the company's block with a bold
+// line and the mark: 長形４号 on the screen, 角型３号 on paper.
+void TestGolden::envelopePages()
+{
+    QFETCH(int, size);
+    QFETCH(bool, screen);
+    const QStringList address = {QStringLiteral("150-0001"), QStringLiteral("東京都渋谷区神宮前1-2-3"),
+                                 QStringLiteral("株式会社テスト商会"), QStringLiteral("御中"),
+                                 QStringLiteral("サンプルビル5階")};
+    CRecordingDC dc(screen ? 96 : 600, !screen);
+    QVERIFY(drawPost(dc, address, sample::baseSettings(), 0, size, 0, 0, 0, screen ? 8.0 : 1.0,
+                     screen ? 0.126 : 1.0));
+    compareGolden(recordingText(dc), QStringLiteral("%1/%2.txt")
+                                         .arg(screen ? u"screen"_qs : u"painter"_qs, QLatin1String(QTest::currentDataTag())));
+}
+
+void TestGolden::listPages_data()
+{
+    QTest::addColumn<QChar>("letter");
+    QTest::addColumn<bool>("costHidden");
+    for (QChar letter : {u'R', u'D', u'M', u'O', u'S'})
+        for (bool hidden : {false, true})
+            if (letter != u'R' || !hidden)
+                QTest::addRow("list-%c%s", letter.toLatin1(), hidden ? "-nocost" : "") << letter << hidden;
+}
+
+// Each of the nine list pages with 14 rows: both pages on paper.
+void TestGolden::listPages()
+{
+    QFETCH(QChar, letter);
+    QFETCH(bool, costHidden);
+    platform::ClockSeam::Installer clock([] { return QDateTime(QDate(2025, 4, 7), QTime(9, 5)).toUTC(); });
+    CRecordingDC dc(600, true);
+    QVERIFY(drawMg(dc, *listPainterTable(letter, costHidden), sample::listRequest(letter, 14), paperView(600)));
+    compareGolden(recordingText(dc), QStringLiteral("painter/%1.txt").arg(QLatin1String(QTest::currentDataTag())));
 }
 
 QTEST_MAIN(TestGolden)

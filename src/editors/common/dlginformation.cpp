@@ -4,6 +4,7 @@
 #include "master/dlgselectdate.h"
 #include "master/myeditcalcunum.h"
 #include "master/pickerbuttons.h"
+#include "master/printviewhooks.h"
 #include "master/postcodeconvert.h"
 #include "model/numbertext.h"
 #include "platform/core/cp932.h"
@@ -116,9 +117,18 @@ CDlgInformation::CDlgInformation(QWidget *parent) : CDialogBase(IDD_INFORMATION,
     onCommand(IDC_INFO_SAVE, [this] { OnBnClickedButtonSave(); });
     onCommand(IDC_INFO_CONVERT, [this] { OnPostcodeToAddress(*this, IDC_INFO_POSTCODE, IDC_INFO_ADDRESS); });
     onCommand(IDC_INFO_SALES, [this] { OnBnClickedCheckSales(); });
+    onCommand(IDC_INFO_ENVELOPE, [this] { OnBnClickedButtonEnvelope(); });
     onNotify(IDC_INFO_SUBMIT, Notify::SelChange, [this] { OnCbnSelchangeComboSubmit(); });
     // Enter moves on; the dialog closes by 閉じる (or Esc) only.
     onCommand(IDOK, [this] { NextDlgCtrl(); });
+}
+
+void CDlgInformation::OnBnClickedButtonEnvelope()
+{
+    const auto &preview = EnvelopeViewSeam::current();
+    if (!preview || !updateData(true))
+        return;
+    preview(this, EnvelopeRequest{{m_strPostcode, m_strAddress, m_strClient, m_strHonor, m_strAddress2}, m_cHow});
 }
 
 void CDlgInformation::setDocument(QChar letter, bool stored, const QString &year, const QString &number,
@@ -168,8 +178,8 @@ bool CDlgInformation::OnInitDialog()
     showClient();
     for (int id : {IDC_INFO_POSTCODE, IDC_INFO_TEL, IDC_INFO_FAX, IDC_INFO_MAIL})
         platform::setImeMode(item(id), platform::ImeMode::Off);
-    // The envelope comes with the envelope preview.
-    enableItem(IDC_INFO_ENVELOPE, false);
+    // The envelope of a stored document's customer.
+    enableItem(IDC_INFO_ENVELOPE, m_bStored && EnvelopeViewSeam::current());
 
     // Show and hide by kind.
     const bool invoice = isInvoice();

@@ -43,6 +43,8 @@ private:
     void OnBnClickedButtonSave();
     void OnCbnSelchangeComboSubmit();
     void OnBnClickedCheckSales();
+    // 封筒印刷: the envelope of the customer as the dialog shows it.
+    void OnBnClickedButtonEnvelope();
     // Saves what changed; false when a check refused a field or a write
     // failed (its message shown).
     bool saveInformation(bool infoChanged, bool clientChanged);

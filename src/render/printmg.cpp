@@ -1,0 +1,469 @@
+#include "printmg.h"
+
+#include "render/dcprimitives.h"
+#include "render/painterkit.h"
+#include "render/rendercommon.h"
+
+#include "platform/core/cp932.h"
+#include "platform/core/env.h"
+#include "store/textroutines.h"
+
+#include <algorithm>
+
+namespace {
+
+// --- The slots, as the tables write them --------------------------------------------------
+
+ListSlot centred(int column, qreal from, qreal to, qreal rule)
+{
+    return {.kind = ListSlot::Centred, .column = column, .from = from, .to = to, .rule = rule};
+}
+ListSlot leftAt(int column, qreal x, qreal rule)
+{
+    return {.kind = ListSlot::Left, .column = column, .from = x, .rule = rule};
+}
+ListSlot rightAt(int column, qreal x, qreal rule)
+{
+    return {.kind = ListSlot::Right, .column = column, .from = x, .rule = rule};
+}
+ListSlot twoLine(int column, qreal x, int oneLine, int width, qreal above, qreal below, qreal rule)
+{
+    return {.kind = ListSlot::TwoLine, .column = column, .from = x, .rule = rule, .oneLine = oneLine,
+            .width = width, .above = above, .below = below};
+}
+ListSlot dashSplit(int column, qreal from, qreal to, qreal rule)
+{
+    return {.kind = ListSlot::DashSplit, .column = column, .from = from, .to = to, .rule = rule};
+}
+ListSlot date(int column, qreal from, qreal to, qreal x, qreal rule)
+{
+    return {.kind = ListSlot::Date, .column = column, .from = from, .to = to, .rule = rule, .dateX = x};
+}
+ListSlot rowNumber(qreal from, qreal to, qreal rule)
+{
+    return {.kind = ListSlot::RowNumber, .column = -1, .from = from, .to = to, .rule = rule};
+}
+// The last slot: 8 points, its rule is R.
+ListSlot last(ListSlot slot, qreal width)
+{
+    slot.small = true;
+    slot.rule = width;
+    return slot;
+}
+ListSlot headBetween(ListSlot slot, qreal from, qreal to)
+{
+    slot.headFrom = from;
+    slot.headTo = to;
+    return slot;
+}
+
+// --- The nine tables ------------------------------------------------------------------
+//
+// The columns of the lists (listkinds): receipts 0 number, 1 領収日, 2 No,
+// 3 宛名, 4 但書き, 5 提出, 6 領収金額, 7 担当; statements 0 number, 1 年度,
+// 2 明細No, 3 書類, 4 得意先名, 5 件名, 6 提出, 7 合計, 8 原価, 9 売益率,
+// 10 担当; estimates and delivery slips 0 number, 1 成約/請求, 2 発行日, 3 No,
+// 4 得意先名, 5 件名, 6 提出, 7 金額, 8 合計, 9 原価, 10 売益率, 11 担当;
+// orders 1 発行日, 2 No, 3 種 and then as estimates; invoices 0-16 in their
+// order, 14 原価, 15 売益率, 16 担当. Each slot names the column it shows:
+// the last slot, a name in small type, shows the staff; the cost slot is the
+// one the tables without cost leave out; the profit ratio is not printed.
+
+ListPainterTable receiptTable()
+{
+    constexpr qreal w = 5970;
+    return {.topPrinter = 200, .topScreen = 200, .left = 520, .inset = 80, .width = w, .fillExtra = {60, 42},
+            .fillHeight = {726, 508}, .titleY = 170, .pageY = 350, .totals = ListPainterTable::Totals::Line,
+            .totalsY = 350, .headY = 534, .rowTextY = 100,
+            .columnSlots = {rowNumber(-80, 180, 180), centred(1, 180, 600, 600), centred(2, 600, 880, 880),
+                      twoLine(3, 930, 36, 36, 45, 50, 2300), twoLine(4, 2350, 54, 54, 45, 50, 4380),
+                      centred(5, 4380, 4890, 4890), rightAt(6, 5430, 5470), last(twoLine(7, 5515, 12, 12, 20, 80, 0), w)}};
+}
+
+// Statements: the reference of the document (書類, "請求S26-031501") split at
+// its dash, the statement's own number where the slot fits it.
+ListPainterTable statementTable()
+{
+    constexpr qreal w = 6600;
+    return {.topPrinter = 200, .topScreen = 120, .left = 180, .inset = 40, .width = w, .fillExtra = {22, 15},
+            .fillHeight = {732, 512}, .titleY = 280, .pageY = 330, .headY = 540, .rowTextY = 95,
+            .columnSlots = {centred(0, -40, 260, 260), dashSplit(3, 260, 800, 800), twoLine(4, 850, 36, 36, 30, 60, 2140),
+                      twoLine(5, 2190, 46, 46, 30, 60, 4000), centred(2, 4000, 4420, 4420),
+                      centred(6, 4420, 4810, 4810), rightAt(7, 5370, 5400), rightAt(8, 5900, 5930),
+                      last(twoLine(10, 5980, 14, 12, 20, 60, 0), w)}};
+}
+
+ListPainterTable statementTableWithoutCost()
+{
+    constexpr qreal w = 6300;
+    return {.topPrinter = 200, .topScreen = 120, .left = 320, .inset = 40, .width = w, .fillFromLeft = 6450,
+            .fillExtra = {16, 11}, .fillHeight = {732, 512}, .titleY = 280, .pageY = 350, .headY = 540,
+            .rowTextY = 95,
+            .columnSlots = {centred(0, -40, 220, 220), dashSplit(3, 220, 700, 700),
+                      headBetween(twoLine(4, 760, 46, 46, 30, 60, 2400), 700, 2300),
+                      headBetween(twoLine(5, 2460, 52, 52, 30, 60, 4300), 2300, 4300), centred(2, 4300, 4720, 4720),
+                      centred(6, 4720, 5110, 5110), rightAt(7, 5570, 5600), last(twoLine(10, 5660, 18, 18, 20, 60, 0), w)}};
+}
+
+ListPainterTable estimateTable()
+{
+    constexpr qreal w = 6220;
+    return {.topPrinter = 200, .topScreen = 120, .left = 360, .inset = 40, .width = w, .fillFromLeft = 6000,
+            .fillExtra = {80, 56}, .fillHeight = {730, 511}, .titleY = 170, .pageY = 350,
+            .totals = ListPainterTable::Totals::Line, .totalsY = 350, .headY = 540, .rowTextY = 100,
+            .columnSlots = {centred(0, -40, 220, 220), centred(1, 220, 500, 500), centred(2, 500, 890, 890),
+                      centred(3, 890, 1220, 1220), headBetween(twoLine(4, 1270, 28, 28, 30, 60, 2410), 1220, 2310),
+                      headBetween(twoLine(5, 2470, 38, 38, 30, 60, 3930), 2310, 3930), centred(6, 3930, 4240, 4240),
+                      rightAt(7, 4700, 4740), rightAt(8, 5180, 5220), rightAt(9, 5670, 5720),
+                      last(twoLine(11, 5765, 12, 14, 20, 60, 0), w)}};
+}
+
+ListPainterTable estimateTableWithoutCost()
+{
+    constexpr qreal w = 6220;
+    return {.topPrinter = 200, .topScreen = 120, .left = 400, .inset = 80, .width = w, .fillFromLeft = 6000,
+            .fillExtra = {70, 49}, .fillHeight = {730, 511}, .titleY = 170, .pageY = 350,
+            .totals = ListPainterTable::Totals::Line, .totalsY = 350, .headY = 540, .rowTextY = 100,
+            .columnSlots = {centred(0, -80, 180, 180), centred(1, 180, 460, 460), centred(2, 460, 850, 850),
+                      centred(3, 850, 1220, 1220), twoLine(4, 1270, 40, 40, 30, 60, 2800),
+                      twoLine(5, 2860, 44, 44, 30, 60, 4530), centred(6, 4530, 4840, 4840), rightAt(7, 5270, 5300),
+                      rightAt(8, 5730, 5760), last(twoLine(11, 5790, 12, 12, 20, 60, 0), w)}};
+}
+
+ListPainterTable orderTable()
+{
+    constexpr qreal w = 6220;
+    return {.topPrinter = 200, .topScreen = 120, .left = 400, .inset = 100, .width = w, .fillFromLeft = 6000,
+            .fillExtra = {80, 56}, .fillHeight = {730, 511}, .titleY = 170, .pageY = 350, .headY = 540,
+            .rowTextY = 100,
+            .columnSlots = {centred(0, -100, 140, 140), centred(1, 140, 560, 560), centred(2, 560, 940, 940),
+                      centred(3, 940, 1200, 1200), twoLine(4, 1250, 38, 38, 30, 60, 2580),
+                      twoLine(5, 2630, 40, 40, 30, 60, 4200), centred(6, 4200, 4510, 4500), rightAt(7, 4910, 4940),
+                      rightAt(8, 5350, 5380), rightAt(9, 5790, 5820), last(twoLine(11, 5850, 10, 10, 20, 60, 0), w)}};
+}
+
+// The order list without costs: the same slots but the cost, narrower.
+ListPainterTable orderTableWithoutCost()
+{
+    ListPainterTable t = orderTable();
+    t.left = 500;
+    t.width = 6000;
+    t.columnSlots.removeAt(9);
+    t.columnSlots.last() = last(twoLine(11, 5430, 14, 14, 20, 60, 0), t.width);
+    return t;
+}
+
+ListPainterTable invoiceTable()
+{
+    constexpr qreal w = 6600;
+    return {.topPrinter = 260, .topScreen = 120, .left = 182, .inset = 80, .width = w, .fillExtra = {22, 15},
+            .fillHeight = {726, 508}, .titleY = 160, .pageY = 350, .totals = ListPainterTable::Totals::Invoice,
+            .totalsY = 340, .headY = 540, .rowTextY = 95,
+            .columnSlots = {centred(0, -80, 180, 180), leftAt(1, 208, 520), centred(2, 520, 790, 790),
+                      twoLine(3, 830, 24, 24, 30, 60, 1690), twoLine(4, 1720, 24, 28, 30, 60, 2790),
+                      centred(5, 2790, 3090, 3090), rightAt(6, 3550, 3580), date(7, 3580, 3830, 3610, 3830),
+                      centred(8, 3830, 4040, 4040), date(9, 4040, 4290, 4070, 4290), rightAt(10, 4750, 4780),
+                      rightAt(11, 5090, 5120), centred(12, 5120, 5320, 5320), rightAt(13, 5750, 5780),
+                      rightAt(14, 6180, 6210), last(twoLine(16, 6250, 10, 10, 20, 60, 0), w)}};
+}
+
+ListPainterTable invoiceTableWithoutCost()
+{
+    constexpr qreal w = 6400;
+    return {.topPrinter = 290, .topScreen = 120, .left = 300, .inset = 80, .width = w, .fillFromLeft = 6440,
+            .fillExtra = {22, 15}, .fillHeight = {726, 508}, .titleY = 150, .pageY = 350,
+            .totals = ListPainterTable::Totals::Invoice, .totalsY = 330, .headY = 540, .rowTextY = 95,
+            .columnSlots = {centred(0, -80, 180, 180), centred(1, 180, 560, 560), centred(2, 560, 840, 840),
+                      twoLine(3, 880, 30, 30, 30, 60, 1940),
+                      headBetween(twoLine(4, 1980, 34, 34, 30, 60, 3240), 1940, 3340),
+                      headBetween(centred(5, 3240, 3540, 3540), 3340, 3540), rightAt(6, 4000, 4030),
+                      date(7, 4030, 4280, 4060, 4280), centred(8, 4280, 4490, 4490), date(9, 4490, 4740, 4520, 4740),
+                      rightAt(10, 5110, 5140), rightAt(11, 5430, 5460), centred(12, 5460, 5660, 5660),
+                      rightAt(13, 6020, 6050), last(twoLine(16, 6080, 10, 10, 20, 60, 0), w)}};
+}
+
+// --- Drawing ---------------------------------------------------------------------------
+
+const QColor kBandGrey(220, 220, 220);
+
+class ListPage
+{
+public:
+    ListPage(CDCBase &dc, const ListPainterTable &t, const ListPrintRequest &list, const PrintView &view)
+        : m_dc(dc), t(t), m_list(list), m_s(view.deviceScale), m_fontScale(view.fontScale),
+          m_screen(!dc.isPrinter()), m_pages(listPageCount(int(list.rows.size())))
+    {
+        T = u(m_screen ? t.topScreen : t.topPrinter) - (m_screen ? view.scrollY : 0);
+        L = u(t.left) - (m_screen ? view.scrollX : 0);
+        R = L + u(t.width);
+        m_edge = L - u(t.inset);
+        m_rowHeight = u(270);
+    }
+
+    int pages() const { return m_pages; }
+    void fill(const PrintView &view) const;
+    void draw(int page);
+
+private:
+    int u(qreal n) const { return int(n / m_s); }
+    void font(int tenths) { selectPageFont(m_dc, true, true, tenths, 400, m_fontScale); }
+    int fittedFont(int tenths, const QString &text, int room);
+    enum Pen { Thin, Medium, Thick };
+    void pen(Pen p);
+    void line(int x1, int y1, int x2, int y2);
+    void heading(int page);
+    void band();
+    void cell(const ListSlot &slot, int leftRule, int r, int y);
+
+    CDCBase &m_dc;
+    const ListPainterTable &t;
+    const ListPrintRequest &m_list;
+    double m_s, m_fontScale;
+    bool m_screen;
+    int m_pages;
+    int T = 0, L = 0, R = 0, m_edge = 0, m_rowHeight = 0;
+};
+
+void ListPage::fill(const PrintView &view) const
+{
+    const int zoom = view.deviceScale == 6.5 ? 0 : 1;
+    const int width = (t.fillFromLeft > 0 ? L + u(t.fillFromLeft) : R) + t.fillExtra[zoom];
+    m_dc.FillSolidRect(0, 0, width, t.fillHeight[zoom] - view.scrollY, Qt::white);
+}
+
+// The slots were laid out for shorter texts than the lists show (a date with
+// its year, a whole number): a text wider than its room is drawn in a smaller
+// type that fits, never over its neighbours, in the middle of the line the
+// full size would take. Returns how far down it goes.
+int ListPage::fittedFont(int tenths, const QString &text, int room)
+{
+    constexpr int kSmallest = 50;
+    font(tenths);
+    room -= u(20);
+    const QSize full = dcExtent(m_dc, text);
+    QSize size = full;
+    while (room > 0 && size.width() > room && tenths > kSmallest) {
+        tenths = std::max(kSmallest, std::min(tenths - 1, int(qint64(tenths) * room / size.width())));
+        font(tenths);
+        size = dcExtent(m_dc, text);
+    }
+    return (full.height() - size.height()) / 2;
+}
+
+void ListPage::pen(Pen p)
+{
+    const int width = p == Thin ? 1 : (m_screen ? 2 : (p == Medium ? 5 : 6));
+    m_dc.SelectPen(PS_SOLID, width, Qt::black);
+}
+
+void ListPage::line(int x1, int y1, int x2, int y2)
+{
+    m_dc.MoveTo(x1, y1);
+    m_dc.LineTo(x2, y2);
+}
+
+void ListPage::draw(int page)
+{
+    heading(page);
+    band();
+    const int rowsTop = T + u(640), h = m_rowHeight, rows = int(m_list.rows.size());
+    for (int i = 0; i < kListRowsPerPage; ++i) {
+        const int top = rowsTop + i * h;
+        pen(i == 0 ? Thick : Thin);
+        line(m_edge, top, R, top);
+        const int r = kListRowsPerPage * (page - 1) + i;
+        if (r >= rows)
+            continue;
+        for (qsizetype k = 0; k < t.columnSlots.size(); ++k)
+            cell(t.columnSlots.at(k), k == 0 ? m_edge : L + u(t.columnSlots.at(k - 1).rule), r, top + u(t.rowTextY));
+    }
+    const int bottom = rowsTop + kListRowsPerPage * h;
+    pen(Medium);
+    line(m_edge, bottom, R, bottom);
+    const int bandTop = T + u(500);
+    line(m_edge, bandTop, m_edge, bottom);
+    line(R, bandTop, R, bottom);
+    pen(Thin);
+    for (qsizetype k = 0; k + 1 < t.columnSlots.size(); ++k) {
+        const int x = L + u(t.columnSlots.at(k).rule);
+        line(x, bandTop, x, bottom);
+    }
+    const int lastTop = rowsTop + (kListRowsPerPage - 1) * h;
+    font(80);
+    dcText(m_dc, L, lastTop + u(360), asOfStamp());
+    dcText(m_dc, R - u(200), lastTop + u(310), page < m_pages ? QStringLiteral("Next") : QStringLiteral("End"));
+}
+
+void ListPage::heading(int page)
+{
+    font(120);
+    dcText(m_dc, L, T + u(t.titleY), m_list.titles.value(0));
+    font(100);
+    dcText(m_dc, R - u(530), T + u(t.pageY), QStringLiteral("Page%1/%2").arg(page).arg(m_pages));
+    if (page != 1)
+        return;
+    font(110);
+    const int y = T + u(t.totalsY);
+    switch (t.totals) {
+    case ListPainterTable::Totals::None: break;
+    case ListPainterTable::Totals::Line: dcText(m_dc, L + u(400), y, m_list.titles.value(1)); break;
+    case ListPainterTable::Totals::Invoice: {
+        const struct {
+            const char16_t *caption;
+            int captionX, valueX;
+        } parts[] = {{u"請求総額（売上）", 200, 960}, {u"入金額", 1760, 2140}, {u"値引額", 2960, 3340},
+                     {u"売掛額", 4160, 4540}};
+        for (int i = 0; i < 4; ++i) {
+            dcText(m_dc, L + u(parts[i].captionX), y, QString::fromUtf16(parts[i].caption));
+            dcText(m_dc, L + u(parts[i].valueX), y, m_list.titles.value(i + 1));
+        }
+        break;
+    }
+    }
+}
+
+void ListPage::band()
+{
+    const int top = T + u(500);
+    m_dc.FillSolidRect(m_edge, top, R, T + u(640), kBandGrey);
+    pen(Thick);
+    line(m_edge, top, R, top);
+    const int y = T + u(t.headY);
+    // Each head between the rules of its slot; the first slot's is not drawn.
+    for (qsizetype k = 1; k < t.columnSlots.size(); ++k) {
+        const ListSlot &slot = t.columnSlots.at(k);
+        const int from = L + u(slot.headTo > 0 ? slot.headFrom : t.columnSlots.at(k - 1).rule);
+        const int to = L + u(slot.headTo > 0 ? slot.headTo : slot.rule);
+        const QString head = m_list.heads.value(slot.column);
+        const int down = fittedFont(90, head, to - from);
+        centerTextOut(m_dc, from, to, y + down, head, 0.1);
+    }
+}
+
+void ListPage::cell(const ListSlot &slot, int leftRule, int r, int y)
+{
+    const QStringList &cells = m_list.rows.at(r);
+    const QString text = slot.kind == ListSlot::RowNumber ? QString::number(m_list.rows.size() - r)
+                                                          : cells.value(slot.column);
+    const int tenths = slot.small ? 80 : 90;
+    font(tenths);
+    const int x = L + u(slot.from);
+    switch (slot.kind) {
+    case ListSlot::Centred:
+    case ListSlot::RowNumber: {
+        const int down = fittedFont(tenths, text, L + u(slot.to) - x);
+        centerTextOut(m_dc, x, L + u(slot.to), y + down, text, 0.1);
+        break;
+    }
+    case ListSlot::Left: {
+        const int down = fittedFont(tenths, text, L + u(slot.rule) - x);
+        dcText(m_dc, x, y + down, text);
+        break;
+    }
+    case ListSlot::Right: {
+        const int down = fittedFont(tenths, text, x - leftRule);
+        dcText(m_dc, x - dcExtent(m_dc, text).width(), y + down, text);
+        break;
+    }
+    case ListSlot::TwoLine:
+        if (sjis::byteLength(text) <= slot.oneLine) {
+            dcText(m_dc, x, y, text);
+        } else {
+            QString first, second;
+            splitTwoLines(text, slot.width, first, second, true);
+            dcText(m_dc, x, y - u(slot.above), first);
+            dcText(m_dc, x, y + u(slot.below), second);
+        }
+        break;
+    case ListSlot::DashSplit: {
+        QStringList parts;
+        splitFixedByChar(u'-', 2, parts, text);
+        centerTextOut(m_dc, x, L + u(slot.to), y - u(20), parts.at(0), 0.1);
+        centerTextOut(m_dc, x, L + u(slot.to), y + u(60), parts.at(1), 0.1);
+        break;
+    }
+    case ListSlot::Date:
+        if (sjis::byteLength(text) < 10) {
+            centerTextOut(m_dc, x, L + u(slot.to), y, text, 0.1);
+        } else {
+            QString upper, lower;
+            splitDateCell(text, upper, lower);
+            dcText(m_dc, L + u(slot.dateX), y - u(20), upper);
+            dcText(m_dc, L + u(slot.dateX), y + u(70), lower);
+        }
+        break;
+    }
+}
+
+} // namespace
+
+int listPageCount(int rows)
+{
+    return std::max(1, (rows + kListRowsPerPage - 1) / kListRowsPerPage);
+}
+
+const ListPainterTable *listPainterTable(QChar letter, bool costHidden)
+{
+    static const ListPainterTable r = receiptTable(), d = statementTable(), dn = statementTableWithoutCost(),
+                                  mn = estimateTable(), mnn = estimateTableWithoutCost(), o = orderTable(),
+                                  on = orderTableWithoutCost(), s = invoiceTable(), sn = invoiceTableWithoutCost();
+    switch (letter.unicode()) {
+    case u'R': return &r;
+    case u'D': return costHidden ? &dn : &d;
+    case u'M':
+    case u'N': return costHidden ? &mnn : &mn;
+    case u'O': return costHidden ? &on : &o;
+    case u'S': return costHidden ? &sn : &s;
+    default: return nullptr;
+    }
+}
+
+bool drawMg(CDCBase &dc, const ListPainterTable &table, const ListPrintRequest &list, const PrintView &view)
+{
+    const int saved = dc.SaveDC();
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(Qt::black);
+    ListPage page(dc, table, list, view);
+    const bool screen = !dc.isPrinter();
+    const int first = screen ? std::clamp(view.pageToDraw, 1, page.pages()) : 1;
+    const int last = screen ? first : page.pages();
+    bool ok = true;
+    for (int p = first; p <= last && ok; ++p) {
+        if (screen)
+            page.fill(view);
+        else if (dc.StartPage() <= 0)
+            ok = false;
+        if (!ok)
+            break;
+        page.draw(p);
+        if (!screen && dc.EndPage() <= 0)
+            ok = false;
+    }
+    dc.RestoreDC(saved);
+    return ok;
+}
+
+QString asOfStamp()
+{
+    static const char16_t *const days[] = {u"日", u"月", u"火", u"水", u"木", u"金", u"土"};
+    const QDateTime now = platform::currentDateTimeUtc().toLocalTime();
+    return QStringLiteral("%1(%2) %3")
+        .arg(now.toString(QStringLiteral("yyyy年MM月dd日")), QString::fromUtf16(days[now.date().dayOfWeek() % 7]),
+             now.toString(QStringLiteral("HH時mm分 時点")));
+}
+
+void splitDateCell(const QString &text, QString &upper, QString &lower)
+{
+    upper = sjis::cutToBytes(text, 4);
+    // The last five bytes, without a character that begins before them.
+    qsizetype start = text.size();
+    int bytes = 0;
+    while (start > 0) {
+        const int b = sjis::charByteLength(text.at(start - 1));
+        if (bytes + b > 5)
+            break;
+        bytes += b;
+        --start;
+    }
+    lower = text.mid(start);
+}
