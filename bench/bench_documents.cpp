@@ -64,6 +64,9 @@ Document sampleDocument(const DocKind &kind, int i)
     d.margin = QStringLiteral("23.5");
     d.remarks = QStringLiteral("お振込手数料は御社にてご負担願います。<><><>0");
     d.manage[kManageSubmit] = kNotSubmitted;
+    // A statement's reference (the other kinds' rows have no such column).
+    d.referenceKind = QStringLiteral("請求");
+    d.referenceNumber = QStringLiteral("S26-%1").arg(i, 6, 10, QChar(u'0'));
     for (int k = 0; k < 20; ++k)
         d.items.append({2 * k, {QStringLiteral("LANケーブル敷設 %1").arg(k), QStringLiteral("10"), QStringLiteral("本"),
                                 QStringLiteral("1,200"), QStringLiteral("12,000")}});
@@ -130,7 +133,7 @@ int main(int argc, char *argv[])
     const int runs = rows <= 10000 ? 21 : rows <= 100000 ? 9 : 5;
     const BenchStore store;
 
-    for (QChar letter : {u'S', u'M'}) {
+    for (QChar letter : {u'S', u'M', u'D'}) {
         const DocKind &kind = docKind(letter);
         // The year index, newest first, written as a Windows computer leaves it.
         QStringList lines;

@@ -8,7 +8,8 @@
 //    images in the same order, each text measured once as a writer must to
 //    place it), and saves as the writer saves (to memory, then a temporary
 //    file flushed to disk and renamed over the target); also against the
-//    same program measuring nothing, the least such a program does;
+//    same program measuring nothing, the least such a program does; the
+//    same for a one-page statement and a 720-item one;
 //  - one preview page painted offscreen at zoom 1.0.
 #include "benchtiming.h"
 #include "render/pdfwriter.h"
@@ -35,6 +36,24 @@ namespace {
 inline volatile qsizetype g_sink = 0;
 
 // The tests' sample invoice in layout Yoko with `items` items and their details.
+// A statement of the tests' sample rows in layout Yoko with `items` items and their details.
+PrintDocData statement(int items)
+{
+    const QStringList row{QStringLiteral("2026"), QStringLiteral("D26-031501"), QStringLiteral("見積M26-031501"),
+                          QStringLiteral("株式会社テスト商会"), QStringLiteral("事務所改装工事 明細"),
+                          QStringLiteral("17,000"), QStringLiteral("1"), QStringLiteral("まだ"), QStringLiteral("9,000"),
+                          QStringLiteral("47.1"), QString(), QString(), QStringLiteral("佐藤"), QStringLiteral("0"),
+                          QStringLiteral(" ")};
+    return sample::printData(u'D', row, sample::items(items, QStringLiteral("125,000"), true),
+                             sample::baseSettings(PrintDirection::Yoko));
+}
+
+// The writer of the document's kind.
+bool writePdf(const PrintDocData &data, const QString &path, QString *error)
+{
+    return data.letter() == u'D' ? CPdfWriter::writeD(data, path, error) : CPdfWriter::writeSNM(data, path, error);
+}
+
 PrintDocData invoice(int items)
 {
     return sample::document(u'S', PrintDirection::Yoko, sample::items(items, QStringLiteral("125,000"), true));
@@ -384,7 +403,7 @@ void writerAgainstBare(const char *what, const PrintDocData &data, const QTempor
     const QString path = dir.filePath(QStringLiteral("writer.pdf"));
     const QString barePath = dir.filePath(QStringLiteral("bare.pdf"));
     QString error;
-    if (!CPdfWriter::writeSNM(data, path, &error)) {
+    if (!writePdf(data, path, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return;
     }
@@ -393,13 +412,13 @@ void writerAgainstBare(const char *what, const PrintDocData &data, const QTempor
     if (!sameContent(path, barePath))
         std::fprintf(stderr, "the bare program's pages differ from the writer's\n");
     const Paired p = paired(runs, [&] {
-        if (!CPdfWriter::writeSNM(data, path, &error))
+        if (!writePdf(data, path, &error))
             std::fprintf(stderr, "%s\n", qPrintable(error));
     }, [&] { bareLibharu(file, barePath); });
     std::printf("%s: %d pages\n", what, int(file.pages.size()));
     reportPaired("PDF writer", "bare libharu, saved alike", p);
     // The least a program writing these pages does: no text measured.
-    const Paired least = paired(runs, [&] { CPdfWriter::writeSNM(data, path, &error); },
+    const Paired least = paired(runs, [&] { writePdf(data, path, &error); },
                                 [&] { bareLibharu(file, barePath, false); });
     reportPaired("PDF writer", "the same, measuring nothing", least);
 }
@@ -417,6 +436,8 @@ int main(int argc, char **argv)
     writerAgainstBare("one-page invoice", invoice(8), dir, runs);
     // 15 items and their details to a following page.
     writerAgainstBare("fifty-page invoice", invoice(8 + 15 * 49), dir, std::max(5, runs / 4));
+    writerAgainstBare("one-page statement", statement(16), dir, runs);
+    writerAgainstBare("720-item statement", statement(720), dir, std::max(5, runs / 4));
 
     const PrintDocData screen = invoice(8);
     PrintView view;

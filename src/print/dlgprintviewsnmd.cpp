@@ -3,6 +3,7 @@
 #include "print/dlgprintsetsnm.h"
 #include "print/previewoutput.h"
 #include "render/pdfwriter.h"
+#include "render/printd.h"
 #include "render/printsnm.h"
 #include "render/printtitle.h"
 
@@ -60,7 +61,7 @@ PrintDocData coverOutput(const PrintDocData &document)
 
 QString documentPrintName(QChar letter, int copyFlag)
 {
-    if (!isDocumentRenderKind(letter))
+    if (!isPreviewKind(letter))
         return QString();
     const QString name = docKind(letter).name;
     return copyFlag == 1 ? name + QStringLiteral(" 控え印刷") : name + QStringLiteral("印刷");
@@ -68,6 +69,10 @@ QString documentPrintName(QChar letter, int copyFlag)
 
 QString documentPdfName(QChar letter, const QStringList &indexRow, const QString &number)
 {
+    // A statement: its total, the document it goes with, its number.
+    if (letter == u'D')
+        return pathSafeFileName(QStringLiteral("%1_%2_明細書_%3.pdf")
+                                    .arg(withBlanksRemoved(indexRow.value(5)), indexRow.value(2), number));
     if (!isDocumentRenderKind(letter))
         return QString();
     // The issue date is "%m月%d日": the month before "月", the day after it.
@@ -121,7 +126,10 @@ void CChildSNMD::drawPage(CDCBase &dc)
         return;
     // The stamp print flags are this computer's, read for every paint.
     m_data.stampFlags = getStampFlags();
-    CPrintSNM::drawSNM(dc, m_data, printView());
+    if (m_letter == u'D')
+        CPrintD::drawD(dc, m_data, printView());
+    else
+        CPrintSNM::drawSNM(dc, m_data, printView());
 }
 
 void CChildSNMD::setCopyFlag(int flag)
@@ -174,7 +182,7 @@ void CChildSNMD::printDocument()
         paper.deviceScale = deviceScale;
         if (c && !CPrintTITLE::drawTITLE(dc, *c, paper))
             return false;
-        return CPrintSNM::drawSNM(dc, d, paper);
+        return d.letter() == u'D' ? CPrintD::drawD(dc, d, paper) : CPrintSNM::drawSNM(dc, d, paper);
     });
 }
 
@@ -190,7 +198,8 @@ void CChildSNMD::createPdfFile()
     const CPdfWriter::CoverWriter writeCover = cover ? CPdfWriter::coverWriter(coverOutput(d)) : CPdfWriter::CoverWriter();
     exportPdf(this, documentPdfName(m_letter, rowFromDocument(m_data.doc).columns(), m_strNo),
               [&d, &writeCover](const QString &path, QString *error) {
-                  return CPdfWriter::writeSNM(d, path, error, writeCover);
+                  return d.letter() == u'D' ? CPdfWriter::writeD(d, path, error)
+                                            : CPdfWriter::writeSNM(d, path, error, writeCover);
               });
 }
 
@@ -221,6 +230,11 @@ bool CDlgPrintViewSNMD::OnInitDialog()
     setUpPaging(child->pageCount());
     tb->setItemText(IDC_PREVIEW_PRINT, QStringLiteral("印刷実行（A4サイズ）"));
     tb->setCheck(IDC_PREVIEW_COVER, child->coverSetting() == 1 ? 1 : 0);
+    // A statement has no cover, seal nor stamp frames.
+    if (m_cHow == u'D') {
+        tb->showItem(IDC_PREVIEW_COVER, false);
+        tb->showItem(IDC_PREVIEW_SEALS, false);
+    }
 
     addToolTip(IDC_PREVIEW_COVER, QStringLiteral("表紙を、印刷 or PDF に含みます"));
     addToolTip(IDC_PREVIEW_PRINT, QStringLiteral("印刷を実行します"));

@@ -16,7 +16,7 @@
 #include <QString>
 
 struct PreviewRequest {
-    QChar m_cHow;              // the kind letter: 'M', 'N', 'O' or 'S'
+    QChar m_cHow;              // the kind letter: 'M', 'N', 'O', 'S' or 'D'
     QString m_strYear;         // the document's year (its year folder)
     QString m_strNo;           // its number
     int m_bWorking = 0;        // another computer holds the document

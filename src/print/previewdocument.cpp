@@ -18,8 +18,9 @@ PreviewDocument readStoredDocument(const DocKind &kind, const QString &year, con
 {
     PreviewDocument preview;
     preview.status = PreviewDocument::Missing;
-    // Checked before the store builds a path: the number comes from a stored row.
-    if (!isValidYearText(year) || !isValidDocumentId(number) || docKindFolder(kind).isEmpty())
+    // The store's load checks year and number before it builds a path, and
+    // says why one cannot name a file.
+    if (docKindFolder(kind).isEmpty())
         return preview;
     DocLoadTexts texts;
     texts.index = yearIndexTexts(kind.name, QStringLiteral("CChildSNMD::readIndexRecord"));
@@ -44,7 +45,7 @@ PreviewDocument readStoredDocument(const DocKind &kind, const QString &year, con
 PreviewDocument loadPreviewDocument(QChar letter, const QString &year, const QString &number)
 {
     PreviewDocument doc;
-    if (!isDocumentRenderKind(letter))
+    if (!isPreviewKind(letter))
         return doc;
     if (year.isEmpty() || number.isEmpty()) {
         doc.status = PreviewDocument::Missing;
@@ -97,7 +98,7 @@ bool refusePreview(QChar letter, const QString &number, PreviewDocument::Status 
     if (status == PreviewDocument::Loaded)
         return false;
     PreviewRefusal refusal = previewRefusal(letter, number, status);
-    if (!isDocumentRenderKind(letter))
+    if (!isPreviewKind(letter))
         refusal = {QStringLiteral("フラグがありません！"), QString()};
     if (!refusal.text.isEmpty())
         MessageBoxEx(refusal.text, refusal.caption, MB_OK | MB_ICONWARNING);

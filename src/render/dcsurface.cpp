@@ -3,13 +3,17 @@
 #include "render/dcprimitives.h"
 #include "render/painterkit.h"
 
+#include "store/basesettings.h"
+
+#include <algorithm>
+
 namespace {
 const QColor kHeadFill(250, 250, 250);
 } // namespace
 
 DcSurface::DcSurface(CDCBase &dc, double deviceScale, double fontScale, bool mincho, const ThemeColours &theme)
     : m_dc(dc), m_s(deviceScale), m_fontScale(fontScale), m_mincho(mincho), m_screen(!dc.isPrinter()),
-      m_theme(theme)
+      m_theme(theme), m_headFill(kHeadFill)
 {
 }
 
@@ -111,7 +115,7 @@ void DcSurface::amountBox(qreal x1, qreal yTop, qreal x2, qreal yBottom, qreal r
 
 void DcSurface::headBand(qreal x1, qreal yTop, qreal x2, qreal yBottom, qreal r)
 {
-    dcRoundBox(m_dc, int(x1), int(yTop), int(x2), int(yBottom), int(r), kHeadFill);
+    dcRoundBox(m_dc, int(x1), int(yTop), int(x2), int(yBottom), int(r), m_headFill);
 }
 
 void DcSurface::headFrame(qreal x1, qreal yTop, qreal x2, qreal yBottom, qreal r)
@@ -132,4 +136,51 @@ bool DcSurface::image(const DcImage &picture, qreal x, qreal yTop, qreal w, qrea
 void DcSurface::centredImage(const QString &path, qreal cx, qreal cy)
 {
     drawImageFile(&m_dc, path, QPoint(int(cx), int(cy)), nullptr, m_s);
+}
+
+bool paintFormPages(CDCBase &dc, const PrintDocData &data, const PrintView &view, const DcPageFrame &frame,
+                    const DcFormMaker &makeForm)
+{
+    const QStringList &base = data.baseSettings;
+    DcSurface s(dc, view.deviceScale, view.fontScale, minchoTypeface(base),
+                themeColours(printThemeOf(base, data.letter())));
+    s.setHeadFill(frame.headFill);
+    // A printing device is paper whatever its resolution.
+    const bool screen = s.screen();
+
+    const int saved = dc.SaveDC();
+    s.pen(2);
+    s.font({FormFace::Regular, 10.6});
+    dc.SetBkMode(TRANSPARENT);
+    s.black();
+
+    // The sums with the fine offsets are one length each.
+    const int offsetX = 10 * baseInt(base, BasePrintOffsetX), offsetY = 10 * baseInt(base, BasePrintOffsetY);
+    int top = int(s.dy(offsetY + (screen ? frame.topScreen : frame.topPrinter)));
+    int left = int(s.dx(offsetX + (screen ? frame.leftScreen : frame.leftPrinter)));
+    if (screen) {
+        top -= view.scrollY;
+        left -= view.scrollX;
+    }
+    const int right = left + int(s.dx(frame.width));
+
+    // The screen shows one page; its rows follow from the pages before it.
+    const int firstPage = screen ? std::clamp(view.pageToDraw, 1, data.pageCount) : 1;
+    const int lastPage = screen ? firstPage : data.pageCount;
+    const DcPageDraw drawPage = makeForm(s, left, top, right, firstPage);
+    bool ok = true;
+    for (int page = firstPage; page <= lastPage && ok; ++page) {
+        if (screen)
+            dc.FillSolidRect(0, 0, right + s.dx(frame.fillRightExtra), s.dy(frame.fillHeight) - view.scrollY,
+                             Qt::white);
+        else if (dc.StartPage() <= 0) {
+            ok = false;
+            break;
+        }
+        ok = drawPage(page);
+        if (!screen && dc.EndPage() <= 0)
+            ok = false;
+    }
+    dc.RestoreDC(saved);
+    return ok;
 }

@@ -5,7 +5,10 @@
 // settings' family at their size times the font scale.
 
 #include "render/formsurface.h"
+#include "render/printdocdata.h"
 #include "render/rendercommon.h"
+
+#include <functional>
 
 class DcSurface : public FormSurface
 {
@@ -16,6 +19,8 @@ public:
     // A device scale above 3 is the screen (the system's rule); a printing
     // device is paper whatever its resolution (screen() then is false).
     bool screen() const { return m_screen; }
+    // The fill of the item table's head band (a form's own grey).
+    void setHeadFill(const QColor &fill) { m_headFill = fill; }
 
     qreal dx(qreal n) const override { return int(n / m_s); }
     qreal dy(qreal n) const override { return int(n / m_s); }
@@ -59,4 +64,28 @@ private:
     bool m_mincho;
     bool m_screen;
     const ThemeColours &m_theme;
+    QColor m_headFill;
 };
+
+// A painter's page frame in page units: top and left on paper and on the
+// screen (each + 10 x the settings' fine offset, lines 8 and 7), the width,
+// the white page on the screen, the fill of the item table's head band.
+struct DcPageFrame {
+    int topPrinter, topScreen;
+    int leftPrinter, leftScreen;
+    int width;
+    int fillRightExtra, fillHeight;
+    QColor headFill = QColor(250, 250, 250);
+};
+
+// The pages of a form on a device, as every painter frames them: the
+// surface in the data's theme, the frame from the settings, then on paper
+// every page between StartPage and EndPage, on the screen only
+// view.pageToDraw (within the page count) on its white page, moved by the
+// scroll offsets. `makeForm` gets the surface, the frame's left, top and
+// right and the first page drawn, and gives what draws a page. False when
+// the device refused a page or the form said so.
+using DcPageDraw = std::function<bool(int page)>;
+using DcFormMaker = std::function<DcPageDraw(DcSurface &s, int left, int top, int right, int firstPage)>;
+bool paintFormPages(CDCBase &dc, const PrintDocData &data, const PrintView &view, const DcPageFrame &frame,
+                    const DcFormMaker &makeForm);

@@ -130,13 +130,32 @@ namespace {
 bool write(const PrintDocData &data, PrintDirection direction, const QString &path, QString *errorText,
            const CPdfWriter::CoverWriter &cover)
 {
+    if (!isDocumentRenderKind(data.letter())) {
+        if (errorText)
+            *errorText = QStringLiteral("書類の種類「%1」は PDF に出力できません。").arg(data.letter());
+        return false;
+    }
+    return CPdfWriter::writePages(
+        data, CPdfWriter::layout(direction), path, errorText, cover,
+        [&](PdfCanvas &page, int p, qreal left, qreal top, qreal right, int &row) {
+            DocFormPage form(page, CPdfWriter::table(direction), data, direction, left, top, right);
+            // A seal that is there but cannot be placed stops the file.
+            if (!form.draw(p, row))
+                return QStringLiteral("HPDF_Page_DrawImage 関数で失敗しました。\n%1").arg(sealImagePath(data.seal.sealChoice));
+            return QString();
+        });
+}
+
+} // namespace
+
+bool CPdfWriter::writePages(const PrintDocData &data, const Layout &layout, const QString &path, QString *errorText,
+                            const CoverWriter &cover, const PageWriter &writePage)
+{
     const auto fail = [&](const QString &message) {
         if (errorText)
             *errorText = message;
         return false;
     };
-    if (!isDocumentRenderKind(data.letter()))
-        return fail(QStringLiteral("書類の種類「%1」は PDF に出力できません。").arg(data.letter()));
     if (data.pageCount < 1)
         return fail(QStringLiteral("ページのない書類は PDF に出力できません。"));
 
@@ -146,7 +165,6 @@ bool write(const PrintDocData &data, PrintDirection direction, const QString &pa
     if (cover && !cover(pdf, errorText))
         return false;
     const QStringList &base = data.baseSettings;
-    const CPdfWriter::Layout &layout = CPdfWriter::layout(direction);
     PdfCanvas page(pdf, minchoTypeface(base), printThemeOf(base, data.letter()));
     int row = 0;
     for (int p = 1; p <= data.pageCount; ++p) {
@@ -155,11 +173,8 @@ bool write(const PrintDocData &data, PrintDirection direction, const QString &pa
         page.themeStroke();
         const qreal left = layout.left + 1.2 * baseInt(base, BasePrintOffsetX);
         const qreal top = page.pageHeight() - (layout.topMargin + 1.2 * baseInt(base, BasePrintOffsetY));
-        DocFormPage form(page, CPdfWriter::table(direction), data, direction, left, top, left + layout.width);
-        // A seal that is there but cannot be placed stops the file.
-        if (!form.draw(p, row))
-            return fail(QStringLiteral("HPDF_Page_DrawImage 関数で失敗しました。\n%1")
-                            .arg(sealImagePath(data.seal.sealChoice)));
+        if (const QString failure = writePage(page, p, left, top, left + layout.width, row); !failure.isEmpty())
+            return fail(failure);
         if (!page.endPage())
             return fail(pdf.errorText());
     }
@@ -167,8 +182,6 @@ bool write(const PrintDocData &data, PrintDirection direction, const QString &pa
         return fail(pdf.errorText());
     return true;
 }
-
-} // namespace
 
 bool CPdfWriter::writeSNM(const PrintDocData &data, const QString &path, QString *errorText, const CoverWriter &cover)
 {

@@ -11,12 +11,14 @@
 #include "render/coverform.h"
 #include "render/docform.h"
 #include "render/printdocdata.h"
+#include "render/statementform.h"
 
 #include <QPageLayout>
 
 #include <functional>
 
 class CPdfDC;
+class PdfCanvas;
 
 class CPdfWriter
 {
@@ -38,6 +40,14 @@ public:
                               const CoverWriter &cover = {});
     static bool writeSNMTate(const PrintDocData &data, const QString &path, QString *errorText,
                              const CoverWriter &cover = {});
+
+    // A statement (明細書), its pages drawn by the statement form
+    // (statementform.h) with the PDF writer's tables. False with a message
+    // as above: a letter other than D, no page, libharu or the disk.
+    static bool writeD(const PrintDocData &data, const QString &path, QString *errorText);
+    static bool writeDYoko(const PrintDocData &data, const QString &path, QString *errorText);
+    static bool writeDYoko1(const PrintDocData &data, const QString &path, QString *errorText);
+    static bool writeDTate(const PrintDocData &data, const QString &path, QString *errorText);
 
     // The cover page of the data's kind (its data as coverData gives them),
     // added as the next page of the file being written: landscape for Yoko
@@ -63,4 +73,16 @@ public:
     static const Layout &layout(PrintDirection direction);
     // The PDF writer's table of the layout.
     static const DocFormTable &table(PrintDirection direction);
+    // The file and page loop of every form's writer: a document without
+    // pages refused, the cover first, each page started in the layout's
+    // orientation with its references L, T and R, the file saved only when
+    // whole. `writePage` draws page p (the list row runs on in `row`) and
+    // gives a failure's text, "" when drawn.
+    using PageWriter = std::function<QString(PdfCanvas &page, int p, qreal left, qreal top, qreal right, int &row)>;
+    static bool writePages(const PrintDocData &data, const Layout &layout, const QString &path, QString *errorText,
+                           const CoverWriter &cover, const PageWriter &writePage);
+
+    // The statement's page references and tables.
+    static const Layout &statementLayout(PrintDirection direction);
+    static const StatementFormTable &statementTable(PrintDirection direction);
 };

@@ -58,7 +58,7 @@ PrintDocData makePrintDocData(const Document &doc, const QStringList &baseSettin
         }
     }
     d.direction = printDirectionOf(d.baseSettings, doc.letter);
-    d.pageCount = pageCountFor(d.lastRowIndex, d.direction);
+    d.pageCount = pageCountFor(d.lastRowIndex, d.direction, doc.letter);
     d.copyFlag = doc.isSubmitted() ? 1 : 0;
     return d;
 }

@@ -4,7 +4,7 @@
 
 #include "store/basesettings.h"
 
-#include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -131,48 +131,17 @@ bool drawPages(CDCBase &dc, const PrintDocData &data, const PrintView &view, Pri
 {
     if (!isDocumentRenderKind(data.letter()) || data.pageCount < 1)
         return false;
-    const QStringList &base = data.baseSettings;
-    const CPrintSNM::Layout &frame = CPrintSNM::layout(direction);
-    DcSurface s(dc, view.deviceScale, view.fontScale, minchoTypeface(base),
-                themeColours(printThemeOf(base, data.letter())));
-    // A printing device is paper whatever its resolution.
-    const bool screen = s.screen();
-
-    const int saved = dc.SaveDC();
-    s.pen(2);
-    s.font({FormFace::Regular, 10.6});
-    dc.SetBkMode(TRANSPARENT);
-    s.black();
-
-    const int offsetX = 10 * baseInt(base, BasePrintOffsetX), offsetY = 10 * baseInt(base, BasePrintOffsetY);
-    int top = int(s.dy(offsetY + (screen ? frame.topScreen : frame.topPrinter)));
-    int left = int(s.dx(offsetX + (screen ? frame.leftScreen : frame.leftPrinter)));
-    if (screen) {
-        top -= view.scrollY;
-        left -= view.scrollX;
-    }
-    const int right = left + int(s.dx(frame.width));
-    DocFormPage form(s, CPrintSNM::table(direction), data, direction, left, top, right);
-
-    // The screen shows one page; its rows follow from the pages before it.
-    const int firstPage = screen ? std::clamp(view.pageToDraw, 1, data.pageCount) : 1;
-    const int lastPage = screen ? firstPage : data.pageCount;
-    int row = firstRowOfPage(firstPage, direction);
-    bool ok = true;
-    for (int page = firstPage; page <= lastPage && ok; ++page) {
-        if (screen)
-            dc.FillSolidRect(0, 0, right + s.dx(frame.fillRightExtra), s.dy(frame.fillHeight) - view.scrollY,
-                             Qt::white);
-        else if (dc.StartPage() <= 0) {
-            ok = false;
-            break;
-        }
-        form.draw(page, row);
-        if (!screen && dc.EndPage() <= 0)
-            ok = false;
-    }
-    dc.RestoreDC(saved);
-    return ok;
+    const CPrintSNM::Layout &f = CPrintSNM::layout(direction);
+    const DcPageFrame frame{f.topPrinter, f.topScreen, f.leftPrinter, f.leftScreen, f.width, f.fillRightExtra,
+                            f.fillHeight};
+    return paintFormPages(dc, data, view, frame, [&](DcSurface &s, int left, int top, int right, int firstPage) {
+        auto form = std::make_shared<DocFormPage>(s, CPrintSNM::table(direction), data, direction, left, top, right);
+        auto row = std::make_shared<int>(firstRowOfPage(firstPage, direction));
+        return [form, row](int page) {
+            form->draw(page, *row);
+            return true;
+        };
+    });
 }
 
 } // namespace

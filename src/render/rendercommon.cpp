@@ -19,8 +19,12 @@ PrintDirection printDirectionFromValue(int value)
     }
 }
 
-LayoutRows layoutRows(PrintDirection direction)
+LayoutRows layoutRows(PrintDirection direction, QChar letter)
 {
+    if (letter == u'D') {
+        const int rows = 2 * perLayout(direction, 16, 21, 24);
+        return {rows, rows};
+    }
     switch (direction) {
     case PrintDirection::Yoko: return {16, 30};
     case PrintDirection::Yoko1: return {22, 42};
@@ -29,9 +33,9 @@ LayoutRows layoutRows(PrintDirection direction)
     return {32, 46};
 }
 
-int pageCountFor(int lastRowIndex, PrintDirection direction)
+int pageCountFor(int lastRowIndex, PrintDirection direction, QChar letter)
 {
-    const LayoutRows rows = layoutRows(direction);
+    const LayoutRows rows = layoutRows(direction, letter);
     const int first = rows.first / 2, later = rows.later / 2;
     const int items = lastRowIndex < 0 ? 0 : (lastRowIndex + 1) / 2;
     if (items <= first)
@@ -39,9 +43,9 @@ int pageCountFor(int lastRowIndex, PrintDirection direction)
     return 1 + (items - first + later - 1) / later;
 }
 
-int firstRowOfPage(int page, PrintDirection direction)
+int firstRowOfPage(int page, PrintDirection direction, QChar letter)
 {
-    const LayoutRows rows = layoutRows(direction);
+    const LayoutRows rows = layoutRows(direction, letter);
     return page <= 1 ? 0 : rows.first + (page - 2) * rows.later;
 }
 
@@ -50,6 +54,11 @@ int firstRowOfPage(int page, PrintDirection direction)
 bool isDocumentRenderKind(QChar letter)
 {
     return docTexts(letter, 0) != nullptr;
+}
+
+bool isPreviewKind(QChar letter)
+{
+    return isDocumentRenderKind(letter) || letter == u'D';
 }
 
 int settingsListPosition(QChar letter)
@@ -301,6 +310,30 @@ QString issueDateText(const QStringList &indexRow, const QStringList &base)
 QString issueDateText(const Document &doc, const QStringList &base)
 {
     return dateText(doc.year, doc.date, base);
+}
+
+QString statementReferenceText(const Document &doc)
+{
+    // The kind is the reference's first four bytes: its first character
+    // decides, whatever the rest.
+    const QChar first = doc.referenceKind.isEmpty() ? QChar() : doc.referenceKind.front();
+    const QString prefix = first == u'見' || first == u'請' ? QStringLiteral("御") : QString();
+    return QStringLiteral("%1%2番号：%3").arg(prefix, doc.referenceKind, doc.referenceNumber);
+}
+
+QString statementNumberText(const Document &doc)
+{
+    return QStringLiteral("明細書番号：%1").arg(doc.number);
+}
+
+QString statementStaffText(const Document &doc)
+{
+    return doc.staff.isEmpty() ? QString() : QStringLiteral("担当 　 %1").arg(doc.staff);
+}
+
+QString statementTaxMark(const Document &doc)
+{
+    return doc.taxMode == 1 ? QStringLiteral("(税別)") : QStringLiteral("(税込)");
 }
 
 QString bigAmountText(const QString &amount)

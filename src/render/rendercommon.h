@@ -27,25 +27,29 @@ const T &perLayout(PrintDirection direction, const T &yoko, const T &yoko1, cons
 // 1 Yoko, 2 Yoko1, any other value Tate.
 PrintDirection printDirectionFromValue(int value);
 
-// List rows (two per item) on the first page and on each later page.
+// List rows (two per item) on the first page and on each later page. A
+// statement ('D') has as many on every page: 16, 21 or 24 items; the other
+// kinds fewer on the first page, under their head blocks.
 struct LayoutRows {
     int first;
     int later;
 };
-LayoutRows layoutRows(PrintDirection direction);
+LayoutRows layoutRows(PrintDirection direction, QChar letter = u'S');
 
 // Pages of a document whose item file ends at `lastRowIndex` (odd, or <= 0
 // without items): 1 while the items fit the first page, then one more for
 // every started later page.
-int pageCountFor(int lastRowIndex, PrintDirection direction);
+int pageCountFor(int lastRowIndex, PrintDirection direction, QChar letter = u'S');
 
 // The first list row shown on page `page` (1-based).
-int firstRowOfPage(int page, PrintDirection direction);
+int firstRowOfPage(int page, PrintDirection direction, QChar letter = u'S');
 
 // --- Kinds ---------------------------------------------------------------------
 
 // The kinds the document renderers draw: estimate, delivery slip, invoice, order.
 bool isDocumentRenderKind(QChar letter);
+// The kinds the document preview shows: those and the statement.
+bool isPreviewKind(QChar letter);
 
 // The place of a kind in the per-kind lists of BaseSettings lines 29-31
 // (the kind table's settingsList); -1 for any other letter.
@@ -145,6 +149,14 @@ QString taxNote(int taxMode);
 // day what follows it.
 QString issueDateText(const QStringList &indexRow, const QStringList &base);
 QString issueDateText(const Document &doc, const QStringList &base);
+
+// The statement's head: the document it goes with, "御見積番号：M26-…" ("御"
+// before a kind whose first character is 見 or 請), its own number, the
+// staff, and the amount column's mark "(税別)" (TaxMode 1) or "(税込)".
+QString statementReferenceText(const Document &doc);
+QString statementNumberText(const Document &doc);
+QString statementStaffText(const Document &doc);
+QString statementTaxMark(const Document &doc);
 
 // The big amount: "¥%s-". Texts carry the yen sign as "¥"; each device
 // writes it as its fonts show it.

@@ -6,9 +6,10 @@
 #include "platform/core/cp932.h"
 
 // The controls that show the fields: plain constants, no window code. The
-// statement's, receipt's and order's own controls (明細No 1241, the kind
-// combo 1246, the receipt's amount 1079 ...) come with their pages' templates
-// and their named ids; until then those fields show on no control.
+// receipt's and order's own controls (the receipt's amount 1079 ...) come
+// with their pages' templates and their named ids; until then those fields
+// show on no control.
+#include "resources/ids/dlgdetailex.h"
 #include "resources/ids/documenteditor.h"
 
 #include <array>
@@ -136,14 +137,14 @@ DocColumns detailColumns()
     t.fields = {
         {.field = F::Year, .place = whole(0), .text = &Document::year, .counts = true, .control = IDC_YEAR,
          .name = QStringLiteral("年度")},
-        {.field = F::Number, .place = whole(1), .text = &Document::number, .counts = true, 
-         .name = QStringLiteral("明細No")},
+        {.field = F::Number, .place = whole(1), .text = &Document::number, .counts = true,
+         .control = IDC_DETAIL_NUMBER, .name = QStringLiteral("明細No")},
         // The kind's two double-byte characters ("見積" ...), then the number.
         {.field = F::ReferenceKind, .place = headAndRest(2, 4, 0),
-         .text = &Document::referenceKind, .counts = true, 
+         .text = &Document::referenceKind, .counts = true, .control = IDC_DETAIL_KIND,
          .name = QStringLiteral("書類")},
         {.field = F::ReferenceNumber, .place = headAndRest(2, 4, 1),
-         .text = &Document::referenceNumber, .counts = true, 
+         .text = &Document::referenceNumber, .counts = true, .control = IDC_DETAIL_REF_NUMBER,
          .name = QStringLiteral("書類No")},
         {.field = F::Customer, .place = whole(3), .text = &Document::customer, .counts = true, .control = IDC_CUSTOMER,
          .name = QStringLiteral("得意先")},
@@ -161,7 +162,7 @@ DocColumns detailColumns()
         {.field = F::Margin, .place = whole(9), .text = &Document::margin, .control = IDC_MARGIN,
          .name = QStringLiteral("売益率")},
         {.field = F::ItemText, .place = whole(10), .text = &Document::itemText, .counts = true,
-         .name = QStringLiteral("明細項目")},
+         .control = IDC_DETAIL_ITEM, .name = QStringLiteral("明細項目")},
         {.field = F::Staff, .place = whole(12), .text = &Document::staff, .counts = true, .control = IDC_STAFF,
          .name = QStringLiteral("担当")},
         {.field = F::LineRounding, .place = whole(13), .number = &Document::lineRounding, .absent = -1,

@@ -46,7 +46,20 @@ DocSaveStatus customerAndHonorific(const Document &doc)
     return DocSaveStatus::Saved;
 }
 
-// The statement's and the receipt's own checks come with their pages.
+// The statement: a customer, and a number of at least three characters
+// (its page counts characters) other than "0000"; no honorific.
+DocSaveStatus statementChecks(const Document &doc)
+{
+    if (sjis::byteLength(doc.customer) < 2)
+        return DocSaveStatus::CustomerShort;
+    if (doc.number.size() < 3)
+        return DocSaveStatus::NumberShort;
+    if (doc.number == u"0000")
+        return DocSaveStatus::NumberZero;
+    return DocSaveStatus::Saved;
+}
+
+// The receipt's own checks come with its page.
 DocSaveStatus noOwnChecksYet(const Document &)
 {
     return DocSaveStatus::Saved;
@@ -62,7 +75,7 @@ const StorageTexts kStorage[kDocKindCount] = {
     {QStringLiteral("CDlgMitumoriE"), QStringLiteral("writeSkIndexFile"), QStringLiteral("readMitumoriMDB"),
      QStringLiteral("エラー"), QString(), MB_OK, {QString(), kMada}, customerAndHonorific},
     {QStringLiteral("CDlgDetailE"), QStringLiteral("writeSkIndexFile"), QStringLiteral("loadDataFile"),
-     QStringLiteral("loadDataFile"), QString(), MB_OK, {}, noOwnChecksYet},
+     QStringLiteral("loadDataFile"), QString(), MB_OK, {QString(), kMada}, statementChecks},
     {QStringLiteral("CDlgReceipt"), QStringLiteral("writeReIndexFile"), QStringLiteral("エラー"),
      QStringLiteral("エラー"), QString(), MB_OK, {}, noOwnChecksYet},
     {QStringLiteral("CDlgOrderE"), QStringLiteral("writeSkIndexFile"), QStringLiteral("readOrderMDB"),
@@ -366,9 +379,9 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
         return Placed::Failed;
 
     // Checked again now that no other computer can write this index. The
-    // numbers are ASCII (checked), so their bytes are their text.
+    // numbers are checked to be CP932, so their bytes are what a line holds.
     const QByteArrayView old =
-        w.replaceNumber.isEmpty() ? QByteArrayView() : findIndexLine(index.lines, w.replaceNumber.toLatin1());
+        w.replaceNumber.isEmpty() ? QByteArrayView() : findIndexLine(index.lines, sjis::encode(w.replaceNumber));
     const int submitColumn = docColumn(kind, {DocField::Manage, kManageSubmit});
     if (!old.isEmpty() && isSubmittedState(sjis::decode(indexLineColumn(old, submitColumn).toByteArray()))) {
         index.file.unlock();
@@ -379,7 +392,7 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
         return Placed::Held;
     }
     QString number = doc.number;
-    const bool taken = w.checkNumber && !findIndexLine(index.lines, number.toLatin1()).isEmpty();
+    const bool taken = w.checkNumber && !findIndexLine(index.lines, sjis::encode(number)).isEmpty();
     if (w.drawNumber || taken) {
         const std::optional<QString> drawn = CCommonMdb::originNumberAmong(index.lines, kind.numberLetter);
         if (!drawn) {
@@ -448,18 +461,8 @@ DocSaveStatus checkFields(const Document &doc, const DocStoredState &state, DocS
         return DocSaveStatus::Submitted;
     if (state.stored && LAN_IsBlockElsewhere(kind.letter, state.year, state.number, &r.holder))
         return DocSaveStatus::HeldElsewhere;
-    if (sjis::byteLength(doc.number) < 3)
-        return DocSaveStatus::NumberShort;
-    if (!isValidYearText(doc.year))
-        return DocSaveStatus::YearInvalid;
-    if (!isStorableDocumentNumber(doc.number))
-        return DocSaveStatus::NumberInvalid;
-    if (const DocSaveStatus own = storage(kind).checks(doc); own != DocSaveStatus::Saved)
-        return own;
-    if (auto problem = unstorableField(doc)) {
-        r.problem = *problem;
-        return DocSaveStatus::Unstorable;
-    }
+    if (const DocSaveStatus fields = documentFieldCheck(doc, &r.problem); fields != DocSaveStatus::Saved)
+        return fields;
     // The stored identity names the row to replace: it came from a row that
     // another computer may have written.
     if (state.stored && (!isValidYearText(state.year) || !isStorableDocumentNumber(state.number)))
@@ -482,6 +485,24 @@ void applySaveDefaults(Document &doc)
 } // namespace
 
 // --- numbers and paths -----------------------------------------------------------
+
+DocSaveStatus documentFieldCheck(const Document &doc, DocFieldProblem *problem)
+{
+    if (sjis::byteLength(doc.number) < 3)
+        return DocSaveStatus::NumberShort;
+    if (!isValidYearText(doc.year))
+        return DocSaveStatus::YearInvalid;
+    if (!isStorableDocumentNumber(doc.number))
+        return DocSaveStatus::NumberInvalid;
+    if (const DocSaveStatus own = storage(doc.kind()).checks(doc); own != DocSaveStatus::Saved)
+        return own;
+    if (auto found = unstorableField(doc)) {
+        if (problem)
+            *problem = *found;
+        return DocSaveStatus::Unstorable;
+    }
+    return DocSaveStatus::Saved;
+}
 
 bool isStorableDocumentNumber(const QString &number)
 {
@@ -597,11 +618,13 @@ StoreMessage docSaveMessage(const DocKind &kind, const DocSaveResult &r, const D
         return info(QStringLiteral("[ 同期 ] ボタンで、作業状況を確認出来ます。"), QStringLiteral("作業中"));
     case DocSaveStatus::NumberShort:
         return info(QStringLiteral("３桁以上の数値を入力して下さい。"), noCaption);
+    case DocSaveStatus::NumberZero:
+        return info(QStringLiteral("0000 以外の数値を入力して下さい。"), noCaption);
     case DocSaveStatus::NumberInvalid:
         if (r.number == kNoNumber || r.number.isEmpty())
             return info(QStringLiteral("番号が割り振られていないため、保存出来ません。\n番号を入力してから保存して下さい。"),
                         noCaption);
-        return info(QStringLiteral("「%1」\n番号には、半角の英字・数字と「-」だけが使えます。").arg(r.number), noCaption);
+        return info(QStringLiteral("「%1」\n%2").arg(r.number, documentIdProblem(r.number)), noCaption);
     case DocSaveStatus::YearInvalid:
         return info(QStringLiteral("西暦 ４桁の数値を入力して下さい。"), word + QStringLiteral("年度"));
     case DocSaveStatus::CustomerShort:
@@ -693,7 +716,7 @@ DocLoadStatus loadDocument(const DocKind &kind, const QString &year, const QStri
     case SharedFile::Read:
         break;
     }
-    const QByteArrayView line = findIndexLine(bytes, number.toLatin1());  // checked: ASCII
+    const QByteArrayView line = findIndexLine(bytes, sjis::encode(number));  // checked: CP932
     const bool found = !line.isEmpty();
     if (found)
         doc = documentFromRow(kind, IndexRow::parse(sjis::decode(line.data(), line.size())));
@@ -754,14 +777,14 @@ std::optional<IndexRow> findIndexRow(const DocKind &kind, const QString &year, c
     const QString path = checkedIndexFile(kind, year, number);
     if (path.isEmpty() || indexAbsent(path))
         return std::nullopt;
-    // Only the row found is decoded; the number is ASCII (checked), so its
-    // bytes are its text.
+    // Only the row found is decoded; the number is checked to be CP932, so
+    // its bytes are what a line holds.
     SharedFile file(path, docIndexTexts(kind, storage(kind).loadCaption));
     QByteArray bytes;
     if (!file.lock() || file.readForRead(bytes) != SharedFile::Read)
         return std::nullopt;
     file.unlock();
-    const QByteArrayView line = findIndexLine(bytes, number.toLatin1());
+    const QByteArrayView line = findIndexLine(bytes, sjis::encode(number));
     if (line.isEmpty())
         return std::nullopt;
     return IndexRow::parse(sjis::decode(line.data(), line.size()));

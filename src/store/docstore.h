@@ -14,8 +14,8 @@
 // texts) comes back as a result; docSaveMessage() gives its exact text, so
 // the page only shows it. Statuses that say "reported" have shown their box.
 //
-// Safety. A year is four ASCII digits and a number only the characters of a
-// document number, checked before any path is built (rows written by other
+// Safety. A year is four ASCII digits and a number what a Windows computer
+// can store as a file name, checked before any path is built (rows written by other
 // computers included); every path stays inside its kind folder; looking at a
 // year creates no folder. The item file is replaced safely before the index
 // row points at it, and put back when the index cannot be written. An index
@@ -35,9 +35,9 @@
 
 // --- numbers and paths -----------------------------------------------------------
 
-// A number as stored rows and file names may hold it: ASCII letters, digits
-// and "-", at least one character, not "00-000000" (the number a Windows
-// computer gives when it could not read the index).
+// A number as stored rows and file names may hold it: what a Windows computer
+// can store as a file name (isValidDocumentId), not "00-000000" (the number
+// a Windows computer gives when it could not read the index).
 bool isStorableDocumentNumber(const QString &number);
 inline const QString kNoNumber = QStringLiteral("00-000000");
 
@@ -66,7 +66,8 @@ enum class DocSaveStatus {
     Submitted,        // 提出 is neither empty nor "まだ" (also in the stored row)
     HeldElsewhere,    // another computer holds the document (holder in the result)
     NumberShort,      // fewer than 3 bytes
-    NumberInvalid,    // not the characters of a document number, or "00-000000"
+    NumberInvalid,    // cannot name a file (isValidDocumentId), or "00-000000"
+    NumberZero,       // statements: "0000"
     YearInvalid,      // not four ASCII digits
     CustomerShort,    // fewer than 2 bytes
     HonorificEmpty,
@@ -119,6 +120,12 @@ DocSaveResult saveDocument(Document &doc, const DocStoredState &state,
 // empty text for a save that says nothing (same number again), for
 // Cancelled and for Failed (already reported).
 StoreMessage docSaveMessage(const DocKind &kind, const DocSaveResult &result, const DocStoredState &state);
+
+// The checks of a save that look at the document's fields only (its number,
+// year, the kind's own checks, what a row can hold), in the order the page
+// reports them: what the statement's 提出 asks before its chooser opens.
+// Saved when they pass.
+DocSaveStatus documentFieldCheck(const Document &doc, DocFieldProblem *problem = nullptr);
 
 // The year question the page asks (OK / Cancel) before a save whose year
 // differs from the stored one.

@@ -5,12 +5,15 @@
 #include "store/lan.h"
 
 #include "platform/core/env.h"
+#include "platform/core/cp932.h"
 #include "platform/core/fileops.h"
 #include "platform/core/messagebox.h"
 
 #include <QList>
+#include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
 #include <utility>
 
 using platform::checkFileExist;
@@ -224,14 +227,35 @@ bool isValidYearText(const QString &year)
 
 bool isValidDocumentId(const QString &id)
 {
+    return documentIdProblem(id).isEmpty();
+}
+
+QString documentIdProblem(const QString &id)
+{
     if (id.isEmpty())
-        return false;
+        return QStringLiteral("番号がありません。");
+    static const QString forbidden = QStringLiteral("\\/:*?\"<>|");
     for (QChar c : id) {
-        const bool ok = (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'-';
-        if (!ok)
-            return false;
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return QStringLiteral("番号に、タブ・改行などの制御文字は使えません。");
+        if (forbidden.contains(c))
+            return QStringLiteral("番号に、 \\ / : * ? \" < > | は使えません。");
     }
-    return true;
+    const auto blankOrDot = [](QChar c) { return c == u' ' || c == u'\u3000' || c == u'.'; };
+    if (blankOrDot(id.front()) || blankOrDot(id.back()))
+        return QStringLiteral("番号の最初と最後に、空白と「.」は使えません。");
+    // The device names Windows reserves, alone or before an extension.
+    static const QRegularExpression device(QStringLiteral("^(CON|PRN|AUX|NUL|COM[1-9]|LPT[1-9])(\\..*)?$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    if (device.match(id).hasMatch())
+        return QStringLiteral("「%1」は、ファイル名に使えない名前です。").arg(id);
+    if (!sjis::isEncodable(id) || std::any_of(id.begin(), id.end(), sjis::isCarriedByte))
+        return QStringLiteral("番号に、保存出来ない文字が含まれています。");
+    // Room for the item file's extension and the writers' "_tmp" / "_bak"
+    // within a file name on Windows (255 characters) and here (255 bytes).
+    if (id.size() > kMaxDocumentIdLength || id.toUtf8().size() > kMaxDocumentIdLength)
+        return QStringLiteral("番号が長すぎます。");
+    return QString();
 }
 
 #define INF_FILE(fn, name) \
@@ -313,8 +337,10 @@ QString docIndexPath(const DocKind &kind, const QString &year)
 QString docItemPath(const DocKind &kind, const QString &year, const QString &id)
 {
     if (!isValidYearText(year) || !isValidDocumentId(id)) {
-        MessageBoxEx(QStringLiteral("「%1」「%2」\n書類の年度または番号が正しくないため、ファイルを特定できません。")
-                         .arg(year, id),
+        const QString why = isValidYearText(year) ? documentIdProblem(id)
+                                                  : QStringLiteral("年度は、西暦 4桁の数字です。");
+        MessageBoxEx(QStringLiteral("「%1」「%2」\n書類の年度または番号が正しくないため、ファイルを特定できません。\n%3")
+                         .arg(year, sjis::displayText(id), why),
                      QStringLiteral("書類ファイル指定エラー"), MB_OK | MB_ICONWARNING);
         return QString();
     }

@@ -74,9 +74,16 @@ inline const QString kDataStoreUnreachableCaption = QStringLiteral("データ収
 
 // A year as the path routines accept it: exactly four ASCII digits.
 bool isValidYearText(const QString &year);
-// A document number usable as a file name in a year folder: only the
-// characters of a document number (ASCII letters, digits, "-").
+// A document number usable as a file name in a year folder, here and on a
+// Windows computer of the office: not empty; no \ / : * ? " < > |, no
+// control character (TAB, CR, LF); no blank or "." at either end (so not "."
+// or ".."); not a device name Windows reserves; every character in CP932;
+// short enough for the item file's name with its extension and the writers'
+// suffixes. A kind's page has its own, narrower rules for what is typed.
 bool isValidDocumentId(const QString &id);
+// Why a number cannot name a file ("" when it can), as a message.
+QString documentIdProblem(const QString &id);
+inline constexpr int kMaxDocumentIdLength = 240;
 
 // The folder of a document kind in the data store.
 QString docKindFolder(const DocKind &kind);

@@ -4,6 +4,7 @@
 // "No" to the save question.
 
 #include "app/helper_app.h"
+#include "helper_editors.h"
 #include "store/helper_holder.h"
 
 #include "controls/blockbusy.h"
@@ -21,27 +22,6 @@ namespace {
 
 const QDateTime kNow(QDate(2025, 3, 7), QTime(12, 0), Qt::UTC);
 
-void press(QWidget *w, Qt::Key key)
-{
-    QTest::keyClick(w, key);
-    QCoreApplication::sendPostedEvents();
-}
-
-// Japanese text comes as the input method commits it.
-void typeText(QWidget *w, const QString &text)
-{
-    QInputMethodEvent e;
-    e.setCommitString(text);
-    QApplication::sendEvent(w, &e);
-}
-
-void clickCell(CTableTwinSNM &t, int row, int column)
-{
-    QRect r;
-    QVERIFY(t.GetSubItemRect(row, column, LVIR_BOUNDS, &r));
-    QTest::mouseClick(t.viewport(), Qt::LeftButton, {}, r.center());
-}
-
 // Types into a header field as a user does: a click would open a picker,
 // so the focus comes by the keyboard; Tab leaves the field.
 void typeInto(CEditorPage &p, int id, const QString &text)
@@ -52,15 +32,6 @@ void typeInto(CEditorPage &p, int id, const QString &text)
     edit->selectAll();
     typeText(edit, text);
     press(edit, Qt::Key_Tab);
-}
-
-void clickButton(CEditorPage &p, int id)
-{
-    auto *b = p.itemAs<QAbstractButton>(id);
-    QVERIFY(b);
-    QVERIFY(b->isEnabled());
-    b->click();
-    QCoreApplication::sendPostedEvents();
 }
 
 // The table's rows 0 and 1 (the first item).

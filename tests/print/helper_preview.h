@@ -12,6 +12,7 @@
 #include "platform/core/cp932.h"
 #include "store/basesettings.h"
 #include "store/dockind.h"
+#include "store/docstore.h"
 #include "store/filelock.h"
 #include "store/workfolders.h"
 
@@ -58,6 +59,26 @@ public:
 
         writeBytes(getMyCompanyDst(), windowsLines(sample::baseSettings(direction)));
         return number;
+    }
+    // Stores a statement of an estimate (tax excluded, submitted when
+    // `submitted`) through the store's save; returns its number.
+    QString storeStatement(PrintDirection direction, const QList<DocItemRow> &items, bool submitted = false)
+    {
+        Document d = newDocument(docKind(u'D'));
+        d.number = QStringLiteral("D26-031501");
+        d.year = QStringLiteral("2026");
+        d.referenceKind = QStringLiteral("見積");
+        d.referenceNumber = QStringLiteral("M26-031501");
+        d.customer = QStringLiteral("株式会社テスト商会");
+        d.subject = QStringLiteral("事務所改装工事 明細");
+        d.lineTotal = QStringLiteral("12,500");
+        d.taxMode = 1;
+        d.staff = QStringLiteral("佐藤");
+        d.manage[kManageSubmit] = submitted ? QStringLiteral("提出済/紙") : kNotSubmitted;
+        d.items = items;
+        [&] { QVERIFY(saveDocument(d, DocStoredState{false, d.year, d.number}).ok()); }();
+        writeBytes(getMyCompanyDst(), windowsLines(sample::baseSettings(direction)));
+        return d.number;
     }
     // Another computer holds the year index's lock (until the store goes).
     void holdIndex(QChar letter)

@@ -56,6 +56,21 @@ void TestCupsPrint::printsThroughTheQueue()
     const int inked = inkOfFirstPage(path);
     QVERIFY2(inked > 500, qPrintable(QString::number(inked)));
 
+    // A statement through the same queue: its two landscape pages.
+    const QString statement = store.storeStatement(PrintDirection::Yoko, sample::items(17, QStringLiteral("12,500")));
+    dialogs.printAnswers << [](QPrinter &p) {
+        p.setPrinterName(QLatin1String(CupsPdfQueue::kQueue));
+        return p.isValid();
+    };
+    runPreview(dialogs, PreviewStore::request(u'D', statement),
+               [&](CDlgPrintViewSNMD &d) { QVERIFY(d.bar()->pressButton(IDC_PREVIEW_PRINT)); });
+    QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.texts().join(u'\n')));
+    const QString statementPdf = queue.outputFile();
+    QVERIFY2(!statementPdf.isEmpty(), "cups-pdf wrote no file for the statement");
+    const QString statementInfo = sample::run(QStringLiteral("pdfinfo"), {statementPdf});
+    QVERIFY2(statementInfo.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))), qPrintable(statementInfo));
+    QVERIFY2(inkOfFirstPage(statementPdf) > 500, "the statement is not on the paper");
+
     // A queue that refuses the job: reported, in a box and in the error log.
     QVERIFY(queue.rejectJobs());
     dialogs.printAnswers << [](QPrinter &p) {

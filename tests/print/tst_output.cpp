@@ -45,6 +45,7 @@ private slots:
     void cancelledDialogsOutputNothing();
     void coverGoesFirstOnPaperAndInThePdf_data();
     void coverGoesFirstOnPaperAndInThePdf();
+    void statementPrintsAndExports();
 };
 
 void TestOutput::printsEveryPageOnA4InTheLayoutsOrientation_data()
@@ -333,6 +334,48 @@ void TestOutput::coverGoesFirstOnPaperAndInThePdf()
                [&](CDlgPrintViewSNMD &d) { QVERIFY(d.bar()->pressButton(pdf ? IDC_PREVIEW_PDF : IDC_PREVIEW_PRINT)); });
     QCOMPARE(dialogs.printRequests.size() + dialogs.fileRequests.size(), 1);
     QVERIFY(!QFile::exists(path));
+}
+
+// A statement from its preview: printed through QPrinter at 600 dpi into a
+// PDF file (every page, landscape, its job name), and exported under its
+// proposed name by the statement's PDF writer.
+void TestOutput::statementPrintsAndExports()
+{
+    PreviewStore store;
+    ScriptedMessageBoxes boxes;
+    platform::ScriptedDialogs dialogs;
+    QTemporaryDir out;
+    const QString printed = out.filePath(QStringLiteral("printed.pdf"));
+    const QString no = store.storeStatement(PrintDirection::Yoko, sample::items(17, QStringLiteral("12,500"), true));
+    dialogs.printAnswers << printToFile(printed);
+    runPreview(dialogs, PreviewStore::request(u'D', no), [&](CDlgPrintViewSNMD &d) {
+        QCOMPARE(d.page()->pageCount(), 2);
+        QVERIFY(d.bar()->pressButton(IDC_PREVIEW_PRINT));
+    });
+    QVERIFY(dialogs.mismatches.isEmpty());
+    QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.texts().join(u'|')));
+    const QString info = pdfInfo(printed);
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))), qPrintable(info));
+    QVERIFY2(info.contains(QStringLiteral("842 x 595")), qPrintable(info));
+    QVERIFY2(info.contains(QStringLiteral("明細書印刷")), qPrintable(info));
+    const QString page1 = sample::pdfText(printed, 1);
+    for (const QString &t : {QStringLiteral("御見積番号：M26-031501"), QStringLiteral("明細書番号：D26-031501"),
+                             QStringLiteral("品目1"), QStringLiteral("1/2")})
+        QVERIFY2(page1.contains(t), qPrintable(t + u'\n' + page1));
+    QVERIFY(sample::pdfText(printed, 2).contains(QStringLiteral("品目17")));
+    QVERIFY2(inkOfFirstPage(printed) > 500, "the form is not on the page");
+
+    const QString exported = out.filePath(QStringLiteral("chosen.pdf"));
+    dialogs.fileAnswers << exported;
+    boxes.answer(IDOK);
+    runPreview(dialogs, PreviewStore::request(u'D', no),
+               [&](CDlgPrintViewSNMD &d) { QVERIFY(d.bar()->pressButton(IDC_PREVIEW_PDF)); });
+    QCOMPARE(dialogs.fileRequests.last().fileName, QStringLiteral("12,500_見積M26-031501_明細書_D26-031501.pdf"));
+    QCOMPARE(boxes.captions(), QStringList{QStringLiteral("PDF生成完了")});
+    const QString text = sample::pdfText(exported);
+    for (const QString &t : {QStringLiteral("PDF"), QStringLiteral("明細書番号：D26-031501"), QStringLiteral("品目17"),
+                             QStringLiteral("End")})
+        QVERIFY2(text.contains(t), qPrintable(t + u'\n' + text));
 }
 
 QTEST_MAIN(TestOutput)

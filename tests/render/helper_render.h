@@ -4,6 +4,8 @@
 #include "render/printdocdata.h"
 #include "render/printmg.h"
 
+#include "platform/draw/dc.h"
+
 #include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
@@ -200,6 +202,29 @@ inline QString pdfText(const QString &path, int page = 0)
     QString text = run(QStringLiteral("pdftotext"), args << path << QStringLiteral("-"));
     text.replace(QChar(0x2011), u'-');
     return withoutBlanks(text);
+}
+
+// The calls of page p (1-based) of a printed recording.
+inline QList<CRecordingDC::DrawCall> pageCalls(const QList<CRecordingDC::DrawCall> &calls, int p)
+{
+    QList<CRecordingDC::DrawCall> out;
+    int page = 0;
+    for (const CRecordingDC::DrawCall &c : calls) {
+        if (c.op == QLatin1String("StartPage"))
+            ++page;
+        else if (page == p)
+            out << c;
+    }
+    return out;
+}
+
+// The first text call that draws `text`; null when none does.
+inline const CRecordingDC::DrawCall *findText(const QList<CRecordingDC::DrawCall> &calls, const QString &text)
+{
+    for (const CRecordingDC::DrawCall &c : calls)
+        if (c.op == QLatin1String("TextOut") && c.text == text)
+            return &c;
+    return nullptr;
 }
 
 } // namespace sample

@@ -8,6 +8,7 @@
 // golden file is a reviewed change of the printed page: write it only for a
 // change meant to move what the page shows, and review its diff.
 #include "render/pdfwriter.h"
+#include "render/printd.h"
 #include "render/printmg.h"
 #include "render/printpost.h"
 #include "render/printsnm.h"
@@ -267,6 +268,30 @@ PrintDocData goldenDocument(QChar letter, PrintDirection direction, bool variant
     return data;
 }
 
+// A statement of an estimate over two pages in every layout, with the
+// twenty items; variant "b": row numbers, tax included, the copy mark, a
+// delivery slip's reference (no "御").
+PrintDocData goldenStatement(PrintDirection direction, bool variantB)
+{
+    QStringList base = sample::baseSettings(direction);
+    QStringList row{QStringLiteral("2026"), QStringLiteral("D26-031501"), QStringLiteral("見積M26-031501"),
+                    QStringLiteral("株式会社テスト商会"), QStringLiteral("事務所改装工事 明細"), QStringLiteral("254,800"),
+                    QStringLiteral("1"), QStringLiteral("まだ"), QStringLiteral("150,000"), QStringLiteral("41.1"),
+                    QString(), QString(), QStringLiteral("佐藤"), QStringLiteral("0"), QStringLiteral(" ")};
+    if (variantB) {
+        base[15] = QStringLiteral("1");
+        row[2] = QStringLiteral("納品N26-030101");
+        row[6] = QStringLiteral("0");
+        row[7] = QStringLiteral("提出済/紙");
+    }
+    QList<DocItemRow> items = twentyItems();
+    // Enough items for two pages of any layout.
+    for (int k = 20; k < 26; ++k)
+        items << DocItemRow{2 * k, {QStringLiteral("追加%1").arg(k + 1), QStringLiteral("1"), QStringLiteral("式"),
+                                    QStringLiteral("500"), QStringLiteral("500")}};
+    return sample::printData(u'D', row, items, base);
+}
+
 const char *layoutName(PrintDirection d)
 {
     switch (d) {
@@ -318,7 +343,7 @@ void TestGolden::documentPages_data()
     QTest::addColumn<QChar>("letter");
     QTest::addColumn<int>("direction");
     QTest::addColumn<bool>("variantB");
-    for (QChar letter : {u'M', u'N', u'S', u'O'})
+    for (QChar letter : {u'M', u'N', u'S', u'O', u'D'})
         for (PrintDirection d : {PrintDirection::Yoko, PrintDirection::Yoko1, PrintDirection::Tate})
             for (bool b : {false, true})
                 QTest::addRow("%c-%s-%s", letter.toLatin1(), layoutName(d), b ? "b" : "a")
@@ -333,13 +358,16 @@ void TestGolden::documentPages()
     const PrintDirection d = PrintDirection(direction);
     const QString name =
         QStringLiteral("%1-%2-%3").arg(letter).arg(QLatin1String(layoutName(d)), variantB ? u"b"_qs : u"a"_qs);
-    PrintDocData data = goldenDocument(letter, d, variantB);
+    PrintDocData data = letter == u'D' ? goldenStatement(d, variantB) : goldenDocument(letter, d, variantB);
     QCOMPARE(data.pageCount, 2);
+    const auto paint = [&](CDCBase &dc, const PrintView &view) {
+        return letter == u'D' ? CPrintD::drawD(dc, data, view) : CPrintSNM::drawSNM(dc, data, view);
+    };
 
     // Paper: every page at 600 dpi.
     {
         CRecordingDC dc(600, true);
-        QVERIFY(CPrintSNM::drawSNM(dc, data, paperView(600)));
+        QVERIFY(paint(dc, paperView(600)));
         compareGolden(recordingText(dc), QStringLiteral("painter/%1.txt").arg(name));
     }
     // The screen: page 2 at 1.5 times, scrolled.
@@ -351,14 +379,15 @@ void TestGolden::documentPages()
         screen.scrollX = 30;
         screen.scrollY = 20;
         CRecordingDC dc(96, false);
-        QVERIFY(CPrintSNM::drawSNM(dc, data, screen));
+        QVERIFY(paint(dc, screen));
         compareGolden(recordingText(dc), QStringLiteral("screen/%1.txt").arg(name));
     }
     // The PDF file's page contents.
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("golden.pdf"));
     QString error;
-    QVERIFY2(CPdfWriter::writeSNM(data, pdf, &error), qPrintable(error));
+    QVERIFY2(letter == u'D' ? CPdfWriter::writeD(data, pdf, &error) : CPdfWriter::writeSNM(data, pdf, &error),
+             qPrintable(error));
     compareGolden(pdfContent(pdf), QStringLiteral("pdf/%1.txt").arg(name));
 }
 

@@ -25,27 +25,8 @@ QList<Call> record(const PrintDocData &data, bool printer = true, int dpi = 600,
     return dc.calls();
 }
 
-// The calls of page p (1-based) of a printed recording.
-QList<Call> pageCalls(const QList<Call> &calls, int p)
-{
-    QList<Call> out;
-    int page = 0;
-    for (const Call &c : calls) {
-        if (c.op == QLatin1String("StartPage"))
-            ++page;
-        else if (page == p)
-            out << c;
-    }
-    return out;
-}
-
-const Call *findText(const QList<Call> &calls, const QString &text)
-{
-    for (const Call &c : calls)
-        if (c.op == QLatin1String("TextOut") && c.text == text)
-            return &c;
-    return nullptr;
-}
+using sample::findText;
+using sample::pageCalls;
 
 QList<QPoint> linesAt(const QList<Call> &calls, int y)
 {

@@ -130,6 +130,10 @@ private slots:
     void rowMeaningsAndShortRows();
     void orderRowsKeepTheirOwnColumns();
     void statementAndReceiptRows();
+    void statementFieldChecks_data();
+    void statementFieldChecks();
+    void statementsThroughTheYear();
+    void numbersAWindowsComputerStores();
 
     void newDocumentThenSameNumberAgain();
     void numberTakenMeanwhileIsReplacedByTheNextFree();
@@ -581,7 +585,7 @@ void TestDocStore::refusalsWriteNothing_data()
     row("no number from an unreadable index", "noNumber", DocSaveStatus::NumberInvalid,
         u"番号が割り振られていないため、保存出来ません。\n番号を入力してから保存して下さい。"_qs, u"請求No"_qs);
     row("number with a separator", "slash", DocSaveStatus::NumberInvalid,
-        u"「S26/../x」\n番号には、半角の英字・数字と「-」だけが使えます。"_qs, u"請求No"_qs);
+        u"「S26/../x」\n番号に、 \\ / : * ? \" < > | は使えません。"_qs, u"請求No"_qs);
     row("short number", "short", DocSaveStatus::NumberShort, u"３桁以上の数値を入力して下さい。"_qs, u"請求No"_qs);
     row("year of full-width digits", "year", DocSaveStatus::YearInvalid, u"西暦 ４桁の数値を入力して下さい。"_qs,
         u"請求年度"_qs);
@@ -865,6 +869,143 @@ void TestDocStore::saveWritesTheIndexAroundItsRow()
         expected += rows[n] + "\r\n";
     QCOMPARE(TestStore::readBytes(indexOf(kind)), expected);
     QCOMPARE(TestStore::readBytes(indexOf(kind) + u"_bak"_qs), read);
+}
+
+// The statement's own checks: no honorific; a number of three characters
+// or more (not bytes), not "0000".
+void TestDocStore::statementFieldChecks_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("customer");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("text");
+    const auto row = [](const char *name, const QString &number, const QString &customer, DocSaveStatus s,
+                        const QString &text) { QTest::newRow(name) << number << customer << int(s) << text; };
+    row("three digits", u"123"_qs, u"得意先"_qs, DocSaveStatus::Saved, u"明細No.123 を保存しました。"_qs);
+    row("Japanese number", u"明細002"_qs, u"得意先"_qs, DocSaveStatus::Saved, u"明細No.明細002 を保存しました。"_qs);
+    row("empty", QString(), u"得意先"_qs, DocSaveStatus::NumberShort, u"３桁以上の数値を入力して下さい。"_qs);
+    row("two digits", u"12"_qs, u"得意先"_qs, DocSaveStatus::NumberShort, u"３桁以上の数値を入力して下さい。"_qs);
+    row("two characters of four bytes", u"明細"_qs, u"得意先"_qs, DocSaveStatus::NumberShort,
+        u"３桁以上の数値を入力して下さい。"_qs);
+    row("0000", u"0000"_qs, u"得意先"_qs, DocSaveStatus::NumberZero, u"0000 以外の数値を入力して下さい。"_qs);
+    row("no customer", u"123"_qs, u"a"_qs, DocSaveStatus::CustomerShort, u"得意先を入力して下さい。"_qs);
+    row("file-name character", u"D/123"_qs, u"得意先"_qs, DocSaveStatus::NumberInvalid,
+        u"「D/123」\n番号に、 \\ / : * ? \" < > | は使えません。"_qs);
+}
+
+void TestDocStore::statementFieldChecks()
+{
+    QFETCH(QString, number);
+    QFETCH(QString, customer);
+    QFETCH(int, status);
+    QFETCH(QString, text);
+    TestStore store;
+    const DocKind &kind = docKind(u'D');
+    Document d = sample(u'D', number);
+    d.customer = customer;
+    d.honorific.clear();
+    d.referenceKind = u"見積"_qs;
+    const DocStoredState state = newState(number);
+    const DocSaveResult r = saveDocument(d, state);
+    QCOMPARE(int(r.status), status);
+    const StoreMessage m = docSaveMessage(kind, r, state);
+    QCOMPARE(m.text, text);
+    QCOMPARE(m.caption, r.ok() ? u"明細書の保存"_qs : r.status == DocSaveStatus::CustomerShort ? u"得意先"_qs : u"明細No"_qs);
+    QCOMPARE(checkFileExist(indexOf(kind)), r.ok() ? 1 : 0);
+    if (r.ok()) {
+        QCOMPARE(documentFromRow(kind, *findIndexRow(kind, kYear, number)).manage.at(kManageSubmit), kNotSubmitted);
+        QCOMPARE(checkFileExist(itemOf(kind, number)), 1);
+    }
+}
+
+// A statement's life in the store: the first of a year, a number another
+// computer took meanwhile, an index found only as its "_bak", the move of
+// the only statement of a year.
+void TestDocStore::statementsThroughTheYear()
+{
+    TestStore store;
+    const DocKind &kind = docKind(u'D');
+    ScriptedMessageBoxes boxes;
+    QCOMPARE(checkFileExist(storePath(kind, kYear)), 0);
+    const QString proposed = *proposeDocumentNumber(kind, kYear);
+    QCOMPARE(proposed, u"D26-121401"_qs);
+    store.becomeComputer(u"PC2"_qs);
+    Document other = sample(u'D', proposed);
+    other.referenceKind = u"請求"_qs;
+    QVERIFY(saveDocument(other, newState(proposed)).ok());   // the first of the year
+    QCOMPARE(numbersIn(indexOf(kind)), QStringList{proposed});
+    const QByteArray otherItems = TestStore::readBytes(itemOf(kind, proposed));
+
+    store.becomeComputer(u"PC1"_qs);
+    Document doc = sample(u'D', proposed);
+    doc.referenceKind = u"見積"_qs;
+    const DocSaveResult r = saveDocument(doc, newState(proposed));
+    QVERIFY(r.ok());
+    QVERIFY(r.renumbered);
+    QCOMPARE(r.number, u"D26-121402"_qs);
+    QCOMPARE(TestStore::readBytes(itemOf(kind, proposed)), otherItems);
+    // Rows stand by their reference, bytes descending: 請求 before 見積.
+    QCOMPARE(numbersIn(indexOf(kind)), (QStringList{proposed, r.number}));
+
+    // The index gone, its "_bak" there: the save puts the "_bak" back, says
+    // so and stores nothing; the next one keeps every row.
+    const QStringList rows = storedLines(indexOf(kind));
+    QFile::remove(indexOf(kind) + u"_bak"_qs);
+    QVERIFY(QFile::rename(indexOf(kind), indexOf(kind) + u"_bak"_qs));
+    boxes.answer(IDOK);
+    doc.subject = u"再保存"_qs;
+    QCOMPARE(saveDocument(doc, stateOf(doc)).status, DocSaveStatus::Failed);
+    QCOMPARE(boxes.texts(), QStringList{u"バックアップファイルを復元しました。"_qs});
+    QCOMPARE(storedLines(indexOf(kind)), rows);
+    const DocSaveResult again = saveDocument(doc, stateOf(doc));
+    QVERIFY2(again.ok(), qPrintable(boxes.texts().join(u'|')));
+    QCOMPARE(numbersIn(indexOf(kind)), (QStringList{proposed, r.number}));
+    QCOMPARE(storedLines(indexOf(kind)).at(0), rows.at(0));
+
+    // The only statement of 2025 moves into 2026: the old year folder goes.
+    const QString oldYear = u"2025"_qs;
+    Document only = sample(u'D', u"D25-123101"_qs, u"12月31日"_qs, oldYear);
+    only.referenceKind = u"納品"_qs;
+    QVERIFY(saveDocument(only, newState(only.number, oldYear)).ok());
+    QCOMPARE(checkFileExist(storePath(kind, oldYear)), 2);
+    const DocStoredState stored = stateOf(only);
+    only.year = kYear;
+    const DocSaveResult moved = saveDocument(only, stored);
+    QVERIFY(moved.ok());
+    QCOMPARE(moved.number, u"D26-121403"_qs);
+    QCOMPARE(docSaveMessage(kind, moved, stored).text,
+             u"2026年度データとして保存しました\n明細Noは、 D26-121403 にシステムが自動に割振りました。"_qs);
+    QCOMPARE(docSaveMessage(kind, moved, stored).caption, u"2026年度  明細書No.D26-121403"_qs);
+    QCOMPARE(checkFileExist(storePath(kind, oldYear)), 0);
+    QCOMPARE(numbersIn(indexOf(kind)).first(), moved.number);   // 納品 sorts first
+}
+
+// Numbers a Windows computer saved as file names open here; a row whose
+// number could not be a file name builds no path and says why.
+void TestDocStore::numbersAWindowsComputerStores()
+{
+    TestStore store;
+    const DocKind &kind = docKind(u'D');
+    copyFixtureKind(kind.folder);
+    ScriptedMessageBoxes boxes;
+    Document d;
+    QCOMPARE(loadDocument(kind, kYear, u"明細001"_qs, d), DocLoadStatus::Loaded);
+    QCOMPARE(d.referenceKind, u"注文"_qs);
+    QCOMPARE(d.referenceNumber, u"C26-120901"_qs);
+    QCOMPARE(d.items.size(), 2);
+    const QByteArray index = TestStore::readBytes(indexOf(kind));
+    d.subject = u"変更"_qs;
+    QVERIFY(saveDocument(d, stateOf(d)).ok());
+    QVERIFY(storedLines(indexOf(kind)).at(1).startsWith(u"2026\t明細001\t注文C26-120901\t合同会社ソ能\t変更\t"_qs));
+    QCOMPARE(storedLines(indexOf(kind)).size(), 4);
+    QVERIFY(index != TestStore::readBytes(indexOf(kind)));
+
+    boxes.answer(IDOK);
+    QCOMPARE(loadDocument(kind, kYear, u"明細:001"_qs, d), DocLoadStatus::Failed);
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes.at(0).text,
+             u"「2026」「明細:001」\n書類の年度または番号が正しくないため、ファイルを特定できません。\n"
+             u"番号に、 \\ / : * ? \" < > | は使えません。"_qs);
 }
 
 void TestDocStore::pathsFromForeignRowsAreChecked()

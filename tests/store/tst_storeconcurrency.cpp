@@ -34,6 +34,10 @@ const QString kYear = QStringLiteral("2026");
 // The item of invoice i of a computer: its item file says whose it is.
 QString itemText(const QString &computer, int i) { return u"品目%1-%2"_qs.arg(computer).arg(i); }
 
+// The kind the computers save: invoices, or statements (a data column of
+// the concurrent saves; a child is told by SOLBECK_TEST_KIND).
+QChar g_letter = u'S';
+
 // Invoice i of a computer. Its row has 31 fields; the last one (the due
 // date) closes the row so that a torn line can never pass for a whole one.
 Document invoice(const QString &number, const QString &computer, int i)
@@ -64,14 +68,51 @@ Document invoice(const QString &number, const QString &computer, int i)
     return d;
 }
 
+// Statement i of a computer: its statement item names it, and the fixed
+// blank of the last column closes the row.
+Document statement(const QString &number, const QString &computer, int i)
+{
+    Document d = newDocument(docKind(u'D'));
+    d.number = number;
+    d.year = kYear;
+    d.referenceKind = u"請求"_qs;
+    d.referenceNumber = u"S26-121301"_qs;
+    d.customer = u"得意先ソ表%1"_qs.arg(i);
+    d.subject = u"件名　能登"_qs;
+    d.lineTotal = u"1,100"_qs;
+    d.taxMode = 0;
+    d.manage[kManageSubmit] = kNotSubmitted;
+    d.costTotal = u"0"_qs;
+    d.margin = u"0.0"_qs;
+    d.itemText = u"END-%1-%2"_qs.arg(computer).arg(i);
+    d.staff = computer;
+    d.items = {{0, {itemText(computer, i), u"1"_qs, u"式"_qs, u"1,100"_qs, u"1,100"_qs}}};
+    return d;
+}
+
+Document document(const QString &number, const QString &computer, int i)
+{
+    return g_letter == u'D' ? statement(number, computer, i) : invoice(number, computer, i);
+}
+
 QString indexRow(const QString &number, const QString &computer, int i)
 {
     return rowFromDocument(invoice(number, computer, i)).line();
 }
 
-const QRegularExpression kRowPattern(QStringLiteral(
-    "^0\\t([A-Z]\\d\\d-\\d{4}\\d{2,4})\\t2026\\t12月13日\\t(PC\\d)\\t得意先ソ表(\\d+)\\t様\\t件名　能登\\t"
-    "1,000\\t100\\t1,100\\t10\\t0#0#0#0\\t0\\.0\\t<><><>0\\t0\\tまだ\\t未収(\\t){13}END-\\2-\\3$"));
+// A whole row of the kind: its number, its computer and its document.
+const QRegularExpression &rowPattern()
+{
+    static const QRegularExpression invoices(QStringLiteral(
+        "^0\\t(?<number>[A-Z]\\d\\d-\\d{4}\\d{2,4})\\t2026\\t12月13日\\t(?<pc>PC\\d)\\t得意先ソ表(?<i>\\d+)\\t様\\t"
+        "件名　能登\\t1,000\\t100\\t1,100\\t10\\t0#0#0#0\\t0\\.0\\t<><><>0\\t0\\tまだ\\t未収(\\t){13}END-\\k<pc>-\\k<i>$"));
+    static const QRegularExpression statements(QStringLiteral(
+        "^2026\\t(?<number>[A-Z]\\d\\d-\\d{4}\\d{2,4})\\t請求S26-121301\\t得意先ソ表(?<i>\\d+)\\t件名　能登\\t1,100\\t0\\t"
+        "まだ\\t0\\t0\\.0\\tEND-(?<pc>PC\\d)-\\k<i>\\t\\t\\k<pc>\\t0\\t $"));
+    return g_letter == u'D' ? statements : invoices;
+}
+
+QString kindIndex() { return docIndexPath(docKind(g_letter), kYear); }
 
 // --- the child: one computer saving documents --------------------------------
 
@@ -119,8 +160,10 @@ int runChild(const QStringList &args)
     if (!setupWorkFolders() || !createDataFolders())
         return fail("data store");
     const QString computer = workPaths().computerName;
-    const DocKind &kind = docKind(u'S');
-    const QString inx = getSkInx(kYear);
+    if (const QString kind = qEnvironmentVariable("SOLBECK_TEST_KIND"); !kind.isEmpty())
+        g_letter = kind.front();
+    const DocKind &kind = docKind(g_letter);
+    const QString inx = kindIndex();
 
     // A computer started again after it was killed goes on with its next
     // document.
@@ -145,7 +188,7 @@ int runChild(const QStringList &args)
         const std::optional<QString> number = proposeDocumentNumber(kind, kYear);
         if (!number)
             return fail(qPrintable(u"no number proposed: "_qs + unexpected));
-        Document doc = invoice(*number, computer, i);
+        Document doc = document(*number, computer, i);
         failure.clear();
         const DocSaveResult r = saveDocument(doc, DocStoredState{false, kYear, *number});
         if (r.ok()) {
@@ -233,6 +276,7 @@ public:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(u"SOLBECK_COMPUTERNAME"_qs, u"pc%1"_qs.arg(n));  // upper-cased by the platform
         env.insert(u"SOLBECK_TEST_FIRST"_qs, QString::number(first));
+        env.insert(u"SOLBECK_TEST_KIND"_qs, QString(g_letter));
         env.insert(u"SOLBECK_TEST_CLOCK_AHEAD"_qs, QString::number(clockAhead));
         c.process->setProcessEnvironment(env);
         c.process->setProgram(QCoreApplication::applicationFilePath());
@@ -289,9 +333,9 @@ QStringList checkIndex(const QString &inx)
     QStringList numbers;
     const QStringList lines = text.left(text.size() - 2).split(u"\r\n"_qs);
     for (const QString &line : lines) {
-        const QRegularExpressionMatch m = kRowPattern.match(line);
+        const QRegularExpressionMatch m = rowPattern().match(line);
         [&] { QVERIFY2(m.hasMatch(), qPrintable(u"torn or foreign row: "_qs + line.left(80))); }();
-        numbers << m.captured(1);
+        numbers << m.captured(u"number");
     }
     return numbers;
 }
@@ -315,6 +359,8 @@ private slots:
         TestStore::useShare(nullptr);
         m_share.reset();
     }
+    void init() { g_letter = u'S'; }
+    void concurrentSavesNeverShareANumberNorLoseARow_data();
     void concurrentSavesNeverShareANumberNorLoseARow();
     void computersStartingTogetherAllStart();
     void computerThatJustLookedDrawsAFreshNumber();
@@ -346,13 +392,14 @@ QStringList lostItemFiles(const QString &inx, const QStringList &acknowledged)
     QHash<QString, QString> expected;   // number -> item text
     const QString text = sjis::decode(TestStore::readBytes(TestStore::asStored(inx)));
     for (const QString &line : text.split(u"\r\n"_qs, Qt::SkipEmptyParts)) {
-        const QRegularExpressionMatch m = kRowPattern.match(line);
+        const QRegularExpressionMatch m = rowPattern().match(line);
         if (m.hasMatch())
-            expected.insert(m.captured(1), itemText(m.captured(2), m.captured(3).toInt()));
+            expected.insert(m.captured(u"number"), itemText(m.captured(u"pc"), m.captured(u"i").toInt()));
     }
     QStringList lost;
     for (const QString &number : acknowledged) {
-        const QByteArray items = TestStore::readBytes(TestStore::asStored(getSkIdFile(kYear, number)));
+        const QByteArray items =
+            TestStore::readBytes(TestStore::asStored(docItemPath(docKind(g_letter), kYear, number)));
         if (!sjis::decode(items).startsWith(u"0\t"_qs + expected.value(number, u"?"_qs) + u'\t'))
             lost << number;
     }
@@ -361,10 +408,19 @@ QStringList lostItemFiles(const QString &inx, const QStringList &acknowledged)
 
 } // namespace
 
+void TestStoreConcurrency::concurrentSavesNeverShareANumberNorLoseARow_data()
+{
+    QTest::addColumn<QChar>("letter");
+    QTest::newRow("invoices") << QChar(u'S');
+    QTest::newRow("statements") << QChar(u'D');
+}
+
 void TestStoreConcurrency::concurrentSavesNeverShareANumberNorLoseARow()
 {
+    QFETCH(QChar, letter);
+    g_letter = letter;
     TestStore store;
-    const QString inx = getSkInx(kYear);
+    const QString inx = kindIndex();
     const QString stored = TestStore::asStored(inx);
     const bool share = TestStore::share() != nullptr;
     Office office(store);
@@ -450,7 +506,7 @@ void TestStoreConcurrency::concurrentSavesNeverShareANumberNorLoseARow()
         const QString text = sjis::decode(bytes, &clean);
         QVERIFY2(clean && text.endsWith(u"\r\n"_qs), "the index was read half-written");
         for (const QString &line : text.left(text.size() - 2).split(u"\r\n"_qs))
-            QVERIFY2(kRowPattern.match(line).hasMatch(), qPrintable(line));
+            QVERIFY2(rowPattern().match(line).hasMatch(), qPrintable(line));
         if (share)
             QThread::msleep(5);
     }
@@ -482,14 +538,14 @@ void TestStoreConcurrency::concurrentSavesNeverShareANumberNorLoseARow()
     {
         const ServerClockSeam::Installer later([](const QDateTime &t) { return t.addSecs(61); });
         ScriptedMessageBoxes boxes;
-        Document next = invoice(proposeDocumentNumber(docKind(u'S'), kYear).value_or(QString()), u"PC0"_qs, 0);
+        Document next = document(proposeDocumentNumber(docKind(g_letter), kYear).value_or(QString()), u"PC0"_qs, 0);
         QVERIFY(saveDocument(next, DocStoredState{false, kYear, next.number}).ok());
     }
     const QStringList leftLater = leftoversIn(getParentPath(inx));
-    qInfo("%s: %d computers x %d saves, computer 1's clock %d s ahead, %d kills, in %.1f s = %.1f saves/s; "
+    qInfo("%s, %s: %d computers x %d saves, computer 1's clock %d s ahead, %d kills, in %.1f s = %.1f saves/s; "
           "%d rename retries, %d read waits, %d failed saves reported (and saved again); %d whole reads of the "
           "index, %d found it missing",
-          share ? "SMB share, two mounts" : "local disk", kComputers, kSaves, kAhead, kills, seconds,
+          qPrintable(docKind(g_letter).name), share ? "SMB share, two mounts" : "local disk", kComputers, kSaves, kAhead, kills, seconds,
           kTotal / seconds, renameRetries, readWaits, failed, reads, missing);
     qInfo("acknowledged %d, lost rows %d, rows saved unacknowledged %d, lost item files %d, leftovers %d at once "
           "(%s), %d a minute later",

@@ -31,6 +31,8 @@ private slots:
     void profileWithCrOnlyLineEndsKeepsItsDataStore();
     void yearIndexMakesItsFolder();
     void yearAndIdAreChecked_data();
+    void documentNumbersAreWindowsFileNames_data();
+    void documentNumbersAreWindowsFileNames();
     void yearAndIdAreChecked();
 
 private:
@@ -259,6 +261,45 @@ void TestWorkFolders::yearAndIdAreChecked_data()
     QTest::newRow("id climbing out") << "2026" << "../../x";
     QTest::newRow("id dot-dot") << "2026" << "..";
     QTest::newRow("empty id") << "2026" << "";
+    QTest::newRow("id with a colon") << "2026" << "D:1";
+    QTest::newRow("id with a TAB") << "2026" << "D\t123";
+    QTest::newRow("id ending in a dot") << "2026" << "D123.";
+    QTest::newRow("id starting with a blank") << "2026" << " D123";
+    QTest::newRow("device name") << "2026" << "con.1";
+}
+
+// What a Windows computer can store as a file name is a number here too.
+void TestWorkFolders::documentNumbersAreWindowsFileNames_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("document number") << "S26-121301" << true;
+    QTest::newRow("Japanese") << u"明細001"_qs << true;
+    QTest::newRow("half-width kana and blank inside") << u"ﾒｲｻｲ 01"_qs << true;
+    QTest::newRow("dot inside") << "D1.2" << true;
+    for (const char *bad : {"\\", "/", ":", "*", "?", "\"", "<", ">", "|"})
+        QTest::newRow(bad) << QStringLiteral("A%1B").arg(QString::fromLatin1(bad)) << false;
+    QTest::newRow("<>") << "A<>B" << false;
+    QTest::newRow("LF") << "A\nB" << false;
+    QTest::newRow("DEL") << "A\x7f" << false;
+    QTest::newRow(".") << "." << false;
+    QTest::newRow("..") << ".." << false;
+    QTest::newRow("trailing ideographic blank") << u"明細\u3000"_qs << false;
+    QTest::newRow("LPT1") << "lpt1" << false;
+    QTest::newRow("COM10 is a name") << "COM10" << true;
+    QTest::newRow("not in CP932") << u"D\u00e9"_qs << false;
+    QTest::newRow("carried byte") << QString(u"D"_qs + QChar(char16_t(0xF781))) << false;
+    QTest::newRow("240 characters") << QString(240, u'D') << true;
+    QTest::newRow("241 characters") << QString(241, u'D') << false;
+    QTest::newRow("81 kanji: 243 bytes of UTF-8") << QString(81, u'明') << false;
+}
+
+void TestWorkFolders::documentNumbersAreWindowsFileNames()
+{
+    QFETCH(QString, id);
+    QFETCH(bool, valid);
+    QCOMPARE(isValidDocumentId(id), valid);
+    QCOMPARE(documentIdProblem(id).isEmpty(), valid);
 }
 
 void TestWorkFolders::yearAndIdAreChecked()

@@ -6,6 +6,9 @@
 #include "editors/common/dlginformation.h"
 #include "editors/common/dlgmitumorisub.h"
 #include "resources/ids/documenteditor.h"
+#include "master/fieldpickers.h"
+#include "resources/ids/dlgdetailex.h"
+#include "store/docstore.h"
 #include "store/workfolders.h"
 
 #include "platform/core/messagebox.h"
@@ -173,5 +176,58 @@ void CEditorPage::OnStnClickedJob()
 {
     if (m_bWorking)
         showHeldBox();
+    tableFocus();
+}
+
+void CEditorPage::OnBnClickedButtonSubmit()
+{
+    if (m_bWorking || !updateData(true))
+        return;
+    const DocKind &kind = m_kind.doc;
+    const DocStoredState state{m_bStored != 0, snapshotYear(), snapshotNumber()};
+    Document d;
+    fillDocument(d);
+    DocSaveResult check;
+    check.number = d.number;
+    check.status = documentFieldCheck(d, &check.problem);
+    if (check.status != DocSaveStatus::Saved) {
+        const StoreMessage m = docSaveMessage(kind, check, state);
+        MessageBoxEx(m.text, m.caption, m.flags);
+        return;
+    }
+    const QString current = m_strSubmit.isEmpty() ? kNotSubmitted : m_strSubmit;
+    const FieldPick pick = pickSubmission(item(IDC_DETAIL_SUBMIT_BUTTON), current);
+    if (pick.text.isEmpty() || pick.text == current)
+        return;
+    // What the page holds unsaved is saved first, by the one save; a
+    // submitted statement holds nothing unsaved (it takes no change).
+    if (!isSubmitted() && (!m_bStored || isModified())) {
+        if (!saveDocument())
+            return;
+        m_items->clearRedo();
+    }
+    // Then the state alone goes into the stored row, under the index's lock:
+    // also "まだ" into a submitted row, which the save refuses to touch.
+    const int column = docColumn(kind, {DocField::Manage, kManageSubmit});
+    const RowChange done = rewriteIndexRow(
+        kind, snapshotYear(), snapshotNumber(),
+        [&](IndexRow &row) {
+            row.setColumn(column, pick.text);
+            return true;
+        },
+        docIndexTexts(kind, QStringLiteral("CDlgDetailE::writeSkIndexFile")));
+    if (done == RowChange::NotFound)
+        MessageBoxEx(QStringLiteral("No.%1  の読み出しが出来ませんでした。").arg(snapshotNumber()),
+                     QStringLiteral("RELOAD"), MB_OK | MB_ICONINFORMATION);
+    if (done != RowChange::Done)
+        return;
+    m_arManage[kManageSubmit] = pick.text;
+    m_storedDoc.manage[kManageSubmit] = pick.text;
+    if (const std::optional<IndexRow> row = findIndexRow(kind, snapshotYear(), snapshotNumber()))
+        m_storedDoc.stored = *row;
+    showManageLabels(false);
+    (void)updateData(false);
+    takeSnapshot();
+    setEditState(false);
     tableFocus();
 }

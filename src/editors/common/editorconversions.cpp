@@ -124,9 +124,9 @@ void CEditorPage::OnBnClickedButtonCopy()
         return;
     }
     QChar source;
-    for (int id : m_kind.copyRadios)
-        if (isChecked(id))
-            source = copySourceOf(id);
+    for (qsizetype i = 0; i < m_kind.copyRadios.size(); ++i)
+        if (isChecked(m_kind.copyRadios.at(i)))
+            source = m_kind.copyLetters.isEmpty() ? copySourceOf(m_kind.copyRadios.at(i)) : m_kind.copyLetters.value(i);
     const DocKind *kind = findDocKind(source);
     if (!kind)
         return;
@@ -144,7 +144,9 @@ void CEditorPage::OnBnClickedButtonCopy()
     }
     Document d;
     fillDocument(d);
-    if (copyDocumentInto(from, d, conversionTarget()) == ConversionResult::NoFreePair) {
+    if (m_kind.ownCopy) {
+        m_kind.ownCopy(from, d);
+    } else if (copyDocumentInto(from, d, conversionTarget()) == ConversionResult::NoFreePair) {
         MessageBoxEx(noFreePairMessage(from.discount), QStringLiteral("コピー"), MB_OK | MB_ICONWARNING);
         tableFocus();
         return;

@@ -6,6 +6,7 @@
 // with the system's names (CDlgSeikyuEX ...) only choose their row.
 
 #include "store/dockind.h"
+#include "store/document.h"
 
 #include <QChar>
 #include <QColor>
@@ -21,6 +22,7 @@ enum class FieldEditClass {
     Customer,   // CMyEditClient
     Subject,    // CMyEditKenm: the phrase list
     Staff,      // CMyEditSign
+    ItemText,   // CMyEditKenmDe: the statement item (its picker and phrase list)
 };
 
 struct FieldEdit {
@@ -46,6 +48,8 @@ enum class PageCommand {
     Conditions,       // the estimate's conditions sub-dialog
     MakeInvoice,      // the conversion into an invoice
     MakeDelivery,     // ... into a delivery slip
+    Submit,           // the statement's 提出 chooser
+    ItemPicker,       // the statement item's phrase picker of `field`
 };
 
 struct CommandButton {
@@ -118,10 +122,18 @@ struct EditorKind {
     QList<int> imeOnFocus = {};          // edits that turn the input method on when entered
     bool subjectWarnsSubmitted = false;  // the estimate's subject warns when it gets the focus
     bool fullWidthThree = true;          // "３桁以上..." (the invoice writes "3桁")
+    bool numberByCharacters = false;     // the number field counts characters and takes ""
+                                         // (the statement's; its save refuses "")
+    int referenceNumber = 0;             // a field of 1 or 2 characters refused when left (書類No)
+    int warnsLockedOnFocus = 0;          // a control that says why it cannot change when entered
     QList<CommandButton> commands = {};
     QList<int> taxRadios = {};           // in TaxMode order
     QList<int> copyRadios = {};
+    QList<QChar> copyLetters = {};       // the kind of each copy radio; empty: by the shared numbering
     int ownCopyRadio = 0;                // selected at start-up
+    // The kind's own copy of a picked document (the statement's); null:
+    // copyDocumentInto.
+    void (*ownCopy)(const Document &source, Document &target) = nullptr;
     QList<int> conversionButtons = {};   // disabled for a new document
 
     // Management labels.
@@ -129,6 +141,7 @@ struct EditorKind {
     QList<ManageLabel> manageLabels = {}; // filled by a load, emptied by a reset
     QList<int> madeSlots = {};            // a "1" in one of them disables the conversions
     int rejectSlot = -1;                  // "却下" there disables them too and clears the marks; -1 none
+    QString newSubmitState = {};          // 提出 as a new document shows it (the statement: "まだ")
 
     // The totals: the captions by TaxMode 0, 1, ..., the last entry for any
     // other mode; the amount's font size in tenths of a point.

@@ -9,6 +9,7 @@
 #include "resources/ids/documenteditor.h"
 #include "store/commonmdb.h"
 #include "store/sharedroutines.h"
+#include "store/textroutines.h"
 #include "store/workfolders.h"
 
 #include "platform/core/cp932.h"
@@ -19,6 +20,8 @@
 
 #include <QComboBox>
 #include <QMouseEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -112,6 +115,7 @@ void CEditorPage::makeFieldEdits()
         case FieldEditClass::Customer: edit = replaceItem<CMyEditClient>(e.control); break;
         case FieldEditClass::Subject: edit = replaceItem<CMyEditKenm>(e.control); break;
         case FieldEditClass::Staff: edit = replaceItem<CMyEditSign>(e.control); break;
+        case FieldEditClass::ItemText: edit = replaceItem<CMyEditKenmDe>(e.control); break;
         case FieldEditClass::Date: {
             auto *date = replaceItem<CMyEditDate>(e.control);
             if (date) {
@@ -139,6 +143,10 @@ void CEditorPage::makeFieldEdits()
         onNotify(number->control, Notify::KillFocus, [this] { OnEnKillfocusEditNo(); });
     if (item(IDC_SUBJECT))
         onNotify(IDC_SUBJECT, Notify::SetFocus, [this] { OnEnSetfocusEditSubject(); });
+    if (m_kind.referenceNumber)
+        onNotify(m_kind.referenceNumber, Notify::KillFocus, [this] { OnEnKillfocusReference(); });
+    if (m_kind.warnsLockedOnFocus)
+        onNotify(m_kind.warnsLockedOnFocus, Notify::SetFocus, [this] { OnSetfocusLockWarning(); });
     if (item(IDC_HONORIFIC))
         onNotify(IDC_HONORIFIC, Notify::SelChange, [this] { OnCbnSelchangeComboHonorific(); });
 }
@@ -189,6 +197,8 @@ void CEditorPage::runCommand(const CommandButton &c)
     case PageCommand::Conditions: OnBnClickedButtonConditions(); break;
     case PageCommand::MakeInvoice: OnBnClickedButtonConvert(u'S'); break;
     case PageCommand::MakeDelivery: OnBnClickedButtonConvert(u'N'); break;
+    case PageCommand::Submit: OnBnClickedButtonSubmit(); break;
+    case PageCommand::ItemPicker: pickFieldItem(c.field); break;
     }
 }
 
@@ -264,7 +274,7 @@ void CEditorPage::newDocument(bool setDefaults, bool scrollTop)
     m_bWorking = 0;
     for (const ManageLabel &l : m_kind.manageLabels)
         setItemText(l.id, QString());
-    m_strSubmit.clear();
+    m_strSubmit = m_kind.newSubmitState;
     setEditState(true);
     if (setDefaults) {
         const QDate today = platform::currentDateTimeUtc().toLocalTime().date();
@@ -287,6 +297,7 @@ void CEditorPage::newDocument(bool setDefaults, bool scrollTop)
     m_items->setTaxLabels();
     (void)updateData(false);
     m_items->clear(scrollTop);
+    resetKeptFields();
     m_arConditions = QStringList(4);
     m_strRemarks.clear();
     m_arManage = QStringList(kManageCount);
@@ -308,6 +319,27 @@ void CEditorPage::newDocument(bool setDefaults, bool scrollTop)
     }
     takeSnapshot();
     applyLock();
+}
+
+void CEditorPage::resetKeptFields()
+{
+    const Document fresh = ::newDocument(m_kind.doc);
+    for (const DocColumnField &f : docFields(m_kind.doc)) {
+        const bool member = std::any_of(std::begin(kPageMembers), std::end(kPageMembers),
+                                        [&](const PageMember &m) { return m.field == f.field; });
+        if (member || f.list)
+            continue;
+        const PageValue v = valueOf(f);
+        if (v.number) {
+            *v.number = leadingInt(docText(fresh, f));
+            continue;
+        }
+        *v.text = docText(fresh, f);
+        for (const ComboItems &c : m_kind.combos)
+            if (c.control == f.control && !c.items.isEmpty())
+                *v.text = c.items.first();
+    }
+    (void)updateData(false);
 }
 
 void CEditorPage::takeSnapshot()
@@ -457,9 +489,12 @@ void CEditorPage::OnEnKillfocusEditNo()
     QString refusal;
     // Looking a number up makes no year folder.
     const QString index = isValidYearText(m_strYear) ? indexToCheck() : QString();
-    if (!index.isEmpty() && CCommonMdb::isNumberExist(index, m_strNo))
+    // The statement's field counts characters and takes "" (its save refuses it).
+    const bool tooShort = m_kind.numberByCharacters ? !m_strNo.isEmpty() && m_strNo.size() <= 2
+                                                    : sjis::byteLength(m_strNo) <= 2;
+    if (!index.isEmpty() && !m_strNo.isEmpty() && CCommonMdb::isNumberExist(index, m_strNo))
         refusal = m_kind.numberWord() + u' ' + m_strNo + QStringLiteral(" は使われています。");
-    else if (sjis::byteLength(m_strNo) <= 2)
+    else if (tooShort)
         refusal = m_kind.fullWidthThree ? QStringLiteral("３桁以上の数値で入力をお願い致します。")
                                         : QStringLiteral("3桁以上の数値で入力をお願い致します。");
     if (refusal.isEmpty())
@@ -469,6 +504,38 @@ void CEditorPage::OnEnKillfocusEditNo()
     m_strNo = snapshotNumber();
     setFocusItem(docField(m_kind.doc, {DocField::Number})->control);
     (void)updateData(false);
+    m_bCheckingField = false;
+}
+
+void CEditorPage::OnEnKillfocusReference()
+{
+    if (m_bCheckingField || !updateData(true))
+        return;
+    const DocColumnField *f = docField(m_kind.doc, {DocField::ReferenceNumber});
+    if (!f)
+        return;
+    const QString typed = valueText(*f);
+    if (typed == snapshotText(DocField::ReferenceNumber) || typed.isEmpty() || typed.size() > 2)
+        return;
+    m_bCheckingField = true;
+    MessageBoxEx(QStringLiteral("3桁以上の数値で入力をお願い致します。"), QStringLiteral("書類No"),
+                 MB_OK | MB_ICONINFORMATION);
+    *valueOf(*f).text = snapshotText(DocField::ReferenceNumber);
+    setFocusItem(f->control);
+    (void)updateData(false);
+    m_bCheckingField = false;
+}
+
+void CEditorPage::OnSetfocusLockWarning()
+{
+    // The control stays usable; the save refuses what it changed.
+    if (m_bCheckingField)
+        return;
+    m_bCheckingField = true;
+    if (isSubmitted())
+        MessageBoxEx(QStringLiteral("提出済み書類は、消費税の書き換えが出来ません。 "), QString(), MB_OK);
+    else if (m_bWorking)
+        showHeldBox();
     m_bCheckingField = false;
 }
 
@@ -525,6 +592,26 @@ void CEditorPage::pickFieldSubject(const CommandButton &c)
         setItemText(c.field, answer.text);
     else if (answer.result == ID_FIELD_PICKER_CLEARED)
         setItemText(c.field, QString());
+}
+
+void CEditorPage::openFieldPicker(int control)
+{
+    pickFieldItem(control);
+}
+
+void CEditorPage::pickFieldItem(int control)
+{
+    if (isLocked())
+        return;
+    QWidget *field = item(control);
+    if (!field)
+        return;
+    FieldPickerRequest r{this, field->mapToGlobal(QPoint(0, 0)), -2, itemText(control)};
+    const FieldPickerAnswer answer = pickStatementItem(r);
+    if (answer.result == IDOK)
+        setItemText(control, answer.text);
+    else if (answer.result == ID_FIELD_PICKER_CLEARED)
+        setItemText(control, QString());
 }
 
 void CEditorPage::pickFieldCustomer(const CommandButton &c)

@@ -166,6 +166,7 @@ public:
     bool isHeldElsewhere() override { return m_bWorking != 0; }
     QString workingComputer() const override { return m_strWorkingPC; }
     void selectHonorific(const QString &prefix) override;
+    void openFieldPicker(int control) override;
 
     // --- Commands -------------------------------------------------------------------
     void OnBnClickedButtonSave();
@@ -182,6 +183,8 @@ public:
     void OnBnClickedButtonConvert(QChar target);
     // 1048 コピー: a stored document from the recall list.
     void OnBnClickedButtonCopy();
+    // 1011 提出 (statements): the submission chooser; a new state is saved.
+    void OnBnClickedButtonSubmit();
 
 protected:
     bool OnInitDialog() override;
@@ -211,6 +214,11 @@ private:
     void OnEnKillfocusEditYear();
     void OnEnKillfocusEditNo();
     void OnEnSetfocusEditSubject();
+    void OnEnKillfocusReference();
+    void OnSetfocusLockWarning();
+    // The fields the page keeps by key, as a new document has them (a
+    // combo's at its first entry).
+    void resetKeptFields();
     void cutToLimit(const ByteLimit &limit);
     void OnCbnSelchangeComboHonorific();
 
@@ -218,6 +226,7 @@ private:
     void pickFieldSubject(const CommandButton &button);
     void pickFieldCustomer(const CommandButton &button);
     void pickFieldDate(const CommandButton &button);
+    void pickFieldItem(int control);
 
     // Storage.
     // The number a new document is offered; "" when none can be drawn.

@@ -39,6 +39,12 @@ FieldPickerAnswer pickSubject(const FieldPickerRequest &r, QChar letter)
     return runListPicker(picker, r);
 }
 
+FieldPickerAnswer pickStatementItem(const FieldPickerRequest &r)
+{
+    CDlgSelectKenSub picker(u'E', r.parent);
+    return runListPicker(picker, r);
+}
+
 FieldPickerAnswer pickStaff(const FieldPickerRequest &r)
 {
     CDlgSelectSign picker(r.parent);

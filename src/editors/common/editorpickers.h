@@ -49,6 +49,8 @@ struct RecalledDocument {
 
 // The subject phrases of a kind letter (CDlgSelectKenm).
 FieldPickerAnswer pickSubject(const FieldPickerRequest &r, QChar letter);
+// The statement items (CDlgSelectKenSub of list E, "明細項目").
+FieldPickerAnswer pickStatementItem(const FieldPickerRequest &r);
 // The staff names (CDlgSelectSign).
 FieldPickerAnswer pickStaff(const FieldPickerRequest &r);
 // A date (CDlgSelectDateD); `current` is the date text "%d年%02d月%02d日" or

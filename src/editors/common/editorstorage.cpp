@@ -54,6 +54,7 @@ int leadingNumber(const QString &text)
 // The field a refusal of the save is about.
 const std::pair<DocSaveStatus, DocField> kRefusedFields[] = {
     {DocSaveStatus::NumberShort, DocField::Number},     {DocSaveStatus::NumberInvalid, DocField::Number},
+    {DocSaveStatus::NumberZero, DocField::Number},
     {DocSaveStatus::YearInvalid, DocField::Year},       {DocSaveStatus::CustomerShort, DocField::Customer},
     {DocSaveStatus::HonorificEmpty, DocField::Honorific},
 };
@@ -151,7 +152,7 @@ void CEditorPage::showManageLabels(bool afterManage)
             break;
         case ManageShow::Mark: shown = value == u"1" ? l.mark : QString(); break;
         }
-        if (l.id == IDC_SUBMIT)
+        if (l.slot == kManageSubmit)
             m_strSubmit = shown;
         setItemText(l.id, sjis::displayText(shown));
     }

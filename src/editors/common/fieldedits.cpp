@@ -79,9 +79,9 @@ void splitPickerDate(const QString &date, QString *year, QString *monthDay)
 }
 
 bool registerPhrase(const QString &listPath, const QString &text, int limitBytes, const QString &caption,
-                    const QString &doneText)
+                    const QString &doneText, const QString &question)
 {
-    if (MessageBoxEx(QStringLiteral("文字列を登録しますか？　　"), caption, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+    if (MessageBoxEx(question, caption, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return false;
     // The lists' one appending writer: under the file lock, every line
     // written back with its line end, so the new phrase never joins a last
@@ -444,6 +444,60 @@ void CMyEditKenm::contextMenuEvent(QContextMenuEvent *e)
     if (const int id = runPhraseFieldMenu(
             this, e, {ID_KENM_SELECT, QStringLiteral("件名の選択(&L)..."), true},
             {ID_KENM_REGIST, QStringLiteral("件名の登録(&R)..."), !text().isEmpty()}))
+        OnCommand(id);
+}
+
+// --- CMyEditKenmDe ------------------------------------------------------------------
+
+void CMyEditKenmDe::selectItem()
+{
+    if (isLocked())
+        return;
+    if (CFieldEditOwner *page = owner())
+        page->openFieldPicker(CDialogBase::controlId(this));
+}
+
+bool CMyEditKenmDe::registerText()
+{
+    if (isLocked())
+        return false;
+    return registerPhrase(getKenDeDst(), text(), kRegisterBytes, QStringLiteral("明細項目の登録"),
+                          QStringLiteral("明細項目フィールドに登録しました。"),
+                          QStringLiteral("明細項目フィールドの文字列を登録しますか？　　"));
+}
+
+void CMyEditKenmDe::OnCommand(int id)
+{
+    if (id == ID_KENM_SELECT)
+        selectItem();
+    else if (id == ID_KENM_REGIST)
+        registerText();
+}
+
+void CMyEditKenmDe::mouseDoubleClickEvent(QMouseEvent *e)
+{
+    selectItem();
+    e->accept();
+}
+
+void CMyEditKenmDe::keyPressEvent(QKeyEvent *e)
+{
+    if (isPickerKey(e->key())) {
+        selectItem();
+        e->accept();
+        return;
+    }
+    CFieldEdit::keyPressEvent(e);
+}
+
+void CMyEditKenmDe::contextMenuEvent(QContextMenuEvent *e)
+{
+    e->accept();
+    if (isLocked())
+        return;
+    if (const int id = runPhraseFieldMenu(
+            this, e, {ID_KENM_SELECT, QStringLiteral("明細項目の選択(&L)..."), true},
+            {ID_KENM_REGIST, QStringLiteral("明細項目の登録(&R)..."), !text().isEmpty()}))
         OnCommand(id);
 }
 

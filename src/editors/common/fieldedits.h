@@ -13,6 +13,8 @@
 //   CMyEditClient  the customer (the customer picker)
 //   CMyEditKenm    the subject (its phrase list; registration into it)
 //   CMyEditSign    the staff (the staff picker)
+//   CMyEditKenmDe  the statement item (its page's picker; registration into
+//                  the statement-item list)
 //   CMyEditKenmSub a condition of the conditions sub-dialog or a receipt's
 //                  breakdown line (its owner's picker; registration into
 //                  its phrase list)
@@ -40,6 +42,9 @@ public:
     // Selects the first honorific that begins with `prefix` (the first
     // entry for an empty one).
     virtual void selectHonorific(const QString &prefix) = 0;
+    // Opens the page's picker of a field (the statement item's); nothing
+    // where the page has none.
+    virtual void openFieldPicker(int control) { Q_UNUSED(control); }
 };
 
 // The text a field keeps of what was typed: look-alikes mapped, TAB, CR, LF
@@ -59,7 +64,8 @@ void splitPickerDate(const QString &date, QString *year, QString *monthDay);
 // `caption`, `doneText` when it was written. FALSE when it was refused or
 // failed (its message shown).
 bool registerPhrase(const QString &listPath, const QString &text, int limitBytes, const QString &caption,
-                    const QString &doneText = QStringLiteral("件名フィールドに登録しました。"));
+                    const QString &doneText = QStringLiteral("件名フィールドに登録しました。"),
+                    const QString &question = QStringLiteral("文字列を登録しますか？　　"));
 
 // The context menu of a phrase field: the edit's own commands, then its
 // picker and its registration (command ids and texts). A locked field shows
@@ -195,6 +201,31 @@ protected:
 
 private:
     QString m_strListPath;
+};
+
+// The statement item: a click or F4 opens its page's picker, which the
+// page's hidden button 1099 also opens; its text is registered into the
+// statement-item list, cut to 90 bytes. Another computer's hold or a
+// submitted statement is explained when it is touched.
+class CMyEditKenmDe : public CFieldEdit
+{
+    Q_OBJECT
+public:
+    enum Command { ID_KENM_SELECT = 32826, ID_KENM_REGIST = 32827 };
+    static constexpr int kRegisterBytes = 90;
+
+    explicit CMyEditKenmDe(QWidget *parent = nullptr) : CFieldEdit(parent) {}
+
+    void selectItem();
+    bool registerText();
+    void OnCommand(int id);
+
+protected:
+    QString knownLetters() const override { return QStringLiteral("D"); }
+    bool explainsLock() const override { return true; }
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
+    void contextMenuEvent(QContextMenuEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
 };
 
 class CMyEditSign : public CFieldEdit

@@ -1,9 +1,9 @@
 #pragma once
-// What the invoice (142), delivery-slip (186) and estimate (191) editor
-// pages share beyond the numbering of every editor page: the top bar with
-// its management labels and the input block. Ids that mean the same on each
-// of the three carry one name; the few that mean something else on each
-// page carry a name per page.
+// What the invoice (142), delivery-slip (186), estimate (191) and statement
+// (223) editor pages share beyond the numbering of every editor page: the
+// top bar with its management labels and the input block. Ids that mean the
+// same on each of them carry one name; the few that mean something else on
+// each page carry a name per page.
 
 #include "resources/ids/editorpage.h"
 

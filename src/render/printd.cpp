@@ -1,0 +1,116 @@
+#include "printd.h"
+
+#include "render/dcsurface.h"
+
+#include <memory>
+
+namespace {
+
+constexpr FaceSize regular(qreal points) { return {FormFace::Regular, points}; }
+
+// Page units of 1/600 inch; pens are the painter's pen numbers (dcsurface.h):
+// 0 hairline, 1 row rule, 2 column rule, 3 frame, 4 subtotal, 5 the digits'
+// thousands (the column rule on paper, the frame on the screen).
+StatementFormTable yokoTable()
+{
+    StatementFormTable t;
+    t.copy = {.font = regular(20), .colour = QColor(0, 0, 250), .fromCentre = 1000};
+    t.titleFont = {FormFace::Bold, 20};
+    t.headTexts = {.pageTextFont = regular(11.4), .pageTextY = -90, .wordFont = regular(9), .wordY = -70,
+                   .wordGap = 40, .wordMeasured = true, .font = regular(9), .referenceY = 36, .rulePen = 2,
+                   .ruleY = 118, .numberY = 130, .staffY = 140, .staffBelowItsHeight = true};
+    t.head = {.top = 340, .height = 151, .radius = 20, .framePen = 3, .font = regular(10), .captionY = 36,
+              .captions = {u"項　　　　　　　目", u"数量", u"単位", u"単価"}, .priceTo = 800, .amountX = 580};
+    t.columns = {2100, 1620, 1330};
+    t.priceRight = 810;
+    t.digit = 90;
+    t.rowsFromCaption = 120;
+    t.pitch = 120;
+    t.rulePen = 1;
+    t.subtotalPen = 4;
+    t.numberFont = regular(7);
+    t.numberX = 18;
+    t.numberY = 18;
+    t.indent = 40;
+    t.indentNumbered = 80;
+    t.nameFont = regular(11.4);
+    t.nameWithDetail = {24};
+    t.nameAlone = {0, 0, Centre::Text};
+    t.detail = {4};
+    t.quantityFont = t.unitFont = t.priceFont = regular(10.6);
+    t.amountFont = regular(11.4);
+    t.quantity = t.unit = t.price = t.amount = {14, 0, Centre::Text};
+    t.grid = {.columnsFrom = -40, .edgesFrom = 155, .framePen = 3, .columnPen = 2, .digitPen = 0, .thousandsPen = 5};
+    t.mark = {.font = regular(9), .x = 160, .rowsBelow = 0, .y = 160};
+    return t;
+}
+
+// One line of two slots per item, the detail in a column of its own.
+StatementFormTable yoko1Table()
+{
+    StatementFormTable t = yokoTable();
+    t.head.captions = {u"項　　　　　　目", u"詳　細 / 規　格", u"数量", u"単位", u"単価"};
+    t.columns = {4100, 2100, 1620, 1330};
+    t.pitch = 88;
+    t.oneLine = true;
+    t.detailX = 4100;
+    t.nameAlone = t.detail = {0, 0, Centre::Text};
+    t.quantity = t.unit = t.price = t.amount = {2, 0, Centre::Text};
+    return t;
+}
+
+} // namespace
+
+const DcPageFrame &CPrintD::layout(PrintDirection direction)
+{
+    static const DcPageFrame yoko{220, 200, 650, 440, 5660, 400, 4840, QColor(250, 250, 250)};
+    static const DcPageFrame yoko1{220, 200, 410, 330, 6100, 290, 4840, QColor(245, 245, 245)};
+    static const DcPageFrame tate{260, 240, 236, 296, 4360, 290, 6840, QColor(250, 250, 250)};
+    return perLayout(direction, yoko, yoko1, tate);
+}
+
+const StatementFormTable &CPrintD::table(PrintDirection direction)
+{
+    static const StatementFormTable yoko = yokoTable(), yoko1 = yoko1Table();
+    return direction == PrintDirection::Yoko1 ? yoko1 : yoko;
+}
+
+namespace {
+
+bool drawPages(CDCBase &dc, const PrintDocData &data, const PrintView &view, PrintDirection direction)
+{
+    if (data.letter() != u'D' || data.pageCount < 1)
+        return false;
+    return paintFormPages(dc, data, view, CPrintD::layout(direction),
+                          [&](DcSurface &s, int left, int top, int right, int firstPage) {
+                              auto form = std::make_shared<StatementFormPage>(s, CPrintD::table(direction), data,
+                                                                              direction, left, top, right);
+                              auto row = std::make_shared<int>(firstRowOfPage(firstPage, direction, u'D'));
+                              return [form, row](int page) {
+                                  form->draw(page, *row);
+                                  return true;
+                              };
+                          });
+}
+
+} // namespace
+
+bool CPrintD::drawD(CDCBase &dc, const PrintDocData &data, const PrintView &view)
+{
+    return drawPages(dc, data, view, data.direction);
+}
+
+bool CPrintD::drawDYoko(CDCBase &dc, const PrintDocData &data, const PrintView &view)
+{
+    return drawPages(dc, data, view, PrintDirection::Yoko);
+}
+
+bool CPrintD::drawDYoko1(CDCBase &dc, const PrintDocData &data, const PrintView &view)
+{
+    return drawPages(dc, data, view, PrintDirection::Yoko1);
+}
+
+bool CPrintD::drawDTate(CDCBase &dc, const PrintDocData &data, const PrintView &view)
+{
+    return drawPages(dc, data, view, PrintDirection::Tate);
+}
