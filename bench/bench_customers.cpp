@@ -1,8 +1,10 @@
 // Loading the customer register with 10,000 customers (Tokuisaki.dst on the
-// local disk), against reading and decoding the file's bytes alone. Prints
-// medians.
+// local disk), against reading and decoding the file's bytes alone; then the
+// order page's party picker over 5,000 customers: its load against the same
+// raw read, and a prefix search. Prints medians.
 #include "benchstore.h"
 #include "benchtiming.h"
+#include "master/dlgselectclient.h"
 #include "master/dlgtokuisakiregist.h"
 #include "store/clientfile.h"
 #include "store/workfolders.h"
@@ -69,5 +71,36 @@ int main(int argc, char *argv[])
     std::printf("  %-36s %8.2f ms\n", "read and decode Tokuisaki.dst", raw);
     std::printf("  %-36s %8.2f ms   ratio %.2f (goal: at most 3)\n", "showAll (lock, read, split, rows)", load,
                 load / raw);
+
+    // The party picker: the first 5,000 customers.
+    constexpr int kParties = 5000;
+    qsizetype end = 0;
+    for (int i = 0; i < kParties; ++i)
+        end = bytes.indexOf("\r\n", end) + 2;
+    const QByteArray half = bytes.left(end);
+    {
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(half);
+    }
+    const double partyRaw = medianMs(kRuns, [&] {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        g_sink = g_sink + sjis::decode(f.readAll()).size();
+    });
+    CDlgSelectClientB picker;
+    picker.m_nPosX = 100;
+    picker.m_nPosY = 100;
+    picker.setAttribute(Qt::WA_DontShowOnScreen);
+    picker.show();   // placed and loaded as the order page opens it
+    const double partyLoad = medianMs(kRuns, [&] { g_sink = g_sink + picker.loadClients(); });
+    int found = 0;
+    const double partySearch =
+        medianMs(kRuns, [&] { found = picker.searchClient(ClientReading, QStringLiteral("ｶﾌﾞｼｷｶﾞｲｼｬ ｿﾌﾄ01"), false); });
+    std::printf("party picker, %d customers (%lld bytes)\n", kParties, qlonglong(half.size()));
+    std::printf("  %-36s %8.2f ms\n", "read and decode Tokuisaki.dst", partyRaw);
+    std::printf("  %-36s %8.2f ms   ratio %.2f (goal: at most 3)\n", "load (lock, read, rows)", partyLoad,
+                partyLoad / partyRaw);
+    std::printf("  %-36s %8.2f ms   %d found\n", "prefix search on the reading", partySearch, found);
     return 0;
 }

@@ -1,32 +1,42 @@
-// Speed of saving and opening one document against a year index of 10,000
-// rows on local disk, each beside the plain file work it cannot avoid:
+// Speed of saving, opening and numbering one document against a year index
+// of N rows (10,000 unless given: bench_documents 100000) on local disk, each
+// beside the plain file work it cannot avoid, run in turn with it (wall and
+// CPU time of this thread, medians, and the median ratio pair by pair):
 // - a save (the one save routine: lock, read the index, check the number,
-//   item file, index row, unlock) against writing the same bytes, index and
-//   item file, to new files with fsync;
+//   item file, index row, unlock), of a stored document and of a new one,
+//   against the crash-safe minimum: write the index and the item file each
+//   to a temporary file, fsync it and rename it over the file, then fsync
+//   the folder (and a new one also against that minimum after a read of the
+//   index, which a save cannot do without);
 // - an open (the load under the index lock: the row and the item file)
-//   against reading and decoding the same index and item file.
-// Prints medians; the goal is a ratio of at most 3.
+//   against reading the index's bytes, finding the row, decoding it and
+//   reading and decoding the item file (ICU's converter straight);
+// - a number lookup (findIndexRow, isNumberExist) and the next-number
+//   proposal against reading the index's bytes.
 #include "benchstore.h"
 #include "benchtiming.h"
+#include "store/commonmdb.h"
 #include "store/docstore.h"
+#include "store/itemfile.h"
 #include "store/workfolders.h"
 
 #include "platform/core/cp932.h"
 #include "platform/core/env.h"
+#include "platform/core/fileops.h"
 #include "platform/core/messagebox.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include <unistd.h>
 
 namespace {
 
-constexpr int kRows = 10000;
-constexpr int kRuns = 21;
 const QString kYear = QStringLiteral("2026");
 
 Document sampleDocument(const DocKind &kind, int i)
@@ -63,14 +73,22 @@ Document sampleDocument(const DocKind &kind, int i)
     return d;
 }
 
-void writeSynced(const QString &path, const QByteArray &bytes)
+bool writeSynced(const QString &path, const QByteArray &bytes)
 {
     QFile::remove(path);
     QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(bytes);
-    f.flush();
-    ::fsync(f.handle());
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush())
+        return false;
+    return ::fsync(f.handle()) == 0;
+}
+
+// The crash-safe minimum of replacing a file: a temporary file written and
+// flushed to disk, renamed over the file.
+void replaceSynced(const QString &path, const QByteArray &bytes)
+{
+    const QString tmp = path + QStringLiteral(".tmp");
+    if (!writeSynced(tmp, bytes) || !platform::replaceFile(tmp, path))
+        std::fprintf(stderr, "the plain replace failed\n");
 }
 
 QByteArray linesBytes(const QStringList &lines)
@@ -83,29 +101,55 @@ QByteArray linesBytes(const QStringList &lines)
     return sjis::encode(text);
 }
 
+// ICU's converter straight, as a plain program would decode.
+QString icuDecode(QByteArrayView bytes)
+{
+    QStringDecoder dec("Shift_JIS");
+    return dec.decode(bytes);
+}
+
+// The line of a number among the index's bytes: the number stands between
+// the first and the second TAB.
+QByteArrayView plainFindRow(const QByteArray &bytes, const QByteArray &number)
+{
+    const QByteArray key = '\t' + number + '\t';
+    for (qsizetype at = bytes.indexOf(key); at >= 0; at = bytes.indexOf(key, at + 1)) {
+        const qsizetype start = bytes.lastIndexOf('\n', at) + 1;
+        if (bytes.indexOf('\t', start) != at)
+            continue;
+        qsizetype end = bytes.indexOf('\n', at);
+        end = end < 0 ? bytes.size() : end;
+        return QByteArrayView(bytes).sliced(start, end - start);
+    }
+    return {};
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    const int rows = argc > 1 ? std::atoi(argv[1]) : 10000;
+    const int runs = rows <= 10000 ? 21 : rows <= 100000 ? 9 : 5;
     const BenchStore store;
 
-    for (QChar letter : {u'S', u'M', u'D'}) {
+    for (QChar letter : {u'S', u'M', u'D', u'O'}) {
         const DocKind &kind = docKind(letter);
         // The year index, newest first, written as a Windows computer leaves it.
         QStringList lines;
-        lines.reserve(kRows);
-        for (int i = kRows - 1; i >= 0; --i)
+        lines.reserve(rows);
+        for (int i = rows - 1; i >= 0; --i)
             lines << rowFromDocument(sampleDocument(kind, i)).line();
         const QString inx = docIndexPath(kind, kYear);
         writeSynced(inx, linesBytes(lines));
-        std::printf("%s: year index of %d rows, %lld bytes\n", qPrintable(kind.name), kRows,
+        lines.clear();
+        std::printf("%s: year index of %d rows, %lld bytes\n", qPrintable(kind.name), rows,
                     qint64(QFileInfo(inx).size()));
 
         // A stored document in the middle of the index, saved again.
-        Document doc = sampleDocument(kind, kRows / 2);
-        writeSynced(docItemPath(kind, kYear, doc.number),
-                    linesBytes([&] {
+        Document doc = sampleDocument(kind, rows / 2);
+        const QString itemPath = docItemPath(kind, kYear, doc.number);
+        writeSynced(itemPath, linesBytes([&] {
                         QStringList l;
                         for (const DocItemRow &r : doc.items)
                             l << itemLine(r);
@@ -116,48 +160,77 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "the sample document does not load\n");
             return 1;
         }
+
+        // The crash-safe minimum: both files replaced, then the folder synced.
+        const QByteArray indexBytes = readAll(inx);
+        const QByteArray itemBytes = readAll(itemPath);
+        const QString plainIndex = store.path(QStringLiteral("plain.inx"));
+        const QString plainItems = store.path(QStringLiteral("plain.items"));
+        const auto plainSave = [&] {
+            replaceSynced(plainIndex, indexBytes);
+            replaceSynced(plainItems, itemBytes);
+            platform::syncFolder(store.path(QString()));
+        };
+
         const DocStoredState state{true, kYear, doc.number};
         int changed = 0;
-        const double save = medianMs(kRuns, [&] {
+        const Paired save = paired(runs, [&] {
             Document d = loaded;
             d.subject = QStringLiteral("件名 %1").arg(++changed);
             if (!saveDocument(d, state).ok())
                 std::fprintf(stderr, "save failed\n");
-        });
+        }, plainSave);
+        reportPaired("save (stored, same number)", "crash-safe minimum", save);
 
-        // A new document under the number the page offered (looked for
-        // again under the lock), the row placed by its date.
+        // New documents under numbers the page offered (looked for again
+        // under the lock), each row placed by its date.
         int serial = 0;
-        const double saveNew = medianMs(kRuns, [&] {
-            Document d = sampleDocument(kind, kRows / 3);
-            d.number = QStringLiteral("%1%2-1231%3").arg(kind.numberLetter).arg(26).arg(++serial, 2, 10, QChar(u'0'));
+        const auto saveNewDocument = [&] {
+            Document d = sampleDocument(kind, rows / 3);
+            d.number = QStringLiteral("%1%2-1231%3").arg(kind.numberLetter).arg(26).arg(++serial, 3, 10, QChar(u'0'));
             if (!saveDocument(d, DocStoredState{false, kYear, d.number}).ok())
                 std::fprintf(stderr, "save failed\n");
+        };
+        const Paired saveNew = paired(runs, saveNewDocument, plainSave);
+        reportPaired("save (new)", "crash-safe minimum", saveNew);
+        // A save must read the index it puts its row into: beside the same
+        // minimum after a read of the index's bytes.
+        const Paired saveNewRead = paired(runs, saveNewDocument, [&] {
+            sink(readAll(inx).size());
+            plainSave();
         });
+        reportPaired("save (new)", "read + crash-safe minimum", saveNewRead);
 
-        const QByteArray indexBytes = readAll(inx);
-        const QString itemPath = docItemPath(kind, kYear, doc.number);
-        const QByteArray itemBytes = readAll(itemPath);
-        const QString plainIndex = store.path(QStringLiteral("plain.inx"));
-        const QString plainItems = store.path(QStringLiteral("plain.items"));
-        const double plainWrite = medianMs(kRuns, [&] {
-            writeSynced(plainIndex, indexBytes);
-            writeSynced(plainItems, itemBytes);
-        });
-        report("save (stored, same number)", save, "write index + items, fsync", plainWrite);
-        report("save (new)", saveNew, "write index + items, fsync", plainWrite);
-
-        const double open = medianMs(kRuns, [&] {
+        const QByteArray number = doc.number.toLatin1();
+        const Paired open = paired(runs, [&] {
             Document d;
             if (loadDocument(kind, kYear, doc.number, d) != DocLoadStatus::Loaded)
                 std::fprintf(stderr, "load failed\n");
             sink(d.items.size());
+        }, [&] {
+            const QByteArray bytes = readAll(inx);
+            sink(icuDecode(plainFindRow(bytes, number)).size());
+            sink(icuDecode(readAll(itemPath)).size());
         });
-        const double plainRead = medianMs(kRuns, [&] {
-            sink(sjis::decode(readAll(inx)).size());
-            sink(sjis::decode(readAll(itemPath)).size());
-        });
-        report("open (row and item file)", open, "read + decode index + items", plainRead);
+        reportPaired("open (row and item file)", "read, find the row, decode + items", open);
+
+        const auto readBytes = [&] { sink(readAll(inx).size()); };
+        const Paired lookup = paired(runs, [&] {
+            if (!findIndexRow(kind, kYear, doc.number))
+                std::fprintf(stderr, "lookup failed\n");
+        }, readBytes);
+        reportPaired("number lookup (findIndexRow)", "read the index's bytes", lookup);
+
+        const Paired exists = paired(runs, [&] {
+            sink(CCommonMdb::isNumberExist(inx, QStringLiteral("S26-999999")));
+        }, readBytes);
+        reportPaired("isNumberExist (not there)", "read the index's bytes", exists);
+
+        const Paired propose = paired(runs, [&] {
+            if (!proposeDocumentNumber(kind, kYear))
+                std::fprintf(stderr, "no number proposed\n");
+        }, readBytes);
+        reportPaired("next-number proposal", "read the index's bytes", propose);
     }
     return 0;
 }

@@ -1,14 +1,20 @@
-// Speed of the list pages on a generated store: a year of 10,000 invoices
-// loaded into the invoice page (rows, totals, held marks) against the raw
-// read and decode of its index; a search over ten such years against the
-// raw read of the ten indexes; sorting 10,000 rows by a text and by an
-// amount column. Prints medians.
+// Speed of the list pages on a generated store of N rows (10,000 unless
+// given: bench_lists 300000), each beside the plain work it cannot avoid,
+// run in turn with it (wall and CPU time of this thread, medians, and the
+// median ratio pair by pair):
+// - a year of N invoices loaded into the invoice page (rows, totals, held
+//   marks) against reading its index and decoding it with ICU's converter
+//   straight;
+// - a search over ten years of N/10 invoices each (every document of the
+//   period; a customer name) against reading and decoding the ten indexes
+//   likewise;
+// - sorting the N rows by an amount against std::sort of the amounts, and
+//   by the customer name against std::sort of the names' collation keys.
 #include "benchtiming.h"
 #include "controls/displaysettings.h"
 #include "lists/listkinds.h"
 #include "lists/listpage.h"
 #include "lists/listsearch.h"
-#include "store/csvfile.h"
 #include "store/workfolders.h"
 
 #include "platform/core/cp932.h"
@@ -17,26 +23,27 @@
 #include "platform/core/profile.h"
 
 #include <QApplication>
+#include <QCollator>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
+#include <cstdlib>
 #include <vector>
 
 namespace {
 
-constexpr int kLines = 10000;
-constexpr int kRuns = 7;
+inline volatile qsizetype g_sink = 0;
+void sink(qsizetype v) { g_sink = g_sink + v; }
 
-QByteArray makeIndex(int year)
+QByteArray makeIndex(int year, int lines)
 {
     QByteArray out;
-    for (int i = 0; i < kLines; ++i) {
-        const int month = 12 - i * 12 / kLines;
+    for (int i = 0; i < lines; ++i) {
+        const int month = 12 - i * 12 / lines;
         QStringList f(31);
         f[0] = QStringLiteral("1");
         f[1] = QStringLiteral("S%1-%2").arg(year % 100).arg(100000 + i);
@@ -60,16 +67,34 @@ QByteArray makeIndex(int year)
     return out;
 }
 
-// The plain work: read the file and split its lines into columns.
-int rawRead(const QString &path)
+QString writeIndex(const DocKind &kind, int year, int lines)
 {
-    CCsvFile in(0);
-    int n = 0;
-    if (!in.open(path, TextFile::Read))
-        return 0;
-    while (in.readFields())
-        n += int(in.fields().size() > 0);
-    return n;
+    const QString folder = platform::joinPath(docKindFolder(kind), QString::number(year));
+    QDir().mkpath(folder);
+    const QString path = platform::joinPath(folder, kind.indexFileName(QString::number(year)));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(makeIndex(year, lines));
+    return path;
+}
+
+// The plain work: read the file and decode it with ICU's converter.
+void readAndDecode(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    QStringDecoder dec("Shift_JIS");
+    sink(QString(dec.decode(f.readAll())).size());
+}
+
+int columnOf(const ListKindSpec &spec, const QString &caption)
+{
+    for (int c = 0; c < spec.columns.size(); ++c) {
+        if (spec.columns.at(c).caption == caption)
+            return c;
+    }
+    return -1;
 }
 
 } // namespace
@@ -78,55 +103,75 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The users' collation.
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    const int rows = argc > 1 ? std::atoi(argv[1]) : 10000;
+    const int runs = rows <= 10000 ? 11 : rows <= 100000 ? 7 : 5;
     QTemporaryDir dir;
     const platform::DocumentsFolderSeam::Installer documents(dir.path());
     const platform::PauseSeam::Installer noPauses([](int) {});
     setupWorkFolders();
     createDataFolders();
     const DocKind &kind = docKind(u'S');
+    const QString loadPath = writeIndex(kind, 2026, rows);
     QStringList paths;
-    for (int y = 2016; y <= 2025; ++y) {
-        const QString folder = platform::joinPath(docKindFolder(kind), QString::number(y));
-        QDir().mkpath(folder);
-        const QString path = platform::joinPath(folder, kind.indexFileName(QString::number(y)));
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(makeIndex(y));
-        paths << path;
-    }
+    for (int y = 2016; y <= 2025; ++y)
+        paths << writeIndex(kind, y, rows / 10);
+    std::printf("%d rows in the year loaded, %d in each of the ten years searched\n", rows, rows / 10);
 
-    // Wall clock and CPU time of this thread, each the median of its runs.
-    const auto both = [](auto work) { return std::pair{medianMs(kRuns, work), medianCpuMs(kRuns, work)}; };
-    const auto raw = both([&] { rawRead(paths.last()); });
     QWidget parent;
     CDlgMgSeikyuE page;
     page.Create(&parent);
-    const auto load = both([&] { page.loadIndexTable(QStringLiteral("2025")); });
-    std::printf("load a year of %d invoices: %.1f ms (raw read and decode %.1f ms, %.2fx); CPU %.1f ms against %.1f ms, "
-                "%.2fx\n",
-                kLines, load.first, raw.first, load.first / raw.first, load.second, raw.second, load.second / raw.second);
+    const Paired load = paired(runs, [&] { page.loadIndexTable(QStringLiteral("2026")); },
+                               [&] { readAndDecode(loadPath); });
+    reportPaired("load a year", "read + ICU decode", load);
 
-    const auto rawTen = both([&] {
-        for (const QString &p : paths)
-            rawRead(p);
-    });
+    const auto readTen = [&] {
+        for (const QString &p : std::as_const(paths))
+            readAndDecode(p);
+    };
     page.m_search.m_iSearchCol = -2;
     page.m_search.m_strFrom = QStringLiteral("2016/1");
     page.m_search.m_strTo = QStringLiteral("2025/12");
-    const auto search = both([&] { page.searchIndexTable(); });
-    std::printf("search 10 years of %d invoices (%lld rows): %.1f ms (raw read of the ten %.1f ms, %.2fx); CPU %.1f ms "
-                "against %.1f ms, %.2fx\n",
-                kLines, static_cast<long long>(page.rows().size()), search.first, rawTen.first,
-                search.first / rawTen.first, search.second, rawTen.second, search.second / rawTen.second);
+    const Paired search = paired(runs, [&] { page.searchIndexTable(); }, readTen);
+    reportPaired("search 10 years, every document", "read + ICU decode of the ten", search);
+    const qsizetype everyFound = page.rows().size();
 
-    page.loadIndexTable(QStringLiteral("2025"));
+    page.m_search.m_iSearchCol = 5;
+    page.m_search.m_strSearch = QStringLiteral("サービス97");
+    const Paired byName = paired(runs, [&] { page.searchIndexTable(); }, readTen);
+    reportPaired("search 10 years, customer name", "read + ICU decode of the ten", byName);
+    std::printf("  (found %lld and %lld rows)\n", static_cast<long long>(everyFound),
+                static_cast<long long>(page.rows().size()));
+
+    page.loadIndexTable(QStringLiteral("2026"));
     const ListKindSpec &spec = listSpec(u'S');
-    QList<ListRow> rows = page.rows();
+    QList<ListRow> listRows = page.rows();
+    const int amountColumn = columnOf(spec, QStringLiteral("請求金額"));
+    const int nameColumn = columnOf(spec, QStringLiteral("得意先名"));
+
+    std::vector<double> amounts;
+    QCollator collator;
+    std::vector<QCollatorSortKey> names;
+    for (const ListRow &r : std::as_const(listRows)) {
+        amounts.push_back(r.value(amountColumn));
+        names.push_back(collator.sortKey(r.text(nameColumn)));
+    }
     bool down = false;
-    const double text = medianMs(kRuns, [&] { sortListRows(spec, rows, 3, down = !down); });
-    const double amount = medianMs(kRuns, [&] { sortListRows(spec, rows, 6, down = !down); });
-    const double pageSort = medianMs(kRuns, [&] { page.sortList(3); });
-    std::printf("sort %d rows: by 得意先名 %.1f ms, by 請求金額 %.1f ms; the page's sortList %.1f ms\n", kLines, text,
-                amount, pageSort);
+    const Paired amount = paired(runs, [&] { sortListRows(spec, listRows, amountColumn, down = !down); }, [&] {
+        std::vector<double> keys = amounts;
+        std::sort(keys.begin(), keys.end());
+        sink(qsizetype(keys.front()));
+    });
+    reportPaired("sort by 請求金額", "std::sort of the amounts", amount);
+    const Paired name = paired(runs, [&] { sortListRows(spec, listRows, nameColumn, down = !down); }, [&] {
+        std::vector<QCollatorSortKey> keys = names;
+        std::sort(keys.begin(), keys.end(),
+                  [](const QCollatorSortKey &a, const QCollatorSortKey &b) { return a.compare(b) < 0; });
+        sink(keys.size());
+    });
+    reportPaired("sort by 得意先名", "std::sort of the collation keys", name);
+    const double pageSort = medianMs(runs, [&] { page.sortList(nameColumn); });
+    std::printf("  the page's sortList by 得意先名 (with its list control): %.1f ms\n", pageSort);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "store/textroutines.h"
 
 #include <QCollator>
+#include <QHash>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -341,8 +342,37 @@ int columnWidth(const ListColumn &column, bool costHidden)
 
 double listAmount(QStringView text)
 {
-    // The plain decimal is gathered without its commas into a small buffer:
-    // the amounts of thousands of rows are read without a copy each.
+    // A whole amount ("1,234,000", "-500"), as almost every stored amount
+    // is, is summed as it is read: up to 18 digits are exact in an integer,
+    // and its conversion rounds as the decimal's own would.
+    {
+        qsizetype i = 0;
+        const qsizetype n = text.size();
+        while (i < n && (text[i] == u',' || text[i] == u' ' || text[i] == u'\t'))
+            ++i;
+        const bool negative = i < n && text[i] == u'-';
+        if (i < n && (text[i] == u'-' || text[i] == u'+'))
+            ++i;
+        quint64 whole = 0;
+        int digits = 0;
+        for (; i < n; ++i) {
+            const char16_t c = text[i].unicode();
+            if (c == u',')
+                continue;
+            if (c < u'0' || c > u'9')
+                break;
+            whole = whole * 10 + (c - u'0');
+            ++digits;
+        }
+        if (digits == 0 && (i == n || text[i] != u'.'))
+            return 0;
+        if (digits <= 18 && (i == n || text[i] != u'.')) {
+            const double value = double(whole);
+            return negative ? -value : value;
+        }
+    }
+    // Otherwise the plain decimal is gathered without its commas into a
+    // small buffer and read as C reads it.
     enum { Lead, Whole, Fraction } state = Lead;
     QVarLengthArray<char, 64> buffer;
     bool digits = false;
@@ -520,31 +550,68 @@ void sortListRows(const ListKindSpec &spec, QList<ListRow> &rows, int column, bo
     if (column <= 0 || column >= spec.columns.size())
         return;
     const int n = int(rows.size());
-    std::vector<int> order(n);
-    std::iota(order.begin(), order.end(), 0);
+    // Each row's key and place: equal keys keep their order through the
+    // place, so a plain sort of the pairs is a stable sort of the rows.
+    std::vector<std::pair<double, int>> keyed(n);
     if (spec.columns.at(column).numeric) {
-        std::vector<double> keys(n);
         for (int i = 0; i < n; ++i)
-            keys[i] = rows.at(i).value(column);
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            return descending ? keys[b] < keys[a] : keys[a] < keys[b];
-        });
+            keyed[i] = {rows.at(i).value(column), i};
     } else {
-        // One collation key per row: the sort compares keys, not texts.
+        // By the locale's collation, one collation key per distinct text
+        // (a year's rows repeat their customers, staff and dates); the texts
+        // then sort by the rank of their key, texts that collate equal alike.
+        QHash<QString, int> ids;
+        QStringList texts;
+        std::vector<int> id(n);
+        for (int i = 0; i < n; ++i) {
+            const QString text = rows.at(i).text(column);
+            const auto it = ids.constFind(text);
+            if (it != ids.constEnd()) {
+                id[i] = *it;
+                continue;
+            }
+            id[i] = int(texts.size());
+            ids.insert(text, id[i]);
+            texts.append(text);
+        }
         QCollator collator;
         std::vector<QCollatorSortKey> keys;
-        keys.reserve(n);
+        keys.reserve(texts.size());
+        for (const QString &text : std::as_const(texts))
+            keys.push_back(collator.sortKey(text));
+        std::vector<int> order(texts.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::sort(order.begin(), order.end(), [&](int a, int b) { return keys[a].compare(keys[b]) < 0; });
+        std::vector<int> rank(texts.size());
+        for (size_t k = 0; k < order.size(); ++k)
+            rank[order[k]] = k > 0 && keys[order[k]].compare(keys[order[k - 1]]) == 0 ? rank[order[k - 1]] : int(k);
         for (int i = 0; i < n; ++i)
-            keys.push_back(collator.sortKey(rows.at(i).text(column)));
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            return descending ? keys[b].compare(keys[a]) < 0 : keys[a].compare(keys[b]) < 0;
-        });
+            keyed[i] = {double(rank[id[i]]), i};
     }
-    QList<ListRow> sorted;
-    sorted.reserve(n);
-    for (int i : order)
-        sorted.append(std::move(rows[i]));
-    rows = std::move(sorted);
+    if (descending)
+        std::sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) {
+            return a.first > b.first || (a.first == b.first && a.second < b.second);
+        });
+    else
+        std::sort(keyed.begin(), keyed.end());
+    // Each row to its place, one cycle of places at a time: no second list
+    // of rows is made (a large one costs more to make than the sort).
+    ListRow *r = rows.data();
+    for (int start = 0; start < n; ++start) {
+        if (keyed[start].second < 0 || keyed[start].second == start)
+            continue;
+        ListRow held = std::move(r[start]);
+        for (int k = start;;) {
+            const int from = keyed[k].second;
+            keyed[k].second = -1;
+            if (from == start) {
+                r[k] = std::move(held);
+                break;
+            }
+            r[k] = std::move(r[from]);
+            k = from;
+        }
+    }
     renumberRows(rows);
 }
 

@@ -146,13 +146,16 @@ bool SearchFilter::matchesLine(const QString &line) const
     // One walk over the line up to the last column tested.
     const int last = *std::max_element(std::begin(m_columns), std::end(m_columns));
     QVarLengthArray<QStringView, 32> columns;
-    qsizetype from = 0;
-    while (columns.size() <= last) {
-        const qsizetype to = line.indexOf(u'\t', from);
-        columns.append(QStringView(line).mid(from, (to < 0 ? line.size() : to) - from));
-        if (to < 0)
-            break;
-        from = to + 1;
+    const auto *const begin = reinterpret_cast<const char16_t *>(line.utf16());
+    const char16_t *const end = begin + line.size();
+    const char16_t *from = begin;
+    for (const char16_t *c = begin; columns.size() <= last; ++c) {
+        if (c == end || *c == u'\t') {
+            columns.append(QStringView(from, c - from));
+            if (c == end)
+                break;
+            from = c + 1;
+        }
     }
     const auto at = [&columns](int i) { return i < columns.size() ? columns[i] : QStringView(); };
     return passes({at(m_columns[0]), at(m_columns[1]), at(m_columns[2]), at(m_columns[3])});

@@ -10,7 +10,11 @@ QStringList clientRowCells(const QString &line, const QList<int> &fields)
     QStringList cells;
     cells.reserve(fields.size() + 1);
     cells << QString();
-    for (int f : fields)
-        cells << (f == kClientReadingCut ? sjis::cutToBytes(r.reading(), 10) : r.field(f));
+    for (int f : fields) {
+        if (f == kClientReadingCut || f == kClientReadingCutShort)
+            cells << sjis::cutToBytes(r.reading(), f == kClientReadingCut ? 10 : 6);
+        else
+            cells << r.field(f);
+    }
     return cells;
 }

@@ -10,8 +10,10 @@
 
 // The cells of a row from a customer line: column 0 (the row number) is
 // empty, then the given fields in order. Field kClientReadingCut is the
-// reading cut to ten bytes on a character boundary (the pickers' column).
+// reading cut to ten bytes on a character boundary (the pickers' column);
+// kClientReadingCutShort to six (the party picker's narrower column).
 inline constexpr int kClientReadingCut = -1;
+inline constexpr int kClientReadingCutShort = -2;
 QStringList clientRowCells(const QString &line, const QList<int> &fields);
 
 template <class List>

@@ -3,6 +3,7 @@
 #include "master/dlgsearchct.h"
 #include "master/pickerbuttons.h"
 #include "resources/ids/dlgselectclient.h"
+#include "resources/ids/dlgselectclientb.h"
 #include "store/clientfile.h"
 
 #include "platform/core/cp932.h"
@@ -16,15 +17,34 @@
 namespace {
 
 const QList<int> kRowFields = {kClientReadingCut, ClientName, ClientHonor};
+const QList<int> kPartyRowFields = {kClientReadingCutShort, ClientName,    ClientPostcode,
+                                    ClientAddress,          ClientTel,     ClientAddress2};
 // A typed name is cut as the customer form cuts it, so that a name taken
 // into a document can always be registered.
 inline constexpr int kTypedNameMaxBytes = kClientNameMaxBytes;
 
+// The party picker is the customer picker at the same ids.
+static_assert(IDC_SELCLIENTB_HINT == IDC_SELCLIENT_HINT && IDC_SELCLIENTB_LIST == IDC_SELCLIENT_LIST &&
+              IDC_SELCLIENTB_SEARCH == IDC_SELCLIENT_SEARCH && IDC_SELCLIENTB_ALL == IDC_SELCLIENT_ALL);
+
 } // namespace
 
-CDlgSelectClient::CDlgSelectClient(QWidget *parent) : CDialogBase(IDD_SELECTCLIENT, parent)
+CDlgSelectClient::CDlgSelectClient(QWidget *parent)
+    : CDlgSelectClient(IDD_SELECTCLIENT,
+                       Look{QColor(250, 250, 180),
+                            QColor(240, 240, 150),
+                            kRowFields,
+                            {{QString(), 30}, {QStringLiteral("ヨミガナ"), 70}, {QStringLiteral("得意先名"), 240},
+                             {QString(), 0}}},
+                       parent)
 {
-    bindText(IDC_SELCLIENT_NAME, &m_strClient);
+}
+
+CDlgSelectClient::CDlgSelectClient(int templateId, const Look &look, QWidget *parent)
+    : CDialogBase(templateId, parent), m_look(look)
+{
+    if (item(IDC_SELCLIENT_NAME))
+        bindText(IDC_SELCLIENT_NAME, &m_strClient);
     m_list = replaceItem<CClientListDrawS>(IDC_SELCLIENT_LIST);
     makePickerButton(*this, IDC_SELCLIENT_SEARCH, 240);
     makePickerButton(*this, IDC_SELCLIENT_ALL, 265);
@@ -40,7 +60,7 @@ CDlgSelectClient::CDlgSelectClient(QWidget *parent) : CDialogBase(IDD_SELECTCLIE
 bool CDlgSelectClient::OnInitDialog()
 {
     CDialogBase::OnInitDialog();
-    setBackgroundColor(QColor(250, 250, 180));
+    setBackgroundColor(m_look.background);
     setStaticTextColor(QColor(0, 50, 50));
     DcFont font;
     font.face = QStringLiteral("MS UI Gothic");
@@ -48,27 +68,28 @@ bool CDlgSelectClient::OnInitDialog()
     if (QWidget *hint = item(IDC_SELCLIENT_HINT))
         hint->setFont(platform::pixelFont(font.face, font.height, font.weight));
     if (m_list) {
-        m_list->SetBkColor(QColor(240, 240, 150));
+        m_list->SetBkColor(m_look.listBackground);
         m_list->m_crRowBack = QColor(250, 250, 220);
         m_list->m_crRowText = QColor(0, 30, 0);
         m_list->m_crRowNumberBack = QColor(200, 200, 200);
         m_list->m_nRowMargin = 10;
         m_list->SetFont(font);
-        m_list->AddColumn(0, QString(), 30);
-        m_list->AddColumn(1, QStringLiteral("ヨミガナ"), 70);
-        m_list->AddColumn(2, QStringLiteral("得意先名"), 240);
-        m_list->AddColumn(3, QString(), 0);
+        for (int c = 0; c < m_look.columns.size(); ++c)
+            m_list->AddColumn(c, m_look.columns.at(c).first, m_look.columns.at(c).second);
         m_list->SetMaxRows(0);
         m_list->m_crRowNumberBack = QColor(200, 200, 200);
     }
     enableItem(IDC_SELCLIENT_ALL, false);
     if (m_nPosX >= 0 && m_nPosY >= 0) {
-        const QPoint at = platform::placePicker(platform::desktopRect(), size(), m_nPosX, m_nPosY, m_nPosDy);
+        // Kept on the screen of the page that opened it.
+        const QPoint at =
+            platform::placePicker(platform::desktopRectAt(parentWidget()), size(), m_nPosX, m_nPosY, m_nPosDy);
         MoveWindow(QRect(at, size()));
         m_startSize = size();
         for (int id : {int(IDC_SELCLIENT_LIST), int(IDC_SELCLIENT_SEARCH), int(IDC_SELCLIENT_ALL), int(IDCANCEL),
                        int(IDC_SELCLIENT_NAME)})
-            m_margins << Margin{id, itemRect(id)};
+            if (item(id))
+                m_margins << Margin{id, itemRect(id)};
         loadClients();
     }
     return true;
@@ -105,7 +126,7 @@ void CDlgSelectClient::fillRows(const QStringList &lines)
 {
     m_lines = lines;
     if (m_list)
-        m_list->setLines(lines, kRowFields);
+        m_list->setLines(lines, m_look.rowFields);
 }
 
 int CDlgSelectClient::loadClients()
@@ -155,15 +176,21 @@ void CDlgSelectClient::choose()
     const int row = m_list ? m_list->GetNextItem(-1, LVNI_SELECTED) : -1;
     if (row < 0 || row >= m_lines.size())
         return;
-    const ClientRecord r = ClientRecord::fromLine(m_lines.at(row));
+    takeCustomer(ClientRecord::fromLine(m_lines.at(row)));
+    EndDialog(IDOK);
+}
+
+void CDlgSelectClient::takeCustomer(const ClientRecord &r)
+{
     m_strClient = r.name();
     m_strHonor = r.honor();
     setItemText(IDC_SELCLIENT_NAME, m_strClient);
-    EndDialog(IDOK);
 }
 
 void CDlgSelectClient::takeTypedName()
 {
+    if (!item(IDC_SELCLIENT_NAME))
+        return;
     QString text = itemText(IDC_SELCLIENT_NAME);
     if (sjis::byteLength(text) > kTypedNameMaxBytes) {
         text = sjis::cutToBytes(text, kTypedNameMaxBytes);
@@ -202,4 +229,33 @@ void CDlgSelectClient::OnCancel()
     // A typed name reaches the caller however the picker closes.
     takeTypedName();
     EndDialog(IDCANCEL);
+}
+
+// --- CDlgSelectClientB ----------------------------------------------------------------
+
+CDlgSelectClientB::CDlgSelectClientB(QWidget *parent)
+    : CDlgSelectClient(IDD_SELECTCLIENTB,
+                       Look{QColor(240, 240, 210),
+                            QColor(255, 255, 240),
+                            kPartyRowFields,
+                            {{QString(), 30},
+                             {QStringLiteral("ヨミガナ"), 40},
+                             {QStringLiteral("得意先名"), 244},
+                             {QString(), 0},
+                             {QString(), 0},
+                             {QString(), 0},
+                             {QString(), 0}}},
+                       parent)
+{
+}
+
+QString CDlgSelectClientB::partyText(const ClientRecord &r)
+{
+    return QStringLiteral("%1\r\n〒%2 %3\r\n%4\r\nTEL %5\r\n")
+        .arg(r.name(), r.field(ClientPostcode), r.field(ClientAddress), r.field(ClientAddress2), r.field(ClientTel));
+}
+
+void CDlgSelectClientB::takeCustomer(const ClientRecord &r)
+{
+    m_strResult = partyText(r);
 }

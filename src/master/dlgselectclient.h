@@ -2,11 +2,19 @@
 // CDlgSelectClient: the customer picker that pops up at a customer field.
 // A click on a customer hands back its name and honorific (IDOK); a name
 // typed into the top field comes back however the picker ends.
+//
+// CDlgSelectClientB: the party picker of the order page, the same picker
+// (loading, search, list, placement) without the typed name: a click on a
+// customer hands back its lines as the order's PartyBlock (IDOK); any other
+// close hands back nothing.
 
 #include "master/clientlist.h"
 #include "platform/win/dialogbase.h"
 
+#include <QColor>
 #include <QStringList>
+
+struct ClientRecord;
 
 class CDlgSelectClient : public CDialogBase
 {
@@ -30,6 +38,17 @@ public:
     CClientListDrawS *list() const { return m_list; }
 
 protected:
+    // A picker of another template: its list's look and the fields of its rows.
+    struct Look {
+        QColor background;
+        QColor listBackground;
+        QList<int> rowFields;                      // the fields of columns 1, 2 ...
+        QList<std::pair<QString, int>> columns;    // heading and width of columns 0, 1 ...
+    };
+    CDlgSelectClient(int templateId, const Look &look, QWidget *parent);
+    // The customer of a clicked row is taken; the picker then ends with IDOK.
+    virtual void takeCustomer(const ClientRecord &record);
+
     bool OnInitDialog() override;
     bool PreTranslateKey(QKeyEvent *event) override;
     void OnOK() override;
@@ -42,6 +61,7 @@ private:
     void takeTypedName();
     void OnBnClickedButtonSearch();
 
+    Look m_look;
     CClientListDrawS *m_list = nullptr;
     QStringList m_lines;
     struct Margin {
@@ -50,4 +70,18 @@ private:
     };
     QList<Margin> m_margins;
     QSize m_startSize;
+};
+
+class CDlgSelectClientB : public CDlgSelectClient
+{
+public:
+    explicit CDlgSelectClientB(QWidget *parent = nullptr);
+
+    QString m_strResult;   // the PartyBlock of the clicked customer; "" otherwise
+
+    // The block of a customer: "name\r\n〒postcode address\r\naddress 2\r\nTEL tel\r\n".
+    static QString partyText(const ClientRecord &record);
+
+protected:
+    void takeCustomer(const ClientRecord &record) override;
 };

@@ -1,13 +1,17 @@
 #include "commonmdb.h"
 
-#include "store/csvfile.h"
+#include "store/indexrow.h"
 #include "store/sharedfile.h"
 
+#include "platform/core/cp932.h"
 #include "platform/core/env.h"
 #include "platform/core/fileops.h"
 #include "platform/core/messagebox.h"
 
+#include <QFile>
 #include <QSet>
+
+#include <algorithm>
 
 namespace {
 
@@ -16,21 +20,27 @@ const QString kExistUnreadable = QStringLiteral("#CCommonMdb::isNumberExist　�
 
 enum class IndexState { Missing, Open, Unreadable };
 
-// Opens the index for reading with three columns (number in field 1). These
-// reads take no lock, so a writer on a share may be between its two steps
-// (delete, then rename): a file that vanishes or cannot be opened for that
-// moment is tried again for up to 2 s before it counts as unreadable.
-IndexState openIndex(CCsvFile &file, const QString &path)
+// Reads the index's bytes. These reads take no lock, so a writer on a share
+// may be between its two steps (delete, then rename): a file that vanishes
+// or cannot be read for that moment is tried again for up to 2 s before it
+// counts as unreadable.
+IndexState readIndex(QByteArray &bytes, const QString &path)
 {
     constexpr int kOpenTries = 20;
     for (int attempt = 0;; ++attempt) {
         switch (settledFileKind(path)) {
         case 0:
             return IndexState::Missing;
-        case 1:
-            if (file.open(path, TextFile::Read))
-                return IndexState::Open;
+        case 1: {
+            platform::fileIdentity(path);  // refreshes the size a share's client reads up to
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly)) {
+                bytes = file.readAll();
+                if (file.error() == QFileDevice::NoError)
+                    return IndexState::Open;
+            }
             break;
+        }
         default:
             return IndexState::Unreadable; // a folder where the index should be
         }
@@ -38,6 +48,11 @@ IndexState openIndex(CCsvFile &file, const QString &path)
             return IndexState::Unreadable;
         platform::pause(100);
     }
+}
+
+bool isAscii(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
 } // namespace
@@ -72,6 +87,25 @@ std::optional<QString> firstFreeSerial(const QString &prefix, const QSet<QString
     return std::nullopt;
 }
 
+// Today's first free serial against an index's bytes. Only today's numbers
+// of this letter can collide; every line is looked at, empty lines skipped,
+// so no number after a gap is overlooked. The prefix is ASCII: a number
+// column that starts with its bytes starts with its text, and only the rest
+// of such a number is decoded.
+std::optional<QString> takenSerialsFree(const QString &prefix, QByteArrayView indexBytes, bool report)
+{
+    const QByteArray head = prefix.toLatin1();
+    QSet<QString> taken;
+    scanIndexNumbers(indexBytes, [&](QByteArrayView, QByteArrayView rest) {
+        if (rest.startsWith(head)) {
+            const QByteArrayView serial = columnAtStart(rest).sliced(head.size());
+            taken.insert(sjis::decode(serial.data(), serial.size()));
+        }
+        return false;
+    });
+    return firstFreeSerial(prefix, taken, report);
+}
+
 } // namespace
 
 QString numbersExhaustedCaption() { return QStringLiteral("番号の割り振り"); }
@@ -82,11 +116,8 @@ std::optional<QString> CCommonMdb::getOriginNumberM(const QString &indexPath, QC
         return std::nullopt; // the path routine has said why
     const QString prefix = numberPrefix(letter);
 
-    // Only today's numbers of this letter can collide; every line is read,
-    // empty lines skipped, so no number after a gap is overlooked.
-    QSet<QString> taken;
-    CCsvFile index(3);
-    switch (openIndex(index, indexPath)) {
+    QByteArray bytes;
+    switch (readIndex(bytes, indexPath)) {
     case IndexState::Missing:
         return prefix + QStringLiteral("01");
     case IndexState::Unreadable:
@@ -95,28 +126,12 @@ std::optional<QString> CCommonMdb::getOriginNumberM(const QString &indexPath, QC
     case IndexState::Open:
         break;
     }
-    QString line;
-    while (index.readLine(line)) {
-        const QString number = index.getField(1);
-        if (number.startsWith(prefix))
-            taken.insert(number.mid(prefix.size()));
-    }
-    index.close();
-    return firstFreeSerial(prefix, taken, true);
+    return takenSerialsFree(prefix, bytes, true);
 }
 
-std::optional<QString> CCommonMdb::originNumberAmong(const QStringList &indexLines, QChar letter)
+std::optional<QString> CCommonMdb::originNumberAmong(QByteArrayView indexBytes, QChar letter)
 {
-    const QString prefix = numberPrefix(letter);
-    QSet<QString> taken;
-    for (const QString &line : indexLines) {
-        const qsizetype from = line.indexOf(u'\t') + 1;
-        if (from <= 0 || !QStringView(line).mid(from).startsWith(prefix))
-            continue;
-        const qsizetype to = line.indexOf(u'\t', from);
-        taken.insert(line.mid(from + prefix.size(), to < 0 ? -1 : to - from - prefix.size()));
-    }
-    return firstFreeSerial(prefix, taken, false);
+    return takenSerialsFree(numberPrefix(letter), indexBytes, false);
 }
 
 bool CCommonMdb::isNumberExist(const QString &indexPath, const QString &number, bool *ok)
@@ -128,8 +143,8 @@ bool CCommonMdb::isNumberExist(const QString &indexPath, const QString &number, 
             *ok = false; // the path routine has said why
         return true;
     }
-    CCsvFile index(3);
-    switch (openIndex(index, indexPath)) {
+    QByteArray bytes;
+    switch (readIndex(bytes, indexPath)) {
     case IndexState::Missing:
         return false;
     case IndexState::Unreadable:
@@ -140,10 +155,11 @@ bool CCommonMdb::isNumberExist(const QString &indexPath, const QString &number, 
     case IndexState::Open:
         break;
     }
-    QString line;
-    while (index.readLine(line)) {
-        if (index.getField(1) == number)
-            return true;
-    }
-    return false;
+    // An ASCII number's bytes are its text; any other is compared decoded.
+    if (isAscii(number))
+        return !findIndexLine(bytes, number.toLatin1()).isEmpty();
+    return !scanIndexNumbers(bytes, [&](QByteArrayView, QByteArrayView rest) {
+                const QByteArrayView column = columnAtStart(rest);
+                return sjis::decode(column.data(), column.size()) == number;
+            }).isEmpty();
 }

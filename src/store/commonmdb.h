@@ -5,6 +5,7 @@
 // and day of today (local date) and the first serial of the day that the
 // index does not hold: 01-99, then 100-999, then 1000.
 
+#include <QByteArrayView>
 #include <QChar>
 #include <QString>
 #include <QStringList>
@@ -21,11 +22,11 @@ public:
     // number that may belong to another document.
     static std::optional<QString> getOriginNumberM(const QString &indexPath, QChar letter);
 
-    // The next free number of today among stored index lines (the number in
-    // column 1), for a writer that holds the index's lock and has read it.
-    // None when every serial of the day is taken; shows nothing (the writer
-    // releases its lock first, then says numbersExhaustedText).
-    static std::optional<QString> originNumberAmong(const QStringList &indexLines, QChar letter);
+    // The next free number of today among an index's bytes as stored (the
+    // number in column 1), for a writer that holds the index's lock and has
+    // read it. None when every serial of the day is taken; shows nothing (the
+    // writer releases its lock first, then says numbersExhaustedText).
+    static std::optional<QString> originNumberAmong(QByteArrayView indexBytes, QChar letter);
 
     // TRUE when a line of the index has the number in its second field. An
     // index that exists but cannot be read shows its message, sets *ok false

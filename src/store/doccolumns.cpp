@@ -11,6 +11,7 @@
 // show on no control.
 #include "resources/ids/dlgdetailex.h"
 #include "resources/ids/documenteditor.h"
+#include "resources/ids/dlgorderex.h"
 #include "resources/ids/dlgreceiptex.h"
 
 #include <array>
@@ -116,9 +117,9 @@ DocColumns orderColumns()
     t.fields.append({.field = F::TaxMode, .place = partOf(0, kComma, 0, 3), .number = &Document::taxMode,
                      .counts = true, .control = IDC_TAX_INCLUDED, .name = QStringLiteral("税区分")});
     t.fields.append({.field = F::OrderForm, .place = partOf(0, kComma, 1, 3), .number = &Document::orderForm,
-                     .counts = true, .name = QStringLiteral("注文区分")});
+                     .counts = true, .control = IDC_FORM_ORDER, .name = QStringLiteral("注文区分")});
     t.fields.append({.field = F::OwnInfo, .place = partOf(0, kComma, 2, 3), .number = &Document::ownInfo,
-                     .counts = true, .name = QStringLiteral("自社情報を印刷")});
+                     .absent = 1, .counts = true, .control = IDC_OWN_INFO, .name = QStringLiteral("自社情報を印刷")});
     t.fields += documentHeader();
     // The margin, a grave accent, then the PartyBlock; the column as a whole too.
     t.fields.append({.field = F::OrderMarginParty, .place = whole(13), .text = &Document::orderMarginParty,
@@ -126,8 +127,8 @@ DocColumns orderColumns()
     t.fields.append({.field = F::Margin, .place = partOf(13, kGrave, 0, 2), .text = &Document::margin,
                      .control = IDC_MARGIN, .name = QStringLiteral("売益率")});
     t.fields.append({.field = F::PartyBlock, .place = partOf(13, kGrave, 1, 2), .text = &Document::partyBlock,
-                     .counts = true, .block = true, 
-                     .name = QStringLiteral("注文者・受注者")});
+                     .counts = true, .block = true,
+                     .control = IDC_PARTY_BLOCK, .name = QStringLiteral("注文者・受注者")});
     appendManage(t.fields);
     return t;
 }
@@ -248,6 +249,15 @@ QStringView partView(QStringView text, const ColumnPlace &p)
     return at < 0 ? text.mid(pos) : text.mid(pos, at - pos);
 }
 
+// Whether a column split at a separator reaches the part at all (a row of
+// another writer may hold fewer parts).
+bool hasPart(QStringView text, const ColumnPlace &p)
+{
+    if (p.isWhole() || p.cutBytes > 0)
+        return true;
+    return text.count(p.separator) >= p.part;
+}
+
 } // namespace
 
 const DocColumns &docColumns(IndexLayout layout)
@@ -297,7 +307,7 @@ QString fieldText(const IndexRow &row, const DocColumnField &field)
 
 int fieldNumber(const IndexRow &row, const DocColumnField &field)
 {
-    if (field.place.column >= row.size())
+    if (field.place.column >= row.size() || !hasPart(row.columnView(field.place.column), field.place))
         return field.absent;
     return leadingInt(fieldView(row, field.place));
 }

@@ -52,7 +52,7 @@ struct DocColumnField {
     QString Document::*text = nullptr;
     int Document::*number = nullptr;
     QStringList Document::*list = nullptr;
-    int absent = 0;                        // a number whose column the row lacks reads as this
+    int absent = 0;                        // a number whose column (or part) the row lacks reads as this
     bool counts = false;                   // an edit of it counts as a change of the document
     bool block = false;                    // a "<>" block: may hold "<>", its line break
     int control = 0;                       // the control that shows it on the editor page; 0 none
@@ -90,7 +90,7 @@ int docColumn(const DocKind &kind, DocFieldRef ref);
 // part ("" where the row ends before it). Valid while the row is.
 QStringView fieldView(const IndexRow &row, const ColumnPlace &place);
 QString fieldText(const IndexRow &row, const DocColumnField &field);
-// A number field: its leading integer; `absent` when the row lacks the column.
+// A number field: its leading integer; `absent` when the row lacks the column or the part.
 int fieldNumber(const IndexRow &row, const DocColumnField &field);
 
 // A field of a document as text (a number as "%d"), and set from text (a

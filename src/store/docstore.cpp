@@ -13,6 +13,7 @@
 
 #include <QFile>
 
+#include <type_traits>
 #include <utility>
 
 using namespace platform;
@@ -121,18 +122,77 @@ StoreMessage info(const QString &text, const QString &caption)
 }
 
 QString numberOf(const QString &line) { return indexLineColumn(line, kIndexNumberColumn); }
-QByteArrayView numberOf(const QByteArray &line) { return indexLineColumn(QByteArrayView(line), kIndexNumberColumn); }
 
-// The first stored line (text or bytes) whose number is `number`; -1 when
-// none.
-template <typename Line, typename Number>
-int findLine(const QList<Line> &lines, const Number &number)
+// The first stored line whose number is `number`; -1 when none.
+int findLine(const QStringList &lines, const QString &number)
 {
     for (int i = 0; i < lines.size(); ++i) {
         if (numberOf(lines.at(i)) == number)
             return i;
     }
     return -1;
+}
+
+// An index's bytes with `row` put in by the order rule and the line `old`
+// (a view into them, or empty) left out. Where every line of the bytes ends
+// in CR LF and none is empty, as every writer leaves an index, the result is
+// the bytes before the row's place, the row, and the bytes after it, the old
+// line cut out of them; any other index is written line by line, each ended
+// by CR LF and empty ones left out, as a read and write of its lines would.
+QByteArray indexWithRow(const QByteArray &bytes, QByteArrayView old, const QByteArray &row, const DocKind &kind)
+{
+    const QByteArrayView orderKey = indexLineColumn(QByteArrayView(row), kind.orderColumn);
+    const char *const base = bytes.constData();
+    const qsizetype size = bytes.size();
+    qsizetype at = -1;  // where the row goes
+    bool crlfLines = true;
+    IndexLineScan scan(bytes);
+    QByteArrayView line;
+    qsizetype from = 0;  // where the last line ended
+    for (; scan.next(line); from = scan.position()) {
+        // A line that does not start where the last ended follows an empty
+        // one; one not ended two bytes before the next starts ends in LF
+        // alone or in nothing.
+        crlfLines = crlfLines && line.data() == base + from &&
+                    (line.data() - base) + line.size() + 2 == scan.position();
+        if (at < 0 && line.data() != old.data() && indexRowGoesBefore(line, kind, orderKey))
+            at = line.data() - base;
+        if (at >= 0 && !crlfLines)
+            break;
+    }
+    crlfLines = crlfLines && from == size;  // no empty lines after the last
+    if (at < 0)
+        at = size;
+
+    QByteArray out;
+    out.reserve(size + row.size() + 2);
+    if (!crlfLines) {
+        IndexLineScan again(bytes);
+        while (again.next(line)) {
+            if (line.data() - base == at)
+                out.append(row).append("\r\n");
+            if (line.data() != old.data())
+                out.append(line).append("\r\n");
+        }
+        if (at == size)
+            out.append(row).append("\r\n");
+        return out;
+    }
+    // The bytes from..to as read, less the old line and its CR LF.
+    const qsizetype oldFrom = old.isEmpty() ? -1 : old.data() - base;
+    const qsizetype oldTo = old.isEmpty() ? -1 : oldFrom + old.size() + 2;
+    const auto range = [&](qsizetype from, qsizetype to) {
+        if (oldFrom >= from && oldTo <= to) {
+            out.append(base + from, oldFrom - from);
+            out.append(base + oldTo, to - oldTo);
+        } else {
+            out.append(base + from, to - from);
+        }
+    };
+    range(0, at);
+    out.append(row).append("\r\n");
+    range(at, size);
+    return out;
 }
 
 QStringList storedItemLines(const QList<DocItemRow> &items)
@@ -261,8 +321,10 @@ struct LockedIndex {
         if (read == SharedFile::Failed)
             return false;
         // An empty line inside the index hides nothing from us and, left
-        // out of the new content, no longer from any other reader.
-        lines.removeAll(typename Lines::value_type());
+        // out of the new content, no longer from any other reader (the
+        // bytes whole leave theirs out as they are written: indexWithRow).
+        if constexpr (!std::is_same_v<Lines, QByteArray>)
+            lines.removeAll(typename Lines::value_type());
         return true;
     }
     bool replace(const Lines &newLines)
@@ -271,7 +333,10 @@ struct LockedIndex {
             file.fail(file.texts().renameFailed);
             return false;
         }
-        return file.replace(newLines);
+        if constexpr (std::is_same_v<Lines, QByteArray>)
+            return file.replaceBytes(newLines);
+        else
+            return file.replace(newLines);
     }
 };
 
@@ -323,16 +388,18 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
     const QString path = docIndexPath(kind, w.year);  // makes the year folder
     if (path.isEmpty())
         return Placed::Failed;
-    LockedIndex<QList<QByteArray>> index(path, docIndexTexts(kind, writerWhere(kind)));
+    // The index's bytes, scanned and written around the row where they
+    // were read.
+    LockedIndex<QByteArray> index(path, docIndexTexts(kind, writerWhere(kind)));
     if (!index.open())
         return Placed::Failed;
 
     // Checked again now that no other computer can write this index. The
     // numbers are checked to be CP932, so their bytes are what a line holds.
-    int old = w.replaceNumber.isEmpty() ? -1 : findLine(index.lines, sjis::encode(w.replaceNumber));
+    const QByteArrayView old =
+        w.replaceNumber.isEmpty() ? QByteArrayView() : findIndexLine(index.lines, sjis::encode(w.replaceNumber));
     const int submitColumn = docColumn(kind, {DocField::Manage, kManageSubmit});
-    if (old >= 0 && kind.isSubmittedState(sjis::decode(
-                        indexLineColumn(QByteArrayView(index.lines.at(old)), submitColumn).toByteArray()))) {
+    if (!old.isEmpty() && kind.isSubmittedState(sjis::decode(indexLineColumn(old, submitColumn).toByteArray()))) {
         index.file.unlock();
         return Placed::Submitted;
     }
@@ -341,13 +408,9 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
         return Placed::Held;
     }
     QString number = doc.number;
-    const bool taken = w.checkNumber && findLine(index.lines, sjis::encode(number)) >= 0;
+    const bool taken = w.checkNumber && !findIndexLine(index.lines, sjis::encode(number)).isEmpty();
     if (w.drawNumber || taken) {
-        QStringList numbers;   // the number column of each line is all the drawing reads
-        numbers.reserve(index.lines.size());
-        for (const QByteArray &line : std::as_const(index.lines))
-            numbers << u'\t' + sjis::decode(numberOf(line).toByteArray());
-        const std::optional<QString> drawn = CCommonMdb::originNumberAmong(numbers, kind.numberLetter);
+        const std::optional<QString> drawn = CCommonMdb::originNumberAmong(index.lines, kind.numberLetter);
         if (!drawn) {
             index.file.fail({numbersExhaustedText(CCommonMdb::numberPrefix(kind.numberLetter)),
                              numbersExhaustedCaption(), MB_OK | MB_ICONWARNING, QString()});
@@ -378,18 +441,13 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
         index.file.setUndo([&] { items->undo(); });
     }
 
-    QList<QByteArray> lines = index.lines;
-    if (old >= 0)
-        lines.removeAt(old);
-    lines.insert(indexInsertPosition(lines, kind, indexLineColumn(QByteArrayView(rowBytes), kind.orderColumn)),
-                 rowBytes);
-    if (!index.replace(lines))
+    if (!index.replace(indexWithRow(index.lines, old, rowBytes, kind)))
         return Placed::Failed;  // the item file is back as it was
     index.file.setUndo({});
     if (items)
         items->commit();
     // A number that changed leaves no item file of the old one.
-    if (old >= 0 && w.replaceNumber != number && !kind.itemExt.isEmpty())
+    if (!old.isEmpty() && w.replaceNumber != number && !kind.itemExt.isEmpty())
         deleteFileForce(docItemPath(kind, w.year, w.replaceNumber));
     index.file.unlock();
 
@@ -677,8 +735,8 @@ DocLoadStatus loadDocument(const DocKind &kind, const QString &year, const QStri
     if (!index.lock())
         return DocLoadStatus::Busy;
     // Only the document's own line is decoded.
-    QList<QByteArray> lines;
-    switch (index.readForRead(lines)) {
+    QByteArray bytes;
+    switch (index.readForRead(bytes)) {
     case SharedFile::Failed:
         return DocLoadStatus::Failed;
     case SharedFile::Missing:
@@ -691,12 +749,13 @@ DocLoadStatus loadDocument(const DocKind &kind, const QString &year, const QStri
     case SharedFile::Read:
         break;
     }
-    const int at = findLine(lines, sjis::encode(number));  // checked: CP932
-    if (at >= 0)
-        doc = documentFromRow(kind, IndexRow::parse(sjis::decode(lines.at(at))));
+    const QByteArrayView line = findIndexLine(bytes, sjis::encode(number));  // checked: CP932
+    const bool found = !line.isEmpty();
+    if (found)
+        doc = documentFromRow(kind, IndexRow::parse(sjis::decode(line.data(), line.size())));
     ItemFileRead items = ItemFileRead::Read;
     QString itemPath;
-    if (!kind.itemExt.isEmpty() && (at >= 0 || loadTexts.itemsWithoutRow)) {
+    if (!kind.itemExt.isEmpty() && (found || loadTexts.itemsWithoutRow)) {
         itemPath = docItemPath(kind, year, number);
         items = readItemFile(itemPath, doc.items);
     }
@@ -705,7 +764,7 @@ DocLoadStatus loadDocument(const DocKind &kind, const QString &year, const QStri
     if (shown && !loadTexts.itemsUnreadable.text.isEmpty())
         MessageBoxEx(loadTexts.itemsUnreadable.text + QStringLiteral("\n->") + itemPath,
                      loadTexts.itemsUnreadable.caption, loadTexts.itemsUnreadable.flags);
-    if (at < 0)
+    if (!found)
         return DocLoadStatus::RowMissing;
     return items == ItemFileRead::Failed ? DocLoadStatus::Failed : DocLoadStatus::Loaded;
 }
@@ -770,13 +829,17 @@ std::optional<IndexRow> findIndexRow(const DocKind &kind, const QString &year, c
     const QString path = checkedIndexFile(kind, year, number);
     if (path.isEmpty() || indexAbsent(path))
         return std::nullopt;
-    QStringList lines;
-    if (readSharedFile(path, lines, docIndexTexts(kind, storage(kind).loadCaption)) != SharedRead::Read)
+    // Only the row found is decoded; the number is checked to be CP932, so
+    // its bytes are what a line holds.
+    SharedFile file(path, docIndexTexts(kind, storage(kind).loadCaption));
+    QByteArray bytes;
+    if (!file.lock() || file.readForRead(bytes) != SharedFile::Read)
         return std::nullopt;
-    const int at = findLine(lines, number);
-    if (at < 0)
+    file.unlock();
+    const QByteArrayView line = findIndexLine(bytes, sjis::encode(number));
+    if (line.isEmpty())
         return std::nullopt;
-    return IndexRow::parse(lines.at(at));
+    return IndexRow::parse(sjis::decode(line.data(), line.size()));
 }
 
 // --- changing one row ---------------------------------------------------------

@@ -2,6 +2,8 @@
 
 #include "platform/core/cp932.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <cstring>
 
@@ -11,10 +13,16 @@ IndexRow IndexRow::parse(const QString &line)
     if (line.isEmpty())
         return row;
     row.m_line = line;
-    row.m_ends.reserve(line.count(u'\t') + 1);
-    for (qsizetype at = line.indexOf(u'\t'); at >= 0; at = line.indexOf(u'\t', at + 1))
-        row.m_ends.append(int(at));
-    row.m_ends.append(int(line.size()));
+    // One walk over the line; the ends then go into a list of their size.
+    QVarLengthArray<int, 64> ends;
+    const auto *const begin = reinterpret_cast<const char16_t *>(line.utf16());
+    const char16_t *const stop = begin + line.size();
+    for (const char16_t *c = begin; c != stop; ++c) {
+        if (*c == u'\t')
+            ends.append(int(c - begin));
+    }
+    ends.append(int(line.size()));
+    row.m_ends = QList<int>(ends.begin(), ends.end());
     return row;
 }
 
@@ -116,17 +124,61 @@ QStringView indexLineColumnView(const QString &line, int i)
 
 QByteArrayView indexLineColumn(QByteArrayView line, int i)
 {
-    return lineColumn(line, i, '\t');
+    // memchr straight: the scans of a large index call this for every line.
+    if (line.isEmpty())
+        return {};
+    const char *p = line.data();
+    const char *const end = p + line.size();
+    for (int k = 0; k < i; ++k) {
+        const auto *tab = static_cast<const char *>(std::memchr(p, '\t', size_t(end - p)));
+        if (!tab)
+            return {};
+        p = tab + 1;
+    }
+    const auto *tab = static_cast<const char *>(std::memchr(p, '\t', size_t(end - p)));
+    return QByteArrayView(p, (tab ? tab : end) - p);
+}
+
+bool indexRowGoesBefore(QByteArrayView line, const DocKind &kind, QByteArrayView orderKey)
+{
+    const QByteArrayView key = indexLineColumn(line, kind.orderColumn);
+    const qsizetype n = std::min(key.size(), orderKey.size());
+    const int c = n ? std::memcmp(key.data(), orderKey.data(), size_t(n)) : 0;
+    return c < 0 || (c == 0 && key.size() <= orderKey.size());
 }
 
 int indexInsertPosition(const QList<QByteArray> &lines, const DocKind &kind, QByteArrayView orderKey)
 {
     for (int i = 0; i < lines.size(); ++i) {
-        const QByteArrayView key = indexLineColumn(QByteArrayView(lines.at(i)), kind.orderColumn);
-        const qsizetype n = std::min(key.size(), orderKey.size());
-        const int c = n ? std::memcmp(key.data(), orderKey.data(), size_t(n)) : 0;
-        if (c < 0 || (c == 0 && key.size() <= orderKey.size()))
+        if (indexRowGoesBefore(QByteArrayView(lines.at(i)), kind, orderKey))
             return i;
     }
     return int(lines.size());
+}
+
+bool IndexLineScan::next(QByteArrayView &line)
+{
+    const char *const p = m_bytes.data();
+    const qsizetype n = m_bytes.size();
+    while (m_pos < n) {
+        const qsizetype from = m_pos;
+        const auto *nl = static_cast<const char *>(std::memchr(p + from, '\n', size_t(n - from)));
+        const qsizetype end = nl ? nl - p : n;
+        m_pos = nl ? end + 1 : n;
+        const qsizetype stop = end > from && p[end - 1] == '\r' ? end - 1 : end;
+        if (stop > from) {
+            line = QByteArrayView(p + from, stop - from);
+            return true;
+        }
+    }
+    return false;
+}
+
+QByteArrayView findIndexLine(QByteArrayView bytes, QByteArrayView number)
+{
+    const qsizetype n = number.size();
+    return scanIndexNumbers(bytes, [&](QByteArrayView, QByteArrayView rest) {
+        return rest.size() >= n && (rest.size() == n || rest[n] == '\t') &&
+               (n == 0 || std::memcmp(rest.data(), number.data(), size_t(n)) == 0);
+    });
 }

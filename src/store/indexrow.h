@@ -18,6 +18,8 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+
+#include <cstring>
 #include <QStringList>
 #include <QStringView>
 
@@ -88,3 +90,63 @@ QByteArrayView indexLineColumn(QByteArrayView line, int i);
 // and, among equal dates, the one saved last. `lines` are stored lines as
 // their bytes, `orderKey` the row's order column encoded.
 int indexInsertPosition(const QList<QByteArray> &lines, const DocKind &kind, QByteArrayView orderKey);
+// The same rule for one stored line: the row goes before it.
+bool indexRowGoesBefore(QByteArrayView line, const DocKind &kind, QByteArrayView orderKey);
+
+// The lines of an index's bytes one by one, each a view without its line end
+// (CR LF, or LF alone), empty ones skipped as every reader skips them: the
+// save and the number look-ups scan a large index where it was read, with no
+// copy nor decode of each line.
+class IndexLineScan
+{
+public:
+    explicit IndexLineScan(QByteArrayView bytes) : m_bytes(bytes) {}
+    // The next non-empty line; FALSE past the last.
+    bool next(QByteArrayView &line);
+    // Where the line returned last ends, its line end included.
+    qsizetype position() const { return m_pos; }
+
+private:
+    QByteArrayView m_bytes;
+    qsizetype m_pos = 0;
+};
+
+// The first line of an index's bytes whose number column is `number`, as
+// its bytes; empty when there is none.
+QByteArrayView findIndexLine(QByteArrayView bytes, QByteArrayView number);
+
+// Calls `f(line, rest)` for each non-empty line of an index's bytes, `rest`
+// being the line from its number column on (null for a line without a TAB),
+// until `f` says TRUE; gives that line (empty when none). The look-ups run it
+// over every line of a large index: one memchr for each line's end, the
+// short first column walked byte by byte, the number compared where it
+// starts.
+template <typename F>
+QByteArrayView scanIndexNumbers(QByteArrayView bytes, F f)
+{
+    const char *p = bytes.data();
+    const char *const end = p + bytes.size();
+    while (p < end) {
+        const auto *nl = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)));
+        const char *const lineEnd = nl ? nl : end;
+        const char *const stop = lineEnd > p && lineEnd[-1] == '\r' ? lineEnd - 1 : lineEnd;
+        if (stop > p) {
+            const char *from = p;
+            while (from < stop && *from != '\t')
+                ++from;
+            const QByteArrayView rest = from < stop ? QByteArrayView(from + 1, stop - from - 1) : QByteArrayView();
+            const QByteArrayView line(p, stop - p);
+            if (f(line, rest))
+                return line;
+        }
+        p = nl ? nl + 1 : end;
+    }
+    return {};
+}
+
+// The column that starts a line's `rest` (as scanIndexNumbers gives it).
+inline QByteArrayView columnAtStart(QByteArrayView rest)
+{
+    const auto *tab = static_cast<const char *>(rest.isEmpty() ? nullptr : std::memchr(rest.data(), '\t', size_t(rest.size())));
+    return tab ? rest.first(tab - rest.data()) : rest;
+}

@@ -69,16 +69,24 @@ struct LoadedBytes {
     bool wholeLines = true;
 };
 
-bool loadLines(const QString &path, QList<QByteArray> &lines, LoadedBytes &read)
+bool loadBytes(const QString &path, QByteArray &bytes, LoadedBytes &read)
 {
     fileIdentity(path);  // refreshes the size a share's client reads up to
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray bytes = f.readAll();
+    bytes = f.readAll();
     if (f.error() != QFileDevice::NoError)
         return false;
     read = {bytes.size(), bytes.isEmpty() || bytes.endsWith('\n')};
+    return true;
+}
+
+bool loadLines(const QString &path, QList<QByteArray> &lines, LoadedBytes &read)
+{
+    QByteArray bytes;
+    if (!loadBytes(path, bytes, read))
+        return false;
     lines = storedLines(bytes);
     return true;
 }
@@ -99,6 +107,13 @@ bool loadLines(const QString &path, QList<QByteArray> &lines, LoadedBytes &read,
 {
     stored.clear();
     return loadLines(path, lines, read);
+}
+
+// ... the bytes whole, for a writer or a look-up that scans them in place.
+bool loadLines(const QString &path, QByteArray &bytes, LoadedBytes &read, QList<QByteArray> &stored)
+{
+    stored.clear();
+    return loadBytes(path, bytes, read);
 }
 
 StoreMessage message(const QString &text, const QString &caption, unsigned icon, const QString &log)
@@ -276,6 +291,10 @@ SharedFile::ReadResult SharedFile::readAsItIs(QList<QByteArray> &lines) { return
 SharedFile::ReadResult SharedFile::readForWrite(QStringList &lines) { return read(lines, ReadUse::Write); }
 
 SharedFile::ReadResult SharedFile::readForWrite(QList<QByteArray> &lines) { return read(lines, ReadUse::Write); }
+
+SharedFile::ReadResult SharedFile::readForRead(QByteArray &bytes) { return read(bytes, ReadUse::Read); }
+
+SharedFile::ReadResult SharedFile::readForWrite(QByteArray &bytes) { return read(bytes, ReadUse::Write); }
 
 bool SharedFile::stillOurs() const
 {

@@ -125,6 +125,11 @@ public:
     // writer that changes a line or two of a large index keeps every other
     // line as it was read and spares decoding and encoding them all.
     ReadResult readForWrite(QList<QByteArray> &lines);
+    // The same with the file's bytes whole (a replace then goes through
+    // replaceBytes): a writer or a look-up that finds a line or two of a
+    // large index by scanning its bytes.
+    ReadResult readForRead(QByteArray &bytes);
+    ReadResult readForWrite(QByteArray &bytes);
 
     // Replaces the file with the lines (each ended by CR LF, CP932); a line
     // whose text is that of a stored line goes back as its stored bytes

@@ -1,6 +1,7 @@
 #pragma once
 // What the editor page tests do as a user does: a key, text as the input
-// method commits it, a click on a table cell or on a button.
+// method commits it, a header field typed and left, a click on a table cell
+// or on a button.
 
 #include "controls/tabletwinsnm.h"
 
@@ -9,6 +10,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QtTest>
 
 inline void press(QWidget *w, Qt::Key key)
@@ -23,6 +25,23 @@ inline void typeText(QWidget *w, const QString &text)
     QInputMethodEvent e;
     e.setCommitString(text);
     QApplication::sendEvent(w, &e);
+}
+
+// Types into a header field as a user does: a click would open a picker,
+// so the focus comes by the keyboard; Tab leaves the field. The field checks
+// run when the field loses the focus: the page's window is active.
+inline void typeInto(CDialogBase &p, int id, const QString &text)
+{
+    auto *edit = p.itemAs<QLineEdit>(id);
+    QVERIFY(edit);
+    QApplication::setActiveWindow(p.window());
+    edit->setFocus();
+    edit->selectAll();
+    if (text.isEmpty())
+        press(edit, Qt::Key_Delete);
+    else
+        typeText(edit, text);
+    press(edit, Qt::Key_Tab);
 }
 
 inline void clickCell(CTableTwinSNM &t, int row, int column)

@@ -29,22 +29,6 @@ namespace {
 const QDateTime kNow(QDate(2025, 3, 7), QTime(12, 0), Qt::UTC);
 const QString kYear = QStringLiteral("2025");
 
-void typeInto(CEditorPage &p, int id, const QString &text)
-{
-    auto *edit = p.itemAs<QLineEdit>(id);
-    QVERIFY(edit);
-    // The field checks run when the field loses the focus: the page's window is active.
-    QApplication::setActiveWindow(p.window());
-    edit->setFocus();
-    edit->selectAll();
-    if (text.isEmpty())
-        press(edit, Qt::Key_Delete);
-    else
-        typeText(edit, text);
-    press(edit, Qt::Key_Tab);
-}
-
-// A stored invoice of no tax (TaxMode 2), with one item.
 void storeInvoice()
 {
     Document d = newDocument(docKind(u'S'));

@@ -22,18 +22,6 @@ namespace {
 
 const QDateTime kNow(QDate(2025, 3, 7), QTime(12, 0), Qt::UTC);
 
-// Types into a header field as a user does: a click would open a picker,
-// so the focus comes by the keyboard; Tab leaves the field.
-void typeInto(CEditorPage &p, int id, const QString &text)
-{
-    auto *edit = p.itemAs<QLineEdit>(id);
-    QVERIFY(edit);
-    edit->setFocus();
-    edit->selectAll();
-    typeText(edit, text);
-    press(edit, Qt::Key_Tab);
-}
-
 // The table's rows 0 and 1 (the first item).
 QStringList firstItem(CTableTwinSNM &t)
 {

@@ -47,6 +47,8 @@ class TestListData : public QObject
 private slots:
     void invoiceRowsAndTotals();
     void otherKindsRowsAndTotals();
+    void amounts_data();
+    void amounts();
     void sorting_data();
     void sorting();
     void search_data();
@@ -144,39 +146,81 @@ void TestListData::otherKindsRowsAndTotals()
     QCOMPARE(totalsTexts(listSpec(u'R'), receipts), QStringList{QStringLiteral("2,200円")});
 }
 
+void TestListData::amounts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("value");
+    // As C reads the text without its commas: blanks before the sign, one
+    // sign, digits and one point; anything else ends the number.
+    QTest::newRow("commas") << "1,234,000" << 1234000.0;
+    QTest::newRow("blanks and commas before") << " ,\t-1,5" << -15.0;
+    QTest::newRow("plus") << "+7" << 7.0;
+    QTest::newRow("blank after the sign") << "- 5" << 0.0;
+    QTest::newRow("two signs") << "-+5" << 0.0;
+    QTest::newRow("decimals") << "-1,234.5" << -1234.5;
+    QTest::newRow("point first") << ".5" << 0.5;
+    QTest::newRow("point last") << "12." << 12.0;
+    QTest::newRow("ends at a letter") << "12円" << 12.0;
+    QTest::newRow("full-width digits") << "１２" << 0.0;
+    QTest::newRow("nothing") << "" << 0.0;
+    QTest::newRow("20 digits") << "12,345,678,901,234,567,890" << 12345678901234567890.0;
+}
+
+void TestListData::amounts()
+{
+    QFETCH(QString, text);
+    QFETCH(double, value);
+    QCOMPARE(listAmount(text), value);
+}
+
 void TestListData::sorting_data()
 {
     QTest::addColumn<int>("column");
     QTest::addColumn<bool>("descending");
-    QTest::addColumn<QStringList>("amounts");
+    QTest::addColumn<QStringList>("values");
     QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QList<int>>("order");   // where each row stood before: equal keys keep their order
     // 請求金額: the whole value, 64-bit and decimals, an empty cell as 0.
     QTest::newRow("amount up") << 6 << false << QStringList{"3,000,000,000", "", "-5", "10.5", "10.25"}
-                               << QStringList{"-5", "", "10.25", "10.5", "3000000000"};
+                               << QStringList{"-5", "", "10.25", "10.5", "3000000000"} << QList<int>{2, 1, 4, 3, 0};
     QTest::newRow("amount down") << 6 << true << QStringList{"9.9", "10.0", "2,147,483,648"}
-                                 << QStringList{"2147483648", "10.0", "9.9"};
+                                 << QStringList{"2147483648", "10.0", "9.9"} << QList<int>{2, 1, 0};
+    QTest::newRow("equal amounts up") << 6 << false << QStringList{"5", "1", "5.0", "1", "005"}
+                                      << QStringList{"1", "1", "5", "5.0", "005"} << QList<int>{1, 3, 0, 2, 4};
+    QTest::newRow("equal amounts down") << 6 << true << QStringList{"5", "1", "5.0", "1", "005"}
+                                        << QStringList{"5", "5.0", "005", "1", "1"} << QList<int>{0, 2, 4, 1, 3};
+    // 得意先名: by collation, a customer's rows together in their order.
+    const QStringList names{"B社", "A社", "B社", "C社", "A社"};
+    QTest::newRow("name up") << 3 << false << names << QStringList{"A社", "A社", "B社", "B社", "C社"}
+                             << QList<int>{1, 4, 0, 2, 3};
+    QTest::newRow("name down") << 3 << true << names << QStringList{"C社", "B社", "B社", "A社", "A社"}
+                               << QList<int>{3, 0, 2, 1, 4};
 }
 
 void TestListData::sorting()
 {
     QFETCH(int, column);
     QFETCH(bool, descending);
-    QFETCH(QStringList, amounts);
+    QFETCH(QStringList, values);
     QFETCH(QStringList, expected);
+    QFETCH(QList<int>, order);
     const ListKindSpec &spec = listSpec(u'S');
     QStringList lines;
-    for (int i = 0; i < amounts.size(); ++i) {
+    for (int i = 0; i < values.size(); ++i) {
         InvoiceLine l{QStringLiteral("S24-%1").arg(i)};
-        l.amount = amounts.at(i);
+        (column == 3 ? l.customer : l.amount) = values.at(i);
         lines << l.line();
     }
     QList<ListRow> rows = rowsOf(spec, lines);
     sortListRows(spec, rows, column, descending);
     QCOMPARE(columnOf(rows, column), expected);
-    QStringList numbers;
+    QStringList numbers, before;
     for (int i = int(rows.size()); i >= 1; --i)
         numbers << QString::number(i);
     QCOMPARE(columnOf(rows, 0), numbers);
+    for (int i : std::as_const(order))
+        before << QStringLiteral("S24-%1").arg(i);
+    QCOMPARE(columnOf(rows, 2), before);
 }
 
 void TestListData::search_data()

@@ -4,6 +4,8 @@
 #include "platform/core/textfile.h"
 
 #include <QFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -22,6 +24,7 @@ private slots:
     void bytesThatAreNotCp932AreCarried_data();
     void bytesThatAreNotCp932AreCarried();
     void everyRefusedPairComesBackByteForByte();
+    void everyCodeConvertsAsTheConverterSays();
     void unencodableTextNeverReachesAFile();
     void textFileLineRules();
 };
@@ -219,6 +222,43 @@ void TestCp932::everyRefusedPairComesBackByteForByte()
             }
         }
     }
+}
+
+void TestCp932::everyCodeConvertsAsTheConverterSays()
+{
+    // The codec converts by tables it asked the converter once: every
+    // double-byte code reads, and every character writes, as a fresh
+    // converter of its own would have it.
+    for (int a = 0x81; a <= 0xFC; ++a) {
+        for (int b = 0x40; b <= 0xFC; ++b) {
+            if (!sjis::isLeadByte(uchar(a)) || b == 0x7F)
+                continue;   // not a pair (a lone 0x7F is read as itself, see above)
+            const char bytes[2] = {char(a), char(b)};
+            const QByteArray pair(bytes, 2);
+            QStringDecoder converter("Shift_JIS", QStringConverter::Flag::Stateless);
+            const QString expected = converter.decode(pair);
+            bool clean = false;
+            const QString text = sjis::decode(pair, &clean);
+            if (converter.hasError() ? clean : (!clean || text != expected))
+                QFAIL(qPrintable(QStringLiteral("decode %1 %2").arg(a, 2, 16).arg(b, 2, 16)));
+        }
+    }
+    for (int u = 0x80; u <= 0xFFFF; ++u) {
+        const QChar c{char16_t(u)};
+        if (c.isSurrogate() || sjis::isCarriedByte(c))
+            continue;
+        QStringEncoder converter("Shift_JIS");
+        const QByteArray expected = converter.encode(QStringView(&c, 1));
+        bool encoded = false;
+        const QByteArray bytes = sjis::encode(QString(c), &encoded);
+        if (encoded == converter.hasError() || (encoded && bytes != expected))
+            QFAIL(qPrintable(QStringLiteral("encode U+%1").arg(u, 4, 16)));
+    }
+    // A text with a character the converter lacks is refused whole, with
+    // what is around it still written as it is.
+    bool encoded = true;
+    QCOMPARE(sjis::encode(u"a請\u20AC\uF793"_qs, &encoded).left(3), QByteArray("a\x90\xbf"));
+    QVERIFY(!encoded);
 }
 
 void TestCp932::unencodableTextNeverReachesAFile()

@@ -145,6 +145,10 @@ void TestCommonMdb::numberExists_data()
     QTest::newRow("case matters") << QStringList{row(u"s26-121301"_qs)} << "S26-121301" << false;
     QTest::newRow("only field 1 counts") << QStringList{u"S26-121301\tX\tS26-121301"_qs} << "S26-121301" << false;
     QTest::newRow("after an empty line") << QStringList{rows[0], QString(), rows[1]} << "S26-121301" << true;
+    QTest::newRow("ends its line") << QStringList{u"0\tS26-121301"_qs} << "S26-121301" << true;
+    QTest::newRow("a longer number") << QStringList{row(u"S26-1213011"_qs)} << "S26-121301" << false;
+    QTest::newRow("a shorter number") << QStringList{row(u"S26-12130"_qs)} << "S26-121301" << false;
+    QTest::newRow("not ASCII") << QStringList{row(u"S26-１２１３"_qs)} << "S26-１２１３" << true;
 }
 
 void TestCommonMdb::numberExists()

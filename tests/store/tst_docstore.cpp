@@ -129,6 +129,8 @@ private slots:
     void windowsRowsAndItemFilesComeBackByteForByte();
     void rowMeaningsAndShortRows();
     void orderRowsKeepTheirOwnColumns();
+    void orderRowsWithFewerParts_data();
+    void orderRowsWithFewerParts();
     void statementAndReceiptRows();
     void statementFieldChecks_data();
     void statementFieldChecks();
@@ -148,6 +150,8 @@ private slots:
     void unreadableIndexIsNeverReplaced();
     void emptyLineHidesAndDropsNothing();
     void rowsStandNewestFirst();
+    void saveWritesTheIndexAroundItsRow_data();
+    void saveWritesTheIndexAroundItsRow();
     void pathsFromForeignRowsAreChecked();
     void rewriteAndRemoveKeepOtherLines();
 
@@ -296,6 +300,49 @@ void TestDocStore::orderRowsKeepTheirOwnColumns()
     parts.partyBlock = textToBlock(u"C\r\n"_qs);
     QCOMPARE(rowFromDocument(parts).column(0), u"1,1,1"_qs);
     QCOMPARE(rowFromDocument(parts).column(13), u"12.5`C<>"_qs);
+}
+
+// Rows of another writer with fewer parts in columns 0, 12 and 13 read with
+// the defaults of a new order: own-info on, 注文書, no block.
+void TestDocStore::orderRowsWithFewerParts_data()
+{
+    QTest::addColumn<QString>("flags");
+    QTest::addColumn<QString>("costRound");
+    QTest::addColumn<QString>("marginParty");
+    QTest::addColumn<int>("taxMode");
+    QTest::addColumn<int>("form");
+    QTest::addColumn<int>("own");
+    QTest::addColumn<QString>("margin");
+    QTest::addColumn<QString>("party");
+    QTest::newRow("all parts") << u"2,1,0"_qs << u"5#3#1#2"_qs << u"7.5`A<>B<>"_qs << 2 << 1 << 0 << u"7.5"_qs
+                               << u"A<>B<>"_qs;
+    QTest::newRow("another kind's row") << u"1"_qs << u"5"_qs << u"7.5"_qs << 1 << 0 << 1 << u"7.5"_qs << QString();
+    QTest::newRow("two flags") << u"0,1"_qs << u"5#3"_qs << u"`"_qs << 0 << 1 << 1 << QString() << QString();
+    QTest::newRow("empty columns") << QString() << QString() << QString() << 0 << 0 << 1 << QString() << QString();
+}
+
+void TestDocStore::orderRowsWithFewerParts()
+{
+    QFETCH(QString, flags);
+    QFETCH(QString, costRound);
+    QFETCH(QString, marginParty);
+    QFETCH(int, taxMode);
+    QFETCH(int, form);
+    QFETCH(int, own);
+    QFETCH(QString, margin);
+    QFETCH(QString, party);
+    const DocKind &order = docKind(u'O');
+    IndexRow row(QStringList{flags, u"C26-121401"_qs, kYear, u"12月14日"_qs, QString(), u"相手"_qs, u"様"_qs,
+                             QString(), u"0"_qs, u"0"_qs, u"0"_qs, u"10"_qs, costRound, marginParty});
+    const Document d = documentFromRow(order, row);
+    QCOMPARE(d.taxMode, taxMode);
+    QCOMPARE(d.orderForm, form);
+    QCOMPARE(d.ownInfo, own);
+    QCOMPARE(d.margin, margin);
+    QCOMPARE(d.partyBlock, party);
+    QCOMPARE(d.costTotal, costRound.section(u'#', 0, 0));
+    // Read and written again unchanged, the row stays as it was.
+    QCOMPARE(rowFromDocument(d), row);
 }
 
 // Statements and receipts through the same routines: their fields by
@@ -799,6 +846,75 @@ void TestDocStore::rowsStandNewestFirst()
     // Saving the older one again moves it above.
     QVERIFY(saveDocument(older, stateOf(older)).ok());
     QCOMPARE(numbersIn(indexOf(kind)).mid(0, 2), (QStringList{u"M26-121404"_qs, u"M26-121405"_qs}));
+}
+
+void TestDocStore::saveWritesTheIndexAroundItsRow_data()
+{
+    // An index of three rows (12-10, 12-05, 12-01) as it may stand, and a save
+    // into it: the rows in their new order, each other row its bytes as read.
+    QTest::addColumn<QByteArray>("lineEnd");     // after each row
+    QTest::addColumn<QByteArray>("tail");        // in place of the last row's line end
+    QTest::addColumn<QByteArray>("gap");         // after the first row's line end
+    QTest::addColumn<QByteArray>("after");       // after the last row
+    QTest::addColumn<QString>("number");         // saved: stored again when it is one of the three
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QStringList>("order");      // the numbers afterwards, "new" for a new one
+    const QString a = u"S26-121001"_qs, b = u"S26-120501"_qs, c = u"S26-120101"_qs;
+    const struct {
+        const char *name;
+        QByteArray lineEnd, tail, gap, after;
+    } forms[] = {
+        {"CR LF", "\r\n", "\r\n", "", ""},
+        {"LF alone", "\n", "\n", "", ""},
+        {"no line end after the last", "\r\n", "", "", ""},
+        {"an empty line inside", "\r\n", "\r\n", "\r\n", ""},
+        {"an empty line at the end", "\r\n", "\r\n", "", "\r\n"},
+    };
+    for (const auto &f : forms) {
+        const auto row = [&](const char *what, const QString &number, const QString &date, const QStringList &order) {
+            QTest::addRow("%s: %s", f.name, what) << f.lineEnd << f.tail << f.gap << f.after << number << date << order;
+        };
+        row("new, first", u"S26-121401"_qs, u"12月14日"_qs, {u"new"_qs, a, b, c});
+        row("new, between", u"S26-121401"_qs, u"12月07日"_qs, {a, u"new"_qs, b, c});
+        row("new, last", u"S26-121401"_qs, u"11月30日"_qs, {a, b, c, u"new"_qs});
+        row("stored, moved up", c, u"12月08日"_qs, {a, c, b});
+        row("stored, moved down", a, u"12月03日"_qs, {b, a, c});
+        row("stored, same date", b, u"12月05日"_qs, {a, b, c});
+    }
+}
+
+void TestDocStore::saveWritesTheIndexAroundItsRow()
+{
+    QFETCH(QByteArray, lineEnd);
+    QFETCH(QByteArray, tail);
+    QFETCH(QByteArray, gap);
+    QFETCH(QByteArray, after);
+    QFETCH(QString, number);
+    QFETCH(QString, date);
+    QFETCH(QStringList, order);
+    TestStore store;
+    const DocKind &kind = docKind(u'S');
+    QDir().mkpath(storePath(kind, kYear));
+    // Rows of another computer, each with bytes no decoder takes (a name cut
+    // after a lead byte) that only a byte-faithful writer keeps.
+    QMap<QString, QByteArray> rows;
+    for (const auto &[n, d] : {std::pair{u"S26-121001"_qs, u"12月10日"_qs}, {u"S26-120501"_qs, u"12月05日"_qs},
+                               {u"S26-120101"_qs, u"12月01日"_qs}})
+        rows[n] = sjis::encode(u"0\t"_qs + n + u"\t2026\t"_qs + d + u"\t担当\t"_qs) + "\x94\x5c\x93\t\xff";
+    const QByteArray read = rows[u"S26-121001"_qs] + lineEnd + gap + rows[u"S26-120501"_qs] + lineEnd +
+                            rows[u"S26-120101"_qs] + tail + after;
+    TestStore::writeBytes(indexOf(kind), read);
+
+    ScriptedMessageBoxes boxes;
+    Document doc = sample(u'S', number, date);
+    const bool stored = rows.contains(number);
+    QVERIFY(saveDocument(doc, stored ? stateOf(doc) : newState(number)).ok());
+    rows[stored ? number : u"new"_qs] = sjis::encode(doc.stored.line());
+    QByteArray expected;
+    for (const QString &n : order)
+        expected += rows[n] + "\r\n";
+    QCOMPARE(TestStore::readBytes(indexOf(kind)), expected);
+    QCOMPARE(TestStore::readBytes(indexOf(kind) + u"_bak"_qs), read);
 }
 
 // The statement's own checks: no honorific; a number of three characters

@@ -34,8 +34,8 @@ const QString kYear = QStringLiteral("2026");
 // The item of invoice i of a computer: its item file says whose it is.
 QString itemText(const QString &computer, int i) { return u"品目%1-%2"_qs.arg(computer).arg(i); }
 
-// The kind the computers save: invoices, or statements (a data column of
-// the concurrent saves; a child is told by SOLBECK_TEST_KIND).
+// The kind the computers save: invoices, statements or orders (a data
+// column of the concurrent saves; a child is told by SOLBECK_TEST_KIND).
 QChar g_letter = u'S';
 
 // Invoice i of a computer. Its row has 31 fields; the last one (the due
@@ -110,10 +110,25 @@ Document statement(const QString &number, const QString &computer, int i)
     return d;
 }
 
+// Order i of a computer: an invoice's fields in an order row, its last
+// ManageInfo closing the row.
+Document order(const QString &number, const QString &computer, int i)
+{
+    Document d = invoice(number, computer, i);
+    d.letter = u'O';
+    d.manage = QStringList(kManageCount, QString());
+    d.manage[kManageSubmit] = kNotSubmitted;
+    d.manage[kManageCount - 1] = d.dueDate;
+    d.dueDate.clear();
+    return d;
+}
+
 Document document(const QString &number, const QString &computer, int i)
 {
     if (g_letter == u'R')
         return receiptOf(number, computer, i);
+    if (g_letter == u'O')
+        return order(number, computer, i);
     return g_letter == u'D' ? statement(number, computer, i) : invoice(number, computer, i);
 }
 
@@ -131,6 +146,12 @@ const QRegularExpression &rowPattern()
     static const QRegularExpression statements(QStringLiteral(
         "^2026\\t(?<number>[A-Z]\\d\\d-\\d{4}\\d{2,4})\\t請求S26-121301\\t得意先ソ表(?<i>\\d+)\\t件名　能登\\t1,100\\t0\\t"
         "まだ\\t0\\t0\\.0\\tEND-(?<pc>PC\\d)-\\k<i>\\t\\t\\k<pc>\\t0\\t $"));
+    // Orders: the flags "tax,form,own" and the margin before its grave accent.
+    static const QRegularExpression orders(QStringLiteral(
+        "^0,0,1\\t(?<number>[A-Z]\\d\\d-\\d{4}\\d{2,4})\\t2026\\t12月13日\\t(?<pc>PC\\d)\\t得意先ソ表(?<i>\\d+)\\t様\\t"
+        "件名　能登\\t1,000\\t100\\t1,100\\t10\\t0#0#0#0\\t0\\.0`\\t<><><>0\\t\\tまだ(\\t){13}END-\\k<pc>-\\k<i>$"));
+    if (g_letter == u'O')
+        return orders;
     return g_letter == u'D' ? statements : invoices;
 }
 
@@ -410,10 +431,21 @@ namespace {
 // lock folders, as stored.
 QStringList leftoversIn(const QString &folder)
 {
+    // The share's client may hold a removed file open for a moment, and the
+    // server removes it at that close: look again for a few seconds before
+    // calling anything left.
     QStringList left;
-    for (const QString &name : QDir(TestStore::asStored(folder)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
-        if (isWriterTemporary(name) || name.endsWith(u"_lock"_qs))
-            left << name;
+    for (int look = 0; look < 30; ++look) {
+        if (look > 0)
+            QThread::msleep(100);
+        left.clear();
+        const QDir dir(TestStore::asStored(folder));
+        for (const QString &name : dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+            if (isWriterTemporary(name) || name.endsWith(u"_lock"_qs))
+                left << name;
+        }
+        if (left.isEmpty() || !TestStore::share())
+            break;
     }
     return left;
 }
@@ -447,6 +479,7 @@ void TestStoreConcurrency::concurrentSavesNeverShareANumberNorLoseARow_data()
     QTest::addColumn<QChar>("letter");
     QTest::newRow("invoices") << QChar(u'S');
     QTest::newRow("statements") << QChar(u'D');
+    QTest::newRow("orders") << QChar(u'O');
 }
 
 void TestStoreConcurrency::concurrentSavesNeverShareANumberNorLoseARow()
@@ -722,6 +755,10 @@ void TestStoreConcurrency::killedWriterNeverTearsTheIndex()
             const ServerClockSeam::Installer later([](const QDateTime &t) { return t.addSecs(61); });
             QStringList lines;
             QCOMPARE(readSharedFile(inx, lines, yearIndexTexts(u"請求書"_qs, u"Test::read"_qs)), SharedRead::Read);
+            // Killed outside the lock, it may have left the probe of another's
+            // lock it was judging; the next writer in the folder sweeps it.
+            if (!lockLeft)
+                sweepWriterTemporaries(getParentPath(inx), true);
         }
         QCOMPARE(checkFileExist(TestStore::asStored(getLockPath(inx))), 0);
         // What the killed one left is swept, its item file's temporary too.

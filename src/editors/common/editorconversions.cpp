@@ -118,6 +118,10 @@ void CEditorPage::OnBnClickedButtonConvert(QChar target)
 
 void CEditorPage::OnBnClickedButtonCopy()
 {
+    // What is typed and not taken yet stays: the copy keeps the number, the
+    // date and the other fields it does not fill.
+    if (!updateData(true))
+        return;
     if (isSubmitted()) {
         MessageBoxEx(QStringLiteral("提出済み書類は、書き換えが出来ません。 "), QStringLiteral("提出済みデータの確保"),
                      MB_OK | MB_ICONWARNING);

@@ -3,6 +3,7 @@
 #include "model/statementcopy.h"
 #include "resources/ids/dlgdetailex.h"
 #include "resources/ids/documenteditor.h"
+#include "resources/ids/dlgorderex.h"
 #include "resources/ids/dlgreceiptex.h"
 #include "store/document.h"
 
@@ -112,15 +113,6 @@ QList<ToolTip> toolTips(const DocKind &doc, const QString &word, int subjectPick
     return t;
 }
 
-// The table buttons' tooltips of the pages that are their table so far.
-QList<ToolTip> tableTips(const QString &stop)
-{
-    return {{IDC_CELL_DIRECTION, QStringLiteral("セル移動方向") + stop},
-            {IDC_UNDO, QStringLiteral("履歴 戻る") + stop},
-            {IDC_REDO, QStringLiteral("履歴 進む") + stop},
-            {IDC_INSERT_SUBTOTAL, QStringLiteral("指定行に 【小計】 を挿入") + stop}};
-}
-
 // --- the captions by TaxMode ----------------------------------------------------------
 
 const TaxLabels kIncluded{.taxCaption = QStringLiteral("内消費税(%1%)"), .amountHeader = QStringLiteral("金額(税込)"),
@@ -179,6 +171,8 @@ const EditorKind &editorKind(QChar letter)
 {
     const QList<int> invoiceCopy{IDC_COPY_ESTIMATE, IDC_COPY_ORDER, IDC_COPY_DELIVERY, IDC_COPY_INVOICE};
     const QList<int> copy{IDC_COPY_ESTIMATE, IDC_COPY_DELIVERY, IDC_COPY_INVOICE};
+    // In template order; 注文書 is preset, so a copy always has its source.
+    const QList<int> orderCopy{IDC_COPY_ESTIMATE, IDC_COPY_ORDER};
     const QString invoiceCopyTip = QStringLiteral("指定データの、項目データをコピーします。");
     const QString deliveryCopyTip = QStringLiteral("保存してある書類から、項目データをコピーします");
     const QString estimateCopyTip = QStringLiteral("保存してある書類から、項目データをコピーします。");
@@ -408,13 +402,46 @@ const EditorKind &editorKind(QChar letter)
                      {IDC_SYNC, 291, 16, 16, kMagenta}, {IDC_RECEIPT_FROM_INVOICE, 268, 16, 16, kMagenta}}},
         {.doc = docKind(u'O'),
          .pageColour = QColor(220, 220, 220),
+         .storesDocuments = true,
          .setsOwnCaption = true,
          .word = QStringLiteral("注文"),
+         .numberFieldWord = QStringLiteral("書類No"),
+         .fieldEdits = headerEdits(),
+         .combos = {{IDC_HONORIFIC, kHonorifics}},
+         .byteLimits = {{IDC_SUBJECT, 104}},
+         .subjectWarnsSubmitted = true,
+         // 1207 請求書作成 stays hidden and has no command.
+         .commands = headerCommands(IDC_SUBJECT_PICKER_M,
+                                    {{.id = IDC_CONDITIONS, .command = PageCommand::Conditions},
+                                     {.id = IDC_PARTY_PICKER, .command = PageCommand::PartyPicker}}),
          .taxRadios = {IDC_TAX_INCLUDED, IDC_TAX_ADDED, IDC_TAX_EXCLUDED},
+         .copyRadios = orderCopy,
+         .ownCopyRadio = IDC_COPY_ORDER,
+         .manageCaptions = {IDC_SUBMIT_CAPTION},
+         .manageLabels = {{IDC_SUBMIT, 1, ManageShow::AsStored, {}},
+                          {IDC_MANAGE_VALUE, 5, ManageShow::AsStored, {}}},
          .taxLabels = kNoTaxModeLabels,
-         .valueLabels = {IDC_AMOUNT, IDC_TOTAL},
-         .smallFont = {IDC_COST_TOTAL_CAPTION, IDC_MARGIN_CAPTION, IDC_DISCOUNT_CAPTION},
-         .toolTips = tableTips(QStringLiteral("。"))},
+         .valueLabels = {IDC_AMOUNT, IDC_SUBMIT, IDC_MANAGE_VALUE, IDC_TOTAL},
+         .smallFont = smallFont({IDC_COST_TOTAL_CAPTION, IDC_MARGIN_CAPTION, IDC_MAKE_INVOICE, IDC_COPY_ESTIMATE,
+                                 IDC_COPY_DELIVERY, IDC_COPY_INVOICE, IDC_COPY_ORDER, IDC_DISCOUNT_CAPTION,
+                                 IDC_SUBMIT_CAPTION, IDC_SUBMIT}),
+         .inputBlock = inputBlock({IDC_FORM_ORDER, IDC_FORM_ACKNOWLEDGE, IDC_PARTY_CAPTION, IDC_PARTY_BLOCK,
+                                   IDC_OWN_INFO, IDC_PARTY_PICKER, IDC_PARTY_PICKER_CAPTION, IDC_SUBJECT_PICKER_M,
+                                   IDC_CONDITIONS, IDC_TAX_EXCLUDED, IDC_COPY_ORDER}),
+         .foldDistance = 296,
+         .foldSteps = {0, 20, 40, 60, 80, 100, 120, 140},
+         .totalsLag = 8,
+         .bitmaps = bitmaps(IDC_SUBJECT_PICKER_M, {{IDC_COVER, 246, 20, 19, kMagenta},
+                                                   {IDC_CONDITIONS, 281, 13, 7, kWhite},
+                                                   {IDC_PARTY_PICKER, 243, 12, 11, kWhite}}),
+         .toolTips = toolTips(docKind(u'O'), QStringLiteral("注文"), IDC_SUBJECT_PICKER_M, estimateCopyTip,
+                              orderCopy,
+                              {{IDC_CONDITIONS, QStringLiteral("条件等の項目を書き入れるダイアログが表示されます。")},
+                               {IDC_MAKE_INVOICE, QStringLiteral("この注文書から、請求書を作成します。")},
+                               {IDC_FORM_ORDER, QStringLiteral("注文書を作成します。")},
+                               {IDC_FORM_ACKNOWLEDGE, QStringLiteral("注文請書を作成します。")},
+                               {IDC_OWN_INFO, QStringLiteral("自社情報を印刷します。")},
+                               {IDC_PARTY_PICKER, QStringLiteral("得意先情報を印刷します。")}})},
     };
     return perKind(kinds, letter);
 }

@@ -45,7 +45,8 @@ enum class PageCommand {
     SubjectPicker,    // the phrase picker of `field`
     CustomerPicker,   // the customer picker of `field`
     DatePicker,       // the date picker of `field` (a typed free text, read up to its date)
-    Conditions,       // the estimate's conditions sub-dialog
+    Conditions,       // the estimate's and the order's conditions sub-dialog
+    PartyPicker,      // the order's party picker: a customer into the PartyBlock
     MakeInvoice,      // the conversion into an invoice
     MakeDelivery,     // ... into a delivery slip
     Submit,           // the statement's 提出 chooser
@@ -116,6 +117,7 @@ struct EditorKind {
     bool storesDocuments = false;
     bool setsOwnCaption = false;     // the page names its own form in group box 1075 (orders)
     QString word;                    // "請求": "請求No", "請求年度"
+    QString numberFieldWord = {};    // the number field's checks name it so; empty: numberWord() ("書類No": orders)
 
     // Fields and buttons of its template.
     QList<FieldEdit> fieldEdits = {};    // in the order they are made (the year before its dates)
@@ -155,12 +157,14 @@ struct EditorKind {
     QList<int> smallFont = {};            // the 9-point font
     QList<int> inputBlock = {};           // hidden while the page is folded; empty: the page does not fold
     int foldDistance = 200;               // the last step of the fold, in pixels
+    QList<int> foldSteps = {};            // the steps before it; empty: 0, 10, ... 60
     int totalsLag = 4;                    // the totals end this much lower than the buttons
     QList<ButtonBitmap> bitmaps = {};
     QList<ToolTip> toolTips = {};
 
     // "見積No", "見積年度".
     QString numberWord() const { return word + QStringLiteral("No"); }
+    QString numberFieldName() const { return numberFieldWord.isEmpty() ? numberWord() : numberFieldWord; }
     QString yearWord() const { return word + QStringLiteral("年度"); }
     // Its tax radios offer "税抜き".
     bool hasNoTaxMode() const;

@@ -6,7 +6,7 @@
 
 #include "controls/buttons.h"
 #include "controls/tabletwinsnm.h"
-#include "resources/ids/documenteditor.h"
+#include "resources/ids/dlgorderex.h"
 #include "store/commonmdb.h"
 #include "store/sharedroutines.h"
 #include "store/textroutines.h"
@@ -19,6 +19,7 @@
 #include "platform/win/ime.h"
 
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -56,6 +57,9 @@ const PageMember kPageMembers[] = {
     {DocField::Remarks, &CEditorPage::m_strRemarks},
     {DocField::DueDate, &CEditorPage::m_strDueDate},
     {DocField::DateNotation, nullptr, &CEditorPage::m_nDateNotation},
+    {DocField::OrderForm, nullptr, &CEditorPage::m_nOrderForm},
+    {DocField::OwnInfo, nullptr, &CEditorPage::m_nOwnInfo},
+    {DocField::PartyBlock, &CEditorPage::m_strPartyBlock},
 };
 
 quint32 keyOf(DocField field, int index)
@@ -176,6 +180,7 @@ void CEditorPage::connectCommands()
 {
     for (const CommandButton &c : m_kind.commands)
         onCommand(c.id, [this, c] { runCommand(c); });
+    connectOrderControls();
 }
 
 void CEditorPage::runCommand(const CommandButton &c)
@@ -194,6 +199,7 @@ void CEditorPage::runCommand(const CommandButton &c)
     case PageCommand::SubjectPicker: pickFieldSubject(c); break;
     case PageCommand::CustomerPicker: pickFieldCustomer(c); break;
     case PageCommand::DatePicker: pickFieldDate(c); break;
+    case PageCommand::PartyPicker: pickPartyBlock(); break;
     case PageCommand::Conditions: OnBnClickedButtonConditions(); break;
     case PageCommand::MakeInvoice: OnBnClickedButtonConvert(u'S'); break;
     case PageCommand::MakeDelivery: OnBnClickedButtonConvert(u'N'); break;
@@ -298,6 +304,16 @@ void CEditorPage::newDocument(bool setDefaults, bool scrollTop)
     m_nLineRound = m_nLineRoundDefault;
     m_nTaxMode = m_nTaxModeDefault;
     m_nDateNotation = m_nDateNotationDefault;
+    if (setDefaults)
+        m_nOrderForm = 0;
+    m_nOwnInfo = 1;
+    m_strPartyBlock.clear();
+    // The fields the page keeps by key (whole columns as read) belong to the
+    // document that was open.
+    for (auto &entry : m_fieldTexts)
+        entry.second.clear();
+    for (auto &entry : m_fieldNumbers)
+        entry.second = 0;
     m_bModified = false;
     m_items->resetTotals();
     m_items->setTaxLabels();
@@ -321,8 +337,10 @@ void CEditorPage::newDocument(bool setDefaults, bool scrollTop)
         for (int id : m_kind.taxRadios)
             enableItem(id, true);
         if (m_kind.setsOwnCaption)
-            setItemText(IDC_INPUT_GROUP, m_kind.doc.name + QStringLiteral(" 新規作成"));
+            showOrderForm(false);
     }
+    if (m_kind.setsOwnCaption)
+        enableItem(IDC_PARTY_BLOCK, false);
     takeSnapshot();
     applyLock();
     documentShown();
@@ -413,9 +431,12 @@ void CEditorPage::applyLock()
     // A submitted document, or one another computer holds, takes no change
     // from any field; the fields still answer a click with their message.
     const bool locked = isLocked();
-    for (const DocColumnField &f : docFields(m_kind.doc))
+    for (const DocColumnField &f : docFields(m_kind.doc)) {
         if (auto *edit = itemAs<QLineEdit>(f.control))
             edit->setReadOnly(locked);
+        else if (auto *lines = itemAs<QPlainTextEdit>(f.control))
+            lines->setReadOnly(locked);
+    }
     m_items->applyLock();
 }
 
@@ -500,14 +521,17 @@ void CEditorPage::OnEnKillfocusEditNo()
     const bool tooShort = m_kind.numberByCharacters ? !m_strNo.isEmpty() && m_strNo.size() <= 2
                                                     : sjis::byteLength(m_strNo) <= 2;
     if (!index.isEmpty() && !m_strNo.isEmpty() && CCommonMdb::isNumberExist(index, m_strNo))
-        refusal = m_kind.numberWord() + u' ' + m_strNo + QStringLiteral(" は使われています。");
+        refusal = m_kind.numberFieldName() + u' ' + m_strNo + QStringLiteral(" は使われています。");
     else if (tooShort)
         refusal = m_kind.fullWidthThree ? QStringLiteral("３桁以上の数値で入力をお願い致します。")
                                         : QStringLiteral("3桁以上の数値で入力をお願い致します。");
+    else if (!m_strNo.isEmpty())
+        // A number names its item file: what no computer of the office could store is refused here.
+        refusal = documentIdProblem(m_strNo);
     if (refusal.isEmpty())
         return;
     m_bCheckingField = true;
-    MessageBoxEx(refusal, m_kind.numberWord(), MB_OK | MB_ICONINFORMATION);
+    MessageBoxEx(refusal, m_kind.numberFieldName(), MB_OK | MB_ICONINFORMATION);
     m_strNo = snapshotNumber();
     setFocusItem(docField(m_kind.doc, {DocField::Number})->control);
     (void)updateData(false);

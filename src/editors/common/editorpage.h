@@ -78,6 +78,12 @@ public:
     QString m_strRemarks;          // RemarksBlock
     QStringList m_arConditions = QStringList(4);  // the four DocConditions (slots 0, 2, 3, 4) of kinds that keep them
     QString m_strSubmit;           // 1125: 提出; "" or "まだ" while not submitted
+    // Orders: OrderForm (radios 1179: 0 注文書, 1 注文請書), the own-info
+    // check 1043 (1: the company's lines are printed) and the other party's
+    // lines as the edit 1023 shows them (CR LF between lines).
+    int m_nOrderForm = 0;
+    int m_nOwnInfo = 1;
+    QString m_strPartyBlock;
     int m_bStored = 0;             // 1: the document stands in its year index
     int m_bWorking = 0;            // 1: another computer holds the open document
     QString m_strWorkingPC;        // ... and its name
@@ -237,6 +243,18 @@ private:
     void pickFieldCustomer(const CommandButton &button);
     void pickFieldDate(const CommandButton &button);
     void pickFieldItem(int control);
+
+    // The order's own form and party (src/editors/order/orderparty.cpp).
+    void connectOrderControls();
+    // The caption of the input block and the two party labels by OrderForm;
+    // `editing`: "編集" (a stored order), else "新規作成".
+    void showOrderForm(bool editing);
+    void OnBnClickedRadioOrderForm();
+    void OnBnClickedCheckOwnInfo();
+    void pickPartyBlock();
+    // A block field's text refused where it was typed (a TAB, or "<>" that
+    // would read back as a line break); false after the message.
+    bool checkBlockFields();
 
     // Storage.
     // The number a new document is offered; "" when none can be drawn.

@@ -72,6 +72,15 @@ CustomerPickerAnswer pickCustomer(const FieldPickerRequest &r)
     return CustomerPickerAnswer{picker.m_strClient, picker.m_strHonor};
 }
 
+std::optional<QString> pickParty(const FieldPickerRequest &r)
+{
+    CDlgSelectClientB picker(r.parent);
+    placeAt(picker, r);
+    if (picker.DoModal() != IDOK)
+        return std::nullopt;
+    return picker.m_strResult;
+}
+
 QString editRemarks(QWidget *parent, QChar letter, const QString &remarks, bool submitted, bool held)
 {
     // The box writes the block only when it saves.

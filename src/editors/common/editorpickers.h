@@ -58,6 +58,9 @@ FieldPickerAnswer pickStaff(const FieldPickerRequest &r);
 FieldPickerAnswer pickDate(const FieldPickerRequest &r, const QString &label);
 // The customers (CDlgSelectClient); `current` is the field's name.
 CustomerPickerAnswer pickCustomer(const FieldPickerRequest &r);
+// The party picker of the order page (CDlgSelectClientB): the PartyBlock
+// of the clicked customer; none when it closed any other way.
+std::optional<QString> pickParty(const FieldPickerRequest &r);
 // The remarks box of a kind letter (CDlgContact): the block as the box
 // leaves it (unchanged when nothing was saved there).
 QString editRemarks(QWidget *parent, QChar letter, const QString &remarks, bool submitted, bool held);

@@ -115,6 +115,8 @@ void CEditorPage::showStored(const Document &d)
     for (int id : m_kind.copyRadios)
         enableItem(id, false);
     setEditState(false);
+    if (m_kind.setsOwnCaption)
+        showOrderForm(true);
     documentShown();
 }
 
@@ -127,8 +129,10 @@ void CEditorPage::showDocument(const Document &d)
         const PageValue v = valueOf(f);
         if (v.number)
             *v.number = leadingInt(docText(d, f));
+        else if (!f.control)
+            *v.text = docText(d, f);
         else
-            *v.text = f.control ? sjis::displayText(docText(d, f)) : docText(d, f);
+            *v.text = sjis::displayText(f.block ? blockToText(docText(d, f)) : docText(d, f));
     }
     if (m_kind.doc.hasConditions) {
         for (int i = 0; i < 4; ++i)
@@ -199,15 +203,37 @@ void CEditorPage::fillDocument(Document &d)
     d = m_bStored ? m_storedDoc : ::newDocument(m_kind.doc);
     for (const DocColumnField &f : docFields(m_kind.doc)) {
         const PageValue v = valueOf(f);
-        if (v.number)
+        if (v.number) {
             setDocText(d, f, QString::number(*v.number));
-        else
-            setDocText(d, f, f.control ? sjis::storedText(*v.text, docText(m_storedDoc, f)) : *v.text);
+        } else if (!f.control) {
+            setDocText(d, f, *v.text);
+        } else if (f.block) {
+            // Lines as the edit gives them (CR LF, LF or CR) become "<>".
+            const QString stored = blockToText(docText(m_storedDoc, f));
+            setDocText(d, f, textToBlock(sjis::storedText(*v.text, stored)));
+        } else {
+            setDocText(d, f, sjis::storedText(*v.text, docText(m_storedDoc, f)));
+        }
     }
     if (m_kind.doc.hasConditions)
         for (int i = 0; i < 4; ++i)
             d.manage[kConditionSlots[i]] = m_arConditions.value(i);
     d.items = m_items->rows();
+}
+
+bool CEditorPage::checkBlockFields()
+{
+    for (const DocColumnField &f : docFields(m_kind.doc)) {
+        if (!f.block || !f.control || !item(f.control))
+            continue;
+        if (isStorableBlockText(itemText(f.control)))
+            continue;
+        MessageBoxEx(unstorableFieldMessage({f.ref(), f.name, true, {}}), m_kind.doc.saveCaption,
+                     MB_OK | MB_ICONWARNING);
+        setFocusItem(f.control);
+        return false;
+    }
+    return true;
 }
 
 bool CEditorPage::saveDocument()
@@ -219,6 +245,8 @@ bool CEditorPage::saveDocument()
     }
     m_items->endEdit();
     if (!updateData(true))
+        return false;
+    if (!checkBlockFields())
         return false;
     const DocStoredState state{m_bStored != 0, snapshotYear(), snapshotNumber()};
     bool remarksDefaulted = false;

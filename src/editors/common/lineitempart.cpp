@@ -28,7 +28,7 @@ const QList<int> kLowerButtons{IDC_INSERT_SUBTOTAL, IDC_CELL_DIRECTION, IDC_UNDO
 const QList<int> kLowerTotals{IDC_MARGIN_CAPTION, IDC_MARGIN, IDC_COST_TOTAL_CAPTION, IDC_COST_TOTAL,
                               IDC_SUM_CAPTION, IDC_SUBTOTAL, IDC_AMOUNT, IDC_AMOUNT_CAPTION, IDC_TAX,
                               IDC_TAX_CAPTION, IDC_TOTAL, IDC_TOTAL_CAPTION, IDC_DISCOUNT, IDC_DISCOUNT_CAPTION};
-// The steps of the fold, in pixels; the last one is the kind's.
+// The steps of the fold, in pixels, unless the kind has its own; the last one is the kind's.
 const QList<int> kFoldSteps{0, 10, 20, 30, 40, 50, 60};
 
 } // namespace
@@ -364,7 +364,7 @@ void CLineItemPart::fold()
 {
     if (!m_bLayoutCaptured)
         return;
-    QList<int> steps = kFoldSteps;
+    QList<int> steps = m_page.kind().foldSteps.isEmpty() ? kFoldSteps : m_page.kind().foldSteps;
     steps << m_page.kind().foldDistance;
     for (int d : std::as_const(steps)) {
         placeLowerBand(d);

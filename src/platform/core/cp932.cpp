@@ -13,15 +13,151 @@ namespace {
 // the NEC and IBM extensions such as ① ㈱ 髙). Two things it does its own
 // way: it swaps the control bytes 0x1A, 0x1C and 0x7F as IBM code pages do,
 // and its error flag, once set, stays set. So single bytes below 0x80 never
-// go through it (they are themselves in CP932), and each use takes a fresh
-// converter.
+// go through it (they are themselves in CP932), and a converter is asked
+// once for what it makes of each double-byte code and each character (the
+// tables below); text is then converted by table, in one pass. Only text
+// with a character the tables do not hold goes through a fresh converter,
+// as before, so it gets the converter's own answer.
 constexpr const char *kCodec = "Shift_JIS";
 
 bool isHalfWidthKana(char16_t u) { return u >= 0xFF61 && u <= 0xFF9F; }
 bool isTrailByte(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
-bool isSwappedControl(char16_t u) { return u == 0x1A || u == 0x1C || u == 0x7F; }
 
-// Encodes characters of 0x80 and above that are not carried bytes.
+// Converters that tell how many bad units they met so far (hasError() only
+// says whether they ever met one), so one of them can answer many questions.
+class CountingDecoder : public QStringDecoder
+{
+public:
+    CountingDecoder() : QStringDecoder(kCodec, Flag::Stateless) {}
+    qsizetype invalid() const { return state.invalidChars; }
+};
+
+class CountingEncoder : public QStringEncoder
+{
+public:
+    CountingEncoder() : QStringEncoder(kCodec, Flag::Stateless) {}
+    qsizetype invalid() const { return state.invalidChars; }
+};
+
+// The converter's character for every lead-trail pair, by lead and trail
+// byte; 0 where it knows none (the lead byte is then carried, and the trail
+// byte read on its own), and for every first byte that leads no pair.
+struct PairTable {
+    PairTable();
+    char16_t unit[256][256] = {};
+};
+
+PairTable::PairTable()
+{
+    CountingDecoder dec;
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+        if (!isLeadByte(uchar(lead)))
+            continue;
+        char row[2 * 256];
+        unsigned char trails[256];
+        qsizetype count = 0;
+        for (int b = 0x40; b <= 0xFC; ++b) {
+            if (!isTrailByte(uchar(b)))
+                continue;
+            row[2 * count] = char(lead);
+            row[2 * count + 1] = char(b);
+            trails[count++] = uchar(b);
+        }
+        // A whole row at once: a code the converter does not know gives its
+        // replacement mark and two bad bytes. A row that does not read so is
+        // asked again pair by pair.
+        const qsizetype before = dec.invalid();
+        const QString all = dec.decode(QByteArrayView(row, 2 * count));
+        const qsizetype unknown = all.count(QChar::ReplacementCharacter);
+        if (all.size() == count && dec.invalid() - before == 2 * unknown) {
+            for (qsizetype i = 0; i < count; ++i) {
+                if (all.at(i) != QChar::ReplacementCharacter)
+                    unit[lead][trails[i]] = all.at(i).unicode();
+            }
+            continue;
+        }
+        for (qsizetype i = 0; i < count; ++i) {
+            const unsigned char b = trails[i];
+            const char pair[2] = {char(lead), char(b)};
+            const qsizetype was = dec.invalid();
+            const QString one = dec.decode(QByteArrayView(pair, 2));
+            // A code the converter does not know, or one that is not a
+            // single character, stays with the converter (0).
+            if (dec.invalid() == was && one.size() == 1)
+                unit[lead][b] = one.at(0).unicode();
+        }
+    }
+}
+
+const PairTable &pairTable()
+{
+    static const PairTable table;
+    return table;
+}
+
+// The converter's bytes for every character the pair table holds and for
+// the half-width kana: a byte b as b, a pair as lead << 8 | trail; 0 for a
+// character it lacks (text holding one goes through the converter).
+struct CharTable {
+    CharTable();
+    quint16 code[0x10000] = {};
+};
+
+CharTable::CharTable()
+{
+    const PairTable &pairs = pairTable();
+    QString chars;
+    chars.reserve(0x3000);
+    for (int lead = 0; lead < 256; ++lead) {
+        for (int b = 0; b < 256; ++b) {
+            const char16_t u = pairs.unit[lead][b];
+            if (u && !code[u]) {
+                code[u] = 1;   // listed once
+                chars += QChar(u);
+            }
+        }
+    }
+    for (char16_t u = 0xFF61; u <= 0xFF9F; ++u)
+        chars += QChar(u);
+    for (QChar c : std::as_const(chars))
+        code[c.unicode()] = 0;
+    CountingEncoder enc;
+    const auto store = [this](char16_t u, const char *bytes, qsizetype n) {
+        if (n == 1)
+            code[u] = uchar(bytes[0]);
+        else if (n == 2 && isLeadByte(uchar(bytes[0])))
+            code[u] = quint16(uchar(bytes[0]) << 8 | uchar(bytes[1]));
+    };
+    // All at once: every double-byte character gives two bytes, every kana
+    // one; anything else is asked character by character.
+    const qsizetype kana = 0xFF9F - 0xFF61 + 1;
+    const qsizetype before = enc.invalid();
+    const QByteArray all = enc.encode(chars);
+    if (enc.invalid() == before && all.size() == 2 * (chars.size() - kana) + kana) {
+        qsizetype at = 0;
+        for (QChar c : std::as_const(chars)) {
+            const qsizetype n = isHalfWidthKana(c.unicode()) ? 1 : 2;
+            store(c.unicode(), all.constData() + at, n);
+            at += n;
+        }
+        return;
+    }
+    for (QChar c : std::as_const(chars)) {
+        const qsizetype was = enc.invalid();
+        const QByteArray one = enc.encode(QStringView(&c, 1));
+        if (enc.invalid() == was)
+            store(c.unicode(), one.constData(), one.size());
+    }
+}
+
+const CharTable &charTable()
+{
+    static const CharTable table;
+    return table;
+}
+
+// The converter itself, fresh, on a run of characters of 0x80 and above that
+// are not carried bytes.
 QByteArray encodeRun(QStringView text, bool *ok)
 {
     QStringEncoder enc(kCodec);
@@ -31,144 +167,111 @@ QByteArray encodeRun(QStringView text, bool *ok)
     return out;
 }
 
-// Decodes bytes made only of ASCII, half-width kana and lead-trail pairs:
-// FALSE when the converter does not know a pair.
-bool decodeRun(const char *data, qsizetype size, QString &out)
+// Text with a character the table lacks: bytes below 0x80 and carried bytes
+// are written as they are; the runs between them go through the converter.
+QByteArray encodeByConverter(QStringView text, bool *ok)
 {
-    QStringDecoder dec(kCodec, QStringConverter::Flag::Stateless);
-    const QString text = dec.decode(QByteArrayView(data, size));
-    if (dec.hasError())
-        return false;
-    out += text;
-    return true;
-}
-
-// What kind of bytes a piece of a file holds.
-struct ByteScan {
-    bool ascii = true;       // nothing from 0x80 up
-    bool wellFormed = true;  // every byte from 0x80 up is kana or a lead-trail pair
-    bool controls = false;   // 0x1A, 0x1C or 0x7F outside a pair
-};
-
-ByteScan scanBytes(const unsigned char *p, qsizetype size)
-{
-    ByteScan scan;
-    for (qsizetype i = 0; i < size; ++i) {
-        const unsigned char b = p[i];
-        if (b < 0x80) {
-            if (isSwappedControl(b))
-                scan.controls = true;
+    QByteArray out;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const bool end = i == text.size();
+        const char16_t u = end ? 0 : text.at(i).unicode();
+        if (!end && u >= 0x80 && !isCarriedByte(QChar(u)))
             continue;
-        }
-        scan.ascii = false;
-        if (b >= 0xA1 && b <= 0xDF)
-            continue;
-        if (isLeadByte(b) && i + 1 < size && isTrailByte(p[i + 1]))
-            ++i;
-        else
-            scan.wellFormed = false;
+        if (i > start)
+            out += encodeRun(text.mid(start, i - start), ok);
+        if (!end)
+            out += char(isCarriedByte(QChar(u)) ? u - 0xF700 : u);
+        start = i + 1;
     }
-    return scan;
-}
-
-// A piece the converter cannot take whole, character by character: ASCII
-// and half-width kana stand alone, a lead byte with a trail byte is a
-// double-byte character when the converter knows it, and any other byte is
-// carried. FALSE when a byte was carried.
-bool decodeByUnits(const unsigned char *p, qsizetype size, QString &out)
-{
-    bool clean = true;
-    qsizetype i = 0;
-    while (i < size) {
-        const unsigned char b = p[i];
-        if (b < 0x80) {
-            out += QChar(char16_t(b));
-            ++i;
-        } else if (b >= 0xA1 && b <= 0xDF) {
-            out += QChar(char16_t(0xFF61 + (b - 0xA1)));
-            ++i;
-        } else if (isLeadByte(b) && i + 1 < size && isTrailByte(p[i + 1])
-                   && decodeRun(reinterpret_cast<const char *>(p + i), 2, out)) {
-            i += 2;
-        } else {
-            out += carriedByteChar(b);
-            clean = false;
-            ++i;
-        }
-    }
-    return clean;
+    return out;
 }
 
 } // namespace
 
 QByteArray encode(const QString &text, bool *ok)
 {
-    bool ascii = true;
-    bool direct = false;   // a carried byte or a control the converter would swap
-    for (QChar c : text) {
-        if (c.unicode() >= 0x80)
-            ascii = false;
-        if (isCarriedByte(c) || isSwappedControl(c.unicode()))
-            direct = true;
-    }
-    bool good = true;
-    QByteArray out;
-    if (ascii) {
-        out = text.toLatin1();
-    } else if (!direct) {
-        out = encodeRun(text, &good);
-    } else {
-        // Bytes below 0x80 and carried bytes are written as they are; the
-        // runs between them go through the converter.
-        const QStringView view(text);
-        qsizetype start = 0;
-        for (qsizetype i = 0; i <= text.size(); ++i) {
-            const bool end = i == text.size();
-            const char16_t u = end ? 0 : text.at(i).unicode();
-            if (!end && u >= 0x80 && !isCarriedByte(QChar(u)))
-                continue;
-            if (i > start)
-                out += encodeRun(view.mid(start, i - start), &good);
-            if (!end)
-                out += char(isCarriedByte(QChar(u)) ? u - 0xF700 : u);
-            start = i + 1;
+    QByteArray out(text.size() * 2, Qt::Uninitialized);
+    char *d = out.data();
+    const auto *s = reinterpret_cast<const char16_t *>(text.utf16());
+    const char16_t *const end = s + text.size();
+    const CharTable *table = nullptr;   // asked for at the first character above ASCII
+    for (; s < end; ++s) {
+        const char16_t u = *s;
+        if (u < 0x80) {
+            *d++ = char(u);
+            continue;
         }
+        if (isCarriedByte(QChar(u))) {
+            *d++ = char(u - 0xF700);
+            continue;
+        }
+        if (!table)
+            table = &charTable();
+        const quint16 code = table->code[u];
+        if (code == 0) {
+            bool good = true;
+            out = encodeByConverter(text, &good);
+            if (ok)
+                *ok = good;
+            return out;
+        }
+        if (code > 0xFF)
+            *d++ = char(code >> 8);
+        *d++ = char(code & 0xFF);
     }
+    out.truncate(d - out.constData());
     if (ok)
-        *ok = good;
+        *ok = true;
     return out;
 }
 
 QString decode(const char *data, qsizetype size, bool *ok)
 {
+    // One pass: ASCII as it is, kana and known pairs by table, any other
+    // byte carried.
     const auto *p = reinterpret_cast<const unsigned char *>(data);
-    const ByteScan scan = scanBytes(p, size);
-    if (scan.ascii) {
-        if (ok) *ok = true;
-        return QString::fromLatin1(data, size);
-    }
-    QString out;
-    if (scan.wellFormed && !scan.controls && decodeRun(data, size, out)) {
-        if (ok) *ok = true;
-        return out;
-    }
-    // Line by line (a line end is never part of a double-byte character);
-    // only a line the converter cannot take whole goes byte by byte.
+    const unsigned char *const end = p + size;
+    QString out(size, Qt::Uninitialized);
+    char16_t *d = reinterpret_cast<char16_t *>(out.data());
+    const PairTable *pairs = nullptr;   // asked for at the first byte above ASCII
     bool clean = true;
-    out.clear();
-    out.reserve(size);
-    qsizetype start = 0;
-    while (start < size) {
-        const void *nl = memchr(p + start, '\n', size_t(size - start));
-        const qsizetype end = nl ? (static_cast<const unsigned char *>(nl) - p) + 1 : size;
-        const ByteScan line = scanBytes(p + start, end - start);
-        if (line.ascii)
-            out += QLatin1StringView(data + start, end - start);
-        else if (!line.wellFormed || line.controls || !decodeRun(data + start, end - start, out))
-            clean = decodeByUnits(p + start, end - start, out) && clean;
-        start = end;
+    while (p < end) {
+        const unsigned char b = *p;
+        if (b < 0x80) {
+            // ASCII comes in runs (numbers, dates, TABs): eight bytes at a time.
+            quint64 word;
+            if (end - p >= 8 && (std::memcpy(&word, p, 8), !(word & 0x8080808080808080ULL))) {
+                for (int k = 0; k < 8; ++k)
+                    d[k] = p[k];
+                d += 8;
+                p += 8;
+            } else {
+                *d++ = b;
+                ++p;
+            }
+            continue;
+        }
+        if (b >= 0xA1 && b <= 0xDF) {
+            *d++ = char16_t(0xFF61 + (b - 0xA1));
+            ++p;
+            continue;
+        }
+        if (!pairs)
+            pairs = &pairTable();
+        const char16_t u = end - p >= 2 ? pairs->unit[b][p[1]] : 0;
+        if (u) {
+            *d++ = u;
+            p += 2;
+        } else {
+            *d++ = carriedByteChar(b).unicode();
+            clean = false;
+            ++p;
+        }
     }
-    if (ok) *ok = clean;
+    out.truncate(d - reinterpret_cast<const char16_t *>(out.constData()));
+    if (ok)
+        *ok = clean;
     return out;
 }
 

@@ -13,7 +13,10 @@
 
 #include <hpdf.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -73,31 +76,81 @@ struct CPdfDC::Impl {
     QPageLayout::Orientation nextOrientation = QPageLayout::Portrait;
     QString error;                        // the first failure
     HPDF_STATUS lastCode = 0, lastDetail = 0;
-    QHash<QByteArray, HPDF_Font> fonts;
     QHash<QByteArray, HPDF_Image> images;
-    // Glyph widths by font and character code: libharu looks each one up by
-    // a linear walk of the font's width list, and a page measures the same
-    // few characters thousands of times.
-    QHash<QPair<HPDF_Font, quint16>, HPDF_UINT> widths;
+
+    // A libharu font with what the device asks of it again and again: its
+    // metrics and its glyph widths (libharu looks each width up by a linear
+    // walk of the font's width list, and a page measures the same few
+    // characters thousands of times).
+    struct Font {
+        HPDF_Font font = nullptr;
+        int ascent = 0, descent = 0;       // 1/1000 em
+        HPDF_Box box{};
+        HPDF_UINT singleWidths[256];       // by byte; kUnknownWidth until asked
+        QHash<quint16, HPDF_UINT> pairWidths;
+        explicit Font(HPDF_Font f) : font(f)
+        {
+            ascent = HPDF_Font_GetAscent(f);
+            descent = HPDF_Font_GetDescent(f);
+            box = HPDF_Font_GetBBox(f);
+            std::fill(std::begin(singleWidths), std::end(singleWidths), kUnknownWidth);
+        }
+    };
+    static constexpr HPDF_UINT kUnknownWidth = ~HPDF_UINT(0);
+    // Every font of the document by libharu name, made once.
+    QHash<QByteArray, std::shared_ptr<Font>> fonts;
+    // A selected font (face and style) with its Japanese font and, once asked
+    // for, the Latin one: the face is turned into a font name once per style.
+    struct Selected {
+        QString face;
+        bool bold = false, italic = false;
+        Font *cid = nullptr;
+        Font *latin = nullptr;
+    };
+    std::vector<Selected> selected;
+    Selected *lastSelected = nullptr;
 
     // The run's width in 1/1000 em, the sum of its characters' widths (what
     // HPDF_Font_TextWidth gives, without its repeated lookups).
-    HPDF_UINT textWidth(HPDF_Font font, const QByteArray &bytes)
+    static HPDF_UINT textWidth(Font &font, const QByteArray &bytes)
     {
         HPDF_UINT sum = 0;
         for (qsizetype i = 0; i < bytes.size();) {
             const auto b = static_cast<unsigned char>(bytes.at(i));
-            const qsizetype n = sjis::isLeadByte(b) && i + 1 < bytes.size() ? 2 : 1;
-            const quint16 code = n == 2 ? quint16(b << 8 | static_cast<unsigned char>(bytes.at(i + 1))) : b;
-            auto it = widths.find({font, code});
-            if (it == widths.end()) {
-                const auto *raw = reinterpret_cast<const HPDF_BYTE *>(bytes.constData() + i);
-                it = widths.insert({font, code}, HPDF_Font_TextWidth(font, raw, HPDF_UINT(n)).width);
+            const auto *raw = reinterpret_cast<const HPDF_BYTE *>(bytes.constData() + i);
+            if (sjis::isLeadByte(b) && i + 1 < bytes.size()) {
+                const quint16 code = quint16(b << 8 | static_cast<unsigned char>(bytes.at(i + 1)));
+                auto it = font.pairWidths.find(code);
+                if (it == font.pairWidths.end())
+                    it = font.pairWidths.insert(code, HPDF_Font_TextWidth(font.font, raw, 2).width);
+                sum += *it;
+                i += 2;
+                continue;
             }
-            sum += *it;
-            i += n;
+            HPDF_UINT &w = font.singleWidths[b];
+            if (w == kUnknownWidth)
+                w = HPDF_Font_TextWidth(font.font, raw, 1).width;
+            sum += w;
+            ++i;
         }
         return sum;
+    }
+
+    // The bytes of the text last encoded: a run is measured and written
+    // several times over (its cell, its extent, its pieces).
+    QString encodedText;
+    QByteArray encodedBytes;
+    bool encodedOk = true;
+    const QByteArray &encoded(const QString &text, bool *ok = nullptr)
+    {
+        if (text.size() != encodedText.size() ||
+            (text.constData() != encodedText.constData() && text != encodedText)) {
+            encodedBytes = sjis::encode(text, &encodedOk);
+            encodedText = text;
+        }
+        if (ok)
+            *ok = encodedOk;
+        return encodedBytes;
     }
 
     static void HPDF_STDCALL onError(HPDF_STATUS code, HPDF_STATUS detail, void *self)
@@ -160,27 +213,59 @@ struct CPdfDC::Impl {
         }
     }
 
-    HPDF_Font font(const DcFont &f)
+    // The document's font of a libharu name and encoding, made at its first
+    // use; nullptr (the failure kept) when libharu refuses it.
+    Font *fontNamed(const QByteArray &name, const char *encoding)
     {
-        const QByteArray name = platform::pdfFontName(f.face, f.weight, f.italic);
-        const auto it = fonts.constFind(name);
+        const QByteArray key = name + '|' + encoding;
+        const auto it = fonts.constFind(key);
         if (it != fonts.constEnd())
-            return *it;
+            return it->get();
         if (!ok())
             return nullptr;
-        HPDF_Font font = HPDF_GetFont(pdf, name.constData(), platform::kPdfEncoding);
+        HPDF_Font font = HPDF_GetFont(pdf, name.constData(), encoding);
         if (!font) {
             fail(callFailed("HPDF_GetFont") + QStringLiteral(" (%1)").arg(QString::fromLatin1(name)));
             return nullptr;
         }
-        fonts.insert(name, font);
-        return font;
+        return fonts.insert(key, std::make_shared<Font>(font))->get();
+    }
+
+    Selected *select(const DcFont &f)
+    {
+        const bool bold = f.weight >= 600;
+        const auto same = [&](const Selected &s) { return s.bold == bold && s.italic == f.italic && s.face == f.face; };
+        if (lastSelected && same(*lastSelected))
+            return lastSelected;
+        for (Selected &s : selected) {
+            if (same(s)) {
+                lastSelected = &s;
+                return &s;
+            }
+        }
+        Font *cid = fontNamed(platform::pdfFontName(f.face, f.weight, f.italic), platform::kPdfEncoding);
+        if (!cid)
+            return nullptr;
+        selected.push_back(Selected{f.face, bold, f.italic, cid, nullptr});
+        lastSelected = &selected.back();
+        return lastSelected;
+    }
+
+    Font *font(const DcFont &f)
+    {
+        Selected *s = select(f);
+        return s ? s->cid : nullptr;
     }
 
     // The standard Latin face of the same style, for the few half-width
     // characters that readers substituting the Japanese fonts draw wrongly.
-    HPDF_Font latinFont(const DcFont &f)
+    Font *latinFont(const DcFont &f)
     {
+        Selected *s = select(f);
+        if (!s)
+            return nullptr;
+        if (s->latin)
+            return s->latin;
         const QByteArray cid = platform::pdfFontName(f.face, f.weight, f.italic);
         const bool serif = cid.contains("Mincho") || cid.contains("Mincyo");
         const bool bold = cid.contains(",Bold"), italic = cid.contains("Italic");
@@ -189,29 +274,18 @@ struct CPdfDC::Impl {
             name += bold && italic ? "-BoldItalic" : bold ? "-Bold" : italic ? "-Italic" : "-Roman";
         else if (bold || italic)
             name += bold && italic ? "-BoldOblique" : bold ? "-Bold" : "-Oblique";
-        const QByteArray key = "latin:" + name;
-        const auto it = fonts.constFind(key);
-        if (it != fonts.constEnd())
-            return *it;
-        if (!ok())
-            return nullptr;
-        HPDF_Font font = HPDF_GetFont(pdf, name.constData(), "WinAnsiEncoding");
-        if (!font) {
-            fail(callFailed("HPDF_GetFont") + QStringLiteral(" (%1)").arg(QString::fromLatin1(name)));
-            return nullptr;
-        }
-        fonts.insert(key, font);
-        return font;
+        s->latin = fontNamed(name, "WinAnsiEncoding");
+        return s->latin;
     }
 
     // The em size in points: a negative height is the character height, a
     // positive one the cell (ascent + descent).
-    static qreal emOf(const DcFont &f, HPDF_Font font)
+    static qreal emOf(const DcFont &f, const Font &font)
     {
         if (f.height < 0)
             return -f.height;
         if (f.height > 0) {
-            const int cell = HPDF_Font_GetAscent(font) - HPDF_Font_GetDescent(font);
+            const int cell = font.ascent - font.descent;
             return cell > 0 ? f.height * 1000.0 / cell : f.height;
         }
         return 12;
@@ -460,25 +534,23 @@ qreal CPdfDC::pointHeight(int tenthsOfPoint) const
 
 qreal CPdfDC::measureWidth(const QString &shown, const DcFont &f) const
 {
-    HPDF_Font font = d->font(f);
+    Impl::Font *font = d->font(f);
     if (!font || shown.isEmpty())
         return 0;
-    const QByteArray bytes = sjis::encode(pdfText(shown));
-    return d->textWidth(font, bytes) * Impl::emOf(f, font) / 1000.0;
+    return Impl::textWidth(*font, d->encoded(pdfText(shown))) * Impl::emOf(f, *font) / 1000.0;
 }
 
 CDCBase::FontMetricsF CPdfDC::measureFont(const DcFont &f) const
 {
     FontMetricsF m;
-    HPDF_Font font = d->font(f);
+    const Impl::Font *font = d->font(f);
     if (!font)
         return m;
-    const qreal em = Impl::emOf(f, font);
+    const qreal em = Impl::emOf(f, *font);
     m.em = em;
-    m.ascent = HPDF_Font_GetAscent(font) * em / 1000.0;
-    m.descent = -HPDF_Font_GetDescent(font) * em / 1000.0;
-    const HPDF_Box box = HPDF_Font_GetBBox(font);
-    m.maxWidth = (box.right - box.left) * em / 1000.0;
+    m.ascent = font->ascent * em / 1000.0;
+    m.descent = -font->descent * em / 1000.0;
+    m.maxWidth = (font->box.right - font->box.left) * em / 1000.0;
     return m;
 }
 
@@ -492,15 +564,15 @@ void CPdfDC::paintTextRun(const QPointF &topLeft, const QString &shown, int unde
     if (text.isEmpty() || !d->onPage())
         return;
     bool encodable = false;
-    const QByteArray bytes = sjis::encode(text, &encodable);
+    const QByteArray bytes = d->encoded(text, &encodable);
     if (!encodable) {
         d->fail(QStringLiteral("「%1」にはShift-JISで書けない文字があるため、PDFに書けません。").arg(text));
         return;
     }
-    HPDF_Font font = d->font(s.font);
+    Impl::Font *font = d->font(s.font);
     if (!font)
         return;
-    const qreal em = Impl::emOf(s.font, font);
+    const qreal em = Impl::emOf(s.font, *font);
     const FontMetricsF fm = measureFont(s.font);
     const qreal width = measureWidth(text, s.font);
     const qreal h = d->height();
@@ -526,20 +598,21 @@ void CPdfDC::paintTextRun(const QPointF &topLeft, const QString &shown, int unde
     qreal advance = 0;
     bool turnedText = false;
     for (const TextPiece &piece : textPieces(bytes)) {
-        const qreal cidWidth = d->textWidth(font, piece.bytes) * em / 1000.0;
-        HPDF_Font pieceFont = font;
+        const qreal cidWidth = Impl::textWidth(*font, piece.bytes) * em / 1000.0;
+        HPDF_Font pieceFont = font->font;
         QByteArray shown = piece.bytes;
         qreal size = em, dx = 0;
         if (piece.latin) {
-            pieceFont = d->latinFont(s.font);
-            if (!pieceFont)
+            Impl::Font *latin = d->latinFont(s.font);
+            if (!latin)
                 return;
+            pieceFont = latin->font;
             // The yen sign's code in the Latin encoding (0x5C is the
             // backslash there).
             if (shown == "\\")
                 shown = "\xA5";
             // Centred in the Japanese cell, made smaller when wider than it.
-            const qreal latinWidth = d->textWidth(pieceFont, shown) * em / 1000.0;
+            const qreal latinWidth = Impl::textWidth(*latin, shown) * em / 1000.0;
             if (latinWidth > cidWidth && latinWidth > 0)
                 size = em * cidWidth / latinWidth;
             dx = (cidWidth - latinWidth * size / em) / 2;

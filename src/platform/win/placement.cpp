@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 
 namespace platform {
 
@@ -52,6 +53,18 @@ QRect desktopRect()
         if (const QScreen *s = QGuiApplication::primaryScreen())
             return s->geometry();
     return QRect(0, 0, 1024, 768);
+}
+
+QRect desktopRectAt(const QWidget *near)
+{
+    if (!near || !qGuiApp)
+        return desktopRect();
+    const QWidget *window = near->window();
+    if (const QScreen *s = QGuiApplication::screenAt(window->mapToGlobal(window->rect().center())))
+        return s->geometry();
+    if (const QScreen *s = window->screen())
+        return s->geometry();
+    return desktopRect();
 }
 
 } // namespace platform

@@ -17,6 +17,8 @@
 #include <QRect>
 #include <QSize>
 
+class QWidget;
+
 namespace platform {
 
 struct PickerPlacement {
@@ -53,5 +55,8 @@ QPoint keepOnDesktop(const QRect &desktop, const QSize &size, QPoint topLeft);
 
 // The rectangle of the desktop (the primary screen).
 QRect desktopRect();
+// The rectangle of the screen that shows `near` (a picker's caller); the
+// primary screen's without one.
+QRect desktopRectAt(const QWidget *near);
 
 } // namespace platform

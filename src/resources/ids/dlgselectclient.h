@@ -8,3 +8,4 @@ inline constexpr int IDC_SELCLIENT_HINT = 1195;   // "※登録リストから�
 inline constexpr int IDC_SELCLIENT_LIST = 1172;   // the customers
 inline constexpr int IDC_SELCLIENT_SEARCH = 1004; // "検 索"
 inline constexpr int IDC_SELCLIENT_ALL = 1005;    // "全表示"
+
