@@ -144,6 +144,8 @@ void TstReceiptPage::typedSavedAndChecked()
     QCOMPARE(lines.at(0), u"0\t%1\t2026\t03月07日\t山田商店\t11,000\t工事代として\t\t税抜金額 \\10,000-\t"
                           u"消費税額(10%) \\1,000-\t\t\tまだ\t\t"_qs.arg(number));
     f.boxes.clear();
+    // A save leaves 1048 as it was (a read greys it, below).
+    QVERIFY(p.isItemEnabled(IDC_RECEIPT_FROM_INVOICE));
     // Saved unchanged: 保存 does nothing.
     clickButton(p, IDC_SAVE);
     QCOMPARE(f.boxes.boxes.size(), 0);

@@ -74,9 +74,11 @@ bool CEditorPage::convertFrom(const DocKind &source, const QString &year, const 
     }
     showFilled(d);
     // A converted document takes no copy until it is reset again.
-    enableItem(IDC_COPY, false);
-    for (int id : m_kind.copyRadios)
-        enableItem(id, false);
+    if (!m_kind.copyRadios.isEmpty()) {
+        enableItem(IDC_COPY, false);
+        for (int id : m_kind.copyRadios)
+            enableItem(id, false);
+    }
     return true;
 }
 

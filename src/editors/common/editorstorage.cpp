@@ -303,9 +303,13 @@ bool CEditorPage::saveDocument()
     }
     takeSnapshot();
     enableManageLabels(1);
-    enableItem(IDC_COPY, false);
-    for (int id : m_kind.copyRadios)
-        enableItem(id, false);
+    // A save leaves the receipt's 1048 (its invoice-payment copy, no copy
+    // radios) as it was; the other pages' copy closes with the first save.
+    if (!m_kind.copyRadios.isEmpty()) {
+        enableItem(IDC_COPY, false);
+        for (int id : m_kind.copyRadios)
+            enableItem(id, false);
+    }
     // A stored document can be converted, as when it is opened again.
     enableConversions();
     documentShown();
