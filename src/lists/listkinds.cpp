@@ -554,8 +554,17 @@ void sortListRows(const ListKindSpec &spec, QList<ListRow> &rows, int column, bo
     // place, so a plain sort of the pairs is a stable sort of the rows.
     std::vector<std::pair<double, int>> keyed(n);
     if (spec.columns.at(column).numeric) {
-        for (int i = 0; i < n; ++i)
+        // Once sorted, the rows' texts are no longer in the order of the
+        // rows: each row's field is asked for a few rows ahead of its read.
+        const int field = spec.columns.at(column).place.column;
+        constexpr int ahead = 8;
+        for (int i = 0; i < n; ++i) {
+            if (i + 2 * ahead < n)
+                rows.at(i + 2 * ahead).indexRow().prefetchBounds(field);
+            if (i + ahead < n)
+                rows.at(i + ahead).indexRow().prefetchColumn(field);
             keyed[i] = {rows.at(i).value(column), i};
+        }
     } else {
         // By the locale's collation, one collation key per distinct text
         // (a year's rows repeat their customers, staff and dates); the texts
@@ -595,21 +604,39 @@ void sortListRows(const ListKindSpec &spec, QList<ListRow> &rows, int column, bo
     else
         std::sort(keyed.begin(), keyed.end());
     // Each row to its place, one cycle of places at a time: no second list
-    // of rows is made (a large one costs more to make than the sort).
+    // of rows is made (a large one costs more to make than the sort). The
+    // places are read from a list of their own, small enough to stay in the
+    // cache, so the walk runs ahead of the rows and asks for each a few
+    // places early: a large list's rows otherwise come from memory one by one.
+    std::vector<int> from(n);
+    for (int k = 0; k < n; ++k)
+        from[k] = keyed[k].second;
+    constexpr int early = 8;
     ListRow *r = rows.data();
     for (int start = 0; start < n; ++start) {
-        if (keyed[start].second < 0 || keyed[start].second == start)
+        if (from[start] < 0 || from[start] == start)
             continue;
+        int ahead = start;
+        for (int j = 0; j < early && ahead >= 0; ++j) {
+            ahead = from[ahead];
+            if (ahead >= 0)
+                __builtin_prefetch(r + ahead);
+        }
         ListRow held = std::move(r[start]);
         for (int k = start;;) {
-            const int from = keyed[k].second;
-            keyed[k].second = -1;
-            if (from == start) {
+            const int next = from[k];
+            from[k] = -1;
+            if (next == start) {
                 r[k] = std::move(held);
                 break;
             }
-            r[k] = std::move(r[from]);
-            k = from;
+            if (ahead >= 0) {
+                ahead = from[ahead];
+                if (ahead >= 0)
+                    __builtin_prefetch(r + ahead);
+            }
+            r[k] = std::move(r[next]);
+            k = next;
         }
     }
     renumberRows(rows);

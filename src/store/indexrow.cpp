@@ -38,6 +38,17 @@ QStringView IndexRow::columnView(int i) const
     return QStringView(m_line).mid(from, m_ends.at(i) - from);
 }
 
+void IndexRow::prefetchBounds(int i) const
+{
+    if (!m_split && i >= 0 && i < m_ends.size())
+        __builtin_prefetch(m_ends.constData() + i);
+}
+
+void IndexRow::prefetchColumn(int i) const
+{
+    __builtin_prefetch(columnView(i).data());
+}
+
 QString IndexRow::column(int i) const
 {
     if (m_split)

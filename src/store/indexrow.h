@@ -47,6 +47,11 @@ public:
     QString column(int i) const;
     // Column i as a view into the row (valid while the row is unchanged).
     QStringView columnView(int i) const;
+    // Ask the processor for where column i lies, and for its text, ahead of
+    // reading it: a pass over many rows no longer in the order they were
+    // read in otherwise waits on memory for each row, twice.
+    void prefetchBounds(int i) const;
+    void prefetchColumn(int i) const;
     // Sets column i, adding empty columns up to it where the row is shorter.
     void setColumn(int i, const QString &text);
     // Sets the columns from `first` on to the texts, one each.

@@ -212,6 +212,7 @@ void TestListData::sorting()
         lines << l.line();
     }
     QList<ListRow> rows = rowsOf(spec, lines);
+    const QList<ListRow> shared = rows;   // the page's rows may be shared: the sort leaves the other copy be
     sortListRows(spec, rows, column, descending);
     QCOMPARE(columnOf(rows, column), expected);
     QStringList numbers, before;
@@ -221,6 +222,7 @@ void TestListData::sorting()
     for (int i : std::as_const(order))
         before << QStringLiteral("S24-%1").arg(i);
     QCOMPARE(columnOf(rows, 2), before);
+    QCOMPARE(columnOf(shared, 2), columnOf(rowsOf(spec, lines), 2));
 }
 
 void TestListData::search_data()
