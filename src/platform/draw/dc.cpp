@@ -34,10 +34,13 @@ size_t qHash(const FontKey &k, size_t seed = 0)
 
 // A mapped font and its device metrics, found once per request: text is
 // measured cell by cell, and each measure would otherwise map the face again.
+// The widths of texts measured in it are kept too (a list repeats its
+// values down a column); they depend on nothing but the font and the text.
 struct MappedFont {
     QFont font;
     bool measured = false;
     qreal ascent = 0, descent = 0, em = 0, maxWidth = 0;
+    QHash<QString, int> widths;
 };
 
 MappedFont &mappedFontOf(const DcFont &f)
@@ -51,7 +54,9 @@ MappedFont &mappedFontOf(const DcFont &f)
     q.setUnderline(f.underline);
     if (cache.size() > 512)
         cache.clear();
-    return *cache.insert(key, MappedFont{q});
+    MappedFont mapped;
+    mapped.font = q;
+    return *cache.insert(key, mapped);
 }
 
 QFont qfontOf(const DcFont &f)
@@ -268,8 +273,15 @@ DcBrush CDCBase::SelectBrush(const DcBrush &brush)
 
 qreal CDCBase::measureWidth(const QString &text, const DcFont &font) const
 {
-    const QFontMetricsF fm(qfontOf(font));
-    return wholeUnits(fm.horizontalAdvance(text));
+    MappedFont &mapped = mappedFontOf(font);
+    const auto known = mapped.widths.constFind(text);
+    if (known != mapped.widths.constEnd())
+        return *known;
+    const int width = wholeUnits(QFontMetricsF(mapped.font).horizontalAdvance(text));
+    if (mapped.widths.size() >= 4096)
+        mapped.widths.clear();
+    mapped.widths.insert(text, width);
+    return width;
 }
 
 CDCBase::FontMetricsF CDCBase::measureFont(const DcFont &font) const
