@@ -43,11 +43,13 @@ int runChild(const QStringList &args)
         if (LAN_LogIn(u'S', u"2026"_qs, args.at(6), {}, {}, &holder))
             return 4;
     }
-    QFile ready(args.at(4));
-    if (!ready.open(QIODevice::WriteOnly))
+    // The ready file appears whole: the test reads it as soon as it exists.
+    QFile ready(args.at(4) + u".part"_qs);
+    if (!ready.open(QIODevice::WriteOnly) || ready.write(workPaths().dataFolder.toUtf8()) < 0 || !ready.flush())
         return 5;
-    ready.write(workPaths().dataFolder.toUtf8());
     ready.close();
+    if (!QFile::rename(ready.fileName(), args.at(4)))
+        return 5;
     QElapsedTimer t;
     t.start();
     while (!QFileInfo::exists(args.at(5)) && t.elapsed() < 120000)
