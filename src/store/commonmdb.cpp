@@ -8,7 +8,6 @@
 #include "platform/core/fileops.h"
 #include "platform/core/messagebox.h"
 
-#include <QFile>
 #include <QSet>
 
 #include <algorithm>
@@ -33,12 +32,8 @@ IndexState readIndex(QByteArray &bytes, const QString &path)
             return IndexState::Missing;
         case 1: {
             platform::fileIdentity(path);  // refreshes the size a share's client reads up to
-            QFile file(path);
-            if (file.open(QIODevice::ReadOnly)) {
-                bytes = file.readAll();
-                if (file.error() == QFileDevice::NoError)
-                    return IndexState::Open;
-            }
+            if (readWholeFile(path, bytes))
+                return IndexState::Open;
             break;
         }
         default:
@@ -116,8 +111,9 @@ std::optional<QString> CCommonMdb::getOriginNumberM(const QString &indexPath, QC
         return std::nullopt; // the path routine has said why
     const QString prefix = numberPrefix(letter);
 
-    QByteArray bytes;
-    switch (readIndex(bytes, indexPath)) {
+    ReadBuffer buffer;
+    const QByteArray &bytes = buffer.bytes;
+    switch (readIndex(buffer.bytes, indexPath)) {
     case IndexState::Missing:
         return prefix + QStringLiteral("01");
     case IndexState::Unreadable:
@@ -143,8 +139,9 @@ bool CCommonMdb::isNumberExist(const QString &indexPath, const QString &number, 
             *ok = false; // the path routine has said why
         return true;
     }
-    QByteArray bytes;
-    switch (readIndex(bytes, indexPath)) {
+    ReadBuffer buffer;
+    const QByteArray &bytes = buffer.bytes;
+    switch (readIndex(buffer.bytes, indexPath)) {
     case IndexState::Missing:
         return false;
     case IndexState::Unreadable:
