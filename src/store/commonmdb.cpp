@@ -1,6 +1,7 @@
 #include "commonmdb.h"
 
 #include "store/indexrow.h"
+#include "store/indexscan.h"
 #include "store/sharedfile.h"
 
 #include "platform/core/cp932.h"
@@ -92,7 +93,7 @@ std::optional<QString> takenSerialsFree(const QString &prefix, QByteArrayView in
     const QByteArray head = prefix.toLatin1();
     QSet<QString> taken;
     scanIndexNumbers(indexBytes, [&](QByteArrayView, QByteArrayView rest) {
-        if (rest.startsWith(head)) {
+        if (indexscan::startsWith(rest, head)) {
             const QByteArrayView serial = columnAtStart(rest).sliced(head.size());
             taken.insert(sjis::decode(serial.data(), serial.size()));
         }
@@ -154,7 +155,7 @@ bool CCommonMdb::isNumberExist(const QString &indexPath, const QString &number, 
     }
     // An ASCII number's bytes are its text; any other is compared decoded.
     if (isAscii(number))
-        return !findIndexLine(bytes, number.toLatin1()).isEmpty();
+        return !indexscan::findLine(bytes, number.toLatin1()).isEmpty();
     return !scanIndexNumbers(bytes, [&](QByteArrayView, QByteArrayView rest) {
                 const QByteArrayView column = columnAtStart(rest);
                 return sjis::decode(column.data(), column.size()) == number;

@@ -4,6 +4,7 @@
 #include "store/doccolumns.h"
 #include "store/errorlog.h"
 #include "store/filelock.h"
+#include "store/indexscan.h"
 #include "store/lan.h"
 #include "store/workfolders.h"
 
@@ -13,7 +14,6 @@
 
 #include <QFile>
 
-#include <cstring>
 #include <type_traits>
 #include <utility>
 
@@ -150,9 +150,7 @@ IndexPlace placeInIndex(QByteArrayView bytes, QByteArrayView replaced, QByteArra
                         QByteArrayView orderKey)
 {
     const auto holds = [](QByteArrayView rest, QByteArrayView number) {
-        const qsizetype n = number.size();
-        return n > 0 && rest.size() >= n && (rest.size() == n || rest[n] == '\t') &&
-               std::memcmp(rest.data(), number.data(), size_t(n)) == 0;
+        return !number.isEmpty() && indexscan::numberIs(rest, number);
     };
     const char *const base = bytes.data();
     const qsizetype size = bytes.size();
@@ -794,7 +792,7 @@ DocLoadStatus loadDocument(const DocKind &kind, const QString &year, const QStri
     case SharedFile::Read:
         break;
     }
-    const QByteArrayView line = findIndexLine(bytes, sjis::encode(number));  // checked: CP932
+    const QByteArrayView line = indexscan::findLine(bytes, sjis::encode(number));  // checked: CP932
     const bool found = !line.isEmpty();
     if (found)
         doc = documentFromRow(kind, IndexRow::parse(sjis::decode(line.data(), line.size())));
@@ -881,7 +879,7 @@ std::optional<IndexRow> findIndexRow(const DocKind &kind, const QString &year, c
     if (!file.lock() || file.readForRead(buffer.bytes) != SharedFile::Read)
         return std::nullopt;
     file.unlock();
-    const QByteArrayView line = findIndexLine(buffer.bytes, sjis::encode(number));
+    const QByteArrayView line = indexscan::findLine(buffer.bytes, sjis::encode(number));
     if (line.isEmpty())
         return std::nullopt;
     return IndexRow::parse(sjis::decode(line.data(), line.size()));

@@ -74,9 +74,10 @@ struct LoadedBytes {
     bool wholeLines = true;
 };
 
+// The caller has just asked the server for the file's size and time
+// (fileIdentity), which refreshes the size a share's client reads up to.
 bool loadBytes(const QString &path, QByteArray &bytes, LoadedBytes &read)
 {
-    fileIdentity(path);  // refreshes the size a share's client reads up to
     if (!readWholeFile(path, bytes))
         return false;
     read = {bytes.size(), bytes.isEmpty() || bytes.endsWith('\n')};
