@@ -86,10 +86,10 @@ bool loadBytes(const QString &path, QByteArray &bytes, LoadedBytes &read)
 
 bool loadLines(const QString &path, QList<QByteArray> &lines, LoadedBytes &read)
 {
-    QByteArray bytes;
-    if (!loadBytes(path, bytes, read))
+    ReadBuffer buffer;
+    if (!loadBytes(path, buffer.bytes, read))
         return false;
-    lines = storedLines(bytes);
+    lines = storedLines(buffer.bytes);
     return true;
 }
 
