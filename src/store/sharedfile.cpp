@@ -172,7 +172,7 @@ ReadBuffer::ReadBuffer() : bytes(std::exchange(keptReadMemory(), QByteArray())) 
 ReadBuffer::~ReadBuffer()
 {
     QByteArray &kept = keptReadMemory();
-    if (bytes.isDetached() && bytes.capacity() > kept.capacity())
+    if (bytes.isDetached() && bytes.capacity() >= kKeptFrom && bytes.capacity() > kept.capacity())
         kept = std::move(bytes);
 }
 

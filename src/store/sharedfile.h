@@ -68,15 +68,17 @@ SharedFileCounts sharedFileCounts();
 int settledFileKind(const QString &path);
 
 // Memory to read a file whole into, kept from one such read to the next in
-// this thread: touching memory for the first time costs far more than
-// reading a file into it (a page fault for every 4 KB), and a save or a
-// number look-up reads a year index whole every time. Only the memory is
-// kept, never what it held: every read fills it from the file afresh.
+// this thread once it is large: touching memory for the first time costs far
+// more than reading a file into it (a page fault for every 4 KB), and a save
+// or a number look-up reads a year index whole every time. Small memory is
+// left to the allocator, which hands it out again by itself. Only the memory
+// is kept, never what it held: every read fills it from the file afresh.
 class ReadBuffer
 {
 public:
+    static constexpr qsizetype kKeptFrom = 4 * 1024 * 1024;
     ReadBuffer();   // takes the memory kept, if any
-    ~ReadBuffer();  // keeps the larger memory for the next read
+    ~ReadBuffer();  // keeps the larger memory for the next read, if large
     ReadBuffer(const ReadBuffer &) = delete;
     ReadBuffer &operator=(const ReadBuffer &) = delete;
     QByteArray bytes;
