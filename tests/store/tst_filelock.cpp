@@ -10,6 +10,8 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <cerrno>
+
 using platform::createFolder;
 
 namespace {
@@ -63,6 +65,8 @@ private slots:
     }
     void lockAgeDecidesBreakOrWait_data();
     void lockAgeDecidesBreakOrWait();
+    void staleLockTheShareCannotTellForAMomentIsBroken_data();
+    void staleLockTheShareCannotTellForAMomentIsBroken();
     void waitingCallGetsTheReleasedLock();
     void lockLeftAsAFile();
     void unlockWithoutLockChangesNothing();
@@ -154,6 +158,48 @@ void TestFileLock::lockAgeDecidesBreakOrWait()
     QCOMPARE(entriesOf(getLockPath(file)), QStringList());
     QCOMPARE(holdsLock(file), taken);
     QCOMPARE(locksAndTemporariesIn(storeRoot()), QStringList{u"Sk.inx_lock"_qs});  // no probe, nothing moved aside left
+}
+
+void TestFileLock::staleLockTheShareCannotTellForAMomentIsBroken_data()
+{
+    QTest::addColumn<int>("error");     // what the share's client answers for the lock's status
+    QTest::addColumn<int>("failures");  // so many times
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<int>("asked");
+    QTest::addColumn<int>("totalMs");
+    // Judged again at each wait, within the usual 9.5 s and no longer.
+    QTest::newRow("EIO for a moment") << EIO << 3 << true << 4 + 1 /* our own proof */ << 3 * 500;
+    QTest::newRow("EIO for good") << EIO << 1000 << false << 20 << 9500;
+    QTest::newRow("no access") << EACCES << 1000 << false << 1 << 9500;
+}
+
+void TestFileLock::staleLockTheShareCannotTellForAMomentIsBroken()
+{
+    QFETCH(int, error);
+    QFETCH(int, failures);
+    QFETCH(bool, taken);
+    QFETCH(int, asked);
+    QFETCH(int, totalMs);
+    TestStore store;
+    const QString file = storeRoot() + u"/Sk.inx"_qs;
+    const QString lock = getLockPath(file);
+    QVERIFY(createFolder(lock));  // left by a computer that was killed holding it
+    const auto later = serverLater(61);
+    int asks = 0;
+    const LockStatusSeam::Installer share([&](const QString &path) {
+        if (path != lock)
+            return 0;
+        return ++asks <= failures ? error : 0;
+    });
+    PauseLog log;
+
+    bool broke = false;
+    QCOMPARE(lockFile(file, nullptr, &broke), taken);
+    QCOMPARE(broke, taken);
+    QCOMPARE(asks, asked);
+    QCOMPARE(log.totalMs, totalMs);
+    QCOMPARE(holdsLock(file), taken);
+    QCOMPARE(locksAndTemporariesIn(storeRoot()), QStringList{u"Sk.inx_lock"_qs});
 }
 
 void TestFileLock::waitingCallGetsTheReleasedLock()
