@@ -141,24 +141,31 @@ bool SearchFilter::matches(const IndexRow &row) const
                    row.columnView(m_columns[3])});
 }
 
-bool SearchFilter::matchesLine(const QString &line) const
+bool SearchFilter::matchesLine(QByteArrayView line) const
 {
-    // One walk over the line up to the last column tested.
+    // One walk over the line's bytes up to the last column tested; only the
+    // columns tested are decoded, each on the stack.
     const int last = *std::max_element(std::begin(m_columns), std::end(m_columns));
-    QVarLengthArray<QStringView, 32> columns;
-    const auto *const begin = reinterpret_cast<const char16_t *>(line.utf16());
-    const char16_t *const end = begin + line.size();
-    const char16_t *from = begin;
-    for (const char16_t *c = begin; columns.size() <= last; ++c) {
-        if (c == end || *c == u'\t') {
-            columns.append(QStringView(from, c - from));
-            if (c == end)
-                break;
-            from = c + 1;
-        }
+    QVarLengthArray<QByteArrayView, 32> columns;
+    const char *p = line.data();
+    const char *const end = p + line.size();
+    while (columns.size() <= last) {
+        const auto *tab = static_cast<const char *>(std::memchr(p, '\t', size_t(end - p)));
+        columns.append(QByteArrayView(p, (tab ? tab : end) - p));
+        if (!tab)
+            break;
+        p = tab + 1;
     }
-    const auto at = [&columns](int i) { return i < columns.size() ? columns[i] : QStringView(); };
-    return passes({at(m_columns[0]), at(m_columns[1]), at(m_columns[2]), at(m_columns[3])});
+    QVarLengthArray<char16_t, 128> units[4];
+    QStringView tested[4];
+    for (int k = 0; k < 4; ++k) {
+        if (m_columns[k] >= columns.size())
+            continue;
+        const QByteArrayView bytes = columns[m_columns[k]];
+        units[k].resize(bytes.size());
+        tested[k] = QStringView(units[k].data(), sjis::decodeInto(bytes.data(), bytes.size(), units[k].data()));
+    }
+    return passes({tested[0], tested[1], tested[2], tested[3]});
 }
 
 namespace {
@@ -167,8 +174,8 @@ namespace {
 // every other year's without one; an index found missing is never restored
 // from its "_bak" and nothing is written to the error log. So a search
 // changes nothing in the data store.
-IndexRead readYearForSearch(const DocKind &kind, const QString &year, bool underLock,
-                            const std::function<bool(const QString &line)> &keep, QList<IndexRow> &rows)
+IndexRead readYearForSearch(const DocKind &kind, const QString &year, bool underLock, const SearchFilter &filter,
+                            QList<IndexRow> &rows)
 {
     const QString path = docIndexFile(kind, year);
     // A year without an index is skipped before any lock: no folder is made.
@@ -178,16 +185,20 @@ IndexRead readYearForSearch(const DocKind &kind, const QString &year, bool under
     SharedFile file(path, SharedFileTexts());
     if (underLock && !file.lock())
         return IndexRead::Busy;
-    QStringList lines;
-    switch (file.readAsItIs(lines)) {
+    QByteArray bytes;
+    switch (file.readAsItIs(bytes)) {
     case SharedFile::Failed: return IndexRead::Failed;
     case SharedFile::Missing: return IndexRead::Missing;
     case SharedFile::Read: break;
     }
     file.unlock();
-    for (const QString &line : std::as_const(lines)) {
-        if (!line.isEmpty() && keep(line))
-            rows.append(IndexRow::parse(line));
+    // The rows found keep their lines as the bytes read (StoredIndex).
+    const StoredIndex index(std::move(bytes));
+    IndexLineScan scan(index.bytes());
+    QByteArrayView line;
+    while (scan.next(line)) {
+        if (filter.matchesLine(line))
+            rows.append(index.row(line));
     }
     return IndexRead::Read;
 }
@@ -205,8 +216,7 @@ SearchRun searchYears(const ListKindSpec &spec, SearchCondition &condition)
         if (!isValidYearText(year))
             continue;
         QList<IndexRow> rows;
-        const auto keep = [&filter](const QString &line) { return filter.matchesLine(line); };
-        switch (readYearForSearch(spec.doc, year, y == currentYear, keep, rows)) {
+        switch (readYearForSearch(spec.doc, year, y == currentYear, filter, rows)) {
         case IndexRead::Busy:
         case IndexRead::Failed:
             run.unreadYears.append(year);

@@ -7,73 +7,156 @@
 #include <algorithm>
 #include <cstring>
 
-IndexRow IndexRow::parse(const QString &line)
+namespace {
+
+// Where the columns of a line end: one walk, then a list of their size.
+QList<int> columnEnds(QStringView line)
 {
-    IndexRow row;
-    if (line.isEmpty())
-        return row;
-    row.m_line = line;
-    // One walk over the line; the ends then go into a list of their size.
     QVarLengthArray<int, 64> ends;
-    const auto *const begin = reinterpret_cast<const char16_t *>(line.utf16());
+    const char16_t *const begin = line.utf16();
     const char16_t *const stop = begin + line.size();
     for (const char16_t *c = begin; c != stop; ++c) {
         if (*c == u'\t')
             ends.append(int(c - begin));
     }
     ends.append(int(line.size()));
-    row.m_ends = QList<int>(ends.begin(), ends.end());
+    return QList<int>(ends.begin(), ends.end());
+}
+
+} // namespace
+
+IndexRow::IndexRow(QStringList columns) : m_text(new Text)
+{
+    m_text->columns = std::move(columns);
+    m_text->split = true;
+}
+
+IndexRow IndexRow::parse(const QString &line)
+{
+    IndexRow row;
+    if (line.isEmpty())
+        return row;
+    row.m_text = new Text;
+    row.m_text->line = line;
+    row.m_text->ends = columnEnds(line);
     return row;
 }
 
-QString IndexRow::line() const { return m_split ? m_columns.join(u'\t') : m_line; }
+QByteArrayView IndexRow::storedLine() const
+{
+    return QByteArrayView(m_line, m_size);
+}
+
+const IndexRow::Text &IndexRow::text() const
+{
+    if (!m_text) {
+        m_text = new Text;
+        if (m_file && m_size > 0) {
+            const QByteArrayView bytes = storedLine();
+            m_text->line = sjis::decode(bytes.data(), bytes.size());
+            m_text->ends = columnEnds(m_text->line);
+        }
+    }
+    return *m_text;
+}
+
+IndexRow::Text &IndexRow::split() const
+{
+    text();
+    Text &t = *m_text;
+    if (!t.split) {
+        QStringList columns;
+        columns.reserve(t.ends.size());
+        for (int i = 0; i < t.ends.size(); ++i)
+            columns.append(columnView(i).toString());
+        t.columns = std::move(columns);
+        t.split = true;
+    }
+    return t;
+}
+
+QString IndexRow::line() const
+{
+    if (m_file && !m_text) {
+        const QByteArrayView bytes = storedLine();
+        return sjis::decode(bytes.data(), bytes.size());
+    }
+    if (!m_text)
+        return QString();
+    return m_text->split ? m_text->columns.join(u'\t') : m_text->line;
+}
+
+int IndexRow::size() const
+{
+    if (m_file) {
+        if (m_size == 0)
+            return 0;
+        const QByteArrayView line = storedLine();
+        return int(std::count(line.begin(), line.end(), '\t')) + 1;
+    }
+    if (!m_text)
+        return 0;
+    return int(m_text->split ? m_text->columns.size() : m_text->ends.size());
+}
+
+QByteArrayView IndexRow::storedColumn(int i) const
+{
+    if (!m_file || i < 0 || m_size == 0)
+        return {};
+    return indexLineColumn(storedLine(), i);
+}
 
 QStringView IndexRow::columnView(int i) const
 {
-    if (m_split)
-        return i >= 0 && i < m_columns.size() ? QStringView(m_columns.at(i)) : QStringView();
-    if (i < 0 || i >= m_ends.size())
+    if (!m_text && !m_file)
         return QStringView();
-    const int from = i == 0 ? 0 : m_ends.at(i - 1) + 1;
-    return QStringView(m_line).mid(from, m_ends.at(i) - from);
+    const Text &t = text();
+    if (t.split)
+        return i >= 0 && i < t.columns.size() ? QStringView(t.columns.at(i)) : QStringView();
+    if (i < 0 || i >= t.ends.size())
+        return QStringView();
+    const int from = i == 0 ? 0 : t.ends.at(i - 1) + 1;
+    return QStringView(t.line).mid(from, t.ends.at(i) - from);
 }
 
 void IndexRow::prefetchBounds(int i) const
 {
-    if (!m_split && i >= 0 && i < m_ends.size())
-        __builtin_prefetch(m_ends.constData() + i);
+    if (m_file) {
+        __builtin_prefetch(m_line);
+    } else if (m_text && !m_text->split && i >= 0 && i < m_text->ends.size()) {
+        __builtin_prefetch(m_text->ends.constData() + i);
+    }
 }
 
 void IndexRow::prefetchColumn(int i) const
 {
+    if (m_file && !m_text) {
+        // The line's bytes up to a column some way in.
+        for (int at = 64; at < m_size && at < 8 * i + 64; at += 64)
+            __builtin_prefetch(m_line + at);
+        return;
+    }
     __builtin_prefetch(columnView(i).data());
 }
 
 QString IndexRow::column(int i) const
 {
-    if (m_split)
-        return m_columns.value(i);
-    if (i == 0 && m_ends.size() == 1)
-        return m_line;   // the line is its one column
+    if (m_file && !m_text) {
+        const QByteArrayView bytes = storedColumn(i);
+        return sjis::decode(bytes.data(), bytes.size());
+    }
+    if (!m_text)
+        return QString();
+    if (m_text->split)
+        return m_text->columns.value(i);
+    if (i == 0 && m_text->ends.size() == 1)
+        return m_text->line;   // the line is its one column
     return columnView(i).toString();
-}
-
-void IndexRow::split() const
-{
-    if (m_split)
-        return;
-    QStringList columns;
-    columns.reserve(m_ends.size());
-    for (int i = 0; i < m_ends.size(); ++i)
-        columns.append(columnView(i).toString());
-    m_columns = std::move(columns);
-    m_split = true;
 }
 
 const QStringList &IndexRow::columns() const
 {
-    split();
-    return m_columns;
+    return split().columns;
 }
 
 void IndexRow::setColumn(int i, const QString &text)
@@ -81,11 +164,16 @@ void IndexRow::setColumn(int i, const QString &text)
     if (i < 0)
         return;
     split();
-    m_line.clear();
-    m_ends.clear();
-    while (m_columns.size() <= i)
-        m_columns.append(QString());
-    m_columns[i] = text;
+    m_text.detach();
+    m_file.reset();
+    m_line = nullptr;
+    m_size = 0;
+    Text &t = *m_text;
+    t.line.clear();
+    t.ends.clear();
+    while (t.columns.size() <= i)
+        t.columns.append(QString());
+    t.columns[i] = text;
 }
 
 void IndexRow::setColumns(int first, const QStringList &texts)
@@ -96,6 +184,12 @@ void IndexRow::setColumns(int first, const QStringList &texts)
 
 int IndexRow::unstorableColumn() const
 {
+    if (m_file && !m_text) {
+        // A stored line holds no TAB inside a column nor a LF; a lone CR it may.
+        const QByteArrayView line = storedLine();
+        const auto cr = std::find(line.begin(), line.end(), '\r');
+        return cr == line.end() ? -1 : int(std::count(line.begin(), cr, '\t'));
+    }
     for (int i = 0; i < size(); ++i) {
         const QStringView c = columnView(i);
         if (c.contains(u'\t') || c.contains(u'\r') || c.contains(u'\n'))
@@ -192,4 +286,29 @@ QByteArrayView findIndexLine(QByteArrayView bytes, QByteArrayView number)
         return rest.size() >= n && (rest.size() == n || rest[n] == '\t') &&
                (n == 0 || std::memcmp(rest.data(), number.data(), size_t(n)) == 0);
     });
+}
+
+StoredIndex::StoredIndex(QByteArray bytes) : m_file(new IndexRow::File)
+{
+    m_file->bytes = std::move(bytes);
+}
+
+IndexRow StoredIndex::row(QByteArrayView line) const
+{
+    IndexRow row;
+    row.m_file = m_file;
+    row.m_line = line.data();
+    row.m_size = int(line.size());
+    return row;
+}
+
+QList<IndexRow> StoredIndex::rows() const
+{
+    QList<IndexRow> rows;
+    rows.reserve(std::count(m_file->bytes.cbegin(), m_file->bytes.cend(), '\n') + 1);
+    IndexLineScan scan(bytes());
+    QByteArrayView line;
+    while (scan.next(line))
+        rows.append(row(line));
+    return rows;
 }
