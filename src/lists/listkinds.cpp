@@ -198,6 +198,10 @@ ListKindSpec placed(ListKindSpec spec, const QList<SearchBy> &search)
                  placeOf(kind, {D::Manage, kManagePaid}), placeOf(kind, {D::Manage, kManageGranted}),
                  placeOf(kind, {D::Manage, kManageContract})};
     spec.amountColumn = docColumn(kind, {D::Amount});
+    for (int c = 1; c < spec.columns.size(); ++c) {
+        if (spec.columns.at(c).from == F::Amount && spec.columns.at(c).field == D::Amount)
+            spec.amountListColumn = c;
+    }
     for (const SearchBy &f : search)
         spec.fields.append({f.field == D::Item ? -2 : docColumn(kind, {f.field, f.index}), f.caption});
     return spec;
@@ -468,19 +472,27 @@ ListRow makeListRow(const ListKindSpec &spec, IndexRow row, int number)
     return ListRow(spec, std::move(row), number);
 }
 
+ListRow::ListRow(const ListKindSpec &spec, IndexRow row, int number)
+    : m_spec(&spec), m_row(std::move(row)), m_number(number)
+{
+    if (spec.amountListColumn > 0)
+        m_amount = fieldAmount(m_row, spec.columns.at(spec.amountListColumn).place);
+}
+
 QString ListRow::cell(int column) const
 {
     if (!m_spec || column < 0 || column >= m_spec->columns.size())
         return QString();
     if (column == 0)
         return QString::number(m_number);
-    if (m_cells.isEmpty()) {
+    if (!m_cells) {
+        m_cells = new Cells;
         const int n = int(m_spec->columns.size());
-        m_cells.resize(n);
+        m_cells->texts.resize(n);
         for (int c = 1; c < n; ++c)
-            m_cells[c] = cellOf(m_spec->columns.at(c), m_row, m_number, true);
+            m_cells->texts[c] = cellOf(m_spec->columns.at(c), m_row, m_number, true);
     }
-    return m_cells.at(column);
+    return m_cells->texts.at(column);
 }
 
 double ListRow::value(int column) const
@@ -488,6 +500,8 @@ double ListRow::value(int column) const
     if (!m_spec || column < 0 || column >= m_spec->columns.size())
         return 0;
     const ListColumn &c = m_spec->columns.at(column);
+    if (column == m_spec->amountListColumn)
+        return m_amount;
     switch (c.from) {
     case CellFrom::Amount:
         return fieldAmount(m_row, c.place);
@@ -582,7 +596,10 @@ void sortListRows(const ListKindSpec &spec, QList<ListRow> &rows, int column, bo
     // Each row's key and place: equal keys keep their order through the
     // place, so a plain sort of the pairs is a stable sort of the rows.
     std::vector<std::pair<double, int>> keyed(n);
-    if (spec.columns.at(column).numeric) {
+    if (column == spec.amountListColumn) {
+        for (int i = 0; i < n; ++i)
+            keyed[i] = {rows.at(i).value(column), i};
+    } else if (spec.columns.at(column).numeric) {
         // Once sorted, the rows' texts are no longer in the order of the
         // rows: each row's field is asked for a few rows ahead of its read.
         const int field = spec.columns.at(column).place.column;

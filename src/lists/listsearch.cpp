@@ -146,20 +146,12 @@ bool SearchFilter::matchesLine(QByteArrayView line) const
     // One walk over the line's bytes up to the last column tested; only the
     // columns tested are decoded, each on the stack.
     const int last = *std::max_element(std::begin(m_columns), std::end(m_columns));
-    QVarLengthArray<QByteArrayView, 32> columns;
-    const char *p = line.data();
-    const char *const end = p + line.size();
-    while (columns.size() <= last) {
-        const auto *tab = static_cast<const char *>(std::memchr(p, '\t', size_t(end - p)));
-        columns.append(QByteArrayView(p, (tab ? tab : end) - p));
-        if (!tab)
-            break;
-        p = tab + 1;
-    }
+    QVarLengthArray<QByteArrayView, 32> columns(last + 1);
+    const int found = splitIndexLine(line, last + 1, columns.data());
     QVarLengthArray<char16_t, 128> units[4];
     QStringView tested[4];
     for (int k = 0; k < 4; ++k) {
-        if (m_columns[k] >= columns.size())
+        if (m_columns[k] >= found)
             continue;
         const QByteArrayView bytes = columns[m_columns[k]];
         units[k].resize(bytes.size());

@@ -7,7 +7,55 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
+
+// The TABs of a line sixteen bytes at a time: a list reads a few columns of
+// each of thousands of stored lines, most of them some way into the line.
+#if defined(__SSE2__)
+inline unsigned tabsIn16(const char *p)
+{
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('\t'))));
+}
+#endif
+
+// Where column i (> 0) of the bytes [p, end) starts; null when they hold
+// fewer TABs.
+const char *columnStart(const char *p, const char *end, int i)
+{
+#if defined(__SSE2__)
+    for (; end - p >= 16; p += 16) {
+        unsigned mask = tabsIn16(p);
+        const int n = __builtin_popcount(mask);
+        if (n >= i) {
+            for (; i > 1; --i)
+                mask &= mask - 1;
+            return p + __builtin_ctz(mask) + 1;
+        }
+        i -= n;
+    }
+#endif
+    for (; p < end; ++p) {
+        if (*p == '\t' && --i == 0)
+            return p + 1;
+    }
+    return nullptr;
+}
+
+// The count of a byte in [p, end).
+qsizetype countOf(const char *p, const char *end, char byte)
+{
+    qsizetype n = 0;
+    while (const auto *at = static_cast<const char *>(std::memchr(p, byte, size_t(end - p)))) {
+        ++n;
+        p = at + 1;
+    }
+    return n;
+}
 
 // Where the columns of a line end: one walk, then a list of their size.
 QList<int> columnEnds(QStringView line)
@@ -92,7 +140,10 @@ int IndexRow::size() const
         if (m_size == 0)
             return 0;
         const QByteArrayView line = storedLine();
-        return int(std::count(line.begin(), line.end(), '\t')) + 1;
+        int n = 1;
+        for (const char *p = line.data(); (p = columnStart(p, line.end(), 1));)
+            ++n;
+        return n;
     }
     if (!m_text)
         return 0;
@@ -229,19 +280,30 @@ QStringView indexLineColumnView(const QString &line, int i)
 
 QByteArrayView indexLineColumn(QByteArrayView line, int i)
 {
-    // memchr straight: the scans of a large index call this for every line.
+    // The scans of a large index call this for every line.
     if (line.isEmpty())
         return {};
+    const char *const end = line.end();
+    const char *const from = i <= 0 ? line.data() : columnStart(line.data(), end, i);
+    if (!from)
+        return {};
+    const char *const next = columnStart(from, end, 1);
+    return QByteArrayView(from, (next ? next - 1 : end) - from);
+}
+
+int splitIndexLine(QByteArrayView line, int count, QByteArrayView *columns)
+{
     const char *p = line.data();
-    const char *const end = p + line.size();
-    for (int k = 0; k < i; ++k) {
-        const auto *tab = static_cast<const char *>(std::memchr(p, '\t', size_t(end - p)));
-        if (!tab)
-            return {};
-        p = tab + 1;
+    const char *const end = line.end();
+    int n = 0;
+    while (n < count) {
+        const char *const next = columnStart(p, end, 1);
+        columns[n++] = QByteArrayView(p, (next ? next - 1 : end) - p);
+        if (!next)
+            break;
+        p = next;
     }
-    const auto *tab = static_cast<const char *>(std::memchr(p, '\t', size_t(end - p)));
-    return QByteArrayView(p, (tab ? tab : end) - p);
+    return n;
 }
 
 bool indexRowGoesBefore(QByteArrayView line, const DocKind &kind, QByteArrayView orderKey)
@@ -305,7 +367,7 @@ IndexRow StoredIndex::row(QByteArrayView line) const
 QList<IndexRow> StoredIndex::rows() const
 {
     QList<IndexRow> rows;
-    rows.reserve(std::count(m_file->bytes.cbegin(), m_file->bytes.cend(), '\n') + 1);
+    rows.reserve(countOf(m_file->bytes.cbegin(), m_file->bytes.cend(), '\n') + 1);
     IndexLineScan scan(bytes());
     QByteArrayView line;
     while (scan.next(line))

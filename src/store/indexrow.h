@@ -153,6 +153,9 @@ QStringView indexLineColumnView(const QString &line, int i);
 // The same over a line's stored bytes (a TAB is never part of a double-byte
 // character): the save looks at the lines of a large index undecoded.
 QByteArrayView indexLineColumn(QByteArrayView line, int i);
+// The first `count` columns of a line's bytes into `columns` (fewer where
+// the line has fewer; an empty line has one, empty); gives how many.
+int splitIndexLine(QByteArrayView line, int count, QByteArrayView *columns);
 
 // Where a row goes into an index: before the first line, from the top, whose
 // order column is less than or equal to the row's by CP932 bytes (unsigned,
