@@ -202,31 +202,21 @@ SearchRun searchYears(const ListKindSpec &spec, SearchCondition &condition)
     SearchRun run;
     const SearchFilter filter(spec, condition);
     const int currentYear = platform::currentDateTimeUtc().toLocalTime().date().year();
-    QList<QList<IndexRow>> found;   // per year, joined once at the end
     for (int y = filter.laterYear(); y >= filter.earlierYear() && y >= 1; --y) {
         const QString year = QString::number(y);
         if (!isValidYearText(year))
             continue;
-        QList<IndexRow> rows;
-        switch (readYearForSearch(spec.doc, year, y == currentYear, filter, rows)) {
+        // A year's rows go straight after the later years' (a year read in
+        // part adds none).
+        switch (readYearForSearch(spec.doc, year, y == currentYear, filter, run.rows)) {
         case IndexRead::Busy:
         case IndexRead::Failed:
             run.unreadYears.append(year);
             continue;
         case IndexRead::Missing:
-            continue;
         case IndexRead::Read:
             break;
         }
-        found.append(std::move(rows));
-    }
-    qsizetype total = 0;
-    for (const QList<IndexRow> &rows : std::as_const(found))
-        total += rows.size();
-    run.rows.reserve(total);
-    for (QList<IndexRow> &rows : found) {
-        for (IndexRow &row : rows)
-            run.rows.append(std::move(row));
     }
     return run;
 }
