@@ -293,7 +293,6 @@ void drawWorking(QPainter &p, QSizeF s)
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(0.5, 0.5, s.width() - 1, s.height() - 1));
     QFont f(QStringLiteral("IPAGothic"));
-    f.setFamilies({QStringLiteral("IPAGothic"), QStringLiteral("IPAPGothic")});
     f.setPixelSize(qMax(6, int(s.height() * 0.72)));
     f.setBold(true);
     p.setFont(f);
@@ -311,7 +310,6 @@ void drawPlate(QPainter &p, QSizeF s, const QColor &ground, const QColor &edge, 
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(0.5, 0.5, s.width() - 1, s.height() - 1));
     QFont f(QStringLiteral("IPAGothic"));
-    f.setFamilies({QStringLiteral("IPAGothic"), QStringLiteral("IPAPGothic")});
     f.setPixelSize(qMax(6, int(s.height() * 0.72)));
     f.setBold(true);
     p.setFont(f);
@@ -574,7 +572,6 @@ void drawWorkers(QPainter &p, QSizeF s)
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(0.5, 0.5, s.width() - 1, s.height() - 1));
     QFont f(QStringLiteral("IPAGothic"));
-    f.setFamilies({QStringLiteral("IPAGothic"), QStringLiteral("IPAPGothic")});
     f.setPixelSize(qMax(6, int(s.height() * 0.62)));
     f.setBold(true);
     p.setFont(f);
@@ -610,7 +607,6 @@ void drawSplash(QPainter &p, QSizeF s)
     p.restore();
 
     QFont title(QStringLiteral("IPAPGothic"));
-    title.setFamilies({QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")});
     title.setPixelSize(60);
     title.setBold(true);
     p.setFont(title);

@@ -43,11 +43,13 @@ int runChild(const QStringList &args)
         if (LAN_LogIn(u'S', u"2026"_qs, args.at(6), {}, {}, &holder))
             return 4;
     }
-    QFile ready(args.at(4));
-    if (!ready.open(QIODevice::WriteOnly))
+    // The ready file appears whole: the test reads it as soon as it exists.
+    QFile ready(args.at(4) + u".part"_qs);
+    if (!ready.open(QIODevice::WriteOnly) || ready.write(workPaths().dataFolder.toUtf8()) < 0 || !ready.flush())
         return 5;
-    ready.write(workPaths().dataFolder.toUtf8());
     ready.close();
+    if (!QFile::rename(ready.fileName(), args.at(4)))
+        return 5;
     QElapsedTimer t;
     t.start();
     while (!QFileInfo::exists(args.at(5)) && t.elapsed() < 120000)
@@ -111,6 +113,7 @@ private slots:
     void cleanupTestCase() { m_office.share.reset(); }
 
     void changeDirToAShareThenAnotherComputerStartsThere();
+    void changeDirWaitsWhileTheShareStillHoldsItsProbe();
     void changeDirBackToThePersonalFolder();
     void changeDirSaveWithoutChangeCloses();
     void changeDirRefusesFolders_data();
@@ -177,6 +180,42 @@ void TstLanAdmin::changeDirToAShareThenAnotherComputerStartsThere()
     QVERIFY(QFileInfo::exists(root + u"/VeldornData/LOCK/PC2.FLAG"_qs));
     QCOMPARE(second.stop(), 0);
     QVERIFY(!QFileInfo::exists(root + u"/VeldornData/LOCK/PC2.FLAG"_qs));
+}
+
+void TstLanAdmin::changeDirWaitsWhileTheShareStillHoldsItsProbe()
+{
+    if (!m_office.isShare())
+        QSKIP("only a share refuses to remove a file that is still open");
+    AppFixture f;
+    QTemporaryDir local;
+    const QString office = m_office.folder(local, u"office"_qs);
+    const QString root = office + u"/ソルベック"_qs;
+    QVERIFY(QDir().mkpath(root));
+    QVERIFY(f.start());
+    // The check's probe file is still open on the server, here through the
+    // other mount: the server refuses its removal (as it does until this
+    // computer's own client has handed the closed probe back) until the
+    // first pause lets it go.
+    const QString probe = root + u"/.solbeck-probe-PC1-"_qs + QString::number(QCoreApplication::applicationPid());
+    QFile held(m_office.share->onComputer(1, probe));
+    QVERIFY(held.open(QIODevice::WriteOnly));
+    int pauses = 0;
+    const platform::PauseSeam::Installer letGo([&](int ms) {
+        if (pauses++ == 0)
+            held.close();
+        QThread::msleep(ms);
+    });
+    f.dialogs.expect<CDlgChangeDir>([&](CDlgChangeDir &d) {
+        d.setItemText(IDC_CHANGEDIR_FOLDER, office);
+        QVERIFY(d.pressButton(IDC_CHANGEDIR_SAVE));
+    });
+    f.boxes.answer(IDOK, 3);
+    f.frame()->runCommand(ID_CHANGE_DIR);
+    QCOMPARE(f.dialogs.dialogs.last().result, int(IDOK));
+    QVERIFY(pauses > 0);
+    QCOMPARE(f.boxes.texts().last(), u"場所の変更を致しました。\n一度ソフトを閉じて再度起動してください。　"_qs);
+    QCOMPARE(IniProfile(f.profilePath()).getString(kSecSet, u"ReceptF"_qs), root);
+    QVERIFY(!QFileInfo::exists(m_office.share->onServer(probe)));
 }
 
 void TstLanAdmin::changeDirBackToThePersonalFolder()

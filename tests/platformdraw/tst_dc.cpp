@@ -15,6 +15,7 @@ private slots:
     void drawTextPlacesTheText_data();
     void drawTextPlacesTheText();
     void prefixEllipsisAndWordBreak();
+    void measuresEachFontApart();
     void saveAndRestore();
     void paintsPixelsAsTheSystem();
     void shapesFollowTheSystemGeometry();
@@ -118,6 +119,10 @@ void TstDc::prefixEllipsisAndWordBreak()
     const QString shown = dc.calls().first().shown.first();
     QVERIFY(shown.endsWith(QChar(0x2026)));
     QVERIFY(dc.GetTextExtent(shown).width() <= 80);
+    // ... the longest start of the text that fits with it.
+    const qsizetype kept = shown.size() - 1;
+    QVERIFY(longText.startsWith(shown.left(kept)));
+    QVERIFY(dc.GetTextExtent(longText.left(kept + 1) + QChar(0x2026)).width() > 80);
 
     // Word break wraps Japanese text inside the width; line breaks count.
     dc.clear();
@@ -147,6 +152,28 @@ void TstDc::prefixEllipsisAndWordBreak()
     QVERIFY(dc.calls().isEmpty());
     QCOMPARE(calc.height(), 2 * dc.GetTextMetrics().height);
     QCOMPARE(calc.width(), dc.GetTextExtent(QStringLiteral("二行目")).width());
+}
+
+void TstDc::measuresEachFontApart()
+{
+    // Widths are kept per font and text: the same text measured in turn in
+    // fonts that differ in one respect each gives each font's own width.
+    const DcFont base{QStringLiteral("MS UI Gothic"), -12};
+    DcFont bigger = base, bold = base, gothic = base, mincho = base;
+    bigger.height = -20;
+    bold.weight = 700;
+    gothic.face = QStringLiteral("ＭＳ ゴシック");
+    mincho.face = QStringLiteral("ＭＳ 明朝");
+    const QString text = QStringLiteral("Wide 見積書 1,234");
+    CRecordingDC dc(96, false);
+    for (int round = 0; round < 2; ++round) {
+        for (const DcFont &f : {base, bigger, bold, gothic, mincho}) {
+            dc.SelectFont(f);
+            const QFontMetricsF fm(platform::pixelFont(f.face, qRound(f.height), f.weight, f.italic));
+            QCOMPARE(dc.GetTextExtent(text).width(), int(std::ceil(fm.horizontalAdvance(text) - 0.01)));
+            QCOMPARE(dc.GetTextMetrics().height, int(std::ceil(std::round(fm.ascent()) + std::round(fm.descent()) - 0.01)));
+        }
+    }
 }
 
 void TstDc::saveAndRestore()

@@ -4,6 +4,9 @@
 
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QRawFont>
 #include <QtTest>
 
 class TstFonts : public QObject
@@ -15,6 +18,7 @@ private slots:
     void pointSizesFollowTheDevice_data();
     void pointSizesFollowTheDevice();
     void cellHeightFillsTheCell();
+    void mappedFacesNeedNoFallback();
     void mulDivRoundsAsTheSystem();
 };
 
@@ -78,6 +82,43 @@ void TstFonts::cellHeightFillsTheCell()
     // An unknown face keeps its name and falls back to Japanese glyphs.
     const QFont other = platform::pixelFont(QStringLiteral("Arial"), -12);
     QCOMPARE(other.families(), (QStringList{"Arial", "IPAPGothic"}));
+}
+
+void TstFonts::mappedFacesNeedNoFallback()
+{
+    // The mapped faces are asked for without the Japanese fallback: each
+    // must hold every character the fallback holds, or text would change.
+    const QRawFont fallback = QRawFont::fromFont(platform::pixelFont(QStringLiteral("IPAPGothic"), -16));
+    QVERIFY(fallback.isValid());
+    for (const QString &face : {QStringLiteral("ＭＳ ゴシック"), QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("ＭＳ 明朝"),
+                               QStringLiteral("ＭＳ Ｐ明朝")}) {
+        const QFont f = platform::pixelFont(face, -16);
+        QCOMPARE(f.families().size(), 1);
+        const QRawFont raw = QRawFont::fromFont(f);
+        QVERIFY(raw.isValid());
+        int held = 0;
+        for (char32_t c = 0x20; c < 0x30000; ++c) {
+            if (!fallback.supportsCharacter(c))
+                continue;
+            ++held;
+            QVERIFY2(raw.supportsCharacter(c), qPrintable(face + QStringLiteral(" lacks U+%1").arg(uint(c), 4, 16)));
+        }
+        QVERIFY(held > 10000);
+    }
+
+    // An unknown face still draws Japanese with the fallback's glyphs.
+    auto draw = [](const QFont &f) {
+        QImage img(120, 30, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        p.setFont(f);
+        p.setPen(Qt::black);
+        p.drawText(QPointF(2, 22), QStringLiteral("見積書"));
+        return img;
+    };
+    const QImage unknown = draw(platform::pixelFont(QStringLiteral("Arial"), -16));
+    QCOMPARE(unknown, draw(platform::pixelFont(QStringLiteral("ＭＳ Ｐゴシック"), -16)));
+    QVERIFY(unknown != draw(platform::pixelFont(QStringLiteral("ＭＳ 明朝"), -16)));
 }
 
 void TstFonts::mulDivRoundsAsTheSystem()

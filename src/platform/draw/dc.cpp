@@ -17,27 +17,51 @@
 
 namespace {
 
-// The mapped QFont of a request, cached: cell-height requests measure the
-// face once.
-QFont qfontOf(const DcFont &f)
+// A request as the installed fonts see it: the height in whole units.
+struct FontKey {
+    QString face;
+    int height;
+    int weight;
+    bool italic;
+    bool underline;
+    bool operator==(const FontKey &) const = default;
+};
+
+size_t qHash(const FontKey &k, size_t seed = 0)
 {
-    static QHash<QString, QFont> cache;
-    const int height = qRound(f.height);
-    const QString key = QStringLiteral("%1|%2|%3|%4|%5")
-                            .arg(f.face)
-                            .arg(height)
-                            .arg(f.weight)
-                            .arg(int(f.italic))
-                            .arg(int(f.underline));
-    auto it = cache.constFind(key);
-    if (it != cache.constEnd())
+    return qHashMulti(seed, k.face, k.height, k.weight, k.italic, k.underline);
+}
+
+// A mapped font and its device metrics, found once per request: text is
+// measured cell by cell, and each measure would otherwise map the face again.
+// The widths of texts measured in it are kept too (a list repeats its
+// values down a column); they depend on nothing but the font and the text.
+struct MappedFont {
+    QFont font;
+    bool measured = false;
+    qreal ascent = 0, descent = 0, em = 0, maxWidth = 0;
+    QHash<QString, int> widths;
+};
+
+MappedFont &mappedFontOf(const DcFont &f)
+{
+    static QHash<FontKey, MappedFont> cache;
+    const FontKey key{f.face, qRound(f.height), f.weight, f.italic, f.underline};
+    auto it = cache.find(key);
+    if (it != cache.end())
         return *it;
-    QFont q = platform::pixelFont(f.face, height, f.weight, f.italic);
+    QFont q = platform::pixelFont(f.face, key.height, f.weight, f.italic);
     q.setUnderline(f.underline);
     if (cache.size() > 512)
         cache.clear();
-    cache.insert(key, q);
-    return q;
+    MappedFont mapped;
+    mapped.font = q;
+    return *cache.insert(key, mapped);
+}
+
+QFont qfontOf(const DcFont &f)
+{
+    return mappedFontOf(f).font;
 }
 
 // Removes the prefix marks: "&x" becomes x (underlined: its index is
@@ -249,19 +273,33 @@ DcBrush CDCBase::SelectBrush(const DcBrush &brush)
 
 qreal CDCBase::measureWidth(const QString &text, const DcFont &font) const
 {
-    const QFontMetricsF fm(qfontOf(font));
-    return wholeUnits(fm.horizontalAdvance(text));
+    MappedFont &mapped = mappedFontOf(font);
+    const auto known = mapped.widths.constFind(text);
+    if (known != mapped.widths.constEnd())
+        return *known;
+    const int width = wholeUnits(QFontMetricsF(mapped.font).horizontalAdvance(text));
+    if (mapped.widths.size() >= 4096)
+        mapped.widths.clear();
+    mapped.widths.insert(text, width);
+    return width;
 }
 
 CDCBase::FontMetricsF CDCBase::measureFont(const DcFont &font) const
 {
-    const QFont f = qfontOf(font);
-    const QFontMetricsF fm(f);
+    MappedFont &mapped = mappedFontOf(font);
+    if (!mapped.measured) {
+        const QFontMetricsF fm(mapped.font);
+        mapped.ascent = qRound(fm.ascent());
+        mapped.descent = qRound(fm.descent());
+        mapped.em = mapped.font.pixelSize();
+        mapped.maxWidth = std::ceil(fm.maxWidth());
+        mapped.measured = true;
+    }
     FontMetricsF m;
-    m.ascent = qRound(fm.ascent());
-    m.descent = qRound(fm.descent());
-    m.em = f.pixelSize();
-    m.maxWidth = std::ceil(fm.maxWidth());
+    m.ascent = mapped.ascent;
+    m.descent = mapped.descent;
+    m.em = mapped.em;
+    m.maxWidth = mapped.maxWidth;
     return m;
 }
 
@@ -395,16 +433,25 @@ CDCBase::TextLayout CDCBase::layoutText(const QString &stored, const QRect &rect
         lay.underlineAt = newUnderlineAt;
     }
 
+    // Each line's width, measured once: a line measured for its ellipsis is
+    // not measured again to be placed.
+    QList<int> widths(lines.size(), -1);
     if (format & DT_END_ELLIPSIS) {
         const QString ellipsis(QChar(0x2026));
         for (int i = 0; i < lines.size(); ++i) {
             const QString line = lines.at(i);
-            if (width(line) <= rect.width())
+            widths[i] = width(line);
+            if (widths[i] <= rect.width())
                 continue;
             int n = int(line.size());
-            while (n > 0 && width(line.left(n) + ellipsis) > rect.width())
+            QString shortened = line + ellipsis;
+            widths[i] = width(shortened);
+            while (n > 0 && widths[i] > rect.width()) {
                 --n;
-            lines[i] = line.left(n) + ellipsis;
+                shortened = line.left(n) + ellipsis;
+                widths[i] = width(shortened);
+            }
+            lines[i] = shortened;
             if (i == lay.underlineLine && lay.underlineAt >= n)
                 lay.underlineLine = lay.underlineAt = -1;
         }
@@ -418,8 +465,8 @@ CDCBase::TextLayout CDCBase::layoutText(const QString &stored, const QRect &rect
         else if (format & DT_BOTTOM)
             y = rect.top() + rect.height() - total;
     }
-    for (const QString &line : lines) {
-        const int w = width(line);
+    for (int i = 0; i < lines.size(); ++i) {
+        const int w = widths.at(i) >= 0 ? widths.at(i) : width(lines.at(i));
         lay.width = std::max(lay.width, w);
         int x = rect.left();
         if (format & DT_CENTER)

@@ -58,7 +58,14 @@ QFont baseFont(const QString &face, int weight, bool italic)
     const QString family = mappedFamily(face);
     QFont f(family);
     // A face we do not know still gets Japanese glyphs from the fallback.
-    f.setFamilies({family, QStringLiteral("IPAPGothic")});
+    // The faces we map to hold the same characters as the fallback: naming
+    // it beside them would only make the installed fonts sort their
+    // fallbacks up front for every script, which text they have glyphs for
+    // never needs.
+    if (faceInfo(face))
+        f.setFamilies({family});
+    else
+        f.setFamilies({family, QStringLiteral("IPAPGothic")});
     f.setWeight(QFont::Weight(qBound(100, weight <= 0 ? 400 : weight, 900)));
     f.setItalic(italic);
     f.setStyleStrategy(QFont::PreferAntialias);

@@ -51,6 +51,18 @@ QSet<QString> words(const char *list)
     return QSet<QString>(l.begin(), l.end());
 }
 
+// The words a kind accepts, split once: every control line asks for them.
+const QSet<QString> &kindWords(const KindInfo &info)
+{
+    static const QHash<const KindInfo *, QSet<QString>> sets = [] {
+        QHash<const KindInfo *, QSet<QString>> h;
+        for (const KindInfo &k : kKinds)
+            h.insert(&k, words(k.styles));
+        return h;
+    }();
+    return *sets.constFind(&info);
+}
+
 QString lineError(int line, const QString &reason)
 {
     return QStringLiteral("line %1: %2").arg(line).arg(reason);
@@ -186,7 +198,7 @@ bool DialogTemplate::parse(const QString &text, DialogTemplate *out, QString *er
         }
         c.rect = QRect(r[0], r[1], r[2], r[3]);
         const bool anyStyle = qstrcmp(info->styles, "*") == 0;
-        const QSet<QString> own = words(info->styles);
+        const QSet<QString> &own = kindWords(*info);
         for (int i = 7; i < tok.size(); ++i) {
             const QString w = tok.at(i).text;
             if (tok.at(i).quoted || (!anyStyle && !common.contains(w) && !own.contains(w))) {
@@ -227,8 +239,19 @@ bool DialogTemplate::parse(const QString &text, DialogTemplate *out, QString *er
 
 bool loadDialogTemplate(int id, DialogTemplate *out, QString *error)
 {
-    return loadEmbedded(QStringLiteral("dialog template"), QStringLiteral(":/dialogs/%1.dlg").arg(id),
-                        QStringLiteral("%1.dlg").arg(id), id, out, error);
+    // The templates are built into the program: each is read once, however
+    // many pages are made from it.
+    static QHash<int, DialogTemplate> loaded;
+    const auto known = loaded.constFind(id);
+    if (known != loaded.constEnd()) {
+        *out = *known;
+        return true;
+    }
+    if (!loadEmbedded(QStringLiteral("dialog template"), QStringLiteral(":/dialogs/%1.dlg").arg(id),
+                      QStringLiteral("%1.dlg").arg(id), id, out, error))
+        return false;
+    loaded.insert(id, *out);
+    return true;
 }
 
 QList<int> dialogTemplateIds()

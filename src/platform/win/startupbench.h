@@ -3,12 +3,15 @@
 // environment (benches only; never set by the program or its scripts) the
 // program skips its splash and ends as soon as its main window has been
 // shown and painted and the event loop has nothing left to do. bench/startup
-// times that against a bare window that ends the same way. Header only: the
-// bare window includes it without linking the program's libraries.
+// times that against a bare window that ends the same way. With
+// SOLBECK_BENCH_SHOT=FILE.png as well, the window is grabbed to that file just
+// before it ends, so that two builds can be compared pixel for pixel. Header
+// only: the bare window includes it without linking the program's libraries.
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPixmap>
 #include <QWidget>
 #include <QWindow>
 
@@ -31,8 +34,12 @@ inline void quitWhenShownAndIdle(QWidget *window)
         {
             if (!m_armed && event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed()) {
                 m_armed = true;
-                connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
-                        [] { QCoreApplication::quit(); });
+                connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+                    const QString shot = qEnvironmentVariable("SOLBECK_BENCH_SHOT");
+                    if (!shot.isEmpty())
+                        static_cast<QWidget *>(parent())->grab().save(shot);
+                    QCoreApplication::quit();
+                });
             }
             return false;
         }
