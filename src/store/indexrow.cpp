@@ -29,14 +29,10 @@ const char *columnStart(const char *p, const char *end, int i)
 {
 #if defined(__SSE2__)
     for (; end - p >= 16; p += 16) {
-        unsigned mask = tabsIn16(p);
-        const int n = __builtin_popcount(mask);
-        if (n >= i) {
-            for (; i > 1; --i)
-                mask &= mask - 1;
-            return p + __builtin_ctz(mask) + 1;
+        for (unsigned mask = tabsIn16(p); mask; mask &= mask - 1) {
+            if (--i == 0)
+                return p + __builtin_ctz(mask) + 1;
         }
-        i -= n;
     }
 #endif
     for (; p < end; ++p) {
