@@ -1,5 +1,6 @@
 // Speed of saving, opening and numbering one document against a year index
-// of N rows (10,000 unless given: bench_documents 100000) on local disk, each
+// of N rows (10,000 unless given: bench_documents 100000; the kinds' letters
+// may follow: bench_documents 100000 S) on local disk, each
 // beside the plain file work it cannot avoid, run in turn with it (wall and
 // CPU time of this thread, medians, and the median ratio pair by pair):
 // - a save (the one save routine: lock, read the index, check the number,
@@ -131,9 +132,10 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const int rows = argc > 1 ? std::atoi(argv[1]) : 10000;
     const int runs = rows <= 10000 ? 21 : rows <= 100000 ? 9 : 5;
+    const QString letters = argc > 2 ? QString::fromLatin1(argv[2]) : QStringLiteral("SMDO");
     const BenchStore store;
 
-    for (QChar letter : {u'S', u'M', u'D', u'O'}) {
+    for (QChar letter : letters) {
         const DocKind &kind = docKind(letter);
         // The year index, newest first, written as a Windows computer leaves it.
         QStringList lines;

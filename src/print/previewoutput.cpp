@@ -9,10 +9,12 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-#include <cups/cups.h>
+#include <cups/ipp.h>
 
 #include <algorithm>
 #include <cmath>
+
+#include <dlfcn.h>
 
 namespace {
 
@@ -38,10 +40,23 @@ QString spoolerRefusal(const QPrinter &printer)
 {
     if (printer.outputFormat() != QPrinter::NativeFormat || !printer.outputFileName().isEmpty())
         return QString();
-    if (cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE)
+    // The print system's library is the one Qt's print plugin loaded for the
+    // job; the program does not link it, so a start that prints nothing does
+    // not load it and its many libraries. Not loaded: no job went to a queue.
+    void *cups = ::dlopen("libcups.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (!cups)
         return QString();
-    return QStringLiteral("プリンタ「%1」が印刷を受け付けませんでした（%2）。")
-        .arg(printer.printerName(), QString::fromLocal8Bit(cupsLastErrorString()));
+    using LastError = ipp_status_t (*)();
+    using LastErrorString = const char *(*)();
+    const auto lastError = reinterpret_cast<LastError>(::dlsym(cups, "cupsLastError"));
+    const auto lastErrorString = reinterpret_cast<LastErrorString>(::dlsym(cups, "cupsLastErrorString"));
+    QString refusal;
+    if (lastError && lastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
+        refusal = QStringLiteral("プリンタ「%1」が印刷を受け付けませんでした（%2）。")
+                      .arg(printer.printerName(),
+                           QString::fromLocal8Bit(lastErrorString ? lastErrorString() : nullptr));
+    ::dlclose(cups);
+    return refusal;
 }
 
 // The sheet a printer took is the one asked for, to half a millimetre.

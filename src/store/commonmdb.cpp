@@ -1,6 +1,7 @@
 #include "commonmdb.h"
 
 #include "store/indexrow.h"
+#include "store/indexscan.h"
 #include "store/sharedfile.h"
 
 #include "platform/core/cp932.h"
@@ -8,7 +9,6 @@
 #include "platform/core/fileops.h"
 #include "platform/core/messagebox.h"
 
-#include <QFile>
 #include <QSet>
 
 #include <algorithm>
@@ -33,12 +33,8 @@ IndexState readIndex(QByteArray &bytes, const QString &path)
             return IndexState::Missing;
         case 1: {
             platform::fileIdentity(path);  // refreshes the size a share's client reads up to
-            QFile file(path);
-            if (file.open(QIODevice::ReadOnly)) {
-                bytes = file.readAll();
-                if (file.error() == QFileDevice::NoError)
-                    return IndexState::Open;
-            }
+            if (readWholeFile(path, bytes))
+                return IndexState::Open;
             break;
         }
         default:
@@ -97,7 +93,7 @@ std::optional<QString> takenSerialsFree(const QString &prefix, QByteArrayView in
     const QByteArray head = prefix.toLatin1();
     QSet<QString> taken;
     scanIndexNumbers(indexBytes, [&](QByteArrayView, QByteArrayView rest) {
-        if (rest.startsWith(head)) {
+        if (indexscan::startsWith(rest, head)) {
             const QByteArrayView serial = columnAtStart(rest).sliced(head.size());
             taken.insert(sjis::decode(serial.data(), serial.size()));
         }
@@ -116,8 +112,9 @@ std::optional<QString> CCommonMdb::getOriginNumberM(const QString &indexPath, QC
         return std::nullopt; // the path routine has said why
     const QString prefix = numberPrefix(letter);
 
-    QByteArray bytes;
-    switch (readIndex(bytes, indexPath)) {
+    ReadBuffer buffer;
+    const QByteArray &bytes = buffer.bytes;
+    switch (readIndex(buffer.bytes, indexPath)) {
     case IndexState::Missing:
         return prefix + QStringLiteral("01");
     case IndexState::Unreadable:
@@ -143,8 +140,9 @@ bool CCommonMdb::isNumberExist(const QString &indexPath, const QString &number, 
             *ok = false; // the path routine has said why
         return true;
     }
-    QByteArray bytes;
-    switch (readIndex(bytes, indexPath)) {
+    ReadBuffer buffer;
+    const QByteArray &bytes = buffer.bytes;
+    switch (readIndex(buffer.bytes, indexPath)) {
     case IndexState::Missing:
         return false;
     case IndexState::Unreadable:
@@ -157,7 +155,7 @@ bool CCommonMdb::isNumberExist(const QString &indexPath, const QString &number, 
     }
     // An ASCII number's bytes are its text; any other is compared decoded.
     if (isAscii(number))
-        return !findIndexLine(bytes, number.toLatin1()).isEmpty();
+        return !indexscan::findLine(bytes, number.toLatin1()).isEmpty();
     return !scanIndexNumbers(bytes, [&](QByteArrayView, QByteArrayView rest) {
                 const QByteArrayView column = columnAtStart(rest);
                 return sjis::decode(column.data(), column.size()) == number;

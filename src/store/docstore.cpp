@@ -4,6 +4,7 @@
 #include "store/doccolumns.h"
 #include "store/errorlog.h"
 #include "store/filelock.h"
+#include "store/indexscan.h"
 #include "store/lan.h"
 #include "store/workfolders.h"
 
@@ -133,65 +134,66 @@ int findLine(const QStringList &lines, const QString &number)
     return -1;
 }
 
-// An index's bytes with `row` put in by the order rule and the line `old`
-// (a view into them, or empty) left out. Where every line of the bytes ends
-// in CR LF and none is empty, as every writer leaves an index, the result is
-// the bytes before the row's place, the row, and the bytes after it, the old
-// line cut out of them; any other index is written line by line, each ended
-// by CR LF and empty ones left out, as a read and write of its lines would.
-QByteArray indexWithRow(const QByteArray &bytes, QByteArrayView old, const QByteArray &row, const DocKind &kind)
+// What a save needs of an index's bytes, found in one walk over them: the
+// row it replaces, whether its number is taken, and where its row goes.
+struct IndexPlace {
+    QByteArrayView old;     // the first line of the number replaced; empty: none
+    bool taken = false;     // a line holds the number checked
+    qsizetype at = -1;      // where the new row goes (a line's start, or the end)
+    bool crlfLines = true;  // every line non-empty and ended by CR LF
+};
+
+// `replaced` and `checked` are numbers' bytes (empty: not looked for); the
+// row goes before the first line other than the one replaced that the order
+// rule puts after it.
+IndexPlace placeInIndex(QByteArrayView bytes, QByteArrayView replaced, QByteArrayView checked, const DocKind &kind,
+                        QByteArrayView orderKey)
 {
-    const QByteArrayView orderKey = indexLineColumn(QByteArrayView(row), kind.orderColumn);
-    const char *const base = bytes.constData();
+    const auto holds = [](QByteArrayView rest, QByteArrayView number) {
+        return !number.isEmpty() && indexscan::numberIs(rest, number);
+    };
+    const char *const base = bytes.data();
     const qsizetype size = bytes.size();
-    qsizetype at = -1;  // where the row goes
-    bool crlfLines = true;
+    IndexPlace p;
+    qsizetype expected = 0;  // where the next line starts if all end in CR LF
+    scanIndexNumbers(bytes, [&](QByteArrayView line, QByteArrayView rest) {
+        const qsizetype from = line.data() - base;
+        const qsizetype after = from + line.size();
+        // A line that does not start where the last ended follows an empty
+        // one; one not followed by CR LF ends in LF alone or in nothing.
+        p.crlfLines = p.crlfLines && from == expected && after + 2 <= size && base[after] == '\r' &&
+                      base[after + 1] == '\n';
+        expected = after + 2;
+        if (p.old.isEmpty() && holds(rest, replaced))
+            p.old = line;
+        p.taken = p.taken || holds(rest, checked);
+        if (p.at < 0 && line.data() != p.old.data() && indexRowGoesBefore(line, kind, orderKey))
+            p.at = from;
+        return false;
+    });
+    p.crlfLines = p.crlfLines && expected == size;  // no empty lines after the last
+    if (p.at < 0)
+        p.at = size;
+    return p;
+}
+
+// An index that is not all "line + CR LF" written line by line with the row
+// at its place and the old line left out: each line ended by CR LF, empty
+// ones left out, as a read and write of its lines would.
+QByteArray indexLineByLine(QByteArrayView bytes, const IndexPlace &p, QByteArrayView row)
+{
+    QByteArray out;
+    out.reserve(bytes.size() + row.size() + 2);
     IndexLineScan scan(bytes);
     QByteArrayView line;
-    qsizetype from = 0;  // where the last line ended
-    for (; scan.next(line); from = scan.position()) {
-        // A line that does not start where the last ended follows an empty
-        // one; one not ended two bytes before the next starts ends in LF
-        // alone or in nothing.
-        crlfLines = crlfLines && line.data() == base + from &&
-                    (line.data() - base) + line.size() + 2 == scan.position();
-        if (at < 0 && line.data() != old.data() && indexRowGoesBefore(line, kind, orderKey))
-            at = line.data() - base;
-        if (at >= 0 && !crlfLines)
-            break;
-    }
-    crlfLines = crlfLines && from == size;  // no empty lines after the last
-    if (at < 0)
-        at = size;
-
-    QByteArray out;
-    out.reserve(size + row.size() + 2);
-    if (!crlfLines) {
-        IndexLineScan again(bytes);
-        while (again.next(line)) {
-            if (line.data() - base == at)
-                out.append(row).append("\r\n");
-            if (line.data() != old.data())
-                out.append(line).append("\r\n");
-        }
-        if (at == size)
+    while (scan.next(line)) {
+        if (line.data() - bytes.data() == p.at)
             out.append(row).append("\r\n");
-        return out;
+        if (line.data() != p.old.data())
+            out.append(line).append("\r\n");
     }
-    // The bytes from..to as read, less the old line and its CR LF.
-    const qsizetype oldFrom = old.isEmpty() ? -1 : old.data() - base;
-    const qsizetype oldTo = old.isEmpty() ? -1 : oldFrom + old.size() + 2;
-    const auto range = [&](qsizetype from, qsizetype to) {
-        if (oldFrom >= from && oldTo <= to) {
-            out.append(base + from, oldFrom - from);
-            out.append(base + oldTo, to - oldTo);
-        } else {
-            out.append(base + from, to - from);
-        }
-    };
-    range(0, at);
-    out.append(row).append("\r\n");
-    range(at, size);
+    if (p.at == bytes.size())
+        out.append(row).append("\r\n");
     return out;
 }
 
@@ -305,9 +307,10 @@ bool indexAbsent(const QString &path)
 }
 
 // The rows of a year index, under its lock: as text, or as the stored bytes
-// (the save, which changes one row of what may be thousands).
+// (ReadBuffer: the save, which changes one row of what may be thousands).
 template <typename Lines>
 struct LockedIndex {
+    static constexpr bool kBytes = std::is_same_v<Lines, ReadBuffer>;
     SharedFile file;
     Lines lines;
     SharedFile::ReadResult read = SharedFile::Failed;
@@ -317,28 +320,56 @@ struct LockedIndex {
     {
         if (!file.lock())
             return false;
-        read = file.readForWrite(lines);
+        if constexpr (kBytes)
+            read = file.readForWrite(lines.bytes);
+        else
+            read = file.readForWrite(lines);
         if (read == SharedFile::Failed)
             return false;
         // An empty line inside the index hides nothing from us and, left
         // out of the new content, no longer from any other reader (the
-        // bytes whole leave theirs out as they are written: indexWithRow).
-        if constexpr (!std::is_same_v<Lines, QByteArray>)
+        // bytes whole leave theirs out as they are written: indexLineByLine).
+        if constexpr (!kBytes)
             lines.removeAll(typename Lines::value_type());
         return true;
     }
     bool replace(const Lines &newLines)
     {
-        if (!hookAllows(DocWrite::IndexFile, file.path())) {
-            file.fail(file.texts().renameFailed);
-            return false;
-        }
-        if constexpr (std::is_same_v<Lines, QByteArray>)
-            return file.replaceBytes(newLines);
-        else
-            return file.replace(newLines);
+        return allowed() && file.replace(newLines);
+    }
+    bool replace(std::initializer_list<QByteArrayView> pieces)
+    {
+        return allowed() && file.replacePieces(pieces);
+    }
+
+private:
+    bool allowed()
+    {
+        if (hookAllows(DocWrite::IndexFile, file.path()))
+            return true;
+        file.fail(file.texts().renameFailed);
+        return false;
     }
 };
+
+// Replaces the index with `row` (its CR LF included) at its place and the
+// old line cut out: the bytes before, the row, the bytes after, written from
+// where they were read.
+bool writeIndexWithRow(LockedIndex<ReadBuffer> &index, const IndexPlace &p, QByteArrayView row)
+{
+    const QByteArrayView bytes(index.lines.bytes);
+    if (!p.crlfLines) {
+        const QByteArray lines = indexLineByLine(bytes, p, row.chopped(2));
+        return index.replace({QByteArrayView(lines)});
+    }
+    // The old line and its CR LF, as a range that is empty when there is none.
+    const qsizetype oldFrom = p.old.isEmpty() ? p.at : p.old.data() - bytes.data();
+    const qsizetype oldTo = p.old.isEmpty() ? p.at : oldFrom + p.old.size() + 2;
+    const auto range = [&](qsizetype from, qsizetype to) { return bytes.sliced(from, to - from); };
+    if (oldTo <= p.at)
+        return index.replace({range(0, oldFrom), range(oldTo, p.at), row, range(p.at, bytes.size())});
+    return index.replace({range(0, p.at), row, range(p.at, oldFrom), range(oldTo, bytes.size())});
+}
 
 // A year's files once its last row is gone: the index and its "_bak" and,
 // for DeleteFolder, the year folder when nothing else is in it. Runs under
@@ -390,14 +421,21 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
         return Placed::Failed;
     // The index's bytes, scanned and written around the row where they
     // were read.
-    LockedIndex<QByteArray> index(path, docIndexTexts(kind, writerWhere(kind)));
+    LockedIndex<ReadBuffer> index(path, docIndexTexts(kind, writerWhere(kind)));
     if (!index.open())
         return Placed::Failed;
+    const QByteArray &bytes = index.lines.bytes;
 
     // Checked again now that no other computer can write this index. The
-    // numbers are checked to be CP932, so their bytes are what a line holds.
-    const QByteArrayView old =
-        w.replaceNumber.isEmpty() ? QByteArrayView() : findIndexLine(index.lines, sjis::encode(w.replaceNumber));
+    // numbers are checked to be CP932, so their bytes are what a line holds;
+    // the row's place is by its order column, which the number is not.
+    Document written = doc;
+    written.year = w.year;
+    const QByteArray orderKey =
+        sjis::encode(indexLineColumn(rowFromDocument(written).line(), kind.orderColumn));
+    const IndexPlace place = placeInIndex(bytes, sjis::encode(w.replaceNumber),
+                                          w.checkNumber ? sjis::encode(doc.number) : QByteArray(), kind, orderKey);
+    const QByteArrayView old = place.old;
     const int submitColumn = docColumn(kind, {DocField::Manage, kManageSubmit});
     if (!old.isEmpty() && kind.isSubmittedState(sjis::decode(indexLineColumn(old, submitColumn).toByteArray()))) {
         index.file.unlock();
@@ -408,9 +446,9 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
         return Placed::Held;
     }
     QString number = doc.number;
-    const bool taken = w.checkNumber && !findIndexLine(index.lines, sjis::encode(number)).isEmpty();
+    const bool taken = place.taken;
     if (w.drawNumber || taken) {
-        const std::optional<QString> drawn = CCommonMdb::originNumberAmong(index.lines, kind.numberLetter);
+        const std::optional<QString> drawn = CCommonMdb::originNumberAmong(bytes, kind.numberLetter);
         if (!drawn) {
             index.file.fail({numbersExhaustedText(CCommonMdb::numberPrefix(kind.numberLetter)),
                              numbersExhaustedCaption(), MB_OK | MB_ICONWARNING, QString()});
@@ -419,16 +457,20 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
         number = *drawn;
     }
 
-    Document written = doc;
     written.number = number;
-    written.year = w.year;
     const IndexRow row = rowFromDocument(written);
     bool encoded = true;
-    const QByteArray rowBytes = sjis::encode(row.line(), &encoded);
+    QByteArray rowBytes = sjis::encode(row.line(), &encoded);
     if (!encoded) {
         index.file.fail(index.file.texts().tmpFailed);
         return Placed::Failed;
     }
+    // No layout orders by the number; were one to, a drawn number would move
+    // the row's place.
+    IndexPlace at = place;
+    if (const QByteArrayView key = indexLineColumn(QByteArrayView(rowBytes), kind.orderColumn); key != orderKey)
+        at = placeInIndex(bytes, sjis::encode(w.replaceNumber), {}, kind, key);
+    rowBytes += "\r\n";
 
     // The item file first: the row never points at items that are not there.
     std::optional<ItemFileWrite> items;
@@ -441,7 +483,7 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
         index.file.setUndo([&] { items->undo(); });
     }
 
-    if (!index.replace(indexWithRow(index.lines, old, rowBytes, kind)))
+    if (!writeIndexWithRow(index, at, rowBytes))
         return Placed::Failed;  // the item file is back as it was
     index.file.setUndo({});
     if (items)
@@ -735,8 +777,9 @@ DocLoadStatus loadDocument(const DocKind &kind, const QString &year, const QStri
     if (!index.lock())
         return DocLoadStatus::Busy;
     // Only the document's own line is decoded.
-    QByteArray bytes;
-    switch (index.readForRead(bytes)) {
+    ReadBuffer buffer;
+    const QByteArray &bytes = buffer.bytes;
+    switch (index.readForRead(buffer.bytes)) {
     case SharedFile::Failed:
         return DocLoadStatus::Failed;
     case SharedFile::Missing:
@@ -749,7 +792,7 @@ DocLoadStatus loadDocument(const DocKind &kind, const QString &year, const QStri
     case SharedFile::Read:
         break;
     }
-    const QByteArrayView line = findIndexLine(bytes, sjis::encode(number));  // checked: CP932
+    const QByteArrayView line = indexscan::findLine(bytes, sjis::encode(number));  // checked: CP932
     const bool found = !line.isEmpty();
     if (found)
         doc = documentFromRow(kind, IndexRow::parse(sjis::decode(line.data(), line.size())));
@@ -844,11 +887,11 @@ std::optional<IndexRow> findIndexRow(const DocKind &kind, const QString &year, c
     // Only the row found is decoded; the number is checked to be CP932, so
     // its bytes are what a line holds.
     SharedFile file(path, docIndexTexts(kind, storage(kind).loadCaption));
-    QByteArray bytes;
-    if (!file.lock() || file.readForRead(bytes) != SharedFile::Read)
+    ReadBuffer buffer;
+    if (!file.lock() || file.readForRead(buffer.bytes) != SharedFile::Read)
         return std::nullopt;
     file.unlock();
-    const QByteArrayView line = findIndexLine(bytes, sjis::encode(number));
+    const QByteArrayView line = indexscan::findLine(buffer.bytes, sjis::encode(number));
     if (line.isEmpty())
         return std::nullopt;
     return IndexRow::parse(sjis::decode(line.data(), line.size()));

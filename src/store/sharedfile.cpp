@@ -11,8 +11,13 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <type_traits>
 #include <utility>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace platform;
@@ -69,14 +74,11 @@ struct LoadedBytes {
     bool wholeLines = true;
 };
 
+// The caller has just asked the server for the file's size and time
+// (fileIdentity), which refreshes the size a share's client reads up to.
 bool loadBytes(const QString &path, QByteArray &bytes, LoadedBytes &read)
 {
-    fileIdentity(path);  // refreshes the size a share's client reads up to
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
+    if (!readWholeFile(path, bytes))
         return false;
     read = {bytes.size(), bytes.isEmpty() || bytes.endsWith('\n')};
     return true;
@@ -84,10 +86,10 @@ bool loadBytes(const QString &path, QByteArray &bytes, LoadedBytes &read)
 
 bool loadLines(const QString &path, QList<QByteArray> &lines, LoadedBytes &read)
 {
-    QByteArray bytes;
-    if (!loadBytes(path, bytes, read))
+    ReadBuffer buffer;
+    if (!loadBytes(path, buffer.bytes, read))
         return false;
-    lines = storedLines(bytes);
+    lines = storedLines(buffer.bytes);
     return true;
 }
 
@@ -116,12 +118,91 @@ bool loadLines(const QString &path, QByteArray &bytes, LoadedBytes &read, QList<
     return loadBytes(path, bytes, read);
 }
 
+// Emptied; a byte buffer keeps its memory for the read into it.
+template <typename Lines>
+void emptyOut(Lines &lines)
+{
+    if constexpr (std::is_same_v<Lines, QByteArray>)
+        lines.resize(0);
+    else
+        lines.clear();
+}
+
+// Writes the pieces one after the other into the file (made, or emptied)
+// and flushes it to disk. A write the disk cuts short goes on from where it
+// stopped; one it refuses fails the whole, and the caller deletes what was
+// written.
+bool writeSynced(const QString &path, std::initializer_list<QByteArrayView> pieces)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    bool ok = true;
+    for (QByteArrayView piece : pieces) {
+        const char *at = piece.data();
+        qsizetype left = piece.size();
+        while (ok && left > 0) {
+            const ssize_t n = ::write(fd, at, size_t(std::min<qsizetype>(left, qsizetype(1) << 30)));
+            if (n < 0 && errno == EINTR)
+                continue;
+            ok = n > 0;
+            at += ok ? n : 0;
+            left -= ok ? n : 0;
+        }
+    }
+    ok = ok && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
+QByteArray &keptReadMemory()
+{
+    thread_local QByteArray kept;
+    return kept;
+}
+
 StoreMessage message(const QString &text, const QString &caption, unsigned icon, const QString &log)
 {
     return StoreMessage{text, caption, MB_OK | icon, log};
 }
 
 } // namespace
+
+ReadBuffer::ReadBuffer() : bytes(std::exchange(keptReadMemory(), QByteArray())) {}
+
+ReadBuffer::~ReadBuffer()
+{
+    QByteArray &kept = keptReadMemory();
+    if (bytes.isDetached() && bytes.capacity() >= kKeptFrom && bytes.capacity() > kept.capacity())
+        kept = std::move(bytes);
+}
+
+bool readWholeFile(const QString &path, QByteArray &bytes)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // Room for the size the file has now and a byte more, so that its end is
+    // seen without growing; a file that grew meanwhile is read on.
+    struct stat status;
+    bool ok = ::fstat(fd, &status) == 0;
+    bytes.resize(ok ? qsizetype(status.st_size) + 1 : 0);
+    qsizetype got = 0;
+    while (ok) {
+        if (got == bytes.size())
+            bytes.resize(got + std::max<qsizetype>(got / 2, 64 * 1024));
+        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        got += n;
+    }
+    ::close(fd);
+    bytes.resize(ok ? got : 0);
+    return ok;
+}
 
 SharedFileTexts yearIndexTexts(const QString &subject, const QString &where)
 {
@@ -217,7 +298,7 @@ template <typename Lines>
 SharedFile::ReadResult SharedFile::read(Lines &lines, ReadUse use)
 {
     const bool forWrite = use == ReadUse::Write;
-    lines.clear();
+    emptyOut(lines);
     m_stored.clear();
     m_read = false;
     int kind = settledFileKind(m_path);
@@ -253,7 +334,7 @@ SharedFile::ReadResult SharedFile::read(Lines &lines, ReadUse use)
         const FileIdentity before = fileIdentity(m_path);
         LoadedBytes loaded;
         if (kind != 1 || !loadLines(m_path, lines, loaded, m_stored)) {
-            lines.clear();
+            emptyOut(lines);
             fail(m_texts.unreadable);
             return Failed;
         }
@@ -270,7 +351,7 @@ SharedFile::ReadResult SharedFile::read(Lines &lines, ReadUse use)
         // Lines that cannot be proven are never written back nor numbered
         // from.
         if (attempt >= kSettleTries) {
-            lines.clear();
+            emptyOut(lines);
             fail(m_texts.unreadable);
             return Failed;
         }
@@ -346,6 +427,11 @@ bool SharedFile::replace(const QList<QByteArray> &lines)
 
 bool SharedFile::replaceBytes(const QByteArray &bytes)
 {
+    return replacePieces({QByteArrayView(bytes)});
+}
+
+bool SharedFile::replacePieces(std::initializer_list<QByteArrayView> pieces)
+{
     if (m_path.isEmpty()) {
         fail(m_texts.tmpFailed);
         return false;
@@ -354,15 +440,11 @@ bool SharedFile::replaceBytes(const QByteArray &bytes)
     sweepWriterTemporaries(getParentPath(m_path));
     const QString token = m_token.isEmpty() ? newWriterToken() : m_token;
     const QString tmp = getTmpPath(m_path) + u'.' + token;
-    TextFile out;
-    if (checkFileExist(tmp) == 2 || !out.open(tmp, TextFile::Write)) {
+    if (checkFileExist(tmp) == 2) {
         fail(m_texts.tmpFailed);
         return false;
     }
-    bool ok = out.writeRaw(bytes);
-    ok = ok && out.flushToDisk();
-    ok = out.close() && ok;
-    if (!ok) {
+    if (!writeSynced(tmp, pieces)) {
         deleteFileForce(tmp);
         fail(m_texts.tmpFailed);
         return false;

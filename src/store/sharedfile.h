@@ -22,7 +22,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <QByteArrayView>
+
 #include <functional>
+#include <initializer_list>
 
 // One failure as the user and the error log see it. An empty text shows no
 // box; an empty log writes no error-log record.
@@ -63,6 +66,27 @@ SharedFileCounts sharedFileCounts();
 // checkFileExist, except that a file found missing beside its F_bak is
 // looked for again for up to 2 s: a writer may be between its two steps.
 int settledFileKind(const QString &path);
+
+// Memory to read a file whole into, kept from one such read to the next in
+// this thread once it is large: touching memory for the first time costs far
+// more than reading a file into it (a page fault for every 4 KB), and a save
+// or a number look-up reads a year index whole every time. Small memory is
+// left to the allocator, which hands it out again by itself. Only the memory
+// is kept, never what it held: every read fills it from the file afresh.
+class ReadBuffer
+{
+public:
+    static constexpr qsizetype kKeptFrom = 4 * 1024 * 1024;
+    ReadBuffer();   // takes the memory kept, if any
+    ~ReadBuffer();  // keeps the larger memory for the next read, if large
+    ReadBuffer(const ReadBuffer &) = delete;
+    ReadBuffer &operator=(const ReadBuffer &) = delete;
+    QByteArray bytes;
+};
+
+// Reads the file whole into `bytes`, reusing the memory it holds; FALSE when
+// it cannot be opened or read.
+bool readWholeFile(const QString &path, QByteArray &bytes);
 
 // One read or replace of a shared file. Every failure is logged, the lock is
 // released and only then the box is shown, so other computers are never kept
@@ -125,9 +149,10 @@ public:
     // writer that changes a line or two of a large index keeps every other
     // line as it was read and spares decoding and encoding them all.
     ReadResult readForWrite(QList<QByteArray> &lines);
-    // The same with the file's bytes whole (a replace then goes through
-    // replaceBytes): a writer or a look-up that finds a line or two of a
-    // large index by scanning its bytes.
+    // The same with the file's bytes whole, read into the memory `bytes`
+    // holds (a ReadBuffer's; a replace then goes through replacePieces): a
+    // writer or a look-up that finds a line or two of a large index by
+    // scanning its bytes.
     ReadResult readForRead(QByteArray &bytes);
     ReadResult readAsItIs(QByteArray &bytes);
     ReadResult readForWrite(QByteArray &bytes);
@@ -145,6 +170,10 @@ public:
     bool replace(const QList<QByteArray> &lines);
     // The same with the bytes as they are (a picture).
     bool replaceBytes(const QByteArray &bytes);
+    // The same with the bytes as pieces written one after the other (views
+    // into what was read, a row of the writer's own): a change of one row
+    // never copies a large index whole.
+    bool replacePieces(std::initializer_list<QByteArrayView> pieces);
 
     // Without a backup sibling (lists that never had one).
     void setKeepBackup(bool keep) { m_keepBackup = keep; }

@@ -1,5 +1,6 @@
 // Document numbering against the year index.
 #include "store/commonmdb.h"
+#include "store/indexscan.h"
 #include "store/sharedfile.h"
 
 #include "helper_store.h"
@@ -44,6 +45,7 @@ private slots:
     void numberExists_data();
     void numberExists();
     void indexWithBytesThatAreNotShiftJis();
+    void wordCompareFindsWhatThePlainOneFinds();
 };
 
 void TestCommonMdb::nextNumber_data()
@@ -190,4 +192,26 @@ void TestCommonMdb::indexWithBytesThatAreNotShiftJis()
 }
 
 QTEST_GUILESS_MAIN(TestCommonMdb)
+// The look-ups compare a number's bytes a word at a time: over bytes of
+// every form (CR LF, LF alone, CR alone, empty lines, no TAB, no last line
+// end) they find the line the plain comparison finds.
+void TestCommonMdb::wordCompareFindsWhatThePlainOneFinds()
+{
+    const QByteArray pieces[] = {"a", "1", "\t", "\t", "\r", "\n", "\n", "\x81", "S26-121501", "S26-121502"};
+    quint32 state = 20261215;
+    const auto next = [&] { return (state = state * 1664525u + 1013904223u) >> 8; };
+    for (int round = 0; round < 2000; ++round) {
+        QByteArray bytes;
+        const int size = int(next() % 40);
+        for (int i = 0; i < size; ++i)
+            bytes += pieces[next() % std::size(pieces)];
+        for (const char *number : {"1", "a1", "S26-121501", "S26-121502", "S26-121501a", "26-121501", ""}) {
+            const QByteArrayView found = indexscan::findLine(bytes, number);
+            const QByteArrayView want = findIndexLine(bytes, number);
+            QCOMPARE(found.data(), want.data());
+            QCOMPARE(found.size(), want.size());
+        }
+    }
+}
+
 #include "tst_commonmdb.moc"

@@ -9,6 +9,7 @@
 #include "store/lan.h"
 
 #include "helper_store.h"
+#include "tinydisk.h"
 
 #include "platform/core/fileops.h"
 
@@ -145,6 +146,7 @@ private slots:
     void refusalsWriteNothing_data();
     void refusalsWriteNothing();
     void failingStepsLeaveTheStoredDocumentAsItWas();
+    void diskFullAmidTheIndexLeavesItAndItsBackup();
     void writerUndoesOnlyWhatIsProvenItsOwn_data();
     void writerUndoesOnlyWhatIsProvenItsOwn();
     void unreadableIndexIsNeverReplaced();
@@ -733,6 +735,53 @@ void TestDocStore::failingStepsLeaveTheStoredDocumentAsItWas()
         QCOMPARE(after, expected);
     }
     QCOMPARE(TestStore::errorLogs().size(), 2);
+}
+
+// The new index is written as the bytes before the row, the row, and the
+// bytes after it; a disk that fills up amid them fails the save, and the
+// index and its _bak stay as they were.
+void TestDocStore::diskFullAmidTheIndexLeavesItAndItsBackup()
+{
+    if (TestStore::share())
+        QSKIP("the full disk is a local mount");
+    TestStore store;
+    const DocKind &kind = docKind(u'R');
+    const QString inx = indexOf(kind);
+    const QString folder = getParentPath(inx);
+    QVERIFY(QDir().mkpath(folder));
+    TinyDisk disk(folder);
+    if (!disk.isMounted())
+        QSKIP("a small file system cannot be mounted here (needs root)");
+    // Two pages of rows, newest first, and an older, shorter _bak.
+    QList<Document> docs;
+    QByteArray read;
+    for (int day = 28; read.size() < 6000; --day) {
+        for (int serial = 1; serial <= 3; ++serial) {
+            docs << sample(u'R', u"R26-12%1%2"_qs.arg(day, 2, 10, QChar(u'0')).arg(serial, 2, 10, QChar(u'0')),
+                           u"12月%1日"_qs.arg(day, 2, 10, QChar(u'0')));
+            read += sjis::encode(rowFromDocument(docs.last()).line()) + "\r\n";
+        }
+    }
+    TestStore::writeBytes(inx, read);
+    const QByteArray bak = read.first(1500);
+    TestStore::writeBytes(getBakPath(inx), bak);
+    // One page left: the first piece fits, the last does not.
+    const QString filler = joinPath(folder, u"filler"_qs);
+    TinyDisk::fillUp(filler);
+    QFile f(filler);
+    QVERIFY(f.resize((f.size() + 4095) / 4096 * 4096 - 4096));
+
+    ScriptedMessageBoxes boxes;
+    boxes.allowUnscripted();
+    Document doc = docs.at(docs.size() / 2);
+    doc.subject = u"件名を変えて保存"_qs;
+    QCOMPARE(saveDocument(doc, stateOf(doc)).status, DocSaveStatus::Failed);
+    QCOMPARE(boxes.texts(), QStringList{u"TMPファイルが開けませんでした！"_qs});
+    QCOMPARE(TestStore::readBytes(inx), read);
+    QCOMPARE(TestStore::readBytes(getBakPath(inx)), bak);
+    QCOMPARE(TestStore::temporariesOf(inx), QStringList());
+    QCOMPARE(checkFileExist(getLockPath(inx)), 0);
+    QCOMPARE(TestStore::errorLogs().size(), 1);
 }
 
 void TestDocStore::writerUndoesOnlyWhatIsProvenItsOwn_data()
