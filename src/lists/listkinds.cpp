@@ -32,6 +32,34 @@ QString joined(QStringView a, QStringView separator, QStringView b)
     return text;
 }
 
+// A field of a row (its column or a part of it) handed to f as a view
+// valid during the call: a row read from a file decodes only that column.
+template <typename F>
+decltype(auto) withField(const IndexRow &r, const ColumnPlace &p, F &&f)
+{
+    return r.withColumn(p.column, [&](QStringView column) { return f(partView(column, p)); });
+}
+
+QString fieldString(const IndexRow &r, const ColumnPlace &p)
+{
+    return withField(r, p, [](QStringView field) { return field.toString(); });
+}
+
+bool fieldIs(const IndexRow &r, const ColumnPlace &p, QStringView text)
+{
+    return withField(r, p, [text](QStringView field) { return field == text; });
+}
+
+double fieldAmount(const IndexRow &r, const ColumnPlace &p)
+{
+    return withField(r, p, [](QStringView field) { return listAmount(field); });
+}
+
+int fieldInt(const IndexRow &r, const ColumnPlace &p)
+{
+    return withField(r, p, [](QStringView field) { return leadingInt(field); });
+}
+
 // The cell of a column: shown (`shown`) or as the row's text.
 QString cellOf(const ListColumn &c, const IndexRow &r, int number, bool shown)
 {
@@ -39,29 +67,29 @@ QString cellOf(const ListColumn &c, const IndexRow &r, int number, bool shown)
     case CellFrom::Number:
         return QString::number(number);
     case CellFrom::Field:
-        return fieldView(r, c.place).toString();
+        return fieldString(r, c.place);
     case CellFrom::Amount: {
-        const QString amount = fieldView(r, c.place).toString();
+        const QString amount = fieldString(r, c.place);
         return shown ? amount : withoutCommas(amount);
     }
     case CellFrom::IssueDate:
-        return joined(fieldView(r, c.place), u"/", fieldView(r, c.second));
+        return joined(fieldString(r, c.place), u"/", fieldString(r, c.second));
     case CellFrom::Reference:
-        return joined(fieldView(r, c.place), {}, fieldView(r, c.second));
+        return joined(fieldString(r, c.place), {}, fieldString(r, c.second));
     case CellFrom::Booked:
         if (!shown)
-            return fieldView(r, c.place).toString();
-        return fieldView(r, c.place) == u"1" ? QStringLiteral("計上") : QStringLiteral("-");
+            return fieldString(r, c.place);
+        return fieldIs(r, c.place, u"1") ? QStringLiteral("計上") : QStringLiteral("-");
     case CellFrom::Billed:
         if (!shown)
-            return fieldView(r, c.place).toString();
-        return fieldView(r, c.place) == u"1" ? QStringLiteral("請求済") : QString();
+            return fieldString(r, c.place);
+        return fieldIs(r, c.place, u"1") ? QStringLiteral("請求済") : QString();
     case CellFrom::Taxable: {
         const QString sales = formatAmount(taxableSales(r));
         return shown ? sales : withoutCommas(sales);
     }
     case CellFrom::OrderType:
-        return leadingInt(fieldView(r, c.place)) == 0 ? QStringLiteral("注文") : QStringLiteral("請書");
+        return fieldInt(r, c.place) == 0 ? QStringLiteral("注文") : QStringLiteral("請書");
     }
     return QString();
 }
@@ -170,6 +198,10 @@ ListKindSpec placed(ListKindSpec spec, const QList<SearchBy> &search)
                  placeOf(kind, {D::Manage, kManagePaid}), placeOf(kind, {D::Manage, kManageGranted}),
                  placeOf(kind, {D::Manage, kManageContract})};
     spec.amountColumn = docColumn(kind, {D::Amount});
+    for (int c = 1; c < spec.columns.size(); ++c) {
+        if (spec.columns.at(c).from == F::Amount && spec.columns.at(c).field == D::Amount)
+            spec.amountListColumn = c;
+    }
     for (const SearchBy &f : search)
         spec.fields.append({f.field == D::Item ? -2 : docColumn(kind, {f.field, f.index}), f.caption});
     return spec;
@@ -421,16 +453,16 @@ double taxableSales(const IndexRow &row)
         return Places{at(DocField::Amount), at(DocField::TaxMode), at(DocField::Discount), at(DocField::Rate),
                       at(DocField::TaxRounding), at(DocField::Tax)};
     }();
-    const double amount = listAmount(fieldView(row, p.amount));
-    if (leadingInt(fieldView(row, p.taxMode)) == TaxNone)
+    const double amount = fieldAmount(row, p.amount);
+    if (fieldInt(row, p.taxMode) == TaxNone)
         return amount;   // no tax in it
     double tax = 0;
-    if (fieldView(row, p.discount).startsWith(u'-')) {
+    if (withField(row, p.discount, [](QStringView discount) { return discount.startsWith(u'-'); })) {
         // The stored tax was taken before the discount: take it from the amount.
-        const double rate = listAmount(fieldView(row, p.rate)) / 100;
-        tax = RoundAmount(leadingInt(fieldView(row, p.taxRounding)), amount / (rate + 1) * rate);
+        const double rate = fieldAmount(row, p.rate) / 100;
+        tax = RoundAmount(fieldInt(row, p.taxRounding), amount / (rate + 1) * rate);
     } else {
-        tax = listAmount(fieldView(row, p.tax));
+        tax = fieldAmount(row, p.tax);
     }
     return amount - tax;
 }
@@ -440,19 +472,27 @@ ListRow makeListRow(const ListKindSpec &spec, IndexRow row, int number)
     return ListRow(spec, std::move(row), number);
 }
 
+ListRow::ListRow(const ListKindSpec &spec, IndexRow row, int number)
+    : m_spec(&spec), m_row(std::move(row)), m_number(number)
+{
+    if (spec.amountListColumn > 0)
+        m_amount = fieldAmount(m_row, spec.columns.at(spec.amountListColumn).place);
+}
+
 QString ListRow::cell(int column) const
 {
     if (!m_spec || column < 0 || column >= m_spec->columns.size())
         return QString();
     if (column == 0)
         return QString::number(m_number);
-    if (m_cells.isEmpty()) {
+    if (!m_cells) {
+        m_cells = new Cells;
         const int n = int(m_spec->columns.size());
-        m_cells.resize(n);
+        m_cells->texts.resize(n);
         for (int c = 1; c < n; ++c)
-            m_cells[c] = cellOf(m_spec->columns.at(c), m_row, m_number, true);
+            m_cells->texts[c] = cellOf(m_spec->columns.at(c), m_row, m_number, true);
     }
-    return m_cells.at(column);
+    return m_cells->texts.at(column);
 }
 
 double ListRow::value(int column) const
@@ -460,9 +500,11 @@ double ListRow::value(int column) const
     if (!m_spec || column < 0 || column >= m_spec->columns.size())
         return 0;
     const ListColumn &c = m_spec->columns.at(column);
+    if (column == m_spec->amountListColumn)
+        return m_amount;
     switch (c.from) {
     case CellFrom::Amount:
-        return listAmount(fieldView(m_row, c.place));
+        return fieldAmount(m_row, c.place);
     case CellFrom::Taxable:
         return listAmount(formatAmount(taxableSales(m_row)));
     default:
@@ -483,27 +525,28 @@ void ListSums::add(const ListKindSpec &spec, const IndexRow &row)
     const ListSumFields &f = spec.sums;
     switch (spec.totals) {
     case ListTotalsKind::Invoice:
-        if (fieldView(row, f.sales) == u"1") {
-            billed += listAmount(fieldView(row, f.amount));
-            received += listAmount(fieldView(row, f.received));
-            discount += listAmount(fieldView(row, f.rebate));
+        if (fieldIs(row, f.sales, u"1")) {
+            billed += fieldAmount(row, f.amount);
+            received += fieldAmount(row, f.received);
+            discount += fieldAmount(row, f.rebate);
         }
         break;
     case ListTotalsKind::Estimate:
-        if (!fieldView(row, f.amount).isEmpty()) {
-            const double v = listAmount(fieldView(row, f.amount));
-            total += v;
-            if (fieldView(row, f.contract) == u"成約") {
-                contracted += v;
-                ++contracts;
-            }
+    case ListTotalsKind::Single:
+    case ListTotalsKind::Receipt: {
+        // An empty amount is no row of the total (nor of the contracts).
+        const auto [counted, v] = withField(row, f.amount, [](QStringView amount) {
+            return std::pair(!amount.isEmpty(), amount.isEmpty() ? 0.0 : listAmount(amount));
+        });
+        if (!counted)
+            break;
+        total += v;
+        if (spec.totals == ListTotalsKind::Estimate && fieldIs(row, f.contract, u"成約")) {
+            contracted += v;
+            ++contracts;
         }
         break;
-    case ListTotalsKind::Single:
-    case ListTotalsKind::Receipt:
-        if (!fieldView(row, f.amount).isEmpty())
-            total += listAmount(fieldView(row, f.amount));
-        break;
+    }
     case ListTotalsKind::None:
         break;
     }
@@ -553,7 +596,10 @@ void sortListRows(const ListKindSpec &spec, QList<ListRow> &rows, int column, bo
     // Each row's key and place: equal keys keep their order through the
     // place, so a plain sort of the pairs is a stable sort of the rows.
     std::vector<std::pair<double, int>> keyed(n);
-    if (spec.columns.at(column).numeric) {
+    if (column == spec.amountListColumn) {
+        for (int i = 0; i < n; ++i)
+            keyed[i] = {rows.at(i).value(column), i};
+    } else if (spec.columns.at(column).numeric) {
         // Once sorted, the rows' texts are no longer in the order of the
         // rows: each row's field is asked for a few rows ahead of its read.
         const int field = spec.columns.at(column).place.column;

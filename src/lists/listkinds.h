@@ -39,10 +39,7 @@ class ListRow
 {
 public:
     ListRow() = default;
-    ListRow(const ListKindSpec &spec, IndexRow row, int number)
-        : m_spec(&spec), m_row(std::move(row)), m_number(number)
-    {
-    }
+    ListRow(const ListKindSpec &spec, IndexRow row, int number);
 
     // The text shown in list column `column` ("" beyond the columns).
     QString cell(int column) const;
@@ -57,10 +54,18 @@ public:
     void setNumber(int number) { m_number = number; }
 
 private:
+    struct Cells : QSharedData {
+        QStringList texts;   // member 0 unused
+    };
+
     const ListKindSpec *m_spec = nullptr;
     IndexRow m_row;
+    // The value of the kind's amount column, read when the row is made (the
+    // load reads that column of every row for its totals anyway): a sort by
+    // the amount reads it here, in the rows' own order, not from each line.
+    double m_amount = 0;
     int m_number = 0;
-    mutable QStringList m_cells;   // the shown texts, once asked for (member 0 unused)
+    mutable QExplicitlySharedDataPointer<Cells> m_cells;   // the shown texts, once asked for
 };
 Q_DECLARE_TYPEINFO(ListRow, Q_RELOCATABLE_TYPE);
 
@@ -136,6 +141,9 @@ struct ListKindSpec {
     QString refusalText;
     QString confirmText;
     bool emptySubmitRefused;
+
+    // The list column that shows the amount (from the columns); -1 none.
+    int amountListColumn = -1;
 };
 
 // The spec of a kind letter (S N M D R O).

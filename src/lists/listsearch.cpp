@@ -141,24 +141,23 @@ bool SearchFilter::matches(const IndexRow &row) const
                    row.columnView(m_columns[3])});
 }
 
-bool SearchFilter::matchesLine(const QString &line) const
+bool SearchFilter::matchesLine(QByteArrayView line) const
 {
-    // One walk over the line up to the last column tested.
+    // One walk over the line's bytes up to the last column tested; only the
+    // columns tested are decoded, each on the stack.
     const int last = *std::max_element(std::begin(m_columns), std::end(m_columns));
-    QVarLengthArray<QStringView, 32> columns;
-    const auto *const begin = reinterpret_cast<const char16_t *>(line.utf16());
-    const char16_t *const end = begin + line.size();
-    const char16_t *from = begin;
-    for (const char16_t *c = begin; columns.size() <= last; ++c) {
-        if (c == end || *c == u'\t') {
-            columns.append(QStringView(from, c - from));
-            if (c == end)
-                break;
-            from = c + 1;
-        }
+    QVarLengthArray<QByteArrayView, 32> columns(last + 1);
+    const int found = splitIndexLine(line, last + 1, columns.data());
+    QVarLengthArray<char16_t, 128> units[4];
+    QStringView tested[4];
+    for (int k = 0; k < 4; ++k) {
+        if (m_columns[k] >= found)
+            continue;
+        const QByteArrayView bytes = columns[m_columns[k]];
+        units[k].resize(bytes.size());
+        tested[k] = QStringView(units[k].data(), sjis::decodeInto(bytes.data(), bytes.size(), units[k].data()));
     }
-    const auto at = [&columns](int i) { return i < columns.size() ? columns[i] : QStringView(); };
-    return passes({at(m_columns[0]), at(m_columns[1]), at(m_columns[2]), at(m_columns[3])});
+    return passes({tested[0], tested[1], tested[2], tested[3]});
 }
 
 namespace {
@@ -167,8 +166,8 @@ namespace {
 // every other year's without one; an index found missing is never restored
 // from its "_bak" and nothing is written to the error log. So a search
 // changes nothing in the data store.
-IndexRead readYearForSearch(const DocKind &kind, const QString &year, bool underLock,
-                            const std::function<bool(const QString &line)> &keep, QList<IndexRow> &rows)
+IndexRead readYearForSearch(const DocKind &kind, const QString &year, bool underLock, const SearchFilter &filter,
+                            QList<IndexRow> &rows)
 {
     const QString path = docIndexFile(kind, year);
     // A year without an index is skipped before any lock: no folder is made.
@@ -178,16 +177,20 @@ IndexRead readYearForSearch(const DocKind &kind, const QString &year, bool under
     SharedFile file(path, SharedFileTexts());
     if (underLock && !file.lock())
         return IndexRead::Busy;
-    QStringList lines;
-    switch (file.readAsItIs(lines)) {
+    QByteArray bytes;
+    switch (file.readAsItIs(bytes)) {
     case SharedFile::Failed: return IndexRead::Failed;
     case SharedFile::Missing: return IndexRead::Missing;
     case SharedFile::Read: break;
     }
     file.unlock();
-    for (const QString &line : std::as_const(lines)) {
-        if (!line.isEmpty() && keep(line))
-            rows.append(IndexRow::parse(line));
+    // The rows found keep their lines as the bytes read (StoredIndex).
+    const StoredIndex index(std::move(bytes));
+    IndexLineScan scan(index.bytes());
+    QByteArrayView line;
+    while (scan.next(line)) {
+        if (filter.matchesLine(line))
+            rows.append(index.row(line));
     }
     return IndexRead::Read;
 }
@@ -199,32 +202,21 @@ SearchRun searchYears(const ListKindSpec &spec, SearchCondition &condition)
     SearchRun run;
     const SearchFilter filter(spec, condition);
     const int currentYear = platform::currentDateTimeUtc().toLocalTime().date().year();
-    QList<QList<IndexRow>> found;   // per year, joined once at the end
     for (int y = filter.laterYear(); y >= filter.earlierYear() && y >= 1; --y) {
         const QString year = QString::number(y);
         if (!isValidYearText(year))
             continue;
-        QList<IndexRow> rows;
-        const auto keep = [&filter](const QString &line) { return filter.matchesLine(line); };
-        switch (readYearForSearch(spec.doc, year, y == currentYear, keep, rows)) {
+        // A year's rows go straight after the later years' (a year read in
+        // part adds none).
+        switch (readYearForSearch(spec.doc, year, y == currentYear, filter, run.rows)) {
         case IndexRead::Busy:
         case IndexRead::Failed:
             run.unreadYears.append(year);
             continue;
         case IndexRead::Missing:
-            continue;
         case IndexRead::Read:
             break;
         }
-        found.append(std::move(rows));
-    }
-    qsizetype total = 0;
-    for (const QList<IndexRow> &rows : std::as_const(found))
-        total += rows.size();
-    run.rows.reserve(total);
-    for (QList<IndexRow> &rows : found) {
-        for (IndexRow &row : rows)
-            run.rows.append(std::move(row));
     }
     return run;
 }

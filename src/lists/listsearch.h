@@ -34,8 +34,8 @@ public:
     SearchFilter(const ListKindSpec &spec, SearchCondition &condition);
 
     bool matches(const IndexRow &row) const;
-    // The same on a stored line, looking only at the columns it tests.
-    bool matchesLine(const QString &line) const;
+    // The same on a stored line's bytes, looking only at the columns it tests.
+    bool matchesLine(QByteArrayView line) const;
 
     // The years to read, the later end first.
     int laterYear() const { return m_laterYear; }

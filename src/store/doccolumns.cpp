@@ -226,29 +226,6 @@ qsizetype headLength(QStringView text, int bytes)
     return i;
 }
 
-QStringView partView(QStringView text, const ColumnPlace &p)
-{
-    if (p.isWhole())
-        return text;
-    if (p.cutBytes > 0) {
-        const qsizetype head = headLength(text, p.cutBytes);
-        return p.part == 0 ? text.left(head) : text.mid(head);
-    }
-    // As the fixed split of the store's readers: a missing part is empty,
-    // the last one takes the rest, separators included.
-    qsizetype pos = 0;
-    for (int i = 0; i < p.part; ++i) {
-        const qsizetype at = text.indexOf(p.separator, pos);
-        if (at < 0)
-            return {};
-        pos = at + p.separator.size();
-    }
-    if (pos >= text.size())
-        return {};
-    const qsizetype at = p.isLast() ? -1 : text.indexOf(p.separator, pos);
-    return at < 0 ? text.mid(pos) : text.mid(pos, at - pos);
-}
-
 // Whether a column split at a separator reaches the part at all (a row of
 // another writer may hold fewer parts).
 bool hasPart(QStringView text, const ColumnPlace &p)
@@ -293,6 +270,29 @@ int docColumn(const DocKind &kind, DocFieldRef ref)
 {
     const DocColumnField *f = docField(kind, ref);
     return f ? f->place.column : -1;
+}
+
+QStringView partView(QStringView text, const ColumnPlace &p)
+{
+    if (p.isWhole())
+        return text;
+    if (p.cutBytes > 0) {
+        const qsizetype head = headLength(text, p.cutBytes);
+        return p.part == 0 ? text.left(head) : text.mid(head);
+    }
+    // As the fixed split of the store's readers: a missing part is empty,
+    // the last one takes the rest, separators included.
+    qsizetype pos = 0;
+    for (int i = 0; i < p.part; ++i) {
+        const qsizetype at = text.indexOf(p.separator, pos);
+        if (at < 0)
+            return {};
+        pos = at + p.separator.size();
+    }
+    if (pos >= text.size())
+        return {};
+    const qsizetype at = p.isLast() ? -1 : text.indexOf(p.separator, pos);
+    return at < 0 ? text.mid(pos) : text.mid(pos, at - pos);
 }
 
 QStringView fieldView(const IndexRow &row, const ColumnPlace &place)

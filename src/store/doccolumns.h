@@ -89,6 +89,9 @@ int docColumn(const DocKind &kind, DocFieldRef ref);
 // A field of a stored row, without taking the row apart: the column or its
 // part ("" where the row ends before it). Valid while the row is.
 QStringView fieldView(const IndexRow &row, const ColumnPlace &place);
+// The part of a column's text a place names (the whole text for a whole
+// column).
+QStringView partView(QStringView column, const ColumnPlace &place);
 QString fieldText(const IndexRow &row, const DocColumnField &field);
 // A number field: its leading integer; `absent` when the row lacks the column or the part.
 int fieldNumber(const IndexRow &row, const DocColumnField &field);

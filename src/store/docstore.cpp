@@ -833,17 +833,29 @@ IndexRead readYearIndexIn(const QString &kindFolder, const DocKind &kind, const 
         return IndexRead::Failed;
     if (indexAbsent(path))
         return IndexRead::Missing;
-    QStringList lines;
-    switch (readSharedFile(path, lines, texts)) {
-    case SharedRead::Busy: return IndexRead::Busy;
-    case SharedRead::Failed: return IndexRead::Failed;
-    case SharedRead::Missing: return IndexRead::Missing;
-    case SharedRead::Read: break;
+    // The bytes whole, under the lock: the rows keep their lines as those
+    // bytes and decode what is asked of them (a year of thousands of rows).
+    QByteArray bytes;
+    {
+        SharedFile file(path, texts);
+        if (!file.lock())
+            return IndexRead::Busy;
+        switch (file.readForRead(bytes)) {
+        case SharedFile::Read: break;
+        case SharedFile::Missing: return IndexRead::Missing;
+        case SharedFile::Failed: return IndexRead::Failed;
+        }
     }
-    rows.reserve(lines.size());
-    for (const QString &line : std::as_const(lines)) {
-        if (!line.isEmpty() && (!keep || keep(line)))
-            rows.append(IndexRow::parse(line));
+    const StoredIndex index(std::move(bytes));
+    if (!keep) {
+        rows = index.rows();
+        return IndexRead::Read;
+    }
+    IndexLineScan scan(index.bytes());
+    QByteArrayView line;
+    while (scan.next(line)) {
+        if (keep(sjis::decode(line.data(), line.size())))
+            rows.append(index.row(line));
     }
     return IndexRead::Read;
 }

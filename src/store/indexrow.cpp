@@ -7,73 +7,203 @@
 #include <algorithm>
 #include <cstring>
 
-IndexRow IndexRow::parse(const QString &line)
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// The TABs of a line sixteen bytes at a time: a list reads a few columns of
+// each of thousands of stored lines, most of them some way into the line.
+#if defined(__SSE2__)
+inline unsigned tabsIn16(const char *p)
 {
-    IndexRow row;
-    if (line.isEmpty())
-        return row;
-    row.m_line = line;
-    // One walk over the line; the ends then go into a list of their size.
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('\t'))));
+}
+#endif
+
+// Where column i (> 0) of the bytes [p, end) starts; null when they hold
+// fewer TABs.
+const char *columnStart(const char *p, const char *end, int i)
+{
+#if defined(__SSE2__)
+    for (; end - p >= 16; p += 16) {
+        for (unsigned mask = tabsIn16(p); mask; mask &= mask - 1) {
+            if (--i == 0)
+                return p + __builtin_ctz(mask) + 1;
+        }
+    }
+#endif
+    for (; p < end; ++p) {
+        if (*p == '\t' && --i == 0)
+            return p + 1;
+    }
+    return nullptr;
+}
+
+// The count of a byte in [p, end).
+qsizetype countOf(const char *p, const char *end, char byte)
+{
+    qsizetype n = 0;
+    while (const auto *at = static_cast<const char *>(std::memchr(p, byte, size_t(end - p)))) {
+        ++n;
+        p = at + 1;
+    }
+    return n;
+}
+
+// Where the columns of a line end: one walk, then a list of their size.
+QList<int> columnEnds(QStringView line)
+{
     QVarLengthArray<int, 64> ends;
-    const auto *const begin = reinterpret_cast<const char16_t *>(line.utf16());
+    const char16_t *const begin = line.utf16();
     const char16_t *const stop = begin + line.size();
     for (const char16_t *c = begin; c != stop; ++c) {
         if (*c == u'\t')
             ends.append(int(c - begin));
     }
     ends.append(int(line.size()));
-    row.m_ends = QList<int>(ends.begin(), ends.end());
+    return QList<int>(ends.begin(), ends.end());
+}
+
+} // namespace
+
+IndexRow::IndexRow(QStringList columns) : m_text(new Text)
+{
+    m_text->columns = std::move(columns);
+    m_text->split = true;
+}
+
+IndexRow IndexRow::parse(const QString &line)
+{
+    IndexRow row;
+    if (line.isEmpty())
+        return row;
+    row.m_text = new Text;
+    row.m_text->line = line;
+    row.m_text->ends = columnEnds(line);
     return row;
 }
 
-QString IndexRow::line() const { return m_split ? m_columns.join(u'\t') : m_line; }
+QByteArrayView IndexRow::storedLine() const
+{
+    return QByteArrayView(m_line, m_size);
+}
+
+const IndexRow::Text &IndexRow::text() const
+{
+    if (!m_text) {
+        m_text = new Text;
+        if (m_file && m_size > 0) {
+            const QByteArrayView bytes = storedLine();
+            m_text->line = sjis::decode(bytes.data(), bytes.size());
+            m_text->ends = columnEnds(m_text->line);
+        }
+    }
+    return *m_text;
+}
+
+IndexRow::Text &IndexRow::split() const
+{
+    text();
+    Text &t = *m_text;
+    if (!t.split) {
+        QStringList columns;
+        columns.reserve(t.ends.size());
+        for (int i = 0; i < t.ends.size(); ++i)
+            columns.append(columnView(i).toString());
+        t.columns = std::move(columns);
+        t.split = true;
+    }
+    return t;
+}
+
+QString IndexRow::line() const
+{
+    if (m_file && !m_text) {
+        const QByteArrayView bytes = storedLine();
+        return sjis::decode(bytes.data(), bytes.size());
+    }
+    if (!m_text)
+        return QString();
+    return m_text->split ? m_text->columns.join(u'\t') : m_text->line;
+}
+
+int IndexRow::size() const
+{
+    if (m_file) {
+        if (m_size == 0)
+            return 0;
+        const QByteArrayView line = storedLine();
+        int n = 1;
+        for (const char *p = line.data(); (p = columnStart(p, line.end(), 1));)
+            ++n;
+        return n;
+    }
+    if (!m_text)
+        return 0;
+    return int(m_text->split ? m_text->columns.size() : m_text->ends.size());
+}
+
+QByteArrayView IndexRow::storedColumn(int i) const
+{
+    if (!m_file || i < 0 || m_size == 0)
+        return {};
+    return indexLineColumn(storedLine(), i);
+}
 
 QStringView IndexRow::columnView(int i) const
 {
-    if (m_split)
-        return i >= 0 && i < m_columns.size() ? QStringView(m_columns.at(i)) : QStringView();
-    if (i < 0 || i >= m_ends.size())
+    if (!m_text && !m_file)
         return QStringView();
-    const int from = i == 0 ? 0 : m_ends.at(i - 1) + 1;
-    return QStringView(m_line).mid(from, m_ends.at(i) - from);
+    const Text &t = text();
+    if (t.split)
+        return i >= 0 && i < t.columns.size() ? QStringView(t.columns.at(i)) : QStringView();
+    if (i < 0 || i >= t.ends.size())
+        return QStringView();
+    const int from = i == 0 ? 0 : t.ends.at(i - 1) + 1;
+    return QStringView(t.line).mid(from, t.ends.at(i) - from);
 }
 
 void IndexRow::prefetchBounds(int i) const
 {
-    if (!m_split && i >= 0 && i < m_ends.size())
-        __builtin_prefetch(m_ends.constData() + i);
+    if (m_file) {
+        __builtin_prefetch(m_line);
+    } else if (m_text && !m_text->split && i >= 0 && i < m_text->ends.size()) {
+        __builtin_prefetch(m_text->ends.constData() + i);
+    }
 }
 
 void IndexRow::prefetchColumn(int i) const
 {
+    if (m_file && !m_text) {
+        // The line's bytes up to a column some way in.
+        for (int at = 64; at < m_size && at < 8 * i + 64; at += 64)
+            __builtin_prefetch(m_line + at);
+        return;
+    }
     __builtin_prefetch(columnView(i).data());
 }
 
 QString IndexRow::column(int i) const
 {
-    if (m_split)
-        return m_columns.value(i);
-    if (i == 0 && m_ends.size() == 1)
-        return m_line;   // the line is its one column
+    if (m_file && !m_text) {
+        const QByteArrayView bytes = storedColumn(i);
+        return sjis::decode(bytes.data(), bytes.size());
+    }
+    if (!m_text)
+        return QString();
+    if (m_text->split)
+        return m_text->columns.value(i);
+    if (i == 0 && m_text->ends.size() == 1)
+        return m_text->line;   // the line is its one column
     return columnView(i).toString();
-}
-
-void IndexRow::split() const
-{
-    if (m_split)
-        return;
-    QStringList columns;
-    columns.reserve(m_ends.size());
-    for (int i = 0; i < m_ends.size(); ++i)
-        columns.append(columnView(i).toString());
-    m_columns = std::move(columns);
-    m_split = true;
 }
 
 const QStringList &IndexRow::columns() const
 {
-    split();
-    return m_columns;
+    return split().columns;
 }
 
 void IndexRow::setColumn(int i, const QString &text)
@@ -81,11 +211,16 @@ void IndexRow::setColumn(int i, const QString &text)
     if (i < 0)
         return;
     split();
-    m_line.clear();
-    m_ends.clear();
-    while (m_columns.size() <= i)
-        m_columns.append(QString());
-    m_columns[i] = text;
+    m_text.detach();
+    m_file.reset();
+    m_line = nullptr;
+    m_size = 0;
+    Text &t = *m_text;
+    t.line.clear();
+    t.ends.clear();
+    while (t.columns.size() <= i)
+        t.columns.append(QString());
+    t.columns[i] = text;
 }
 
 void IndexRow::setColumns(int first, const QStringList &texts)
@@ -96,6 +231,12 @@ void IndexRow::setColumns(int first, const QStringList &texts)
 
 int IndexRow::unstorableColumn() const
 {
+    if (m_file && !m_text) {
+        // A stored line holds no TAB inside a column nor a LF; a lone CR it may.
+        const QByteArrayView line = storedLine();
+        const auto cr = std::find(line.begin(), line.end(), '\r');
+        return cr == line.end() ? -1 : int(std::count(line.begin(), cr, '\t'));
+    }
     for (int i = 0; i < size(); ++i) {
         const QStringView c = columnView(i);
         if (c.contains(u'\t') || c.contains(u'\r') || c.contains(u'\n'))
@@ -135,19 +276,30 @@ QStringView indexLineColumnView(const QString &line, int i)
 
 QByteArrayView indexLineColumn(QByteArrayView line, int i)
 {
-    // memchr straight: the scans of a large index call this for every line.
+    // The scans of a large index call this for every line.
     if (line.isEmpty())
         return {};
+    const char *const end = line.end();
+    const char *const from = i <= 0 ? line.data() : columnStart(line.data(), end, i);
+    if (!from)
+        return {};
+    const char *const next = columnStart(from, end, 1);
+    return QByteArrayView(from, (next ? next - 1 : end) - from);
+}
+
+int splitIndexLine(QByteArrayView line, int count, QByteArrayView *columns)
+{
     const char *p = line.data();
-    const char *const end = p + line.size();
-    for (int k = 0; k < i; ++k) {
-        const auto *tab = static_cast<const char *>(std::memchr(p, '\t', size_t(end - p)));
-        if (!tab)
-            return {};
-        p = tab + 1;
+    const char *const end = line.end();
+    int n = 0;
+    while (n < count) {
+        const char *const next = columnStart(p, end, 1);
+        columns[n++] = QByteArrayView(p, (next ? next - 1 : end) - p);
+        if (!next)
+            break;
+        p = next;
     }
-    const auto *tab = static_cast<const char *>(std::memchr(p, '\t', size_t(end - p)));
-    return QByteArrayView(p, (tab ? tab : end) - p);
+    return n;
 }
 
 bool indexRowGoesBefore(QByteArrayView line, const DocKind &kind, QByteArrayView orderKey)
@@ -192,4 +344,29 @@ QByteArrayView findIndexLine(QByteArrayView bytes, QByteArrayView number)
         return rest.size() >= n && (rest.size() == n || rest[n] == '\t') &&
                (n == 0 || std::memcmp(rest.data(), number.data(), size_t(n)) == 0);
     });
+}
+
+StoredIndex::StoredIndex(QByteArray bytes) : m_file(new IndexRow::File)
+{
+    m_file->bytes = std::move(bytes);
+}
+
+IndexRow StoredIndex::row(QByteArrayView line) const
+{
+    IndexRow row;
+    row.m_file = m_file;
+    row.m_line = line.data();
+    row.m_size = int(line.size());
+    return row;
+}
+
+QList<IndexRow> StoredIndex::rows() const
+{
+    QList<IndexRow> rows;
+    rows.reserve(countOf(m_file->bytes.cbegin(), m_file->bytes.cend(), '\n') + 1);
+    IndexLineScan scan(bytes());
+    QByteArrayView line;
+    while (scan.next(line))
+        rows.append(row(line));
+    return rows;
 }

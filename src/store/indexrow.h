@@ -12,22 +12,28 @@
 // Stored rows never hold a TAB, CR or LF inside a column: rows built here
 // refuse them (storable()), so a written line never splits or swallows one.
 
+#include "platform/core/cp932.h"
 #include "store/dockind.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QExplicitlySharedDataPointer>
 #include <QList>
+#include <QSharedData>
+#include <QVarLengthArray>
 #include <QString>
 
 #include <cstring>
 #include <QStringList>
 #include <QStringView>
 
+class StoredIndex;
+
 class IndexRow
 {
 public:
     IndexRow() = default;
-    explicit IndexRow(QStringList columns) : m_columns(std::move(columns)), m_split(true) {}
+    explicit IndexRow(QStringList columns);
 
     // The columns of a line, split at every TAB; an empty line gives none,
     // a line ending in a TAB an empty last column (so line() gives it back).
@@ -38,7 +44,7 @@ public:
     // The columns joined by TABs, nothing added or left out.
     QString line() const;
 
-    int size() const { return m_split ? int(m_columns.size()) : int(m_ends.size()); }
+    int size() const;
     bool isEmpty() const { return size() == 0; }
     // Every column as a text of its own (made at the first call).
     const QStringList &columns() const;
@@ -47,6 +53,11 @@ public:
     QString column(int i) const;
     // Column i as a view into the row (valid while the row is unchanged).
     QStringView columnView(int i) const;
+    // Calls f with column i as a text view valid during the call: a row read
+    // from a file decodes just that column, on the stack, and keeps nothing
+    // (a list reads a few columns of every row of a year).
+    template <typename F>
+    decltype(auto) withColumn(int i, F &&f) const;
     // Ask the processor for where column i lies, and for its text, ahead of
     // reading it: a pass over many rows no longer in the order they were
     // read in otherwise waits on memory for each row, twice.
@@ -64,20 +75,74 @@ public:
     // -1 when every column can be stored.
     int unstorableColumn() const;
 
+    // A row read from an index's bytes (StoredIndex) keeps its line as those
+    // bytes until it is changed; its texts are decoded when asked for.
+    bool isStored() const { return bool(m_file); }
+    // The stored bytes of column i (empty beyond the row); only for a
+    // stored row.
+    QByteArrayView storedColumn(int i) const;
+
     friend bool operator==(const IndexRow &a, const IndexRow &b) { return a.columns() == b.columns(); }
 
 private:
-    void split() const;
+    friend class StoredIndex;
+    struct Text;
+    struct File;
 
-    // A parsed row is its line and the end of each column in it; a row that
-    // is built or changed is its list of columns (m_split).
-    QString m_line;
-    QList<int> m_ends;
-    mutable QStringList m_columns;
-    mutable bool m_split = false;
+    const Text &text() const;
+    Text &split() const;
+    QByteArrayView storedLine() const;
+
+    // A stored row is its line's place in its file's bytes (shared by every
+    // row read with it); its text is made at the first text view and kept.
+    // Any other row is its text: a parsed line and where its columns end, or
+    // (built or changed) its list of columns.
+    QExplicitlySharedDataPointer<File> m_file;
+    const char *m_line = nullptr;
+    int m_size = 0;
+    mutable QExplicitlySharedDataPointer<Text> m_text;
 };
 // Rows move in bulk when a list of them grows or is sorted.
 Q_DECLARE_TYPEINFO(IndexRow, Q_RELOCATABLE_TYPE);
+
+struct IndexRow::File : QSharedData {
+    QByteArray bytes;
+};
+
+struct IndexRow::Text : QSharedData {
+    QString line;
+    QList<int> ends;
+    QStringList columns;
+    bool split = false;   // the columns are the row (the line and ends may be left)
+};
+
+template <typename F>
+decltype(auto) IndexRow::withColumn(int i, F &&f) const
+{
+    if (m_file && !m_text) {
+        const QByteArrayView bytes = storedColumn(i);
+        QVarLengthArray<char16_t, 256> units(bytes.size());
+        const qsizetype n = sjis::decodeInto(bytes.data(), bytes.size(), units.data());
+        return f(QStringView(units.data(), n));
+    }
+    return f(columnView(i));
+}
+
+// An index read whole as its bytes: the rows made from its lines share them
+// (no copy nor decode of each line, no text per row).
+class StoredIndex
+{
+public:
+    explicit StoredIndex(QByteArray bytes);
+    QByteArrayView bytes() const { return m_file->bytes; }
+    // The row of a line of bytes() (a view into them, without its line end).
+    IndexRow row(QByteArrayView line) const;
+    // Every non-empty line as a row, in file order (IndexLineScan's lines).
+    QList<IndexRow> rows() const;
+
+private:
+    QExplicitlySharedDataPointer<IndexRow::File> m_file;
+};
 
 // Column i of a stored line without splitting all of it ("" beyond the line):
 // the writers and the number tests look at one or two columns of thousands of
@@ -88,6 +153,9 @@ QStringView indexLineColumnView(const QString &line, int i);
 // The same over a line's stored bytes (a TAB is never part of a double-byte
 // character): the save looks at the lines of a large index undecoded.
 QByteArrayView indexLineColumn(QByteArrayView line, int i);
+// The first `count` columns of a line's bytes into `columns` (fewer where
+// the line has fewer; an empty line has one, empty); gives how many.
+int splitIndexLine(QByteArrayView line, int count, QByteArrayView *columns);
 
 // Where a row goes into an index: before the first line, from the top, whose
 // order column is less than or equal to the row's by CP932 bytes (unsigned,

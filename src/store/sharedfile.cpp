@@ -375,6 +375,8 @@ SharedFile::ReadResult SharedFile::readForWrite(QList<QByteArray> &lines) { retu
 
 SharedFile::ReadResult SharedFile::readForRead(QByteArray &bytes) { return read(bytes, ReadUse::Read); }
 
+SharedFile::ReadResult SharedFile::readAsItIs(QByteArray &bytes) { return read(bytes, ReadUse::LookOnly); }
+
 SharedFile::ReadResult SharedFile::readForWrite(QByteArray &bytes) { return read(bytes, ReadUse::Write); }
 
 bool SharedFile::stillOurs() const

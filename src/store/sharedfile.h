@@ -154,6 +154,7 @@ public:
     // writer or a look-up that finds a line or two of a large index by
     // scanning its bytes.
     ReadResult readForRead(QByteArray &bytes);
+    ReadResult readAsItIs(QByteArray &bytes);
     ReadResult readForWrite(QByteArray &bytes);
 
     // Replaces the file with the lines (each ended by CR LF, CP932); a line

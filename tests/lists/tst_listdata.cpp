@@ -9,6 +9,7 @@
 #include "lists/listdelete.h"
 #include "lists/listkinds.h"
 #include "lists/listsearch.h"
+#include "platform/core/cp932.h"
 #include "store/docstore.h"
 #include "store/lan.h"
 #include "testsupport.h"
@@ -47,6 +48,7 @@ class TestListData : public QObject
 private slots:
     void invoiceRowsAndTotals();
     void otherKindsRowsAndTotals();
+    void storedRowsReadAsTheirText();
     void amounts_data();
     void amounts();
     void sorting_data();
@@ -144,6 +146,75 @@ void TestListData::otherKindsRowsAndTotals()
     ListSums receipts;
     receipts.add(listSpec(u'R'), IndexRow::parse(receipt));
     QCOMPARE(totalsTexts(listSpec(u'R'), receipts), QStringList{QStringLiteral("2,200円")});
+}
+
+// A row read from an index's bytes keeps them and decodes a column when
+// asked: every column, cell, value, total and line it gives is the one of the
+// decoded line, whatever the bytes (not CP932, a cut double-byte character,
+// fewer columns, a lone CR, many empty columns in one stretch).
+void TestListData::storedRowsReadAsTheirText()
+{
+    InvoiceLine invoice{QStringLiteral("S24-1")};
+    invoice.amount = QStringLiteral("1,234,567");
+    QStringList lines = {invoice.line(), quoteLine("M24-1", "2024", "05月01日", "2,500", QStringLiteral("成約")),
+                         QStringLiteral("2024\tD24-1\t納品N24-1\t得意先\t件名\t1,500\t1\t提出済\t900\t40.0"),
+                         QStringLiteral("0\tR24-1\t2024\t05月03日\tｶﾞｽ\t2,200\t但書\t担当\t\t\t\t\tまだ\t\t")};
+    QList<QByteArray> stored;
+    for (const QString &l : std::as_const(lines))
+        stored << sjis::encode(l);
+    QByteArray cut = sjis::encode(invoice.line());
+    cut.replace("1,234,567", "1,234\x82");           // a lead byte left before the TAB
+    stored << cut;
+    stored << QByteArray("1\tS24-2\t2024\t\x80\xff\x82\t") + QByteArray(40, '\t') + "9,000\t\x88";
+    stored << QByteArray("1\tS24-3");                                 // fewer columns
+    stored << QByteArray("1\tS24-4\t2024\t05\r12\t\x93\x8c\x8b\x9e#\x82#3");   // a lone CR, parts
+    stored << QByteArray("0\tC24-1\t2024\t05\x8c\x8e" "01\t") + sjis::encode(QStringLiteral("取引先\t件名\t\t\t9,999,999\t")) +
+                  QByteArray(30, 'x');
+
+    QByteArray bytes;
+    for (const QByteArray &l : std::as_const(stored))
+        bytes += l + "\r\n";
+    bytes += "\r\n";   // an empty line is no row
+    const StoredIndex index(bytes);
+    const QList<IndexRow> rows = index.rows();
+    QCOMPARE(rows.size(), stored.size());
+    for (int k = 0; k < rows.size(); ++k) {
+        const IndexRow &row = rows.at(k);
+        const IndexRow text = IndexRow::parse(sjis::decode(stored.at(k)));
+        QVERIFY(row.isStored());
+        QCOMPARE(row.size(), text.size());
+        QCOMPARE(row.line(), text.line());
+        QCOMPARE(row.unstorableColumn(), text.unstorableColumn());
+        for (int i = -1; i <= text.size(); ++i) {
+            QCOMPARE(row.column(i), text.column(i));
+            const QByteArrayView expected = i < 0 ? QByteArrayView() : indexLineColumn(QByteArrayView(stored.at(k)), i);
+            QCOMPARE(row.storedColumn(i).toByteArray(), expected.toByteArray());
+        }
+        for (const QChar letter : {u'S', u'N', u'M', u'D', u'R', u'O'}) {
+            const ListKindSpec &spec = listSpec(letter);
+            const ListRow a = makeListRow(spec, row, 1), b = makeListRow(spec, text, 1);
+            for (int c = 0; c < spec.columns.size(); ++c) {
+                QCOMPARE(a.cell(c), b.cell(c));
+                QCOMPARE(a.text(c), b.text(c));
+                QCOMPARE(a.value(c), b.value(c));
+            }
+            ListSums x, y;
+            x.add(spec, row);
+            y.add(spec, text);
+            QCOMPARE(totalsTexts(spec, x), totalsTexts(spec, y));
+        }
+        // The views of the whole row and its columns as before, and a change
+        // makes it a row of its own text (its copies keep their bytes).
+        QCOMPARE(row.columns(), text.columns());
+        QCOMPARE(row.columnView(1), text.columnView(1));
+        IndexRow changed = row;
+        changed.setColumn(1, QStringLiteral("S24-9"));
+        QVERIFY(!changed.isStored());
+        QCOMPARE(changed.column(1), QStringLiteral("S24-9"));
+        QCOMPARE(row.column(1), text.column(1));
+        QCOMPARE(changed.size(), std::max(text.size(), 2));
+    }
+    QCOMPARE(rows.at(4).column(8), QString(QStringLiteral("1,234") + sjis::carriedByteChar(0x82)));
 }
 
 void TestListData::amounts_data()

@@ -226,14 +226,13 @@ QByteArray encode(const QString &text, bool *ok)
     return out;
 }
 
-QString decode(const char *data, qsizetype size, bool *ok)
+qsizetype decodeInto(const char *data, qsizetype size, char16_t *out, bool *ok)
 {
     // One pass: ASCII as it is, kana and known pairs by table, any other
     // byte carried.
     const auto *p = reinterpret_cast<const unsigned char *>(data);
     const unsigned char *const end = p + size;
-    QString out(size, Qt::Uninitialized);
-    char16_t *d = reinterpret_cast<char16_t *>(out.data());
+    char16_t *d = out;
     const PairTable *pairs = nullptr;   // asked for at the first byte above ASCII
     bool clean = true;
     while (p < end) {
@@ -269,9 +268,15 @@ QString decode(const char *data, qsizetype size, bool *ok)
             ++p;
         }
     }
-    out.truncate(d - reinterpret_cast<const char16_t *>(out.constData()));
     if (ok)
         *ok = clean;
+    return d - out;
+}
+
+QString decode(const char *data, qsizetype size, bool *ok)
+{
+    QString out(size, Qt::Uninitialized);
+    out.truncate(decodeInto(data, size, reinterpret_cast<char16_t *>(out.data()), ok));
     return out;
 }
 

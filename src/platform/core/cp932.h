@@ -34,6 +34,10 @@ QByteArray encode(const QString &text, bool *ok = nullptr);
 // carried (see above) and makes *ok false.
 QString decode(const QByteArray &bytes, bool *ok = nullptr);
 QString decode(const char *data, qsizetype size, bool *ok = nullptr);
+// The same into `out`, which holds at least `size` units; gives the units
+// written. A column of a stored line decodes alike whether alone or with its
+// line (TAB, CR, LF and '#' are never the second byte of a character).
+qsizetype decodeInto(const char *data, qsizetype size, char16_t *out, bool *ok = nullptr);
 
 // True when every character of the text has a CP932 code (a carried byte
 // has one: its own).
