@@ -79,6 +79,7 @@ private slots:
     void parentPath_data();
     void parentPath();
     void copyByShellCopiesFilesAndTreesKeepingTimes();
+    void copyWaitsWhileTheShareStillHoldsItsTemporary();
     void deleteFolderTreeNeverFollowsLinks();
     void deleteHelpersMakeReadOnlyFilesGo();
     void mirrorMakesTheBackupEqualAndCopiesOnlyChanges();
@@ -447,6 +448,29 @@ void TestFileLock::parentPath()
     QFETCH(QString, path);
     QFETCH(QString, parent);
     QCOMPARE(getParentPath(path), parent);
+}
+
+void TestFileLock::copyWaitsWhileTheShareStillHoldsItsTemporary()
+{
+    if (!TestStore::share())
+        QSKIP("a share's client hands a closed file back a moment later: the share's run");
+    TestStore store;
+    const QString from = storeRoot() + u"/Sk.inx"_qs;
+    const QString to = storeRoot() + u"/Sk.inx.copy"_qs;
+    touch(from, "index");
+    // The other computer's handle stands for the client's own that is still
+    // on its way back: the server refuses the rename meanwhile.
+    QFile held(TestStore::share()->onComputer(1, to + u".copy_tmp"_qs));
+    QVERIFY(held.open(QIODevice::ReadWrite));
+    // It lets go at the first wait, and the waits take their time.
+    PauseLog log([&](int) {
+        held.close();
+        QThread::msleep(100);
+    });
+    QVERIFY(platform::copyFile(from, to, true));
+    QVERIFY(log.count >= 1);
+    QCOMPARE(TestStore::readBytes(TestStore::asStored(to)), QByteArray("index"));
+    QVERIFY(!QFileInfo::exists(TestStore::asStored(to + u".copy_tmp"_qs)));
 }
 
 void TestFileLock::copyByShellCopiesFilesAndTreesKeepingTimes()
