@@ -145,6 +145,12 @@ qint64 creationNs(const struct statx &sx)
 
 Stamp stampOf(const QString &path)
 {
+    if (const auto &hook = LockStatusSeam::current()) {
+        if (const int error = hook(path)) {
+            errno = error;
+            return {};
+        }
+    }
     struct statx sx;
     if (!freshStatx(path, sx))
         return {};
@@ -227,10 +233,12 @@ void removeMovedLock(const QString &aside, const Stamp &stamp)
 // renamed to a name of this breaker's own, so of several breakers only one
 // moves it; what moved must carry the stamp judged stale, else it is a lock
 // taken afresh in between and goes back by a rename that never replaces. TRUE
-// when a stale lock was broken.
-bool breakStaleLock(const QString &lock)
+// when a stale lock was broken; *unseen tells a lock whose status the share
+// could not give (EIO) for the moment, to be judged again.
+bool breakStaleLock(const QString &lock, bool *unseen)
 {
     const Stamp judged = stampOf(lock);
+    *unseen = !judged.exists && errno == EIO;
     if (!judged.exists || isSymLink(lock))
         return false;
     const QDateTime now = serverTimeIn(getParentPath(lock));
@@ -289,12 +297,18 @@ bool lockFile(const QString &path, QString *token, bool *brokeStale)
 
     // Checked once per call, before the waiting starts: a lock that was taken
     // more than a minute ago belongs to a computer that stopped in the middle.
-    if (breakStaleLock(lock) && brokeStale)
+    // A share's client may fail to tell a lock's status for a few seconds
+    // (seen just after a computer that held it was killed): such a lock is
+    // judged again while waiting.
+    bool unseen = false;
+    if (breakStaleLock(lock, &unseen) && brokeStale)
         *brokeStale = true;
     if (takeLock(lock, token))
         return true;
     for (int i = 0; i < kRetries; ++i) {
         pause(kRetryPauseMs);
+        if (unseen && breakStaleLock(lock, &unseen) && brokeStale)
+            *brokeStale = true;
         if (takeLock(lock, token))
             return true;
     }

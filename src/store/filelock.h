@@ -68,6 +68,9 @@ QDateTime serverTimeIn(const QString &folder);
 // Tests let time pass on the server here: the hook gets the time the probe
 // carried and gives the time to use. Empty: the probe's own.
 using ServerClockSeam = platform::Seam<struct ServerClockTag, std::function<QDateTime(const QDateTime &probe)>>;
+// Tests make a share's client fail to tell a lock folder's status here: the
+// hook gets the folder's path and gives the error to fail with, 0 to ask.
+using LockStatusSeam = platform::Seam<struct LockStatusTag, std::function<int(const QString &path)>>;
 
 // Whether a name in the data store is one of this program's writers'
 // temporaries: a file's "_tmp.<token>" and "_bak_tmp.<token>", a broken lock

@@ -10,6 +10,8 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <cerrno>
+
 using platform::createFolder;
 
 namespace {
@@ -63,6 +65,8 @@ private slots:
     }
     void lockAgeDecidesBreakOrWait_data();
     void lockAgeDecidesBreakOrWait();
+    void staleLockTheShareCannotTellForAMomentIsBroken_data();
+    void staleLockTheShareCannotTellForAMomentIsBroken();
     void waitingCallGetsTheReleasedLock();
     void lockLeftAsAFile();
     void unlockWithoutLockChangesNothing();
@@ -75,6 +79,7 @@ private slots:
     void parentPath_data();
     void parentPath();
     void copyByShellCopiesFilesAndTreesKeepingTimes();
+    void copyWaitsWhileTheShareStillHoldsItsTemporary();
     void deleteFolderTreeNeverFollowsLinks();
     void deleteHelpersMakeReadOnlyFilesGo();
     void mirrorMakesTheBackupEqualAndCopiesOnlyChanges();
@@ -154,6 +159,48 @@ void TestFileLock::lockAgeDecidesBreakOrWait()
     QCOMPARE(entriesOf(getLockPath(file)), QStringList());
     QCOMPARE(holdsLock(file), taken);
     QCOMPARE(locksAndTemporariesIn(storeRoot()), QStringList{u"Sk.inx_lock"_qs});  // no probe, nothing moved aside left
+}
+
+void TestFileLock::staleLockTheShareCannotTellForAMomentIsBroken_data()
+{
+    QTest::addColumn<int>("error");     // what the share's client answers for the lock's status
+    QTest::addColumn<int>("failures");  // so many times
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<int>("asked");
+    QTest::addColumn<int>("totalMs");
+    // Judged again at each wait, within the usual 9.5 s and no longer.
+    QTest::newRow("EIO for a moment") << EIO << 3 << true << 4 + 1 /* our own proof */ << 3 * 500;
+    QTest::newRow("EIO for good") << EIO << 1000 << false << 20 << 9500;
+    QTest::newRow("no access") << EACCES << 1000 << false << 1 << 9500;
+}
+
+void TestFileLock::staleLockTheShareCannotTellForAMomentIsBroken()
+{
+    QFETCH(int, error);
+    QFETCH(int, failures);
+    QFETCH(bool, taken);
+    QFETCH(int, asked);
+    QFETCH(int, totalMs);
+    TestStore store;
+    const QString file = storeRoot() + u"/Sk.inx"_qs;
+    const QString lock = getLockPath(file);
+    QVERIFY(createFolder(lock));  // left by a computer that was killed holding it
+    const auto later = serverLater(61);
+    int asks = 0;
+    const LockStatusSeam::Installer share([&](const QString &path) {
+        if (path != lock)
+            return 0;
+        return ++asks <= failures ? error : 0;
+    });
+    PauseLog log;
+
+    bool broke = false;
+    QCOMPARE(lockFile(file, nullptr, &broke), taken);
+    QCOMPARE(broke, taken);
+    QCOMPARE(asks, asked);
+    QCOMPARE(log.totalMs, totalMs);
+    QCOMPARE(holdsLock(file), taken);
+    QCOMPARE(locksAndTemporariesIn(storeRoot()), QStringList{u"Sk.inx_lock"_qs});
 }
 
 void TestFileLock::waitingCallGetsTheReleasedLock()
@@ -401,6 +448,29 @@ void TestFileLock::parentPath()
     QFETCH(QString, path);
     QFETCH(QString, parent);
     QCOMPARE(getParentPath(path), parent);
+}
+
+void TestFileLock::copyWaitsWhileTheShareStillHoldsItsTemporary()
+{
+    if (!TestStore::share())
+        QSKIP("a share's client hands a closed file back a moment later: the share's run");
+    TestStore store;
+    const QString from = storeRoot() + u"/Sk.inx"_qs;
+    const QString to = storeRoot() + u"/Sk.inx.copy"_qs;
+    touch(from, "index");
+    // The other computer's handle stands for the client's own that is still
+    // on its way back: the server refuses the rename meanwhile.
+    QFile held(TestStore::share()->onComputer(1, to + u".copy_tmp"_qs));
+    QVERIFY(held.open(QIODevice::ReadWrite));
+    // It lets go at the first wait, and the waits take their time.
+    PauseLog log([&](int) {
+        held.close();
+        QThread::msleep(100);
+    });
+    QVERIFY(platform::copyFile(from, to, true));
+    QVERIFY(log.count >= 1);
+    QCOMPARE(TestStore::readBytes(TestStore::asStored(to)), QByteArray("index"));
+    QVERIFY(!QFileInfo::exists(TestStore::asStored(to + u".copy_tmp"_qs)));
 }
 
 void TestFileLock::copyByShellCopiesFilesAndTreesKeepingTimes()

@@ -1,5 +1,7 @@
 #include "fileops.h"
 
+#include "env.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -221,9 +223,14 @@ bool copyFile(const QString &from, const QString &to, bool overwrite)
         QFile::remove(tmp);
         return false;
     }
-    if (::rename(nativePath(tmp).constData(), nativePath(to).constData()) != 0) {
-        QFile::remove(tmp);
-        return false;
+    // A share may refuse the rename for a moment (EBUSY) while its client
+    // still hands the copy just closed back to the server.
+    for (int i = 0; ::rename(nativePath(tmp).constData(), nativePath(to).constData()) != 0; ++i) {
+        if (errno != EBUSY || i == 20) {
+            QFile::remove(tmp);
+            return false;
+        }
+        pause(100);
     }
     return true;
 }
