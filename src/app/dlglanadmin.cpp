@@ -33,24 +33,6 @@ void setUpCloseButton(CDialogBase &dlg, CSXButton *&button)
         button->SetBitmap(270, 12, 14, QColor(0, 255, 255), true);
 }
 
-// A share's client hands a closed file back to the server a moment after
-// close() returns, and until then the server refuses its removal as a file in
-// use: the removal is tried again for a while, as the store's locks do.
-constexpr int kRemoveTries = 20;
-constexpr int kRemovePauseMs = 100;
-
-bool removeProbe(const QString &probe)
-{
-    const QByteArray path = QFile::encodeName(probe);
-    for (int i = 1;; ++i) {
-        if (::unlink(path.constData()) == 0)
-            return true;
-        if (errno != EBUSY || i == kRemoveTries)
-            return false;
-        platform::pause(kRemovePauseMs);
-    }
-}
-
 // A file can be made and removed in the folder: the share is connected and
 // this computer may write there.
 bool canWriteIn(const QString &folder)
@@ -62,7 +44,9 @@ bool canWriteIn(const QString &folder)
         return false;
     const bool written = f.write("probe") == 5 && f.flush();
     f.close();
-    return removeProbe(probe) && written;
+    // A share may refuse the removal while it still holds the probe just closed.
+    const QByteArray path = QFile::encodeName(probe);
+    return platform::retryWhileShareBusy([&] { return ::unlink(path.constData()) == 0; }) && written;
 }
 
 // Keeps the user's pointer while a long copy runs.

@@ -274,8 +274,7 @@ QDateTime serverTimeIn(const QString &folder)
     const bool read = freshStatx(probe, sx);
     // A share may refuse the removal for a moment while its client still
     // holds the new file; the probe is not left behind for that.
-    for (int i = 0; ::unlink(p.constData()) != 0 && errno != ENOENT && i < 5; ++i)
-        pause(20);
+    retryWhileShareBusy([&] { return ::unlink(p.constData()) == 0 || errno == ENOENT; });
     if (!read)
         return {};
     // The same time of the probe as of the locks it is compared with.

@@ -127,6 +127,19 @@ QDateTime timeOf(const struct statx_timestamp &t)
 }
 } // namespace
 
+bool retryWhileShareBusy(const std::function<bool()> &step)
+{
+    constexpr int kTries = 21;
+    constexpr int kPauseMs = 100;
+    for (int i = 1;; ++i) {
+        if (step())
+            return true;
+        if (errno != EBUSY || i == kTries)
+            return false;
+        pause(kPauseMs);
+    }
+}
+
 int checkFileExist(const QString &path)
 {
     if (path.isEmpty())
@@ -223,14 +236,10 @@ bool copyFile(const QString &from, const QString &to, bool overwrite)
         QFile::remove(tmp);
         return false;
     }
-    // A share may refuse the rename for a moment (EBUSY) while its client
-    // still hands the copy just closed back to the server.
-    for (int i = 0; ::rename(nativePath(tmp).constData(), nativePath(to).constData()) != 0; ++i) {
-        if (errno != EBUSY || i == 20) {
-            QFile::remove(tmp);
-            return false;
-        }
-        pause(100);
+    // A share may refuse the rename while it still holds the copy just closed.
+    if (!retryWhileShareBusy([&] { return ::rename(nativePath(tmp).constData(), nativePath(to).constData()) == 0; })) {
+        QFile::remove(tmp);
+        return false;
     }
     return true;
 }

@@ -7,7 +7,15 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace platform {
+
+// Runs a step on a file again while a share refuses it for a moment (EBUSY:
+// its client still hands a file just closed back to the server), 100 ms
+// apart for up to 2 s. TRUE once the step succeeds; any other error fails at
+// once. The step sets errno when it fails.
+bool retryWhileShareBusy(const std::function<bool()> &step);
 
 // 0 nothing there (or an empty path), 1 a file, 2 a folder.
 int checkFileExist(const QString &path);
