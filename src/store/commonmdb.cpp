@@ -155,7 +155,7 @@ bool CCommonMdb::isNumberExist(const QString &indexPath, const QString &number, 
     }
     // An ASCII number's bytes are its text; any other is compared decoded.
     if (isAscii(number))
-        return !indexscan::findLine(bytes, number.toLatin1()).isEmpty();
+        return !findIndexLine(bytes, number.toLatin1()).isEmpty();
     return !scanIndexNumbers(bytes, [&](QByteArrayView, QByteArrayView rest) {
                 const QByteArrayView column = columnAtStart(rest);
                 return sjis::decode(column.data(), column.size()) == number;

@@ -792,7 +792,7 @@ DocLoadStatus loadDocument(const DocKind &kind, const QString &year, const QStri
     case SharedFile::Read:
         break;
     }
-    const QByteArrayView line = indexscan::findLine(bytes, sjis::encode(number));  // checked: CP932
+    const QByteArrayView line = findIndexLine(bytes, sjis::encode(number));  // checked: CP932
     const bool found = !line.isEmpty();
     if (found)
         doc = documentFromRow(kind, IndexRow::parse(sjis::decode(line.data(), line.size())));
@@ -891,7 +891,7 @@ std::optional<IndexRow> findIndexRow(const DocKind &kind, const QString &year, c
     if (!file.lock() || file.readForRead(buffer.bytes) != SharedFile::Read)
         return std::nullopt;
     file.unlock();
-    const QByteArrayView line = indexscan::findLine(buffer.bytes, sjis::encode(number));
+    const QByteArrayView line = findIndexLine(buffer.bytes, sjis::encode(number));
     if (line.isEmpty())
         return std::nullopt;
     return IndexRow::parse(sjis::decode(line.data(), line.size()));

@@ -1,4 +1,5 @@
 #include "indexrow.h"
+#include "indexscan.h"
 
 #include "platform/core/cp932.h"
 
@@ -339,11 +340,7 @@ bool IndexLineScan::next(QByteArrayView &line)
 
 QByteArrayView findIndexLine(QByteArrayView bytes, QByteArrayView number)
 {
-    const qsizetype n = number.size();
-    return scanIndexNumbers(bytes, [&](QByteArrayView, QByteArrayView rest) {
-        return rest.size() >= n && (rest.size() == n || rest[n] == '\t') &&
-               (n == 0 || std::memcmp(rest.data(), number.data(), size_t(n)) == 0);
-    });
+    return scanIndexNumbers(bytes, [&](QByteArrayView, QByteArrayView rest) { return indexscan::numberIs(rest, number); });
 }
 
 StoredIndex::StoredIndex(QByteArray bytes) : m_file(new IndexRow::File)

@@ -46,10 +46,4 @@ inline bool startsWith(QByteArrayView rest, QByteArrayView head)
     return std::memcmp(rest.data(), head.data(), size_t(n)) == 0;
 }
 
-// The first line whose number column is `number`, as findIndexLine finds it.
-inline QByteArrayView findLine(QByteArrayView bytes, QByteArrayView number)
-{
-    return scanIndexNumbers(bytes, [&](QByteArrayView, QByteArrayView rest) { return numberIs(rest, number); });
-}
-
 } // namespace indexscan

@@ -1,9 +1,11 @@
 // Document numbering against the year index.
 #include "store/commonmdb.h"
-#include "store/indexscan.h"
+#include "store/indexrow.h"
 #include "store/sharedfile.h"
 
 #include "helper_store.h"
+
+#include <cstring>
 
 namespace {
 
@@ -198,6 +200,14 @@ QTEST_GUILESS_MAIN(TestCommonMdb)
 void TestCommonMdb::wordCompareFindsWhatThePlainOneFinds()
 {
     const QByteArray pieces[] = {"a", "1", "\t", "\t", "\r", "\n", "\n", "\x81", "S26-121501", "S26-121502"};
+    // The plain comparison: the number's bytes, then a TAB or the line's end.
+    const auto plainFind = [](QByteArrayView bytes, QByteArrayView number) {
+        const qsizetype n = number.size();
+        return scanIndexNumbers(bytes, [&](QByteArrayView, QByteArrayView rest) {
+            return rest.size() >= n && (rest.size() == n || rest[n] == '\t') &&
+                   (n == 0 || std::memcmp(rest.data(), number.data(), size_t(n)) == 0);
+        });
+    };
     quint32 state = 20261215;
     const auto next = [&] { return (state = state * 1664525u + 1013904223u) >> 8; };
     for (int round = 0; round < 2000; ++round) {
@@ -206,8 +216,8 @@ void TestCommonMdb::wordCompareFindsWhatThePlainOneFinds()
         for (int i = 0; i < size; ++i)
             bytes += pieces[next() % std::size(pieces)];
         for (const char *number : {"1", "a1", "S26-121501", "S26-121502", "S26-121501a", "26-121501", ""}) {
-            const QByteArrayView found = indexscan::findLine(bytes, number);
-            const QByteArrayView want = findIndexLine(bytes, number);
+            const QByteArrayView found = findIndexLine(bytes, number);
+            const QByteArrayView want = plainFind(bytes, number);
             QCOMPARE(found.data(), want.data());
             QCOMPARE(found.size(), want.size());
         }
