@@ -1,0 +1,146 @@
+#include "indexscan.h"
+
+#include <cstring>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define SOLBECK_SCAN_X86 1
+#endif
+
+namespace indexscan {
+
+namespace {
+
+// The bytes a candidate is told by: the one after the needle's TAB (a
+// number's letter) and the needle's last two (a number's last digits, which
+// differ most between the rows of a year). The TAB itself tells little: a
+// line's end and the next line's start often stand where it and the digits
+// would.
+struct Probe {
+    qsizetype mid, last;
+    char a, b, c;
+    bool at(const char *p) const { return p[last] == c && p[mid] == b && p[1] == a; }
+};
+
+Probe probeOf(QByteArrayView needle)
+{
+    const qsizetype last = needle.size() - 1;
+    const qsizetype mid = last > 1 ? last - 1 : last;
+    return {mid, last, needle[1], needle[mid], needle[last]};
+}
+
+const char *plainCandidate(const char *p, const char *end, const Probe &k)
+{
+    for (; p + k.last < end; ++p) {
+        if (k.at(p))
+            return p;
+    }
+    return end;
+}
+
+#ifdef SOLBECK_SCAN_X86
+// Two blocks at a time are told by the letter and the last byte; only where
+// both stand (a few blocks in a hundred) is the third byte looked at.
+__attribute__((target("avx2"))) const char *avx2Candidate(const char *p, const char *end, const Probe &probe)
+{
+    const Probe k = probe;
+    const __m256i a = _mm256_set1_epi8(k.a), b = _mm256_set1_epi8(k.b), c = _mm256_set1_epi8(k.c);
+    const auto at = [](const char *q) { return reinterpret_cast<const __m256i *>(q); };
+    for (; end - p >= 64 + k.last; p += 64) {
+        __m256i m = _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_loadu_si256(at(p + k.last)), c),
+                                     _mm256_cmpeq_epi8(_mm256_loadu_si256(at(p + 1)), a));
+        __m256i n = _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_loadu_si256(at(p + 32 + k.last)), c),
+                                     _mm256_cmpeq_epi8(_mm256_loadu_si256(at(p + 33)), a));
+        const __m256i either = _mm256_or_si256(m, n);
+        if (__builtin_expect(_mm256_testz_si256(either, either), 1))
+            continue;
+        m = _mm256_and_si256(m, _mm256_cmpeq_epi8(_mm256_loadu_si256(at(p + k.mid)), b));
+        if (const unsigned found = unsigned(_mm256_movemask_epi8(m)))
+            return p + __builtin_ctz(found);
+        n = _mm256_and_si256(n, _mm256_cmpeq_epi8(_mm256_loadu_si256(at(p + 32 + k.mid)), b));
+        if (const unsigned found = unsigned(_mm256_movemask_epi8(n)))
+            return p + 32 + __builtin_ctz(found);
+    }
+    return plainCandidate(p, end, k);
+}
+
+__attribute__((target("avx512bw"))) const char *avx512Candidate(const char *p, const char *end, const Probe &probe)
+{
+    const Probe k = probe;
+    const __m512i a = _mm512_set1_epi8(k.a), b = _mm512_set1_epi8(k.b), c = _mm512_set1_epi8(k.c);
+    for (; end - p >= 128 + k.last; p += 128) {
+        __mmask64 m = _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(p + k.last), c);
+        m = _mm512_mask_cmpeq_epi8_mask(m, _mm512_loadu_si512(p + 1), a);
+        __mmask64 n = _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(p + 64 + k.last), c);
+        n = _mm512_mask_cmpeq_epi8_mask(n, _mm512_loadu_si512(p + 65), a);
+        if (__builtin_expect((m | n) == 0, 1))
+            continue;
+        m = _mm512_mask_cmpeq_epi8_mask(m, _mm512_loadu_si512(p + k.mid), b);
+        if (m)
+            return p + __builtin_ctzll(m);
+        n = _mm512_mask_cmpeq_epi8_mask(n, _mm512_loadu_si512(p + 64 + k.mid), b);
+        if (n)
+            return p + 64 + __builtin_ctzll(n);
+    }
+    return plainCandidate(p, end, k);
+}
+#endif
+
+using CandidateFinder = const char *(*)(const char *, const char *, const Probe &);
+
+struct Finder {
+    int width;
+    CandidateFinder find;
+};
+
+Finder widestFinder()
+{
+#ifdef SOLBECK_SCAN_X86
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512bw"))
+        return {64, avx512Candidate};
+    if (__builtin_cpu_supports("avx2"))
+        return {32, avx2Candidate};
+#endif
+    return {1, plainCandidate};
+}
+
+const Finder &widest()
+{
+    static const Finder finder = widestFinder();
+    return finder;
+}
+
+CandidateFinder finderOf(int width)
+{
+#ifdef SOLBECK_SCAN_X86
+    if (width >= 64 && widest().width >= 64)
+        return avx512Candidate;
+    if (width >= 32 && widest().width >= 32)
+        return avx2Candidate;
+#endif
+    return plainCandidate;
+}
+
+} // namespace
+
+const char *nextNeedle(const char *p, const char *end, QByteArrayView needle)
+{
+    const int width = ScanWidthSeam::current();
+    const CandidateFinder finder = width ? finderOf(width) : widest().find;
+    const Probe k = probeOf(needle);
+    const size_t n = size_t(needle.size());
+    while (end - p >= qsizetype(n)) {
+        p = finder(p, end, k);
+        if (end - p < qsizetype(n))
+            break;
+        if (std::memcmp(p, needle.data(), n) == 0)
+            return p;
+        ++p;
+    }
+    return end;
+}
+
+int widestScan() { return widest().width; }
+
+} // namespace indexscan
