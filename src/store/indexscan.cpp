@@ -151,7 +151,32 @@ CandidateFinder finderOf(int width)
     return plainCandidate;
 }
 
+// No LF but one that ends a non-empty line with CR LF: each follows a CR
+// that does not itself start a line. A loop without branches, made in the
+// widest form the machine has.
+#ifdef SOLBECK_SCAN_X86
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
+#endif
+bool lfOnlyAfterLines(const unsigned char *b, size_t n)
+{
+    unsigned char bad = 0;
+    for (size_t i = 2; i < n; ++i)
+        bad |= (b[i] == '\n') & ((b[i - 1] != '\r') | (b[i - 2] == '\n'));
+    return !bad;
+}
+
 } // namespace
+
+bool onlyCrLfLines(QByteArrayView bytes)
+{
+    const qsizetype n = bytes.size();
+    if (n == 0)
+        return true;
+    // The first line is not empty, the last ends with CR LF.
+    if (n < 3 || bytes[0] == '\n' || bytes[1] == '\n' || !bytes.endsWith("\r\n"))
+        return false;
+    return lfOnlyAfterLines(reinterpret_cast<const unsigned char *>(bytes.data()), size_t(n));
+}
 
 const char *nextNeedle(const char *p, const char *end, QByteArrayView needle)
 {

@@ -55,6 +55,10 @@ inline bool startsWith(QByteArrayView rest, QByteArrayView head)
 // lines that cannot match.
 const char *nextNeedle(const char *p, const char *end, QByteArrayView needle);
 
+// Whether every line is non-empty and ended by CR LF (as a Windows computer
+// writes an index): its bytes can then be written back in pieces as read.
+bool onlyCrLfLines(QByteArrayView bytes);
+
 // How many bytes at a time this machine looks for candidates at most (64,
 // 32 or 1). A test narrows it with ScanWidthSeam (0: the widest).
 int widestScan();

@@ -430,7 +430,7 @@ bool SharedFile::renameWithRetries(const QString &from, const QString &to)
 }
 
 
-bool SharedFile::replace(const QStringList &lines)
+bool SharedFile::replace(const QStringList &lines, QByteArray *written)
 {
     // Lines nobody changed go back as the bytes stored: those this writer
     // read, or, when it did not read first, those the file holds now.
@@ -447,7 +447,11 @@ bool SharedFile::replace(const QStringList &lines)
         fail(m_texts.tmpFailed);
         return false;
     }
-    return replaceBytes(bytes);
+    if (!replaceBytes(bytes))
+        return false;
+    if (written)
+        *written = bytes;
+    return true;
 }
 
 bool SharedFile::replace(const QList<QByteArray> &lines)

@@ -168,7 +168,8 @@ public:
     // a lock that is no longer this writer's, or a file that changed since it
     // was read (the rename message). A rename the share refuses is tried
     // again for up to 4 s.
-    bool replace(const QStringList &lines);
+    // `written`, when given, receives the bytes put in place.
+    bool replace(const QStringList &lines, QByteArray *written = nullptr);
     // The same with lines of stored bytes (each ended by CR LF here).
     bool replace(const QList<QByteArray> &lines);
     // The same with the bytes as they are (a picture).

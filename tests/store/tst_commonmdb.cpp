@@ -252,6 +252,32 @@ void TestCommonMdb::lookUpsFindWhatThePlainScanFinds()
             return false;
         });
         QCOMPARE(found, want);
+        // Every line non-empty and ended by CR LF, as the save asks before
+        // writing an index back in pieces.
+        const auto plainCrLf = [](QByteArrayView b) {
+            qsizetype expected = 0;
+            bool all = true;
+            scanIndexNumbers(b, [&](QByteArrayView line, QByteArrayView) {
+                const qsizetype from = line.data() - b.data(), after = from + line.size();
+                all = all && from == expected && b.sliced(after).startsWith("\r\n");
+                expected = after + 2;
+                return false;
+            });
+            return all && expected == b.size();
+        };
+        QCOMPARE(indexscan::onlyCrLfLines(bytes), plainCrLf(bytes));
+        // ... over lines that mostly are so, with one fault or none.
+        QByteArray lines;
+        for (int i = int(next() % 50); i >= 0; --i)
+            lines += pieces[next() % 2] + pieces[8 + next() % 4] + (next() % 3 ? "\r\n" : "\r\r\n");
+        const qsizetype at = lines.isEmpty() ? 0 : qsizetype(next() % quint32(lines.size()));
+        switch (next() % 5) {
+        case 0: lines.insert(at, "\r\n"); break;
+        case 1: lines.insert(at, "\n"); break;
+        case 2: lines.chop(next() % 3); break;
+        default: break;
+        }
+        QCOMPARE(indexscan::onlyCrLfLines(lines), plainCrLf(lines));
     }
 }
 
