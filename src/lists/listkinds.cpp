@@ -475,8 +475,14 @@ ListRow makeListRow(const ListKindSpec &spec, IndexRow row, int number)
 ListRow::ListRow(const ListKindSpec &spec, IndexRow row, int number)
     : m_spec(&spec), m_row(std::move(row)), m_number(number)
 {
-    if (spec.amountListColumn > 0)
-        m_amount = fieldAmount(m_row, spec.columns.at(spec.amountListColumn).place);
+    if (spec.amountListColumn > 0) {
+        const auto [given, amount] = withField(m_row, spec.columns.at(spec.amountListColumn).place,
+                                               [](QStringView field) {
+                                                   return std::pair(!field.isEmpty(), listAmount(field));
+                                               });
+        m_hasAmount = given;
+        m_amount = amount;
+    }
 }
 
 QString ListRow::cell(int column) const
@@ -521,12 +527,30 @@ QString ListRow::text(int column) const
 
 void ListSums::add(const ListKindSpec &spec, const IndexRow &row)
 {
+    const auto [counted, v] = withField(row, spec.sums.amount, [](QStringView amount) {
+        return std::pair(!amount.isEmpty(), amount.isEmpty() ? 0.0 : listAmount(amount));
+    });
+    add(spec, row, counted, v);
+}
+
+void ListSums::add(const ListKindSpec &spec, const ListRow &row)
+{
+    // The list's amount column shows the very field the totals add (both
+    // are the kind's DocField::Amount): the row read it already.
+    if (spec.amountListColumn > 0)
+        add(spec, row.indexRow(), row.hasAmount(), row.amount());
+    else
+        add(spec, row.indexRow());
+}
+
+void ListSums::add(const ListKindSpec &spec, const IndexRow &row, bool counted, double v)
+{
     ++rows;
     const ListSumFields &f = spec.sums;
     switch (spec.totals) {
     case ListTotalsKind::Invoice:
         if (fieldIs(row, f.sales, u"1")) {
-            billed += fieldAmount(row, f.amount);
+            billed += v;
             received += fieldAmount(row, f.received);
             discount += fieldAmount(row, f.rebate);
         }
@@ -535,9 +559,6 @@ void ListSums::add(const ListKindSpec &spec, const IndexRow &row)
     case ListTotalsKind::Single:
     case ListTotalsKind::Receipt: {
         // An empty amount is no row of the total (nor of the contracts).
-        const auto [counted, v] = withField(row, f.amount, [](QStringView amount) {
-            return std::pair(!amount.isEmpty(), amount.isEmpty() ? 0.0 : listAmount(amount));
-        });
         if (!counted)
             break;
         total += v;
