@@ -251,6 +251,17 @@ void TestListData::amounts()
     QFETCH(QString, text);
     QFETCH(double, value);
     QCOMPARE(listAmount(text), value);
+    // A row read from an index's bytes reads its amount alike, also where
+    // it takes the bytes as they are (ASCII) rather than decoding them.
+    if (text.contains(u'\t'))
+        return;
+    const ListKindSpec &spec = listSpec(u'M');
+    const StoredIndex index(sjis::encode(quoteLine("M24-1", "2024", "05月01日", text)));
+    const QList<IndexRow> rows = index.rows();
+    QCOMPARE(rows.size(), 1);
+    const ListRow row = makeListRow(spec, rows.at(0), 1);
+    QCOMPARE(row.value(spec.amountListColumn), value);
+    QCOMPARE(row.hasAmount(), !text.isEmpty());
 }
 
 void TestListData::sorting_data()
