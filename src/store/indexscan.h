@@ -1,7 +1,8 @@
 #pragma once
-// The comparisons the save and the number look-ups make on every line of a
-// year index (scanIndexNumbers): inline, the word that tells numbers of one
-// year apart first, no library call for a line that differs.
+// How the save and the number look-ups find a number in a year index's
+// bytes: the bytes searched for a TAB and the number many bytes at a time
+// (nextNeedle), only the lines where it stands looked at, and the number
+// compared inline, the word that tells numbers of one year apart first.
 
 #include "store/indexrow.h"
 
