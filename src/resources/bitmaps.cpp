@@ -59,7 +59,6 @@ const BitmapInfo kBitmaps[] = {
     {337, QSize(20, 12), 0, art::drawRangeArrow},
 };
 
-
 const BitmapInfo *findBitmap(int id)
 {
     for (const BitmapInfo &b : kBitmaps)
