@@ -23,22 +23,27 @@ enum class IndexState { Missing, Open, Unreadable };
 // Reads the index's bytes. These reads take no lock, so a writer on a share
 // may be between its two steps (delete, then rename): a file that vanishes
 // or cannot be read for that moment is tried again for up to 2 s before it
-// counts as unreadable.
+// counts as unreadable. Only a file found missing is looked for beside its
+// backup.
 IndexState readIndex(QByteArray &bytes, const QString &path)
 {
     constexpr int kOpenTries = 20;
     for (int attempt = 0;; ++attempt) {
-        switch (settledFileKind(path)) {
-        case 0:
-            return IndexState::Missing;
-        case 1: {
-            platform::fileIdentity(path);  // refreshes the size a share's client reads up to
-            if (readWholeFile(path, bytes))
-                return IndexState::Open;
-            break;
-        }
-        default:
+        switch (readWholeFileFresh(path, bytes)) {
+        case WholeFile::Read:
+            return IndexState::Open;
+        case WholeFile::Folder:
             return IndexState::Unreadable; // a folder where the index should be
+        case WholeFile::Missing: {
+            const int kind = settledFileKind(path);
+            if (kind == 0)
+                return IndexState::Missing;
+            if (kind == 2 || attempt >= kOpenTries)
+                return IndexState::Unreadable;
+            continue; // there again (a writer's second step): read it at once
+        }
+        case WholeFile::Failed:
+            break;
         }
         if (attempt >= kOpenTries)
             return IndexState::Unreadable;
@@ -84,15 +89,16 @@ std::optional<QString> firstFreeSerial(const QString &prefix, const QSet<QString
 }
 
 // Today's first free serial against an index's bytes. Only today's numbers
-// of this letter can collide; every line is looked at, empty lines skipped,
-// so no number after a gap is overlooked. The prefix is ASCII: a number
+// of this letter can collide; the whole index is searched for the prefix
+// after a line's first TAB, so no number after a gap is overlooked and the
+// other lines cost no look of their own. The prefix is ASCII: a number
 // column that starts with its bytes starts with its text, and only the rest
 // of such a number is decoded.
 std::optional<QString> takenSerialsFree(const QString &prefix, QByteArrayView indexBytes, bool report)
 {
     const QByteArray head = prefix.toLatin1();
     QSet<QString> taken;
-    scanIndexNumbers(indexBytes, [&](QByteArrayView, QByteArrayView rest) {
+    indexscan::linesWithNumberHead(indexBytes, head, [&](QByteArrayView, QByteArrayView rest) {
         if (indexscan::startsWith(rest, head)) {
             const QByteArrayView serial = columnAtStart(rest).sliced(head.size());
             taken.insert(sjis::decode(serial.data(), serial.size()));

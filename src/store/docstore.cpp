@@ -145,35 +145,20 @@ struct IndexPlace {
 
 // `replaced` and `checked` are numbers' bytes (empty: not looked for); the
 // row goes before the first line other than the one replaced that the order
-// rule puts after it.
+// rule puts after it. The numbers are searched for and the line ends checked
+// over the bytes whole; only the lines above the row's place are walked.
 IndexPlace placeInIndex(QByteArrayView bytes, QByteArrayView replaced, QByteArrayView checked, const DocKind &kind,
                         QByteArrayView orderKey)
 {
-    const auto holds = [](QByteArrayView rest, QByteArrayView number) {
-        return !number.isEmpty() && indexscan::numberIs(rest, number);
-    };
-    const char *const base = bytes.data();
-    const qsizetype size = bytes.size();
     IndexPlace p;
-    qsizetype expected = 0;  // where the next line starts if all end in CR LF
-    scanIndexNumbers(bytes, [&](QByteArrayView line, QByteArrayView rest) {
-        const qsizetype from = line.data() - base;
-        const qsizetype after = from + line.size();
-        // A line that does not start where the last ended follows an empty
-        // one; one not followed by CR LF ends in LF alone or in nothing.
-        p.crlfLines = p.crlfLines && from == expected && after + 2 <= size && base[after] == '\r' &&
-                      base[after + 1] == '\n';
-        expected = after + 2;
-        if (p.old.isEmpty() && holds(rest, replaced))
-            p.old = line;
-        p.taken = p.taken || holds(rest, checked);
-        if (p.at < 0 && line.data() != p.old.data() && indexRowGoesBefore(line, kind, orderKey))
-            p.at = from;
-        return false;
+    if (!replaced.isEmpty())
+        p.old = findIndexLine(bytes, replaced);
+    p.taken = !checked.isEmpty() && !findIndexLine(bytes, checked).isEmpty();
+    p.crlfLines = indexscan::onlyCrLfLines(bytes);
+    const QByteArrayView before = scanIndexNumbers(bytes, [&](QByteArrayView line, QByteArrayView) {
+        return line.data() != p.old.data() && indexRowGoesBefore(line, kind, orderKey);
     });
-    p.crlfLines = p.crlfLines && expected == size;  // no empty lines after the last
-    if (p.at < 0)
-        p.at = size;
+    p.at = before.isEmpty() ? bytes.size() : before.data() - bytes.data();
     return p;
 }
 
@@ -234,12 +219,11 @@ public:
             return false;
         SharedFileTexts quiet;  // reported by the caller, after the index lock is released
         SharedFile file(m_path, quiet);
-        if (!file.replace(storedItemLines(items)))
+        if (!file.replace(storedItemLines(items), &m_bytes))
             return false;
         m_written = true;
         // What proves the file ours later: this very file, as written.
         m_identity = fileIdentity(m_path);
-        m_bytes = contentOf(m_path);
         return true;
     }
     // Puts the previous item file back (or removes a new one), only while

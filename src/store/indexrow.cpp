@@ -340,7 +340,11 @@ bool IndexLineScan::next(QByteArrayView &line)
 
 QByteArrayView findIndexLine(QByteArrayView bytes, QByteArrayView number)
 {
-    return scanIndexNumbers(bytes, [&](QByteArrayView, QByteArrayView rest) { return indexscan::numberIs(rest, number); });
+    const auto holds = [&](QByteArrayView, QByteArrayView rest) { return indexscan::numberIs(rest, number); };
+    // An empty number is held by a line without a TAB too: every line is looked at.
+    if (number.isEmpty())
+        return scanIndexNumbers(bytes, holds);
+    return indexscan::linesWithNumberHead(bytes, number, holds);
 }
 
 StoredIndex::StoredIndex(QByteArray bytes) : m_file(new IndexRow::File)

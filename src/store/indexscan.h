@@ -1,11 +1,15 @@
 #pragma once
-// The comparisons the save and the number look-ups make on every line of a
-// year index (scanIndexNumbers): inline, the word that tells numbers of one
-// year apart first, no library call for a line that differs.
+// How the save and the number look-ups find a number in a year index's
+// bytes: the bytes searched for a TAB and the number many bytes at a time
+// (nextNeedle), only the lines where it stands looked at, and the number
+// compared inline, the word that tells numbers of one year apart first.
 
 #include "store/indexrow.h"
 
+#include "platform/core/seam.h"
+
 #include <QByteArrayView>
+#include <QVarLengthArray>
 
 #include <cstdint>
 #include <cstring>
@@ -44,6 +48,55 @@ inline bool startsWith(QByteArrayView rest, QByteArrayView head)
             return false;
     }
     return std::memcmp(rest.data(), head.data(), size_t(n)) == 0;
+}
+
+// The first place from `p` on where `needle` (two bytes or more, the first
+// a TAB) stands; `end` when nowhere. Candidates are told 32 or 64 bytes at a
+// time by three of the needle's bytes, so a look-up never stops at the
+// lines that cannot match.
+const char *nextNeedle(const char *p, const char *end, QByteArrayView needle);
+
+// Whether every line is non-empty and ended by CR LF (as a Windows computer
+// writes an index): its bytes can then be written back in pieces as read.
+bool onlyCrLfLines(QByteArrayView bytes);
+
+// How many bytes at a time this machine looks for candidates at most (64,
+// 32 or 1). A test narrows it with ScanWidthSeam (0: the widest).
+int widestScan();
+using ScanWidthSeam = platform::Seam<struct ScanWidthTag, int>;
+
+// Calls `f(line, rest)`, as scanIndexNumbers does, for the lines whose number
+// column starts with `head` (not empty), in order, until `f` says TRUE; gives
+// that line (empty when none). `f` still checks `rest` itself. Only the
+// lines where TAB + `head` stands are looked at: one whose first TAB it is
+// not holds another column there and is passed over.
+template <typename F>
+QByteArrayView linesWithNumberHead(QByteArrayView bytes, QByteArrayView head, F f)
+{
+    QVarLengthArray<char, 64> needle;
+    needle.append('\t');
+    needle.append(head.data(), head.size());
+    const QByteArrayView wanted(needle.constData(), needle.size());
+    const char *const base = bytes.data();
+    const char *const end = base + bytes.size();
+    for (const char *p = base;;) {
+        const char *const tab = nextNeedle(p, end, wanted);
+        if (tab == end)
+            return {};
+        const auto *before = static_cast<const char *>(::memrchr(base, '\n', size_t(tab - base)));
+        const char *const start = before ? before + 1 : base;
+        const auto *nl = static_cast<const char *>(std::memchr(tab, '\n', size_t(end - tab)));
+        const char *const lineEnd = nl ? nl : end;
+        if (!std::memchr(start, '\t', size_t(tab - start))) {
+            const char *const stop = lineEnd[-1] == '\r' ? lineEnd - 1 : lineEnd;
+            const QByteArrayView line(start, stop - start);
+            if (f(line, QByteArrayView(tab + 1, stop - tab - 1)))
+                return line;
+        }
+        if (!nl)
+            return {};
+        p = nl + 1;
+    }
 }
 
 } // namespace indexscan

@@ -17,7 +17,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace platform;
@@ -67,6 +66,46 @@ void sweepTemporaries(const QString &path)
     }
 }
 
+// Reads the open file to its end into `bytes`, with room for `size` bytes
+// and one more first, so that its end is seen without growing; a file that
+// grew meanwhile is read on. A read that stops short once the size is read
+// is the end: no further call is made to hear so.
+bool readToEnd(int fd, QByteArray &bytes, qint64 size)
+{
+    bytes.resize(qsizetype(size) + 1);
+    qsizetype got = 0;
+    for (;;) {
+        if (got == bytes.size())
+            bytes.resize(got + std::max<qsizetype>(got / 2, 64 * 1024));
+        const qsizetype asked = bytes.size() - got;
+        const ssize_t n = ::read(fd, bytes.data() + got, size_t(asked));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            bytes.resize(0);
+            return false;
+        }
+        got += n;
+        if (n == 0 || (n < asked && got >= size))
+            break;
+    }
+    bytes.resize(got);
+    return true;
+}
+
+// The whole file, its size told by the caller's status of it a moment ago.
+bool readWholeFile(const QString &path, QByteArray &bytes, qint64 size)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        bytes.resize(0);
+        return false;
+    }
+    const bool ok = readToEnd(fd, bytes, size);
+    ::close(fd);
+    return ok;
+}
+
 // The lines of a file as its bytes (storedLines); `read` is what was read:
 // its size and whether it ended with a line end (or was empty).
 struct LoadedBytes {
@@ -75,28 +114,29 @@ struct LoadedBytes {
 };
 
 // The caller has just asked the server for the file's size and time
-// (fileIdentity), which refreshes the size a share's client reads up to.
-bool loadBytes(const QString &path, QByteArray &bytes, LoadedBytes &read)
+// (fileIdentity), which refreshes the size a share's client reads up to:
+// `size` is that size.
+bool loadBytes(const QString &path, qint64 size, QByteArray &bytes, LoadedBytes &read)
 {
-    if (!readWholeFile(path, bytes))
+    if (!readWholeFile(path, bytes, size))
         return false;
     read = {bytes.size(), bytes.isEmpty() || bytes.endsWith('\n')};
     return true;
 }
 
-bool loadLines(const QString &path, QList<QByteArray> &lines, LoadedBytes &read)
+bool loadLines(const QString &path, qint64 size, QList<QByteArray> &lines, LoadedBytes &read)
 {
     ReadBuffer buffer;
-    if (!loadBytes(path, buffer.bytes, read))
+    if (!loadBytes(path, size, buffer.bytes, read))
         return false;
     lines = storedLines(buffer.bytes);
     return true;
 }
 
 // ... decoded, each line's stored bytes kept in `stored` for the write back.
-bool loadLines(const QString &path, QStringList &lines, LoadedBytes &read, QList<QByteArray> &stored)
+bool loadLines(const QString &path, qint64 size, QStringList &lines, LoadedBytes &read, QList<QByteArray> &stored)
 {
-    if (!loadLines(path, stored, read))
+    if (!loadLines(path, size, stored, read))
         return false;
     lines.clear();
     lines.reserve(stored.size());
@@ -105,17 +145,18 @@ bool loadLines(const QString &path, QStringList &lines, LoadedBytes &read, QList
     return true;
 }
 
-bool loadLines(const QString &path, QList<QByteArray> &lines, LoadedBytes &read, QList<QByteArray> &stored)
+bool loadLines(const QString &path, qint64 size, QList<QByteArray> &lines, LoadedBytes &read,
+               QList<QByteArray> &stored)
 {
     stored.clear();
-    return loadLines(path, lines, read);
+    return loadLines(path, size, lines, read);
 }
 
 // ... the bytes whole, for a writer or a look-up that scans them in place.
-bool loadLines(const QString &path, QByteArray &bytes, LoadedBytes &read, QList<QByteArray> &stored)
+bool loadLines(const QString &path, qint64 size, QByteArray &bytes, LoadedBytes &read, QList<QByteArray> &stored)
 {
     stored.clear();
-    return loadBytes(path, bytes, read);
+    return loadBytes(path, size, bytes, read);
 }
 
 // Emptied; a byte buffer keeps its memory for the read into it.
@@ -176,32 +217,18 @@ ReadBuffer::~ReadBuffer()
         kept = std::move(bytes);
 }
 
-bool readWholeFile(const QString &path, QByteArray &bytes)
+WholeFile readWholeFileFresh(const QString &path, QByteArray &bytes)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    // Room for the size the file has now and a byte more, so that its end is
-    // seen without growing; a file that grew meanwhile is read on.
-    struct stat status;
-    bool ok = ::fstat(fd, &status) == 0;
-    bytes.resize(ok ? qsizetype(status.st_size) + 1 : 0);
-    qsizetype got = 0;
-    while (ok) {
-        if (got == bytes.size())
-            bytes.resize(got + std::max<qsizetype>(got / 2, 64 * 1024));
-        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        got += n;
-    }
-    ::close(fd);
-    bytes.resize(ok ? got : 0);
-    return ok;
+    bytes.resize(0);
+    // Asked of the server by its path before the open: the open then finds
+    // the file a replace by another computer has put there, and the share's
+    // client reads up to the size the server holds.
+    const FileIdentity status = fileIdentity(path);
+    if (!status.exists)
+        return WholeFile::Missing;
+    if (status.folder)
+        return WholeFile::Folder;
+    return readWholeFile(path, bytes, status.size) ? WholeFile::Read : WholeFile::Failed;
 }
 
 SharedFileTexts yearIndexTexts(const QString &subject, const QString &where)
@@ -301,7 +328,13 @@ SharedFile::ReadResult SharedFile::read(Lines &lines, ReadUse use)
     emptyOut(lines);
     m_stored.clear();
     m_read = false;
-    int kind = settledFileKind(m_path);
+    // The size and time as the share holds them, not as its client saw them
+    // a moment ago: such a client ends the read at the size it knew, and
+    // after another computer's replace that cut can fall on a line end and
+    // pass for the whole file. Asked first of all: it also tells whether
+    // the file is there.
+    FileIdentity first = fileIdentity(m_path);
+    int kind = first.exists ? (first.folder ? 2 : 1) : settledFileKind(m_path);
     if (kind == 0) {
         const QString bak = getBakPath(m_path);
         if (checkFileExist(bak) != 1 || use == ReadUse::LookOnly) {
@@ -327,13 +360,9 @@ SharedFile::ReadResult SharedFile::read(Lines &lines, ReadUse use)
         kind = checkFileExist(m_path);
     }
     for (int attempt = 0;; ++attempt) {
-        // The size and time as the share holds them, not as its client saw
-        // them a moment ago: such a client ends the read at the size it
-        // knew, and after another computer's replace that cut can fall on a
-        // line end and pass for the whole file.
-        const FileIdentity before = fileIdentity(m_path);
+        const FileIdentity before = first.exists ? std::exchange(first, FileIdentity()) : fileIdentity(m_path);
         LoadedBytes loaded;
-        if (kind != 1 || !loadLines(m_path, lines, loaded, m_stored)) {
+        if (kind != 1 || !loadLines(m_path, before.size, lines, loaded, m_stored)) {
             emptyOut(lines);
             fail(m_texts.unreadable);
             return Failed;
@@ -400,7 +429,7 @@ bool SharedFile::renameWithRetries(const QString &from, const QString &to)
 }
 
 
-bool SharedFile::replace(const QStringList &lines)
+bool SharedFile::replace(const QStringList &lines, QByteArray *written)
 {
     // Lines nobody changed go back as the bytes stored: those this writer
     // read, or, when it did not read first, those the file holds now.
@@ -417,7 +446,11 @@ bool SharedFile::replace(const QStringList &lines)
         fail(m_texts.tmpFailed);
         return false;
     }
-    return replaceBytes(bytes);
+    if (!replaceBytes(bytes))
+        return false;
+    if (written)
+        *written = bytes;
+    return true;
 }
 
 bool SharedFile::replace(const QList<QByteArray> &lines)

@@ -84,9 +84,12 @@ public:
     QByteArray bytes;
 };
 
-// Reads the file whole into `bytes`, reusing the memory it holds; FALSE when
-// it cannot be opened or read.
-bool readWholeFile(const QString &path, QByteArray &bytes);
+// Reads the file whole into `bytes`, reusing the memory it holds, once its
+// status is asked of the server (a share's client then reads up to the size
+// the server holds). Missing: its status cannot be had. A look that takes
+// no lock and proves nothing more: a number look-up.
+enum class WholeFile { Read, Missing, Folder, Failed };
+WholeFile readWholeFileFresh(const QString &path, QByteArray &bytes);
 
 // One read or replace of a shared file. Every failure is logged, the lock is
 // released and only then the box is shown, so other computers are never kept
@@ -165,7 +168,8 @@ public:
     // a lock that is no longer this writer's, or a file that changed since it
     // was read (the rename message). A rename the share refuses is tried
     // again for up to 4 s.
-    bool replace(const QStringList &lines);
+    // `written`, when given, receives the bytes put in place.
+    bool replace(const QStringList &lines, QByteArray *written = nullptr);
     // The same with lines of stored bytes (each ended by CR LF here).
     bool replace(const QList<QByteArray> &lines);
     // The same with the bytes as they are (a picture).

@@ -1,6 +1,7 @@
 // Document numbering against the year index.
 #include "store/commonmdb.h"
 #include "store/indexrow.h"
+#include "store/indexscan.h"
 #include "store/sharedfile.h"
 
 #include "helper_store.h"
@@ -47,7 +48,8 @@ private slots:
     void numberExists_data();
     void numberExists();
     void indexWithBytesThatAreNotShiftJis();
-    void wordCompareFindsWhatThePlainOneFinds();
+    void lookUpsFindWhatThePlainScanFinds_data();
+    void lookUpsFindWhatThePlainScanFinds();
 };
 
 void TestCommonMdb::nextNumber_data()
@@ -194,12 +196,27 @@ void TestCommonMdb::indexWithBytesThatAreNotShiftJis()
 }
 
 QTEST_GUILESS_MAIN(TestCommonMdb)
-// The look-ups compare a number's bytes a word at a time: over bytes of
+// The look-ups search the bytes for a TAB and the number (or today's
+// prefix) many bytes at a time and compare a word at a time: over bytes of
 // every form (CR LF, LF alone, CR alone, empty lines, no TAB, no last line
-// end) they find the line the plain comparison finds.
-void TestCommonMdb::wordCompareFindsWhatThePlainOneFinds()
+// end, short and long) they find the lines the plain scan finds, each way
+// the machine can search.
+void TestCommonMdb::lookUpsFindWhatThePlainScanFinds_data()
 {
-    const QByteArray pieces[] = {"a", "1", "\t", "\t", "\r", "\n", "\n", "\x81", "S26-121501", "S26-121502"};
+    QTest::addColumn<int>("width");
+    QTest::newRow("64 bytes at a time") << 64;
+    QTest::newRow("32 bytes at a time") << 32;
+    QTest::newRow("byte by byte") << 1;
+}
+
+void TestCommonMdb::lookUpsFindWhatThePlainScanFinds()
+{
+    QFETCH(int, width);
+    if (width > indexscan::widestScan())
+        QSKIP("this machine cannot search so many bytes at a time");
+    const indexscan::ScanWidthSeam::Installer narrowed(width);
+    const QByteArray pieces[] = {"a", "1", "\t", "\t", "\r", "\n", "\n", "\x81", "S26-121501", "S26-121502",
+                                 "\tS26-1215", "01\t"};
     // The plain comparison: the number's bytes, then a TAB or the line's end.
     const auto plainFind = [](QByteArrayView bytes, QByteArrayView number) {
         const qsizetype n = number.size();
@@ -208,11 +225,12 @@ void TestCommonMdb::wordCompareFindsWhatThePlainOneFinds()
                    (n == 0 || std::memcmp(rest.data(), number.data(), size_t(n)) == 0);
         });
     };
+    const QByteArrayView head = "S26-1215";
     quint32 state = 20261215;
     const auto next = [&] { return (state = state * 1664525u + 1013904223u) >> 8; };
     for (int round = 0; round < 2000; ++round) {
         QByteArray bytes;
-        const int size = int(next() % 40);
+        const int size = int(next() % (round % 5 == 0 ? 600 : 40));
         for (int i = 0; i < size; ++i)
             bytes += pieces[next() % std::size(pieces)];
         for (const char *number : {"1", "a1", "S26-121501", "S26-121502", "S26-121501a", "26-121501", ""}) {
@@ -221,6 +239,45 @@ void TestCommonMdb::wordCompareFindsWhatThePlainOneFinds()
             QCOMPARE(found.data(), want.data());
             QCOMPARE(found.size(), want.size());
         }
+        // Every line whose number starts with today's prefix, in order.
+        QList<const char *> found, want;
+        indexscan::linesWithNumberHead(bytes, head, [&](QByteArrayView line, QByteArrayView rest) {
+            if (indexscan::startsWith(rest, head))
+                found << line.data();
+            return false;
+        });
+        scanIndexNumbers(bytes, [&](QByteArrayView line, QByteArrayView rest) {
+            if (rest.size() >= head.size() && std::memcmp(rest.data(), head.data(), size_t(head.size())) == 0)
+                want << line.data();
+            return false;
+        });
+        QCOMPARE(found, want);
+        // Every line non-empty and ended by CR LF, as the save asks before
+        // writing an index back in pieces.
+        const auto plainCrLf = [](QByteArrayView b) {
+            qsizetype expected = 0;
+            bool all = true;
+            scanIndexNumbers(b, [&](QByteArrayView line, QByteArrayView) {
+                const qsizetype from = line.data() - b.data(), after = from + line.size();
+                all = all && from == expected && b.sliced(after).startsWith("\r\n");
+                expected = after + 2;
+                return false;
+            });
+            return all && expected == b.size();
+        };
+        QCOMPARE(indexscan::onlyCrLfLines(bytes), plainCrLf(bytes));
+        // ... over lines that mostly are so, with one fault or none.
+        QByteArray lines;
+        for (int i = int(next() % 50); i >= 0; --i)
+            lines += pieces[next() % 2] + pieces[8 + next() % 4] + (next() % 3 ? "\r\n" : "\r\r\n");
+        const qsizetype at = lines.isEmpty() ? 0 : qsizetype(next() % quint32(lines.size()));
+        switch (next() % 5) {
+        case 0: lines.insert(at, "\r\n"); break;
+        case 1: lines.insert(at, "\n"); break;
+        case 2: lines.chop(next() % 3); break;
+        default: break;
+        }
+        QCOMPARE(indexscan::onlyCrLfLines(lines), plainCrLf(lines));
     }
 }
 

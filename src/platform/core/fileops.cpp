@@ -338,6 +338,7 @@ FileIdentity fileIdentity(const QString &path)
     if (!freshStatus(nativePath(path), sx))
         return id;
     id.exists = true;
+    id.folder = S_ISDIR(sx.stx_mode);
     id.device = (quint64(sx.stx_dev_major) << 32) | sx.stx_dev_minor;
     id.inode = quint64(sx.stx_ino);
     id.size = qint64(sx.stx_size);

@@ -82,6 +82,7 @@ bool setModificationTime(const QString &path, const QDateTime &when);
 // it last knew, so the call refreshes that size for the reads that follow.
 struct FileIdentity {
     bool exists = false;
+    bool folder = false;
     quint64 device = 0;
     quint64 inode = 0;
     qint64 size = 0;
