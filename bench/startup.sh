@@ -27,11 +27,14 @@ make_store() {   # name rows
 run_one() {   # program|bare store
     local exe="$build/solbeck"
     [ "$1" = bare ] && exe="$build/bench/startup_bare"
-    HOME="$work/$2" XDG_CONFIG_HOME="$work/$2/.config" SOLBECK_BENCH_STARTUP=1 \
+    # A runtime folder of its own: a copy of the program another user of
+    # this account has running would make this one hand over and end at once.
+    HOME="$work/$2" XDG_CONFIG_HOME="$work/$2/.config" XDG_RUNTIME_DIR="$work/runtime" SOLBECK_BENCH_STARTUP=1 \
         /usr/bin/time -f '%e %U %S %M' -o "$work/time" "$exe" >/dev/null 2>&1
     cat "$work/time"
 }
 
+mkdir -m 700 "$work/runtime"
 make_store empty 0
 make_store 10000 10000
 
