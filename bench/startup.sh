@@ -21,20 +21,20 @@ trap 'rm -rf "$work"' EXIT
 make_store() {   # name rows
     local home="$work/$1"
     mkdir -p "$home/.config" "$home/Documents"
+    # A runtime folder of its own: the program allows one running copy per
+    # user, and another copy started on this machine must not end a run early.
+    mkdir -p -m 700 "$home/run"
     HOME="$home" XDG_CONFIG_HOME="$home/.config" "$build/bench/startup_store" "$home/Documents" "$2" >/dev/null
 }
 
 run_one() {   # program|bare store
     local exe="$build/solbeck"
     [ "$1" = bare ] && exe="$build/bench/startup_bare"
-    # A runtime folder of its own: a copy of the program another user of
-    # this account has running would make this one hand over and end at once.
-    HOME="$work/$2" XDG_CONFIG_HOME="$work/$2/.config" XDG_RUNTIME_DIR="$work/runtime" SOLBECK_BENCH_STARTUP=1 \
+    HOME="$work/$2" XDG_CONFIG_HOME="$work/$2/.config" XDG_RUNTIME_DIR="$work/$2/run" SOLBECK_BENCH_STARTUP=1 \
         /usr/bin/time -f '%e %U %S %M' -o "$work/time" "$exe" >/dev/null 2>&1
     cat "$work/time"
 }
 
-mkdir -m 700 "$work/runtime"
 make_store empty 0
 make_store 10000 10000
 

@@ -1,7 +1,7 @@
 #include "app/loginpassword.h"
 
 #include <QCryptographicHash>
-#include <QPasswordDigestor>
+#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QStringList>
 
@@ -18,8 +18,7 @@ constexpr int kMaxIterations = 10000000;   // a stored count beyond this is not 
 
 QByteArray derive(const QString &password, const QByteArray &salt, int iterations)
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt, iterations,
-                                              kHashBytes);
+    return pbkdf2Sha256(password.toUtf8(), salt, iterations, kHashBytes);
 }
 
 // Compares without stopping at the first difference.
@@ -42,6 +41,35 @@ bool isHex(const QString &text)
 }
 
 } // namespace
+
+QByteArray pbkdf2Sha256(const QByteArray &password, const QByteArray &salt, int iterations, int length)
+{
+    if (iterations < 1 || length < 1)
+        return QByteArray();
+    QMessageAuthenticationCode hmac(QCryptographicHash::Sha256, password);
+    QByteArray key;
+    key.reserve(length);
+    for (quint32 block = 1; key.size() < length; ++block) {
+        const char index[4] = {char(block >> 24), char(block >> 16), char(block >> 8), char(block)};
+        hmac.reset();
+        hmac.addData(salt);
+        hmac.addData(index, sizeof index);
+        QByteArray u = hmac.result();
+        QByteArray t = u;
+        char *const out = t.data();
+        for (int i = 1; i < iterations; ++i) {
+            hmac.reset();
+            hmac.addData(u);
+            u = hmac.result();
+            const char *const in = u.constData();
+            for (qsizetype j = 0; j < t.size(); ++j)
+                out[j] ^= in[j];
+        }
+        key += t;
+    }
+    key.truncate(length);
+    return key;
+}
 
 QString hashLoginPassword(const QString &password)
 {

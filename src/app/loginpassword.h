@@ -4,7 +4,11 @@
 //   "pbkdf2-sha256$<iterations>$<salt hex>$<hash hex>",
 // and the empty text for the empty password (no password).
 
+#include <QByteArray>
 #include <QString>
+
+// PBKDF2 with HMAC-SHA-256 (RFC 8018): `length` bytes of key.
+QByteArray pbkdf2Sha256(const QByteArray &password, const QByteArray &salt, int iterations, int length);
 
 // The stored form of a password ("" for "").
 QString hashLoginPassword(const QString &password);

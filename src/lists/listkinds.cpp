@@ -372,7 +372,11 @@ int columnWidth(const ListColumn &column, bool costHidden)
     return column.width;
 }
 
-double listAmount(QStringView text)
+namespace {
+
+// listAmount over UTF-16 text or over ASCII bytes (which are their text).
+template <typename Text>
+double amountOf(Text text)
 {
     // A whole amount ("1,234,000", "-500"), as almost every stored amount
     // is, is summed as it is read: up to 18 digits are exact in an integer,
@@ -380,10 +384,10 @@ double listAmount(QStringView text)
     {
         qsizetype i = 0;
         const qsizetype n = text.size();
-        while (i < n && (text[i] == u',' || text[i] == u' ' || text[i] == u'\t'))
+        while (i < n && (text[i].unicode() == u',' || text[i].unicode() == u' ' || text[i].unicode() == u'\t'))
             ++i;
-        const bool negative = i < n && text[i] == u'-';
-        if (i < n && (text[i] == u'-' || text[i] == u'+'))
+        const bool negative = i < n && text[i].unicode() == u'-';
+        if (i < n && (text[i].unicode() == u'-' || text[i].unicode() == u'+'))
             ++i;
         quint64 whole = 0;
         int digits = 0;
@@ -396,9 +400,9 @@ double listAmount(QStringView text)
             whole = whole * 10 + (c - u'0');
             ++digits;
         }
-        if (digits == 0 && (i == n || text[i] != u'.'))
+        if (digits == 0 && (i == n || text[i].unicode() != u'.'))
             return 0;
-        if (digits <= 18 && (i == n || text[i] != u'.')) {
+        if (digits <= 18 && (i == n || text[i].unicode() != u'.')) {
             const double value = double(whole);
             return negative ? -value : value;
         }
@@ -408,8 +412,8 @@ double listAmount(QStringView text)
     enum { Lead, Whole, Fraction } state = Lead;
     QVarLengthArray<char, 64> buffer;
     bool digits = false;
-    for (const QChar ch : text) {
-        const char16_t c = ch.unicode();
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        const char16_t c = text[k].unicode();
         if (c == u',')
             continue;
         const bool digit = c >= u'0' && c <= u'9';
@@ -439,6 +443,13 @@ double listAmount(QStringView text)
     double value = 0;
     std::from_chars(buffer.data(), buffer.data() + buffer.size(), value);
     return value;
+}
+
+} // namespace
+
+double listAmount(QStringView text)
+{
+    return amountOf(text);
 }
 
 double taxableSales(const IndexRow &row)
@@ -475,8 +486,24 @@ ListRow makeListRow(const ListKindSpec &spec, IndexRow row, int number)
 ListRow::ListRow(const ListKindSpec &spec, IndexRow row, int number)
     : m_spec(&spec), m_row(std::move(row)), m_number(number)
 {
-    if (spec.amountListColumn > 0)
-        m_amount = fieldAmount(m_row, spec.columns.at(spec.amountListColumn).place);
+    if (spec.amountListColumn <= 0)
+        return;
+    const ColumnPlace &place = spec.columns.at(spec.amountListColumn).place;
+    // A stored amount is ASCII (digits, commas, a sign): its bytes are its
+    // text, read as they are without decoding the column.
+    if (m_row.isStored() && place.isWhole()) {
+        const QByteArrayView bytes = m_row.storedColumn(place.column);
+        if (std::all_of(bytes.begin(), bytes.end(), [](char b) { return uchar(b) < 0x80; })) {
+            m_hasAmount = !bytes.isEmpty();
+            m_amount = amountOf(QLatin1StringView(bytes));
+            return;
+        }
+    }
+    const auto [given, amount] = withField(m_row, place, [](QStringView field) {
+        return std::pair(!field.isEmpty(), listAmount(field));
+    });
+    m_hasAmount = given;
+    m_amount = amount;
 }
 
 QString ListRow::cell(int column) const
@@ -521,12 +548,30 @@ QString ListRow::text(int column) const
 
 void ListSums::add(const ListKindSpec &spec, const IndexRow &row)
 {
+    const auto [counted, v] = withField(row, spec.sums.amount, [](QStringView amount) {
+        return std::pair(!amount.isEmpty(), amount.isEmpty() ? 0.0 : listAmount(amount));
+    });
+    add(spec, row, counted, v);
+}
+
+void ListSums::add(const ListKindSpec &spec, const ListRow &row)
+{
+    // The list's amount column shows the very field the totals add (both
+    // are the kind's DocField::Amount): the row read it already.
+    if (spec.amountListColumn > 0)
+        add(spec, row.indexRow(), row.hasAmount(), row.amount());
+    else
+        add(spec, row.indexRow());
+}
+
+void ListSums::add(const ListKindSpec &spec, const IndexRow &row, bool counted, double v)
+{
     ++rows;
     const ListSumFields &f = spec.sums;
     switch (spec.totals) {
     case ListTotalsKind::Invoice:
         if (fieldIs(row, f.sales, u"1")) {
-            billed += fieldAmount(row, f.amount);
+            billed += v;
             received += fieldAmount(row, f.received);
             discount += fieldAmount(row, f.rebate);
         }
@@ -535,9 +580,6 @@ void ListSums::add(const ListKindSpec &spec, const IndexRow &row)
     case ListTotalsKind::Single:
     case ListTotalsKind::Receipt: {
         // An empty amount is no row of the total (nor of the contracts).
-        const auto [counted, v] = withField(row, f.amount, [](QStringView amount) {
-            return std::pair(!amount.isEmpty(), amount.isEmpty() ? 0.0 : listAmount(amount));
-        });
         if (!counted)
             break;
         total += v;

@@ -50,6 +50,10 @@ public:
     double value(int column) const;
 
     const IndexRow &indexRow() const { return m_row; }
+    // The kind's amount as read when the row was made (0 when the kind has
+    // no amount column) and whether its field holds anything.
+    double amount() const { return m_amount; }
+    bool hasAmount() const { return m_hasAmount; }
     int number() const { return m_number; }
     void setNumber(int number) { m_number = number; }
 
@@ -65,6 +69,7 @@ private:
     // the amount reads it here, in the rows' own order, not from each line.
     double m_amount = 0;
     int m_number = 0;
+    bool m_hasAmount = false;
     mutable QExplicitlySharedDataPointer<Cells> m_cells;   // the shown texts, once asked for
 };
 Q_DECLARE_TYPEINFO(ListRow, Q_RELOCATABLE_TYPE);
@@ -171,6 +176,11 @@ struct ListSums {
     double total = 0, contracted = 0;                // other kinds
     int rows = 0, contracts = 0;
     void add(const ListKindSpec &spec, const IndexRow &row);
+    // The same for a list row of the kind: its amount as the row read it.
+    void add(const ListKindSpec &spec, const ListRow &row);
+
+private:
+    void add(const ListKindSpec &spec, const IndexRow &row, bool counted, double amount);
 };
 
 // The totals texts of a kind: four for invoices (請求, 入金, 値引, 売掛 with

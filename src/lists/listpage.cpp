@@ -309,8 +309,8 @@ int CListPage::loadIndexTable(const QString &year)
     ListSums sums;
     const int n = int(rows.size());
     for (int i = 0; i < n; ++i) {
-        sums.add(m_spec, rows.at(i));
         listRows.append(makeListRow(m_spec, std::move(rows[i]), n - i));
+        sums.add(m_spec, listRows.constLast());
     }
     setRows(std::move(listRows));
     m_totals = totalsTexts(m_spec, sums);
@@ -335,8 +335,8 @@ void CListPage::searchIndexTable()
     const int n = int(run.rows.size());
     listRows.reserve(n);
     for (int i = 0; i < n; ++i) {
-        sums.add(m_spec, run.rows.at(i));
         listRows.append(makeListRow(m_spec, std::move(run.rows[i]), n - i));
+        sums.add(m_spec, listRows.constLast());
     }
     // No row of a search is marked as held.
     m_list->m_nKeyColumn = -1;

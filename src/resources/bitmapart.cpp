@@ -620,4 +620,17 @@ void drawSplash(QPainter &p, QSizeF s)
     p.drawLine(QPointF(200, 118), QPointF(420, 118));
 }
 
+QImage paintArt(void (*draw)(QPainter &, QSizeF), QSize size)
+{
+    QImage img(size, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    draw(p, QSizeF(size));
+    p.end();
+    return img;
+}
+
 } // namespace resources::art

@@ -3,6 +3,7 @@
 // painter whose coordinates run from (0,0) to the given size; antialiased
 // edges are made crisp afterwards when the bitmap has a key colour.
 
+#include <QImage>
 #include <QPainter>
 #include <QSizeF>
 
@@ -41,5 +42,20 @@ void drawRemarks(QPainter &p, QSizeF s);    // 254 "備考欄"
 void drawSplash(QPainter &p, QSizeF s);     // 207 the splash picture
 void drawAppIcon(QPainter &p, QSizeF s);    // icon 128
 void drawUnitIcon(QPainter &p, QSizeF s);   // icon 308: the unit editor (a ruler)
+
+// Paints `draw` on a transparent, antialiased picture of `size`: how every
+// picture and icon is drawn, at run time and when the icons are baked.
+QImage paintArt(void (*draw)(QPainter &, QSizeF), QSize size);
+
+// The icons: id and drawing, and the sizes each is made in.
+struct IconArt {
+    int id;
+    void (*draw)(QPainter &, QSizeF);
+};
+inline constexpr IconArt kIconArt[] = {
+    {128, drawAppIcon},
+    {308, drawUnitIcon},
+};
+inline constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 
 } // namespace resources::art

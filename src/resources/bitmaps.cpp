@@ -1,5 +1,6 @@
 #include "bitmaps.h"
 
+#include "bakedicons.h"
 #include "bitmapart.h"
 
 #include <QHash>
@@ -58,18 +59,6 @@ const BitmapInfo kBitmaps[] = {
     {337, QSize(20, 12), 0, art::drawRangeArrow},
 };
 
-struct IconInfo {
-    int id;
-    DrawFn draw;
-};
-
-const IconInfo kIcons[] = {
-    {128, art::drawAppIcon},
-    {308, art::drawUnitIcon},
-};
-
-const int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
-
 const BitmapInfo *findBitmap(int id)
 {
     for (const BitmapInfo &b : kBitmaps)
@@ -78,9 +67,9 @@ const BitmapInfo *findBitmap(int id)
     return nullptr;
 }
 
-const IconInfo *findIcon(int id)
+const art::IconArt *findIcon(int id)
 {
-    for (const IconInfo &i : kIcons)
+    for (const art::IconArt &i : art::kIconArt)
         if (i.id == id)
             return &i;
     return nullptr;
@@ -101,19 +90,6 @@ QImage flattenOnKey(const QImage &drawn, QRgb key)
     return out;
 }
 
-QImage paint(DrawFn draw, QSize size)
-{
-    QImage img(size, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    draw(p, QSizeF(size));
-    p.end();
-    return img;
-}
-
 } // namespace
 
 QImage bitmapImage(int id, QSize size)
@@ -132,7 +108,7 @@ QImage bitmapImage(int id, QSize size)
     const quint64 key = (quint64(quint32(id)) << 32) | (quint64(quint16(size.width())) << 16) | quint16(size.height());
     if (const auto it = drawnOnce.constFind(key); it != drawnOnce.constEnd())
         return *it;
-    const QImage drawn = paint(b->draw, size);
+    const QImage drawn = art::paintArt(b->draw, size);
     const QImage image = b->key ? flattenOnKey(drawn, b->key) : drawn.convertToFormat(QImage::Format_RGB32);
     drawnOnce.insert(key, image);
     return image;
@@ -170,10 +146,20 @@ QList<int> bitmapIds()
 
 QImage iconImage(int id, int size)
 {
-    const IconInfo *i = findIcon(id);
+    const art::IconArt *i = findIcon(id);
     if (!i || size <= 0)
         return QImage();
-    return paint(i->draw, QSize(size, size));
+    return art::paintArt(i->draw, QSize(size, size));
+}
+
+QImage bakedIconImage(int id, int size)
+{
+    // The pixels stay where the program holds them: nothing painted, nothing copied.
+    for (int i = 0; i < kBakedIconCount; ++i)
+        if (kBakedIcons[i].id == id && kBakedIcons[i].size == size)
+            return QImage(reinterpret_cast<const uchar *>(kBakedIcons[i].pixels), size, size, size * 4,
+                          QImage::Format_ARGB32_Premultiplied);
+    return iconImage(id, size);
 }
 
 QIcon loadIcon(int id)
@@ -187,8 +173,8 @@ QIcon loadIcon(int id)
     if (const auto it = drawnOnce->constFind(id); it != drawnOnce->constEnd())
         return *it;
     QIcon icon;
-    for (int s : kIconSizes)
-        icon.addPixmap(QPixmap::fromImage(iconImage(id, s)));
+    for (int s : art::kIconSizes)
+        icon.addPixmap(QPixmap::fromImage(bakedIconImage(id, s)));
     drawnOnce->insert(id, icon);
     return icon;
 }

@@ -32,6 +32,8 @@ QList<int> bitmapIds();
 QIcon loadIcon(int id);
 // The icon of id drawn at one size (with transparency).
 QImage iconImage(int id, int size);
+// The same, as painted when the program was built.
+QImage bakedIconImage(int id, int size);
 bool hasIcon(int id);
 
 // Replaces every pixel of colour `key` (alpha ignored) by `with`: the key

@@ -11,6 +11,7 @@
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
+#include <unicode/ures.h>
 
 #include <algorithm>
 #include <charconv>
@@ -172,6 +173,32 @@ const char16_t *icuPattern(EraPicture picture)
     return u"";
 }
 
+const char *const kEraLocale = "ja_JP@calendar=japanese";
+
+// ICU's Japanese calendar in UTC; nullptr when ICU has none.
+std::unique_ptr<icu::Calendar> makeEraCalendar()
+{
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Calendar> calendar(
+        icu::Calendar::createInstance(icu::TimeZone::getGMT()->clone(), icu::Locale(kEraLocale), status));
+    if (U_FAILURE(status) || !calendar)
+        return nullptr;
+    // The Japanese calendar is a Gregorian one; make it proleptic so that a
+    // date is written with the month and day it was given, also before 1582.
+    if (auto *gregorian = dynamic_cast<icu::GregorianCalendar *>(calendar.get())) {
+        gregorian->setGregorianChange(-184303902528000000.0, status);
+        status = U_ZERO_ERROR;
+    }
+    return calendar;
+}
+
+// Noon UTC of the day; the calendar and the formatters work in UTC as well.
+UDate noonOf(const QDate &date)
+{
+    constexpr qint64 unixEpochJulianDay = 2440588;
+    return double(date.toJulianDay() - unixEpochJulianDay) * 86400000.0 + 43200000.0;
+}
+
 // One formatter per picture and thread (ICU formatters are not to be shared
 // between threads while they format).
 icu::SimpleDateFormat *eraFormatter(EraPicture picture)
@@ -183,21 +210,13 @@ icu::SimpleDateFormat *eraFormatter(EraPicture picture)
         return formatters[index].get();
 
     UErrorCode status = U_ZERO_ERROR;
-    const icu::Locale locale("ja_JP@calendar=japanese");
-    std::unique_ptr<icu::Calendar> calendar(
-        icu::Calendar::createInstance(icu::TimeZone::getGMT()->clone(), locale, status));
-    if (U_FAILURE(status) || !calendar) {
+    std::unique_ptr<icu::Calendar> calendar = makeEraCalendar();
+    if (!calendar) {
         failed[index] = true;
         return nullptr;
     }
-    // The Japanese calendar is a Gregorian one; make it proleptic so that a
-    // date is written with the month and day it was given, also before 1582.
-    if (auto *gregorian = dynamic_cast<icu::GregorianCalendar *>(calendar.get())) {
-        gregorian->setGregorianChange(-184303902528000000.0, status);
-        status = U_ZERO_ERROR;
-    }
     auto formatter = std::make_unique<icu::SimpleDateFormat>(
-        icu::UnicodeString(icuPattern(picture)), locale, status);
+        icu::UnicodeString(icuPattern(picture)), icu::Locale(kEraLocale), status);
     if (U_FAILURE(status)) {
         failed[index] = true;
         return nullptr;
@@ -208,6 +227,79 @@ icu::SimpleDateFormat *eraFormatter(EraPicture picture)
     return formatters[index].get();
 }
 
+// The era names as the formatter's "GGGG" writes them, from the same ICU
+// data: the wide names of the Japanese calendar, which fall back to the
+// abbreviated ones. A list's year caption needs only these and the era year;
+// a whole formatter (its number formats and all its date symbols) costs that
+// caption millions of instructions and megabytes of ICU pages at each start.
+class EraNames
+{
+public:
+    EraNames()
+    {
+        UErrorCode status = U_ZERO_ERROR;
+        m_locale = ures_open(nullptr, "ja_JP", &status);
+        UResourceBundle *eras = ures_getByKey(m_locale, "calendar", nullptr, &status);
+        eras = ures_getByKey(eras, "japanese", eras, &status);
+        eras = ures_getByKey(eras, "eras", eras, &status);
+        UErrorCode wide = status;
+        m_names = ures_getByKey(eras, "wide", nullptr, &wide);
+        if (U_FAILURE(wide)) {
+            ures_close(m_names);
+            m_names = ures_getByKey(eras, "abbreviated", nullptr, &status);
+        }
+        ures_close(eras);
+        if (U_FAILURE(status)) {
+            ures_close(m_names);
+            m_names = nullptr;
+        }
+    }
+    ~EraNames()
+    {
+        ures_close(m_names);
+        ures_close(m_locale);
+    }
+    EraNames(const EraNames &) = delete;
+    EraNames &operator=(const EraNames &) = delete;
+
+    // The name of era `era`; "" when ICU's data holds none.
+    QString name(int era) const
+    {
+        if (!m_names || era < 0 || era >= ures_getSize(m_names))
+            return {};
+        UErrorCode status = U_ZERO_ERROR;
+        int32_t length = 0;
+        const UChar *text = ures_getStringByIndex(m_names, era, &length, &status);
+        if (U_FAILURE(status) || !text)
+            return {};
+        return QString::fromUtf16(reinterpret_cast<const char16_t *>(text), length);
+    }
+
+private:
+    UResourceBundle *m_locale = nullptr;
+    UResourceBundle *m_names = nullptr;
+};
+
+// "GGGGy" of the date from ICU's calendar and era names alone, for an era
+// year of 2 and more (written in plain digits, as the formatter writes
+// them); "" otherwise: an era's first year is "元", and that rule, like the
+// years before the first era, stays with the formatter.
+QString plainEraYear(const QDate &date)
+{
+    thread_local std::unique_ptr<icu::Calendar> calendar = makeEraCalendar();
+    thread_local const EraNames names;
+    if (!calendar || !date.isValid())
+        return {};
+    UErrorCode status = U_ZERO_ERROR;
+    calendar->setTime(noonOf(date), status);
+    const int era = calendar->get(UCAL_ERA, status);
+    const int year = calendar->get(UCAL_YEAR, status);
+    if (U_FAILURE(status) || year < 2)
+        return {};
+    const QString name = names.name(era);
+    return name.isEmpty() ? QString() : name + QString::number(year);
+}
+
 // The date in ICU's Japanese calendar with the given picture; "" when ICU
 // cannot write it.
 QString formatEra(const QDate &date, EraPicture picture)
@@ -215,9 +307,7 @@ QString formatEra(const QDate &date, EraPicture picture)
     icu::SimpleDateFormat *formatter = eraFormatter(picture);
     if (!formatter || !date.isValid())
         return {};
-    // Noon UTC of the day; the formatter works in UTC as well.
-    constexpr qint64 unixEpochJulianDay = 2440588;
-    const UDate when = double(date.toJulianDay() - unixEpochJulianDay) * 86400000.0 + 43200000.0;
+    const UDate when = noonOf(date);
     icu::UnicodeString out;
     icu::FieldPosition position;
     formatter->format(when, out, position);
@@ -378,6 +468,9 @@ QString formatDateText(const QString &year, const QString &month, const QString 
 QString getEraYear(const QString &year)
 {
     const QDate date = dateFromTexts(year, QStringLiteral("12"), QStringLiteral("31"));
+    const QString plain = plainEraYear(date);
+    if (!plain.isEmpty())
+        return plain;
     QString text = formatEra(date, EraPicture::YearNoBlank);
     if (text.endsWith(u'年'))
         text.chop(1); // "its last two bytes dropped": the one character 年

@@ -6,6 +6,8 @@
 #include "app/loginpassword.h"
 #include "resources/ids/dlgloginset.h"
 
+#include <QPasswordDigestor>
+
 class TstLogin : public QObject
 {
     Q_OBJECT
@@ -14,6 +16,9 @@ private slots:
     void cleanupTestCase() { setLoginHashIterations(0); }
     void storedFormIsASaltedHash();
     void productionCountIsStrongAndLowCountsStillVerify();
+    void keyDerivation_data();
+    void keyDerivation();
+    void hashesOfTheEarlierDerivationVerify();
     void verify_data();
     void verify();
     void settingsDialog_data();
@@ -48,6 +53,58 @@ void TstLogin::productionCountIsStrongAndLowCountsStillVerify()
     QCOMPARE(int(verifyLoginPassword(strong, QStringLiteral("abc"))), int(LoginCheck::Match));
     QCOMPARE(int(verifyLoginPassword(low, QStringLiteral("abc"))), int(LoginCheck::Match));
     QCOMPARE(int(verifyLoginPassword(low, QStringLiteral("abd"))), int(LoginCheck::NoMatch));
+}
+
+void TstLogin::keyDerivation_data()
+{
+    QTest::addColumn<QByteArray>("password");
+    QTest::addColumn<QByteArray>("salt");
+    QTest::addColumn<int>("iterations");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QByteArray>("expected");   // hex; "" where Qt's derivation alone is the reference
+    // The published PBKDF2-HMAC-SHA256 vectors (RFC 7914, section 11).
+    QTest::newRow("published, 1") << QByteArray("passwd") << QByteArray("salt") << 1 << 64
+                                  << QByteArray("55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc"
+                                                "49ca9cccf179b645991664b39d77ef317c71b845b1e30bd509112041d3a19783");
+    QTest::newRow("published, 80000") << QByteArray("Password") << QByteArray("NaCl") << 80000 << 64
+                                      << QByteArray("4ddcd8f60b98be21830cee5ef22701f9641a4418d04c0414aeff08876b34ab56"
+                                                    "a1d425a1225833549adb841b51c9b3176a272bdebba1d078478f62b397f33c8d");
+    QTest::newRow("stored form") << QStringLiteral("合言葉").toUtf8() << QByteArray::fromHex("00ff7f80") << 1000 << 32
+                                 << QByteArray();
+    QTest::newRow("empty password") << QByteArray() << QByteArray("salt") << 3 << 32 << QByteArray();
+    QTest::newRow("empty salt") << QByteArray("abc") << QByteArray() << 3 << 32 << QByteArray();
+    QTest::newRow("password of one block") << QByteArray(64, 'k') << QByteArray("salt") << 5 << 32 << QByteArray();
+    QTest::newRow("password longer than a block") << QByteArray(65, 'k') << QByteArray("salt") << 5 << 32
+                                                  << QByteArray();
+    QTest::newRow("part of a second block") << QByteArray("abc") << QByteArray("salt") << 7 << 45 << QByteArray();
+}
+
+void TstLogin::keyDerivation()
+{
+    QFETCH(QByteArray, password);
+    QFETCH(QByteArray, salt);
+    QFETCH(int, iterations);
+    QFETCH(int, length);
+    QFETCH(QByteArray, expected);
+    const QByteArray key = pbkdf2Sha256(password, salt, iterations, length);
+    QCOMPARE(key.toHex(), QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password, salt, iterations,
+                                                             quint64(length))
+                              .toHex());
+    if (!expected.isEmpty())
+        QCOMPARE(key.toHex(), expected);
+}
+
+void TstLogin::hashesOfTheEarlierDerivationVerify()
+{
+    // A profile written before keeps its password: a hash derived by Qt's
+    // network module checks as it did.
+    const QByteArray salt = QByteArray::fromHex("0123456789abcdef0011223344556677");
+    const QByteArray hash = QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256,
+                                                               QStringLiteral("Secret-パス").toUtf8(), salt, 100000, 32);
+    const QString stored = QStringLiteral("pbkdf2-sha256$100000$") + QString::fromLatin1(salt.toHex()) + u'$'
+                           + QString::fromLatin1(hash.toHex());
+    QCOMPARE(int(verifyLoginPassword(stored, QStringLiteral("Secret-パス"))), int(LoginCheck::Match));
+    QCOMPARE(int(verifyLoginPassword(stored, QStringLiteral("Secret-パ"))), int(LoginCheck::NoMatch));
 }
 
 void TstLogin::verify_data()

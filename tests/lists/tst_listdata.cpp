@@ -90,12 +90,15 @@ void TestListData::invoiceRowsAndTotals()
     QCOMPARE(rows.at(3).cell(13), QStringLiteral("11,000"));
     QCOMPARE(rows.at(0).text(14), QStringLiteral("8000"));
 
-    ListSums sums;
+    ListSums sums, listed;
     for (const QString &l : {a.line(), b.line(), c.line(), d.line()})
         sums.add(spec, IndexRow::parse(l));
+    for (const ListRow &row : rows)
+        listed.add(spec, row);
     // Row c is not booked: it counts in no total.
     QCOMPARE(totalsTexts(spec, sums), (QStringList{QStringLiteral("12,345,678,923,234円"), QStringLiteral("1,000円"),
                                                    QStringLiteral("0円"), QStringLiteral("12,345,678,922,234円")}));
+    QCOMPARE(totalsTexts(spec, listed), totalsTexts(spec, sums));
 }
 
 void TestListData::otherKindsRowsAndTotals()
@@ -105,11 +108,15 @@ void TestListData::otherKindsRowsAndTotals()
                                quoteLine("M24-2", "2024", "05月02日", "200", QStringLiteral("成約")),
                                quoteLine("M24-3", "2024", "05月03日", "300", QStringLiteral("成約")),
                                quoteLine("M24-4", "2024", "05月04日", "", QStringLiteral("成約"))};
-    ListSums sums;
-    for (const QString &l : lines)
+    ListSums sums, listed;
+    for (const QString &l : lines) {
         sums.add(est, IndexRow::parse(l));
+        listed.add(est, makeListRow(est, IndexRow::parse(l), 1));
+    }
     QCOMPARE(totalsTexts(est, sums),
              QStringList{QStringLiteral("見積総額 600円    成約額 500円      成約率 50.0%")});
+    // The rows' own amounts give the same totals: the empty one counts in none.
+    QCOMPARE(totalsTexts(est, listed), totalsTexts(est, sums));
 
     QStringList slip = quoteLine("N24-1", "2024", "05月01日", "1,500").split(u'\t');
     slip[23] = QStringLiteral("1");
@@ -198,10 +205,12 @@ void TestListData::storedRowsReadAsTheirText()
                 QCOMPARE(a.text(c), b.text(c));
                 QCOMPARE(a.value(c), b.value(c));
             }
-            ListSums x, y;
+            ListSums x, y, z;
             x.add(spec, row);
             y.add(spec, text);
+            z.add(spec, a);
             QCOMPARE(totalsTexts(spec, x), totalsTexts(spec, y));
+            QCOMPARE(totalsTexts(spec, z), totalsTexts(spec, y));
         }
         // The views of the whole row and its columns as before, and a change
         // makes it a row of its own text (its copies keep their bytes).
@@ -242,6 +251,17 @@ void TestListData::amounts()
     QFETCH(QString, text);
     QFETCH(double, value);
     QCOMPARE(listAmount(text), value);
+    // A row read from an index's bytes reads its amount alike, also where
+    // it takes the bytes as they are (ASCII) rather than decoding them.
+    if (text.contains(u'\t'))
+        return;
+    const ListKindSpec &spec = listSpec(u'M');
+    const StoredIndex index(sjis::encode(quoteLine("M24-1", "2024", "05月01日", text)));
+    const QList<IndexRow> rows = index.rows();
+    QCOMPARE(rows.size(), 1);
+    const ListRow row = makeListRow(spec, rows.at(0), 1);
+    QCOMPARE(row.value(spec.amountListColumn), value);
+    QCOMPARE(row.hasAmount(), !text.isEmpty());
 }
 
 void TestListData::sorting_data()

@@ -9,10 +9,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <thread>
+#include <vector>
+
 class TestCp932 : public QObject
 {
     Q_OBJECT
 private slots:
+    void threadsMeetingNewLeadBytesReadAlike();   // first: no lead byte read yet
     void byteLength_data();
     void byteLength();
     void cutNeverSplitsACharacter_data();
@@ -28,6 +32,34 @@ private slots:
     void unencodableTextNeverReachesAFile();
     void textFileLineRules();
 };
+
+void TestCp932::threadsMeetingNewLeadBytesReadAlike()
+{
+    // Every pair of every lead byte, read by several threads at once while
+    // the rows of the lead bytes are first asked of the converter: no thread
+    // reads a row before it is whole.
+    QByteArray text;
+    for (int a = 0x81; a <= 0xFC; ++a) {
+        for (int b = 0x40; b <= 0xFC; ++b) {
+            if (sjis::isLeadByte(uchar(a)) && b != 0x7F) {
+                text += char(a);
+                text += char(b);
+                text += '\t';
+            }
+        }
+    }
+    std::vector<QString> read(8);
+    std::vector<std::thread> threads;
+    for (auto &r : read)
+        threads.emplace_back([&text, &r] { r = sjis::decode(text); });
+    for (auto &t : threads)
+        t.join();
+    // Every row is filled now; everyCodeConvertsAsTheConverterSays checks
+    // each pair of them against the converter.
+    const QString expected = sjis::decode(text);
+    for (const QString &r : read)
+        QCOMPARE(r, expected);
+}
 
 void TestCp932::byteLength_data()
 {

@@ -3,8 +3,10 @@
 // data and kept texts, the header.
 #include "platform/win/dialogbase.h"
 #include "platform/win/listctrl.h"
+#include "platform/win/syscolors.h"
 #include "testsupport.h"
 
+#include <QPainter>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -69,6 +71,8 @@ private slots:
     void keysMoveTheSelection();
     void ownerDataAndKeptTexts();
     void headerResizesAndClicks();
+    void gridLinesAreTheLinesDrawn_data();
+    void gridLinesAreTheLinesDrawn();
 };
 
 void TstListCtrl::geometryAndHitTests()
@@ -314,6 +318,75 @@ void TstListCtrl::headerResizesAndClicks()
     QCOMPARE(header->offset(), list.GetScrollPosX());
     QVERIFY(list.GetSubItemRect(0, 2, LVIR_BOUNDS, &r));
     QCOMPARE(r.left(), 170 - list.GetScrollPosX());
+}
+
+void TstListCtrl::gridLinesAreTheLinesDrawn_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("scrollX");
+    QTest::addColumn<int>("hiddenColumn");   // given width 0; -1 none
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("page") << QSize(300, 200) << 0 << -1 << 1.0;
+    QTest::newRow("scrolled sideways") << QSize(150, 200) << 37 << -1 << 1.0;
+    QTest::newRow("a column of no width") << QSize(300, 200) << 0 << 1 << 1.0;
+    QTest::newRow("first column of no width") << QSize(300, 200) << 0 << 0 << 1.0;
+    QTest::newRow("one row high") << QSize(300, 48) << 0 << -1 << 1.0;
+    QTest::newRow("scaled painter") << QSize(300, 120) << 0 << -1 << 2.0;
+}
+
+// The grid lines are the pixels a one-pixel pen draws from each column's
+// right edge down the viewport and along the foot of each row: the list
+// painted with them is the list painted without them and those lines drawn
+// over it.
+void TstListCtrl::gridLinesAreTheLinesDrawn()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, scrollX);
+    QFETCH(int, hiddenColumn);
+    QFETCH(qreal, scale);
+    CListCtrl list;
+    list.resize(size);
+    setUpColumns(list);
+    list.InsertColumn(3, QStringLiteral("備考"), LVCFMT_LEFT, 120);
+    if (hiddenColumn >= 0)
+        list.SetColumnWidth(hiddenColumn, 0);
+    list.SetItemCount(30);
+    list.show();
+    list.horizontalScrollBar()->setValue(scrollX);
+    QCOMPARE(list.GetScrollPosX(), scrollX);
+
+    QWidget *viewport = list.viewport();
+    const QSize pixels = viewport->size() * scale;
+    auto paint = [&](unsigned style) {
+        list.SetExtendedStyle(style);
+        QImage image(pixels, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        painter.scale(scale, scale);
+        viewport->render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        return image;
+    };
+    const QImage withGrid = paint(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+    QImage expected = paint(LVS_EX_FULLROWSELECT);
+    {
+        QPainter painter(&expected);
+        painter.scale(scale, scale);
+        CPainterDC dc(&painter, 96, 96);
+        dc.SelectPen(PS_SOLID, 1, GetSysColor(COLOR_BTNFACE));
+        const int height = viewport->height();
+        int x = -scrollX;
+        for (int c = 0; c < list.GetColumnCount(); ++c) {
+            x += list.GetColumnWidth(c);
+            dc.MoveTo(x - 1, 0);
+            dc.LineTo(x - 1, height);
+        }
+        for (int y = list.rowHeight() - 1; y < height; y += list.rowHeight()) {
+            dc.MoveTo(0, y);
+            dc.LineTo(viewport->width(), y);
+        }
+    }
+    QVERIFY(withGrid != paint(LVS_EX_FULLROWSELECT));
+    QCOMPARE(withGrid, expected);
 }
 
 QTEST_MAIN(TstListCtrl)

@@ -86,6 +86,7 @@ private slots:
     void bitmapsAreDrawnOnTheirKeyColour();
     void keyColourBecomesTheFace();
     void applicationIconHasSeveralSizes();
+    void iconsBakedAtBuildAreTheDrawings();
 };
 
 void TstResources::templateIsRead()
@@ -400,6 +401,22 @@ void TstResources::applicationIconHasSeveralSizes()
     const QImage small = iconImage(128, 16);
     QCOMPARE(qAlpha(small.pixel(0, 0)), 0);   // transparent around the sheet
     QVERIFY(loadIcon(4242).isNull());
+}
+
+void TstResources::iconsBakedAtBuildAreTheDrawings()
+{
+    // The icon a window hands the desktop, size by size, is its drawing
+    // painted now, pixel for pixel.
+    for (int id : {128, 308}) {
+        const QIcon icon = loadIcon(id);
+        QCOMPARE(icon.availableSizes().size(), 7);
+        for (const QSize &size : icon.availableSizes()) {
+            const QImage painted = iconImage(id, size.width());
+            QCOMPARE(bakedIconImage(id, size.width()), painted);
+            QCOMPARE(icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32),
+                     painted.convertToFormat(QImage::Format_ARGB32));
+        }
+    }
 }
 
 QTEST_MAIN(TstResources)

@@ -4,11 +4,20 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSysInfo>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QUuid>
 #include <QWidget>
 #include <QtTest>
+
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 const char *const kChildKey = "SOLBECK_SINGLE_INSTANCE_CHILD";
@@ -22,6 +31,7 @@ private slots:
     void secondObjectFindsTheFirst();
     void secondProcessActivatesTheRunningOne();
     void lockOfACrashedCopyIsTakenOver();
+    void callerOfAnotherUserIsNotServed();
     void bringToFrontRestoresAMinimisedWindow();
 
 private:
@@ -103,8 +113,57 @@ void TstSingleInstance::lockOfACrashedCopyIsTakenOver()
     CSingleInstance next(key);
     QVERIFY(!next.isAnotherRunning());
     QVERIFY(next.isPrimary());
+    // It listens where the dead copy's socket was: a later start reaches it.
+    QSignalSpy activated(&next, &CSingleInstance::activationRequested);
     CSingleInstance after(key);
     QVERIFY(after.isAnotherRunning());
+    QVERIFY(activated.wait(30000));
+}
+
+void TstSingleInstance::callerOfAnotherUserIsNotServed()
+{
+    if (::getuid() != 0)
+        QSKIP("only root can start a caller of another user here");
+    // The socket is opened to everyone: the running copy itself must turn
+    // the other user away.
+    QTemporaryDir runtime;
+    QVERIFY(runtime.isValid());
+    QVERIFY(::chmod(QFile::encodeName(runtime.path()).constData(), 0755) == 0);
+    const QByteArray previous = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    const auto restore = qScopeGuard([&] { qputenv("XDG_RUNTIME_DIR", previous); });
+
+    CSingleInstance running(m_key);
+    QVERIFY(!running.isAnotherRunning());
+    QSignalSpy activated(&running, &CSingleInstance::activationRequested);
+    const QByteArray path = QFile::encodeName(running.serverName());
+    QVERIFY(::chmod(path.constData(), 0666) == 0);
+
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        // As nobody: asks the same way a copy of ours asks.
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        const bool asked = ::setgid(65534) == 0 && ::setuid(65534) == 0
+                           && ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0
+                           && ::send(fd, "activate\n", 9, MSG_NOSIGNAL) == 9;
+        ::_exit(asked ? 0 : 1);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);   // its request reached the socket
+
+    // A copy of this user's, calling after it, is served; the other user's
+    // call, taken first, was not.
+    CSingleInstance second(m_key);
+    QVERIFY(second.isAnotherRunning());
+    QVERIFY(activated.wait(30000));
+    QCoreApplication::processEvents();
+    QCOMPARE(activated.size(), 1);
 }
 
 void TstSingleInstance::bringToFrontRestoresAMinimisedWindow()

@@ -3,8 +3,16 @@
 #include "platform/core/cp932.h"
 #include "store/textroutines.h"
 
+#include <QDate>
 #include <QLocale>
 #include <QTest>
+
+#include <unicode/calendar.h>
+#include <unicode/gregocal.h>
+#include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
+
+#include <memory>
 
 #include <clocale>
 #include <cmath>
@@ -45,6 +53,7 @@ private slots:
     void formatDateText();
     void getEraYear_data();
     void getEraYear();
+    void getEraYearIsTheFormattersText();
     void formatYearText_data();
     void formatYearText();
 };
@@ -439,14 +448,25 @@ void TestTextRoutines::getEraYear_data()
     QTest::addColumn<QString>("year");
     QTest::addColumn<QString>("era");
 
+    QTest::newRow("2100") << "2100" << "令和82";
+    QTest::newRow("2026") << "2026" << "令和8";
     QTest::newRow("2024") << "2024" << "令和6";
     QTest::newRow("2020") << "2020" << "令和2";
     QTest::newRow("2019 is 令和 by 31 December") << "2019" << "令和元";
     QTest::newRow("2018") << "2018" << "平成30";
+    QTest::newRow("1990") << "1990" << "平成2";
     QTest::newRow("1989 is 平成 by 31 December") << "1989" << "平成元";
     QTest::newRow("1988") << "1988" << "昭和63";
+    QTest::newRow("1927") << "1927" << "昭和2";
     QTest::newRow("1926") << "1926" << "昭和元";
     QTest::newRow("1925") << "1925" << "大正14";
+    QTest::newRow("1913") << "1913" << "大正2";
+    QTest::newRow("1912") << "1912" << "大正元";
+    QTest::newRow("1911") << "1911" << "明治44";
+    QTest::newRow("1869") << "1869" << "明治2";
+    QTest::newRow("1868") << "1868" << "明治元";
+    QTest::newRow("1867") << "1867" << "慶応3";
+    QTest::newRow("leading digits") << "2024年" << "令和6";
     QTest::newRow("empty") << "" << "";
     QTest::newRow("not a year") << "abc" << "";
 }
@@ -456,6 +476,39 @@ void TestTextRoutines::getEraYear()
     QFETCH(QString, year);
     QFETCH(QString, era);
     QCOMPARE(::getEraYear(year), era);
+}
+
+// The caption's era year is read from ICU's calendar and era names, not
+// from a whole date formatter: for every year it must be what ICU's own
+// "GGGGy'年'" formatter writes for 31 December, without the 年.
+void TestTextRoutines::getEraYearIsTheFormattersText()
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Locale locale("ja_JP@calendar=japanese");
+    auto *calendar = icu::Calendar::createInstance(icu::TimeZone::getGMT()->clone(), locale, status);
+    QVERIFY(U_SUCCESS(status) && calendar);
+    static_cast<icu::GregorianCalendar *>(calendar)->setGregorianChange(-184303902528000000.0, status);
+    icu::SimpleDateFormat formatter(icu::UnicodeString(u"GGGGy'年'"), locale, status);
+    QVERIFY(U_SUCCESS(status));
+    formatter.adoptCalendar(calendar);
+    formatter.setTimeZone(*icu::TimeZone::getGMT());
+
+    int first = 0;
+    for (int year = 1; year <= 9999; ++year) {
+        const UDate when = double(QDate(year, 12, 31).toJulianDay() - 2440588) * 86400000.0 + 43200000.0;
+        icu::UnicodeString out;
+        icu::FieldPosition position;
+        formatter.format(when, out, position);
+        QString expected = QString::fromUtf16(out.getBuffer(), out.length());
+        QVERIFY(expected.endsWith(u'年'));
+        expected.chop(1);
+        const QString got = ::getEraYear(QString::number(year));
+        if (got != expected)
+            QFAIL(qPrintable(QStringLiteral("%1: %2, ICU's formatter %3").arg(year).arg(got, expected)));
+        if (year >= 1868 && expected.endsWith(u'元'))
+            ++first;
+    }
+    QCOMPARE(first, 5);   // 明治, 大正, 昭和, 平成, 令和
 }
 
 void TestTextRoutines::formatYearText_data()

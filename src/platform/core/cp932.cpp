@@ -4,7 +4,9 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <mutex>
 
 namespace sjis {
 
@@ -41,18 +43,37 @@ public:
 
 // The converter's character for every lead-trail pair, by lead and trail
 // byte; 0 where it knows none (the lead byte is then carried, and the trail
-// byte read on its own), and for every first byte that leads no pair.
-struct PairTable {
-    PairTable();
-    char16_t unit[256][256] = {};
+// byte read on its own), and for every first byte that leads no pair. A
+// lead byte's row is asked of the converter when text first holds that lead
+// byte: a start of the program meets a few of the sixty, and each costs
+// the converter some 34,000 instructions and pages of its table.
+class PairTable
+{
+public:
+    // The row of a first byte (all 0 for a byte that leads no pair).
+    const char16_t *row(unsigned char lead)
+    {
+        if (!m_ready[lead].load(std::memory_order_acquire))
+            fill(lead);
+        return m_unit[lead];
+    }
+
+private:
+    void fill(unsigned char lead);
+
+    char16_t m_unit[256][256] = {};
+    std::atomic<bool> m_ready[256] = {};
+    std::mutex m_filling;
 };
 
-PairTable::PairTable()
+void PairTable::fill(unsigned char lead)
 {
-    CountingDecoder dec;
-    for (int lead = 0x81; lead <= 0xFC; ++lead) {
-        if (!isLeadByte(uchar(lead)))
-            continue;
+    const std::lock_guard<std::mutex> lock(m_filling);
+    if (m_ready[lead].load(std::memory_order_relaxed))
+        return;
+    if (isLeadByte(lead)) {
+        char16_t *const unit = m_unit[lead];
+        CountingDecoder dec;
         char row[2 * 256];
         unsigned char trails[256];
         qsizetype count = 0;
@@ -72,26 +93,27 @@ PairTable::PairTable()
         if (all.size() == count && dec.invalid() - before == 2 * unknown) {
             for (qsizetype i = 0; i < count; ++i) {
                 if (all.at(i) != QChar::ReplacementCharacter)
-                    unit[lead][trails[i]] = all.at(i).unicode();
+                    unit[trails[i]] = all.at(i).unicode();
             }
-            continue;
-        }
-        for (qsizetype i = 0; i < count; ++i) {
-            const unsigned char b = trails[i];
-            const char pair[2] = {char(lead), char(b)};
-            const qsizetype was = dec.invalid();
-            const QString one = dec.decode(QByteArrayView(pair, 2));
-            // A code the converter does not know, or one that is not a
-            // single character, stays with the converter (0).
-            if (dec.invalid() == was && one.size() == 1)
-                unit[lead][b] = one.at(0).unicode();
+        } else {
+            for (qsizetype i = 0; i < count; ++i) {
+                const unsigned char b = trails[i];
+                const char pair[2] = {char(lead), char(b)};
+                const qsizetype was = dec.invalid();
+                const QString one = dec.decode(QByteArrayView(pair, 2));
+                // A code the converter does not know, or one that is not a
+                // single character, stays with the converter (0).
+                if (dec.invalid() == was && one.size() == 1)
+                    unit[b] = one.at(0).unicode();
+            }
         }
     }
+    m_ready[lead].store(true, std::memory_order_release);
 }
 
-const PairTable &pairTable()
+PairTable &pairTable()
 {
-    static const PairTable table;
+    static PairTable table;
     return table;
 }
 
@@ -105,12 +127,13 @@ struct CharTable {
 
 CharTable::CharTable()
 {
-    const PairTable &pairs = pairTable();
+    PairTable &pairs = pairTable();
     QString chars;
     chars.reserve(0x3000);
     for (int lead = 0; lead < 256; ++lead) {
+        const char16_t *const row = pairs.row(uchar(lead));
         for (int b = 0; b < 256; ++b) {
-            const char16_t u = pairs.unit[lead][b];
+            const char16_t u = row[b];
             if (u && !code[u]) {
                 code[u] = 1;   // listed once
                 chars += QChar(u);
@@ -233,7 +256,7 @@ qsizetype decodeInto(const char *data, qsizetype size, char16_t *out, bool *ok)
     const auto *p = reinterpret_cast<const unsigned char *>(data);
     const unsigned char *const end = p + size;
     char16_t *d = out;
-    const PairTable *pairs = nullptr;   // asked for at the first byte above ASCII
+    PairTable *pairs = nullptr;   // asked for at the first byte above ASCII
     bool clean = true;
     while (p < end) {
         const unsigned char b = *p;
@@ -258,7 +281,7 @@ qsizetype decodeInto(const char *data, qsizetype size, char16_t *out, bool *ok)
         }
         if (!pairs)
             pairs = &pairTable();
-        const char16_t u = end - p >= 2 ? pairs->unit[b][p[1]] : 0;
+        const char16_t u = end - p >= 2 ? pairs->row(b)[p[1]] : 0;
         if (u) {
             *d++ = u;
             p += 2;

@@ -367,6 +367,8 @@ protected:
 
     // The list's own painting of a cell.
     void drawDefaultSubItem(CDCBase &dc, const CustomDrawInfo &info);
+    // The grid lines over the painted rows.
+    void paintGridLines(CPainterDC &dc, const QRect &client);
     // Tells the dialog (and the Qt signals).
     void notify(Notify code, int item, int subItem);
     // Measures the rows again (MeasureItem with owner drawing).

@@ -6,9 +6,12 @@
 #include "platform/draw/fonts.h"
 #include "syscolors.h"
 
+#include <QPainter>
 #include <QScrollBar>
+#include <QTransform>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace listctrl_helpers;
 
@@ -145,19 +148,39 @@ void CListCtrl::paintEvent(QPaintEvent *)
         }
         dc.RestoreDC(level);
     }
-    if ((m_exStyle & LVS_EX_GRIDLINES) && m_header) {
-        dc.SelectPen(PS_SOLID, 1, GetSysColor(COLOR_BTNFACE));
-        int x = -GetScrollPosX();
-        for (int c = 0; c < GetColumnCount(); ++c) {
-            x += GetColumnWidth(c);
-            dc.MoveTo(x - 1, 0);
-            dc.LineTo(x - 1, client.height());
+    if ((m_exStyle & LVS_EX_GRIDLINES) && m_header)
+        paintGridLines(dc, client);
+}
+
+void CListCtrl::paintGridLines(CPainterDC &dc, const QRect &client)
+{
+    const QColor colour = GetSysColor(COLOR_BTNFACE);
+    // The lines are those a one-pixel pen draws from (x, 0) to (x, height)
+    // and from (0, y) to (width, y): the first pixel of each left out, the
+    // last kept. Where the painter maps one unit to one pixel they are
+    // filled as the rectangles of those pixels: Qt's stroker spends some
+    // 160,000 instructions on each line of a list page.
+    const QTransform device = dc.painter()->deviceTransform();
+    const bool pixelExact = device.type() <= QTransform::TxTranslate && device.dx() == std::floor(device.dx())
+                            && device.dy() == std::floor(device.dy());
+    auto line = [&](int x0, int y0, int x1, int y1) {
+        if (pixelExact && x0 == x1 && y1 > y0) {
+            dc.FillSolidRect(QRect(x0, y0 + 1, 1, y1 - y0), colour);
+        } else if (pixelExact && y0 == y1 && x1 > x0) {
+            dc.FillSolidRect(QRect(x0 + 1, y0, x1 - x0, 1), colour);
+        } else {
+            dc.MoveTo(x0, y0);
+            dc.LineTo(x1, y1);
         }
-        for (int y = m_rowHeight - 1; y < client.height(); y += std::max(1, m_rowHeight)) {
-            dc.MoveTo(0, y);
-            dc.LineTo(client.width(), y);
-        }
+    };
+    dc.SelectPen(PS_SOLID, 1, colour);
+    int x = -GetScrollPosX();
+    for (int c = 0; c < GetColumnCount(); ++c) {
+        x += GetColumnWidth(c);
+        line(x - 1, 0, x - 1, client.height());
     }
+    for (int y = m_rowHeight - 1; y < client.height(); y += std::max(1, m_rowHeight))
+        line(0, y, client.width(), y);
 }
 
 void CListCtrl::updateGeometries()

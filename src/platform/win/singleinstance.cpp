@@ -4,16 +4,21 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QLockFile>
+#include <QSocketNotifier>
 #include <QWidget>
 
+#include <cerrno>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
 
 const QByteArray kActivate = QByteArrayLiteral("activate\n");
+constexpr qsizetype kMaxRequest = 64;   // a caller that says more is no copy of ours
 
 QString userName()
 {
@@ -54,14 +59,57 @@ QString safeName(const QString &key)
     return out;
 }
 
+// The address of the socket file at `path`; false when the path is too long for one.
+bool socketAddress(const QString &path, sockaddr_un *address)
+{
+    const QByteArray native = QFile::encodeName(path);
+    std::memset(address, 0, sizeof *address);
+    address->sun_family = AF_UNIX;
+    if (native.isEmpty() || size_t(native.size()) >= sizeof address->sun_path)
+        return false;
+    std::memcpy(address->sun_path, native.constData(), size_t(native.size()));
+    return true;
+}
+
+// True when the process at the other end of a connected socket runs as this user.
+bool peerIsThisUser(int fd)
+{
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && size == sizeof peer
+           && peer.uid == ::getuid();
+}
+
+bool sendAll(int fd, const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::send(fd, bytes.constData() + done, size_t(bytes.size() - done), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
 } // namespace
 
 CSingleInstance::CSingleInstance(const QString &key, QObject *parent) : QObject(parent), m_key(key) {}
 
 CSingleInstance::~CSingleInstance()
 {
-    if (m_server)
-        m_server->close();
+    for (auto &[fd, caller] : m_callers) {
+        delete caller.notifier;
+        ::close(fd);
+    }
+    delete m_serverNotifier;
+    if (m_serverFd >= 0)
+        ::close(m_serverFd);
+    // The socket goes before the lock: the next copy to take the lock makes its own.
+    if (!m_socketPath.isEmpty())
+        ::unlink(QFile::encodeName(m_socketPath).constData());
     if (m_lock)
         m_lock->unlock();
 }
@@ -87,44 +135,124 @@ bool CSingleInstance::isAnotherRunning()
         askRunningCopy();
         return true;
     }
-    // We hold the lock: any socket left behind belongs to a copy that died.
-    QLocalServer::removeServer(serverName());
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(serverName()))
-        qWarning("CSingleInstance: cannot listen on %s: %s", qPrintable(serverName()),
-                 qPrintable(m_server->errorString()));
-    connect(m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket *s = m_server->nextPendingConnection()) {
-            connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
-            connect(s, &QLocalSocket::readyRead, this, [this, s] {
-                const QByteArray line = s->readAll();
-                if (line.contains(kActivate.trimmed()))
-                    emit activationRequested();
-            });
-            if (s->bytesAvailable() > 0 && s->readAll().contains(kActivate.trimmed()))
-                emit activationRequested();
-        }
-    });
+    listen();
     m_primary = true;
     return false;
 }
 
+bool CSingleInstance::listen()
+{
+    const QString path = serverName();
+    sockaddr_un address;
+    if (!socketAddress(path, &address)) {
+        qWarning("CSingleInstance: cannot listen on %s: the path is too long", qPrintable(path));
+        return false;
+    }
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        qWarning("CSingleInstance: cannot listen on %s: %s", qPrintable(path), std::strerror(errno));
+        return false;
+    }
+    // We hold the lock: a socket left behind belongs to a copy that died.
+    ::unlink(address.sun_path);
+    if (::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0
+        || ::chmod(address.sun_path, S_IRUSR | S_IWUSR) != 0 || ::listen(fd, SOMAXCONN) != 0) {
+        qWarning("CSingleInstance: cannot listen on %s: %s", qPrintable(path), std::strerror(errno));
+        ::close(fd);
+        ::unlink(address.sun_path);
+        return false;
+    }
+    m_serverFd = fd;
+    m_socketPath = path;
+    m_serverNotifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(m_serverNotifier, &QSocketNotifier::activated, this, [this] { acceptConnections(); });
+    return true;
+}
+
+void CSingleInstance::acceptConnections()
+{
+    for (;;) {
+        const int fd = ::accept4(m_serverFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR)
+                continue;
+            return;   // none left
+        }
+        // The socket file is the user's alone; the caller's identity is proven all the same.
+        if (!peerIsThisUser(fd)) {
+            ::close(fd);
+            continue;
+        }
+        auto *notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+        m_callers[fd].notifier = notifier;
+        connect(notifier, &QSocketNotifier::activated, this, [this, fd] { readRequest(fd); });
+        readRequest(fd);   // it may have said all already
+    }
+}
+
+void CSingleInstance::readRequest(int fd)
+{
+    const auto it = m_callers.find(fd);
+    if (it == m_callers.end())
+        return;
+    QByteArray &received = it->second.received;
+    char buffer[kMaxRequest];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            received.append(buffer, n);
+            if (received.contains(kActivate.trimmed())) {
+                closeConnection(fd);
+                emit activationRequested();
+                return;
+            }
+            if (received.size() > kMaxRequest) {
+                closeConnection(fd);
+                return;
+            }
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return;   // the rest is still on its way
+        closeConnection(fd);   // it hung up or failed without asking
+        return;
+    }
+}
+
+void CSingleInstance::closeConnection(int fd)
+{
+    const auto it = m_callers.find(fd);
+    if (it == m_callers.end())
+        return;
+    // Called from the notifier's own signal: it stops now and goes later.
+    it->second.notifier->setEnabled(false);
+    it->second.notifier->deleteLater();
+    m_callers.erase(it);
+    ::close(fd);
+}
+
 bool CSingleInstance::askRunningCopy()
 {
+    sockaddr_un address;
+    if (!socketAddress(serverName(), &address))
+        return false;
     // The running copy may be between taking its lock and listening: a few
     // short tries.
     for (int attempt = 0; attempt < 10; ++attempt) {
-        QLocalSocket socket;
-        socket.connectToServer(serverName());
-        if (socket.waitForConnected(500)) {
-            socket.write(kActivate);
-            socket.waitForBytesWritten(1000);
-            socket.disconnectFromServer();
-            if (socket.state() != QLocalSocket::UnconnectedState)
-                socket.waitForDisconnected(1000);
-            return true;
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            return false;
+        const timeval wait{0, 500 * 1000};   // for a copy too busy to take the call
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+        if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0) {
+            // Only a copy of this user's is asked anything.
+            const bool asked = peerIsThisUser(fd) && sendAll(fd, kActivate);
+            ::close(fd);
+            return asked;
         }
+        ::close(fd);
         ::usleep(100 * 1000);
     }
     return false;

@@ -1,7 +1,8 @@
 #pragma once
-// One running copy per user. The first copy holds a lock file and a local
-// server in the user's runtime folder; a second copy finds the lock taken,
-// asks the running copy to come to the front and ends.
+// One running copy per user. The first copy holds a lock file and listens on
+// a local socket in the user's runtime folder; a second copy finds the lock
+// taken, asks the running copy to come to the front and ends. Either side
+// talks only to a process of the same user.
 //
 //   CSingleInstance instance;
 //   if (instance.isAnotherRunning()) return 0;       // the other one was asked to show
@@ -11,10 +12,11 @@
 #include <QObject>
 #include <QString>
 
+#include <map>
 #include <memory>
 
-class QLocalServer;
 class QLockFile;
+class QSocketNotifier;
 class QWidget;
 
 class CSingleInstance : public QObject
@@ -41,10 +43,24 @@ signals:
     void activationRequested();
 
 private:
+    bool listen();
+    void acceptConnections();
+    void readRequest(int fd);
+    void closeConnection(int fd);
     bool askRunningCopy();
 
+    // A copy that connected and has not yet said all of its request.
+    struct Caller
+    {
+        QSocketNotifier *notifier = nullptr;
+        QByteArray received;
+    };
+
     QString m_key;
+    QString m_socketPath;   // set while this copy listens
     std::unique_ptr<QLockFile> m_lock;
-    QLocalServer *m_server = nullptr;
+    int m_serverFd = -1;
+    QSocketNotifier *m_serverNotifier = nullptr;
+    std::map<int, Caller> m_callers;
     bool m_primary = false;
 };
