@@ -3,6 +3,9 @@
 #include "resources/bitmaps.h"
 
 #include <algorithm>
+#include <map>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -35,8 +38,19 @@ bool CSXButton::SetBitmap(int id, int cx, int cy, const QColor &key, bool map)
         return false;
     if (map) {
         const QColor face = palette().color(QPalette::Button);
-        m_normal = resources::replaceKeyColour(normal, key, face);
-        m_disabled = resources::replaceKeyColour(disabled, key, QColor(255, 255, 255));
+        // The pages made at start-up show the same few pictures on the same
+        // face some hundred times: each is keyed once and shared (QImage
+        // copies share their pixels until one is changed).
+        using Key = std::tuple<int, int, int, bool, QRgb, QRgb>;
+        static std::map<Key, std::pair<QImage, QImage>> keyed;
+        const Key k{id, cx, cy, key.isValid(), key.rgba(), face.rgba()};
+        auto it = keyed.find(k);
+        if (it == keyed.end())
+            it = keyed.emplace(k, std::pair(resources::replaceKeyColour(normal, key, face),
+                                            resources::replaceKeyColour(disabled, key, QColor(255, 255, 255))))
+                     .first;
+        m_normal = it->second.first;
+        m_disabled = it->second.second;
     } else {
         m_normal = normal;
         m_disabled = disabled;

@@ -4,6 +4,7 @@
 #include "platform/core/apptitle.h"
 #include "platform/win/dialogseam.h"
 #include "platform/draw/fonts.h"
+#include "resources/bitmaps.h"
 #include "resources/ids/dlgmsg.h"
 #include "testsupport.h"
 
@@ -199,7 +200,7 @@ protected:
 class CFancyButton : public CButton
 {
 public:
-    explicit CFancyButton(int tag) : tag(tag) {}
+    explicit CFancyButton(int tag = 0) : tag(tag) {}
     int tag;
 };
 
@@ -234,6 +235,8 @@ private slots:
     void fileFolderAndPrintRequests();
     void postedMessagesArriveLaterInOrder();
     void replacedControlTakesThePlace();
+    void controlMadeInItsOwnClassIsTheReplacedOne();
+    void hiddenPictureDrawnWhenShown();
     void backgroundAndTextColours();
     void childPage();
     void timersNeverFireEarly();
@@ -864,6 +867,90 @@ void TstDialogBase::replacedControlTakesThePlace()
 
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("has no control 4242"));
     QVERIFY(!d.replaceControl(4242, new QWidget));
+}
+
+// A control given as the dialog's own class where the template is read is
+// the control replaceItem would have put there: same place, font, focus,
+// states, caption, styles, tab order and spin buddy, handed over once.
+void TstDialogBase::controlMadeInItsOwnClassIsTheReplacedOne()
+{
+    const QList<int> ids{kSubject, kPassword, kYear, kClear, kDisabled, 1, kListView};
+    TestDialog replaced;
+    for (int id : ids)
+        QVERIFY(id == kListView ? bool(replaced.replaceItem<CControlPlaceholder>(id)) : id == kClear || id == kDisabled || id == 1
+                                      ? bool(replaced.replaceItem<CFancyButton>(id))
+                                      : bool(replaced.replaceItem<CEdit>(id)));
+    CDialogBase::ControlClasses classes;
+    for (int id : ids)
+        classes << (id == kListView                        ? CDialogBase::controlClass<CControlPlaceholder>(id)
+                    : id == kClear || id == kDisabled || id == 1 ? CDialogBase::controlClass<CFancyButton>(id)
+                                                                 : CDialogBase::controlClass<CEdit>(id));
+    CDialogBase made(testTemplate(), nullptr, classes);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);   // the replaced controls go
+
+    for (int id : ids) {
+        QWidget *a = replaced.item(id);
+        QWidget *b = made.item(id);
+        QVERIFY2(b, qPrintable(QString::number(id)));
+        QCOMPARE(b->metaObject()->className(), a->metaObject()->className());
+        QCOMPARE(b->geometry(), a->geometry());
+        QCOMPARE(b->font(), a->font());
+        QCOMPARE(b->focusPolicy(), a->focusPolicy());
+        QCOMPARE(b->isEnabled(), a->isEnabled());
+        QCOMPARE(b->isHidden(), a->isHidden());
+        QCOMPARE(made.itemText(id), replaced.itemText(id));
+        QCOMPARE(CDialogBase::controlId(b), id);
+    }
+    QCOMPARE(made.itemAs<QLineEdit>(kPassword)->echoMode(), QLineEdit::Password);
+    QCOMPARE(made.itemAs<CSpinButtonCtrl>(kSpin)->buddy(), made.item(kYear));
+    QCOMPARE(made.defaultButton(), replaced.defaultButton());
+    // The same controls take the focus by Tab, in the same order.
+    auto tabChain = [](CDialogBase &d) {
+        QList<int> chain;
+        for (QWidget *w = d.nextInFocusChain(); w != &d; w = w->nextInFocusChain())
+            if (w->focusPolicy() & Qt::TabFocus)
+                chain << CDialogBase::controlId(w);
+        return chain;
+    };
+    QCOMPARE(tabChain(made), tabChain(replaced));
+    // Handed over once as it stands; asked for again, it is replaced.
+    QWidget *first = made.item(kSubject);
+    QCOMPARE(made.replaceItem<CEdit>(kSubject), first);
+    CEdit *second = made.replaceItem<CEdit>(kSubject);
+    QVERIFY(second && second != first);
+    // A class that is not the one asked for is replaced too.
+    QVERIFY(made.replaceItem<CFancyButton>(kClear));
+    QWidget *list = made.item(kListView);
+    QVERIFY(made.replaceItem<CEdit>(kListView) != list);
+    int clicks = 0;
+    made.onCommand(kClear, [&] { ++clicks; });
+    QVERIFY(made.pressButton(kClear));
+    QCOMPARE(clicks, 1);
+}
+
+// A hidden picture is drawn when it first shows; a text given before then
+// takes its place.
+void TstDialogBase::hiddenPictureDrawnWhenShown()
+{
+    QString text = QString::fromUtf8(kTemplate);
+    text.replace(QStringLiteral("1216 bitmap \"270\" 60 108 12 14"), QStringLiteral("1216 bitmap \"270\" 60 108 12 14 hidden"));
+    text.replace(QStringLiteral("1078 static \"A&&B\" 4 108 50 8 notify"),
+                 QStringLiteral("1078 bitmap \"270\" 4 108 12 14 hidden"));
+    resources::DialogTemplate t;
+    QString error;
+    QVERIFY2(resources::DialogTemplate::parse(text, &t, &error), qPrintable(error));
+    CDialogBase d(t);
+    d.setItemText(kNotifyStatic, QStringLiteral("文字"));
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    d.showItem(kBitmap);
+    d.showItem(kNotifyStatic);
+    const QImage shown = d.itemAs<QLabel>(kBitmap)->pixmap().toImage();
+    QCOMPARE(shown.size(), d.itemRect(kBitmap).size());
+    QCOMPARE(shown.convertToFormat(QImage::Format_RGB32),
+             resources::loadBitmap(270, d.itemRect(kBitmap).size()).toImage().convertToFormat(QImage::Format_RGB32));
+    QVERIFY(d.itemAs<QLabel>(kNotifyStatic)->pixmap().isNull());
+    QCOMPARE(d.itemAs<QLabel>(kNotifyStatic)->text(), QStringLiteral("文字"));
 }
 
 void TstDialogBase::backgroundAndTextColours()

@@ -67,10 +67,34 @@ quint32 keyOf(DocField field, int index)
     return (quint32(field) << 8) | quint32(index + 1);
 }
 
+// The controls the page puts in place of the template's ones (the field
+// edits here, the picture buttons in setUpLooks, the table and discount in
+// the line-item part), made in their own class where the template is read.
+CDialogBase::ControlClasses pageControlClasses(const EditorKind &kind, const CDialogBase::ControlClasses &own)
+{
+    CDialogBase::ControlClasses classes = own;
+    for (const FieldEdit &e : kind.fieldEdits) {
+        switch (e.edit) {
+        case FieldEditClass::Number: classes << CDialogBase::controlClass<CMyEditNo>(e.control); break;
+        case FieldEditClass::Year: classes << CDialogBase::controlClass<CMyEditYear>(e.control); break;
+        case FieldEditClass::Customer: classes << CDialogBase::controlClass<CMyEditClient>(e.control); break;
+        case FieldEditClass::Subject: classes << CDialogBase::controlClass<CMyEditKenm>(e.control); break;
+        case FieldEditClass::Staff: classes << CDialogBase::controlClass<CMyEditSign>(e.control); break;
+        case FieldEditClass::ItemText: classes << CDialogBase::controlClass<CMyEditKenmDe>(e.control); break;
+        case FieldEditClass::Date: classes << CDialogBase::controlClass<CMyEditDate>(e.control); break;
+        }
+    }
+    for (const ButtonBitmap &b : kind.bitmaps)
+        classes << CDialogBase::controlClass<CSXButton>(b.button);
+    if (kind.doc.hasLineItems)
+        classes << CLineItemPart::controlClasses(kind.doc);
+    return classes;
+}
+
 } // namespace
 
-CEditorPage::CEditorPage(const EditorKind &kind, QWidget *parent)
-    : CDialogBase(kind.doc.editorTemplate, parent), m_kind(kind)
+CEditorPage::CEditorPage(const EditorKind &kind, QWidget *parent, const ControlClasses &ownClasses)
+    : CDialogBase(kind.doc.editorTemplate, parent, pageControlClasses(kind, ownClasses)), m_kind(kind)
 {
     if (m_kind.doc.hasLineItems)
         m_items = std::make_unique<CLineItemPart>(*this);

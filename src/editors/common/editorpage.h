@@ -44,7 +44,10 @@ class CEditorPage : public CDialogBase, public CFieldEditOwner
 {
     Q_OBJECT
 public:
-    explicit CEditorPage(const EditorKind &kind, QWidget *parent = nullptr);
+    // ownClasses: the controls a kind's own page puts in place of the
+    // template's ones, besides the field edits, the picture buttons and
+    // the line-item part's table and discount that every page puts there.
+    explicit CEditorPage(const EditorKind &kind, QWidget *parent = nullptr, const ControlClasses &ownClasses = {});
     ~CEditorPage() override;
 
     const EditorKind &kind() const { return m_kind; }

@@ -60,6 +60,14 @@ CLineItemPart::CLineItemPart(CEditorPage &page) : m_page(page)
     }
 }
 
+CDialogBase::ControlClasses CLineItemPart::controlClasses(const DocKind &doc)
+{
+    CDialogBase::ControlClasses classes{CDialogBase::controlClass<CTableTwinSNM>(IDC_ITEM_TABLE)};
+    if (const DocColumnField *discount = docField(doc, {DocField::Discount}))
+        classes << CDialogBase::controlClass<CMyEditNebiki>(discount->control);
+    return classes;
+}
+
 void CLineItemPart::setUp()
 {
     if (displaySettings().genka == 1)

@@ -12,6 +12,8 @@
 
 #include "store/itemfile.h"
 
+#include "platform/win/dialogbase.h"
+
 #include <QHash>
 #include <QList>
 #include <QRect>
@@ -83,6 +85,9 @@ class CLineItemPart : public CPageItems
 {
 public:
     explicit CLineItemPart(CEditorPage &page);
+    // The table and the discount edit setUp puts in the page, for the page
+    // to make where its template is read.
+    static CDialogBase::ControlClasses controlClasses(const DocKind &doc);
 
     CTableTwinSNM *table() const override { return m_table; }
     void setUp() override;

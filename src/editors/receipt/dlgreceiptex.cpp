@@ -25,7 +25,23 @@ QString shownYen(const QString &text)
 
 } // namespace
 
-CDlgReceiptEX::CDlgReceiptEX(QWidget *parent) : CEditorPage(editorKind(u'R'), parent)
+namespace {
+
+// The breakdown and amount edits and the submit button (see the constructor
+// and OnInitDialog), made where the template is read.
+CDialogBase::ControlClasses receiptControlClasses()
+{
+    CDialogBase::ControlClasses classes;
+    for (int i = 0; i < kBreakdownLines; ++i)
+        classes << CDialogBase::controlClass<CMyEditKenmSub>(IDC_RECEIPT_BREAKDOWN1 + i);
+    classes << CDialogBase::controlClass<CMyEditCalcuNum>(IDC_RECEIPT_AMOUNT)
+            << CDialogBase::controlClass<CSXButton>(IDC_RECEIPT_SUBMIT);
+    return classes;
+}
+
+} // namespace
+
+CDlgReceiptEX::CDlgReceiptEX(QWidget *parent) : CEditorPage(editorKind(u'R'), parent, receiptControlClasses())
 {
     for (int i = 0; i < kBreakdownLines; ++i)
         if (auto *edit = replaceItem<CMyEditKenmSub>(IDC_RECEIPT_BREAKDOWN1 + i))

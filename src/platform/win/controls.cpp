@@ -1,5 +1,7 @@
 #include "controls.h"
 
+#include "resources/bitmaps.h"
+
 #include "dc.h"
 
 #include "platform/core/cp932.h"
@@ -122,6 +124,20 @@ void CMultiLineEdit::keyPressEvent(QKeyEvent *e)
 // ---------------------------------------------------------------------------
 
 CStatic::CStatic(QWidget *parent) : QLabel(parent) {}
+
+void CStatic::setPictureOnShow(int bitmapId, QSize size)
+{
+    m_pictureId = bitmapId;
+    m_pictureSize = size;
+}
+
+void CStatic::showEvent(QShowEvent *e)
+{
+    if (m_pictureId) {
+        setPixmap(resources::loadBitmap(std::exchange(m_pictureId, 0), m_pictureSize));
+    }
+    QLabel::showEvent(e);
+}
 
 void CStatic::mouseReleaseEvent(QMouseEvent *e)
 {

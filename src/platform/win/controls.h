@@ -96,6 +96,12 @@ public:
     // The font and the horizontal scale (1: none) the text is drawn with now.
     QFont fittedFont() const;
     qreal fittedScale() const;
+    // A picture for a label that starts hidden (a mark shown now and then):
+    // drawn when the label first shows, unless a text or another picture
+    // has been given by then (dropPicture).
+    void setPictureOnShow(int bitmapId, QSize size);
+    void dropPicture() { m_pictureId = 0; }
+    bool hasPictureToShow() const { return m_pictureId != 0; }
 
 signals:
     void clicked();
@@ -105,10 +111,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent *e) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
+    void showEvent(QShowEvent *e) override;
 
 private:
     bool m_notify = false;
     bool m_fitText = false;
+    int m_pictureId = 0;
+    QSize m_pictureSize;
 };
 
 // The font for a line of text in `room` pixels: the font itself when the

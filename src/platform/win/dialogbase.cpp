@@ -79,7 +79,11 @@ bool isOffscreenPlatform()
 // ---------------------------------------------------------------------------
 // Construction
 
-CDialogBase::CDialogBase(int templateId, QWidget *parent) : QDialog(parent)
+CDialogBase::CDialogBase(int templateId, QWidget *parent) : CDialogBase(templateId, parent, ControlClasses())
+{
+}
+
+CDialogBase::CDialogBase(int templateId, QWidget *parent, const ControlClasses &classes) : QDialog(parent)
 {
     if (!resources::loadDialogTemplate(templateId, &m_template, &m_templateError)) {
         qCritical("CDialogBase: %s", qPrintable(m_templateError));
@@ -87,19 +91,19 @@ CDialogBase::CDialogBase(int templateId, QWidget *parent) : QDialog(parent)
         m_template.id = templateId;
         m_template.size = QSize(100, 50);
     }
-    build();
+    build(classes);
 }
 
-CDialogBase::CDialogBase(const resources::DialogTemplate &dialogTemplate, QWidget *parent)
+CDialogBase::CDialogBase(const resources::DialogTemplate &dialogTemplate, QWidget *parent,
+                         const ControlClasses &classes)
     : QDialog(parent), m_template(dialogTemplate)
 {
-    build();
+    build(classes);
 }
 
 CDialogBase::~CDialogBase()
 {
-    if (qApp)
-        qApp->removeEventFilter(this);
+    unwatchKeysAndFocus();
 }
 
 void CDialogBase::computeBaseUnits()
@@ -131,7 +135,7 @@ QRect CDialogBase::mapDialogRect(const QRect &r) const
     return QRect(left, top, right - left, bottom - top);
 }
 
-void CDialogBase::build()
+void CDialogBase::build(const ControlClasses &classes)
 {
     setFont(platform::dialogFont(m_template.fontFace, m_template.fontPoints));
     computeBaseUnits();
@@ -166,7 +170,14 @@ void CDialogBase::build()
         // A "group" control closes the radio group before it.
         if (c.has(QStringLiteral("group")))
             group = nullptr;
-        QWidget *w = createControl(c, previous);
+        const ControlClass *made = nullptr;
+        if (c.id != -1)
+            for (const ControlClass &k : classes)
+                if (k.id == c.id) {
+                    made = &k;
+                    break;
+                }
+        QWidget *w = createControl(c, previous, made);
         if (c.kind == resources::ControlKind::Radio) {
             if (!group) {
                 group = new QButtonGroup(this);
@@ -181,6 +192,10 @@ void CDialogBase::build()
         if (c.id != -1)
             m_items.insert(c.id, w);
         m_order << c.id;
+        // An edit's or a button's template caption, as a replaced one carries it over.
+        if (made && m_madeAhead.contains(c.id) && !c.caption.isEmpty() && c.kind != resources::ControlKind::ListView
+            && c.kind != resources::ControlKind::Custom && itemText(c.id).isEmpty())
+            setItemText(c.id, c.caption);
         if (c.has(QStringLiteral("tabstop")))
             tabStops << w;
         previous = w;
@@ -195,16 +210,53 @@ void CDialogBase::build()
             g->lower();
     for (int i = 1; i < tabStops.size(); ++i)
         QWidget::setTabOrder(tabStops.at(i - 1), tabStops.at(i));
+    if (!m_madeAhead.isEmpty())
+        keepPartsLastInFocusChain();
 
-    if (qApp)
-        qApp->installEventFilter(this);
+    watchKeysAndFocus();
 }
 
-QWidget *CDialogBase::createControl(const resources::DialogControl &c, QWidget *previous)
+QWidget *CDialogBase::createControl(const resources::DialogControl &c, QWidget *previous, const ControlClass *made)
 {
     using resources::ControlKind;
     QWidget *w = nullptr;
     const QRect px = mapDialogRect(c.rect);
+    if (made) {
+        switch (c.kind) {
+        case ControlKind::PushButton:
+        case ControlKind::DefPushButton:
+        case ControlKind::ListView:
+        case ControlKind::Custom:
+            break;
+        case ControlKind::Edit:
+            if (!c.has(QStringLiteral("multiline")))
+                break;
+            [[fallthrough]];
+        default:
+            made = nullptr;   // made as the template says; replaceItem replaces it
+        }
+    }
+    if (made) {
+        // Set up as replaceControl sets up a control put in the place of the
+        // template's one: that control's font (the dialog's), focus (the
+        // template's tab stop), enabled and shown states and caption.
+        w = made->make();
+        w->setParent(this);
+        w->setFont(font());
+        w->setGeometry(px);
+        w->setProperty(kIdProperty, c.id);
+        w->setFocusPolicy(c.has(QStringLiteral("tabstop")) ? Qt::StrongFocus : Qt::ClickFocus);
+        applyStyles(w, c);
+        w->setEnabled(!c.has(QStringLiteral("disabled")));
+        w->setVisible(!c.has(QStringLiteral("hidden")));
+        // The replaced default push button was the default; its successor is
+        // not marked so but stays the dialog's default for Enter.
+        if (c.kind == ControlKind::DefPushButton && m_defaultId == 0)
+            m_defaultId = c.id;
+        m_madeAhead << c.id;
+        wire(w, c.id);
+        return w;
+    }
     switch (c.kind) {
     case ControlKind::PushButton:
     case ControlKind::DefPushButton: {
@@ -235,7 +287,10 @@ QWidget *CDialogBase::createControl(const resources::DialogControl &c, QWidget *
     case ControlKind::Bitmap: {
         auto *s = new CStatic(this);
         const int bitmapId = c.caption.toInt();
-        if (resources::hasBitmap(bitmapId))
+        // A hidden mark is drawn when it first shows.
+        if (resources::hasBitmap(bitmapId) && c.has(QStringLiteral("hidden")))
+            s->setPictureOnShow(bitmapId, px.size());
+        else if (resources::hasBitmap(bitmapId))
             s->setPixmap(resources::loadBitmap(bitmapId, px.size()));
         else
             qWarning("dialog %d: bitmap %d of control %d is not drawn by the program", m_template.id, bitmapId,
@@ -659,6 +714,34 @@ int CDialogBase::controlId(const QWidget *control)
     return v.isValid() ? v.toInt() : -1;
 }
 
+void CDialogBase::keepPartsLastInFocusChain()
+{
+    // A control put in place of the template's one takes the template's
+    // place in the tab order, while the parts it holds that take the focus
+    // by Tab (a table's cell edit) come after every other control: so they
+    // do where the control was made in its own class.
+    auto tabbed = [](const QWidget *w) { return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus; };
+    QList<QWidget *> parts;
+    for (int id : std::as_const(m_madeAhead)) {
+        const QWidget *control = m_items.value(id);
+        for (QWidget *w = nextInFocusChain(); w != this; w = w->nextInFocusChain())
+            if (w != control && control->isAncestorOf(w) && tabbed(w))
+                parts << w;
+    }
+    for (QWidget *part : std::as_const(parts)) {
+        QWidget *last = previousInFocusChain();
+        while (last != this && (last == part || !tabbed(last)))
+            last = last->previousInFocusChain();
+        if (last != this)
+            QWidget::setTabOrder(last, part);
+    }
+}
+
+QWidget *CDialogBase::takeMadeAhead(int id)
+{
+    return m_madeAhead.removeOne(id) ? item(id) : nullptr;
+}
+
 bool CDialogBase::replaceControl(int id, QWidget *control)
 {
     QWidget *old = item(id);
@@ -744,6 +827,8 @@ void CDialogBase::setItemText(int id, const QString &text)
     else if (auto *pe = qobject_cast<QPlainTextEdit *>(w))
         pe->setPlainText(shown);
     else if (auto *s = qobject_cast<QLabel *>(w)) {
+        if (auto *st = qobject_cast<CStatic *>(s))
+            st->dropPicture();   // the text takes the picture's place
         const resources::DialogControl *c = m_template.control(id);
         s->setProperty(kRawTextProperty, text);
         s->setText(staticDisplayText(shown, c && c->has(QStringLiteral("noprefix"))));

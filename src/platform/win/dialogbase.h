@@ -60,8 +60,25 @@ class CDialogBase : public QDialog
 {
     Q_OBJECT
 public:
+    // A control that the dialog puts in place of the template's (see
+    // replaceItem), made in its own class where the template is read, so
+    // that the template's control is never made: an edit, a push button or
+    // a list or custom placeholder.
+    struct ControlClass {
+        int id;
+        std::function<QWidget *()> make;
+    };
+    using ControlClasses = QList<ControlClass>;
+    template <class T>
+    static ControlClass controlClass(int id)
+    {
+        return {id, [] { return static_cast<QWidget *>(new T); }};
+    }
+
     explicit CDialogBase(int templateId, QWidget *parent = nullptr);
-    explicit CDialogBase(const resources::DialogTemplate &dialogTemplate, QWidget *parent = nullptr);
+    CDialogBase(int templateId, QWidget *parent, const ControlClasses &classes);
+    explicit CDialogBase(const resources::DialogTemplate &dialogTemplate, QWidget *parent = nullptr,
+                         const ControlClasses &classes = {});
     ~CDialogBase() override;
 
     const resources::DialogTemplate &dialogTemplate() const { return m_template; }
@@ -96,9 +113,15 @@ public:
     // same id, geometry, visibility, enabled state, caption, tooltip, tab
     // and stacking position; the template's styles that apply to the new
     // control (password, read-only, alignment...) are applied again.
+    // A control made in its own class when the dialog was built (see
+    // ControlClass) is handed over as it stands, the first time it is asked
+    // for.
     template <class T, class... Args>
     T *replaceItem(int id, Args &&...args)
     {
+        if constexpr (sizeof...(Args) == 0)
+            if (T *made = dynamic_cast<T *>(takeMadeAhead(id)))
+                return made;
         T *control = new T(std::forward<Args>(args)...);
         return replaceControl(id, control) ? control : nullptr;
     }
@@ -243,7 +266,6 @@ protected:
     void timerEvent(QTimerEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 public:
     // QDialog's own ways to close go through the commands.
@@ -263,9 +285,11 @@ private:
         QString lastValid = {};
     };
 
-    void build();
+    void build(const ControlClasses &classes = {});
     void computeBaseUnits();
-    QWidget *createControl(const resources::DialogControl &c, QWidget *previous);
+    QWidget *createControl(const resources::DialogControl &c, QWidget *previous, const ControlClass *made);
+    QWidget *takeMadeAhead(int id);
+    void keepPartsLastInFocusChain();
     void applyStyles(QWidget *w, const resources::DialogControl &c);
     void wire(QWidget *w, int id);
     bool exchange(bool save, bool check);
@@ -281,6 +305,12 @@ private:
     void applyBackground();
     QButtonGroup *radioGroupOf(int id) const;
     bool isDialogKeyTarget(QObject *watched) const;
+    // Every dialog sees the key presses and focus changes of its controls
+    // through one application-wide filter shared by all dialogs.
+    friend class DialogEventWatcher;
+    void watchKeysAndFocus();
+    void unwatchKeysAndFocus();
+    bool filterKeyOrFocus(QObject *watched, QEvent *event);
 
     resources::DialogTemplate m_template;
     QString m_templateError;
@@ -292,6 +322,7 @@ private:
     QHash<unsigned, std::function<void(quintptr, qintptr)>> m_messages;
     QList<Binding> m_bindings;
     QHash<int, QButtonGroup *> m_radioGroupById;
+    QList<int> m_madeAhead;                   // made in their own class, not yet asked for
     QHash<int, int> m_timers;                 // our id -> Qt timer id
     QColor m_background;
     QColor m_staticText;

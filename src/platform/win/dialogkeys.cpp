@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QApplication>
 #include <QPushButton>
 
 void CDialogBase::keyPressEvent(QKeyEvent *event)
@@ -51,7 +52,66 @@ bool CDialogBase::isDialogKeyTarget(QObject *watched) const
     return true;
 }
 
-bool CDialogBase::eventFilter(QObject *watched, QEvent *event)
+// One application-wide filter for all dialogs: each event passes one filter,
+// not one per dialog, and only key presses and focus changes go further.
+class DialogEventWatcher : public QObject
+{
+public:
+    using QObject::QObject;
+    ~DialogEventWatcher() override { s_watcher = nullptr; }
+
+    // A plain pointer, so that a dialog that outlives the application (a
+    // static one) finds none at the very end.
+    static DialogEventWatcher *instance(bool create)
+    {
+        if (!s_watcher && create && qApp) {
+            s_watcher = new DialogEventWatcher(qApp);
+            qApp->installEventFilter(s_watcher);
+        }
+        return s_watcher;
+    }
+
+    QList<CDialogBase *> dialogs;   // in the order they were made
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+            break;
+        default:
+            return false;
+        }
+        // The newest dialog first, as application filters are called; one
+        // that a handler has closed meanwhile is passed over.
+        const QList<CDialogBase *> now = dialogs;
+        for (qsizetype i = now.size() - 1; i >= 0; --i) {
+            CDialogBase *d = now.at(i);
+            if (dialogs.contains(d) && d->filterKeyOrFocus(watched, event))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    static inline DialogEventWatcher *s_watcher = nullptr;
+};
+
+void CDialogBase::watchKeysAndFocus()
+{
+    if (DialogEventWatcher *w = DialogEventWatcher::instance(true))
+        w->dialogs.append(this);
+}
+
+void CDialogBase::unwatchKeysAndFocus()
+{
+    if (DialogEventWatcher *w = DialogEventWatcher::instance(false))
+        w->dialogs.removeOne(this);
+}
+
+bool CDialogBase::filterKeyOrFocus(QObject *watched, QEvent *event)
 {
     const QEvent::Type t = event->type();
     if (t == QEvent::KeyPress || t == QEvent::KeyRelease) {
@@ -59,7 +119,7 @@ bool CDialogBase::eventFilter(QObject *watched, QEvent *event)
         if (w && (w == this || isAncestorOf(w))) {
             if (t == QEvent::KeyRelease) {
                 m_keyAt = nullptr;   // the press has ended
-                return QDialog::eventFilter(watched, event);
+                return false;
             }
             // A key a widget leaves goes on to its parent as the same event,
             // one step up at a time: that is the press already looked at.
@@ -87,5 +147,5 @@ bool CDialogBase::eventFilter(QObject *watched, QEvent *event)
                 dispatchNotify(id, t == QEvent::FocusIn ? Notify::SetFocus : Notify::KillFocus);
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return false;
 }
