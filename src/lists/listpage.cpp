@@ -48,6 +48,16 @@ const ButtonArt kButtons[] = {
     {IDC_LIST_SYNC, 291, QSize(16, 16), QColor(255, 0, 255)},
 };
 
+// The list and the picture buttons, made in their own class as the page is
+// built rather than made from the template and then replaced.
+CDialogBase::ControlClasses listPageClasses()
+{
+    CDialogBase::ControlClasses classes{CDialogBase::controlClass<CMyListCtrl>(IDC_LIST)};
+    for (const ButtonArt &b : kButtons)
+        classes << CDialogBase::controlClass<CSXButton>(b.id);
+    return classes;
+}
+
 const int kTotalIds[] = {IDC_LIST_TOTAL, IDC_LIST_RECEIVED, IDC_LIST_DISCOUNT, IDC_LIST_OPEN};
 
 QString lockMessage(const QString &year)
@@ -78,7 +88,7 @@ int &CListPage::sortDirection(QChar letter)
 }
 
 CListPage::CListPage(const ListKind &kind, QWidget *parent)
-    : CDialogBase(kind.doc.listTemplate, parent), m_kind(kind), m_spec(kind.spec())
+    : CDialogBase(kind.doc.listTemplate, parent, listPageClasses()), m_kind(kind), m_spec(kind.spec())
 {
     m_nSortCol = m_spec.dateColumn;
     m_list = replaceItem<CMyListCtrl>(IDC_LIST);
