@@ -99,10 +99,8 @@ std::optional<QString> takenSerialsFree(const QString &prefix, QByteArrayView in
     const QByteArray head = prefix.toLatin1();
     QSet<QString> taken;
     indexscan::linesWithNumberHead(indexBytes, head, [&](QByteArrayView, QByteArrayView rest) {
-        if (indexscan::startsWith(rest, head)) {
-            const QByteArrayView serial = columnAtStart(rest).sliced(head.size());
-            taken.insert(sjis::decode(serial.data(), serial.size()));
-        }
+        const QByteArrayView serial = columnAtStart(rest).sliced(head.size());
+        taken.insert(sjis::decode(serial.data(), serial.size()));
         return false;
     });
     return firstFreeSerial(prefix, taken, report);

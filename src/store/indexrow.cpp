@@ -137,10 +137,7 @@ int IndexRow::size() const
         if (m_size == 0)
             return 0;
         const QByteArrayView line = storedLine();
-        int n = 1;
-        for (const char *p = line.data(); (p = columnStart(p, line.end(), 1));)
-            ++n;
-        return n;
+        return int(countOf(line.cbegin(), line.cend(), '\t')) + 1;
     }
     if (!m_text)
         return 0;

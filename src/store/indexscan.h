@@ -33,23 +33,6 @@ inline bool numberIs(QByteArrayView rest, QByteArrayView number)
     return std::memcmp(rest.data(), number.data(), size_t(n)) == 0;
 }
 
-// Whether `rest` starts with `head` (today's prefix of a number: eight
-// bytes, compared as one word first).
-inline bool startsWith(QByteArrayView rest, QByteArrayView head)
-{
-    const qsizetype n = head.size();
-    if (rest.size() < n)
-        return false;
-    if (n >= 8) {
-        std::uint64_t a, b;
-        std::memcpy(&a, rest.data(), 8);
-        std::memcpy(&b, head.data(), 8);
-        if (a != b)
-            return false;
-    }
-    return std::memcmp(rest.data(), head.data(), size_t(n)) == 0;
-}
-
 // The first place from `p` on where `needle` (two bytes or more, the first
 // a TAB) stands; `end` when nowhere. Candidates are told 32 or 64 bytes at a
 // time by three of the needle's bytes, so a look-up never stops at the
@@ -67,7 +50,7 @@ using ScanWidthSeam = platform::Seam<struct ScanWidthTag, int>;
 
 // Calls `f(line, rest)`, as scanIndexNumbers does, for the lines whose number
 // column starts with `head` (not empty), in order, until `f` says TRUE; gives
-// that line (empty when none). `f` still checks `rest` itself. Only the
+// that line (empty when none). `rest` starts with `head`. Only the
 // lines where TAB + `head` stands are looked at: one whose first TAB it is
 // not holds another column there and is passed over.
 template <typename F>

@@ -242,7 +242,7 @@ void TestCommonMdb::lookUpsFindWhatThePlainScanFinds()
         // Every line whose number starts with today's prefix, in order.
         QList<const char *> found, want;
         indexscan::linesWithNumberHead(bytes, head, [&](QByteArrayView line, QByteArrayView rest) {
-            if (indexscan::startsWith(rest, head))
+            if (rest.size() >= head.size() && std::memcmp(rest.data(), head.data(), size_t(head.size())) == 0)
                 found << line.data();
             return false;
         });
