@@ -265,11 +265,14 @@ SharedFileCounts sharedFileCounts() { return g_counts; }
 
 int settledFileKind(const QString &path)
 {
-    int kind = checkFileExist(path);
-    for (int i = 0; kind == 0 && i < kSettleTries && checkFileExist(getBakPath(path)) == 1; ++i) {
+    // Asked of the server: a share's client that saw the file a moment ago
+    // would still say it is there while a writer has it away, and the reader
+    // would take the file it cannot open for unreadable at once.
+    int kind = checkFileExistNow(path);
+    for (int i = 0; kind == 0 && i < kSettleTries && checkFileExistNow(getBakPath(path)) == 1; ++i) {
         pause(kSettlePauseMs);
         ++g_counts.readWaits;
-        kind = checkFileExist(path);
+        kind = checkFileExistNow(path);
     }
     return kind;
 }
@@ -337,7 +340,7 @@ SharedFile::ReadResult SharedFile::read(Lines &lines, ReadUse use)
     int kind = first.exists ? (first.folder ? 2 : 1) : settledFileKind(m_path);
     if (kind == 0) {
         const QString bak = getBakPath(m_path);
-        if (checkFileExist(bak) != 1 || use == ReadUse::LookOnly) {
+        if (checkFileExistNow(bak) != 1 || use == ReadUse::LookOnly) {
             m_read = true;
             m_readIdentity = FileIdentity();
             return Missing;
@@ -353,16 +356,19 @@ SharedFile::ReadResult SharedFile::read(Lines &lines, ReadUse use)
             }
             if (!m_texts.restored.log.isEmpty())
                 writeErrorLog(m_texts.restored.log);
-        } else if (checkFileExist(m_path) != 1) {
+        } else if (checkFileExistNow(m_path) != 1) { // another computer restored it first
             fail(m_texts.restoreFailed);
             return Failed;
         }
-        kind = checkFileExist(m_path);
+        kind = checkFileExistNow(m_path);
     }
     for (int attempt = 0;; ++attempt) {
         const FileIdentity before = first.exists ? std::exchange(first, FileIdentity()) : fileIdentity(m_path);
         LoadedBytes loaded;
-        if (kind != 1 || !loadLines(m_path, before.size, lines, loaded, m_stored)) {
+        const bool loadedAll = kind == 1 && loadLines(m_path, before.size, lines, loaded, m_stored);
+        // A file gone between the look and the open is a writer's first
+        // step: waited for below, like a cut read.
+        if (!loadedAll && (kind != 1 || checkFileExistNow(m_path) != 0)) {
             emptyOut(lines);
             fail(m_texts.unreadable);
             return Failed;
@@ -371,7 +377,8 @@ SharedFile::ReadResult SharedFile::read(Lines &lines, ReadUse use)
         // same file from before the read to after it. A last line without a
         // line end (as other programs leave one) is then simply the last
         // line: the size asked of the server already says nothing is missing.
-        const bool whole = before.exists && loaded.size == before.size && fileIdentity(m_path) == before;
+        const bool whole =
+            loadedAll && before.exists && loaded.size == before.size && fileIdentity(m_path) == before;
         if (whole) {
             m_read = true;
             m_readIdentity = before;

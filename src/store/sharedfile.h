@@ -63,7 +63,7 @@ struct SharedFileCounts {
 };
 SharedFileCounts sharedFileCounts();
 
-// checkFileExist, except that a file found missing beside its F_bak is
+// checkFileExistNow, except that a file found missing beside its F_bak is
 // looked for again for up to 2 s: a writer may be between its two steps.
 int settledFileKind(const QString &path);
 

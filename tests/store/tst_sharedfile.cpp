@@ -1,6 +1,7 @@
 // Reading and replacing shared files: _tmp, _bak and the lock folder.
 #include "store/sharedfile.h"
 
+#include "store/commonmdb.h"
 #include "store/filelock.h"
 
 #include "helper_store.h"
@@ -76,6 +77,8 @@ private slots:
     void stalledWriterNeverOverwritesALaterSave_data();
     void stalledWriterNeverOverwritesALaterSave();
     void readerWaitsForAWriterBetweenItsTwoSteps();
+    void otherComputerWaitsForAWriterBetweenItsTwoSteps_data();
+    void otherComputerWaitsForAWriterBetweenItsTwoSteps();
     void writerReadsWhatAnotherComputerJustStored();
     void unchangedLinesKeepTheirStoredBytes_data();
     void unchangedLinesKeepTheirStoredBytes();
@@ -443,6 +446,59 @@ void TestSharedFile::readerWaitsForAWriterBetweenItsTwoSteps()
     QCOMPARE(readSharedFile(inx, lines, yearIndexTexts(u"請求書"_qs, kWhere)), SharedRead::Read);
     QCOMPARE(lines, QStringList{kNewRow} + kOldRows);
     QCOMPARE(pauses, 0);
+}
+
+void TestSharedFile::otherComputerWaitsForAWriterBetweenItsTwoSteps_data()
+{
+    QTest::addColumn<int>("lookUp");
+    QTest::newRow("number proposal") << 0;
+    QTest::newRow("number test") << 1;
+    QTest::newRow("shared read") << 2;
+}
+
+// Computer B has just looked at the index (its share's client keeps that it
+// was there) when computer A takes its first step of a replace. B's look-up
+// must wait for A's second step, not take the file for unreadable.
+void TestSharedFile::otherComputerWaitsForAWriterBetweenItsTwoSteps()
+{
+    QFETCH(int, lookUp);
+    TestStore store;
+    const QString inx = indexPath();
+    const QString inxOfB = TestStore::onSecondComputer(inx);
+    const QString taken = CCommonMdb::numberPrefix(u'S') + u"01"_qs;
+    const QStringList rows = {u"1\t"_qs + taken + u"\t2026\t12月13日\t山田\t能登商店\t様"_qs};
+    const QByteArray old = TestStore::windowsLines(rows);
+    const QByteArray fresh = TestStore::windowsLines(QStringList{kNewRow} + rows);
+    TestStore::writeBytes(inx, old);
+    QCOMPARE(checkFileExist(inxOfB), 1);
+    QVERIFY(platform::renameFile(inx, getBakPath(inx)));
+    TestStore::writeBytes(inx + u".new"_qs, fresh);
+    int pauses = 0;
+    const platform::PauseSeam::Installer meanwhile([&](int) {
+        if (++pauses == 3)
+            QVERIFY(platform::renameFile(inx + u".new"_qs, inx));
+    });
+    ScriptedMessageBoxes boxes;
+
+    switch (lookUp) {
+    case 0:
+        QCOMPARE(CCommonMdb::getOriginNumberM(inxOfB, u'S'), CCommonMdb::numberPrefix(u'S') + u"02"_qs);
+        break;
+    case 1: {
+        bool ok = false;
+        QVERIFY(CCommonMdb::isNumberExist(inxOfB, u"S26-121303"_qs, &ok));
+        QVERIFY(ok);
+        break;
+    }
+    default: {
+        QStringList lines;
+        QCOMPARE(readSharedFile(inxOfB, lines, yearIndexTexts(u"請求書"_qs, kWhere)), SharedRead::Read);
+        QCOMPARE(lines, QStringList{kNewRow} + rows);
+    }
+    }
+    QVERIFY(pauses >= 3);
+    QVERIFY(boxes.boxes.isEmpty());
+    QCOMPARE(TestStore::readBytes(TestStore::asStored(getBakPath(inx))), old);  // not restored over it
 }
 
 void TestSharedFile::writerReadsWhatAnotherComputerJustStored()
