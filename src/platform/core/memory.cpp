@@ -28,6 +28,10 @@ void keepFreedMemory()
     mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
     // Up to 8 MB freed at the top of the heap stays for the next allocations.
     mallopt(M_TRIM_THRESHOLD, 8 * 1024 * 1024);
+    // One heap for every thread: Qt's helper threads (the display
+    // connection's reader, the painter's pool for large fills) allocate
+    // little, and a heap of their own each would be pages faulted in for it.
+    mallopt(M_ARENA_MAX, 1);
 #endif
 }
 

@@ -11,8 +11,8 @@ namespace platform {
 
 // Called once, first thing in main: freed blocks stay with the program for
 // its next allocations (a large one is not handed back to the kernel only to
-// be asked for and touched afresh a moment later). Without glibc it does
-// nothing.
+// be asked for and touched afresh a moment later), and all threads share one
+// heap. Without glibc it does nothing.
 void keepFreedMemory();
 
 // Makes the whole pages inside [data, data + size) present and writable now,
