@@ -4,6 +4,6 @@
 
 int main(int argc, char *argv[])
 {
-    platform::keepFreedMemory();
+    platform::setUpHeap();
     return CSolbeckApp::run(argc, argv);
 }
