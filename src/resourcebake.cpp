@@ -65,6 +65,24 @@ QByteArray fit(const QString &file, qint64 value, int line, const char *what)
 }
 
 // The text pool and the style sets, shared by every table.
+// Parses one resource file into `into`, by the id its name gives.
+template <class T>
+void readResource(const QString &file, const char *what, QMap<int, T> *into, QHash<QString, QString> *files)
+{
+    const int id = fileId(file);
+    const QString kind = QLatin1String(what);
+    T resource;
+    QString why;
+    if (!T::parse(readText(file), &resource, &why))
+        fail(file, why);
+    if (resource.id != id)
+        fail(file, QStringLiteral("the file declares %1 %2").arg(kind).arg(resource.id));
+    if (into->contains(id))
+        fail(file, QStringLiteral("%1 %2 is given twice").arg(kind).arg(id));
+    into->insert(id, resource);
+    files->insert(QStringLiteral("%1 %2").arg(kind).arg(id), file);
+}
+
 class Writer
 {
 public:
@@ -142,31 +160,12 @@ int main(int argc, char *argv[])
     QHash<QString, QString> files;   // "dialog 142" -> its file, for messages
     for (int i = 3; i < argc; ++i) {
         const QString file = QString::fromLocal8Bit(argv[i]);
-        const int id = fileId(file);
-        QString why;
-        if (file.endsWith(QLatin1String(".dlg"))) {
-            DialogTemplate t;
-            if (!DialogTemplate::parse(readText(file), &t, &why))
-                fail(file, why);
-            if (t.id != id)
-                fail(file, QStringLiteral("the file declares dialog %1").arg(t.id));
-            if (dialogs.contains(id))
-                fail(file, QStringLiteral("dialog %1 is given twice").arg(id));
-            dialogs.insert(id, t);
-            files.insert(QStringLiteral("dialog %1").arg(id), file);
-        } else if (file.endsWith(QLatin1String(".menu"))) {
-            MenuResource m;
-            if (!MenuResource::parse(readText(file), &m, &why))
-                fail(file, why);
-            if (m.id != id)
-                fail(file, QStringLiteral("the file declares menu %1").arg(m.id));
-            if (menus.contains(id))
-                fail(file, QStringLiteral("menu %1 is given twice").arg(id));
-            menus.insert(id, m);
-            files.insert(QStringLiteral("menu %1").arg(id), file);
-        } else {
+        if (file.endsWith(QLatin1String(".dlg")))
+            readResource(file, "dialog", &dialogs, &files);
+        else if (file.endsWith(QLatin1String(".menu")))
+            readResource(file, "menu", &menus, &files);
+        else
             fail(file, QStringLiteral("neither a dialog template (.dlg) nor a menu (.menu)"));
-        }
     }
     const QString stringsFile = QString::fromLocal8Bit(argv[2]);
     QHash<int, QString> strings;
