@@ -16,8 +16,10 @@
 #include <QTextLayout>
 
 #include <array>
+#include <climits>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -48,6 +50,9 @@ struct MappedFont {
     bool measured = false;
     qreal ascent = 0, descent = 0, em = 0, maxWidth = 0;
     QHash<QString, int> widths;
+    // Where the glyphs of texts drawn on the screen can put ink, from the
+    // top-left of their cell (see glyphInk).
+    QHash<QString, QRect> inks;
     struct Shaped {
         QString text;
         std::shared_ptr<QTextLayout> layout;
@@ -129,6 +134,36 @@ bool inkWithinGlyphBoxes(const QRawFont &font)
         plain = plain && font.fontTable(table).isEmpty();
     known.insert(key, plain);
     return plain;
+}
+
+// The pixels that a line's glyphs can cover when the line is drawn at a
+// whole-pixel point with its top `top` below it: each glyph's box as the
+// font gives it in whole pixels, one more to the right for the glyph's
+// subpixel position. Nothing when a glyph is not drawn from its outline.
+std::optional<QRect> glyphInk(const QTextLayout &layout, qreal top)
+{
+    int l = INT_MAX, t = INT_MAX, r = INT_MIN, b = INT_MIN;
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        const QRawFont raw = run.rawFont();
+        if (!inkWithinGlyphBoxes(raw))
+            return std::nullopt;
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            const QRectF box = raw.boundingRect(glyphs.at(i));
+            if (box.isEmpty())
+                continue;   // a blank
+            const qreal x = std::floor(positions.at(i).x());
+            const qreal y = top + positions.at(i).y();
+            l = std::min(l, int(x + std::floor(box.left())));
+            r = std::max(r, int(x + std::ceil(box.right())) + 1);
+            t = std::min(t, int(std::floor(y) + std::floor(box.top())));
+            b = std::max(b, int(std::ceil(y) + std::ceil(box.bottom())));
+        }
+    }
+    if (l >= r || t >= b)
+        return QRect();
+    return QRect(QPoint(l, t), QPoint(r - 1, b - 1));
 }
 
 // The text laid out as one line in the mapped font: shaped once for the
@@ -995,33 +1030,23 @@ bool CPainterDC::paintShapedRun(const QPointF &topLeft, const QString &text, int
     if (!clip.isNull()) {
         // Every pixel the run can change, on the painter's own coordinates
         // (they differ from the device's by whole pixels).
-        const QRect inside = clip.normalized();
-        auto within = [&](qreal l, qreal t, qreal r, qreal b) {
-            return std::floor(l) >= inside.left() && std::floor(t) >= inside.top() && std::ceil(r) <= inside.right() + 1
-                   && std::ceil(b) <= inside.bottom() + 1;
-        };
-        clipped = (s.bkMode == OPAQUE && !within(background.left(), background.top(), background.right(),
-                                                  background.bottom()))
-                  || (!underline.isNull()
-                      && !within(underline.left(), underline.top(), underline.right(), underline.bottom()));
-        for (const QGlyphRun &run : layout->glyphRuns()) {
-            if (clipped)
-                break;
-            const QRawFont raw = run.rawFont();
-            if (!inkWithinGlyphBoxes(raw))
+        auto ink = mapped.inks.constFind(text);
+        if (ink == mapped.inks.constEnd()) {
+            const std::optional<QRect> glyphs = glyphInk(*layout, baseline - line.ascent());
+            if (!glyphs)
                 return false;
-            const QList<quint32> glyphs = run.glyphIndexes();
-            const QList<QPointF> positions = run.positions();
-            for (qsizetype i = 0; i < glyphs.size() && !clipped; ++i) {
-                const QRectF box = raw.boundingRect(glyphs.at(i));
-                if (box.isEmpty())
-                    continue;   // a blank
-                const QPointF at = origin + positions.at(i);
-                const qreal x = std::floor(at.x());
-                clipped = !within(x + std::floor(box.left()), std::floor(at.y()) + std::floor(box.top()),
-                                  x + std::ceil(box.right()) + 1, std::ceil(at.y()) + std::ceil(box.bottom()));
-            }
+            if (mapped.inks.size() >= 4096)
+                mapped.inks.clear();
+            ink = mapped.inks.insert(text, *glyphs);
         }
+        const QRect inside = clip.normalized();
+        auto within = [&](const QRectF &r) {
+            return r.isEmpty() || (std::floor(r.left()) >= inside.left() && std::floor(r.top()) >= inside.top()
+                                   && std::ceil(r.right()) <= inside.right() + 1
+                                   && std::ceil(r.bottom()) <= inside.bottom() + 1);
+        };
+        clipped = !within(QRectF(ink->translated(topLeft.toPoint())))
+                  || (s.bkMode == OPAQUE && !within(background)) || !within(underline);
     }
 
     if (clipped) {
