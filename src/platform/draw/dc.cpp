@@ -957,6 +957,18 @@ QBrush qbrushOf(const DcBrush &b)
 
 } // namespace
 
+namespace {
+// The line under the character a prefix mark underlines, from the run's
+// top-left.
+QRectF prefixUnderline(const QFontMetricsF &fm, const QString &text, int underlineAt, qreal baseline)
+{
+    const qreal x0 = fm.horizontalAdvance(text.left(underlineAt));
+    const qreal x1 = fm.horizontalAdvance(text.left(underlineAt + 1));
+    const qreal y = baseline + std::max<qreal>(1.0, fm.underlinePos());
+    return QRectF(x0, y, x1 - x0, std::max<qreal>(1.0, fm.lineWidth()));
+}
+} // namespace
+
 bool CPainterDC::shapesOnce(const DcFont &font, const QString &text) const
 {
     if (m_shapes < 0) {
@@ -1017,13 +1029,9 @@ bool CPainterDC::paintShapedRun(const QPointF &topLeft, const QString &text, int
     // line.draw puts the line's own ascent above the baseline.
     const QPointF origin(topLeft.x(), topLeft.y() + baseline - line.ascent());
     QRectF underline;
-    if (underlineAt >= 0 && underlineAt < text.size()) {
-        const QFontMetricsF fm(mapped.font, p.device());
-        const qreal x0 = fm.horizontalAdvance(text.left(underlineAt));
-        const qreal x1 = fm.horizontalAdvance(text.left(underlineAt + 1));
-        const qreal y = baseline + std::max<qreal>(1.0, fm.underlinePos());
-        underline = QRectF(topLeft.x() + x0, topLeft.y() + y, x1 - x0, std::max<qreal>(1.0, fm.lineWidth()));
-    }
+    if (underlineAt >= 0 && underlineAt < text.size())
+        underline = prefixUnderline(QFontMetricsF(mapped.font, p.device()), text, underlineAt, baseline)
+                        .translated(topLeft);
     const QRectF background(topLeft, QSizeF(advance, baseline + std::round(mapped.deviceDescent)));
 
     bool clipped = false;
@@ -1087,12 +1095,8 @@ void CPainterDC::paintTextRun(const QPointF &topLeft, const QString &text, int u
     p.setPen(s.textColour);
     const qreal baseline = std::round(fm.ascent());
     p.drawText(QPointF(0, baseline), text);
-    if (underlineAt >= 0 && underlineAt < text.size()) {
-        const qreal x0 = fm.horizontalAdvance(text.left(underlineAt));
-        const qreal x1 = fm.horizontalAdvance(text.left(underlineAt + 1));
-        const qreal y = baseline + std::max<qreal>(1.0, fm.underlinePos());
-        p.fillRect(QRectF(x0, y, x1 - x0, std::max<qreal>(1.0, fm.lineWidth())), s.textColour);
-    }
+    if (underlineAt >= 0 && underlineAt < text.size())
+        p.fillRect(prefixUnderline(fm, text, underlineAt, baseline), s.textColour);
     p.restore();
 }
 
