@@ -70,9 +70,10 @@ protected:
 // How a case's painter is set up before the device draws: as a widget's
 // paint (moved by whole pixels, a clip of its own) or a plain image.
 struct Setup {
-    QPoint offset;
+    QPointF offset;
     QRect clip;
     int dpi = 96;
+    qreal scale = 1;
 };
 
 using Drawing = std::function<void(CPainterDC &)>;
@@ -93,6 +94,7 @@ void compareBothWays(const QString &name, const Setup &setup, const Drawing &dra
         img.setDotsPerMeterY(dotsPerMeter);
         QPainter p(&img);
         p.translate(setup.offset);
+        p.scale(setup.scale, setup.scale);
         if (!setup.clip.isNull())
             p.setClipRect(setup.clip);
         if (reference) {
@@ -178,6 +180,8 @@ void TstTextRuns::drawTheSamePixels()
         {QPoint(3, 7), QRect(-3, -7, 240, 60)},   // a widget's paint: moved, with its own clip
         {QPoint(0, 0), QRect(12, 8, 150, 11)},    // its own clip cuts the runs
         {QPoint(0, 0), QRect(), 600},             // a fine image: drawn as before
+        {QPointF(0.5, 0.25), QRect()},            // moved by parts of a pixel: drawn as before
+        {QPoint(0, 0), QRect(), 96, 1.5},         // a zoomed preview: drawn as before
     };
     for (const Setup &setup : setups) {
         for (const QString &text : texts) {

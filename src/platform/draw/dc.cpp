@@ -980,9 +980,13 @@ bool CPainterDC::shapesOnce(const DcFont &font, const QString &text) const
                    && device->logicalDpiX() == platform::screenDpiY() && device->logicalDpiY() == platform::screenDpiY();
     }
     // A layout runs left to right as the painter's own direction, told or
-    // found, does for a text of no right-to-left characters.
-    return m_shapes == 1 && m_painter->layoutDirection() != Qt::RightToLeft && plainStyle(font)
-           && shapesAsPlainLine(text);
+    // found, does for a text of no right-to-left characters. The painter
+    // must move by whole pixels, so that the glyphs' boxes bound their ink.
+    if (m_shapes != 1 || m_painter->layoutDirection() == Qt::RightToLeft || !plainStyle(font))
+        return false;
+    const QTransform &device = m_painter->deviceTransform();
+    return device.type() <= QTransform::TxTranslate && device.dx() == std::floor(device.dx())
+           && device.dy() == std::floor(device.dy()) && shapesAsPlainLine(text);
 }
 
 qreal CPainterDC::measureWidth(const QString &text, const DcFont &font) const
@@ -1008,10 +1012,6 @@ bool CPainterDC::paintShapedRun(const QPointF &topLeft, const QString &text, int
     if (!shapesOnce(s.font, text) || topLeft.x() != std::floor(topLeft.x()) || topLeft.y() != std::floor(topLeft.y()))
         return false;
     QPainter &p = *m_painter;
-    const QTransform &device = p.deviceTransform();
-    if (device.type() > QTransform::TxTranslate || device.dx() != std::floor(device.dx())
-        || device.dy() != std::floor(device.dy()))
-        return false;
     MappedFont &mapped = mappedFontOf(s.font);
     const std::shared_ptr<QTextLayout> layout = shapedText(mapped, text);
     const QTextLine line = layout->lineAt(0);
