@@ -96,7 +96,7 @@ int rememberWidth(MappedFont &mapped, const QString &text, int width)
 // Texts that one line of a QTextLayout shapes, measures and draws as
 // QFontMetricsF and QPainter::drawText do: no control characters or tabs,
 // nothing right-to-left, no invisible formatting marks, no surrogates or
-// specials (the replacement mark included).
+// characters from U+FFF0 on (the replacement mark included).
 bool shapesAsPlainLine(const QString &text)
 {
     if (text.isEmpty())
