@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -77,7 +79,9 @@ private slots:
     void templateIsRead();
     void templateErrorsNameTheLine_data();
     void templateErrorsNameTheLine();
-    void everyTemplateFileIsEmbeddedAndLoads();
+    void everyResourceTextIsBakedAsParsed();
+    void aTextThatDoesNotParseStopsTheBuild_data();
+    void aTextThatDoesNotParseStopsTheBuild();
     void stringTable();
     void menuIsRead();
     void menuErrors_data();
@@ -164,27 +168,138 @@ void TstResources::templateErrorsNameTheLine()
     QCOMPARE(t.id, 99);   // nothing half-read is handed out
 }
 
-void TstResources::everyTemplateFileIsEmbeddedAndLoads()
+namespace {
+
+QString sourceFolder(const QString &sub)
 {
-    // Every template in the source folder must be listed in resources.qrc.
-    const QDir src(QStringLiteral(SOLBECK_TEST_DATA "/../../src/resources/dialogs"));
-    QVERIFY(src.exists());
-    QList<int> onDisk;
-    for (const QString &f : src.entryList({QStringLiteral("*.dlg")}, QDir::Files))
-        onDisk << f.chopped(4).toInt();
-    std::sort(onDisk.begin(), onDisk.end());
-    QVERIFY(!onDisk.isEmpty());
-    QCOMPARE(dialogTemplateIds(), onDisk);
-    for (int id : onDisk) {
-        DialogTemplate t;
-        QString error;
-        QVERIFY2(loadDialogTemplate(id, &t, &error), qPrintable(error));
-        QCOMPARE(t.id, id);
+    return QStringLiteral(SOLBECK_TEST_DATA "/../../src/resources/") + sub;
+}
+
+QString readSource(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// Equal and equally null: the program may tell "" from no text.
+bool sameText(const QString &a, const QString &b)
+{
+    return a == b && a.isNull() == b.isNull();
+}
+
+QStringList menuDifferences(const QList<MenuEntry> &baked, const QList<MenuEntry> &parsed, const QString &where)
+{
+    if (baked.size() != parsed.size())
+        return {where + QStringLiteral(": %1 entries, parsed %2").arg(baked.size()).arg(parsed.size())};
+    QStringList out;
+    for (int i = 0; i < baked.size(); ++i) {
+        const MenuEntry &b = baked.at(i), &p = parsed.at(i);
+        const QString at = where + QStringLiteral(" entry %1 (line %2)").arg(i).arg(p.line);
+        if (b.type != p.type || b.id != p.id || !sameText(b.text, p.text) || !sameText(b.prompt, p.prompt)
+            || b.grayed != p.grayed || b.line != p.line)
+            out << at;
+        out << menuDifferences(b.children, p.children, at);
     }
-    DialogTemplate t;
+    return out;
+}
+
+} // namespace
+
+void TstResources::everyResourceTextIsBakedAsParsed()
+{
+    // The program reads its templates, menus and strings from the tables made
+    // when it was built: each must be what the parser reads from its text
+    // now, field by field, and every file of the source folders is there.
+    QStringList problems;
+    const QDir dialogs(sourceFolder(QStringLiteral("dialogs")));
+    QList<int> onDisk;
+    for (const QString &f : dialogs.entryList({QStringLiteral("*.dlg")}, QDir::Files)) {
+        const int id = f.chopped(4).toInt();
+        onDisk << id;
+        DialogTemplate parsed, baked;
+        QString error;
+        QVERIFY2(DialogTemplate::parse(readSource(dialogs.filePath(f)), &parsed, &error), qPrintable(f + error));
+        QVERIFY2(loadDialogTemplate(id, &baked, &error), qPrintable(error));
+        if (baked.id != parsed.id || !sameText(baked.caption, parsed.caption) || baked.size != parsed.size
+            || baked.hasPosition != parsed.hasPosition || baked.position != parsed.position
+            || !sameText(baked.fontFace, parsed.fontFace) || baked.fontPoints != parsed.fontPoints
+            || baked.styles != parsed.styles || baked.controls.size() != parsed.controls.size()) {
+            problems << f;
+            continue;
+        }
+        for (int i = 0; i < parsed.controls.size(); ++i) {
+            const DialogControl &b = baked.controls.at(i), &p = parsed.controls.at(i);
+            if (b.id != p.id || b.kind != p.kind || !sameText(b.caption, p.caption) || b.rect != p.rect
+                || b.styles != p.styles || b.line != p.line)
+                problems << QStringLiteral("%1 line %2").arg(f).arg(p.line);
+        }
+    }
+    std::sort(onDisk.begin(), onDisk.end());
+    QVERIFY(onDisk.size() > 50);
+    QCOMPARE(dialogTemplateIds(), onDisk);
+
+    const QDir menus(sourceFolder(QStringLiteral("menus")));
+    const QStringList menuFiles = menus.entryList({QStringLiteral("*.menu")}, QDir::Files);
+    QVERIFY(!menuFiles.isEmpty());
+    for (const QString &f : menuFiles) {
+        MenuResource parsed, baked;
+        QString error;
+        QVERIFY2(MenuResource::parse(readSource(menus.filePath(f)), &parsed, &error), qPrintable(f + error));
+        QVERIFY2(loadMenuResource(f.chopped(5).toInt(), &baked, &error), qPrintable(error));
+        QCOMPARE(baked.id, parsed.id);
+        problems << menuDifferences(baked.entries, parsed.entries, f);
+    }
+
+    QHash<int, QString> strings;
     QString error;
+    QVERIFY(parseStringTable(readSource(sourceFolder(QStringLiteral("strings.txt"))), &strings, &error));
+    QVERIFY(!strings.isEmpty());
+    for (auto s = strings.cbegin(); s != strings.cend(); ++s)
+        if (!hasString(s.key()) || !sameText(loadString(s.key()), s.value()))
+            problems << QStringLiteral("string %1").arg(s.key());
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+
+    DialogTemplate t;
     QVERIFY(!loadDialogTemplate(4242, &t, &error));
     QCOMPARE(error, QStringLiteral("dialog template 4242 is not embedded"));
+}
+
+void TstResources::aTextThatDoesNotParseStopsTheBuild_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("error");   // after the file's path
+    const QString head = QStringLiteral("dialog 7 \"x\"\nsize 10 10\n");
+    QTest::newRow("unknown kind") << "7.dlg" << head + "5 slider \"\" 0 0 1 1\n"
+                                  << ":3: error: unknown control kind \"slider\"";
+    QTest::newRow("no size") << "7.dlg" << "dialog 7 \"x\"\n" << ": error: no \"size\" line";
+    QTest::newRow("another id") << "8.dlg" << head << ": error: the file declares dialog 7";
+    QTest::newRow("too wide") << "7.dlg" << head + "5 static \"\" 0 0 40000 1\n"
+                              << ":3: error: width 40000 is out of range";
+    QTest::newRow("menu") << "9.menu" << "menu 9\npopup \"a\"\nitem 2 \"b\"\n"
+                          << ":2: error: popup \"a\" has no \"end\"";
+}
+
+void TstResources::aTextThatDoesNotParseStopsTheBuild()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, text);
+    QFETCH(QString, error);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile f(dir.filePath(file));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(text.toUtf8());
+    f.close();
+    QProcess bake;
+    bake.start(QStringLiteral(SOLBECK_BINARY_DIR "/src/resourcebake"),
+               {dir.filePath(QStringLiteral("out.cpp")), sourceFolder(QStringLiteral("strings.txt")),
+                sourceFolder(QStringLiteral("dialogs/100.dlg")), f.fileName()});
+    QVERIFY(bake.waitForFinished());
+    QCOMPARE(bake.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(bake.exitCode(), 1);
+    QCOMPARE(QString::fromUtf8(bake.readAllStandardError()).trimmed(), f.fileName() + error);
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("out.cpp"))));   // nothing half-made is left
 }
 
 void TstResources::stringTable()

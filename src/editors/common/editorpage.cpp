@@ -269,9 +269,10 @@ bool CEditorPage::OnInitDialog()
 
 void CEditorPage::setUpLooks()
 {
+    const QFont small = platform::pointFont(kFace, 90, platform::screenDpiY());
     for (int id : m_kind.smallFont)
         if (QWidget *w = item(id))
-            w->setFont(platform::pointFont(kFace, 90, platform::screenDpiY()));
+            w->setFont(small);
     for (int id : m_kind.copyRadios)
         setItemColors(id, kLabelText);
     for (const ButtonBitmap &b : m_kind.bitmaps)

@@ -383,7 +383,8 @@ QWidget *CDialogBase::createControl(const resources::DialogControl &c, QWidget *
 void CDialogBase::applyStyles(QWidget *w, const resources::DialogControl &c)
 {
     using resources::ControlKind;
-    auto has = [&c](const char *s) { return c.has(QString::fromLatin1(s)); };
+    // Compared as Latin-1 in place: no string is made for each word asked.
+    auto has = [&c](const char *s) { return c.styles.contains(QLatin1StringView(s)); };
 
     if (has("hidden"))
         w->setVisible(false);

@@ -1,13 +1,9 @@
 #include "dialogtemplate.h"
 
 #include "resourcetext.h"
-#include "resources/resourcefiles.h"
 
-#include <QDir>
 #include <QHash>
 #include <QSet>
-
-#include <algorithm>
 
 namespace resources {
 
@@ -235,38 +231,6 @@ bool DialogTemplate::parse(const QString &text, DialogTemplate *out, QString *er
     }
     *out = t;
     return true;
-}
-
-bool loadDialogTemplate(int id, DialogTemplate *out, QString *error)
-{
-    // The templates are built into the program: each is read once, however
-    // many pages are made from it.
-    static QHash<int, DialogTemplate> loaded;
-    const auto known = loaded.constFind(id);
-    if (known != loaded.constEnd()) {
-        *out = *known;
-        return true;
-    }
-    if (!loadEmbedded(QStringLiteral("dialog template"), QStringLiteral(":/dialogs/%1.dlg").arg(id),
-                      QStringLiteral("%1.dlg").arg(id), id, out, error))
-        return false;
-    loaded.insert(id, *out);
-    return true;
-}
-
-QList<int> dialogTemplateIds()
-{
-    ensureRegistered();
-    QList<int> ids;
-    const QStringList files = QDir(QStringLiteral(":/dialogs")).entryList({QStringLiteral("*.dlg")}, QDir::Files);
-    for (const QString &f : files) {
-        bool ok = false;
-        const int id = f.chopped(4).toInt(&ok);
-        if (ok)
-            ids << id;
-    }
-    std::sort(ids.begin(), ids.end());
-    return ids;
 }
 
 } // namespace resources

@@ -1,8 +1,9 @@
 #pragma once
 // Dialog templates: the layout of every dialog of the program as data, one
-// text file per template in src/resources/dialogs (named "<id>.dlg" and
-// listed in resources.qrc). Positions and sizes are in dialog units; the
-// window layer turns them into pixels with the template's font.
+// text file per template in src/resources/dialogs (named "<id>.dlg"), read
+// when the program is built (see resourcetables.h). Positions and sizes are
+// in dialog units; the window layer turns them into pixels with the
+// template's font.
 //
 // Format (UTF-8; blank lines and lines starting with '#' are ignored):
 //
@@ -79,8 +80,8 @@ struct DialogTemplate {
     static bool parse(const QString &text, DialogTemplate *out, QString *error);
 };
 
-// Loads the embedded template "<id>.dlg". On failure returns false with the
-// reason in *error (missing template or the parse error).
+// Loads the built-in template "<id>.dlg". False with the reason in *error
+// when the program has no such template.
 bool loadDialogTemplate(int id, DialogTemplate *out, QString *error);
 
 // The ids of all embedded templates, ascending.

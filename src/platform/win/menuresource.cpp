@@ -1,7 +1,6 @@
 #include "menuresource.h"
 
 #include "resourcetext.h"
-#include "resources/resourcefiles.h"
 
 #include <QSet>
 
@@ -110,12 +109,6 @@ bool MenuResource::parse(const QString &text, MenuResource *out, QString *error)
     }
     *out = m;
     return true;
-}
-
-bool loadMenuResource(int id, MenuResource *out, QString *error)
-{
-    return loadEmbedded(QStringLiteral("menu"), QStringLiteral(":/menus/%1.menu").arg(id),
-                        QStringLiteral("%1.menu").arg(id), id, out, error);
 }
 
 } // namespace resources

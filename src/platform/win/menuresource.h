@@ -1,6 +1,6 @@
 #pragma once
 // Menu resources: a menu bar or pop-up as data, one text file per menu in
-// src/resources/menus (named "<id>.menu" and listed in resources.qrc).
+// src/resources/menus (named "<id>.menu"), read when the program is built.
 //
 // Format (UTF-8; blank lines and '#' comment lines are ignored):
 //
@@ -42,7 +42,7 @@ struct MenuResource {
     static bool parse(const QString &text, MenuResource *out, QString *error);
 };
 
-// Loads the embedded menu "<id>.menu"; false with the reason in *error.
+// Loads the built-in menu "<id>.menu"; false with the reason in *error.
 bool loadMenuResource(int id, MenuResource *out, QString *error);
 
 } // namespace resources

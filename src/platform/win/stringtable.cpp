@@ -1,9 +1,6 @@
 #include "stringtable.h"
 
 #include "resourcetext.h"
-#include "resources/resourcefiles.h"
-
-#include <QtDebug>
 
 namespace resources {
 
@@ -29,32 +26,6 @@ bool parseStringTable(const QString &text, QHash<int, QString> *out, QString *er
     }
     *out = table;
     return true;
-}
-
-namespace {
-const QHash<int, QString> &table()
-{
-    static const QHash<int, QString> t = [] {
-        QHash<int, QString> h;
-        QString text, error;
-        if (!readResourceText(QStringLiteral(":/strings.txt"), &text))
-            qCritical("string table: strings.txt is not embedded");
-        else if (!parseStringTable(text, &h, &error))
-            qCritical("string table: %s", qPrintable(error));
-        return h;
-    }();
-    return t;
-}
-} // namespace
-
-QString loadString(int id)
-{
-    return table().value(id);
-}
-
-bool hasString(int id)
-{
-    return table().contains(id);
 }
 
 } // namespace resources
