@@ -114,6 +114,15 @@ void TstListCtrl::geometryAndHitTests()
     list.Scroll(0, 1000 * 20);
     QCOMPARE(list.GetTopIndex(), 50 - per);
     QVERIFY(!list.GetItemRect(2, &r) || r.top() < 0);
+
+    // The rows start below the header, whose height follows its font.
+    auto rowsTop = [&] { return list.viewport()->geometry().top() - list.contentsRect().top(); };
+    const int headerHeight = list.GetHeaderCtrl()->LayoutHeight();
+    QVERIFY(headerHeight > 0);
+    QCOMPARE(rowsTop(), headerHeight);
+    list.SetFont(DcFont{QStringLiteral("MS UI Gothic"), -30});
+    QVERIFY(list.GetHeaderCtrl()->LayoutHeight() > headerHeight);
+    QCOMPARE(rowsTop(), list.GetHeaderCtrl()->LayoutHeight());
 }
 
 void TstListCtrl::scrollRoundsToWholeRows_data()

@@ -5,14 +5,21 @@
 #include "platform/core/cp932.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRawFont>
 #include <QTextBoundaryFinder>
+#include <QTextLayout>
 
+#include <array>
+#include <climits>
 #include <cmath>
+#include <memory>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -36,11 +43,25 @@ size_t qHash(const FontKey &k, size_t seed = 0)
 // measured cell by cell, and each measure would otherwise map the face again.
 // The widths of texts measured in it are kept too (a list repeats its
 // values down a column); they depend on nothing but the font and the text.
+// The painter devices also keep the last texts they shaped, so that a text
+// measured to be placed is drawn from the same glyphs.
 struct MappedFont {
     QFont font;
     bool measured = false;
     qreal ascent = 0, descent = 0, em = 0, maxWidth = 0;
     QHash<QString, int> widths;
+    // Where the glyphs of texts drawn on the screen can put ink, from the
+    // top-left of their cell (see glyphInk).
+    QHash<QString, QRect> inks;
+    struct Shaped {
+        QString text;
+        std::shared_ptr<QTextLayout> layout;
+    };
+    std::array<Shaped, 32> shaped;
+    size_t nextShaped = 0;
+    // The font's ascent and descent on the painter's device (of that dpi).
+    int deviceDpi = 0;
+    qreal deviceAscent = 0, deviceDescent = 0;
 };
 
 MappedFont &mappedFontOf(const DcFont &f)
@@ -62,6 +83,104 @@ MappedFont &mappedFontOf(const DcFont &f)
 QFont qfontOf(const DcFont &f)
 {
     return mappedFontOf(f).font;
+}
+
+int rememberWidth(MappedFont &mapped, const QString &text, int width)
+{
+    if (mapped.widths.size() >= 4096)
+        mapped.widths.clear();
+    mapped.widths.insert(text, width);
+    return width;
+}
+
+// Texts that one line of a QTextLayout shapes, measures and draws as
+// QFontMetricsF and QPainter::drawText do: no control characters or tabs,
+// nothing right-to-left, no invisible formatting marks, no surrogates or
+// characters from U+FFF0 on (the replacement mark included).
+bool shapesAsPlainLine(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7f && u < 0xa0) || u == 0xad || (u >= 0x0590 && u < 0x0900)
+            || (u >= 0x200b && u <= 0x200f) || (u >= 0x2028 && u <= 0x202e) || (u >= 0x2060 && u <= 0x206f)
+            || (u >= 0xd800 && u < 0xe000) || (u >= 0xfb1d && u < 0xfe00) || (u >= 0xfe70 && u <= 0xfeff)
+            || u >= 0xfff0)
+            return false;
+    }
+    return true;
+}
+
+// Fonts drawn from their glyphs' own outlines: a synthetic bold or slant
+// (the installed Japanese fonts have neither face) and a rotated baseline
+// reach beyond the glyphs' boxes; an underline is the painter's own.
+bool plainStyle(const DcFont &f)
+{
+    return !f.italic && !f.underline && f.weight <= 500 && f.escapement == 0;
+}
+
+// A font whose glyphs are outlines or plain bitmaps, whose boxes hold their
+// ink; colour glyphs are scaled pictures.
+bool inkWithinGlyphBoxes(const QRawFont &font)
+{
+    static QHash<QString, bool> known;
+    const QString key = font.familyName() + QLatin1Char('\n') + font.styleName();
+    const auto it = known.constFind(key);
+    if (it != known.constEnd())
+        return *it;
+    bool plain = true;
+    for (const char *table : {"CBDT", "sbix", "COLR", "SVG "})
+        plain = plain && font.fontTable(table).isEmpty();
+    known.insert(key, plain);
+    return plain;
+}
+
+// The pixels that a line's glyphs can cover when the line is drawn at a
+// whole-pixel point with its top `top` below it: each glyph's box as the
+// font gives it in whole pixels, one more to the right for the glyph's
+// subpixel position. Nothing when a glyph is not drawn from its outline.
+std::optional<QRect> glyphInk(const QTextLayout &layout, qreal top)
+{
+    int l = INT_MAX, t = INT_MAX, r = INT_MIN, b = INT_MIN;
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        const QRawFont raw = run.rawFont();
+        if (!inkWithinGlyphBoxes(raw))
+            return std::nullopt;
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            const QRectF box = raw.boundingRect(glyphs.at(i));
+            if (box.isEmpty())
+                continue;   // a blank
+            const qreal x = std::floor(positions.at(i).x());
+            const qreal y = top + positions.at(i).y();
+            l = std::min(l, int(x + std::floor(box.left())));
+            r = std::max(r, int(x + std::ceil(box.right())) + 1);
+            t = std::min(t, int(std::floor(y) + std::floor(box.top())));
+            b = std::max(b, int(std::ceil(y) + std::ceil(box.bottom())));
+        }
+    }
+    if (l >= r || t >= b)
+        return QRect();
+    return QRect(QPoint(l, t), QPoint(r - 1, b - 1));
+}
+
+// The text laid out as one line in the mapped font: shaped once for the
+// measure that places it and the painter that draws it.
+std::shared_ptr<QTextLayout> shapedText(MappedFont &mapped, const QString &text)
+{
+    for (const MappedFont::Shaped &s : mapped.shaped)
+        if (s.layout && s.text == text)
+            return s.layout;
+    auto layout = std::make_shared<QTextLayout>(text, mapped.font);
+    layout->setCacheEnabled(true);   // keep the glyphs after the layout, to draw them
+    layout->beginLayout();
+    layout->createLine();
+    layout->endLayout();
+    mapped.shaped[mapped.nextShaped] = {text, layout};
+    mapped.nextShaped = (mapped.nextShaped + 1) % mapped.shaped.size();
+    return layout;
 }
 
 // Removes the prefix marks: "&x" becomes x (underlined: its index is
@@ -277,11 +396,7 @@ qreal CDCBase::measureWidth(const QString &text, const DcFont &font) const
     const auto known = mapped.widths.constFind(text);
     if (known != mapped.widths.constEnd())
         return *known;
-    const int width = wholeUnits(QFontMetricsF(mapped.font).horizontalAdvance(text));
-    if (mapped.widths.size() >= 4096)
-        mapped.widths.clear();
-    mapped.widths.insert(text, width);
-    return width;
+    return rememberWidth(mapped, text, wholeUnits(QFontMetricsF(mapped.font).horizontalAdvance(text)));
 }
 
 CDCBase::FontMetricsF CDCBase::measureFont(const DcFont &font) const
@@ -842,10 +957,127 @@ QBrush qbrushOf(const DcBrush &b)
 
 } // namespace
 
+namespace {
+// The line under the character a prefix mark underlines, from the run's
+// top-left.
+QRectF prefixUnderline(const QFontMetricsF &fm, const QString &text, int underlineAt, qreal baseline)
+{
+    const qreal x0 = fm.horizontalAdvance(text.left(underlineAt));
+    const qreal x1 = fm.horizontalAdvance(text.left(underlineAt + 1));
+    const qreal y = baseline + std::max<qreal>(1.0, fm.underlinePos());
+    return QRectF(x0, y, x1 - x0, std::max<qreal>(1.0, fm.lineWidth()));
+}
+} // namespace
+
+bool CPainterDC::shapesOnce(const DcFont &font, const QString &text) const
+{
+    if (m_shapes < 0) {
+        // Layouts are made as QFontMetricsF measures: for the screen's
+        // resolution. Other engines (a printer's) draw text their own way.
+        const QPaintDevice *device = m_painter ? m_painter->device() : nullptr;
+        const QPaintEngine *engine = m_painter ? m_painter->paintEngine() : nullptr;
+        m_shapes = device && engine && engine->type() == QPaintEngine::Raster
+                   && device->logicalDpiX() == platform::screenDpiY() && device->logicalDpiY() == platform::screenDpiY();
+    }
+    // A layout runs left to right as the painter's own direction, told or
+    // found, does for a text of no right-to-left characters. The painter
+    // must move by whole pixels, so that the glyphs' boxes bound their ink.
+    if (m_shapes != 1 || m_painter->layoutDirection() == Qt::RightToLeft || !plainStyle(font))
+        return false;
+    const QTransform &device = m_painter->deviceTransform();
+    return device.type() <= QTransform::TxTranslate && device.dx() == std::floor(device.dx())
+           && device.dy() == std::floor(device.dy()) && shapesAsPlainLine(text);
+}
+
+qreal CPainterDC::measureWidth(const QString &text, const DcFont &font) const
+{
+    if (!shapesOnce(font, text))
+        return CDCBase::measureWidth(text, font);
+    MappedFont &mapped = mappedFontOf(font);
+    const auto known = mapped.widths.constFind(text);
+    if (known != mapped.widths.constEnd())
+        return *known;
+    return rememberWidth(mapped, text, wholeUnits(shapedText(mapped, text)->lineAt(0).horizontalAdvance()));
+}
+
+// Draws the run from its measured layout, and clips it only where its ink
+// can reach beyond the clip: a clip makes the raster engine build clip
+// lines for the whole device and blit glyphs near its edges one span at a
+// time. The ink is bounded by each glyph's box as the font gives it (whole
+// pixels), one pixel more to the right for the glyph's subpixel position.
+// False: not drawn (the run needs QPainter::drawText).
+bool CPainterDC::paintShapedRun(const QPointF &topLeft, const QString &text, int underlineAt, const QRect &clip,
+                                const State &s)
+{
+    if (!shapesOnce(s.font, text) || topLeft.x() != std::floor(topLeft.x()) || topLeft.y() != std::floor(topLeft.y()))
+        return false;
+    QPainter &p = *m_painter;
+    MappedFont &mapped = mappedFontOf(s.font);
+    const std::shared_ptr<QTextLayout> layout = shapedText(mapped, text);
+    const QTextLine line = layout->lineAt(0);
+    if (!line.isValid() || line.x() != 0 || line.textLength() != text.size())
+        return false;
+    const int dpi = p.device()->logicalDpiY();
+    if (mapped.deviceDpi != dpi) {
+        const QFontMetricsF fm(mapped.font, p.device());
+        mapped.deviceAscent = fm.ascent();
+        mapped.deviceDescent = fm.descent();
+        mapped.deviceDpi = dpi;
+    }
+    const qreal baseline = std::round(mapped.deviceAscent);
+    const qreal advance = line.horizontalAdvance();
+    // line.draw puts the line's own ascent above the baseline.
+    const QPointF origin(topLeft.x(), topLeft.y() + baseline - line.ascent());
+    QRectF underline;
+    if (underlineAt >= 0 && underlineAt < text.size())
+        underline = prefixUnderline(QFontMetricsF(mapped.font, p.device()), text, underlineAt, baseline)
+                        .translated(topLeft);
+    const QRectF background(topLeft, QSizeF(advance, baseline + std::round(mapped.deviceDescent)));
+
+    bool clipped = false;
+    if (!clip.isNull()) {
+        // Every pixel the run can change, on the painter's own coordinates
+        // (they differ from the device's by whole pixels).
+        auto ink = mapped.inks.constFind(text);
+        if (ink == mapped.inks.constEnd()) {
+            const std::optional<QRect> glyphs = glyphInk(*layout, baseline - line.ascent());
+            if (!glyphs)
+                return false;
+            if (mapped.inks.size() >= 4096)
+                mapped.inks.clear();
+            ink = mapped.inks.insert(text, *glyphs);
+        }
+        const QRect inside = clip.normalized();
+        auto within = [&](const QRectF &r) {
+            return r.isEmpty() || (std::floor(r.left()) >= inside.left() && std::floor(r.top()) >= inside.top()
+                                   && std::ceil(r.right()) <= inside.right() + 1
+                                   && std::ceil(r.bottom()) <= inside.bottom() + 1);
+        };
+        clipped = !within(QRectF(ink->translated(topLeft.toPoint())))
+                  || (s.bkMode == OPAQUE && !within(background)) || !within(underline);
+    }
+
+    if (clipped) {
+        p.save();
+        p.setClipRect(clip, Qt::IntersectClip);
+    }
+    if (s.bkMode == OPAQUE)
+        p.fillRect(background, s.bkColour);
+    const QPen pen = p.pen();
+    p.setPen(s.textColour);
+    line.draw(&p, origin);
+    p.setPen(pen);
+    if (!underline.isNull())
+        p.fillRect(underline, s.textColour);
+    if (clipped)
+        p.restore();
+    return true;
+}
+
 void CPainterDC::paintTextRun(const QPointF &topLeft, const QString &text, int underlineAt, const QRect &clip,
                               const State &s)
 {
-    if (text.isEmpty())
+    if (text.isEmpty() || paintShapedRun(topLeft, text, underlineAt, clip, s))
         return;
     QPainter &p = *m_painter;
     p.save();
@@ -863,12 +1095,8 @@ void CPainterDC::paintTextRun(const QPointF &topLeft, const QString &text, int u
     p.setPen(s.textColour);
     const qreal baseline = std::round(fm.ascent());
     p.drawText(QPointF(0, baseline), text);
-    if (underlineAt >= 0 && underlineAt < text.size()) {
-        const qreal x0 = fm.horizontalAdvance(text.left(underlineAt));
-        const qreal x1 = fm.horizontalAdvance(text.left(underlineAt + 1));
-        const qreal y = baseline + std::max<qreal>(1.0, fm.underlinePos());
-        p.fillRect(QRectF(x0, y, x1 - x0, std::max<qreal>(1.0, fm.lineWidth())), s.textColour);
-    }
+    if (underlineAt >= 0 && underlineAt < text.size())
+        p.fillRect(prefixUnderline(fm, text, underlineAt, baseline), s.textColour);
     p.restore();
 }
 

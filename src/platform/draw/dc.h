@@ -340,6 +340,9 @@ public:
     QSizeF pageSize() const override;            // the painter's device in pixels
 
 protected:
+    // On a raster device the painter shapes a text once: the layout that
+    // measured it draws it.
+    qreal measureWidth(const QString &text, const DcFont &font) const override;
     void paintTextRun(const QPointF &topLeft, const QString &text, int underlineAt, const QRect &clip,
                       const State &state) override;
     void paintLine(const QPointF &from, const QPointF &to, const State &state) override;
@@ -349,6 +352,12 @@ protected:
     void paintFocusRect(const QRect &rect) override;
 
     QPainter *m_painter;
+
+private:
+    bool shapesOnce(const DcFont &font, const QString &text) const;
+    bool paintShapedRun(const QPointF &topLeft, const QString &text, int underlineAt, const QRect &clip,
+                        const State &state);
+    mutable int m_shapes = -1;   // the device shapes text once (1) or not (0); -1 not yet known
 };
 
 // An image; its resolution comes from its dots per meter.

@@ -190,7 +190,10 @@ void CListCtrl::updateGeometries()
         return;
     ++depth;
     const int hh = (m_header && m_headerVisible) ? m_header->LayoutHeight() : 0;
-    setViewportMargins(0, hh, 0, 0);
+    // Each inserted column comes here: the viewport is laid out again only
+    // when the header's height changes.
+    if (viewportMargins() != QMargins(0, hh, 0, 0))
+        setViewportMargins(0, hh, 0, 0);
     if (m_header) {
         const QRect cr = contentsRect();
         m_header->setGeometry(cr.left(), cr.top(), viewport()->width(), hh);
