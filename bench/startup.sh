@@ -4,7 +4,9 @@
 # window is shown and idle (SOLBECK_BENCH_STARTUP=1 also skips the splash).
 # Two data stores: empty, and 10,000 estimates in this year's index (the
 # estimate list is the start page). Prints, per store, the median wall
-# time, CPU time (user + system) and peak memory of each and their ratios.
+# time, CPU time (user + system), peak memory and minor page faults (a
+# fresh page touched: on some virtual machines the dearest thing start-up
+# does) of each and their ratios.
 #
 #   bench/startup.sh [BUILD_DIR] [RUNS]      (defaults: build, 9)
 #
@@ -31,7 +33,7 @@ run_one() {   # program|bare store
     local exe="$build/solbeck"
     [ "$1" = bare ] && exe="$build/bench/startup_bare"
     HOME="$work/$2" XDG_CONFIG_HOME="$work/$2/.config" XDG_RUNTIME_DIR="$work/$2/run" SOLBECK_BENCH_STARTUP=1 \
-        /usr/bin/time -f '%e %U %S %M' -o "$work/time" "$exe" >/dev/null 2>&1
+        /usr/bin/time -f '%e %U %S %M %R' -o "$work/time" "$exe" >/dev/null 2>&1
     cat "$work/time"
 }
 
@@ -58,12 +60,13 @@ xvfb-run -a -s '-screen 0 1600x1000x24' bash -c '
             wall=$(awk "{print \$1}" "$f" | median)
             cpu=$(awk "{print \$2 + \$3}" "$f" | median)
             rss=$(awk "{print \$4}" "$f" | median)
-            echo "$who $wall $cpu $rss" >>"$work/summary.$store"
+            faults=$(awk "{print \$5}" "$f" | median)
+            echo "$who $wall $cpu $rss $faults" >>"$work/summary.$store"
         done
-        read -r _ pw pc pr < <(sed -n 1p "$work/summary.$store")
-        read -r _ bw bc br < <(sed -n 2p "$work/summary.$store")
-        printf "store %-6s program: wall %.3f s, CPU %.3f s, peak %d KiB | bare window: wall %.3f s, CPU %.3f s, peak %d KiB | ratio wall %.2f, CPU %.2f, memory %.2f\n" \
-            "$store" "$pw" "$pc" "$pr" "$bw" "$bc" "$br" \
-            "$(echo "$pw / $bw" | bc -l)" "$(echo "$pc / $bc" | bc -l)" "$(echo "$pr / $br" | bc -l)"
+        read -r _ pw pc pr pf < <(sed -n 1p "$work/summary.$store")
+        read -r _ bw bc br bf < <(sed -n 2p "$work/summary.$store")
+        printf "store %-6s program: wall %.3f s, CPU %.3f s, peak %d KiB, %d faults | bare window: wall %.3f s, CPU %.3f s, peak %d KiB, %d faults | ratio wall %.2f, CPU %.2f, memory %.2f, faults %.2f\n" \
+            "$store" "$pw" "$pc" "$pr" "$pf" "$bw" "$bc" "$br" "$bf" \
+            "$(echo "$pw / $bw" | bc -l)" "$(echo "$pc / $bc" | bc -l)" "$(echo "$pr / $br" | bc -l)" "$(echo "$pf / $bf" | bc -l)"
     done
 '

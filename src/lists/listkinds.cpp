@@ -50,6 +50,28 @@ bool fieldIs(const IndexRow &r, const ColumnPlace &p, QStringView text)
     return withField(r, p, [text](QStringView field) { return field == text; });
 }
 
+// The same given the text's CP932 bytes too. A whole column of a stored row
+// is looked at as its bytes: every character reads from a fixed count of
+// bytes (sjis::charByteLength), so only a column of the text's byte length
+// can read as the text, and the text's own bytes do; another column of that
+// length (a character of two codes) is decoded. The totals test a column of
+// every row of a year.
+// "成約" in CP932, written out: encoding it would build the whole encoder
+// table at start-up for one word.
+constexpr char kContractBytes[] = "\x90\xAC\x96\xF1";
+
+bool fieldIs(const IndexRow &r, const ColumnPlace &p, QStringView text, QByteArrayView bytes)
+{
+    if (r.isStored() && p.isWhole()) {
+        const QByteArrayView stored = r.storedColumn(p.column);
+        if (stored.size() != bytes.size())
+            return false;
+        if (stored == bytes)
+            return true;
+    }
+    return fieldIs(r, p, text);
+}
+
 double fieldAmount(const IndexRow &r, const ColumnPlace &p)
 {
     return withField(r, p, [](QStringView field) { return listAmount(field); });
@@ -570,7 +592,7 @@ void ListSums::add(const ListKindSpec &spec, const IndexRow &row, bool counted, 
     const ListSumFields &f = spec.sums;
     switch (spec.totals) {
     case ListTotalsKind::Invoice:
-        if (fieldIs(row, f.sales, u"1")) {
+        if (fieldIs(row, f.sales, u"1", "1")) {
             billed += v;
             received += fieldAmount(row, f.received);
             discount += fieldAmount(row, f.rebate);
@@ -583,7 +605,7 @@ void ListSums::add(const ListKindSpec &spec, const IndexRow &row, bool counted, 
         if (!counted)
             break;
         total += v;
-        if (spec.totals == ListTotalsKind::Estimate && fieldIs(row, f.contract, u"成約")) {
+        if (spec.totals == ListTotalsKind::Estimate && fieldIs(row, f.contract, u"成約", kContractBytes)) {
             contracted += v;
             ++contracts;
         }

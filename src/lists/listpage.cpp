@@ -25,6 +25,8 @@
 #include <QCursor>
 #include <QKeyEvent>
 
+#include <optional>
+
 namespace {
 
 const QString kUp = QStringLiteral("▲");
@@ -295,7 +297,7 @@ int CListPage::loadIndexTable(const QString &year)
 
     // The index: the year folder is made for the current year as a new
     // document would; the reader restores a lone "_bak" and logs it.
-    QList<IndexRow> rows;
+    std::optional<StoredIndex> index;
     IndexRead read = IndexRead::Missing;
     const QString path = docIndexPath(doc(), year);
     if (path.isEmpty()) {
@@ -305,7 +307,7 @@ int CListPage::loadIndexTable(const QString &year)
         texts.busy = StoreMessage{lockMessage(year), QStringLiteral("ファイルロック"), MB_OK, QString()};
         texts.restored.log = m_spec.logSubject + QStringLiteral("リスト読み出し表示->バックアップファイルを復元しました。\n") +
                              m_spec.listClass + QStringLiteral("::loadIndexTable");
-        read = readYearIndex(doc(), year, rows, texts);
+        read = readYearIndexBytes(doc(), year, index, texts);
     }
     if (read == IndexRead::Busy || read == IndexRead::Failed) {
         // Reported once, by the reader: the page only empties itself.
@@ -314,14 +316,19 @@ int CListPage::loadIndexTable(const QString &year)
         return -1;
     }
 
-    QList<ListRow> listRows;
-    listRows.reserve(rows.size());
+    // The list's rows straight from the index's lines, added up as they are
+    // made, then numbered from the count down.
     ListSums sums;
-    const int n = int(rows.size());
-    for (int i = 0; i < n; ++i) {
-        listRows.append(makeListRow(m_spec, std::move(rows[i]), n - i));
-        sums.add(m_spec, listRows.constLast());
+    QList<ListRow> listRows;
+    if (index) {
+        listRows = index->rowsAs<ListRow>([&](IndexRow row) {
+            ListRow made = makeListRow(m_spec, std::move(row), 0);
+            sums.add(m_spec, made);
+            return made;
+        });
     }
+    renumberRows(listRows);
+    const int n = int(listRows.size());
     setRows(std::move(listRows));
     m_totals = totalsTexts(m_spec, sums);
     m_strCaption = yearCaption(year, n);

@@ -807,11 +807,12 @@ IndexRead readYearIndex(const DocKind &kind, const QString &year, QList<IndexRow
     return readYearIndexIn(docKindFolder(kind), kind, year, rows, texts, keep);
 }
 
-IndexRead readYearIndexIn(const QString &kindFolder, const DocKind &kind, const QString &year,
-                          QList<IndexRow> &rows, const SharedFileTexts &texts,
-                          const std::function<bool(const QString &line)> &keep)
+namespace {
+
+IndexRead readIndexBytesIn(const QString &kindFolder, const DocKind &kind, const QString &year,
+                           std::optional<StoredIndex> &index, const SharedFileTexts &texts)
 {
-    rows.clear();
+    index.reset();
     const QString path = indexFileIn(kindFolder, kind, year);
     if (path.isEmpty())
         return IndexRead::Failed;
@@ -830,16 +831,36 @@ IndexRead readYearIndexIn(const QString &kindFolder, const DocKind &kind, const 
         case SharedFile::Failed: return IndexRead::Failed;
         }
     }
-    const StoredIndex index(std::move(bytes));
+    index.emplace(std::move(bytes));
+    return IndexRead::Read;
+}
+
+} // namespace
+
+IndexRead readYearIndexBytes(const DocKind &kind, const QString &year, std::optional<StoredIndex> &index,
+                             const SharedFileTexts &texts)
+{
+    return readIndexBytesIn(docKindFolder(kind), kind, year, index, texts);
+}
+
+IndexRead readYearIndexIn(const QString &kindFolder, const DocKind &kind, const QString &year,
+                          QList<IndexRow> &rows, const SharedFileTexts &texts,
+                          const std::function<bool(const QString &line)> &keep)
+{
+    rows.clear();
+    std::optional<StoredIndex> index;
+    const IndexRead read = readIndexBytesIn(kindFolder, kind, year, index, texts);
+    if (read != IndexRead::Read)
+        return read;
     if (!keep) {
-        rows = index.rows();
+        rows = index->rows();
         return IndexRead::Read;
     }
-    IndexLineScan scan(index.bytes());
+    IndexLineScan scan(index->bytes());
     QByteArrayView line;
     while (scan.next(line)) {
         if (keep(sjis::decode(line.data(), line.size())))
-            rows.append(index.row(line));
+            rows.append(index->row(line));
     }
     return IndexRead::Read;
 }

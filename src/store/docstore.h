@@ -182,6 +182,11 @@ IndexRead readYearIndex(const DocKind &kind, const QString &year, QList<IndexRow
 IndexRead readYearIndexIn(const QString &kindFolder, const DocKind &kind, const QString &year,
                           QList<IndexRow> &rows, const SharedFileTexts &texts,
                           const std::function<bool(const QString &line)> &keep = {});
+// The same as the index's bytes, read as readYearIndex reads them (`index`
+// is empty unless Read): a list makes its own rows of the lines
+// (StoredIndex::rowsAs) with no list of index rows between.
+IndexRead readYearIndexBytes(const DocKind &kind, const QString &year, std::optional<StoredIndex> &index,
+                             const SharedFileTexts &texts);
 
 // A year's index as it stands, without its lock and restoring nothing (a
 // look that changes nothing: the invoice's test whether its receipt was

@@ -358,13 +358,12 @@ IndexRow StoredIndex::row(QByteArrayView line) const
     return row;
 }
 
+qsizetype StoredIndex::linesAtMost() const
+{
+    return countOf(m_file->bytes.cbegin(), m_file->bytes.cend(), '\n') + 1;
+}
+
 QList<IndexRow> StoredIndex::rows() const
 {
-    QList<IndexRow> rows;
-    rows.reserve(countOf(m_file->bytes.cbegin(), m_file->bytes.cend(), '\n') + 1);
-    IndexLineScan scan(bytes());
-    QByteArrayView line;
-    while (scan.next(line))
-        rows.append(row(line));
-    return rows;
+    return rowsAs<IndexRow>([](IndexRow row) { return row; });
 }

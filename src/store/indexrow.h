@@ -139,8 +139,15 @@ public:
     IndexRow row(QByteArrayView line) const;
     // Every non-empty line as a row, in file order (IndexLineScan's lines).
     QList<IndexRow> rows() const;
+    // The same, each row made into a T by `make(IndexRow)` as it is read: a
+    // list of T with no list of rows between.
+    template <typename T, typename Make>
+    QList<T> rowsAs(Make make) const;
 
 private:
+    // At least the count of non-empty lines (a list's reserve).
+    qsizetype linesAtMost() const;
+
     QExplicitlySharedDataPointer<IndexRow::File> m_file;
 };
 
@@ -183,6 +190,18 @@ private:
     QByteArrayView m_bytes;
     qsizetype m_pos = 0;
 };
+
+template <typename T, typename Make>
+QList<T> StoredIndex::rowsAs(Make make) const
+{
+    QList<T> out;
+    out.reserve(linesAtMost());
+    IndexLineScan scan(bytes());
+    QByteArrayView line;
+    while (scan.next(line))
+        out.append(make(row(line)));
+    return out;
+}
 
 // The first line of an index's bytes whose number column is `number`, as
 // its bytes; empty when there is none.

@@ -7,6 +7,7 @@
 #include "platform/core/cp932.h"
 #include "platform/core/env.h"
 #include "platform/core/fileops.h"
+#include "platform/core/memory.h"
 #include "platform/core/textfile.h"
 
 #include <QFile>
@@ -73,6 +74,8 @@ void sweepTemporaries(const QString &path)
 bool readToEnd(int fd, QByteArray &bytes, qint64 size)
 {
     bytes.resize(qsizetype(size) + 1);
+    // Present in one step rather than a fault per page as the read fills it.
+    platform::prepareForFill(bytes.data(), size_t(size));
     qsizetype got = 0;
     for (;;) {
         if (got == bytes.size())

@@ -163,7 +163,15 @@ void TestListData::storedRowsReadAsTheirText()
 {
     InvoiceLine invoice{QStringLiteral("S24-1")};
     invoice.amount = QStringLiteral("1,234,567");
+    // The totals' word tests: a 成約 or a 計上 "1" only as the whole column.
+    InvoiceLine wide{QStringLiteral("S24-5")}, spaced{QStringLiteral("S24-6")};
+    wide.booked = QStringLiteral("１");
+    spaced.booked = QStringLiteral("1 ");
     QStringList lines = {invoice.line(), quoteLine("M24-1", "2024", "05月01日", "2,500", QStringLiteral("成約")),
+                         wide.line(), spaced.line(),
+                         quoteLine("M24-2", "2024", "05月01日", "700", QStringLiteral("成約 ")),
+                         quoteLine("M24-3", "2024", "05月01日", "800", QStringLiteral("成あ")),
+                         quoteLine("M24-4", "2024", "05月01日", "900", QStringLiteral("不成約")),
                          QStringLiteral("2024\tD24-1\t納品N24-1\t得意先\t件名\t1,500\t1\t提出済\t900\t40.0"),
                          QStringLiteral("0\tR24-1\t2024\t05月03日\tｶﾞｽ\t2,200\t但書\t担当\t\t\t\t\tまだ\t\t")};
     QList<QByteArray> stored;
@@ -172,6 +180,9 @@ void TestListData::storedRowsReadAsTheirText()
     QByteArray cut = sjis::encode(invoice.line());
     cut.replace("1,234,567", "1,234\x82");           // a lead byte left before the TAB
     stored << cut;
+    QByteArray lone = sjis::encode(quoteLine("M24-5", "2024", "05月01日", "1,000", QStringLiteral("成約")));
+    lone.replace("\x90\xAC\x96\xF1", "\x90\xAC\x96");   // 成 and a lead byte left alone
+    stored << lone;
     stored << QByteArray("1\tS24-2\t2024\t\x80\xff\x82\t") + QByteArray(40, '\t') + "9,000\t\x88";
     stored << QByteArray("1\tS24-3");                                 // fewer columns
     stored << QByteArray("1\tS24-4\t2024\t05\r12\t\x93\x8c\x8b\x9e#\x82#3");   // a lone CR, parts
@@ -223,7 +234,7 @@ void TestListData::storedRowsReadAsTheirText()
         QCOMPARE(row.column(1), text.column(1));
         QCOMPARE(changed.size(), std::max(text.size(), 2));
     }
-    QCOMPARE(rows.at(4).column(8), QString(QStringLiteral("1,234") + sjis::carriedByteChar(0x82)));
+    QCOMPARE(rows.at(9).column(8), QString(QStringLiteral("1,234") + sjis::carriedByteChar(0x82)));
 }
 
 void TestListData::amounts_data()

@@ -83,6 +83,8 @@ private slots:
     void unchangedLinesKeepTheirStoredBytes_data();
     void unchangedLinesKeepTheirStoredBytes();
     void lookAsItIsNeverRestores();
+    void wholeReadsOfEverySize_data();
+    void wholeReadsOfEverySize();
     void standardTextsOfYearIndexes_data();
     void standardTextsOfYearIndexes();
 
@@ -601,6 +603,39 @@ void TestSharedFile::lookAsItIsNeverRestores()
     QCOMPARE(TestStore::readBytes(getBakPath(inx)), old);
     QCOMPARE(TestStore::errorLogs(), QStringList());
     QVERIFY(boxes.boxes.isEmpty());
+}
+
+void TestSharedFile::wholeReadsOfEverySize_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::newRow("empty") << 0;
+    QTest::newRow("one byte") << 1;
+    QTest::newRow("a page less one") << 4095;
+    QTest::newRow("a page") << 4096;
+    QTest::newRow("sixteen pages and one") << 65537;
+    QTest::newRow("a large year") << 3 * 1024 * 1024 + 13;
+}
+
+// A read is every byte of the file, whatever its size and wherever the
+// buffer's pages start, into a fresh buffer and into one that held a larger
+// file before.
+void TestSharedFile::wholeReadsOfEverySize()
+{
+    QFETCH(int, size);
+    TestStore store;
+    const QString inx = indexPath();
+    QByteArray content(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        content[i] = char("\x90\xAC\t0123456789\r\n"[i % 15]);
+    TestStore::writeBytes(inx, content);
+    QByteArray fresh;
+    QByteArray used(size + 100000, 'x');
+    for (QByteArray *bytes : {&fresh, &used}) {
+        SharedFile file(inx, yearIndexTexts(u"請求書"_qs, kWhere));
+        QCOMPARE(file.readForRead(*bytes), SharedFile::Read);
+        QCOMPARE(bytes->size(), content.size());
+        QVERIFY(*bytes == content);
+    }
 }
 
 void TestSharedFile::standardTextsOfYearIndexes_data()
