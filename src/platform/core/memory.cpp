@@ -72,6 +72,11 @@ void prepareForFill(void *data, std::size_t size)
     static std::atomic<bool> refused = false;
     if (refused.load(std::memory_order_relaxed))
         return;
+    // Memory the heap hands out again is present already, and asking for it
+    // again costs a walk over every page: its last page tells.
+    unsigned char present = 0;
+    if (mincore(reinterpret_cast<void *>(to - page), page, &present) == 0 && (present & 1))
+        return;
     if (madvise(reinterpret_cast<void *>(from), to - from, MADV_POPULATE_WRITE) != 0) {
         // EINVAL: a kernel without it. Anything else (no memory just now)
         // only means the pages fault as they are written.
