@@ -33,37 +33,13 @@ public:
 protected:
     qreal measureWidth(const QString &text, const DcFont &font) const override
     {
-        return std::ceil(QFontMetricsF(qfont(font)).horizontalAdvance(text) - 0.01);
+        return CDCBase::measureWidth(text, font);
     }
 
     void paintTextRun(const QPointF &topLeft, const QString &text, int underlineAt, const QRect &clip,
                       const State &s) override
     {
-        if (text.isEmpty())
-            return;
-        QPainter &p = *m_painter;
-        p.save();
-        if (!clip.isNull())
-            p.setClipRect(clip, Qt::IntersectClip);
-        const QFont font = qfont(s.font);
-        p.setFont(font);
-        const QFontMetricsF fm(font, p.device());
-        p.translate(topLeft);
-        if (s.font.escapement != 0)
-            p.rotate(-s.font.escapement / 10.0);
-        if (s.bkMode == OPAQUE)
-            p.fillRect(QRectF(0, 0, fm.horizontalAdvance(text), std::round(fm.ascent()) + std::round(fm.descent())),
-                       s.bkColour);
-        p.setPen(s.textColour);
-        const qreal baseline = std::round(fm.ascent());
-        p.drawText(QPointF(0, baseline), text);
-        if (underlineAt >= 0 && underlineAt < text.size()) {
-            const qreal x0 = fm.horizontalAdvance(text.left(underlineAt));
-            const qreal x1 = fm.horizontalAdvance(text.left(underlineAt + 1));
-            const qreal y = baseline + std::max<qreal>(1.0, fm.underlinePos());
-            p.fillRect(QRectF(x0, y, x1 - x0, std::max<qreal>(1.0, fm.lineWidth())), s.textColour);
-        }
-        p.restore();
+        paintTextRunShapedAgain(topLeft, text, underlineAt, clip, s);
     }
 };
 

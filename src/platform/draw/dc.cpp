@@ -1079,6 +1079,14 @@ void CPainterDC::paintTextRun(const QPointF &topLeft, const QString &text, int u
 {
     if (text.isEmpty() || paintShapedRun(topLeft, text, underlineAt, clip, s))
         return;
+    paintTextRunShapedAgain(topLeft, text, underlineAt, clip, s);
+}
+
+void CPainterDC::paintTextRunShapedAgain(const QPointF &topLeft, const QString &text, int underlineAt,
+                                         const QRect &clip, const State &s)
+{
+    if (text.isEmpty())
+        return;
     QPainter &p = *m_painter;
     p.save();
     if (!clip.isNull())

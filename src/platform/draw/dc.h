@@ -345,6 +345,11 @@ protected:
     qreal measureWidth(const QString &text, const DcFont &font) const override;
     void paintTextRun(const QPointF &topLeft, const QString &text, int underlineAt, const QRect &clip,
                       const State &state) override;
+    // The run shaped again and drawn by QPainter::drawText, through the clip
+    // if it has one: what every run takes that cannot be drawn from its
+    // measured layout.
+    void paintTextRunShapedAgain(const QPointF &topLeft, const QString &text, int underlineAt, const QRect &clip,
+                                 const State &state);
     void paintLine(const QPointF &from, const QPointF &to, const State &state) override;
     void paintShape(const DcShapeCall &shape, const State &state) override;
     void paintFill(const QRectF &rect, const QColor &colour) override;
