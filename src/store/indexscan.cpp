@@ -1,7 +1,5 @@
 #include "indexscan.h"
 
-#include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -66,53 +64,6 @@ __attribute__((target("avx2"))) const char *avx2Candidate(const char *p, const c
     }
     return plainCandidate(p, end, k);
 }
-
-// Each 64 bytes loaded once, at an aligned address, and the bytes a needle
-// starting at each of them would have in second and last place shifted in
-// from the next 64: loads that straddle two cache lines cost twice as much
-// right after a read has filled them.
-__attribute__((target("avx512bw,avx512vbmi"))) const char *vbmiCandidate(const char *p, const char *end,
-                                                                        const Probe &probe)
-{
-    const Probe k = probe;
-    if (k.last >= 64)
-        return avx2Candidate(p, end, k);
-    alignas(64) static constexpr auto kIota = [] {
-        std::array<unsigned char, 64> v{};
-        for (int i = 0; i < 64; ++i)
-            v[size_t(i)] = (unsigned char)i;
-        return v;
-    }();
-    const __m512i iota = _mm512_load_si512(kIota.data());
-    const __m512i second = _mm512_add_epi8(iota, _mm512_set1_epi8(1));
-    const __m512i middle = _mm512_add_epi8(iota, _mm512_set1_epi8(char(k.mid)));
-    const __m512i last = _mm512_add_epi8(iota, _mm512_set1_epi8(char(k.last)));
-    const __m512i a = _mm512_set1_epi8(k.a), b = _mm512_set1_epi8(k.b), c = _mm512_set1_epi8(k.c);
-    // The first block from `p` only: the bytes before it are not read.
-    const char *q = p - reinterpret_cast<std::uintptr_t>(p) % 64;
-    if (end - q < 192)
-        return plainCandidate(p, end, k);
-    const __mmask64 first = ~0ull << (p - q);
-    __mmask64 from = first;
-    __m512i cur = _mm512_maskz_loadu_epi8(first, q);
-    for (; end - q >= 192; q += 128, from = ~0ull) {
-        const __m512i next = _mm512_load_si512(q + 64), after = _mm512_load_si512(q + 128);
-        __mmask64 m = _mm512_mask_cmpeq_epi8_mask(from, _mm512_permutex2var_epi8(cur, last, next), c);
-        m = _mm512_mask_cmpeq_epi8_mask(m, _mm512_permutex2var_epi8(cur, second, next), a);
-        __mmask64 n = _mm512_cmpeq_epi8_mask(_mm512_permutex2var_epi8(next, last, after), c);
-        n = _mm512_mask_cmpeq_epi8_mask(n, _mm512_permutex2var_epi8(next, second, after), a);
-        if (__builtin_expect((m | n) != 0, 0)) {
-            m = _mm512_mask_cmpeq_epi8_mask(m, _mm512_permutex2var_epi8(cur, middle, next), b);
-            if (m)
-                return q + __builtin_ctzll(m);
-            n = _mm512_mask_cmpeq_epi8_mask(n, _mm512_permutex2var_epi8(next, middle, after), b);
-            if (n)
-                return q + 64 + __builtin_ctzll(n);
-        }
-        cur = after;
-    }
-    return plainCandidate(std::max(p, q), end, k);
-}
 #endif
 
 using CandidateFinder = const char *(*)(const char *, const char *, const Probe &);
@@ -126,8 +77,6 @@ Finder widestFinder()
 {
 #ifdef SOLBECK_SCAN_X86
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi"))
-        return {64, vbmiCandidate};
     if (__builtin_cpu_supports("avx2"))
         return {32, avx2Candidate};
 #endif
@@ -143,8 +92,6 @@ const Finder &widest()
 CandidateFinder finderOf(int width)
 {
 #ifdef SOLBECK_SCAN_X86
-    if (width >= 64 && widest().width >= 64)
-        return vbmiCandidate;
     if (width >= 32 && widest().width >= 32)
         return avx2Candidate;
 #endif

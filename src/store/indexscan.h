@@ -34,17 +34,19 @@ inline bool numberIs(QByteArrayView rest, QByteArrayView number)
 }
 
 // The first place from `p` on where `needle` (two bytes or more, the first
-// a TAB) stands; `end` when nowhere. Candidates are told 32 or 64 bytes at a
-// time by three of the needle's bytes, so a look-up never stops at the
-// lines that cannot match.
+// a TAB) stands; `end` when nowhere. Candidates are told 64 bytes (two
+// blocks of 32) at a time by three of the needle's bytes, so a look-up never
+// stops at the lines that cannot match.
 const char *nextNeedle(const char *p, const char *end, QByteArrayView needle);
 
 // Whether every line is non-empty and ended by CR LF (as a Windows computer
 // writes an index): its bytes can then be written back in pieces as read.
 bool onlyCrLfLines(QByteArrayView bytes);
 
-// How many bytes at a time this machine looks for candidates at most (64,
-// 32 or 1). A test narrows it with ScanWidthSeam (0: the widest).
+// How many bytes at a time this machine looks for candidates at most (32
+// or 1). AVX-512 is not used: it searched an index read just before more
+// slowly than two AVX2 blocks do. A test narrows it with ScanWidthSeam (0:
+// the widest).
 int widestScan();
 using ScanWidthSeam = platform::Seam<struct ScanWidthTag, int>;
 

@@ -204,7 +204,6 @@ QTEST_GUILESS_MAIN(TestCommonMdb)
 void TestCommonMdb::lookUpsFindWhatThePlainScanFinds_data()
 {
     QTest::addColumn<int>("width");
-    QTest::newRow("64 bytes at a time") << 64;
     QTest::newRow("32 bytes at a time") << 32;
     QTest::newRow("byte by byte") << 1;
 }
