@@ -111,7 +111,7 @@ QString icuDecode(QByteArrayView bytes)
 
 // The line of a number among the index's bytes: the number stands between
 // the first and the second TAB.
-QByteArrayView plainFindRow(const QByteArray &bytes, const QByteArray &number)
+QByteArrayView plainFindRow(QByteArrayView bytes, const QByteArray &number)
 {
     const QByteArray key = '\t' + number + '\t';
     for (qsizetype at = bytes.indexOf(key); at >= 0; at = bytes.indexOf(key, at + 1)) {
@@ -198,7 +198,7 @@ int main(int argc, char *argv[])
         // A save must read the index it puts its row into: beside the same
         // minimum after a read of the index's bytes.
         const Paired saveNewRead = paired(runs, saveNewDocument, [&] {
-            sink(readAll(inx).size());
+            sink(readKept(inx).size());
             plainSave();
         });
         reportPaired("save (new)", "read + crash-safe minimum", saveNewRead);
@@ -210,13 +210,13 @@ int main(int argc, char *argv[])
                 std::fprintf(stderr, "load failed\n");
             sink(d.items.size());
         }, [&] {
-            const QByteArray bytes = readAll(inx);
+            const QByteArrayView bytes = readKept(inx);
             sink(icuDecode(plainFindRow(bytes, number)).size());
             sink(icuDecode(readAll(itemPath)).size());
         });
         reportPaired("open (row and item file)", "read, find the row, decode + items", open);
 
-        const auto readBytes = [&] { sink(readAll(inx).size()); };
+        const auto readBytes = [&] { sink(readKept(inx).size()); };
         const Paired lookup = paired(runs, [&] {
             if (!findIndexRow(kind, kYear, doc.number))
                 std::fprintf(stderr, "lookup failed\n");

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 
 class BenchStore
@@ -45,4 +46,20 @@ inline QByteArray readAll(const QString &path)
     QFile f(path);
     f.open(QIODevice::ReadOnly);
     return f.readAll();
+}
+
+// The file's bytes read into memory kept from one call to the next, as a
+// program that reads a file again and again keeps its buffer (as the store
+// does): the baseline pays for the read, not for faulting in fresh memory,
+// which at 100,000 rows cost thirty times the read itself.
+inline QByteArrayView readKept(const QString &path)
+{
+    thread_local QByteArray kept;
+    QFile f(path);
+    f.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    const qint64 size = f.size();
+    if (kept.size() < size + 1)
+        kept.resize(size + 1);
+    const qint64 got = f.read(kept.data(), size + 1);
+    return QByteArrayView(kept.constData(), std::max<qint64>(got, 0));
 }

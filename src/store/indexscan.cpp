@@ -1,5 +1,6 @@
 #include "indexscan.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -99,17 +100,54 @@ CandidateFinder finderOf(int width)
 }
 
 // No LF but one that ends a non-empty line with CR LF: each follows a CR
-// that does not itself start a line. A loop without branches, made in the
-// widest form the machine has.
-#ifdef SOLBECK_SCAN_X86
-__attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
-#endif
-bool lfOnlyAfterLines(const unsigned char *b, size_t n)
+// that does not itself start a line. Looked at from `from` (2 or more) on.
+bool plainLfOnlyAfterLines(const unsigned char *b, size_t from, size_t n)
 {
     unsigned char bad = 0;
-    for (size_t i = 2; i < n; ++i)
+    for (size_t i = from; i < n; ++i)
         bad |= (b[i] == '\n') & ((b[i - 1] != '\r') | (b[i - 2] == '\n'));
     return !bad;
+}
+
+#ifdef SOLBECK_SCAN_X86
+// The same 64 bytes at a time, as masks of their LFs and CRs: the byte before
+// each and the one before that are the masks shifted by one and two, carried
+// over from the block before. One pass over a large index costs about what
+// finding a number in it does (the byte loop cost twice as much).
+__attribute__((target("avx2"), always_inline)) inline std::uint64_t maskOf(const unsigned char *p, char c)
+{
+    const __m256i wanted = _mm256_set1_epi8(c);
+    const auto *q = reinterpret_cast<const __m256i *>(p);
+    const auto low = unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_loadu_si256(q), wanted)));
+    const auto high = unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_loadu_si256(q + 1), wanted)));
+    return std::uint64_t(low) | std::uint64_t(high) << 32;
+}
+
+__attribute__((target("avx2"))) bool avx2LfOnlyAfterLines(const unsigned char *b, size_t n)
+{
+    std::uint64_t bad = 0, lastLf = 0, lastCr = 0;
+    std::uint64_t looked = ~std::uint64_t(3); // the first two bytes are the caller's
+    size_t i = 0;
+    for (; i + 64 <= n; i += 64, looked = ~std::uint64_t(0)) {
+        const std::uint64_t l = maskOf(b + i, '\n'), r = maskOf(b + i, '\r');
+        const std::uint64_t crBefore = r << 1 | lastCr >> 63;
+        const std::uint64_t lfTwoBefore = l << 2 | lastLf >> 62;
+        bad |= l & looked & (~crBefore | lfTwoBefore);
+        lastLf = l;
+        lastCr = r;
+    }
+    return !bad && plainLfOnlyAfterLines(b, std::max<size_t>(i, 2), n);
+}
+#endif
+
+bool lfOnlyAfterLines(const unsigned char *b, size_t n)
+{
+#ifdef SOLBECK_SCAN_X86
+    const int width = ScanWidthSeam::current();
+    if ((width == 0 || width >= 32) && widest().width >= 32)
+        return avx2LfOnlyAfterLines(b, n);
+#endif
+    return plainLfOnlyAfterLines(b, 2, n);
 }
 
 } // namespace
