@@ -869,28 +869,20 @@ void CListCtrl::OnKillFocus()
 
 // --- Qt events -------------------------------------------------------------------------
 
-bool CListCtrl::event(QEvent *e)
+void CListCtrl::placedInDialog(const CDialogBase &dialog, int id)
 {
-    // Put in a dialog's place of a template list view: take its style
-    // words and, unless a font was given already, the dialog's font.
-    if (e->type() == QEvent::DynamicPropertyChange && !m_stylesApplied) {
-        if (CDialogBase *d = CDialogBase::ownerOf(this)) {
-            const int id = CDialogBase::controlId(this);
-            if (id != -1) {
-                m_stylesApplied = true;
-                if (const resources::DialogControl *c = d->controlTemplate(id))
-                    ApplyTemplateStyles(c->styles);
-                if (!m_fontGiven) {
-                    DcFont f;
-                    f.face = d->dialogTemplate().fontFace;
-                    f.height = -platform::mulDiv(d->dialogTemplate().fontPoints, platform::screenDpiY(), 72);
-                    SetFont(f);
-                    m_fontGiven = false;
-                }
-            }
-        }
+    if (m_stylesApplied || id == -1)
+        return;
+    m_stylesApplied = true;
+    if (const resources::DialogControl *c = dialog.controlTemplate(id))
+        ApplyTemplateStyles(c->styles);
+    if (!m_fontGiven) {
+        DcFont f;
+        f.face = dialog.dialogTemplate().fontFace;
+        f.height = -platform::mulDiv(dialog.dialogTemplate().fontPoints, platform::screenDpiY(), 72);
+        SetFont(f);
+        m_fontGiven = false;
     }
-    return QAbstractScrollArea::event(e);
 }
 
 void CListCtrl::mousePressEvent(QMouseEvent *e)
