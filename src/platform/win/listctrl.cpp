@@ -3,14 +3,13 @@
 #include "dialogbase.h"
 #include "listctrlhelpers.h"
 #include "platform/draw/fonts.h"
+#include "sharedstyle.h"
 #include "syscolors.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QProxyStyle>
 #include <QScrollBar>
 #include <QStyleOption>
@@ -90,16 +89,6 @@ public:
     }
 };
 
-QStyle *scrollBarStyle()
-{
-    static QPointer<QStyle> style;
-    if (!style) {
-        style = new BandedScrollBars;
-        style->setParent(qApp);
-    }
-    return style;
-}
-
 } // namespace listctrl_helpers
 
 using namespace listctrl_helpers;
@@ -124,7 +113,7 @@ CListCtrl::CListCtrl(QWidget *parent) : QAbstractScrollArea(parent)
     connect(m_header, &CHeaderCtrl::layoutChanged, this, [this] { updateGeometries(); viewport()->update(); });
     connect(m_header, &CHeaderCtrl::itemClicked, this, [this](int column) { notify(Notify::ColumnClick, -1, column); });
 
-    verticalScrollBar()->setStyle(scrollBarStyle());
+    verticalScrollBar()->setStyle(platform::sharedStyle<BandedScrollBars>());
     connect(verticalScrollBar(), &QScrollBar::actionTriggered, this,
             [this](int action) { onScrollAction(Qt::Vertical, action); });
     connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this,
