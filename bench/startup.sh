@@ -29,12 +29,20 @@ make_store() {   # name rows
     HOME="$home" XDG_CONFIG_HOME="$home/.config" "$build/bench/startup_store" "$home/Documents" "$2" >/dev/null
 }
 
+# Prints "wall user system peak-KiB minor-faults" of one run. The times come
+# from the kernel's own account of the child in microseconds (GNU time
+# prints them in 10 ms steps, too coarse for runs of 0.1 to 0.3 s).
 run_one() {   # program|bare store
     local exe="$build/solbeck"
     [ "$1" = bare ] && exe="$build/bench/startup_bare"
     HOME="$work/$2" XDG_CONFIG_HOME="$work/$2/.config" XDG_RUNTIME_DIR="$work/$2/run" SOLBECK_BENCH_STARTUP=1 \
-        /usr/bin/time -f '%e %U %S %M %R' -o "$work/time" "$exe" >/dev/null 2>&1
-    cat "$work/time"
+        python3 -c '
+import os, subprocess, sys, time
+t = time.monotonic()
+p = subprocess.Popen([sys.argv[1]], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+_, _, r = os.wait4(p.pid, 0)
+print("%.4f %.4f %.4f %d %d" % (time.monotonic() - t, r.ru_utime, r.ru_stime, r.ru_maxrss, r.ru_minflt))
+' "$exe"
 }
 
 make_store empty 0
@@ -65,7 +73,7 @@ xvfb-run -a -s '-screen 0 1600x1000x24' bash -c '
         done
         read -r _ pw pc pr pf < <(sed -n 1p "$work/summary.$store")
         read -r _ bw bc br bf < <(sed -n 2p "$work/summary.$store")
-        printf "store %-6s program: wall %.3f s, CPU %.3f s, peak %d KiB, %d faults | bare window: wall %.3f s, CPU %.3f s, peak %d KiB, %d faults | ratio wall %.2f, CPU %.2f, memory %.2f, faults %.2f\n" \
+        printf "store %-6s program: wall %.4f s, CPU %.4f s, peak %d KiB, %d faults | bare window: wall %.4f s, CPU %.4f s, peak %d KiB, %d faults | ratio wall %.2f, CPU %.2f, memory %.2f, faults %.2f\n" \
             "$store" "$pw" "$pc" "$pr" "$pf" "$bw" "$bc" "$br" "$bf" \
             "$(echo "$pw / $bw" | bc -l)" "$(echo "$pc / $bc" | bc -l)" "$(echo "$pr / $br" | bc -l)" "$(echo "$pf / $bf" | bc -l)"
     done

@@ -138,6 +138,7 @@ private slots:
     void listPrintGetsWhatTheListShows();
     void aStoreThatIsGoneIsNamed_data();
     void aStoreThatIsGoneIsNamed();
+    void aWaitShowsTheBusyCursor_data();
     void aWaitShowsTheBusyCursor();
     void screenshots();
 };
@@ -622,14 +623,26 @@ void TestListPage::aStoreThatIsGoneIsNamed()
 }
 
 // Waiting for another computer's lock shows the busy cursor, which goes as
-// soon as the program listens again.
+// soon as the program listens again. With no window of the program shown
+// yet (the list load at start-up) there is nothing to show it on, and the
+// window shown next must not come up busy.
+void TestListPage::aWaitShowsTheBusyCursor_data()
+{
+    QTest::addColumn<bool>("windowShown");
+    QTest::newRow("window shown") << true;
+    QTest::newRow("no window yet") << false;
+}
+
 void TestListPage::aWaitShowsTheBusyCursor()
 {
+    QFETCH(bool, windowShown);
     TestStore store;
     const QString inx = writeIndex(docKind(u'S'), "2024", invoiceFixture());
     writeIndex(docKind(u'S'), "2023", {});
     Page p;
     p.show("2023");
+    if (windowShown)
+        p.parent.show();
     QVERIFY(QDir().mkdir(getLockPath(inx)));
     const auto busy = platform::installBusyCursor();
     QList<int> shapes;
@@ -643,7 +656,7 @@ void TestListPage::aWaitShowsTheBusyCursor()
     combo->setCurrentIndex(combo->findText("2024"));
     p.page.OnCbnSelchangeComboYear();
     QVERIFY(!shapes.isEmpty());
-    QCOMPARE(shapes, QList<int>(shapes.size(), int(Qt::WaitCursor)));
+    QCOMPARE(shapes, QList<int>(shapes.size(), windowShown ? int(Qt::WaitCursor) : -1));
     QCoreApplication::processEvents();
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 }

@@ -20,6 +20,8 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <new>
+
 namespace {
 
 // The test template's controls.
@@ -836,8 +838,10 @@ void TstDialogBase::replacedControlTakesThePlace()
     d.enableItem(kClear, false);
     d.setToolTip(kClear, QStringLiteral("消去"));
     const QRect place = d.itemRect(kClear);
+    QWidget *old = d.item(kClear);
     CFancyButton *b = d.replaceItem<CFancyButton>(kClear, 7);
     QVERIFY(b);
+    QCOMPARE(CDialogBase::controlId(old), -1);   // on its way out
     QCOMPARE(d.item(kClear), b);
     QCOMPARE(d.itemAs<CFancyButton>(kClear)->tag, 7);
     QCOMPARE(b->geometry(), place);
@@ -867,6 +871,14 @@ void TstDialogBase::replacedControlTakesThePlace()
 
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("has no control 4242"));
     QVERIFY(!d.replaceControl(4242, new QWidget));
+
+    // A widget made at the very address of a deleted control is no control
+    // of the template.
+    auto *gone = d.itemAs<CEdit>(kSubject);
+    QVERIFY(gone);
+    gone->~CEdit();
+    auto *fresh = new (gone) CEdit(&d);
+    QCOMPARE(CDialogBase::controlId(fresh), -1);
 }
 
 // A control given as the dialog's own class where the template is read is

@@ -6,6 +6,7 @@
 #include "platform/win/syscolors.h"
 #include "testsupport.h"
 
+#include <QDir>
 #include <QPainter>
 #include <QScrollBar>
 #include <QtTest>
@@ -57,12 +58,20 @@ protected:
     }
 };
 
+// The threads of this process.
+qsizetype threadCount()
+{
+    return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+}
+
 } // namespace
 
 class TstListCtrl : public QObject
 {
     Q_OBJECT
 private slots:
+    // First: before any other painting has started Qt's thread pool.
+    void aTallScrollBarPaintsAsTheStyleDoesWithoutThreads();
     void geometryAndHitTests();
     void scrollRoundsToWholeRows_data();
     void scrollRoundsToWholeRows();
@@ -396,6 +405,35 @@ void TstListCtrl::gridLinesAreTheLinesDrawn()
     }
     QVERIFY(withGrid != paint(LVS_EX_FULLROWSELECT));
     QCOMPARE(withGrid, expected);
+}
+
+// A long list's scroll bar looks as the application's style paints any
+// scroll bar of its size and position, and painting it starts no thread.
+void TstListCtrl::aTallScrollBarPaintsAsTheStyleDoesWithoutThreads()
+{
+    QWidget window;
+    window.resize(450, 1000);
+    CListCtrl list(&window);
+    list.setGeometry(0, 0, 400, 1000);
+    setUpColumns(list);
+    list.SetItemCount(10000);
+    window.show();
+    QScrollBar *bar = list.verticalScrollBar();
+    QVERIFY(bar->isVisible());
+    QVERIFY(bar->height() > 900);
+    bar->setValue(5000);
+
+    const qsizetype threads = threadCount();
+    const QImage banded = bar->grab().toImage();
+    QCOMPARE(threadCount(), threads);
+
+    QScrollBar plain(Qt::Vertical, &window);
+    plain.setGeometry(400, 0, bar->width(), bar->height());
+    plain.show();
+    plain.setRange(bar->minimum(), bar->maximum());
+    plain.setPageStep(bar->pageStep());
+    plain.setValue(bar->value());
+    QVERIFY(banded == plain.grab().toImage());
 }
 
 QTEST_MAIN(TstListCtrl)

@@ -3,6 +3,7 @@
 #include "dialogseam.h"
 #include "platform/draw/fonts.h"
 #include "ime.h"
+#include "listctrl.h"
 #include "platform/core/cp932.h"
 #include "resources/bitmaps.h"
 
@@ -28,7 +29,6 @@
 
 namespace {
 
-const char *const kIdProperty = "solbeckControlId";
 const char *const kRawTextProperty = "solbeckRawText";
 const char *const kStoredTextProperty = "solbeckStoredText";   // an edit's text with carried bytes
 
@@ -244,7 +244,7 @@ QWidget *CDialogBase::createControl(const resources::DialogControl &c, QWidget *
         w->setParent(this);
         w->setFont(font());
         w->setGeometry(px);
-        w->setProperty(kIdProperty, c.id);
+        setControlId(w, c.id);
         w->setFocusPolicy(c.has(QStringLiteral("tabstop")) ? Qt::StrongFocus : Qt::ClickFocus);
         applyStyles(w, c);
         w->setEnabled(!c.has(QStringLiteral("disabled")));
@@ -345,7 +345,7 @@ QWidget *CDialogBase::createControl(const resources::DialogControl &c, QWidget *
         w = new CTabCtrl(this);
         break;
     }
-    w->setProperty(kIdProperty, c.id);
+    setControlId(w, c.id);
     w->setGeometry(px);
     if (auto *cb = qobject_cast<QComboBox *>(w)) {
         // The template's height includes the dropped list.
@@ -709,10 +709,24 @@ QList<int> CDialogBase::itemIds() const
 
 int CDialogBase::controlId(const QWidget *control)
 {
-    if (!control)
+    const CDialogBase *d = control ? ownerOf(const_cast<QWidget *>(control)) : nullptr;
+    if (!d)
         return -1;
-    const QVariant v = control->property(kIdProperty);
-    return v.isValid() ? v.toInt() : -1;
+    const auto it = d->m_ids.constFind(control);
+    // A control deleted since leaves its entry behind: another widget may
+    // have taken its address.
+    return it != d->m_ids.constEnd() && it->control == control ? it->id : -1;
+}
+
+void CDialogBase::setControlId(QWidget *control, int id)
+{
+    if (id == -1) {
+        m_ids.remove(control);
+        return;
+    }
+    m_ids.insert(control, ControlIdOf{control, id});
+    if (auto *list = qobject_cast<CListCtrl *>(control))
+        list->placedInDialog(*this, id);
 }
 
 void CDialogBase::keepPartsLastInFocusChain()
@@ -756,7 +770,7 @@ bool CDialogBase::replaceControl(int id, QWidget *control)
     control->setParent(this);
     control->setFont(old->font());
     control->setGeometry(old->geometry());
-    control->setProperty(kIdProperty, id);
+    setControlId(control, id);
     control->setToolTip(old->toolTip());
     control->setFocusPolicy(old->focusPolicy());
     control->stackUnder(old);
@@ -781,7 +795,7 @@ bool CDialogBase::replaceControl(int id, QWidget *control)
         setItemText(id, caption);
     old->hide();
     old->deleteLater();
-    old->setProperty(kIdProperty, QVariant());
+    setControlId(old, -1);
     old->disconnect(this);
     return true;
 }

@@ -299,6 +299,9 @@ private:
     bool closing() const;   // this dialog or one it lies in has ended
     bool dispatchCommand(int id);
     void dispatchNotify(int id, Notify code);
+    // Records the control's template id (-1: none); a list view takes the
+    // template's styles and the dialog's font.
+    void setControlId(QWidget *control, int id);
     bool initialise();
     void applyTemplatePosition();
     void finishModal();
@@ -316,6 +319,14 @@ private:
     QString m_templateError;
     int m_baseX = 6, m_baseY = 13;
     QMap<int, QWidget *> m_items;
+    // The template id of each control made or placed here (controlId). A
+    // plain table rather than a property of each control: a dynamic
+    // property cost a meta-object search and an event per control.
+    struct ControlIdOf {
+        QPointer<const QWidget> control;
+        int id = -1;
+    };
+    QHash<const QWidget *, ControlIdOf> m_ids;
     QList<int> m_order;
     QHash<int, std::function<void()>> m_commands;
     QHash<quint64, std::function<void()>> m_notifies;

@@ -3,11 +3,16 @@
 #include "dialogbase.h"
 #include "listctrlhelpers.h"
 #include "platform/draw/fonts.h"
+#include "sharedstyle.h"
 #include "syscolors.h"
 
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QScrollBar>
+#include <QStyleOption>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -44,6 +49,46 @@ unsigned alignmentOf(int format)
     return DT_LEFT;
 }
 
+// The application's style, with a tall scroll bar painted in bands. Qt
+// fills an area of more than 95 rows with a gradient or a blend on its
+// thread pool: the scroll bar of a long list, painted when the main window
+// first shows, started eight threads for a few microseconds of work. Each
+// band is the whole bar painted into a picture of the band's rows (the
+// style clips as it likes within it), set in its place: the same strokes on
+// the same pixels, as the groove's opaque fill lies under all of them.
+class BandedScrollBars : public QProxyStyle
+{
+public:
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
+                            const QWidget *widget) const override
+    {
+        constexpr int kBand = 64;
+        const QRect r = option->rect;
+        if (control != CC_ScrollBar || r.height() <= kBand || !painter->transform().isIdentity()) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        const qreal dpr = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        for (int top = r.top(); top <= r.bottom(); top += kBand) {
+            const int rows = std::min(kBand, r.bottom() + 1 - top);
+            QImage band(QSize(r.width(), rows) * dpr, QImage::Format_ARGB32_Premultiplied);
+            band.setDevicePixelRatio(dpr);
+            band.fill(Qt::transparent);
+            QPainter p(&band);
+            p.setRenderHints(painter->renderHints());
+            p.setPen(painter->pen());
+            p.setBrush(painter->brush());
+            p.setFont(painter->font());
+            p.setBackground(painter->background());
+            p.setLayoutDirection(painter->layoutDirection());
+            p.translate(-r.left(), -top);
+            QProxyStyle::drawComplexControl(control, option, &p, widget);
+            p.end();
+            painter->drawImage(QPoint(r.left(), top), band);
+        }
+    }
+};
+
 } // namespace listctrl_helpers
 
 using namespace listctrl_helpers;
@@ -68,6 +113,7 @@ CListCtrl::CListCtrl(QWidget *parent) : QAbstractScrollArea(parent)
     connect(m_header, &CHeaderCtrl::layoutChanged, this, [this] { updateGeometries(); viewport()->update(); });
     connect(m_header, &CHeaderCtrl::itemClicked, this, [this](int column) { notify(Notify::ColumnClick, -1, column); });
 
+    verticalScrollBar()->setStyle(platform::sharedStyle<BandedScrollBars>());
     connect(verticalScrollBar(), &QScrollBar::actionTriggered, this,
             [this](int action) { onScrollAction(Qt::Vertical, action); });
     connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this,
@@ -812,28 +858,20 @@ void CListCtrl::OnKillFocus()
 
 // --- Qt events -------------------------------------------------------------------------
 
-bool CListCtrl::event(QEvent *e)
+void CListCtrl::placedInDialog(const CDialogBase &dialog, int id)
 {
-    // Put in a dialog's place of a template list view: take its style
-    // words and, unless a font was given already, the dialog's font.
-    if (e->type() == QEvent::DynamicPropertyChange && !m_stylesApplied) {
-        if (CDialogBase *d = CDialogBase::ownerOf(this)) {
-            const int id = CDialogBase::controlId(this);
-            if (id != -1) {
-                m_stylesApplied = true;
-                if (const resources::DialogControl *c = d->controlTemplate(id))
-                    ApplyTemplateStyles(c->styles);
-                if (!m_fontGiven) {
-                    DcFont f;
-                    f.face = d->dialogTemplate().fontFace;
-                    f.height = -platform::mulDiv(d->dialogTemplate().fontPoints, platform::screenDpiY(), 72);
-                    SetFont(f);
-                    m_fontGiven = false;
-                }
-            }
-        }
+    if (m_stylesApplied || id == -1)
+        return;
+    m_stylesApplied = true;
+    if (const resources::DialogControl *c = dialog.controlTemplate(id))
+        ApplyTemplateStyles(c->styles);
+    if (!m_fontGiven) {
+        DcFont f;
+        f.face = dialog.dialogTemplate().fontFace;
+        f.height = -platform::mulDiv(dialog.dialogTemplate().fontPoints, platform::screenDpiY(), 72);
+        SetFont(f);
+        m_fontGiven = false;
     }
-    return QAbstractScrollArea::event(e);
 }
 
 void CListCtrl::mousePressEvent(QMouseEvent *e)

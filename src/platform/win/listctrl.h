@@ -98,6 +98,7 @@ enum ScrollCode : int {
     SB_ENDSCROLL = 8,
 };
 
+class CDialogBase;
 class CListCtrl;
 enum class Notify;
 
@@ -241,6 +242,9 @@ public:
     unsigned GetExtendedStyle() const { return m_exStyle; }
     // Reads the words of a template's list view (see above).
     void ApplyTemplateStyles(const QStringList &styles);
+    // Put in a dialog's place of a template list view (once): takes its
+    // style words and, unless a font was given already, the dialog's font.
+    void placedInDialog(const CDialogBase &dialog, int id);
 
     // --- Columns --------------------------------------------------------------
     CHeaderCtrl *GetHeaderCtrl() const { return m_header; }
@@ -377,7 +381,6 @@ protected:
     unsigned mouseFlags(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) const;
 
     // Qt events.
-    bool event(QEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     void scrollContentsBy(int dx, int dy) override;

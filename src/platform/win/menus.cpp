@@ -1,13 +1,12 @@
 #include "menus.h"
 
+#include "sharedstyle.h"
 #include "stringtable.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
-#include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOption>
 #include <QtDebug>
@@ -38,16 +37,6 @@ public:
         QProxyStyle::drawControl(element, option, painter, widget);
     }
 };
-
-QStyle *menuStyle()
-{
-    static QPointer<QStyle> style;
-    if (!style) {
-        style = new GreyedItemsHighlight;
-        style->setParent(qApp);
-    }
-    return style;
-}
 
 } // namespace
 
@@ -128,7 +117,7 @@ void CCommandMenu::fill(QMenu *menu, const QList<resources::MenuEntry> &entries)
 
 void CCommandMenu::watch(QMenu *menu)
 {
-    menu->setStyle(menuStyle());
+    menu->setStyle(platform::sharedStyle<GreyedItemsHighlight>());
     connect(menu, &QMenu::aboutToShow, this, [this, menu] {
         ++m_openMenus;
         updatePopup(menu);
