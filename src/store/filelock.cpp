@@ -264,17 +264,19 @@ bool breakStaleLock(const QString &lock, bool *unseen)
 
 QDateTime serverTimeIn(const QString &folder)
 {
+    // An empty folder made and removed at once, as a lock is: its creation
+    // time is the server's and of the same kind as the locks it is compared
+    // with. A file would do as well but for its removal, which a FUSE share
+    // failed with EIO for seconds while its client still held the new file.
     const QString probe = joinPath(folder, QStringLiteral("solbeck_lock") + kProbeInfix + newWriterToken());
     const QByteArray p = QFile::encodeName(probe);
-    const int fd = ::open(p.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
-    if (fd < 0)
+    if (::mkdir(p.constData(), 0777) != 0)
         return {};
-    ::close(fd);
     struct statx sx;
     const bool read = freshStatx(probe, sx);
-    // A share may refuse the removal for a moment while its client still
-    // holds the new file; the probe is not left behind for that.
-    retryWhileShareBusy([&] { return ::unlink(p.constData()) == 0 || errno == ENOENT; });
+    // A share may refuse the removal for a moment; the probe is not left
+    // behind for that.
+    retryWhileShareBusy([&] { return ::rmdir(p.constData()) == 0 || errno == ENOENT; });
     if (!read)
         return {};
     // The same time of the probe as of the locks it is compared with.

@@ -16,7 +16,7 @@
 // folder's mtime is its creation, and a rename keeps both) and proves it
 // unchanged, within a 30 s lease of its own clock, before and after its last
 // step; it removes the lock only so proven, else leaves it to go stale. A
-// breaker judges a lock's age by the SERVER's time (a probe file it writes
+// breaker judges a lock's age by the SERVER's time (a probe folder it makes
 // beside it), renames the stale lock to a name of its own, checks that what
 // moved carries the stamp it judged, and else puts it back by a rename that
 // never replaces.
@@ -60,7 +60,7 @@ QString newWriterToken();
 // The lock folder of a guarded file.
 QString getLockPath(const QString &path);
 
-// The server's present time as a file it has just made in `folder` carries
+// The server's present time as a folder it has just made in `folder` carries
 // it; invalid when nothing can be made there. Ages in the data store (stale
 // locks, temporaries left behind) are judged against it, never against this
 // computer's own clock, which may run ahead or behind.
