@@ -29,9 +29,11 @@ const QString kLockFolder = QStringLiteral("LOCK");
 
 bool isLeftOutName(const QString &name)
 {
-    // Lock folders (and one renamed aside while it is broken), the writers'
-    // temporaries of the shared files, and a file copy under way.
+    // Lock folders (and one renamed aside while it is broken, and a writer's
+    // probe of the server's time), the writers' temporaries of the shared
+    // files, and a file copy under way.
     return name.endsWith(QStringLiteral("_lock")) || name.contains(QStringLiteral("_lock_broken.")) ||
+           name.contains(QStringLiteral("_lock_probe.")) ||
            name.endsWith(QStringLiteral("_tmp")) || name.contains(QStringLiteral("_tmp.")) ||
            name.endsWith(QStringLiteral(".copy_tmp"));
 }

@@ -111,6 +111,8 @@ void TstBackup::newBackupThenSameFolderRefreshes()
     QVERIFY(QDir().mkpath(store + u"/Seikyu/2016/Sk.inx_lock/holder.PC9-1"_qs));
     QVERIFY(backupstore::writeFile(store + u"/Seikyu/2016/Sk.inx_tmp.PC9-1"_qs, "half"));
     QVERIFY(backupstore::writeFile(store + u"/INF/Unit.dst_tmp"_qs, "half"));
+    const QString probe = u"/Seikyu/2016/solbeck_lock_probe.PC9-1-0a1b2c3d-4"_qs;
+    QVERIFY(QDir().mkpath(store + probe));
     f.holdBlockElsewhere(u"_UNIT_"_qs, u"PC1"_qs);
 
     // First time: a new folder inside the chosen one.
@@ -125,6 +127,7 @@ void TstBackup::newBackupThenSameFolderRefreshes()
     const QString backup = place + u"/共有VeldornData"_qs;
     QCOMPARE(withoutBackUpPath(backupstore::tree(backup)), backedUpPart(store));
     QVERIFY(!QFileInfo::exists(backup + u"/LOCK"_qs));
+    QVERIFY(!QFileInfo::exists(backup + probe));
     QVERIFY(!QFileInfo::exists(newBackupTempPath(backup)));
     QCOMPARE(readText(store + u"/INF/BackUpPath.dst"_qs), place);
 
