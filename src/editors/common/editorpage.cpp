@@ -542,7 +542,7 @@ void CEditorPage::OnEnKillfocusEditYear()
     // A year names a folder: four ASCII digits and nothing else.
     if (!isValidYearText(m_strYear)) {
         m_bCheckingField = true;
-        MessageBoxEx(QStringLiteral("西暦 4桁 の数値で入力をお願い致します。"), m_kind.yearWord(),
+        MessageBoxEx(QStringLiteral("西暦 4桁 の数値で入力をお願い致します。"), m_kind.yearFieldName(),
                      MB_OK | MB_ICONINFORMATION);
         m_strYear = snapshotYear();
         setFocusItem(docField(m_kind.doc, {DocField::Year})->control);

@@ -314,8 +314,9 @@ bool CEditorPage::saveDocument()
     takeSnapshot();
     enableManageLabels(1);
     // A save leaves the receipt's 1048 (its invoice-payment copy, no copy
-    // radios) as it was; the other pages' copy closes with the first save.
-    if (!m_kind.copyRadios.isEmpty()) {
+    // radios) and the statement's copy as they were; the other pages' copy
+    // closes with the first save.
+    if (!m_kind.copyRadios.isEmpty() && !m_kind.copyAfterSave) {
         enableItem(IDC_COPY, false);
         for (int id : m_kind.copyRadios)
             enableItem(id, false);
