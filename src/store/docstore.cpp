@@ -21,6 +21,8 @@ using namespace platform;
 
 namespace {
 
+const QString kSubmittedText = QStringLiteral("提出済み書類は、提出内容の書き換えが出来ません。");
+
 // What tells the kinds' storage apart besides the kind table, in docKinds()
 // order (S N M D R O).
 struct StorageTexts {
@@ -32,13 +34,17 @@ struct StorageTexts {
     unsigned submittedFlags;
     QStringList manageDefaults;  // ManageInfo a save fills where empty
     // The kind's own checks of what a save stores, after the number and the
-    // year, in the order its page reports them; Saved when they pass.
+    // year (before them with `ownChecksFirst`), in the order its page reports
+    // them; Saved when they pass.
     DocSaveStatus (*checks)(const Document &doc);
-    QString submittedText = QStringLiteral("提出済み書類は、提出内容の書き換えが出来ません。");
-    // The year question naming the new year ("%1"); empty: the kinds' own
-    // without it.
+    QString submittedText = kSubmittedText;
+    // The year question, naming the new year where it holds "%1"; empty: the
+    // kinds' own ("見積年度が変更されています…").
     QString yearQuestion = {};
     QString yearQuestionCaption = {};
+    // The caption of the refused year; empty: the kind's word and "年度".
+    QString yearCaption = {};
+    bool ownChecksFirst = false;
 };
 
 const QString kMada = kNotSubmitted;
@@ -52,10 +58,13 @@ DocSaveStatus customerAndHonorific(const Document &doc)
     return DocSaveStatus::Saved;
 }
 
-// The statement: a customer, and a number of at least three characters
-// (its page counts characters) other than "0000"; no honorific.
+// The statement, in its page's order: the year, a customer, and a number of
+// at least three characters (its page counts characters) other than "0000";
+// no honorific.
 DocSaveStatus statementChecks(const Document &doc)
 {
+    if (!isValidYearText(doc.year))
+        return DocSaveStatus::YearInvalid;
     if (sjis::byteLength(doc.customer) < 2)
         return DocSaveStatus::CustomerShort;
     if (doc.number.size() < 3)
@@ -89,7 +98,9 @@ const StorageTexts kStorage[kDocKindCount] = {
     {QStringLiteral("CDlgMitumoriE"), QStringLiteral("writeSkIndexFile"), QStringLiteral("readMitumoriMDB"),
      QStringLiteral("エラー"), QString(), MB_OK, {QString(), kMada}, customerAndHonorific},
     {QStringLiteral("CDlgDetailE"), QStringLiteral("writeSkIndexFile"), QStringLiteral("loadDataFile"),
-     QStringLiteral("loadDataFile"), QString(), MB_OK, {QString(), kMada}, statementChecks},
+     QStringLiteral("loadDataFile"), QString(), MB_OK, {QString(), kMada}, statementChecks, kSubmittedText,
+     QStringLiteral("年度が変更されています、\nデータは変更された年度のデータとして保存されます、\nよろしいですか？"),
+     QStringLiteral("年度変更保存"), QStringLiteral("年度"), true},
     {QStringLiteral("CDlgReceipt"), QStringLiteral("writeReIndexFile"), QStringLiteral("エラー"),
      QStringLiteral("エラー"), QString(), MB_OK, {QString(), kMada}, receiptChecks,
      QStringLiteral("提出済み領収書の、内容書き換えは出来ません。"),
@@ -530,14 +541,19 @@ void applySaveDefaults(Document &doc)
 
 DocSaveStatus documentFieldCheck(const Document &doc, DocFieldProblem *problem)
 {
+    const StorageTexts &t = storage(doc.kind());
+    if (t.ownChecksFirst)
+        if (const DocSaveStatus own = t.checks(doc); own != DocSaveStatus::Saved)
+            return own;
     if (sjis::byteLength(doc.number) < 3)
         return DocSaveStatus::NumberShort;
     if (!isValidYearText(doc.year))
         return DocSaveStatus::YearInvalid;
     if (!isStorableDocumentNumber(doc.kind(), doc.number))
         return DocSaveStatus::NumberInvalid;
-    if (const DocSaveStatus own = storage(doc.kind()).checks(doc); own != DocSaveStatus::Saved)
-        return own;
+    if (!t.ownChecksFirst)
+        if (const DocSaveStatus own = t.checks(doc); own != DocSaveStatus::Saved)
+            return own;
     if (auto found = unstorableField(doc)) {
         if (problem)
             *problem = *found;
@@ -674,8 +690,11 @@ StoreMessage docSaveMessage(const DocKind &kind, const DocSaveResult &r, const D
             return info(QStringLiteral("番号が割り振られていないため、保存出来ません。\n番号を入力してから保存して下さい。"),
                         noCaption);
         return info(QStringLiteral("「%1」\n%2").arg(r.number, documentIdProblem(r.number)), noCaption);
-    case DocSaveStatus::YearInvalid:
-        return info(QStringLiteral("西暦 ４桁の数値を入力して下さい。"), word + QStringLiteral("年度"));
+    case DocSaveStatus::YearInvalid: {
+        const QString caption = storage(kind).yearCaption;
+        return info(QStringLiteral("西暦 ４桁の数値を入力して下さい。"),
+                    caption.isEmpty() ? word + QStringLiteral("年度") : caption);
+    }
     case DocSaveStatus::CustomerShort: {
         const DocColumnField *f = docField(kind, {DocField::Customer});
         const QString name = f ? f->name : QStringLiteral("得意先");
@@ -713,8 +732,10 @@ StoreMessage docSaveMessage(const DocKind &kind, const DocSaveResult &r, const D
 StoreMessage docYearChangeQuestion(const DocKind &kind, const QString &newYear)
 {
     const StorageTexts &t = storage(kind);
-    if (!t.yearQuestion.isEmpty())
-        return StoreMessage{t.yearQuestion.arg(newYear), t.yearQuestionCaption, MB_OKCANCEL | MB_ICONQUESTION, QString()};
+    if (!t.yearQuestion.isEmpty()) {
+        const QString text = t.yearQuestion.contains(u"%1") ? t.yearQuestion.arg(newYear) : t.yearQuestion;
+        return StoreMessage{text, t.yearQuestionCaption, MB_OKCANCEL | MB_ICONQUESTION, QString()};
+    }
     const QString word = kindWord(kind);
     return StoreMessage{word + QStringLiteral("年度が変更されています、\nデータは変更された年度のデータとして保存されます、\nよろしいですか？"),
                         word + QStringLiteral("年度変更保存"), MB_OKCANCEL | MB_ICONQUESTION, QString()};

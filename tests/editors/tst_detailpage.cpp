@@ -81,6 +81,7 @@ private slots:
     void previewShowsTheStoredStatement();
     void statementItemRegistersItsText();
     void pagesKeptForALook();
+    void statementWordsAndChecks();
 };
 
 void TstDetailPage::savedStatementOpensAgain()
@@ -411,6 +412,66 @@ void TstDetailPage::pagesKeptForALook()
         runDocumentPreview(p, r);
     }
     QVERIFY(f.dialogs.mismatches.isEmpty());
+}
+
+// The statement's own words: "明細書No" in the number field's boxes and the
+// save-first question, "年度" for the year; its checks in the order year,
+// customer, number; the copy open after the first save.
+void TstDetailPage::statementWordsAndChecks()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    CEditorPage *p = typeStatement(f);
+    f.boxes.answer(IDOK);
+    clickButton(*p, IDC_SAVE);
+    f.boxes.clear();
+    // The copy and its sources stay until the page is cleared.
+    for (int id : {IDC_COPY, IDC_COPY_ESTIMATE, IDC_COPY_DELIVERY, IDC_COPY_INVOICE, IDC_DETAIL_COPY_STATEMENT})
+        QVERIFY(p->isItemEnabled(id));
+
+    // A change, then the preview: asked by the statement's number.
+    typeInto(*p, IDC_SUBJECT, QStringLiteral("別件"));
+    f.boxes.answer(IDCANCEL);
+    clickButton(*p, IDC_PREVIEW);
+    QCOMPARE(f.boxes.texts(), QStringList{QStringLiteral("明細書No D25-030701 を、保存してから次の処理に進みます。\nよろしいですか？")});
+    QCOMPARE(f.boxes.captions(), QStringList{QStringLiteral("明細書の保存")});
+    f.boxes.clear();
+    // Another year: the statement's question, Cancel stores nothing.
+    p->setItemText(IDC_YEAR, QStringLiteral("2024"));
+    f.boxes.answer(IDCANCEL);
+    clickButton(*p, IDC_SAVE);
+    QCOMPARE(f.boxes.texts(),
+             QStringList{QStringLiteral("年度が変更されています、\nデータは変更された年度のデータとして保存されます、\nよろしいですか？")});
+    QCOMPARE(f.boxes.captions(), QStringList{QStringLiteral("年度変更保存")});
+    QVERIFY(p->isModified());
+    f.boxes.clear();
+
+    // A new statement: the stored number is refused where it is typed.
+    p->newDocument(true, true);
+    f.boxes.answer(IDOK, 2);
+    typeInto(*p, IDC_DETAIL_NUMBER, QStringLiteral("D25-030701"));
+    typeInto(*p, IDC_DETAIL_NUMBER, QStringLiteral("12"));
+    QCOMPARE(f.boxes.texts(), (QStringList{QStringLiteral("明細書No D25-030701 は使われています。"),
+                                          QStringLiteral("３桁以上の数値で入力をお願い致します。")}));
+    QCOMPARE(f.boxes.captions(), (QStringList{QStringLiteral("明細書No"), QStringLiteral("明細書No")}));
+    f.boxes.clear();
+    // Year, customer, number: the first that fails is said.
+    typeInto(*p, IDC_DETAIL_NUMBER, QString());
+    p->setItemText(IDC_YEAR, QStringLiteral("25"));
+    f.boxes.answer(IDOK);
+    clickButton(*p, IDC_SAVE);
+    p->setItemText(IDC_YEAR, kYear);
+    f.boxes.answer(IDOK);
+    clickButton(*p, IDC_SAVE);
+    typeInto(*p, IDC_CUSTOMER, QStringLiteral("山田商店"));
+    f.boxes.answer(IDOK);
+    clickButton(*p, IDC_SAVE);
+    QCOMPARE(f.boxes.texts(), (QStringList{QStringLiteral("西暦 ４桁の数値を入力して下さい。"),
+                                          QStringLiteral("得意先を入力して下さい。"),
+                                          QStringLiteral("３桁以上の数値を入力して下さい。")}));
+    QCOMPARE(f.boxes.captions(),
+             (QStringList{QStringLiteral("年度"), QStringLiteral("得意先"), QStringLiteral("明細No")}));
+    QCOMPARE(p->m_bStored, 0);
 }
 
 QTEST_MAIN(TstDetailPage)

@@ -974,8 +974,11 @@ void TestDocStore::statementFieldChecks_data()
     QTest::addColumn<QString>("customer");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("year");
     const auto row = [](const char *name, const QString &number, const QString &customer, DocSaveStatus s,
-                        const QString &text) { QTest::newRow(name) << number << customer << int(s) << text; };
+                        const QString &text, const QString &year = kYear) {
+        QTest::newRow(name) << number << customer << int(s) << text << year;
+    };
     row("three digits", u"123"_qs, u"得意先"_qs, DocSaveStatus::Saved, u"明細No.123 を保存しました。"_qs);
     row("Japanese number", u"明細002"_qs, u"得意先"_qs, DocSaveStatus::Saved, u"明細No.明細002 を保存しました。"_qs);
     row("empty", QString(), u"得意先"_qs, DocSaveStatus::NumberShort, u"３桁以上の数値を入力して下さい。"_qs);
@@ -984,6 +987,10 @@ void TestDocStore::statementFieldChecks_data()
         u"３桁以上の数値を入力して下さい。"_qs);
     row("0000", u"0000"_qs, u"得意先"_qs, DocSaveStatus::NumberZero, u"0000 以外の数値を入力して下さい。"_qs);
     row("no customer", u"123"_qs, u"a"_qs, DocSaveStatus::CustomerShort, u"得意先を入力して下さい。"_qs);
+    // The customer is said before the number, the year before both.
+    row("no customer, two digits", u"12"_qs, u"a"_qs, DocSaveStatus::CustomerShort, u"得意先を入力して下さい。"_qs);
+    row("year of two digits", u"12"_qs, u"a"_qs, DocSaveStatus::YearInvalid, u"西暦 ４桁の数値を入力して下さい。"_qs,
+        u"25"_qs);
     row("file-name character", u"D/123"_qs, u"得意先"_qs, DocSaveStatus::NumberInvalid,
         u"「D/123」\n番号に、 \\ / : * ? \" < > | は使えません。"_qs);
 }
@@ -994,18 +1001,24 @@ void TestDocStore::statementFieldChecks()
     QFETCH(QString, customer);
     QFETCH(int, status);
     QFETCH(QString, text);
+    QFETCH(QString, year);
     TestStore store;
     const DocKind &kind = docKind(u'D');
     Document d = sample(u'D', number);
     d.customer = customer;
     d.honorific.clear();
+    d.year = year;
     d.referenceKind = u"見積"_qs;
     const DocStoredState state = newState(number);
     const DocSaveResult r = saveDocument(d, state);
     QCOMPARE(int(r.status), status);
     const StoreMessage m = docSaveMessage(kind, r, state);
     QCOMPARE(m.text, text);
-    QCOMPARE(m.caption, r.ok() ? u"明細書の保存"_qs : r.status == DocSaveStatus::CustomerShort ? u"得意先"_qs : u"明細No"_qs);
+    const QString caption = r.ok()                                   ? u"明細書の保存"_qs
+                            : r.status == DocSaveStatus::CustomerShort ? u"得意先"_qs
+                            : r.status == DocSaveStatus::YearInvalid   ? u"年度"_qs
+                                                                       : u"明細No"_qs;
+    QCOMPARE(m.caption, caption);
     QCOMPARE(checkFileExist(indexOf(kind)), r.ok() ? 1 : 0);
     if (r.ok()) {
         QCOMPARE(documentFromRow(kind, *findIndexRow(kind, kYear, number)).manage.at(kManageSubmit), kNotSubmitted);

@@ -26,7 +26,7 @@ bool CEditorPage::saveFirst(bool clearRedo)
         return true;
     if (!updateData(true))
         return false;
-    const QString question = m_kind.numberWord() +
+    const QString question = m_kind.questionNumberName() +
                              QStringLiteral(" %1 を、保存してから次の処理に進みます。\nよろしいですか？").arg(m_strNo);
     if (MessageBoxEx(question, m_kind.doc.saveCaption, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return false;

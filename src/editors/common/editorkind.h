@@ -118,6 +118,8 @@ struct EditorKind {
     bool setsOwnCaption = false;     // the page names its own form in group box 1075 (orders)
     QString word;                    // "請求": "請求No", "請求年度"
     QString numberFieldWord = {};    // the number field's checks name it so; empty: numberWord() ("書類No": orders)
+    QString yearFieldWord = {};      // the year field's check names it so; empty: yearWord() ("書類年度": statements)
+    QString questionNumberWord = {}; // the save-first question names the number so; empty: numberWord()
 
     // Fields and buttons of its template.
     QList<FieldEdit> fieldEdits = {};    // in the order they are made (the year before its dates)
@@ -133,6 +135,8 @@ struct EditorKind {
     QList<CommandButton> commands = {};
     QList<int> taxRadios = {};           // in TaxMode order
     QList<int> copyRadios = {};
+    bool copyAfterSave = false;          // the copy stays open after a save until the page is reset
+                                         // (the statement's); else the first save closes it
     QList<QChar> copyLetters = {};       // the kind of each copy radio; empty: by the shared numbering
     int ownCopyRadio = 0;                // selected at start-up
     // The kind's own copy of a picked document (the statement's); null:
@@ -166,6 +170,8 @@ struct EditorKind {
     QString numberWord() const { return word + QStringLiteral("No"); }
     QString numberFieldName() const { return numberFieldWord.isEmpty() ? numberWord() : numberFieldWord; }
     QString yearWord() const { return word + QStringLiteral("年度"); }
+    QString yearFieldName() const { return yearFieldWord.isEmpty() ? yearWord() : yearFieldWord; }
+    QString questionNumberName() const { return questionNumberWord.isEmpty() ? numberWord() : questionNumberWord; }
     // Its tax radios offer "税抜き".
     bool hasNoTaxMode() const;
     // The button of a command; 0 when the page has none.

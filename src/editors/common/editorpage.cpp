@@ -91,10 +91,42 @@ CDialogBase::ControlClasses pageControlClasses(const EditorKind &kind, const CDi
     return classes;
 }
 
+// The fields a page holds: a whole column whose parts are fields of their
+// own (the order's columns 0 and 13) has no value of its own on the page; a
+// save writes it from the parts.
+QList<DocColumnField> pageFields(const DocKind &kind)
+{
+    const QList<DocColumnField> &all = docFields(kind);
+    QList<DocColumnField> fields;
+    for (const DocColumnField &f : all) {
+        const bool madeOfParts = f.place.isWhole() && std::any_of(all.begin(), all.end(), [&](const DocColumnField &g) {
+            return g.place.column == f.place.column && !g.place.isWhole();
+        });
+        if (!madeOfParts)
+            fields.append(f);
+    }
+    return fields;
+}
+
+// What a reset without the defaults leaves for the read that follows: the
+// key, the date, the staff and the order's form.
+bool keptWithoutDefaults(DocField field)
+{
+    switch (field) {
+    case DocField::Year:
+    case DocField::Number:
+    case DocField::Date:
+    case DocField::Staff:
+    case DocField::OrderForm: return true;
+    default: return false;
+    }
+}
+
 } // namespace
 
 CEditorPage::CEditorPage(const EditorKind &kind, QWidget *parent, const ControlClasses &ownClasses)
-    : CDialogBase(kind.doc.editorTemplate, parent, pageControlClasses(kind, ownClasses)), m_kind(kind)
+    : CDialogBase(kind.doc.editorTemplate, parent, pageControlClasses(kind, ownClasses)), m_kind(kind),
+      m_pageFields(pageFields(kind.doc))
 {
     if (m_kind.doc.hasLineItems)
         m_items = std::make_unique<CLineItemPart>(*this);
@@ -183,7 +215,7 @@ void CEditorPage::bindFields()
 {
     // Every field the column table gives a control that the template holds,
     // by the kind of that control. ManageInfo shows through its labels.
-    for (const DocColumnField &f : docFields(m_kind.doc)) {
+    for (const DocColumnField &f : m_pageFields) {
         const resources::DialogControl *control = dialogTemplate().control(f.control);
         if (!control || f.list == &Document::manage)
             continue;
@@ -311,6 +343,22 @@ void CEditorPage::newDocument(bool setDefaults, bool scrollTop)
     m_bWorking = 0;
     for (const ManageLabel &l : m_kind.manageLabels)
         setItemText(l.id, QString());
+    // Every field as a new document of the kind has it (a combo at its first
+    // entry), then the page's defaults: nothing of the document before stays.
+    const Document fresh = ::newDocument(m_kind.doc);
+    for (const DocColumnField &f : m_pageFields) {
+        if (!setDefaults && keptWithoutDefaults(f.field))
+            continue;
+        const PageValue v = valueOf(f);
+        if (v.number) {
+            *v.number = leadingInt(docText(fresh, f));
+            continue;
+        }
+        *v.text = docText(fresh, f);
+        for (const ComboItems &c : m_kind.combos)
+            if (c.control == f.control && !c.items.isEmpty())
+                *v.text = c.items.first();
+    }
     m_strSubmit = m_kind.newSubmitState;
     setEditState(true);
     if (setDefaults) {
@@ -320,31 +368,17 @@ void CEditorPage::newDocument(bool setDefaults, bool scrollTop)
         m_strNo = proposedNumber();
         m_strSign = GetProfileString(kSecSet, QStringLiteral("Sign"));
     }
-    m_strClient.clear();
-    m_strSubject.clear();
-    m_strDueDate.clear();
     m_strHonorific = QStringLiteral("様");
     m_strRate = m_strTaxRateDefault;
     m_nTaxRound = m_nTaxRoundDefault;
     m_nLineRound = m_nLineRoundDefault;
     m_nTaxMode = m_nTaxModeDefault;
     m_nDateNotation = m_nDateNotationDefault;
-    if (setDefaults)
-        m_nOrderForm = 0;
-    m_nOwnInfo = 1;
-    m_strPartyBlock.clear();
-    // The fields the page keeps by key (whole columns as read) belong to the
-    // document that was open.
-    for (auto &entry : m_fieldTexts)
-        entry.second.clear();
-    for (auto &entry : m_fieldNumbers)
-        entry.second = 0;
     m_bModified = false;
     m_items->resetTotals();
     m_items->setTaxLabels();
     (void)updateData(false);
     m_items->clear(scrollTop);
-    resetKeptFields();
     m_arConditions = QStringList(4);
     m_strRemarks.clear();
     m_arManage = QStringList(kManageCount);
@@ -371,35 +405,15 @@ void CEditorPage::newDocument(bool setDefaults, bool scrollTop)
     documentShown();
 }
 
-void CEditorPage::resetKeptFields()
-{
-    const Document fresh = ::newDocument(m_kind.doc);
-    for (const DocColumnField &f : docFields(m_kind.doc)) {
-        const bool member = std::any_of(std::begin(kPageMembers), std::end(kPageMembers),
-                                        [&](const PageMember &m) { return m.field == f.field; });
-        if (member || f.list)
-            continue;
-        const PageValue v = valueOf(f);
-        if (v.number) {
-            *v.number = leadingInt(docText(fresh, f));
-            continue;
-        }
-        *v.text = docText(fresh, f);
-        for (const ComboItems &c : m_kind.combos)
-            if (c.control == f.control && !c.items.isEmpty())
-                *v.text = c.items.first();
-    }
-    (void)updateData(false);
-}
-
 void CEditorPage::takeSnapshot()
 {
     if (!updateData(true))
         return;
+    // Every field, also those whose edit does not count (the figures): a save
+    // writes what is unchanged since as it is stored.
     m_snapshot.clear();
-    for (const DocColumnField &f : docFields(m_kind.doc))
-        if (f.counts)
-            m_snapshot.insert(keyOf(f.field, f.index), valueText(f));
+    for (const DocColumnField &f : m_pageFields)
+        m_snapshot.insert(keyOf(f.field, f.index), valueText(f));
     m_bModified = false;
     m_bUnsavedExtras = false;
     m_items->markUnchanged();
@@ -408,6 +422,12 @@ void CEditorPage::takeSnapshot()
 QString CEditorPage::snapshotText(DocField field, int index) const
 {
     return m_snapshot.value(keyOf(field, index));
+}
+
+bool CEditorPage::isShownAsBefore(const DocColumnField &f)
+{
+    const auto at = m_snapshot.constFind(keyOf(f.field, f.index));
+    return at != m_snapshot.constEnd() && *at == valueText(f);
 }
 
 bool CEditorPage::isModified()
@@ -421,7 +441,7 @@ bool CEditorPage::isModified()
         return true;   // a refused field: something typed is not taken yet
     if (m_bModified || m_bUnsavedExtras)
         return true;
-    for (const DocColumnField &f : docFields(m_kind.doc)) {
+    for (const DocColumnField &f : m_pageFields) {
         if (f.counts && valueText(f) != m_snapshot.value(keyOf(f.field, f.index)))
             return true;
     }
@@ -522,7 +542,7 @@ void CEditorPage::OnEnKillfocusEditYear()
     // A year names a folder: four ASCII digits and nothing else.
     if (!isValidYearText(m_strYear)) {
         m_bCheckingField = true;
-        MessageBoxEx(QStringLiteral("西暦 4桁 の数値で入力をお願い致します。"), m_kind.yearWord(),
+        MessageBoxEx(QStringLiteral("西暦 4桁 の数値で入力をお願い致します。"), m_kind.yearFieldName(),
                      MB_OK | MB_ICONINFORMATION);
         m_strYear = snapshotYear();
         setFocusItem(docField(m_kind.doc, {DocField::Year})->control);

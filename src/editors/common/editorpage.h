@@ -220,6 +220,9 @@ private:
     };
     PageValue valueOf(const DocColumnField &field);
     QString valueText(const DocColumnField &field);
+    // The field shows what it showed when the page last read, saved or reset
+    // its document.
+    bool isShownAsBefore(const DocColumnField &field);
 
     void makeFieldEdits();
     void bindFields();
@@ -235,9 +238,6 @@ private:
     void OnEnSetfocusEditSubject();
     void OnEnKillfocusReference();
     void OnSetfocusLockWarning();
-    // The fields the page keeps by key, as a new document has them (a
-    // combo's at its first entry).
-    void resetKeptFields();
     void cutToLimit(const ByteLimit &limit);
     void OnCbnSelchangeComboHonorific();
 
@@ -284,11 +284,15 @@ private:
     void showHeldBox();
 
     const EditorKind &m_kind;
+    // The fields of the column table the page holds: all but a whole column
+    // that its parts make (the order's columns 0 and 13), which a save
+    // writes from the parts the page shows.
+    QList<DocColumnField> m_pageFields;
     std::unique_ptr<CPageItems> m_items;
-    QHash<quint32, QString> m_snapshot;   // the counted fields as last read, saved or reset
+    QHash<quint32, QString> m_snapshot;   // the fields as the page showed them when last read, saved or reset
     std::map<quint32, QString> m_fieldTexts;   // fields without a member of their own
     std::map<quint32, int> m_fieldNumbers;
-    Document m_storedDoc;          // the document as last read or saved
+    Document m_storedDoc;          // the document as its stored row reads, since the last read or save
     bool m_bModified = false;      // a change was made that the fields do not show
     bool m_bUnsavedExtras = false; // remarks or conditions changed but not stored
     bool m_bCheckingField = false;

@@ -125,7 +125,7 @@ void CEditorPage::showDocument(const Document &d)
     // Every field of the kind's row, also those this page does not show, so
     // a save writes back what another program put there. What a control
     // shows has its carried bytes marked; what none shows is kept as read.
-    for (const DocColumnField &f : docFields(m_kind.doc)) {
+    for (const DocColumnField &f : m_pageFields) {
         const PageValue v = valueOf(f);
         if (v.number)
             *v.number = leadingInt(docText(d, f));
@@ -200,8 +200,15 @@ void CEditorPage::takeBlock()
 
 void CEditorPage::fillDocument(Document &d)
 {
+    // A field the page shows as it did after the last read or save is
+    // written as it is stored (a figure shown as the totals compute it, "0.0",
+    // keeps the "0" a Windows computer wrote), so a column none of whose
+    // parts changed keeps its bytes. A whole column made of parts is not the
+    // page's: the store writes it from the parts.
     d = m_bStored ? m_storedDoc : ::newDocument(m_kind.doc);
-    for (const DocColumnField &f : docFields(m_kind.doc)) {
+    for (const DocColumnField &f : m_pageFields) {
+        if (m_bStored && isShownAsBefore(f))
+            continue;
         const PageValue v = valueOf(f);
         if (v.number) {
             setDocText(d, f, QString::number(*v.number));
@@ -282,9 +289,12 @@ bool CEditorPage::saveDocument()
     }
 
     const bool keyChanged = !state.stored || r.yearMoved || r.numberChanged;
-    // What the save set (the number, "0" for the discount, the ManageInfo
+    // From now on the page compares with the row as it was written, each
+    // field as that row reads (the whole columns made of parts too). What
+    // the save set (the number, "0" for the discount, the ManageInfo
     // defaults) shows on the page; the page keeps its table as it is.
-    m_storedDoc = d;
+    m_storedDoc = documentFromRow(m_kind.doc, d.stored);
+    m_storedDoc.items = d.items;
     m_strNo = sjis::displayText(d.number);
     m_strYear = sjis::displayText(d.year);
     m_strDiscount = sjis::displayText(d.discount);
@@ -304,8 +314,9 @@ bool CEditorPage::saveDocument()
     takeSnapshot();
     enableManageLabels(1);
     // A save leaves the receipt's 1048 (its invoice-payment copy, no copy
-    // radios) as it was; the other pages' copy closes with the first save.
-    if (!m_kind.copyRadios.isEmpty()) {
+    // radios) and the statement's copy as they were; the other pages' copy
+    // closes with the first save.
+    if (!m_kind.copyRadios.isEmpty() && !m_kind.copyAfterSave) {
         enableItem(IDC_COPY, false);
         for (int id : m_kind.copyRadios)
             enableItem(id, false);
