@@ -13,7 +13,6 @@
 #include "resources/ids/documenteditor.h"
 #include "store/docstore.h"
 
-#include <QDirIterator>
 
 namespace {
 
@@ -21,23 +20,6 @@ const QDateTime kNow(QDate(2026, 12, 15), QTime(3, 0), Qt::UTC);
 const QString kYear = QStringLiteral("2026");
 const QString kNewStaff = QStringLiteral("変更者");
 
-QString fixture(const QString &relative)
-{
-    return QStringLiteral(SOLBECK_TEST_DATA "/docstore/") + relative;
-}
-
-void copyFixtureKind(const QString &dataFolder, const QString &folder)
-{
-    const QString from = fixture(folder);
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString target = dataFolder + u'/' + folder + file.mid(from.size());
-        QDir().mkpath(QFileInfo(target).path());
-        QFile::remove(target);
-        QVERIFY(QFile::copy(file, target));
-    }
-}
 
 QByteArray fileBytes(const QString &path)
 {

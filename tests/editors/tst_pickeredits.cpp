@@ -20,7 +20,6 @@
 #include "store/docstore.h"
 #include "store/lan.h"
 
-#include <QDirIterator>
 #include <QMenu>
 
 #include <functional>
@@ -29,19 +28,6 @@ namespace {
 
 const QDateTime kNow(QDate(2026, 12, 15), QTime(3, 0), Qt::UTC);
 const QString kYear = QStringLiteral("2026");
-
-void copyFixtureKind(const QString &dataFolder, const QString &folder)
-{
-    const QString from = QStringLiteral(SOLBECK_TEST_DATA "/docstore/") + folder;
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString target = dataFolder + u'/' + folder + file.mid(from.size());
-        QDir().mkpath(QFileInfo(target).path());
-        QFile::remove(target);
-        QVERIFY(QFile::copy(file, target));
-    }
-}
 
 enum class State { Open, Submitted, Held };
 // Where the edit sits: on its page, in the conditions dialog (1097), in the
