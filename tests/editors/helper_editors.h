@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDirIterator>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QtTest>
@@ -58,4 +59,19 @@ inline void clickButton(CDialogBase &p, int id)
     QVERIFY(b->isEnabled());
     b->click();
     QCoreApplication::sendPostedEvents();
+}
+
+// A kind folder of the Windows fixture store (tests/data/docstore) copied
+// into the data store.
+inline void copyFixtureKind(const QString &dataFolder, const QString &folder)
+{
+    const QString from = QStringLiteral(SOLBECK_TEST_DATA "/docstore/") + folder;
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = dataFolder + u'/' + folder + file.mid(from.size());
+        QDir().mkpath(QFileInfo(target).path());
+        QFile::remove(target);
+        QVERIFY(QFile::copy(file, target));
+    }
 }

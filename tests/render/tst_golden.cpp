@@ -13,6 +13,7 @@
 #include "render/printpost.h"
 #include "render/printsnm.h"
 #include "render/printtitle.h"
+#include "render/printts.h"
 #include "render/receiptform.h"
 #include "store/basesettings.h"
 
@@ -323,6 +324,8 @@ private slots:
     void envelopePages();
     void listPages_data();
     void listPages();
+    void samplePages_data();
+    void samplePages();
 
 private:
     std::unique_ptr<TestStore> m_store;
@@ -557,6 +560,54 @@ void TestGolden::listPages()
     CRecordingDC dc(600, true);
     QVERIFY(drawMg(dc, *listPainterTable(letter, costHidden), sample::listRequest(letter, 14), paperView(600)));
     compareGolden(recordingText(dc), QStringLiteral("painter/%1.txt").arg(QLatin1String(QTest::currentDataTag())));
+}
+
+void TestGolden::samplePages_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("setting");
+    QTest::addColumn<double>("zoom");   // 0: one page unit per pixel
+    QTest::addColumn<QPoint>("scroll");
+    const QStringList lines{QStringLiteral("株式会社サンプル商事"), QStringLiteral("〒150-0001 東京都渋谷区神宮前1-2-3"),
+                            QStringLiteral("TEL 03-1234-5678　FAX 03-1234-5679"), QStringLiteral("代表取締役　山田太郎"),
+                            QStringLiteral("info@example.co.jp"), QStringLiteral("三井住友銀行 渋谷支店 普通 1234567"),
+                            QStringLiteral("登録番号 T1234567890123"), QStringLiteral("第八行")};
+    // Gothic, no offsets, lines 0 and 2 and the staff line bold, seal A,
+    // the stamp frames; at zoom 1.
+    QTest::newRow("sample-a") << lines
+                              << QStringList{"1", "0", "0", "1,0,1,0,0,0,0,1", "", "1", "0", "0", "0", "1"} << 1.0
+                              << QPoint(0, 0);
+    // Mincho, the page 30 units right and 20 up, lines 1 and 6 bold and
+    // line 4 empty, seal B moved by its offsets, the block 200 units left,
+    // no stamp frames; at zoom 0.75, scrolled.
+    QStringList shorter = lines;
+    shorter[4].clear();
+    const QStringList moved{"0", "3", "-2", "0,1,0,0,0,0,1,0", "", "2", "10", "-5", "20", "0"};
+    QTest::newRow("sample-b") << shorter << moved << 0.75 << QPoint(30, 40);
+    // The screen's pixels hide a move of a few page units: the same, and
+    // seal A with the stamp frames, one page unit per pixel.
+    QStringList framed = moved;
+    framed[5] = QStringLiteral("1");
+    framed[9] = QStringLiteral("1");
+    QTest::newRow("sample-units") << shorter << framed << 0.0 << QPoint(0, 0);
+}
+
+// The sample page of the basic settings (目安表示), drawn on the screen only.
+void TestGolden::samplePages()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, setting);
+    QFETCH(double, zoom);
+    QFETCH(QPoint, scroll);
+    SampleViewRequest request;
+    request.lines = lines;
+    request.setting = setting;
+    CRecordingDC dc(zoom > 0 ? 96 : 600, false);
+    if (zoom > 0)
+        drawTs(dc, request, scroll.y(), scroll.x(), 6.0 / zoom, 10.4 * zoom);
+    else
+        drawTs(dc, request, scroll.y(), scroll.x(), 1.0, 10.0);
+    compareGolden(recordingText(dc), QStringLiteral("screen/%1.txt").arg(QLatin1String(QTest::currentDataTag())));
 }
 
 QTEST_MAIN(TestGolden)
