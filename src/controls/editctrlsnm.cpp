@@ -223,12 +223,13 @@ QList<PopupMenuItem> CEditCtrlSNM::editMenuItems() const
     const bool selection = hasSelectedText();
     const bool clipboard = sjis::byteLength(GetClipboardText()) >= 2;
     if (!m_host || !m_host->offersCatalogueInsert()) {
+        // The item catalogue's menu.
         return {
-            {ID_EDIT_CUT, QStringLiteral("切り取り(X)"), selection},
-            {ID_EDIT_COPY, QStringLiteral("コピー(C)"), selection},
-            {ID_EDIT_PASTE, QStringLiteral("貼り付け(V)"), clipboard},
+            {ID_EDIT_CUT, QStringLiteral("切り取り(&X)"), selection},
+            {ID_EDIT_COPY, QStringLiteral("コピー(&C)"), selection},
+            {ID_EDIT_PASTE, QStringLiteral("貼り付け(&V)"), clipboard},
             PopupMenuItem::separator(),
-            {ID_EDIT_SELECT_ALL, QStringLiteral("すべて選択(A)"), !text().isEmpty() && !selection},
+            {ID_EDIT_SELECT_ALL, QStringLiteral("すべて選択(&A)"), !text().isEmpty() && !selection},
         };
     }
     return {

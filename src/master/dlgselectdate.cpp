@@ -137,8 +137,9 @@ bool CDlgSelectDateD::OnInitDialog()
 
     m_stored = parseIssueDateText(m_strDate);
     showStoredDate(*this, m_stored, m_strDate, QColor(0, 50, 50));
+    m_calendarDay = m_stored.state == StoredDate::Valid ? m_stored.date : today();
     if (auto *cal = itemAs<CMonthCalCtrl>(IDC_DATE_CALENDAR))
-        cal->SetCurSel(m_stored.state == StoredDate::Valid ? m_stored.date : today());
+        cal->SetCurSel(m_calendarDay);
 
     if (m_nPosX >= 0 && m_nPosY >= 0) {
         QPoint at = platform::placePicker(platform::desktopRect(), size(), m_nPosX, m_nPosY, m_nPosDy);
@@ -153,8 +154,13 @@ void CDlgSelectDateD::OnSelectDate()
     auto *cal = itemAs<CMonthCalCtrl>(IDC_DATE_CALENDAR);
     if (!cal)
         return;
+    // A click on the day already selected is reported too; here it changes
+    // nothing, so "確定" waits for another day.
+    if (cal->GetCurSel() == m_calendarDay)
+        return;
+    m_calendarDay = cal->GetCurSel();
     const QString old = m_strDate;
-    m_strDate = issueDateText(cal->GetCurSel());
+    m_strDate = issueDateText(m_calendarDay);
     m_stored = parseIssueDateText(m_strDate);
     showStoredDate(*this, m_stored, m_strDate, QColor(0, 50, 50));
     if (!isItemEnabled(IDOK) && m_strDate != old)

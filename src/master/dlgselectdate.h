@@ -59,6 +59,7 @@ private:
     void OnSelectDate();
 
     StoredDate m_stored;
+    QDate m_calendarDay;        // the day the calendar has selected
 };
 
 class CDlgSelectDateA : public CDialogBase

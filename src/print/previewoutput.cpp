@@ -149,6 +149,11 @@ QString pathSafeFileName(const QString &name)
 
 PrintOutcome printPages(const PrintJob &job, const std::function<bool(CPrinterDC &dc, double deviceScale)> &paint)
 {
+    // With no printer the dialog would offer nothing to print on.
+    if (platform::availablePrinters().isEmpty()) {
+        reportPrintFailure(QStringLiteral("プリンタが設定されていません。\nプリンタを設定してから、印刷して下さい。"));
+        return PrintOutcome::Failed;
+    }
     QPrinter printer(QPrinter::HighResolution);
     platform::PrintDialogRequest request;
     request.parent = job.parent;

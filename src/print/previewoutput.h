@@ -70,13 +70,14 @@ struct PrintJob {
 
 enum class PrintOutcome { Printed, Cancelled, Failed };
 
-// Shows the print dialog; cancel ends with Cancelled. Then orientation and
-// paper are set as the job needs, whatever was chosen in the dialog, and the
-// document is printed at 600 dots per inch: `paint` draws every page (its
-// device scale is 600 / the device's resolution, so 1.0) and frames them
-// itself. A printer that cannot start the job, a page it refuses, a job the
-// print system refuses, or (exactSheet) a sheet it does not take is reported
-// (box and error log): Failed.
+// With no printer set up on this computer, says so (box and error log) and
+// ends with Failed. Else shows the print dialog; cancel ends with Cancelled.
+// Then orientation and paper are set as the job needs, whatever was chosen in
+// the dialog, and the document is printed at 600 dots per inch: `paint` draws
+// every page (its device scale is 600 / the device's resolution, so 1.0) and
+// frames them itself. A printer that cannot start the job, a page it
+// refuses, a job the print system refuses, or (exactSheet) a sheet it does
+// not take is reported (box and error log): Failed.
 PrintOutcome printPages(const PrintJob &job, const std::function<bool(CPrinterDC &dc, double deviceScale)> &paint);
 
 // --- PDF export -----------------------------------------------------------------

@@ -9,6 +9,8 @@
 #include "store/textroutines.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 
 namespace {
 
@@ -205,15 +207,33 @@ public:
     void draw(int page);
 
 private:
+    // A slot's rules in device pixels.
+    struct Span {
+        int from, to;
+    };
+    // Where a text of the given extent stands on its line.
+    using Place = std::function<int(QSize extent)>;
+
     int u(qreal n) const { return int(n / m_s); }
     void font(int tenths) { selectPageFont(m_dc, true, true, tenths, 400, m_fontScale); }
-    int fittedFont(int tenths, const QString &text, int room);
+    void slotText(int tenths, const QString &text, int y, const Span &slot, int room, const Place &at);
+    // A text centred between x1 and x2 as centerTextOut places it, kept in
+    // its slot; a wider one smaller, fitting the span less a margin.
+    void centred(int tenths, const QString &text, int y, const Span &slot, int x1, int x2);
+    // A text from x, kept in its slot; a wider one smaller, fitting up to the
+    // slot's right rule less a margin.
+    void leftFrom(int tenths, const QString &text, int y, const Span &slot, int x);
     enum Pen { Thin, Medium, Thick };
     void pen(Pen p);
     void line(int x1, int y1, int x2, int y2);
+    Span rulesOf(qsizetype k) const
+    {
+        const ListSlot &slot = t.columnSlots.at(k);
+        return {k == 0 ? m_edge : L + u(t.columnSlots.at(k - 1).rule), L + u(slot.rule)};
+    }
     void heading(int page);
     void band();
-    void cell(const ListSlot &slot, int leftRule, int r, int y);
+    void cell(const ListSlot &slot, const Span &rules, int r, int y);
 
     CDCBase &m_dc;
     const ListPainterTable &t;
@@ -232,22 +252,38 @@ void ListPage::fill(const PrintView &view) const
 }
 
 // The slots were laid out for shorter texts than the lists show (a date with
-// its year, a whole number): a text wider than its room is drawn in a smaller
-// type that fits, never over its neighbours, in the middle of the line the
-// full size would take. Returns how far down it goes.
-int ListPage::fittedFont(int tenths, const QString &text, int room)
+// its year, a whole number). A text no wider than its slot (the room between
+// its rules) keeps its size and its place, moved along the line only as far
+// as it must to stay between the rules. A wider one is drawn in a smaller
+// type that fits `room` at the place `at` gives it, in the middle of the line
+// the full size would take: never over its neighbours, so a text too wide
+// even in the smallest type loses its end.
+void ListPage::slotText(int tenths, const QString &text, int y, const Span &slot, int room, const Place &at)
 {
-    constexpr int kSmallest = 50;
     font(tenths);
-    room -= u(20);
     const QSize full = dcExtent(m_dc, text);
+    const int inner = slot.to - slot.from - 1;
+    if (full.width() <= inner) {
+        dcText(m_dc, std::clamp(at(full), slot.from + 1, slot.to - full.width()), y, text);
+        return;
+    }
+    // One point at the device's scale is the smallest type.
+    const int smallest = int(std::ceil(100.0 / m_fontScale));
+    room = std::min(room, inner);
     QSize size = full;
-    while (room > 0 && size.width() > room && tenths > kSmallest) {
-        tenths = std::max(kSmallest, std::min(tenths - 1, int(qint64(tenths) * room / size.width())));
+    while (room > 0 && size.width() > room && tenths > smallest) {
+        tenths = std::max(smallest, std::min(tenths - 1, int(qint64(tenths) * room / size.width())));
         font(tenths);
         size = dcExtent(m_dc, text);
     }
-    return (full.height() - size.height()) / 2;
+    // Past the smallest type only what fits is drawn.
+    QString shown = text;
+    while (size.width() > inner && !shown.isEmpty()) {
+        shown.chop(shown.size() >= 2 && shown.back().isLowSurrogate() ? 2 : 1);
+        size.setWidth(dcExtent(m_dc, shown).width());
+    }
+    const int x = std::max(slot.from + 1, std::min(at(size), slot.to - size.width()));
+    dcText(m_dc, x, y + (full.height() - size.height()) / 2, shown);
 }
 
 void ListPage::pen(Pen p)
@@ -275,7 +311,7 @@ void ListPage::draw(int page)
         if (r >= rows)
             continue;
         for (qsizetype k = 0; k < t.columnSlots.size(); ++k)
-            cell(t.columnSlots.at(k), k == 0 ? m_edge : L + u(t.columnSlots.at(k - 1).rule), r, top + u(t.rowTextY));
+            cell(t.columnSlots.at(k), rulesOf(k), r, top + u(t.rowTextY));
     }
     const int bottom = rowsTop + kListRowsPerPage * h;
     pen(Medium);
@@ -334,62 +370,65 @@ void ListPage::band()
         const ListSlot &slot = t.columnSlots.at(k);
         const int from = L + u(slot.headTo > 0 ? slot.headFrom : t.columnSlots.at(k - 1).rule);
         const int to = L + u(slot.headTo > 0 ? slot.headTo : slot.rule);
-        const QString head = m_list.heads.value(slot.column);
-        const int down = fittedFont(90, head, to - from);
-        centerTextOut(m_dc, from, to, y + down, head, 0.1);
+        centred(90, m_list.heads.value(slot.column), y, rulesOf(k), from, to);
     }
 }
 
-void ListPage::cell(const ListSlot &slot, int leftRule, int r, int y)
+void ListPage::centred(int tenths, const QString &text, int y, const Span &slot, int x1, int x2)
+{
+    slotText(tenths, text, y, slot, x2 - x1 - u(20), [x1, x2](QSize e) {
+        return x2 - x1 > e.width() ? x1 + (x2 - x1 - e.width()) / 2 : x1 + int(e.height() * 0.1);
+    });
+}
+
+void ListPage::leftFrom(int tenths, const QString &text, int y, const Span &slot, int x)
+{
+    slotText(tenths, text, y, slot, slot.to - x - u(20), [x](QSize) { return x; });
+}
+
+void ListPage::cell(const ListSlot &slot, const Span &rules, int r, int y)
 {
     const QStringList &cells = m_list.rows.at(r);
     const QString text = slot.kind == ListSlot::RowNumber ? QString::number(m_list.rows.size() - r)
                                                           : cells.value(slot.column);
     const int tenths = slot.small ? 80 : 90;
-    font(tenths);
     const int x = L + u(slot.from);
     switch (slot.kind) {
     case ListSlot::Centred:
-    case ListSlot::RowNumber: {
-        const int down = fittedFont(tenths, text, L + u(slot.to) - x);
-        centerTextOut(m_dc, x, L + u(slot.to), y + down, text, 0.1);
+    case ListSlot::RowNumber:
+        centred(tenths, text, y, rules, x, L + u(slot.to));
         break;
-    }
-    case ListSlot::Left: {
-        const int down = fittedFont(tenths, text, L + u(slot.rule) - x);
-        dcText(m_dc, x, y + down, text);
+    case ListSlot::Left:
+        leftFrom(tenths, text, y, rules, x);
         break;
-    }
-    case ListSlot::Right: {
-        const int down = fittedFont(tenths, text, x - leftRule);
-        dcText(m_dc, x - dcExtent(m_dc, text).width(), y + down, text);
+    case ListSlot::Right:
+        slotText(tenths, text, y, rules, x - rules.from - u(20), [x](QSize e) { return x - e.width(); });
         break;
-    }
     case ListSlot::TwoLine:
         if (sjis::byteLength(text) <= slot.oneLine) {
-            dcText(m_dc, x, y, text);
+            leftFrom(tenths, text, y, rules, x);
         } else {
             QString first, second;
             splitTwoLines(text, slot.width, first, second, true);
-            dcText(m_dc, x, y - u(slot.above), first);
-            dcText(m_dc, x, y + u(slot.below), second);
+            leftFrom(tenths, first, y - u(slot.above), rules, x);
+            leftFrom(tenths, second, y + u(slot.below), rules, x);
         }
         break;
     case ListSlot::DashSplit: {
         QStringList parts;
         splitFixedByChar(u'-', 2, parts, text);
-        centerTextOut(m_dc, x, L + u(slot.to), y - u(20), parts.at(0), 0.1);
-        centerTextOut(m_dc, x, L + u(slot.to), y + u(60), parts.at(1), 0.1);
+        centred(tenths, parts.at(0), y - u(20), rules, x, L + u(slot.to));
+        centred(tenths, parts.at(1), y + u(60), rules, x, L + u(slot.to));
         break;
     }
     case ListSlot::Date:
         if (sjis::byteLength(text) < 10) {
-            centerTextOut(m_dc, x, L + u(slot.to), y, text, 0.1);
+            centred(tenths, text, y, rules, x, L + u(slot.to));
         } else {
             QString upper, lower;
             splitDateCell(text, upper, lower);
-            dcText(m_dc, L + u(slot.dateX), y - u(20), upper);
-            dcText(m_dc, L + u(slot.dateX), y + u(70), lower);
+            leftFrom(tenths, upper, y - u(20), rules, L + u(slot.dateX));
+            leftFrom(tenths, lower, y + u(70), rules, L + u(slot.dateX));
         }
         break;
     }

@@ -223,6 +223,16 @@ void CatalogueTest::editorSavesAndAsks()
         QCOMPARE(table->catalogue().model().GetCellText(1, 1), QStringLiteral("x detail"));
         typeInto(table, 2, 1, QStringLiteral("new item"));
         QCoreApplication::sendPostedEvents();
+        // The name edit's own menu (nothing chosen).
+        table->BeginCellEdit(2, 1, false);
+        table->editCtrl()->selectAll();
+        QTest::mousePress(table->editCtrl(), Qt::RightButton, {}, QPoint(5, 5));
+        QVERIFY(table->EndCellEdit());
+        QCOMPARE(dialogs.menuRequests.size(), 1);
+        QStringList menu;
+        for (const PopupMenuItem &item : dialogs.menuRequests.first().items)
+            menu << item.text;
+        QCOMPARE(menu, QStringList({"切り取り(&X)", "コピー(&C)", "貼り付け(&V)", "", "すべて選択(&A)"}));
         d.tree()->expandAll();
         table->BeginCellEdit(2, 2, false);
         grabTo(&d, "catalogueeditor.png");

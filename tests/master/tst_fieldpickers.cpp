@@ -23,7 +23,9 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -61,6 +63,38 @@ void typeText(QWidget *w, const QString &text)
     }
 }
 
+// Clicks a day of the calendar's month as a user does. The grid shows the
+// end of the month before (days from 22) and the start of the month after
+// (days up to 14): a day up to 21 is the first of its number, a later one the
+// last.
+void clickDay(CMonthCalCtrl *cal, const QDate &day)
+{
+    auto *view = cal->findChild<QTableView *>();
+    QVERIFY(view);
+    const QAbstractItemModel *days = view->model();
+    QModelIndex at;
+    for (int r = 1; r < days->rowCount(); ++r)
+        for (int c = 0; c < days->columnCount(); ++c)
+            if (days->index(r, c).data().toString() == QString::number(day.day()) && (!at.isValid() || day.day() > 21))
+                at = days->index(r, c);
+    QVERIFY(at.isValid());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(at).center());
+    QCOMPARE(cal->selectedDate(), day);
+}
+
+// The calendar's heading and the weekday names of its grid, Sunday first.
+QStringList calendarTexts(CMonthCalCtrl *cal)
+{
+    QStringList texts;
+    for (const char *name : {"qt_calendar_yearbutton", "qt_calendar_monthbutton"})
+        if (auto *b = cal->findChild<QToolButton *>(QLatin1String(name)))
+            texts << b->text();
+    const QAbstractItemModel *days = cal->findChild<QTableView *>()->model();
+    for (int c = 0; c < days->columnCount(); ++c)
+        texts << days->index(0, c).data().toString();
+    return texts;
+}
+
 QLineEdit *line(CDialogBase &d, int n)
 {
     static const int ids[] = {IDC_CONTACT_LINE1, IDC_CONTACT_LINE2, IDC_CONTACT_LINE3};
@@ -84,6 +118,7 @@ private slots:
     void issueDatePicker();
     void issueDatePickerKeysAndPlace();
     void paymentDateField();
+    void calendarsSpeakJapanese();
     void submissionChooser_data();
     void submissionChooser();
     void amountKeypad();
@@ -261,7 +296,7 @@ void FieldPickersTest::issueDatePicker()
             shownOn = cal->GetCurSel();
             text = d.itemText(IDC_DATE_TEXT);
             okAtOpen = d.isItemEnabled(IDOK);
-            cal->setSelectedDate(shownOn);
+            clickDay(cal, shownOn);
             okAfterSameDay = d.isItemEnabled(IDOK);
             cal->setSelectedDate(QDate(2025, 3, 1));
             okAfterOtherDay = d.isItemEnabled(IDOK);
@@ -274,8 +309,7 @@ void FieldPickersTest::issueDatePicker()
         QCOMPARE(text, c.date);
         QCOMPARE(dlg.isStoredDateInvalid() || c.invalid, c.invalid);
         QVERIFY(!okAtOpen);
-        if (c.calendar != kToday)
-            QVERIFY(!okAfterSameDay);   // the day it opened with changes nothing
+        QVERIFY(!okAfterSameDay);   // a click on the day it opened with changes nothing
         QVERIFY(okAfterOtherDay);
         QCOMPARE(dlg.m_strDate, QStringLiteral("2025年03月01日"));
     }
@@ -350,6 +384,27 @@ void FieldPickersTest::paymentDateField()
     QCOMPARE(shown, QStringLiteral("2025/02/30"));
     QCOMPARE(field.text(), QStringLiteral("2025/02/30"));
 
+    // Empty: the calendar opens on today, and a click on today chooses it.
+    field.setText(QString());
+    dialogs.expect<CDlgSelectDateA>([&](CDlgSelectDateA &d) {
+        clickDay(d.itemAs<CMonthCalCtrl>(IDC_DATE_CALENDAR), kToday);
+        shown = d.itemText(IDC_DATE_TEXT);
+        d.pressButton(IDOK);
+    });
+    field.selectDateAt(QPoint(300, 300));
+    QCOMPARE(shown, QStringLiteral("2026年12月14日(月)"));
+    QCOMPARE(field.text(), QStringLiteral("2026/12/14"));
+    // A stored date: a click on its own day enables "確定" too.
+    dialogs.expect<CDlgSelectDateA>([&](CDlgSelectDateA &d) {
+        clickDay(d.itemAs<CMonthCalCtrl>(IDC_DATE_CALENDAR), kToday);
+        okAtOpen = d.isItemEnabled(IDOK);
+        d.pressButton(IDOK);
+    });
+    field.selectDateAt(QPoint(300, 300));
+    QVERIFY(okAtOpen);
+    QCOMPARE(field.text(), QStringLiteral("2026/12/14"));
+    QVERIFY(boxes.texts().isEmpty());
+
     // Empty and confirmed at once: the message, an empty field; 1010 empties.
     field.setText(QString());
     boxes.answer(IDOK);
@@ -361,6 +416,31 @@ void FieldPickersTest::paymentDateField()
     dialogs.expect<CDlgSelectDateA>([](CDlgSelectDateA &d) { d.pressButton(IDC_DATE_CLEAR); });
     field.selectDateAt(QPoint(300, 300));
     QCOMPARE(field.text(), QString());
+}
+
+// Both calendars read "2026年 12月" and 日 月 火 … 土 whatever the
+// desktop's language.
+void FieldPickersTest::calendarsSpeakJapanese()
+{
+    const QLocale desktop;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QStringList japanese{"2026年", "12月", "日", "月", "火", "水", "木", "金", "土"};
+    platform::ScriptedDialogs dialogs;
+    QStringList texts;
+    dialogs.expect<CDlgSelectDateD>([&](CDlgSelectDateD &d) {
+        texts = calendarTexts(d.itemAs<CMonthCalCtrl>(IDC_DATE_CALENDAR));
+    });
+    CDlgSelectDateD issue;
+    issue.setDateText(QString(), QStringLiteral("発行日"));
+    issue.DoModal();
+    QCOMPARE(texts, japanese);
+    dialogs.expect<CDlgSelectDateA>([&](CDlgSelectDateA &d) {
+        texts = calendarTexts(d.itemAs<CMonthCalCtrl>(IDC_DATE_CALENDAR));
+    });
+    CDlgSelectDateA payment;
+    payment.DoModal();
+    QLocale::setDefault(desktop);
+    QCOMPARE(texts, japanese);
 }
 
 void FieldPickersTest::submissionChooser_data()

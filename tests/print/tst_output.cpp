@@ -36,6 +36,7 @@ private slots:
     void printsEveryPageOnA4InTheLayoutsOrientation_data();
     void printsEveryPageOnA4InTheLayoutsOrientation();
     void printJobRefusedIsReported();
+    void noPrinterIsSaidBeforeTheDialog();
     void questionsBeforeOutput_data();
     void questionsBeforeOutput();
     void proposedPdfNames_data();
@@ -108,6 +109,26 @@ void TestOutput::printJobRefusedIsReported()
                [&](CDlgPrintViewSNMD &d) { QVERIFY(d.bar()->pressButton(IDC_PREVIEW_PRINT)); });
     QCOMPARE(boxes.boxes.size(), 1);
     QVERIFY2(boxes.boxes[0].text.startsWith(QStringLiteral("印刷出来ませんでした。")), qPrintable(boxes.texts().join(u'\n')));
+    QCOMPARE(boxes.boxes[0].caption, QStringLiteral("印刷エラー"));
+    QCOMPARE(TestStore::errorLogs().size(), 1);
+}
+
+// With no printer set up, 印刷 says so before any print dialog.
+void TestOutput::noPrinterIsSaidBeforeTheDialog()
+{
+    PreviewStore store;
+    ScriptedMessageBoxes boxes;
+    platform::ScriptedDialogs dialogs;
+    dialogs.printers.clear();
+    const QString no = store.store(u'S', PrintDirection::Yoko, sample::items(3));
+    boxes.answer(IDOK);
+    runPreview(dialogs, PreviewStore::request(u'S', no), [&](CDlgPrintViewSNMD &d) {
+        QVERIFY(d.bar()->pressButton(IDC_PREVIEW_PRINT));
+        QVERIFY(!d.isEnded());
+    });
+    QVERIFY(dialogs.printRequests.isEmpty());
+    QCOMPARE(boxes.texts(), QStringList({"印刷出来ませんでした。\nプリンタが設定されていません。\n"
+                                         "プリンタを設定してから、印刷して下さい。"}));
     QCOMPARE(boxes.boxes[0].caption, QStringLiteral("印刷エラー"));
     QCOMPARE(TestStore::errorLogs().size(), 1);
 }

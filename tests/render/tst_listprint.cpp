@@ -1,6 +1,7 @@
 // The list print pages on the recording device: a 600 dpi printer (every
 // page, one pixel per page unit) and the preview's screen at zoom 1 (device
 // scale 6.5). The rows are given by list column as the list pages hand them.
+#include "render/painterkit.h"
 #include "render/printmg.h"
 
 #include "helper_render.h"
@@ -48,6 +49,53 @@ Pages print(const ListPrintRequest &list, bool costHidden = false)
     return p;
 }
 
+// A slot's rules in device pixels, as the page draws them.
+struct Rules {
+    int left, right;
+};
+
+Rules rulesOf(const ListPainterTable &t, qsizetype k, double scale)
+{
+    const auto u = [scale](qreal n) { return int(n / scale); };
+    const int L = u(t.left);
+    return {k == 0 ? L - u(t.inset) : L + u(t.columnSlots.at(k - 1).rule), L + u(t.columnSlots.at(k).rule)};
+}
+
+// A text at its full size on the device: 9 points, 8 in a small slot.
+Call fullSize(bool screen, const QString &text, bool small)
+{
+    CRecordingDC dc(screen ? 96 : 600, !screen);
+    selectPageFont(dc, true, true, small ? 80 : 90, 400, 10.0);
+    dc.TextOut(0, 0, text);
+    return dc.calls().last();
+}
+
+struct SlotText {
+    Call call;
+    bool head = false;
+};
+
+// The texts of the head band and of the rows, on the paper (600 dpi) or on
+// the preview's screen at zoom 1.
+QList<SlotText> slotTexts(const ListPainterTable &t, const ListPrintRequest &list, bool screen)
+{
+    PrintView view = paperView(600);
+    if (screen) {
+        view.deviceScale = 6.5;
+        view.pageToDraw = 1;
+    }
+    CRecordingDC dc(screen ? 96 : 600, !screen);
+    drawMg(dc, t, list, view);
+    const auto u = [&view](qreal n) { return int(n / view.deviceScale); };
+    const int T = u(screen ? t.topScreen : t.topPrinter);
+    const int band = T + u(500), rows = T + u(640), bottom = rows + kListRowsPerPage * u(270);
+    QList<SlotText> texts;
+    for (const Call &c : dc.calls())
+        if (c.op == QLatin1String("TextOut") && !c.text.isEmpty() && c.pos.y() >= band && c.pos.y() < bottom)
+            texts.append({c, c.pos.y() < rows});
+    return texts;
+}
+
 } // namespace
 
 class TestListPrint : public QObject
@@ -64,6 +112,9 @@ private slots:
     void slotsShowTheirColumns();
     void splitsKeepWholeCharacters();
     void wideTextsFitTheirSlots();
+    void noTextRunsIntoItsNeighbour_data();
+    void noTextRunsIntoItsNeighbour();
+    void textsThatFitKeepTheirSizeAndPlace();
     void screenShowsThePageAsked();
 
 private:
@@ -205,7 +256,10 @@ void TestListPrint::splitsKeepWholeCharacters()
     const Pages p = print(list);
     const int L = 182, line = 260 + 640 + 95;
     QCOMPARE(p.text(1, u"2025"_qs)->pos, QPoint(L + 3610, line - 20));
-    QCOMPARE(p.text(1, u"04/30"_qs)->pos, QPoint(L + 3610, line + 70));
+    // "04/30" at 3610 would reach past the rule at 3830: it ends before it.
+    const Call *dateLine = p.text(1, u"04/30"_qs);
+    QCOMPARE(dateLine->pos, QPoint(L + 3830 - dateLine->rect.width(), line + 70));
+    QCOMPARE(dateLine->font.height, qreal(-75));
     QCOMPARE(p.text(1, u"2026"_qs)->pos, QPoint(L + 4070, line - 20));
     QCOMPARE(p.text(1, u"15日"_qs)->pos, QPoint(L + 4070, line + 70));
     QCOMPARE(p.text(1, u"株式会社テスト商会本店営"_qs)->pos, QPoint(L + 830, line - 30));
@@ -248,6 +302,90 @@ void TestListPrint::wideTextsFitTheirSlots()
         QCOMPARE(beside->font.height, qreal(-75));
         QVERIFY2(qAbs(c->rect.center().y() - beside->rect.center().y()) <= 1, qPrintable(w.text));
     }
+}
+
+void TestListPrint::noTextRunsIntoItsNeighbour_data()
+{
+    QTest::addColumn<QChar>("letter");
+    QTest::addColumn<bool>("costHidden");
+    QTest::addColumn<bool>("screen");
+    for (bool screen : {false, true})
+        for (QChar letter : {u'R', u'D', u'M', u'O', u'S'})
+            for (bool hidden : {false, true})
+                if (letter != u'R' || !hidden)
+                    QTest::addRow("%c%s on %s", letter.toLatin1(), hidden ? " without cost" : "",
+                                  screen ? "screen" : "paper")
+                        << letter << hidden << screen;
+}
+
+// Whatever a list hands over, each head and cell stays between the rules of
+// its slot; and a text is drawn smaller only when it is wider than its slot.
+void TestListPrint::noTextRunsIntoItsNeighbour()
+{
+    QFETCH(QChar, letter);
+    QFETCH(bool, costHidden);
+    QFETCH(bool, screen);
+    const ListPainterTable &t = *listPainterTable(letter, costHidden);
+    const double scale = screen ? 6.5 : 1.0;
+    int checked = 0;
+    for (qsizetype k = 0; k < t.columnSlots.size(); ++k) {
+        const ListSlot &slot = t.columnSlots.at(k);
+        if (slot.kind == ListSlot::RowNumber)
+            continue;
+        const Rules rules = rulesOf(t, k, scale);
+        // One slot at a time, all else empty: first the texts the lists
+        // show, then long ones.
+        ListPrintRequest sampled = sample::listRequest(letter, 1);
+        const QString head = sampled.heads.value(slot.column), cell = sampled.rows[0].value(slot.column);
+        const QString longText = slot.kind == ListSlot::Date         ? u"2025/12/3"_qs
+                                 : slot.kind == ListSlot::DashSplit ? u"請求書類の番号-"_qs + QString(30, u'Ｗ')
+                                                                    : u"株式会社ＷＷＷ商事"_qs + QString(40, u'漢');
+        const struct {
+            QString head, cell;
+        } cases[] = {{head, cell}, {QString(24, u'Ｗ'), longText}};
+        for (const auto &c : cases) {
+            ListPrintRequest list = sampled;
+            list.heads = QStringList(list.heads.size());
+            list.heads[slot.column] = c.head;
+            list.rows[0] = QStringList(list.rows[0].size());
+            list.rows[0][slot.column] = c.cell;
+            for (const SlotText &drawn : slotTexts(t, list, screen)) {
+                const Call &text = drawn.call;
+                if (!drawn.head && t.columnSlots.first().kind == ListSlot::RowNumber && text.text == u"1"_qs)
+                    continue;
+                const QString where = u"slot %1: %2 at %3..%4 between %5 and %6"_qs.arg(k).arg(text.text)
+                                          .arg(text.rect.left()).arg(text.rect.right())
+                                          .arg(rules.left).arg(rules.right);
+                QVERIFY2(text.rect.left() > rules.left && text.rect.right() < rules.right, qPrintable(where));
+                const Call full = fullSize(screen, text.text, slot.small && !drawn.head);
+                QVERIFY2(full.font.height <= text.font.height, qPrintable(where));
+                if (full.rect.width() < rules.right - rules.left)
+                    QVERIFY2(text.font.height == full.font.height, qPrintable(where));
+                ++checked;
+            }
+        }
+    }
+    QVERIFY(checked > 2 * (t.columnSlots.size() - 1));
+}
+
+// A text that fits its slot is drawn where and how the page lays it out: a
+// head just narrower than its slot stays at 9 points, centred on the line of
+// the heads; a date line that would reach past the rule moves back before it.
+void TestListPrint::textsThatFitKeepTheirSizeAndPlace()
+{
+    // Invoices: slot 8 (回収) centred between 3830 and 4040.
+    const int L = 182, T = 260;
+    QString head;
+    for (QChar c : {u'1', u'i', u'.'})
+        while (fullSize(false, head + c, false).rect.width() < 210)
+            head += c;
+    const int w = fullSize(false, head, false).rect.width();
+    QVERIFY2(w > 190, qPrintable(QString::number(w)));
+    ListPrintRequest list = sample::listRequest(u'S', 1);
+    list.heads[8] = head;
+    const Pages p = print(list);
+    QCOMPARE(p.text(1, head)->pos, QPoint(L + 3830 + (210 - w) / 2, T + 540));
+    QCOMPARE(p.text(1, head)->font.height, qreal(-75));
 }
 
 // On the screen, page 2 shows the 14th to the 26th row; at zoom 1 the white

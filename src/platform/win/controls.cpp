@@ -6,10 +6,13 @@
 
 #include "platform/core/cp932.h"
 
+#include <QAbstractItemView>
+#include <QBoxLayout>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QToolButton>
@@ -431,11 +434,45 @@ void CSpinButtonCtrl::resizeEvent(QResizeEvent *)
 
 CMonthCalCtrl::CMonthCalCtrl(QWidget *parent) : QCalendarWidget(parent)
 {
+    setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
+    setFirstDayOfWeek(Qt::Sunday);
     setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    // The heading reads year, then month: "2026年" before "12月".
+    auto *yearButton = findChild<QToolButton *>(QStringLiteral("qt_calendar_yearbutton"));
+    auto *yearEdit = findChild<QSpinBox *>(QStringLiteral("qt_calendar_yearedit"));
+    auto *monthButton = findChild<QToolButton *>(QStringLiteral("qt_calendar_monthbutton"));
+    if (yearButton && yearEdit && monthButton) {
+        yearEdit->setSuffix(QStringLiteral("年"));
+        yearButton->setText(yearEdit->text());
+        if (auto *bar = qobject_cast<QBoxLayout *>(monthButton->parentWidget()->layout())) {
+            const int month = bar->indexOf(monthButton);
+            if (month >= 0 && bar->indexOf(yearButton) > month) {
+                bar->removeWidget(yearButton);
+                bar->removeWidget(yearEdit);
+                bar->insertWidget(month, yearEdit);
+                bar->insertWidget(month, yearButton);
+            }
+        }
+    }
     connect(this, &QCalendarWidget::selectionChanged, this, [this] {
         if (!m_quiet)
             emit userSelectionChanged();
     });
+    // Qt reports a click only when it changes the selection; the system's
+    // calendar reports a click on the day already selected too.
+    if (auto *days = findChild<QAbstractItemView *>())
+        days->viewport()->installEventFilter(this);
+    connect(this, &QCalendarWidget::clicked, this, [this](QDate date) {
+        if (!m_quiet && date == m_selectedAtPress)
+            emit userSelectionChanged();
+    });
+}
+
+bool CMonthCalCtrl::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress)
+        m_selectedAtPress = selectedDate();
+    return QCalendarWidget::eventFilter(watched, event);
 }
 
 void CMonthCalCtrl::SetCurSel(const QDate &date)

@@ -208,7 +208,9 @@ private:
     bool m_veto = false;
 };
 
-// A month calendar; userSelectionChanged() only for the user's choices.
+// A month calendar in Japanese whatever the desktop's language ("2026年
+// 12月", 日 月 火 … from Sunday); userSelectionChanged() only for the user's
+// choices, and for every click on a day, the one already selected included.
 class CMonthCalCtrl : public QCalendarWidget
 {
     Q_OBJECT
@@ -220,8 +222,12 @@ public:
 signals:
     void userSelectionChanged();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     bool m_quiet = false;
+    QDate m_selectedAtPress;   // the selection when the button went down on the days
 };
 
 // The tab strip of a paged dialog: tabs plus a frame; the pages are child

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QRegularExpression>
 
 #include <cxxabi.h>
@@ -127,6 +128,13 @@ bool runPrintDialog(QPrinter &printer, const PrintDialogRequest &request)
     return dlg.exec() == QDialog::Accepted;
 }
 
+QStringList availablePrinters()
+{
+    if (const PrinterListHandler &handler = PrinterListSeam::current())
+        return handler();
+    return QPrinterInfo::availablePrinterNames();
+}
+
 int trackPopupMenu(const PopupMenuRequest &request)
 {
     if (const PopupMenuHandler &handler = PopupMenuSeam::current())
@@ -179,6 +187,7 @@ ScriptedDialogs::ScriptedDialogs()
           printRequests.append(r);
           return printAnswers.isEmpty() ? false : printAnswers.takeFirst()(p);
       }),
+      m_printers([this] { return printers; }),
       m_menu([this](const PopupMenuRequest &r) { return answerMenu(r); })
 {
 }

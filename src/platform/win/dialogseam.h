@@ -90,6 +90,13 @@ bool runPrintDialog(QPrinter &printer, const PrintDialogRequest &request);
 using PrintDialogHandler = std::function<bool(const PrintDialogRequest &, QPrinter &)>;
 using PrintDialogSeam = Seam<struct PrintDialogTag, PrintDialogHandler>;
 
+// The printers the print system knows on this computer; empty when none is
+// set up (the print dialog would then offer nothing to print on).
+QStringList availablePrinters();
+
+using PrinterListHandler = std::function<QStringList()>;
+using PrinterListSeam = Seam<struct PrinterListTag, PrinterListHandler>;
+
 // --- Pop-up menus ----------------------------------------------------------
 
 struct PopupMenuRequest {
@@ -114,10 +121,10 @@ MessageBoxSeam::Installer installWindowUi();
 // --- Scripts for tests -----------------------------------------------------
 
 // Installs itself for its lifetime as the handler of dialogs, file,
-// folder and print dialogs and pop-up menus. Each dialog takes the next
-// script from the queue; without one it is closed as with Esc. Each menu
-// takes the next answer; without one nothing is chosen. Every request is
-// recorded.
+// folder and print dialogs, the list of printers and pop-up menus. Each
+// dialog takes the next script from the queue; without one it is closed as
+// with Esc. Each menu takes the next answer; without one nothing is chosen.
+// Every request is recorded.
 class ScriptedDialogs
 {
 public:
@@ -154,6 +161,7 @@ public:
     QStringList fileAnswers;             // answers in order; none left: cancel
     QStringList folderAnswers;
     QList<std::function<bool(QPrinter &)>> printAnswers;   // none left: cancel
+    QStringList printers{QStringLiteral("ScriptedPrinter")};   // the printers known; empty: none set up
     QList<PopupMenuRequest> menuRequests;
     QList<int> menuAnswers;              // command ids in order; none left (or 0): nothing chosen
     // Dialogs that did not match expect<T>(), menu answers that are no
@@ -170,6 +178,7 @@ private:
     FileDialogSeam::Installer m_file;
     FolderDialogSeam::Installer m_folder;
     PrintDialogSeam::Installer m_print;
+    PrinterListSeam::Installer m_printers;
     PopupMenuSeam::Installer m_menu;
 };
 
