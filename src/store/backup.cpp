@@ -166,6 +166,7 @@ bool removeMark(const QString &folder, const QString &name)
     syncFolder(folder);
     return true;
 }
+
 // Every file of the source is in the copy with its size, and the copy has
 // nothing else. Left-out entries are first removed from the copy.
 bool copyMatches(const QHash<QString, qint64> &source, const QString &copy)
