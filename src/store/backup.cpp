@@ -98,6 +98,22 @@ bool collectTree(const QString &root, const QString &relative, bool removeLeftOu
     return ok;
 }
 
+enum class TreeWalk { Listed, Unlisted, LinkFound };
+
+// The files of a tree that must hold no link (what is left out aside).
+// With LinkFound, `link` receives the first link's full path.
+TreeWalk collectFilesWithoutLinks(const QString &root, QHash<QString, qint64> &files, QString *link)
+{
+    QStringList links;
+    if (!collectTree(root, QString(), false, files, &links))
+        return TreeWalk::Unlisted;
+    if (links.isEmpty())
+        return TreeWalk::Listed;
+    if (link)
+        *link = joinPath(root, links.first());
+    return TreeWalk::LinkFound;
+}
+
 // The first link in a tree (its path relative to the root), "" when there
 // is none. Only the entries' types are read; everything counts, left out
 // or not.
@@ -382,13 +398,13 @@ BackupOutcome backUpDataFolder(const QString &dataFolder, const QString &target,
     // A link would be copied as what it points at, or written through: the
     // backup stops before anything is written.
     QHash<QString, qint64> files;
-    QStringList links;
-    if (!collectTree(dataFolder, QString(), false, files, &links))
+    switch (collectFilesWithoutLinks(dataFolder, files, detail)) {
+    case TreeWalk::Unlisted:
         return BackupOutcome::CopyFailed;
-    if (!links.isEmpty()) {
-        if (detail)
-            *detail = joinPath(dataFolder, links.first());
+    case TreeWalk::LinkFound:
         return BackupOutcome::LinkFound;
+    case TreeWalk::Listed:
+        break;
     }
     const int existing = checkFileExist(target);
     if (existing == 1)
@@ -483,13 +499,13 @@ ImportSourceProblem importSourceProblem(const QString &source, QString *detail)
     if (entryKind(joinPath(source, kBackupIncompleteMark)) != 0)
         return ImportSourceProblem::Incomplete;
     QHash<QString, qint64> files;
-    QStringList links;
-    if (!collectTree(source, QString(), false, files, &links))
+    switch (collectFilesWithoutLinks(source, files, detail)) {
+    case TreeWalk::Unlisted:
         return ImportSourceProblem::Unreadable;
-    if (!links.isEmpty()) {
-        if (detail)
-            *detail = joinPath(source, links.first());
+    case TreeWalk::LinkFound:
         return ImportSourceProblem::Link;
+    case TreeWalk::Listed:
+        break;
     }
     if (files.isEmpty())
         return ImportSourceProblem::Empty;
@@ -603,8 +619,7 @@ ImportOutcome importDataFolder(const QString &source, const QString &dataFolder,
 
     // A link in the backup would be copied as what it points at.
     QHash<QString, qint64> files;
-    QStringList links;
-    if (!collectTree(source, QString(), false, files, &links) || !links.isEmpty())
+    if (collectFilesWithoutLinks(source, files, nullptr) != TreeWalk::Listed)
         return ImportOutcome::CopyFailed;
     // The copy is ours from its first moment: made here, marked at once.
     const ImportMark mark{computerName(), newWriterToken(), kRoleCopy};
