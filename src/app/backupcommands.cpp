@@ -50,6 +50,33 @@ bool askOk(const QString &text, const QString &caption, unsigned icon = MB_ICONQ
     return MessageBoxEx(text, caption, MB_OKCANCEL | icon) == IDOK;
 }
 
+// Why a chosen folder cannot be imported, naming it; "" when it can.
+QString importSourceProblemText(ImportSourceProblem problem, const QString &folder, const QString &detail)
+{
+    const QString head = QStringLiteral("[ %1 ]\n").arg(folder);
+    const QString notOurs = QStringLiteral("\nソルベックのバックアップデータと認識されないため、復元出来ません。");
+    switch (problem) {
+    case ImportSourceProblem::None:
+        break;
+    case ImportSourceProblem::Unreadable:
+        return head + QStringLiteral("選択されたフォルダの中を読み取れないため、復元出来ません。");
+    case ImportSourceProblem::Incomplete:
+        return head + QStringLiteral("このバックアップは、作成または更新の途中で止まったため、完全ではありません。\n"
+                                     "復元出来ません。もう一度バックアップしてから、復元して下さい。");
+    case ImportSourceProblem::Link:
+        return head + QStringLiteral("このバックアップの中に、リンク（シンボリックリンク）があります。\n%1\n"
+                                     "リンクのあるバックアップは、復元出来ません。")
+                          .arg(detail);
+    case ImportSourceProblem::Empty:
+        return head + QStringLiteral("選択されたフォルダには、ファイルが１つもありません。") + notOurs;
+    case ImportSourceProblem::NoInf:
+        return head + QStringLiteral("選択されたフォルダには、INF フォルダがありません。") + notOurs;
+    case ImportSourceProblem::NoItm:
+        return head + QStringLiteral("選択されたフォルダには、ITM フォルダがありません。") + notOurs;
+    }
+    return QString();
+}
+
 QString overwriteQuestion(const QString &first, const QString &second)
 {
     return QStringLiteral("%1\n[ %2 ]\nバックアップデータ\n上書きしてよろしいですか？　").arg(first, second);
@@ -77,8 +104,18 @@ void CMainFrame::OnBackUp()
     const QString target = refresh ? browse.m_strPath : platform::joinPath(browse.m_strPath, newName);
 
     // Never onto the store itself, into it, or around it (a refresh would
-    // delete from it what the copy does not hold).
-    if (backupTargetOverlap(workPaths().dataFolder, target) != Overlap::None) {
+    // delete from it what the copy does not hold); nor beside it, where the
+    // import would refuse the backup.
+    const Overlap overlap = backupTargetOverlap(workPaths().dataFolder, target);
+    if (overlap == Overlap::InRoot) {
+        MessageBoxEx(QStringLiteral("[ %1 ]\nこのフォルダには、使用中のデータ収納フォルダがあります。\n"
+                                    "ここに作ったバックアップは、ここからは復元出来ないため、バックアップ出来ません。\n"
+                                    "別のフォルダを指定して下さい。")
+                         .arg(getParentPath(target)),
+                     kBackupCaption, MB_OK | MB_ICONWARNING);
+        return;
+    }
+    if (overlap != Overlap::None) {
         MessageBoxEx(QStringLiteral("[ %1 ]\n使用中のデータ収納フォルダと重なるため、ここにはバックアップ出来ません。\n"
                                     "データ収納フォルダの外のフォルダを指定して下さい。")
                          .arg(target),
@@ -103,26 +140,37 @@ bool CMainFrame::backUpData(const QString &target)
 {
     const bool refresh = platform::checkFileExist(target) != 0;
     BackupOutcome outcome;
+    QString detail;
     {
         WaitCursor wait;
-        outcome = backUpDataFolder(workPaths().dataFolder, target);
+        outcome = backUpDataFolder(workPaths().dataFolder, target, nullptr, &detail);
     }
-    QString failure;
+    QString failure, step;
     switch (outcome) {
+    case BackupOutcome::Interrupted:
+        return false;
     case BackupOutcome::Refreshed:
     case BackupOutcome::Created:
         break;
     case BackupOutcome::CopyFailed:
         failure = QStringLiteral("コピー失敗\nデータ保存に失敗しました！　　");
+        step = QStringLiteral("Copy");
         break;
     case BackupOutcome::RenameFailed:
         failure = QStringLiteral("リネーム失敗\nデータ保存に失敗しました！　　\n\n作成したコピー：\n") + newBackupTempPath(target);
+        step = QStringLiteral("Rename");
+        break;
+    case BackupOutcome::LinkFound:
+        failure = QStringLiteral("%1\n上記は、リンク（シンボリックリンク）です。\n"
+                                 "リンクのあるデータは、バックアップ出来ません。何も書き込んでいません。\n"
+                                 "リンクを、実際のフォルダまたはファイルに置き換えてから、やり直して下さい。")
+                      .arg(detail);
+        step = QStringLiteral("Link");
         break;
     }
     if (!failure.isEmpty()) {
         writeErrorLog(QStringLiteral("データのバックアップに失敗 [ %1 ]\n%2\nCMainFrame::backUpData")
-                          .arg(outcome == BackupOutcome::CopyFailed ? QStringLiteral("Copy") : QStringLiteral("Rename"),
-                               target));
+                          .arg(step, outcome == BackupOutcome::LinkFound ? detail : target));
         MessageBoxEx(failure, QStringLiteral("エラー"), MB_OK | MB_ICONERROR);
         return false;
     }
@@ -139,10 +187,6 @@ void CMainFrame::OnImport()
 {
     const bool shared = CSolbeckApp::showFolderStatus();
     if (!nobodyElseForImport())
-        return;
-    // The editors save (or drop) their changes first: after the import the
-    // program ends without writing anything into the restored store.
-    if (queryEditorsSave())
         return;
     if (!askOk(QStringLiteral("■注意！\n現在、作成データがある場合、上書きされてしまいます、ご注意下さい！　\n復元してもよろしいですか？"),
                QStringLiteral("バックアップデータの復元"), MB_ICONINFORMATION))
@@ -167,10 +211,23 @@ void CMainFrame::OnImport()
                      QStringLiteral("データフォルダの選択エラー"), MB_OK | MB_ICONERROR);
         return;
     }
+    // The store is deleted after the copy: a folder that is no complete
+    // backup is refused before anything is asked.
+    QString problemDetail;
+    const QString problem = importSourceProblemText(importSourceProblem(browse.m_strPath, &problemDetail),
+                                                    browse.m_strPath, problemDetail);
+    if (!problem.isEmpty()) {
+        MessageBoxEx(problem, QStringLiteral("データフォルダの選択エラー"), MB_OK | MB_ICONERROR);
+        return;
+    }
     const QString root = getParentPath(dataFolder);
     if (!askOk(QStringLiteral("[ %1 ]\n上記データを、%2フォルダ\n[ %3 ]\nへ復元します、よろしいですか？　")
                    .arg(browse.m_strDisplayName, shared ? QStringLiteral("共有") : QStringLiteral("個人"), root),
                QStringLiteral("復元先フォルダの確認")))
+        return;
+    // Only now do the editors save (or drop) their changes: after the import
+    // the program ends without writing anything into the restored store.
+    if (queryEditorsSave())
         return;
     if (!nobodyElseForImport())
         return;
@@ -191,6 +248,13 @@ void CMainFrame::OnImport()
     case ImportOutcome::OthersWorking:
         MessageBoxEx(QStringLiteral("他に作業している方がいると、復元操作は出来ません！"), kImportCaption,
                      MB_OK | MB_ICONWARNING);
+        return;
+    case ImportOutcome::InTheWay:
+        fail(QStringLiteral("データ収納フォルダの隣に、復元の作業に使う名前で、次のものがあります。\n%1\n\n"
+                            "ソルベックが作ったものではないため、そのままにしました。元のデータもそのままです。\n"
+                            "移動するか名前を変えてから、やり直して下さい。")
+                 .arg(detail),
+             QStringLiteral("InTheWay"));
         return;
     case ImportOutcome::CopyFailed:
         fail(QStringLiteral("コピー失敗\nデータコピーに失敗しました！　　\n\n元のデータはそのままです。"),

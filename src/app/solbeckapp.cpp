@@ -173,9 +173,24 @@ void CSolbeckApp::warnAboutUserSpaceShare()
 bool CSolbeckApp::recoverInterruptedImport()
 {
     const QString caption = QStringLiteral("データの復元");
-    QString detail;
-    switch (finishInterruptedImport(workPaths().dataFolder, &detail)) {
+    const QString dataFolder = workPaths().dataFolder;
+    RecoveryDetail detail;
+    RecoveryOutcome outcome = finishInterruptedImport(dataFolder, &detail);
+    if (outcome == RecoveryOutcome::OtherComputer) {
+        // That computer may still be at it: only the user can tell.
+        const QString text =
+            QStringLiteral("コンピュータ [ %1 ] で行われたデータの復元が、途中で止まっています。\n\n"
+                           "[ %1 ] のソルベックが終了していることを確かめてから、OK を押して下さい。\n%2\n\n"
+                           "キャンセルを押すと、起動を中止します。")
+                .arg(detail.computer, detail.decided ? QStringLiteral("この復元を、最後まで完了させます。")
+                                                     : QStringLiteral("この復元を取り消し、元のデータに戻します。"));
+        if (MessageBoxEx(text, caption, MB_OKCANCEL | MB_ICONWARNING) != IDOK)
+            return false;
+        outcome = finishInterruptedImport(dataFolder, &detail, true);
+    }
+    switch (outcome) {
     case RecoveryOutcome::Nothing:
+    case RecoveryOutcome::OtherComputer:
         return true;
     case RecoveryOutcome::Finished:
         MessageBoxEx(QStringLiteral("前回中断されたデータの復元を、完了させました。"), caption, MB_OK | MB_ICONINFORMATION);
@@ -184,15 +199,18 @@ bool CSolbeckApp::recoverInterruptedImport()
         MessageBoxEx(QStringLiteral("前回中断されたデータの復元を取り消し、元のデータに戻しました。"), caption,
                      MB_OK | MB_ICONINFORMATION);
         return true;
-    case RecoveryOutcome::OtherComputer:
-        MessageBoxEx(QStringLiteral("コンピュータ [ %1 ] がデータの復元中です。\n復元が終わってから、起動して下さい。").arg(detail),
+    case RecoveryOutcome::LeftAlone:
+        MessageBoxEx(QStringLiteral("データ収納フォルダの隣に、データの復元の作業に使う名前で、次のものがあります。\n%1\n\n"
+                                    "ソルベックの復元が残したものではないため、何もせずにそのままにしました。\n"
+                                    "中身を確認して、移動するか名前を変えて下さい。")
+                         .arg(detail.folders),
                      caption, MB_OK | MB_ICONWARNING);
-        return false;
+        return true;
     case RecoveryOutcome::Failed:
         break;
     }
     MessageBoxEx(QStringLiteral("前回中断されたデータの復元を整理できませんでした。\n"
-                                "次のフォルダを確認してから、起動して下さい。\n") + detail,
+                                "次のフォルダを確認してから、起動して下さい。\n") + detail.folders,
                  caption, MB_OK | MB_ICONERROR);
     return false;
 }

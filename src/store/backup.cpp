@@ -38,16 +38,21 @@ bool isLeftOutName(const QString &name)
            name.endsWith(QStringLiteral(".copy_tmp"));
 }
 
-struct TreeFile {
-    QString path;    // relative to the tree's root
-    qint64 size = 0;
-};
+// The marks say what state the folder holding them is in: a clean-up of
+// what is left out spares them.
+bool isMark(const QString &relativePath)
+{
+    return relativePath == kBackupIncompleteMark || relativePath == kImportMark;
+}
 
 // The files of a tree (relative paths and sizes), less what is left out.
-// Left-out entries are removed on the way when `removeLeftOut` is set. FALSE
-// when a folder cannot be listed. A plain walk of the directory entries: it
-// runs over every file of the store twice per backup, and needs no order.
-bool collectTree(const QString &root, const QString &relative, bool removeLeftOut, QHash<QString, qint64> &files)
+// Left-out entries (but the marks) are removed on the way when
+// `removeLeftOut` is set. With `links`, a link is listed there and not
+// followed; without, it counts as what it points at. FALSE when a folder
+// cannot be listed. A plain walk of the directory entries: it runs over
+// every file of the store twice per backup, and needs no order.
+bool collectTree(const QString &root, const QString &relative, bool removeLeftOut, QHash<QString, qint64> &files,
+                 QStringList *links = nullptr)
 {
     const QString folder = relative.isEmpty() ? root : joinPath(root, relative);
     DIR *dir = ::opendir(QFile::encodeName(folder).constData());
@@ -65,13 +70,17 @@ bool collectTree(const QString &root, const QString &relative, bool removeLeftOu
         const bool known = ::fstatat(fd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0;
         const bool isDir = known && S_ISDIR(st.st_mode);
         if (isLeftOutOfBackup(rel)) {
-            if (removeLeftOut) {
+            if (removeLeftOut && !isMark(rel)) {
                 const QString path = joinPath(root, rel);
                 if (isDir)
                     deleteFolderTree(path);
                 else
                     deleteFileForce(path);
             }
+            continue;
+        }
+        if (known && S_ISLNK(st.st_mode) && links) {
+            *links << rel;
             continue;
         }
         // A link counts as what it points at (the copy holds that); one to
@@ -85,8 +94,93 @@ bool collectTree(const QString &root, const QString &relative, bool removeLeftOu
     }
     ::closedir(dir);
     for (const QString &rel : folders)
-        ok = collectTree(root, rel, removeLeftOut, files) && ok;
+        ok = collectTree(root, rel, removeLeftOut, files, links) && ok;
     return ok;
+}
+
+enum class TreeWalk { Listed, Unlisted, LinkFound };
+
+// The files of a tree that must hold no link (what is left out aside).
+// With LinkFound, `link` receives the first link's full path.
+TreeWalk collectFilesWithoutLinks(const QString &root, QHash<QString, qint64> &files, QString *link)
+{
+    QStringList links;
+    if (!collectTree(root, QString(), false, files, &links))
+        return TreeWalk::Unlisted;
+    if (links.isEmpty())
+        return TreeWalk::Listed;
+    if (link)
+        *link = joinPath(root, links.first());
+    return TreeWalk::LinkFound;
+}
+
+// The first link in a tree (its path relative to the root), "" when there
+// is none. Only the entries' types are read; everything counts, left out
+// or not.
+QString firstLinkIn(const QString &root, const QString &relative = QString())
+{
+    const QString folder = relative.isEmpty() ? root : joinPath(root, relative);
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return QString();
+    QStringList folders;
+    QString found;
+    while (const dirent *d = ::readdir(dir)) {
+        if (qstrcmp(d->d_name, ".") == 0 || qstrcmp(d->d_name, "..") == 0)
+            continue;
+        const QString name = QFile::decodeName(d->d_name);
+        const QString rel = relative.isEmpty() ? name : relative + u'/' + name;
+        unsigned char type = d->d_type;
+        struct stat st;
+        if (type == DT_UNKNOWN && ::fstatat(::dirfd(dir), d->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+            type = S_ISLNK(st.st_mode) ? DT_LNK : S_ISDIR(st.st_mode) ? DT_DIR : DT_REG;
+        if (type == DT_LNK) {
+            found = rel;
+            break;
+        }
+        if (type == DT_DIR)
+            folders << rel;
+    }
+    ::closedir(dir);
+    for (qsizetype i = 0; found.isEmpty() && i < folders.size(); ++i)
+        found = firstLinkIn(root, folders.at(i));
+    return found;
+}
+
+// 0 nothing there, 1 a file, 2 a folder, 3 a link: the path itself, never
+// followed.
+int entryKind(const QString &path)
+{
+    struct stat st;
+    if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return 0;
+    return S_ISLNK(st.st_mode) ? 3 : S_ISDIR(st.st_mode) ? 2 : 1;
+}
+
+// A mark is written and made durable before the work it guards begins.
+bool writeMark(const QString &folder, const QString &name, const QByteArray &bytes)
+{
+    const QString path = joinPath(folder, name);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
+                          0666);
+    if (fd < 0)
+        return false;
+    bool ok = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    ::fsync(fd);
+    ok = ::close(fd) == 0 && ok;
+    syncFolder(folder);
+    return ok;
+}
+
+bool removeMark(const QString &folder, const QString &name)
+{
+    const QString path = joinPath(folder, name);
+    if (entryKind(path) == 0)
+        return true;
+    if (!deleteFileForce(path))
+        return false;
+    syncFolder(folder);
+    return true;
 }
 
 // Every file of the source is in the copy with its size, and the copy has
@@ -116,19 +210,32 @@ void syncFileSystemOf(const QString &folder)
     ::close(fd);
 }
 
-// Copies `source` (less what is left out) into the folder `target`, which is
-// made or refreshed, and checks the result.
-bool mirrorInto(const QString &source, const QString &target, MirrorCounts &counts)
+// Copies `source` (less what is left out), whose files are `files`, into
+// the existing folder `target`, which is refreshed, and checks the result.
+// The marks at the target's top stay.
+bool mirrorInto(const QString &source, const QHash<QString, qint64> &files, const QString &target,
+                MirrorCounts &counts)
 {
-    QHash<QString, qint64> files;
-    if (!collectTree(source, QString(), false, files))
-        return false;
-    if (checkFileExist(target) != 2 && !QDir().mkpath(target))
-        return false;
-    mirrorDelete(target, target, source, counts.deletedFolders, counts.deletedFiles);
-    // The top level by hand, so that LOCK is never copied at all; below it
-    // the mirror copy, whose strays (a lock folder, a temporary) the check
-    // removes again.
+    // The top level by hand, so that the marks stay and LOCK is never
+    // copied at all; below it the mirror routines, whose strays (a lock
+    // folder, a temporary) the check removes again.
+    for (const DirEntry &e : listFolder(target)) {
+        if (isMark(e.name))
+            continue;
+        const QString path = joinPath(target, e.name);
+        const bool inSource = checkFileExist(joinPath(source, e.name)) != 0;
+        if (e.isDir && !isSymLink(path)) {
+            if (inSource) {
+                mirrorDelete(target, path, source, counts.deletedFolders, counts.deletedFiles);
+            } else {
+                deleteFolderTree(path);
+                ++counts.deletedFolders;
+            }
+        } else if (!inSource) {
+            deleteFileForce(path);
+            ++counts.deletedFiles;
+        }
+    }
     for (const DirEntry &e : listFolder(source)) {
         if (isLeftOutOfBackup(e.name))
             continue;
@@ -149,13 +256,13 @@ bool mirrorInto(const QString &source, const QString &target, MirrorCounts &coun
 
 bool removeAny(const QString &path)
 {
-    switch (checkFileExist(path)) {
+    switch (entryKind(path)) {
     case 0:
         return true;
     case 2:
-        return !isSymLink(path) ? deleteFolderTree(path) : deleteFileForce(path);
+        return deleteFolderTree(path);
     default:
-        return deleteFileForce(path);
+        return deleteFileForce(path);   // a file, or a link itself
     }
 }
 
@@ -184,20 +291,6 @@ Overlap overlapOf(const QString &dataFolder, const QString &other)
     return Overlap::None;
 }
 
-// Other computers' presence files in a LOCK folder.
-QStringList otherComputers(const QString &lockFolder, const QString &me)
-{
-    QStringList names;
-    for (const DirEntry &e : listFolder(lockFolder)) {
-        if (e.isDir || !e.name.endsWith(QStringLiteral("FLAG")))
-            continue;
-        const QString computer = e.name.section(u'.', 0, 0);
-        if (computer != me)
-            names << computer;
-    }
-    return names;
-}
-
 bool stepGoesOn(ImportStep step)
 {
     const auto &seam = ImportStepSeam::current();
@@ -208,7 +301,7 @@ bool stepGoesOn(ImportStep step)
 
 bool isLeftOutOfBackup(const QString &relativePath)
 {
-    if (relativePath == kLockFolder)
+    if (relativePath == kLockFolder || isMark(relativePath))
         return true;
     const qsizetype slash = relativePath.lastIndexOf(u'/');
     return isLeftOutName(slash < 0 ? relativePath : relativePath.mid(slash + 1));
@@ -238,20 +331,30 @@ QString canonicalFolderPath(const QString &path)
     return out;
 }
 
+namespace {
+
+// Beside the store lie its import copy and the set-aside store: an import
+// from there is refused, and so a backup there.
+Overlap overlapBeside(const QString &dataFolder, const QString &path)
+{
+    const Overlap o = overlapOf(dataFolder, path);
+    if (o != Overlap::None)
+        return o;
+    const QString root = canonicalOrEmpty(getParentPath(QDir::cleanPath(dataFolder)));
+    const QString parent = canonicalOrEmpty(getParentPath(canonicalOrEmpty(path)));
+    return !root.isEmpty() && parent == root ? Overlap::InRoot : Overlap::None;
+}
+
+} // namespace
+
 Overlap backupTargetOverlap(const QString &dataFolder, const QString &target)
 {
-    return overlapOf(dataFolder, target);
+    return overlapBeside(dataFolder, target);
 }
 
 Overlap importSourceOverlap(const QString &dataFolder, const QString &source)
 {
-    const Overlap o = overlapOf(dataFolder, source);
-    if (o != Overlap::None)
-        return o;
-    // Beside the store lie its import copy and the set-aside store.
-    const QString root = canonicalOrEmpty(getParentPath(QDir::cleanPath(dataFolder)));
-    const QString parent = canonicalOrEmpty(getParentPath(canonicalOrEmpty(source)));
-    return !root.isEmpty() && parent == root ? Overlap::InRoot : Overlap::None;
+    return overlapBeside(dataFolder, source);
 }
 
 // --- Backup -----------------------------------------------------------------
@@ -261,24 +364,72 @@ QString newBackupTempPath(const QString &target)
     return target + QStringLiteral(".partial");
 }
 
-BackupOutcome backUpDataFolder(const QString &dataFolder, const QString &target, MirrorCounts *counts)
+namespace {
+
+bool backupGoesOn(BackupStep step)
+{
+    const auto &seam = BackupStepSeam::current();
+    return !seam || seam(step);
+}
+
+// Writes the backup into the existing folder `target` under the incomplete
+// mark, which goes only once every file is checked and on disk.
+BackupOutcome writeBackup(const QString &dataFolder, const QHash<QString, qint64> &files, const QString &target,
+                          MirrorCounts &counts, BackupOutcome done)
+{
+    if (!writeMark(target, kBackupIncompleteMark, QByteArray()))
+        return BackupOutcome::CopyFailed;
+    if (!backupGoesOn(BackupStep::Marked))
+        return BackupOutcome::Interrupted;
+    if (!mirrorInto(dataFolder, files, target, counts))
+        return BackupOutcome::CopyFailed;
+    if (!backupGoesOn(BackupStep::Copied))
+        return BackupOutcome::Interrupted;
+    return removeMark(target, kBackupIncompleteMark) ? done : BackupOutcome::CopyFailed;
+}
+
+} // namespace
+
+BackupOutcome backUpDataFolder(const QString &dataFolder, const QString &target, MirrorCounts *counts,
+                               QString *detail)
 {
     MirrorCounts local;
     MirrorCounts &c = counts ? *counts : local;
+    // A link would be copied as what it points at, or written through: the
+    // backup stops before anything is written.
+    QHash<QString, qint64> files;
+    switch (collectFilesWithoutLinks(dataFolder, files, detail)) {
+    case TreeWalk::Unlisted:
+        return BackupOutcome::CopyFailed;
+    case TreeWalk::LinkFound:
+        return BackupOutcome::LinkFound;
+    case TreeWalk::Listed:
+        break;
+    }
     const int existing = checkFileExist(target);
     if (existing == 1)
         return BackupOutcome::CopyFailed;   // a file stands there
-    if (existing == 2)
-        return mirrorInto(dataFolder, target, c) ? BackupOutcome::Refreshed : BackupOutcome::CopyFailed;
+    if (existing == 2) {
+        const QString link = firstLinkIn(target);
+        if (!link.isEmpty()) {
+            if (detail)
+                *detail = joinPath(target, link);
+            return BackupOutcome::LinkFound;
+        }
+        return writeBackup(dataFolder, files, target, c, BackupOutcome::Refreshed);
+    }
 
     // A new backup takes its name only when it is complete; a copy left by
     // an earlier attempt that stopped is ours to replace.
     const QString work = newBackupTempPath(target);
-    if (!removeAny(work))
+    if (!removeAny(work) || !QDir().mkpath(work))
         return BackupOutcome::CopyFailed;
-    if (!mirrorInto(dataFolder, work, c)) {
+    const BackupOutcome written = writeBackup(dataFolder, files, work, c, BackupOutcome::Created);
+    if (written == BackupOutcome::Interrupted)
+        return written;
+    if (written != BackupOutcome::Created) {
         removeAny(work);
-        return BackupOutcome::CopyFailed;
+        return written;
     }
     if (!renameFile(work, target))
         return BackupOutcome::RenameFailed;
@@ -341,11 +492,89 @@ bool writeBackUpPath(const QString &folder)
 QString importCopyPath(const QString &dataFolder) { return dataFolder + QStringLiteral("_import"); }
 QString importOldPath(const QString &dataFolder) { return dataFolder + QStringLiteral("_old"); }
 
+ImportSourceProblem importSourceProblem(const QString &source, QString *detail)
+{
+    if (checkFileExist(source) != 2)
+        return ImportSourceProblem::Unreadable;
+    if (entryKind(joinPath(source, kBackupIncompleteMark)) != 0)
+        return ImportSourceProblem::Incomplete;
+    QHash<QString, qint64> files;
+    switch (collectFilesWithoutLinks(source, files, detail)) {
+    case TreeWalk::Unlisted:
+        return ImportSourceProblem::Unreadable;
+    case TreeWalk::LinkFound:
+        return ImportSourceProblem::Link;
+    case TreeWalk::Listed:
+        break;
+    }
+    if (files.isEmpty())
+        return ImportSourceProblem::Empty;
+    if (entryKind(joinPath(source, QStringLiteral("INF"))) != 2)
+        return ImportSourceProblem::NoInf;
+    if (entryKind(joinPath(source, QStringLiteral("ITM"))) != 2)
+        return ImportSourceProblem::NoItm;
+    return ImportSourceProblem::None;
+}
+
 namespace {
+
+const QString kRoleCopy = QStringLiteral("import");   // the import's working copy
+const QString kRoleOld = QStringLiteral("old");       // the store being set aside
 
 QString lockIn(const QString &folder) { return joinPath(folder, kLockFolder); }
 
-// Puts the store back after a failed rename of the swap.
+// The import's mark: the computer that imports, a token of this import, and
+// what the folder is to it. One CP932 line.
+struct ImportMark {
+    QString computer;
+    QString token;
+    QString role;
+    QByteArray bytes() const { return sjis::encode(computer + u'\t' + token + u'\t' + role) + "\r\n"; }
+};
+
+// What lies under one of the import's names.
+struct Found {
+    int kind = 0;             // as entryKind
+    bool ours = false;        // a real folder carrying a readable mark
+    ImportMark mark;
+};
+
+Found inspect(const QString &path)
+{
+    Found f;
+    f.kind = entryKind(path);
+    if (f.kind != 2)
+        return f;
+    const QString markPath = joinPath(path, kImportMark);
+    const int fd = ::open(QFile::encodeName(markPath).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return f;
+    char buffer[512];
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    ::close(fd);
+    if (n <= 0)
+        return f;
+    QString line = sjis::decode(buffer, qsizetype(n));
+    if (line.endsWith(QStringLiteral("\r\n")))
+        line.chop(2);
+    const QStringList fields = line.split(u'\t');
+    if (fields.size() != 3 || fields.at(0).isEmpty() || fields.at(1).isEmpty() ||
+        (fields.at(2) != kRoleCopy && fields.at(2) != kRoleOld))
+        return f;
+    f.ours = true;
+    f.mark = {fields.at(0), fields.at(1), fields.at(2)};
+    return f;
+}
+
+QString describe(const QString &path, const Found &f)
+{
+    const QString what = f.kind == 3 ? QStringLiteral("リンク")
+                         : f.kind == 1 ? QStringLiteral("ファイル")
+                                       : QStringLiteral("復元の目印のないフォルダ");
+    return QStringLiteral("%1 （%2）").arg(path, what);
+}
+
+// Puts the store back after a failed step of the swap.
 ImportOutcome undoSwap(const QString &dataFolder, bool storeAside, QString *detail)
 {
     const QString copy = importCopyPath(dataFolder);
@@ -356,6 +585,7 @@ ImportOutcome undoSwap(const QString &dataFolder, bool storeAside, QString *deta
         writeErrorLog(QStringLiteral("データの復元：元のデータフォルダを戻せません [ Rename(old->data) ]\n") + old);
         return ImportOutcome::SwapStuck;
     }
+    removeMark(dataFolder, kImportMark);
     // The live LOCK goes back; the copy, its work undone, goes.
     if (checkFileExist(lockIn(dataFolder)) == 0)
         renameFile(lockIn(copy), lockIn(dataFolder));
@@ -370,16 +600,33 @@ ImportOutcome importDataFolder(const QString &source, const QString &dataFolder,
 {
     const QString copy = importCopyPath(dataFolder);
     const QString old = importOldPath(dataFolder);
-    // What an earlier import left beside the store is its own (a copy that
-    // never went in, an old store that could not be deleted).
-    if (!removeAny(copy) || !removeAny(old)) {
-        if (detail)
-            *detail = checkFileExist(copy) ? copy : old;
-        return ImportOutcome::CopyFailed;
+    // What an earlier import left beside the store (a copy that never went
+    // in, an old store that could not be deleted) carries its mark and is
+    // ours to remove; anything else there is not touched.
+    for (const QString &path : {copy, old}) {
+        const Found f = inspect(path);
+        if (f.kind != 0 && !f.ours) {
+            if (detail)
+                *detail = describe(path, f);
+            return ImportOutcome::InTheWay;
+        }
+        if (f.kind != 0 && !deleteFolderTree(path)) {
+            if (detail)
+                *detail = path;
+            return ImportOutcome::CopyFailed;
+        }
     }
 
+    // A link in the backup would be copied as what it points at.
+    QHash<QString, qint64> files;
+    if (collectFilesWithoutLinks(source, files, nullptr) != TreeWalk::Listed)
+        return ImportOutcome::CopyFailed;
+    // The copy is ours from its first moment: made here, marked at once.
+    const ImportMark mark{computerName(), newWriterToken(), kRoleCopy};
+    if (!createFolder(copy))
+        return ImportOutcome::CopyFailed;
     MirrorCounts counts;
-    if (!mirrorInto(source, copy, counts)) {
+    if (!writeMark(copy, kImportMark, mark.bytes()) || !mirrorInto(source, files, copy, counts)) {
         removeAny(copy);
         return ImportOutcome::CopyFailed;
     }
@@ -400,6 +647,11 @@ ImportOutcome importDataFolder(const QString &source, const QString &dataFolder,
     syncFolder(copy);
     if (!stepGoesOn(ImportStep::LockMoved))
         return ImportOutcome::Interrupted;
+    // The store goes aside marked, so that a start-up knows it for ours.
+    if (!writeMark(dataFolder, kImportMark, ImportMark{mark.computer, mark.token, kRoleOld}.bytes()))
+        return undoSwap(dataFolder, false, detail);
+    if (!stepGoesOn(ImportStep::StoreMarked))
+        return ImportOutcome::Interrupted;
     if (!renameFile(dataFolder, old))
         return undoSwap(dataFolder, false, detail);
     if (!stepGoesOn(ImportStep::StoreAside))
@@ -409,6 +661,13 @@ ImportOutcome importDataFolder(const QString &source, const QString &dataFolder,
     syncFolder(getParentPath(dataFolder));
     if (!stepGoesOn(ImportStep::CopyInPlace))
         return ImportOutcome::Interrupted;
+    // The store never keeps the mark; one that resists is removed by the
+    // next start.
+    if (!removeMark(dataFolder, kImportMark))
+        writeErrorLog(QStringLiteral("データの復元：目印を削除できません [ Remove(mark) ]\n") +
+                      joinPath(dataFolder, kImportMark));
+    if (!stepGoesOn(ImportStep::MarkRemoved))
+        return ImportOutcome::Interrupted;
     if (!deleteFolderTree(old)) {
         if (detail)
             *detail = old;
@@ -417,63 +676,99 @@ ImportOutcome importDataFolder(const QString &source, const QString &dataFolder,
     return ImportOutcome::Done;
 }
 
-RecoveryOutcome finishInterruptedImport(const QString &dataFolder, QString *detail)
+RecoveryOutcome finishInterruptedImport(const QString &dataFolder, RecoveryDetail *detail, bool otherComputerStopped)
 {
-    const QString copy = importCopyPath(dataFolder);
-    const QString old = importOldPath(dataFolder);
-    const bool hasCopy = checkFileExist(copy) == 2;
-    const bool hasOld = checkFileExist(old) == 2;
-    if (!hasCopy && !hasOld)
-        return RecoveryOutcome::Nothing;
+    RecoveryDetail local;
+    RecoveryDetail &out = detail ? *detail : local;
+    const QString copyPath = importCopyPath(dataFolder);
+    const QString oldPath = importOldPath(dataFolder);
+    const Found copy = inspect(copyPath);
+    Found old = inspect(oldPath);
+    Found store = inspect(dataFolder);
     bool hasStore = checkFileExist(dataFolder) == 2;
 
+    // Only what carries the import's mark is acted on; anything else under
+    // its names is named and left, and then nothing at all is done.
+    QStringList foreign;
+    if (copy.kind != 0 && !copy.ours)
+        foreign << describe(copyPath, copy);
+    if (old.kind != 0 && !old.ours)
+        foreign << describe(oldPath, old);
+    if (!foreign.isEmpty()) {
+        out.folders = foreign.join(u'\n');
+        return hasStore ? RecoveryOutcome::LeftAlone : RecoveryOutcome::Failed;
+    }
+    if (!copy.ours && !old.ours && !store.ours)
+        return RecoveryOutcome::Nothing;
+
     const auto failed = [&](const QString &step) {
-        if (detail)
-            *detail = QStringList({dataFolder, copy, old}).join(u'\n');
+        out.folders = QStringList({dataFolder, copyPath, oldPath}).join(u'\n');
         writeErrorLog(QStringLiteral("中断されたデータの復元を整理できません [ %1 ]\n").arg(step) + dataFolder);
         return RecoveryOutcome::Failed;
     };
 
-    // Decided: the copy holds the live LOCK (or the store is already aside).
-    const bool decided = hasCopy && (checkFileExist(lockIn(copy)) == 2 || !hasStore);
-    if (decided) {
-        // Another computer's presence file moved with the LOCK: that
-        // computer may be importing right now.
-        const QStringList others = otherComputers(lockIn(copy), computerName());
-        if (!others.isEmpty()) {
-            if (detail)
-                *detail = others.first();
+    // Decided: the copy holds the live LOCK, or the store went (or was
+    // about to go) aside.
+    const bool storeGoingAside = store.ours && store.mark.role == kRoleOld;
+    const bool decided = copy.ours && (checkFileExist(lockIn(copyPath)) == 2 || !hasStore || storeGoingAside);
+
+    // Another computer's import may still be running: only the user can say
+    // it has stopped.
+    const QString me = computerName();
+    const Found *const marked[] = {&copy, &old, &store};
+    for (const Found *f : marked) {
+        if (f->ours && f->mark.computer != me && !otherComputerStopped) {
+            out.computer = f->mark.computer;
+            out.decided = decided;
             return RecoveryOutcome::OtherComputer;
         }
     }
-    if (hasCopy && !decided) {
-        if (!removeAny(copy))
+
+    if (copy.ours && !decided) {
+        if (!deleteFolderTree(copyPath))
             return failed(QStringLiteral("Remove(import)"));
-        if (hasOld && hasStore && !deleteFolderTree(old))
+        if (old.ours && !deleteFolderTree(oldPath))
             return failed(QStringLiteral("Remove(old)"));
+        if (store.ours && !removeMark(dataFolder, kImportMark))
+            return failed(QStringLiteral("Remove(mark)"));
         return RecoveryOutcome::Undone;
     }
-    if (hasCopy) {
+    // The store holds the backup's data once the copy is in place (now, or
+    // before: its mark, or only the old store left beside it).
+    bool finished = (store.ours && store.mark.role == kRoleCopy) || (!store.ours && hasStore && old.ours);
+    if (copy.ours) {
         if (hasStore) {
-            if (hasOld && !deleteFolderTree(old))
+            // The store goes aside as the import sets it aside: marked.
+            if (old.ours && !deleteFolderTree(oldPath))
                 return failed(QStringLiteral("Remove(old)"));
-            if (!renameFile(dataFolder, old))
+            if (!storeGoingAside &&
+                !writeMark(dataFolder, kImportMark, ImportMark{copy.mark.computer, copy.mark.token, kRoleOld}.bytes()))
+                return failed(QStringLiteral("Mark(data)"));
+            if (!renameFile(dataFolder, oldPath))
                 return failed(QStringLiteral("Rename(data->old)"));
+            old.ours = true;
         }
-        if (!renameFile(copy, dataFolder))
+        if (!renameFile(copyPath, dataFolder))
             return failed(QStringLiteral("Rename(import->data)"));
         syncFolder(getParentPath(dataFolder));
         hasStore = true;
+        store = inspect(dataFolder);
+        finished = true;
     }
     if (!hasStore) {
         // Only the set-aside store is left: it goes back.
-        if (!renameFile(old, dataFolder))
+        if (!renameFile(oldPath, dataFolder))
             return failed(QStringLiteral("Rename(old->data)"));
+        syncFolder(getParentPath(dataFolder));
+        if (!removeMark(dataFolder, kImportMark))
+            return failed(QStringLiteral("Remove(mark)"));
         return RecoveryOutcome::Undone;
     }
-    if (checkFileExist(old) == 2 && !deleteFolderTree(old))
+    if (store.ours && !removeMark(dataFolder, kImportMark))
+        return failed(QStringLiteral("Remove(mark)"));
+    if (old.ours && !deleteFolderTree(oldPath))
         return failed(QStringLiteral("Remove(old)"));
-    return RecoveryOutcome::Finished;
+    return finished ? RecoveryOutcome::Finished : RecoveryOutcome::Undone;
 }
 
 // --- Settings into the personal store -----------------------------------------

@@ -10,11 +10,19 @@
 // therefore never brings back old presence files or blocks; it keeps the
 // live LOCK.
 //
+// A backup being written, new or refreshed, carries an incomplete mark at
+// its top from before its first change until every file is checked: an
+// import refuses such a folder. The mark is left out like LOCK, so it never
+// enters a store nor a later backup.
+//
 // An import never deletes the data store before the backup is safely
-// beside it: the backup is copied into "<store>_import", every file checked
+// beside it: "<store>_import" is made with the import's own mark in it
+// (this computer and a token), the backup copied in and every file checked
 // there, the live LOCK moved in (from here on the import is decided), the
-// store renamed to "<store>_old", the copy renamed into place, and the old
-// store deleted. Start-up finishes or undoes a swap that a crash stopped.
+// store marked and renamed to "<store>_old", the copy renamed into place and
+// its mark removed, and the old store deleted. Start-up finishes or undoes a
+// swap that a crash stopped, and touches only real folders carrying the
+// mark: anything else under those names is named and left alone.
 
 #include "platform/core/seam.h"
 
@@ -30,6 +38,11 @@
 // ("Seikyu/2026/Sk.inx_lock"), is left out of backups and imports.
 bool isLeftOutOfBackup(const QString &relativePath);
 
+// The marks at the top of a backup or an import's folders: files that a
+// Windows computer of the office never reads.
+inline const QString kBackupIncompleteMark = QStringLiteral("_backup_incomplete");
+inline const QString kImportMark = QStringLiteral("_import_working");
+
 // The path with every link resolved; for a path that does not exist (yet),
 // its nearest existing ancestor resolved and the rest appended. "" for a
 // relative or empty path.
@@ -40,9 +53,11 @@ enum class Overlap {
     Same,       // the data store itself
     Inside,     // inside the data store
     Contains,   // holds the data store
-    InRoot,     // directly in the folder that holds the data store (import only)
+    InRoot,     // directly in the folder that holds the data store, or that folder
 };
-// A backup target (the folder that will hold the copy) against the store.
+// A backup target (the folder that will hold the copy) against the store. A
+// target in the folder that holds the store is InRoot: an import from there
+// is refused, so such a backup could never be restored from where it lies.
 Overlap backupTargetOverlap(const QString &dataFolder, const QString &target);
 // An import source (the backup folder) against the store.
 Overlap importSourceOverlap(const QString &dataFolder, const QString &source);
@@ -59,9 +74,19 @@ struct MirrorCounts {
 enum class BackupOutcome {
     Refreshed,      // an existing backup made equal to the store
     Created,        // a new backup folder made
-    CopyFailed,     // the copy is incomplete (a new one is removed again)
+    CopyFailed,     // the copy is incomplete (a new one is removed again, a refreshed one keeps its mark)
     RenameFailed,   // the complete new copy could not take the target's name
+    LinkFound,      // the store or the backup to refresh holds a link (detail); nothing written
+    Interrupted,    // the test seam stopped it
 };
+
+// The steps of a backup, for the test seam below: the incomplete mark
+// written (nothing copied yet), every file copied and checked (the mark
+// still there).
+enum class BackupStep { Marked, Copied };
+// Called after each step; FALSE stops the backup there as a crash would
+// (nothing undone, nothing reported). Tests only.
+using BackupStepSeam = platform::Seam<struct BackupStepTag, std::function<bool(BackupStep)>>;
 
 // The temporary name under which a new backup is written.
 QString newBackupTempPath(const QString &target);
@@ -70,8 +95,12 @@ QString newBackupTempPath(const QString &target);
 // existing target is refreshed in place: what the store no longer has is
 // removed, new and changed files are copied. A new one is written under
 // newBackupTempPath and renamed when complete. Either way every file is
-// checked (present, same size) before success is reported.
-BackupOutcome backUpDataFolder(const QString &dataFolder, const QString &target, MirrorCounts *counts = nullptr);
+// checked (present, same size) before success is reported, and the
+// incomplete mark lies at the top of the backup until then. A link in the
+// store, or in the backup to refresh, stops it before anything is written;
+// `detail` receives the link's path.
+BackupOutcome backUpDataFolder(const QString &dataFolder, const QString &target, MirrorCounts *counts = nullptr,
+                               QString *detail = nullptr);
 
 // BackUpPath.dst of the store in use: the folder of the last new backup, ""
 // when none is remembered (or it cannot be read).
@@ -85,8 +114,20 @@ bool writeBackUpPath(const QString &folder);
 QString importCopyPath(const QString &dataFolder);   // <store>_import
 QString importOldPath(const QString &dataFolder);    // <store>_old
 
+// What makes a chosen folder unfit to be imported, before anything is asked.
+enum class ImportSourceProblem {
+    None,
+    Unreadable,     // it cannot be listed
+    Incomplete,     // it carries the incomplete mark of a backup that stopped
+    Link,           // it holds a link (detail: its path)
+    Empty,          // it holds no file, leaving aside what a backup leaves out
+    NoInf,          // no INF folder
+    NoItm,          // no ITM folder
+};
+ImportSourceProblem importSourceProblem(const QString &source, QString *detail = nullptr);
+
 // The steps of an import, for the test seam below.
-enum class ImportStep { Copied, LockMoved, StoreAside, CopyInPlace };
+enum class ImportStep { Copied, LockMoved, StoreMarked, StoreAside, CopyInPlace, MarkRemoved };
 // Called after each step; FALSE stops the import there as a crash would
 // (nothing undone, nothing reported). Tests only.
 using ImportStepSeam = platform::Seam<struct ImportStepTag, std::function<bool(ImportStep)>>;
@@ -95,6 +136,7 @@ enum class ImportOutcome {
     Done,
     DoneOldLeft,    // done, but the old store could not be deleted (named in detail)
     OthersWorking,  // another computer came in meanwhile; nothing changed
+    InTheWay,       // something not an import's own lies under the import's names (detail); nothing changed
     CopyFailed,     // the copy could not be made or checked; nothing changed
     SwapFailed,     // a rename failed; the old store is in place again
     SwapStuck,      // a rename failed and the old store could not be put back (detail)
@@ -109,12 +151,22 @@ enum class RecoveryOutcome {
     Nothing,        // no interrupted import
     Finished,       // the import had been decided and is now complete
     Undone,         // the import had not been decided; the store is as before
-    OtherComputer,  // another computer's presence file is there: it may be importing (detail: its name)
-    Failed,         // the folders could not be put in order (detail: the folders)
+    OtherComputer,  // another computer's import (computer, decided): it may still be running; nothing done
+    LeftAlone,      // something not an import's own lies under its names (folders); left, the store is in place
+    Failed,         // the folders could not be put in order (folders)
 };
 
-// Run at start-up before anything touches the data store.
-RecoveryOutcome finishInterruptedImport(const QString &dataFolder, QString *detail = nullptr);
+struct RecoveryDetail {
+    QString folders;        // what a message must name, one a line
+    QString computer;       // OtherComputer: the computer whose import stopped
+    bool decided = false;   // OtherComputer: it will be finished (else undone)
+};
+
+// Run at start-up before anything touches the data store. Another
+// computer's import is left alone unless `otherComputerStopped` (the user
+// said that computer has stopped).
+RecoveryOutcome finishInterruptedImport(const QString &dataFolder, RecoveryDetail *detail = nullptr,
+                                        bool otherComputerStopped = false);
 
 // --- Settings into the personal store -----------------------------------------
 

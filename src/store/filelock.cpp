@@ -462,6 +462,10 @@ bool deleteFileForce(const QString &path)
 
 bool deleteFolderTree(const QString &folder)
 {
+    // A link given for the folder goes itself: nothing is listed or deleted
+    // through it.
+    if (isSymLink(folder))
+        return ::unlink(QFile::encodeName(folder).constData()) == 0;
     bool listed = false;
     const auto entries = listFolder(folder, &listed);
     if (!listed)

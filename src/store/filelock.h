@@ -95,7 +95,8 @@ bool deleteFileForce(const QString &path);
 
 // Deletes everything in the folder and then the folder; the result is that of
 // removing the folder. FALSE at once, deleting nothing, when it cannot be
-// listed. Symbolic links are removed, never followed.
+// listed. Symbolic links are removed, never followed: a link given for the
+// folder is removed itself, and TRUE when it went.
 bool deleteFolderTree(const QString &folder);
 
 // Brings new and changed files of the source tree into the target tree. A

@@ -1,7 +1,9 @@
 #include <cerrno>
 #include "workfolders.h"
 
+#include "store/backup.h"
 #include "store/errorlog.h"
+#include "store/filelock.h"
 #include "store/lan.h"
 
 #include "platform/core/env.h"
@@ -38,6 +40,8 @@ void logProblem(const QString &text)
 }
 
 bool isFolder(const QString &path) { return checkFileExist(path) == 2; }
+bool isFolderThereNow(const QString &folder);
+bool holdsDataStore(const QString &root);
 
 // A folder of the data store, made unless it is there. A share can answer a
 // look or a mkdir with a passing I/O error while other computers replace
@@ -160,6 +164,23 @@ bool setupWorkFolders()
             if (state != IniProfile::State::Unclear && !WriteProfileString(kSecSet, QStringLiteral("ReceptF"), root))
                 ok = false;
         }
+    }
+
+    // A shared root that holds no data store may be a share that is not
+    // mounted, or a path cut short or damaged in the profile: a new store
+    // made there without a word would number and save apart from the
+    // office. The user chooses; ReceptF keeps its value either way.
+    if (root != personal && !holdsDataStore(root) &&
+        (isFolder(root) || isFolder(getParentPath(root)))) {
+        const QString text =
+            QStringLiteral("%1\n上記の場所に、データ収納フォルダがありません。\n"
+                           "共有フォルダに接続されていないか、設定された場所が正しくない可能性があります。\n\n"
+                           "［はい］　ここに、新しいデータ収納フォルダを作成します（事務所で最初のコンピュータの場合）。\n"
+                           "［いいえ］　今回は、個人フォルダで作業します。")
+                .arg(joinPath(root, kDataFolderName));
+        if (MessageBoxEx(text, QStringLiteral("作業場所の確認"), MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) !=
+            IDYES)
+            root = personal;
     }
 
     if (!ensureSharedFolder(root)) {
@@ -286,7 +307,14 @@ QString personalKindFolder(const DocKind &kind)
 
 bool isDataStoreReachable()
 {
-    if (g_paths.dataFolder.isEmpty())
+    return isFolderThereNow(g_paths.dataFolder);
+}
+
+namespace {
+
+bool isFolderThereNow(const QString &folder)
+{
+    if (folder.isEmpty())
         return false;
     // A share can answer a look with a passing error while other computers
     // replace files on it: only "not there" is taken at once.
@@ -294,7 +322,7 @@ bool isDataStoreReachable()
     constexpr int kPauseMs = 100;
     for (int i = 0;; ++i) {
         errno = 0;
-        const int found = platform::checkFileExistNow(g_paths.dataFolder);
+        const int found = platform::checkFileExistNow(folder);
         const int error = errno;
         if (found == 2)
             return true;
@@ -303,6 +331,17 @@ bool isDataStoreReachable()
         platform::pause(kPauseMs);
     }
 }
+
+// Whether a data root holds a data store: its data folder, or what an
+// import that stopped left of it (start-up puts that in order).
+bool holdsDataStore(const QString &root)
+{
+    const QString data = joinPath(root, kDataFolderName);
+    const auto present = [](const QString &path) { return checkFileExist(path) != 0 || platform::isSymLink(path); };
+    return isFolderThereNow(data) || present(importCopyPath(data)) || present(importOldPath(data));
+}
+
+} // namespace
 
 void reportDataStoreUnreachable()
 {

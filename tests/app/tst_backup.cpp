@@ -1,9 +1,13 @@
 // Backup and import of the data store through the main frame's commands:
 // the questions, the new backup and its refresh, BackUpPath.dst, what is
 // left out (LOCK, lock folders, temporaries), the folders refused because
-// they overlap the store, an import that keeps the live LOCK and ends the
-// program, and an import stopped half-way that the next start puts in order.
-// Run a second time with the backup on a real SMB share.
+// they overlap the store or lie beside it, links met by either command,
+// the incomplete mark of a backup that stopped, the folders an import
+// refuses before it asks, an import that keeps the live LOCK and ends the
+// program, an import stopped half-way that the next start puts in order
+// (another computer's only when the user says it stopped), and what lies
+// under the import's names without its mark, left alone. Run a second time
+// with the backup on a real SMB share.
 #include "helper_app.h"
 #include "helper_backupstore.h"
 #include "helper_office.h"
@@ -13,6 +17,8 @@
 
 #include "platform/core/fileops.h"
 #include "resources/ids/menu128.h"
+
+#include "tinydisk.h"
 
 namespace {
 
@@ -66,12 +72,19 @@ private slots:
     void computerArrivingDuringTheQuestionsStops_data();
     void computerArrivingDuringTheQuestionsStops();
     void failedNewBackupLeavesNothing();
+    void linkStopsTheBackupBeforeItWrites_data();
+    void linkStopsTheBackupBeforeItWrites();
     void overlappingFoldersAreRefused_data();
     void overlappingFoldersAreRefused();
+    void personalFolderIsNoPlaceForItsBackup();
     void importRestoresKeepsLiveLockAndEnds();
+    void importRefusesWhatIsNoCompleteBackup_data();
+    void importRefusesWhatIsNoCompleteBackup();
     void importOfAnIncompleteCopyChangesNothing();
     void importStoppedHalfWayIsPutInOrderAtStart_data();
     void importStoppedHalfWayIsPutInOrderAtStart();
+    void whatLiesUnderTheImportNamesIsLeftAlone_data();
+    void whatLiesUnderTheImportNamesIsLeftAlone();
     void generatedStoreRefreshedAndImportedBack();
 
 private:
@@ -114,6 +127,9 @@ void TstBackup::newBackupThenSameFolderRefreshes()
     const QString probe = u"/Seikyu/2016/solbeck_lock_probe.PC9-1-0a1b2c3d-4"_qs;
     QVERIFY(QDir().mkpath(store + probe));
     f.holdBlockElsewhere(u"_UNIT_"_qs, u"PC1"_qs);
+    // Marks never travel, even one left in the store by a failed removal.
+    QVERIFY(backupstore::writeFile(store + u'/' + kImportMark, "PC9\tPC9-1\timport\r\n"));
+    QVERIFY(backupstore::writeFile(store + u'/' + kBackupIncompleteMark, ""));
 
     // First time: a new folder inside the chosen one.
     f.dialogs.folderAnswers << place;
@@ -128,6 +144,8 @@ void TstBackup::newBackupThenSameFolderRefreshes()
     QCOMPARE(withoutBackUpPath(backupstore::tree(backup)), backedUpPart(store));
     QVERIFY(!QFileInfo::exists(backup + u"/LOCK"_qs));
     QVERIFY(!QFileInfo::exists(backup + probe));
+    QVERIFY(!QFileInfo::exists(backup + u'/' + kImportMark));
+    QVERIFY(!QFileInfo::exists(backup + u'/' + kBackupIncompleteMark));
     QVERIFY(!QFileInfo::exists(newBackupTempPath(backup)));
     QCOMPARE(readText(store + u"/INF/BackUpPath.dst"_qs), place);
 
@@ -145,6 +163,7 @@ void TstBackup::newBackupThenSameFolderRefreshes()
     QCOMPARE(f.boxes.texts().at(1), u"バックアップ完了いたしました。"_qs);
     QCOMPARE(withoutBackUpPath(backupstore::tree(backup)), backedUpPart(store));
     QVERIFY(!QFileInfo::exists(backup + u"/"_qs + items.last()));
+    QVERIFY(!QFileInfo::exists(backup + u'/' + kBackupIncompleteMark));
     // After a refresh no folder is preselected.
     QCOMPARE(readText(store + u"/INF/BackUpPath.dst"_qs), QString());
 
@@ -245,8 +264,10 @@ void TstBackup::failedNewBackupLeavesNothing()
     AppFixture f;
     QTemporaryDir shared, local;
     fillStore(f, shared.path());
-    // A file of the store that cannot be read (a link to nowhere).
-    QVERIFY(QFile::link(shared.path() + u"/gone"_qs, shared.path() + u"/VeldornData/INF/Kenmei.dst"_qs));
+    // The backup's disk is too small for the store.
+    TinyDisk disk(local.path());
+    if (!disk.isMounted())
+        QSKIP("a small disk needs root");
     QVERIFY(f.start());
     f.dialogs.folderAnswers << local.path();
     f.boxes.answer(IDOK, 2);
@@ -256,6 +277,53 @@ void TstBackup::failedNewBackupLeavesNothing()
     QCOMPARE(QDir(local.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     QVERIFY(!QFileInfo::exists(shared.path() + u"/VeldornData/INF/BackUpPath.dst"_qs));
     QVERIFY(!errorLogs(shared.path() + u"/VeldornData"_qs).isEmpty());
+}
+
+void TstBackup::linkStopsTheBackupBeforeItWrites_data()
+{
+    // Where the link lies: in the store, or in the backup to refresh.
+    QTest::addColumn<bool>("inStore");
+    QTest::addColumn<QString>("link");      // relative to the store or the backup
+    QTest::addColumn<bool>("toFolder");     // a link to a folder elsewhere, else to nowhere
+    QTest::newRow("a year folder of the store") << true << u"Seikyu/2016"_qs << true;
+    QTest::newRow("a file of the store to nowhere") << true << u"INF/Unit.dst"_qs << false;
+    QTest::newRow("a year folder of the backup") << false << u"Seikyu/2016"_qs << true;
+}
+
+void TstBackup::linkStopsTheBackupBeforeItWrites()
+{
+    QFETCH(bool, inStore);
+    QFETCH(QString, link);
+    QFETCH(bool, toFolder);
+    AppFixture f;
+    QTemporaryDir local, elsewhere;
+    BackedUp b;
+    QVERIFY(startWithBackup(f, b, local.path()));
+    backupstore::change(b.store, backupstore::tree(b.store).keys().filter(u".sk"_qs), 1);
+    const QString linked = (inStore ? b.store : b.backup) + u'/' + link;
+    QVERIFY(backupstore::writeFile(elsewhere.path() + u"/S16-000000.sk"_qs, "elsewhere"));
+    if (QFileInfo(linked).isDir())
+        QVERIFY(QDir(linked).removeRecursively());
+    else
+        QVERIFY(QFile::remove(linked));
+    QVERIFY(QFile::link(toFolder ? elsewhere.path() : local.path() + u"/gone"_qs, linked));
+    const Tree store = backupstore::tree(b.store), backup = backupstore::tree(b.backup);
+    const Tree outside = backupstore::tree(elsewhere.path());
+
+    // A refresh of the backup: stopped after the question, before anything is written.
+    f.dialogs.folderAnswers << b.backup;
+    f.boxes.answer(IDOK, 2);
+    f.frame()->runCommand(ID_BACKUP);
+    QCOMPARE(f.boxes.captions(), QStringList({u"データーの上書き"_qs, u"エラー"_qs}));
+    QVERIFY2(f.boxes.texts().last().startsWith(linked + u"\n上記は、リンク（シンボリックリンク）です。"_qs),
+             qPrintable(f.boxes.texts().last()));
+    Tree after = backupstore::tree(b.store);
+    after.removeIf([](const auto &file) { return file.key().startsWith(u"ERROR/"_qs); });
+    QCOMPARE(after, store);
+    QCOMPARE(backupstore::tree(b.backup), backup);
+    QVERIFY(!QFileInfo::exists(b.backup + u'/' + kBackupIncompleteMark));
+    QCOMPARE(backupstore::tree(elsewhere.path()), outside);
+    QVERIFY(!errorLogs(b.store).isEmpty());
 }
 
 void TstBackup::overlappingFoldersAreRefused_data()
@@ -271,6 +339,7 @@ void TstBackup::overlappingFoldersAreRefused_data()
     QTest::newRow("backup into the store") << int(ID_BACKUP) << u"MyVeldornData/VeldornData/INF"_qs << backup;
     QTest::newRow("backup around the store") << int(ID_BACKUP) << u"MyVeldornData"_qs << backup;
     QTest::newRow("backup through a link to the store") << int(ID_BACKUP) << u"LinkVeldornData"_qs << backup;
+    QTest::newRow("backup refreshing one beside the store") << int(ID_BACKUP) << u"MyVeldornData/共有VeldornData"_qs << backup;
     QTest::newRow("import of the store") << int(ID_IMPORT) << u"MyVeldornData/VeldornData"_qs << import;
     QTest::newRow("import from inside the store") << int(ID_IMPORT) << u"MyVeldornData/VeldornData/INF/oldVeldornData"_qs << import;
     QTest::newRow("import around the store") << int(ID_IMPORT) << u"MyVeldornData"_qs << import;
@@ -303,6 +372,26 @@ void TstBackup::overlappingFoldersAreRefused()
     QVERIFY(!f.frame()->isEndingAfterImport());
 }
 
+void TstBackup::personalFolderIsNoPlaceForItsBackup()
+{
+    // A new user backs up the personal store into the personal folder, the
+    // folder that holds it: the backup would lie beside the store, where no
+    // import takes it from.
+    AppFixture f;
+    QVERIFY(f.start());
+    const Tree before = backupstore::tree(f.personal());
+    f.dialogs.folderAnswers << f.personal();
+    f.boxes.answer(IDOK, 2);
+    f.frame()->runCommand(ID_BACKUP);
+    QCOMPARE(f.boxes.captions(), QStringList({u"注意"_qs, u"バックアップ保存"_qs}));
+    QCOMPARE(f.boxes.texts().last(),
+             u"[ %1 ]\nこのフォルダには、使用中のデータ収納フォルダがあります。\n"
+             "ここに作ったバックアップは、ここからは復元出来ないため、バックアップ出来ません。\n"
+             "別のフォルダを指定して下さい。"_qs.arg(f.personal()));
+    QCOMPARE(backupstore::tree(f.personal()), before);
+    QVERIFY(!QFileInfo::exists(f.personal() + u"/個人VeldornData"_qs));
+}
+
 void TstBackup::importRestoresKeepsLiveLockAndEnds()
 {
     AppFixture f;
@@ -320,17 +409,26 @@ void TstBackup::importRestoresKeepsLiveLockAndEnds()
     QVERIFY(QFile::remove(store + u"/INF/Unit.dst"_qs));
     f.holdBlockElsewhere(u"S2017S17-000000"_qs, u"PC1"_qs);
 
-    // An editor with changes is asked first.
+    // An editor with changes is asked only after the import's questions:
+    // a cancel there leaves it as it was.
     CEditorPage *invoice = f.view()->editorPage(0);
     invoice->m_strNo = u"S-NO"_qs;
     (void)invoice->updateData(false);
     invoice->setModified(true);
     f.dialogs.folderAnswers << place + u"/共有VeldornData"_qs;
-    f.boxes.answer(IDNO).answer(IDOK).answer(IDOK).answer(IDOK);
+    f.boxes.answer(IDOK).answer(IDCANCEL);
     f.frame()->runCommand(ID_IMPORT);
-    QCOMPARE(f.boxes.captions(), QStringList({u"請求書の保存"_qs, u"バックアップデータの復元"_qs, u"復元先フォルダの確認"_qs,
+    QCOMPARE(f.boxes.captions(), QStringList({u"バックアップデータの復元"_qs, u"復元先フォルダの確認"_qs}));
+    QVERIFY(invoice->isModified());
+    QVERIFY(!f.frame()->isEndingAfterImport());
+
+    f.boxes.clear();
+    f.dialogs.folderAnswers << place + u"/共有VeldornData"_qs;
+    f.boxes.answer(IDOK).answer(IDOK).answer(IDNO).answer(IDOK);
+    f.frame()->runCommand(ID_IMPORT);
+    QCOMPARE(f.boxes.captions(), QStringList({u"バックアップデータの復元"_qs, u"復元先フォルダの確認"_qs, u"請求書の保存"_qs,
                                               u"復元完了"_qs}));
-    QCOMPARE(f.boxes.texts().at(2), u"[ 共有VeldornData ]\n上記データを、共有フォルダ\n[ %1 ]\nへ復元します、よろしいですか？　"_qs.arg(b.shared.path()));
+    QCOMPARE(f.boxes.texts().at(1), u"[ 共有VeldornData ]\n上記データを、共有フォルダ\n[ %1 ]\nへ復元します、よろしいですか？　"_qs.arg(b.shared.path()));
     QCOMPARE(f.dialogs.folderRequests.at(0).title, u"=== 復元する、バックアップデータを選択して下さい ==="_qs);
     QVERIFY(f.frame()->isEndingAfterImport());
 
@@ -342,19 +440,101 @@ void TstBackup::importRestoresKeepsLiveLockAndEnds()
     QVERIFY(QFileInfo(store + u"/LOCK"_qs).isDir());
     QVERIFY(!QFileInfo::exists(importCopyPath(store)));
     QVERIFY(!QFileInfo::exists(importOldPath(store)));
+    QVERIFY(!QFileInfo::exists(store + u'/' + kImportMark));
     // The backup itself is untouched.
     QVERIFY(backupstore::tree(place + u"/共有VeldornData"_qs).contains(u"LOCK/PC7.FLAG"_qs));
+}
+
+void TstBackup::importRefusesWhatIsNoCompleteBackup_data()
+{
+    // What the chosen folder is; "" for a complete backup of a store that
+    // never saved its basic settings, which is taken.
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("refusal");   // the start of the text after the folder's line
+    QTest::newRow("empty") << u"empty"_qs << u"選択されたフォルダには、ファイルが１つもありません。"_qs;
+    QTest::newRow("only what a backup leaves out") << u"leftout"_qs << u"選択されたフォルダには、ファイルが１つもありません。"_qs;
+    QTest::newRow("a killed new backup (.partial)") << u"partial"_qs << u"このバックアップは、作成または更新の途中で止まった"_qs;
+    QTest::newRow("a killed refresh") << u"refresh"_qs << u"このバックアップは、作成または更新の途中で止まった"_qs;
+    QTest::newRow("no INF") << u"noinf"_qs << u"選択されたフォルダには、INF フォルダがありません。"_qs;
+    QTest::newRow("no ITM") << u"noitm"_qs << u"選択されたフォルダには、ITM フォルダがありません。"_qs;
+    QTest::newRow("a link inside") << u"link"_qs << u"このバックアップの中に、リンク（シンボリックリンク）があります。"_qs;
+    QTest::newRow("no MyCompany.dst: taken") << u"nosettings"_qs << QString();
+}
+
+void TstBackup::importRefusesWhatIsNoCompleteBackup()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, refusal);
+    AppFixture f;
+    QTemporaryDir local;
+    BackedUp b;
+    QVERIFY(startWithBackup(f, b, local.path()));
+    QVERIFY(!QFileInfo::exists(b.store + u"/INF/MyCompany.dst"_qs));
+    QString chosen = b.backup;
+    QString named = chosen;
+    if (kind == u"empty" || kind == u"leftout") {
+        chosen = local.path() + u"/VeldornData-empty"_qs;
+        QVERIFY(QDir().mkpath(chosen));
+        if (kind == u"leftout") {
+            QVERIFY(backupstore::writeFile(chosen + u"/LOCK/PC1.FLAG"_qs, ""));
+            QVERIFY(QDir().mkpath(chosen + u"/INF/Unit.dst_lock"_qs));
+            QVERIFY(QDir().mkpath(chosen + u"/ITM"_qs));
+        }
+    } else if (kind == u"partial" || kind == u"refresh") {
+        // The backup dies at its last step, before its check is done.
+        if (kind == u"partial")
+            QVERIFY(QDir(b.backup).removeRecursively());
+        backupstore::change(b.store, backupstore::tree(b.store).keys().filter(u".sk"_qs), 2);
+        const BackupStepSeam::Installer die([](BackupStep s) { return s != BackupStep::Copied; });
+        QVERIFY(backUpDataFolder(b.store, b.backup) == BackupOutcome::Interrupted);
+        if (kind == u"partial")
+            chosen = newBackupTempPath(b.backup);
+    } else if (kind == u"noinf" || kind == u"noitm") {
+        QVERIFY(QDir(b.backup + (kind == u"noinf" ? u"/INF"_qs : u"/ITM"_qs)).removeRecursively());
+    } else if (kind == u"link") {
+        named = b.backup + u"/Seikyu/2016/S16-000000.sk"_qs;
+        QVERIFY(QFile::remove(named));
+        QVERIFY(QFile::link(b.store + u"/Seikyu/2016/S16-000000.sk"_qs, named));
+    }
+    QVERIFY(QFileInfo(chosen).isDir());
+    const Tree before = backupstore::tree(b.shared.path());
+
+    f.dialogs.folderAnswers << chosen;
+    f.boxes.answer(IDOK, 3);
+    f.frame()->runCommand(ID_IMPORT);
+    if (refusal.isEmpty()) {
+        QCOMPARE(f.boxes.captions(), QStringList({u"バックアップデータの復元"_qs, u"復元先フォルダの確認"_qs, u"復元完了"_qs}));
+        QCOMPARE(withoutBackUpPath(backedUpPart(b.store)), withoutBackUpPath(backupstore::tree(b.backup)));
+        return;
+    }
+    QCOMPARE(f.boxes.captions(), QStringList({u"バックアップデータの復元"_qs, u"データフォルダの選択エラー"_qs}));
+    const QString text = f.boxes.texts().last();
+    QVERIFY2(text.startsWith(u"[ %1 ]\n%2"_qs.arg(chosen, refusal)), qPrintable(text));
+    if (kind == u"link")
+        QVERIFY2(text.contains(u'\n' + named + u'\n'), qPrintable(text));
+    QCOMPARE(f.boxes.boxes.last().icon(), unsigned(MB_ICONERROR));
+    // The store, byte for byte, and nothing beside it.
+    QCOMPARE(backupstore::tree(b.shared.path()), before);
+    QVERIFY(!QFileInfo::exists(importCopyPath(b.store)));
+    QVERIFY(!f.frame()->isEndingAfterImport());
 }
 
 void TstBackup::importOfAnIncompleteCopyChangesNothing()
 {
     AppFixture f;
-    QTemporaryDir local;
-    BackedUp b;
-    QVERIFY(startWithBackup(f, b, local.path()));
-    const QString &store = b.store, &backup = b.backup;
-    // A file of the backup that cannot be read (a link to nowhere).
-    QVERIFY(QFile::link(local.path() + u"/gone"_qs, backup + u"/INF/Kenmei.dst"_qs));
+    QTemporaryDir shared, local;
+    // The store's disk is full: the backup cannot be copied beside it.
+    TinyDisk disk(shared.path());
+    if (!disk.isMounted())
+        QSKIP("a small disk needs root");
+    f.writeProfile(kSecSet, u"ReceptF"_qs, shared.path());
+    const QString store = shared.path() + u"/VeldornData"_qs;
+    QVERIFY(backupstore::writeFile(store + u"/INF/Unit.dst"_qs, backupstore::lines({u"個"_qs})));
+    QVERIFY(backupstore::writeFile(store + u"/ITM/工事/電気工事.itm"_qs, backupstore::lines({u"配線工事"_qs})));
+    QVERIFY(f.start());
+    const QString backup = local.path() + u"/共有VeldornData"_qs;
+    QVERIFY(backUpDataFolder(store, backup) == BackupOutcome::Created);
+    TinyDisk::fillUp(shared.path() + u"/filler"_qs);
     const Tree before = backupstore::tree(store);
 
     f.dialogs.folderAnswers << backup;
@@ -362,7 +542,6 @@ void TstBackup::importOfAnIncompleteCopyChangesNothing()
     f.frame()->runCommand(ID_IMPORT);
     QCOMPARE(f.boxes.captions().last(), u"復元失敗"_qs);
     QVERIFY(f.boxes.texts().last().startsWith(u"コピー失敗\nデータコピーに失敗しました！　　"_qs));
-    QVERIFY(!errorLogs(store).isEmpty());
     Tree after = backupstore::tree(store);
     after.removeIf([](const auto &file) { return file.key().startsWith(u"ERROR/"_qs); });
     QCOMPARE(after, before);
@@ -373,19 +552,40 @@ void TstBackup::importOfAnIncompleteCopyChangesNothing()
 void TstBackup::importStoppedHalfWayIsPutInOrderAtStart_data()
 {
     QTest::addColumn<int>("step");
+    QTest::addColumn<QString>("computer");  // the one that starts next
+    QTest::addColumn<int>("answer");        // to the question about another computer's import
     QTest::addColumn<bool>("restored");
-    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("message");   // "" when the start ends
     const QString undone = u"前回中断されたデータの復元を取り消し、元のデータに戻しました。"_qs;
     const QString finished = u"前回中断されたデータの復元を、完了させました。"_qs;
-    QTest::newRow("after the copy") << int(ImportStep::Copied) << false << undone;
-    QTest::newRow("after the LOCK moved") << int(ImportStep::LockMoved) << true << finished;
-    QTest::newRow("after the store went aside") << int(ImportStep::StoreAside) << true << finished;
-    QTest::newRow("after the copy went in") << int(ImportStep::CopyInPlace) << true << finished;
+    const struct {
+        const char *name;
+        ImportStep step;
+        bool decided;
+    } steps[] = {
+        {"after the copy", ImportStep::Copied, false},
+        {"after the LOCK moved", ImportStep::LockMoved, true},
+        {"after the store was marked", ImportStep::StoreMarked, true},
+        {"after the store went aside", ImportStep::StoreAside, true},
+        {"after the copy went in", ImportStep::CopyInPlace, true},
+        {"after the mark went", ImportStep::MarkRemoved, true},
+    };
+    for (const auto &s : steps)
+        QTest::addRow("%s", s.name) << int(s.step) << u"PC1"_qs << 0 << s.decided << (s.decided ? finished : undone);
+    // Another computer asks first: OK puts the import in order as its own.
+    QTest::newRow("another computer, after the copy, OK")
+        << int(ImportStep::Copied) << u"PC2"_qs << int(IDOK) << false << undone;
+    QTest::newRow("another computer, after the store went aside, OK")
+        << int(ImportStep::StoreAside) << u"PC2"_qs << int(IDOK) << true << finished;
+    QTest::newRow("another computer, after the LOCK moved, Cancel")
+        << int(ImportStep::LockMoved) << u"PC2"_qs << int(IDCANCEL) << true << QString();
 }
 
 void TstBackup::importStoppedHalfWayIsPutInOrderAtStart()
 {
     QFETCH(int, step);
+    QFETCH(QString, computer);
+    QFETCH(int, answer);
     QFETCH(bool, restored);
     QFETCH(QString, message);
     AppFixture f;
@@ -408,15 +608,117 @@ void TstBackup::importStoppedHalfWayIsPutInOrderAtStart()
     f.app.reset();
     f.boxes.clear();
     resetWorkPaths();
+    const Tree left = backupstore::tree(b.shared.path());
+    const platform::ComputerNameSeam::Installer next(computer);
     f.app = std::make_unique<CSolbeckApp>();
     f.app->setInstanceKey(AppFixture::uniqueInstanceKey());
+    if (computer != u"PC1")
+        f.boxes.answer(answer);
     f.boxes.answer(IDOK);
-    QVERIFY(f.start());
-    QCOMPARE(f.boxes.texts(), QStringList({message}));
+    const bool up = f.start();
+    QStringList texts = f.boxes.texts();
+    if (computer != u"PC1") {
+        // Only the user can say that the other computer has stopped.
+        const QString question = texts.takeFirst();
+        QVERIFY2(question.startsWith(u"コンピュータ [ PC1 ] で行われたデータの復元が、途中で止まっています。"_qs),
+                 qPrintable(question));
+        QVERIFY(question.contains(restored ? u"この復元を、最後まで完了させます。"_qs
+                                           : u"この復元を取り消し、元のデータに戻します。"_qs));
+        QCOMPARE(f.boxes.boxes.first().buttons(), unsigned(MB_OKCANCEL));
+    }
+    if (message.isEmpty()) {
+        // Cancel ends the start and leaves everything as it was.
+        QVERIFY(!up);
+        QVERIFY(texts.isEmpty());
+        QCOMPARE(backupstore::tree(b.shared.path()), left);
+        f.app.reset();
+        return;
+    }
+    QVERIFY(up);
+    QCOMPARE(texts, QStringList({message}));
     QCOMPARE(withoutBackUpPath(backedUpPart(store)), restored ? saved : current);
     QVERIFY(!QFileInfo::exists(importCopyPath(store)));
     QVERIFY(!QFileInfo::exists(importOldPath(store)));
-    QVERIFY(QFileInfo::exists(store + u"/LOCK/PC1.FLAG"_qs));
+    QVERIFY(!QFileInfo::exists(store + u'/' + kImportMark));
+    QVERIFY(QFileInfo::exists(store + u"/LOCK/%1.FLAG"_qs.arg(computer)));
+    f.app.reset();
+}
+
+void TstBackup::whatLiesUnderTheImportNamesIsLeftAlone_data()
+{
+    // What lies beside the store under the import's names, and whether the
+    // store itself is there: without it the start ends.
+    QTest::addColumn<QString>("copy");      // "", "empty", "lock", "link"
+    QTest::addColumn<QString>("old");       // "", "link", "files"
+    QTest::addColumn<bool>("hasStore");
+    QTest::newRow("old a link elsewhere, empty import folder") << u"empty"_qs << u"link"_qs << true;
+    QTest::newRow("import folder holding an empty LOCK") << u"lock"_qs << QString() << true;
+    QTest::newRow("import a link to a folder holding a LOCK") << u"link"_qs << QString() << true;
+    QTest::newRow("old a folder of files without the mark") << QString() << u"files"_qs << true;
+    QTest::newRow("old a link, no store") << QString() << u"link"_qs << false;
+}
+
+void TstBackup::whatLiesUnderTheImportNamesIsLeftAlone()
+{
+    QFETCH(QString, copy);
+    QFETCH(QString, old);
+    QFETCH(bool, hasStore);
+    AppFixture f;
+    QTemporaryDir shared, local, elsewhere;
+    fillStore(f, shared.path());
+    const QString store = shared.path() + u"/VeldornData"_qs;
+    // Somebody's folder elsewhere, with a LOCK of its own.
+    backupstore::generate(elsewhere.path(), 1, 2);
+    QVERIFY(backupstore::writeFile(elsewhere.path() + u"/LOCK/PC5.FLAG"_qs, ""));
+    const QString copyPath = importCopyPath(store), oldPath = importOldPath(store);
+    if (copy == u"empty")
+        QVERIFY(QDir().mkpath(copyPath));
+    else if (copy == u"lock")
+        QVERIFY(QDir().mkpath(copyPath + u"/LOCK"_qs));
+    else if (copy == u"link")
+        QVERIFY(QFile::link(elsewhere.path(), copyPath));
+    if (old == u"link")
+        QVERIFY(QFile::link(elsewhere.path(), oldPath));
+    else if (old == u"files")
+        backupstore::generate(oldPath, 1, 2);
+    if (!hasStore)
+        QVERIFY(QDir(store).removeRecursively());
+    const Tree outside = backupstore::tree(elsewhere.path());
+    const Tree before = backupstore::tree(shared.path());
+
+    f.boxes.answer(IDOK);
+    const bool up = f.start();
+    QCOMPARE(up, hasStore);
+    QCOMPARE(f.boxes.captions(), QStringList({u"データの復元"_qs}));
+    const QString text = f.boxes.texts().first();
+    if (!copy.isEmpty())
+        QVERIFY2(text.contains(copyPath + u" （"_qs), qPrintable(text));
+    if (!old.isEmpty())
+        QVERIFY2(text.contains(oldPath + u" （"_qs), qPrintable(text));
+    QCOMPARE(backupstore::tree(elsewhere.path()), outside);
+    QCOMPARE(QFileInfo(copyPath).isSymLink(), copy == u"link");
+    QCOMPARE(QFileInfo(oldPath).isSymLink(), old == u"link");
+    if (!hasStore) {
+        QCOMPARE(backupstore::tree(shared.path()), before);
+        QVERIFY(!QFileInfo::exists(store));
+        return;
+    }
+    Tree after = backupstore::tree(shared.path());
+    after.remove(u"VeldornData/LOCK/PC1.FLAG"_qs);
+    QCOMPARE(after, before);
+
+    // Nor does an import touch them: it refuses, naming what is in its way.
+    const QString backup = local.path() + u"/共有VeldornData"_qs;
+    QVERIFY(backUpDataFolder(store, backup) == BackupOutcome::Created);
+    f.boxes.clear();
+    f.dialogs.folderAnswers << backup;
+    f.boxes.answer(IDOK, 3);
+    f.frame()->runCommand(ID_IMPORT);
+    QCOMPARE(f.boxes.captions().last(), u"復元失敗"_qs);
+    QVERIFY2(f.boxes.texts().last().contains(copy.isEmpty() ? oldPath : copyPath), qPrintable(f.boxes.texts().last()));
+    QCOMPARE(backupstore::tree(elsewhere.path()), outside);
+    QVERIFY(!f.frame()->isEndingAfterImport());
+    QVERIFY(QFileInfo(store + u"/INF/Tokuisaki.dst"_qs).isFile());
 }
 
 void TstBackup::generatedStoreRefreshedAndImportedBack()

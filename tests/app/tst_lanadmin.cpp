@@ -126,10 +126,12 @@ private slots:
 
 private:
 
-    // Starts the program on its office folder; on the share it first warns
-    // of the user-space mount.
-    bool startInOffice(AppFixture &f) const
+    // Starts the program on its office folder, making its data store there
+    // when `newStore`; on the share it first warns of the user-space mount.
+    bool startInOffice(AppFixture &f, bool newStore = false) const
     {
+        if (newStore)
+            f.boxes.answer(IDYES);   // the office's first computer makes its data store
         if (m_office.isShare())
             f.boxes.answer(IDOK);
         const bool up = f.start();
@@ -223,7 +225,9 @@ void TstLanAdmin::changeDirBackToThePersonalFolder()
     AppFixture f;
     QTemporaryDir office;
     f.writeProfile(kSecSet, u"ReceptF"_qs, office.path());
+    f.boxes.answer(IDYES);   // a new data store there
     QVERIFY(f.start());
+    f.boxes.clear();
     f.dialogs.expect<CDlgChangeDir>([&](CDlgChangeDir &d) {
         QCOMPARE(d.itemText(IDC_CHANGEDIR_FOLDER), office.path());
         QVERIFY(d.pressButton(IDC_CHANGEDIR_USEPERSONAL));
@@ -374,7 +378,7 @@ void TstLanAdmin::lockClearWhileAnotherComputerHoldsABlock()
     QTemporaryDir local;
     const QString office = m_office.folder(local, u"office"_qs);
     f.writeProfile(kSecSet, u"ReceptF"_qs, office);
-    QVERIFY(startInOffice(f));
+    QVERIFY(startInOffice(f, true));
     const QString lock = office + u"/VeldornData/LOCK"_qs;
     Computer second(f.home(), u"PC2"_qs, u"S26-000001"_qs);
     QCOMPARE(second.waitUntilUp(), office + u"/VeldornData"_qs);

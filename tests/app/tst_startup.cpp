@@ -155,7 +155,11 @@ void TstStartup::statusPaneNamesTheDataStore()
         f.writeProfile(QStringLiteral("Set"), QStringLiteral("ReceptF"),
                        receptF.isEmpty() ? QString() : f.home() + u'/' + receptF);
     }
+    // A shared root without a data store asks; the personal folder never.
+    if (shared)
+        f.boxes.answer(IDYES);
     QVERIFY(f.start());
+    QCOMPARE(f.boxes.boxes.size(), shared ? 1 : 0);
     QCOMPARE(f.frame()->paneText(0), pane);
     QCOMPARE(CSolbeckApp::showFolderStatus(), shared);
     QVERIFY(QFileInfo::exists(workPaths().lock + QStringLiteral("/PC1.FLAG")));

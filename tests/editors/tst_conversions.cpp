@@ -344,7 +344,9 @@ void TstConversions::recallListYearsSortingAndFolders()
     const QString shared = f.home() + QStringLiteral("/share");
     QDir().mkpath(shared);
     f.writeProfile(kSecSet, QStringLiteral("ReceptF"), shared);
+    f.boxes.answer(IDYES);   // a new data store there
     QVERIFY(f.start());
+    f.boxes.clear();
     storeDocument(u'M', QStringLiteral("2025"), QStringLiteral("あ商店"));
     storeDocument(u'M', QStringLiteral("2025"), QStringLiteral("い商店"));
     storeDocument(u'M', QStringLiteral("2024"), QStringLiteral("昨年商店"));

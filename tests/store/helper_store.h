@@ -30,6 +30,8 @@ public:
         if (s_share) {
             // The data store lies on the share, as the first computer sees it.
             m_shared = std::make_unique<QTemporaryDir>(s_share->mounted(0) + QStringLiteral("/store-XXXXXX"));
+            // The office's store, as its first computer made it.
+            QDir().mkpath(m_shared->filePath(kDataFolderName));
             QDir().mkpath(m_dir.filePath(u"ソルベック"_qs));
             IniProfile(m_dir.filePath(u"ソルベック/CommonPath.ini"_qs))
                 .writeString(kSecSet, u"ReceptF"_qs, m_shared->path());

@@ -515,6 +515,13 @@ void TestFileLock::deleteFolderTreeNeverFollowsLinks()
     QCOMPARE(checkFileExist(tree), 0);
     QCOMPARE(TestStore::readBytes(outside + u"/keep.txt"_qs), QByteArray("keep"));
     QVERIFY(!deleteFolderTree(store.path(QStringLiteral("never-there"))));
+
+    // A link given for the folder itself: the link goes, nothing behind it.
+    const QString linked = store.path(QStringLiteral("VeldornData_old"));
+    QVERIFY(QFile::link(outside, linked));
+    QVERIFY(deleteFolderTree(linked));
+    QVERIFY(!QFileInfo(linked).isSymLink());
+    QCOMPARE(TestStore::readBytes(outside + u"/keep.txt"_qs), QByteArray("keep"));
 }
 
 void TestFileLock::deleteHelpersMakeReadOnlyFilesGo()

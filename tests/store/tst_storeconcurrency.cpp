@@ -634,8 +634,9 @@ void TestStoreConcurrency::concurrentSavesNeverShareANumberNorLoseARow()
 
 void TestStoreConcurrency::computersStartingTogetherAllStart()
 {
-    // 8 computers start at once on an empty data root: each makes the data
-    // store's folders, most of them made by another a moment before.
+    // 8 computers start at once on an empty data root: each is asked and
+    // makes the data store's folders, most of them made by another a moment
+    // before.
     TestStore store;
     const QString root = getParentPath(workPaths().dataFolder) + u"/fresh"_qs;
     QVERIFY(QDir().mkpath(root));
@@ -835,9 +836,13 @@ int main(int argc, char *argv[])
     if (argc > 1 && qstrcmp(argv[1], "--child") == 0)
         return runChild(app.arguments());
     if (argc > 2 && qstrcmp(argv[1], "--start") == 0) {
-        // One computer's start-up: every box is a failure.
+        // One computer's start-up: it is asked whether to make a new data
+        // store in the empty shared folder and says yes; any other box is a
+        // failure.
         const platform::DocumentsFolderSeam::Installer documents(app.arguments().at(2));
         const platform::MessageBoxSeam::Installer boxes([](const platform::MessageBoxRequest &r) {
+            if (r.caption == u"作業場所の確認" && r.buttons() == MB_YESNO)
+                return int(IDYES);
             std::fprintf(stderr, "BOX %s: %s\n", qPrintable(r.caption), qPrintable(r.text));
             std::exit(4);
             return int(IDOK);

@@ -24,7 +24,8 @@ private slots:
     void cleanup();
     void firstStartBuildsEverything();
     void offlineShareFallsBackToPersonal();
-    void missingRootWithParentIsCreatedSilently();
+    void sharedRootWithoutDataStoreAsks_data();
+    void sharedRootWithoutDataStoreAsks();
     void firstFailingFolderStopsCreation();
     void profileProblemsAreReportedAndTheProfileKept_data();
     void profileProblemsAreReportedAndTheProfileKept();
@@ -105,18 +106,66 @@ void TestWorkFolders::offlineShareFallsBackToPersonal()
     QCOMPARE(GetProfileString(kSecSet, u"ReceptF"_qs), share);  // tried again next start
 }
 
-void TestWorkFolders::missingRootWithParentIsCreatedSilently()
+void TestWorkFolders::sharedRootWithoutDataStoreAsks_data()
 {
+    // ReceptF (relative to the home folder) where the office's store lies in
+    // "shared/VeldornData", and the answer to the question.
+    QTest::addColumn<QString>("receptF");
+    QTest::addColumn<int>("answer");
+    const struct {
+        const char *name;
+        QString receptF;
+    } cases[] = {
+        {"an existing empty folder (a share not mounted)", u"mnt"_qs},
+        {"a TAB in its last part", u"sha\tred"_qs},
+        {"a path cut short", u"sha"_qs},
+    };
+    for (const auto &c : cases) {
+        QTest::addRow("%s, new store", c.name) << c.receptF << int(IDYES);
+        QTest::addRow("%s, personal this time", c.name) << c.receptF << int(IDNO);
+    }
+}
+
+void TestWorkFolders::sharedRootWithoutDataStoreAsks()
+{
+    QFETCH(QString, receptF);
+    QFETCH(int, answer);
+    QVERIFY(QDir().mkpath(m_home->filePath(u"shared/VeldornData/INF"_qs)));
+    QVERIFY(QDir().mkpath(m_home->filePath(u"mnt"_qs)));
     QDir().mkpath(personal());
-    const QString root = m_home->filePath(QStringLiteral("shared"));
+    const QString root = m_home->filePath(receptF);
     QVERIFY(IniProfile(personal() + u"/CommonPath.ini"_qs).writeString(kSecSet, u"ReceptF"_qs, root));
+    const bool rootWasThere = checkFileExist(root) == 2;
+
     ScriptedMessageBoxes boxes;
+    boxes.answer(answer);
     QVERIFY(setupWorkFolders());
     QVERIFY(createDataFolders());
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes[0].caption, u"作業場所の確認"_qs);
+    QVERIFY(boxes.boxes[0].text.startsWith(root + u"/VeldornData\n"_qs));
+    QCOMPARE(boxes.boxes[0].buttons(), unsigned(MB_YESNO));
+    QVERIFY(boxes.boxes[0].flags & MB_DEFBUTTON2);   // Enter makes nothing
+    if (answer == IDYES) {
+        QCOMPARE(workPaths().dataFolder, root + u"/VeldornData"_qs);
+        QCOMPARE(checkFileExist(root + u"/VeldornData/LOCK"_qs), 2);
+    } else {
+        // This run works in the personal folder; nothing is made at the path.
+        QCOMPARE(workPaths().dataFolder, personal() + u"/VeldornData"_qs);
+        QCOMPARE(checkFileExist(root), rootWasThere ? 2 : 0);
+        QCOMPARE(checkFileExist(root + u"/VeldornData"_qs), 0);
+    }
+    QCOMPARE(GetProfileString(kSecSet, u"ReceptF"_qs), root);   // asked again next start
+    QCOMPARE(checkFileExist(m_home->filePath(u"shared/VeldornData/INF"_qs)), 2);
+
+    // The office's store itself is used without a word.
+    resetWorkPaths();
+    const QString office = m_home->filePath(u"shared"_qs);
+    QVERIFY(IniProfile(personal() + u"/CommonPath.ini"_qs).writeString(kSecSet, u"ReceptF"_qs, office));
+    boxes.clear();
+    QVERIFY(setupWorkFolders());
     QVERIFY(boxes.boxes.isEmpty());
-    QCOMPARE(workPaths().dataFolder, root + u"/VeldornData"_qs);
-    QCOMPARE(workPaths().personalInf, personal() + u"/VeldornData/INF"_qs);
-    QCOMPARE(checkFileExist(root + u"/VeldornData/LOCK"_qs), 2);
+    QCOMPARE(workPaths().dataFolder, office + u"/VeldornData"_qs);
 }
 
 void TestWorkFolders::firstFailingFolderStopsCreation()
@@ -163,6 +212,7 @@ void TestWorkFolders::profileProblemsAreReportedAndTheProfileKept()
     QDir().mkpath(personal());
     const QString ini = personal() + u"/CommonPath.ini"_qs;
     const QString share = m_home->filePath(QStringLiteral("share"));
+    QVERIFY(QDir().mkpath(share + u"/VeldornData"_qs));
     QByteArray before;
     if (problem == u"folder") {
         QVERIFY(QDir().mkpath(ini + u"/x"_qs));
@@ -210,6 +260,7 @@ void TestWorkFolders::profileWithCrOnlyLineEndsKeepsItsDataStore()
     QDir().mkpath(personal());
     const QString ini = personal() + u"/CommonPath.ini"_qs;
     const QString share = m_home->filePath(QStringLiteral("share"));
+    QVERIFY(QDir().mkpath(share + u"/VeldornData"_qs));
     const QByteArray before = "[Set]\rReceptF=" + share.toUtf8() + "\rLoginCh=0\r";
     QFile f(ini);
     QVERIFY(f.open(QIODevice::WriteOnly));
