@@ -214,6 +214,9 @@ public:
     // FALSE: nothing changed; the failure is to be reported (failure()).
     bool write(const QList<DocItemRow> &items)
     {
+        m_link = isSymLink(m_path);
+        if (m_link)
+            return false;
         m_existed = checkFileExist(m_path) == 1;
         if (!hookAllows(DocWrite::ItemFile, m_path))
             return false;
@@ -253,7 +256,7 @@ public:
         if (m_existed)
             deleteFileForce(getBakPath(m_path));
     }
-    StoreMessage failure() const { return itemWriteFailure(m_kind, m_path); }
+    StoreMessage failure() const { return m_link ? linkedFileMessage(m_path) : itemWriteFailure(m_kind, m_path); }
 
 private:
     static QByteArray contentOf(const QString &path)
@@ -265,6 +268,7 @@ private:
     const DocKind &m_kind;
     QString m_path;
     bool m_existed = false;
+    bool m_link = false;
     bool m_written = false;
     FileIdentity m_identity;
     QByteArray m_bytes;
@@ -787,13 +791,19 @@ DocLoadStatus loadDocument(const DocKind &kind, const QString &year, const QStri
         items = readItemFile(itemPath, doc.items);
     }
     index.unlock();
-    const bool shown = items == ItemFileRead::Failed || (items == ItemFileRead::Missing && loadTexts.missingItemsShown);
-    if (shown && !loadTexts.itemsUnreadable.text.isEmpty())
-        MessageBoxEx(loadTexts.itemsUnreadable.text + QStringLiteral("\n->") + itemPath,
-                     loadTexts.itemsUnreadable.caption, loadTexts.itemsUnreadable.flags);
+    const bool failed = items == ItemFileRead::Failed || items == ItemFileRead::Link;
+    const bool shown = failed || (items == ItemFileRead::Missing && loadTexts.missingItemsShown);
+    if (shown && !loadTexts.itemsUnreadable.text.isEmpty()) {
+        if (items == ItemFileRead::Link) {
+            reportLinkedFile(itemPath);
+        } else {
+            MessageBoxEx(loadTexts.itemsUnreadable.text + QStringLiteral("\n->") + itemPath,
+                         loadTexts.itemsUnreadable.caption, loadTexts.itemsUnreadable.flags);
+        }
+    }
     if (!found)
         return DocLoadStatus::RowMissing;
-    return items == ItemFileRead::Failed ? DocLoadStatus::Failed : DocLoadStatus::Loaded;
+    return failed ? DocLoadStatus::Failed : DocLoadStatus::Loaded;
 }
 
 IndexRead readYearIndex(const DocKind &kind, const QString &year, QList<IndexRow> &rows)

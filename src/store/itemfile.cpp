@@ -41,12 +41,14 @@ int unstorableItem(const QList<DocItemRow> &items)
 ItemFileRead readItemFile(const QString &path, QList<DocItemRow> &items)
 {
     items.clear();
+    if (platform::isSymLink(path))
+        return ItemFileRead::Link;
     const int kind = platform::checkFileExist(path);
     if (kind == 0)
         return ItemFileRead::Missing;
     TextFile file;
-    if (kind != 1 || !file.open(path, TextFile::Read))
-        return ItemFileRead::Failed;
+    if (kind != 1 || !file.open(path, TextFile::ReadNoLink))
+        return platform::isSymLink(path) ? ItemFileRead::Link : ItemFileRead::Failed;
     QString line;
     while (file.readString(line)) {
         if (!line.isEmpty())
