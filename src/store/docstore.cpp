@@ -942,14 +942,16 @@ RowChange rewriteIndexRow(const DocKind &kind, const QString &year, const QStrin
     return index.replace(lines) ? RowChange::Done : RowChange::Failed;
 }
 
-RowChange removeDocument(const DocKind &kind, const QString &year, const QString &number, EmptiedYear emptied,
-                         const SharedFileTexts &texts, const RemoveCheck &check)
+namespace {
+
+RowChange removeRow(const DocKind &kind, const QString &year, const QString &number, EmptiedYear emptied,
+                    const SharedFileTexts &texts, const RemoveCheck &check, bool withItemFile)
 {
-    const QString path = checkedIndexFile(kind, year, number);
+    const QString path = withItemFile ? checkedIndexFile(kind, year, number) : docIndexFile(kind, year);
     if (path.isEmpty())
         return RowChange::Failed;
     if (indexAbsent(path)) {
-        if (!kind.itemExt.isEmpty() && checkFileExist(getParentPath(path)) == 2)
+        if (withItemFile && !kind.itemExt.isEmpty() && checkFileExist(getParentPath(path)) == 2)
             deleteFileForce(docItemPath(kind, year, number));
         return RowChange::NotFound;
     }
@@ -973,7 +975,7 @@ RowChange removeDocument(const DocKind &kind, const QString &year, const QString
     }
     // The item file goes after the row: an index row never points at nothing.
     QString itemLeft;
-    if (!kind.itemExt.isEmpty()) {
+    if (withItemFile && !kind.itemExt.isEmpty()) {
         const QString item = docItemPath(kind, year, number);
         if (!deleteFileForce(item) && checkFileExist(item) != 0)
             itemLeft = item;
@@ -989,3 +991,16 @@ RowChange removeDocument(const DocKind &kind, const QString &year, const QString
     return at >= 0 ? RowChange::Done : RowChange::NotFound;
 }
 
+} // namespace
+
+RowChange removeDocument(const DocKind &kind, const QString &year, const QString &number, EmptiedYear emptied,
+                         const SharedFileTexts &texts, const RemoveCheck &check)
+{
+    return removeRow(kind, year, number, emptied, texts, check, true);
+}
+
+RowChange removeIndexRowOnly(const DocKind &kind, const QString &year, const QString &number, EmptiedYear emptied,
+                             const SharedFileTexts &texts, const RemoveCheck &check)
+{
+    return removeRow(kind, year, number, emptied, texts, check, false);
+}

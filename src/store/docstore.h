@@ -240,6 +240,11 @@ enum class EmptiedYear {
 using RemoveCheck = std::function<StoreMessage(const IndexRow *row)>;
 RowChange removeDocument(const DocKind &kind, const QString &year, const QString &number,
                          EmptiedYear emptied, const SharedFileTexts &texts, const RemoveCheck &check = {});
+// The same for a row whose number names no file (isStorableDocumentNumber
+// false: "../../x" written by hand or by another program, "00-000000"):
+// the row alone goes; no item file is looked for, deleted or made.
+RowChange removeIndexRowOnly(const DocKind &kind, const QString &year, const QString &number,
+                             EmptiedYear emptied, const SharedFileTexts &texts, const RemoveCheck &check = {});
 
 // --- test seam ------------------------------------------------------------------
 
