@@ -67,7 +67,8 @@ DocSaveStatus statementChecks(const Document &doc)
 
 // A receipt: a date of the form "01月05日" or none, an addressee, and an
 // amount that is a number or empty (the blank form). An amount that is no
-// number would print as "\abc※" and break the tax breakdown.
+// number would print as "\abc※" and break the tax breakdown, as would one
+// of more digits than a double holds.
 DocSaveStatus receiptChecks(const Document &doc)
 {
     if (!doc.date.isEmpty() && sjis::byteLength(doc.date) != 8)
@@ -76,6 +77,8 @@ DocSaveStatus receiptChecks(const Document &doc)
         return DocSaveStatus::CustomerShort;
     if (!doc.amount.isEmpty() && !isAmountText(doc.amount))
         return DocSaveStatus::AmountInvalid;
+    if (!fitsAmountDigits(doc.amount))
+        return DocSaveStatus::AmountTooLong;
     return DocSaveStatus::Saved;
 }
 
@@ -689,6 +692,8 @@ StoreMessage docSaveMessage(const DocKind &kind, const DocSaveResult &r, const D
         return info(QStringLiteral("00月00日 の形式を入力してください。"), QStringLiteral("発行日付"));
     case DocSaveStatus::AmountInvalid:
         return info(QStringLiteral("領収金額は、数値で入力して下さい。"), QStringLiteral("領収金額"));
+    case DocSaveStatus::AmountTooLong:
+        return info(amountDigitsRefusal(), QStringLiteral("領収金額"));
     case DocSaveStatus::HonorificEmpty:
         return info(QStringLiteral("様・御中・宛 どれかを選択して下さい。"), QStringLiteral("敬称"));
     case DocSaveStatus::Unstorable:

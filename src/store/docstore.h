@@ -76,6 +76,7 @@ enum class DocSaveStatus {
     HonorificEmpty,
     DateInvalid,      // receipts: a date that is neither empty nor 8 bytes ("01月05日")
     AmountInvalid,    // receipts: an amount that is neither empty nor a number (commas allowed)
+    AmountTooLong,    // receipts: more than kMaxAmountDigits digits before the point
     Unstorable,       // a field cannot be stored (problem in the result)
     Cancelled,        // the year question was answered Cancel
     // Nothing changed; the failure has been reported:

@@ -193,6 +193,11 @@ void CEditorPage::OnBnClickedButtonReceipt()
         MessageBoxEx(missing, QStringLiteral("管理 記入不足"), MB_OK | MB_ICONWARNING);
         return;
     }
+    // Refused as the receipt page would refuse it, before that page is cleared.
+    if (!makeTaxBreakdown(source.payAmount, source.taxRate, 0)) {
+        MessageBoxEx(receiptAmountRefusal(source.payAmount), QStringLiteral("領収書作成"), MB_OK | MB_ICONWARNING);
+        return;
+    }
     switch (isReceiptExist(source)) {
     case ReceiptExists::Yes:
         MessageBoxEx(receiptMadeMessage(source), QStringLiteral("領収書 作成済み"), MB_OK | MB_ICONWARNING);
