@@ -113,9 +113,10 @@ struct ReceiptSource {
 };
 ReceiptSource receiptSourceOf(const Document &invoice);
 
-// Why an invoice cannot give a receipt yet: no amount received (below 1 as
-// a number, of any size) or no payment date (not ten bytes "yyyy/mm/dd" with a four-digit year);
-// the message text, "" when it can. Caption "管理 記入不足".
+// Why an invoice cannot give a receipt yet: no amount received (its value
+// below 1; read as a number, of any size) or no payment date (not ten bytes
+// "yyyy/mm/dd" with a four-digit year); the message text, "" when it can.
+// Caption "管理 記入不足".
 QString receiptSourceMissing(const ReceiptSource &source);
 
 enum class ReceiptExists { Yes, No, Unknown };

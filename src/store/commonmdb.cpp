@@ -151,15 +151,16 @@ bool CCommonMdb::isNumberExist(const QString &indexPath, const QString &number, 
     }
     ReadBuffer buffer;
     const QByteArray &bytes = buffer.bytes;
-    switch (const IndexState state = readIndex(buffer.bytes, indexPath)) {
+    switch (readIndex(buffer.bytes, indexPath)) {
     case IndexState::Missing:
         return false;
     case IndexState::Unreadable:
+        AfxMessageBox(kExistUnreadable, MB_OK);
+        if (ok)
+            *ok = false;
+        return true;
     case IndexState::Link:
-        if (state == IndexState::Link)
-            reportLinkedFile(indexPath);
-        else
-            AfxMessageBox(kExistUnreadable, MB_OK);
+        reportLinkedFile(indexPath);
         if (ok)
             *ok = false;
         return true;

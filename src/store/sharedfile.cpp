@@ -240,7 +240,7 @@ WholeFile readWholeFileFresh(const QString &path, QByteArray &bytes)
     bool link = false;
     if (readWholeFile(path, bytes, status.size, &link))
         return WholeFile::Read;
-    return link || isSymLink(path) ? WholeFile::Link : WholeFile::Failed;
+    return (link || isSymLink(path)) ? WholeFile::Link : WholeFile::Failed;
 }
 
 SharedFileTexts yearIndexTexts(const QString &subject, const QString &where)
@@ -366,16 +366,16 @@ SharedFile::ReadResult SharedFile::read(Lines &lines, ReadUse use)
     emptyOut(lines);
     m_stored.clear();
     m_read = false;
-    if (isSymLink(m_path)) {
-        fail(linkMessage(m_path));
-        return Failed;
-    }
     // The size and time as the share holds them, not as its client saw them
     // a moment ago: such a client ends the read at the size it knew, and
     // after another computer's replace that cut can fall on a line end and
     // pass for the whole file. Asked first of all: it also tells whether
     // the file is there.
     FileIdentity first = fileIdentity(m_path);
+    if (!first.exists && isSymLink(m_path)) {  // a link to nothing
+        fail(linkMessage(m_path));
+        return Failed;
+    }
     int kind = first.exists ? (first.folder ? 2 : 1) : settledFileKind(m_path);
     if (kind == 0) {
         const QString bak = getBakPath(m_path);
@@ -409,16 +409,12 @@ SharedFile::ReadResult SharedFile::read(Lines &lines, ReadUse use)
         const FileIdentity before = first.exists ? std::exchange(first, FileIdentity()) : fileIdentity(m_path);
         LoadedBytes loaded;
         const bool loadedAll = kind == 1 && loadLines(m_path, before.size, lines, loaded, m_stored);
-        if (loaded.link) {  // made a link since the look above
-            emptyOut(lines);
-            fail(linkMessage(m_path));
-            return Failed;
-        }
         // A file gone between the look and the open is a writer's first
-        // step: waited for below, like a cut read.
+        // step: waited for below, like a cut read. A link is never read
+        // through (the open does not follow it).
         if (!loadedAll && (kind != 1 || checkFileExistNow(m_path) != 0)) {
             emptyOut(lines);
-            fail(m_texts.unreadable);
+            fail((loaded.link || isSymLink(m_path)) ? linkMessage(m_path) : m_texts.unreadable);
             return Failed;
         }
         // Proven whole: every byte the file holds was read, and it was the
