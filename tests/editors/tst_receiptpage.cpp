@@ -89,6 +89,29 @@ class TstReceiptPage : public QObject
         return p;
     }
 
+    // The invoice S26-030101 paid `paid` on 2026/03/05, stored (again) and
+    // opened on its page, which is shown.
+    CEditorPage &openPaidInvoice(AppFixture &f, const QString &paid)
+    {
+        Document inv = newDocument(docKind(u'S'));
+        inv.number = u"S26-030101"_qs;
+        inv.year = u"2026"_qs;
+        inv.date = u"03月01日"_qs;
+        inv.customer = u"株式会社テスト"_qs;
+        inv.honorific = u"御中"_qs;
+        inv.subject = u"改装工事"_qs;
+        inv.rate = u"10"_qs;
+        inv.manage[kManagePayDate] = u"2026/03/05"_qs;
+        inv.manage[kManagePaid] = paid;
+        const bool stored = findIndexRow(docKind(u'S'), inv.year, inv.number).has_value();
+        [&] { QVERIFY(saveDocument(inv, {stored, inv.year, inv.number}).ok()); }();
+        CEditorPage &invoice = *f.view()->editorOf(u'S');
+        invoice.newDocument(false, true);
+        [&] { QVERIFY(invoice.readDocument(inv.year, inv.number)); }();
+        f.view()->showPage(0, false);
+        return invoice;
+    }
+
     // Chooses a state in the 提出 chooser.
     void chooseState(AppFixture &f, const QString &state)
     {
@@ -249,23 +272,7 @@ void TstReceiptPage::invoicePageMakesTheReceipt()
 {
     AppFixture f;
     QVERIFY(f.start());
-    // A stored invoice with its payment.
-    Document inv = newDocument(docKind(u'S'));
-    inv.number = u"S26-030101"_qs;
-    inv.year = u"2026"_qs;
-    inv.date = u"03月01日"_qs;
-    inv.customer = u"株式会社テスト"_qs;
-    inv.honorific = u"御中"_qs;
-    inv.subject = u"改装工事"_qs;
-    inv.rate = u"10"_qs;
-    inv.manage[kManagePayDate] = u"2026/03/05"_qs;
-    inv.manage[kManagePaid] = u"11,000"_qs;
-    QVERIFY(saveDocument(inv, {}).ok());
-    CEditorPage &invoice = *f.view()->editorOf(u'S');
-    invoice.newDocument(false, true);
-    QVERIFY(invoice.readDocument(u"2026"_qs, u"S26-030101"_qs));
-    f.view()->showPage(0, false);
-
+    CEditorPage &invoice = openPaidInvoice(f, u"11,000"_qs);
     f.boxes.answer(IDOK);
     clickButton(invoice, IDC_RECEIPT);
     QCOMPARE(f.boxes.texts().value(0),
@@ -342,20 +349,7 @@ void TstReceiptPage::amountOfMoreThanFifteenDigits()
     // The invoice's 領収書作成: a payment of three thousand million is
     // made into a receipt; one of 16 digits is refused before the receipt
     // page is touched.
-    Document inv = newDocument(docKind(u'S'));
-    inv.number = u"S26-030101"_qs;
-    inv.year = u"2026"_qs;
-    inv.date = u"03月01日"_qs;
-    inv.customer = u"株式会社テスト"_qs;
-    inv.honorific = u"御中"_qs;
-    inv.rate = u"10"_qs;
-    inv.manage[kManagePayDate] = u"2026/03/05"_qs;
-    inv.manage[kManagePaid] = u"1,000,000,000,000,000"_qs;
-    QVERIFY(saveDocument(inv, {}).ok());
-    CEditorPage &invoice = *f.view()->editorOf(u'S');
-    invoice.newDocument(false, true);
-    QVERIFY(invoice.readDocument(u"2026"_qs, u"S26-030101"_qs));
-    f.view()->showPage(0, false);
+    CEditorPage &invoice = openPaidInvoice(f, u"1,000,000,000,000,000"_qs);
     f.boxes.answer(IDOK);
     clickButton(invoice, IDC_RECEIPT);
     QCOMPARE(f.boxes.texts(), QStringList{refusal});
@@ -364,10 +358,7 @@ void TstReceiptPage::amountOfMoreThanFifteenDigits()
     QCOMPARE(p.itemText(IDC_RECEIPT_AMOUNT), u"1,000,000,000,000,000"_qs);
     f.boxes.clear();
 
-    inv.manage[kManagePaid] = u"3,000,000,000"_qs;
-    QVERIFY(saveDocument(inv, {true, u"2026"_qs, u"S26-030101"_qs}).ok());
-    invoice.newDocument(false, true);
-    QVERIFY(invoice.readDocument(u"2026"_qs, u"S26-030101"_qs));
+    openPaidInvoice(f, u"3,000,000,000"_qs);
     f.boxes.answer(IDOK).answer(IDNO);   // 領収書作成's question; the receipt page's unsaved amount is not saved
     clickButton(invoice, IDC_RECEIPT);
     QCOMPARE(f.boxes.captions().value(0), u"領収書作成"_qs);
