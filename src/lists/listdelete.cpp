@@ -39,6 +39,15 @@ StoreMessage submittedMessage(const ListKindSpec &spec, const ListRowRef &row)
     return {fill(spec.refusalText, spec, row), QStringLiteral("提出済データの確保"), MB_OK | MB_ICONSTOP, QString()};
 }
 
+// Whether a computer holds the document. A number whose block key is no
+// folder name ("../x") cannot be held by any: no block of it can be made.
+bool isHeld(QChar letter, const QString &year, const QString &number)
+{
+    if (!platform::isSafePathComponent(documentBlockKey(letter, year, number)))
+        return false;
+    return LAN_IsBlock(letter, year, number);
+}
+
 // The stored row is the one the list showed: its date (statements: their
 // document reference) is still the row's.
 bool sameDocument(const ListKindSpec &spec, const IndexRow &stored, const ListRowRef &row)
@@ -65,13 +74,16 @@ ListDelete deleteListRow(const ListKindSpec &spec, const ListRowRef &row, const 
     // The year and number come from a row another computer may have written:
     // they name files only when they have the form of a year and a number.
     const int y = leadingInt(row.year);
-    if (!isValidYearText(row.year) || y < 2000 || y > 9000 || !isStorableDocumentNumber(spec.doc, row.number)) {
+    if (!isValidYearText(row.year) || y < 2000 || y > 9000) {
         MessageBoxEx(QStringLiteral("No.%1  は、年度またはNoが正しくないため削除出来ません。").arg(row.number),
                      QStringLiteral("削除"), MB_OK | MB_ICONWARNING);
         return ListDelete::Refused;
     }
+    // A number no file can carry (written by hand or by another program)
+    // loses its row alone: no path is made of it.
+    const bool rowOnly = !isStorableDocumentNumber(spec.doc, row.number);
     const QChar letter = spec.doc.letter;
-    if (LAN_IsBlock(letter, row.year, row.number)) {
+    if (isHeld(letter, row.year, row.number)) {
         const StoreMessage m = heldMessage(row.number);
         MessageBoxEx(m.text, m.caption, m.flags);
         return ListDelete::Refused;
@@ -100,15 +112,22 @@ ListDelete deleteListRow(const ListKindSpec &spec, const ListRowRef &row, const 
             return {QStringLiteral("No.%1  は、リストを表示した後に変更されています。\n同期してから、もう一度お試し下さい。")
                         .arg(row.number),
                     QStringLiteral("削除"), MB_OK | MB_ICONWARNING, QString()};
-        if (LAN_IsBlock(letter, row.year, row.number))
+        if (isHeld(letter, row.year, row.number))
             return heldMessage(row.number);
         if (isSubmitted(spec, stored->column(docColumn(spec.doc, {DocField::Manage, kManageSubmit}))))
             return submittedMessage(spec, row);
         return {};
     };
     const SharedFileTexts texts = docIndexTexts(spec.doc, spec.pageClass + QStringLiteral("::deleteSkIndexIDFile"));
-    switch (removeDocument(spec.doc, row.year, row.number, emptied, texts, check)) {
+    const auto remove = rowOnly ? removeIndexRowOnly : removeDocument;
+    switch (remove(spec.doc, row.year, row.number, emptied, texts, check)) {
     case RowChange::Done:
+        if (rowOnly)
+            MessageBoxEx(QStringLiteral("No.%1  は、ファイル名に使えない番号のため、リストの行だけを削除しました。\n"
+                                        "書類のファイルは、削除も変更もしていません。")
+                             .arg(row.number),
+                         QStringLiteral("削除"), MB_OK | MB_ICONINFORMATION);
+        return ListDelete::Removed;
     case RowChange::NotFound:
         return ListDelete::Removed;
     case RowChange::Cancelled:

@@ -143,6 +143,18 @@ CDlgCalcuNum::CDlgCalcuNum(QWidget *parent) : CKeypadDialog(IDD_CALCUNUM, std::s
         edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,]*")), edit));
 }
 
+void CDlgCalcuNum::OnOK()
+{
+    if (m_accept) {
+        auto *edit = itemAs<QLineEdit>(IDC_NUM_EDIT);
+        if (edit && !m_accept(edit->text())) {
+            edit->setFocus();
+            return;
+        }
+    }
+    CKeypadDialog::OnOK();
+}
+
 bool CDlgCalcuNum::OnInitDialog()
 {
     // It opens left of and above the field by dy: x + dy, y + dy.

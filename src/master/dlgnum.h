@@ -17,6 +17,8 @@
 
 #include <QFont>
 
+#include <functional>
+
 #include <span>
 
 class CKeypadDialog : public CDialogBase
@@ -69,6 +71,11 @@ class CDlgCalcuNum : public CKeypadDialog
 public:
     explicit CDlgCalcuNum(QWidget *parent = nullptr);
 
+    // The field's test of the number at OK: false keeps the keypad open
+    // with what was typed (the test has said why).
+    std::function<bool(const QString &number)> m_accept;
+
 protected:
     bool OnInitDialog() override;
+    void OnOK() override;
 };

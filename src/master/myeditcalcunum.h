@@ -4,7 +4,9 @@
 // amount, the payment and discount of the management dialog, the amount
 // range of the list search. The click goes to the keypad, not to the edit.
 // In the receipt editor (class letter R) a submitted receipt, or one held
-// by another computer, keeps the keypad closed and says why.
+// by another computer, keeps the keypad closed and says why; there an
+// amount of more than 15 digits before its point is refused as it is typed
+// or taken from the keypad.
 
 #include "platform/win/controls.h"
 
@@ -35,5 +37,11 @@ protected:
     void mousePressEvent(QMouseEvent *e) override;
 
 private:
+    // Whether an amount may stand in the field; a refusal is said.
+    bool acceptAmount(const QString &amount);
+    void afterUserEdit(const QString &typed);
+
     char m_cHow = 0;
+    QString m_strShown;    // the text before a typed change
+    bool m_bRefusing = false;
 };

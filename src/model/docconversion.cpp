@@ -190,7 +190,8 @@ ReceiptSource receiptSourceOf(const Document &invoice)
 
 QString receiptSourceMissing(const ReceiptSource &source)
 {
-    if (int(AmountValue(source.payAmount)) <= 0)
+    // Its value, not an int: 3,000,000,000 is a payment.
+    if (AmountValue(source.payAmount) < 1)
         return QStringLiteral("「入金額」  の 記入がありません！");
     const QStringList parts = source.payDate.split(u'/');
     if (sjis::byteLength(source.payDate) != 10 || parts.size() != 3 || !isValidYearText(parts[0]))
@@ -258,7 +259,7 @@ QString receiptMadeMessage(const ReceiptSource &source)
 std::optional<TaxBreakdown> makeTaxBreakdown(const QString &amountText, const QString &rateText, int roundingMode)
 {
     const std::optional<double> amount = amountOf(amountText);
-    if (!amount)
+    if (!amount || !fitsAmountDigits(amountText))
         return std::nullopt;
     const double r = AmountValue(rateText) / 100.0;
     const double tax = RoundAmount(roundingMode, *amount / (1 + r) * r);
@@ -269,6 +270,8 @@ std::optional<TaxBreakdown> makeTaxBreakdown(const QString &amountText, const QS
 
 QString receiptAmountRefusal(const QString &amount)
 {
+    if (isAmountText(amount))
+        return amountDigitsRefusal();
     return QStringLiteral("領収金額「%1」は数値ではありません。\n数値で入力して下さい。").arg(amount);
 }
 

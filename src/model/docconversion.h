@@ -113,9 +113,10 @@ struct ReceiptSource {
 };
 ReceiptSource receiptSourceOf(const Document &invoice);
 
-// Why an invoice cannot give a receipt yet: no amount received (0 or less)
-// or no payment date (not ten bytes "yyyy/mm/dd" with a four-digit year);
-// the message text, "" when it can. Caption "管理 記入不足".
+// Why an invoice cannot give a receipt yet: no amount received (its value
+// below 1; read as a number, of any size) or no payment date (not ten bytes
+// "yyyy/mm/dd" with a four-digit year); the message text, "" when it can.
+// Caption "管理 記入不足".
 QString receiptSourceMissing(const ReceiptSource &source);
 
 enum class ReceiptExists { Yes, No, Unknown };
@@ -132,7 +133,8 @@ QString receiptMadeMessage(const ReceiptSource &source);
 // The tax an amount contains, as the receipt's breakdown lines 1 and 2:
 // "税抜金額 \9,091-" and "消費税額(10%) \909-" (the "\" is the byte 0x5C,
 // the yen sign). The amount may hold thousands commas; an amount that is
-// not a number gives none (never "\0-").
+// not a number, or has more than kMaxAmountDigits digits before its point,
+// gives none (never "\0-").
 struct TaxBreakdown {
     QString net;    // 税抜金額
     QString tax;    // 消費税額
@@ -144,7 +146,7 @@ std::optional<TaxBreakdown> makeTaxBreakdown(const QString &amount, const QStrin
 // payment date "yyyy/mm/dd", the year and the date "mm月dd日". A payment date
 // of another form, or whose year is not four digits, empties the date and
 // keeps the year. False, with nothing changed, when the amount is not a
-// number.
+// number or too long (makeTaxBreakdown).
 bool fillReceipt(Document &receipt, const ReceiptSource &source);
-// The message that refuses such an amount.
+// The message that refuses such an amount: not a number, or too long.
 QString receiptAmountRefusal(const QString &amount);

@@ -18,7 +18,7 @@ namespace {
 const QString kOriginUnreadable = QStringLiteral("#CCommonMdb::getOriginNumberM　ファイルをオープン出来ません。");
 const QString kExistUnreadable = QStringLiteral("#CCommonMdb::isNumberExist　ファイルをオープン出来ません。");
 
-enum class IndexState { Missing, Open, Unreadable };
+enum class IndexState { Missing, Open, Unreadable, Link };
 
 // Reads the index's bytes. These reads take no lock, so a writer on a share
 // may be between its two steps (delete, then rename): a file that vanishes
@@ -34,6 +34,8 @@ IndexState readIndex(QByteArray &bytes, const QString &path)
             return IndexState::Open;
         case WholeFile::Folder:
             return IndexState::Unreadable; // a folder where the index should be
+        case WholeFile::Link:
+            return IndexState::Link;
         case WholeFile::Missing: {
             const int kind = settledFileKind(path);
             if (kind == 0)
@@ -124,6 +126,9 @@ std::optional<QString> CCommonMdb::getOriginNumberM(const QString &indexPath, QC
     case IndexState::Unreadable:
         AfxMessageBox(kOriginUnreadable, MB_OK);
         return std::nullopt;
+    case IndexState::Link:
+        reportLinkedFile(indexPath);
+        return std::nullopt;
     case IndexState::Open:
         break;
     }
@@ -151,6 +156,11 @@ bool CCommonMdb::isNumberExist(const QString &indexPath, const QString &number, 
         return false;
     case IndexState::Unreadable:
         AfxMessageBox(kExistUnreadable, MB_OK);
+        if (ok)
+            *ok = false;
+        return true;
+    case IndexState::Link:
+        reportLinkedFile(indexPath);
         if (ok)
             *ok = false;
         return true;

@@ -76,7 +76,8 @@ DocSaveStatus statementChecks(const Document &doc)
 
 // A receipt: a date of the form "01月05日" or none, an addressee, and an
 // amount that is a number or empty (the blank form). An amount that is no
-// number would print as "\abc※" and break the tax breakdown.
+// number would print as "\abc※" and break the tax breakdown, as would one
+// of more digits than a double holds.
 DocSaveStatus receiptChecks(const Document &doc)
 {
     if (!doc.date.isEmpty() && sjis::byteLength(doc.date) != 8)
@@ -85,6 +86,8 @@ DocSaveStatus receiptChecks(const Document &doc)
         return DocSaveStatus::CustomerShort;
     if (!doc.amount.isEmpty() && !isAmountText(doc.amount))
         return DocSaveStatus::AmountInvalid;
+    if (!fitsAmountDigits(doc.amount))
+        return DocSaveStatus::AmountTooLong;
     return DocSaveStatus::Saved;
 }
 
@@ -225,6 +228,9 @@ public:
     // FALSE: nothing changed; the failure is to be reported (failure()).
     bool write(const QList<DocItemRow> &items)
     {
+        m_link = isSymLink(m_path);
+        if (m_link)
+            return false;
         m_existed = checkFileExist(m_path) == 1;
         if (!hookAllows(DocWrite::ItemFile, m_path))
             return false;
@@ -264,7 +270,7 @@ public:
         if (m_existed)
             deleteFileForce(getBakPath(m_path));
     }
-    StoreMessage failure() const { return itemWriteFailure(m_kind, m_path); }
+    StoreMessage failure() const { return m_link ? linkedFileMessage(m_path) : itemWriteFailure(m_kind, m_path); }
 
 private:
     static QByteArray contentOf(const QString &path)
@@ -276,6 +282,7 @@ private:
     const DocKind &m_kind;
     QString m_path;
     bool m_existed = false;
+    bool m_link = false;
     bool m_written = false;
     FileIdentity m_identity;
     QByteArray m_bytes;
@@ -704,6 +711,8 @@ StoreMessage docSaveMessage(const DocKind &kind, const DocSaveResult &r, const D
         return info(QStringLiteral("00月00日 の形式を入力してください。"), QStringLiteral("発行日付"));
     case DocSaveStatus::AmountInvalid:
         return info(QStringLiteral("領収金額は、数値で入力して下さい。"), QStringLiteral("領収金額"));
+    case DocSaveStatus::AmountTooLong:
+        return info(amountDigitsRefusal(), QStringLiteral("領収金額"));
     case DocSaveStatus::HonorificEmpty:
         return info(QStringLiteral("様・御中・宛 どれかを選択して下さい。"), QStringLiteral("敬称"));
     case DocSaveStatus::Unstorable:
@@ -808,13 +817,19 @@ DocLoadStatus loadDocument(const DocKind &kind, const QString &year, const QStri
         items = readItemFile(itemPath, doc.items);
     }
     index.unlock();
-    const bool shown = items == ItemFileRead::Failed || (items == ItemFileRead::Missing && loadTexts.missingItemsShown);
-    if (shown && !loadTexts.itemsUnreadable.text.isEmpty())
-        MessageBoxEx(loadTexts.itemsUnreadable.text + QStringLiteral("\n->") + itemPath,
-                     loadTexts.itemsUnreadable.caption, loadTexts.itemsUnreadable.flags);
+    const bool failed = items == ItemFileRead::Failed || items == ItemFileRead::Link;
+    const bool shown = failed || (items == ItemFileRead::Missing && loadTexts.missingItemsShown);
+    if (shown && !loadTexts.itemsUnreadable.text.isEmpty()) {
+        if (items == ItemFileRead::Link) {
+            reportLinkedFile(itemPath);
+        } else {
+            MessageBoxEx(loadTexts.itemsUnreadable.text + QStringLiteral("\n->") + itemPath,
+                         loadTexts.itemsUnreadable.caption, loadTexts.itemsUnreadable.flags);
+        }
+    }
     if (!found)
         return DocLoadStatus::RowMissing;
-    return items == ItemFileRead::Failed ? DocLoadStatus::Failed : DocLoadStatus::Loaded;
+    return failed ? DocLoadStatus::Failed : DocLoadStatus::Loaded;
 }
 
 IndexRead readYearIndex(const DocKind &kind, const QString &year, QList<IndexRow> &rows)
@@ -953,14 +968,16 @@ RowChange rewriteIndexRow(const DocKind &kind, const QString &year, const QStrin
     return index.replace(lines) ? RowChange::Done : RowChange::Failed;
 }
 
-RowChange removeDocument(const DocKind &kind, const QString &year, const QString &number, EmptiedYear emptied,
-                         const SharedFileTexts &texts, const RemoveCheck &check)
+namespace {
+
+RowChange removeRow(const DocKind &kind, const QString &year, const QString &number, EmptiedYear emptied,
+                    const SharedFileTexts &texts, const RemoveCheck &check, bool withItemFile)
 {
-    const QString path = checkedIndexFile(kind, year, number);
+    const QString path = withItemFile ? checkedIndexFile(kind, year, number) : docIndexFile(kind, year);
     if (path.isEmpty())
         return RowChange::Failed;
     if (indexAbsent(path)) {
-        if (!kind.itemExt.isEmpty() && checkFileExist(getParentPath(path)) == 2)
+        if (withItemFile && !kind.itemExt.isEmpty() && checkFileExist(getParentPath(path)) == 2)
             deleteFileForce(docItemPath(kind, year, number));
         return RowChange::NotFound;
     }
@@ -984,7 +1001,7 @@ RowChange removeDocument(const DocKind &kind, const QString &year, const QString
     }
     // The item file goes after the row: an index row never points at nothing.
     QString itemLeft;
-    if (!kind.itemExt.isEmpty()) {
+    if (withItemFile && !kind.itemExt.isEmpty()) {
         const QString item = docItemPath(kind, year, number);
         if (!deleteFileForce(item) && checkFileExist(item) != 0)
             itemLeft = item;
@@ -1000,3 +1017,16 @@ RowChange removeDocument(const DocKind &kind, const QString &year, const QString
     return at >= 0 ? RowChange::Done : RowChange::NotFound;
 }
 
+} // namespace
+
+RowChange removeDocument(const DocKind &kind, const QString &year, const QString &number, EmptiedYear emptied,
+                         const SharedFileTexts &texts, const RemoveCheck &check)
+{
+    return removeRow(kind, year, number, emptied, texts, check, true);
+}
+
+RowChange removeIndexRowOnly(const DocKind &kind, const QString &year, const QString &number, EmptiedYear emptied,
+                             const SharedFileTexts &texts, const RemoveCheck &check)
+{
+    return removeRow(kind, year, number, emptied, texts, check, false);
+}

@@ -76,6 +76,7 @@ enum class DocSaveStatus {
     HonorificEmpty,
     DateInvalid,      // receipts: a date that is neither empty nor 8 bytes ("01月05日")
     AmountInvalid,    // receipts: an amount that is neither empty nor a number (commas allowed)
+    AmountTooLong,    // receipts: more than kMaxAmountDigits digits before the point
     Unstorable,       // a field cannot be stored (problem in the result)
     Cancelled,        // the year question was answered Cancel
     // Nothing changed; the failure has been reported:
@@ -240,6 +241,11 @@ enum class EmptiedYear {
 using RemoveCheck = std::function<StoreMessage(const IndexRow *row)>;
 RowChange removeDocument(const DocKind &kind, const QString &year, const QString &number,
                          EmptiedYear emptied, const SharedFileTexts &texts, const RemoveCheck &check = {});
+// The same for a row whose number names no file (isStorableDocumentNumber
+// false: "../../x" written by hand or by another program, "00-000000"):
+// the row alone goes; no item file is looked for, deleted or made.
+RowChange removeIndexRowOnly(const DocKind &kind, const QString &year, const QString &number,
+                             EmptiedYear emptied, const SharedFileTexts &texts, const RemoveCheck &check = {});
 
 // --- test seam ------------------------------------------------------------------
 

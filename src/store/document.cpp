@@ -91,6 +91,22 @@ bool isAmountText(const QString &text)
     return digits > 0 && point != t.size() - 1;
 }
 
+int amountDigits(const QString &text)
+{
+    int digits = 0;
+    for (QChar c : text) {
+        if (c == u'.')
+            break;
+        digits += c >= u'0' && c <= u'9';
+    }
+    return digits;
+}
+
+QString amountDigitsRefusal()
+{
+    return QStringLiteral("領収金額は、整数 %1桁までの数値で入力して下さい。").arg(kMaxAmountDigits);
+}
+
 bool Document::isSubmitted() const
 {
     const QString s = manage.value(kManageSubmit);

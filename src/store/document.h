@@ -146,6 +146,15 @@ QString unstorableFieldMessage(const DocFieldProblem &problem);
 // An amount as a page writes it: ASCII digits with thousands commas, a
 // leading "-" and decimals allowed ("10,000", "10000", "-1,234.5").
 bool isAmountText(const QString &text);
+// The most digits a receipt's amount has before its point: as many as a
+// double holds exactly and its breakdown writes out in full.
+inline constexpr int kMaxAmountDigits = 15;
+// The digits of a text before its point (commas and a sign not counted),
+// and whether they are at most that many.
+int amountDigits(const QString &text);
+inline bool fitsAmountDigits(const QString &text) { return amountDigits(text) <= kMaxAmountDigits; }
+// The refusal of an amount with more.
+QString amountDigitsRefusal();
 
 // Typed text as a single-line field may hold it: no TAB, CR, LF or "<>".
 bool isStorableLine(const QString &text);

@@ -57,6 +57,14 @@ bool holdsLockSafely(const QString &path, const QString &token = QString());
 QString lockToken(const QString &path);
 // A fresh token: this computer's name, the process and a random part.
 QString newWriterToken();
+// The most bytes a token takes as the disk counts them (UTF-8): a computer
+// name of 15 characters of up to 3 bytes each, the process (at most 7
+// digits), the random part (8) and the counter (at most 10), joined by "-".
+inline constexpr int kMaxWriterTokenBytes = 15 * 3 + 1 + 7 + 1 + 8 + 1 + 10;
+// The most bytes a writer adds to a guarded file's name: its lock moved
+// aside, "_lock_broken.<token>", is longer than "_tmp.<token>" and
+// "_bak_tmp.<token>".
+inline constexpr int kMaxWriterSuffixBytes = 13 + kMaxWriterTokenBytes;
 // The lock folder of a guarded file.
 QString getLockPath(const QString &path);
 

@@ -41,12 +41,15 @@ int unstorableItem(const QList<DocItemRow> &items)
 ItemFileRead readItemFile(const QString &path, QList<DocItemRow> &items)
 {
     items.clear();
+    // Looked at as a link only when it cannot be read: a link is never
+    // read through (the open does not follow it).
     const int kind = platform::checkFileExist(path);
-    if (kind == 0)
-        return ItemFileRead::Missing;
     TextFile file;
-    if (kind != 1 || !file.open(path, TextFile::Read))
-        return ItemFileRead::Failed;
+    if (kind != 1 || !file.open(path, TextFile::ReadNoLink)) {
+        if (platform::isSymLink(path))
+            return ItemFileRead::Link;
+        return kind == 0 ? ItemFileRead::Missing : ItemFileRead::Failed;
+    }
     QString line;
     while (file.readString(line)) {
         if (!line.isEmpty())

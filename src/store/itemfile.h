@@ -56,6 +56,7 @@ QList<DocItemRow> itemRowsOfTable(int rowCount, CellsOf cells)
 enum class ItemFileRead {
     Read,      // the lines are in `items`
     Missing,   // there is no item file
+    Link,      // it is a symbolic link, not followed (linkedFileMessage)
     Failed,    // it exists but cannot be read
 };
 

@@ -97,10 +97,15 @@ bool readToEnd(int fd, QByteArray &bytes, qint64 size)
 }
 
 // The whole file, its size told by the caller's status of it a moment ago.
-bool readWholeFile(const QString &path, QByteArray &bytes, qint64 size)
+// A symbolic link in its last part is not followed (*link tells): the
+// store's files are never links, and one would read or, written back, copy
+// what lies outside the store. A folder on the way may be one.
+bool readWholeFile(const QString &path, QByteArray &bytes, qint64 size, bool *link = nullptr)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
+        if (link)
+            *link = errno == ELOOP;
         bytes.resize(0);
         return false;
     }
@@ -114,6 +119,7 @@ bool readWholeFile(const QString &path, QByteArray &bytes, qint64 size)
 struct LoadedBytes {
     qint64 size = 0;
     bool wholeLines = true;
+    bool link = false;  // not read: the file is a symbolic link
 };
 
 // The caller has just asked the server for the file's size and time
@@ -121,7 +127,7 @@ struct LoadedBytes {
 // `size` is that size.
 bool loadBytes(const QString &path, qint64 size, QByteArray &bytes, LoadedBytes &read)
 {
-    if (!readWholeFile(path, bytes, size))
+    if (!readWholeFile(path, bytes, size, &read.link))
         return false;
     read = {bytes.size(), bytes.isEmpty() || bytes.endsWith('\n')};
     return true;
@@ -228,10 +234,13 @@ WholeFile readWholeFileFresh(const QString &path, QByteArray &bytes)
     // client reads up to the size the server holds.
     const FileIdentity status = fileIdentity(path);
     if (!status.exists)
-        return WholeFile::Missing;
+        return isSymLink(path) ? WholeFile::Link : WholeFile::Missing;
     if (status.folder)
         return WholeFile::Folder;
-    return readWholeFile(path, bytes, status.size) ? WholeFile::Read : WholeFile::Failed;
+    bool link = false;
+    if (readWholeFile(path, bytes, status.size, &link))
+        return WholeFile::Read;
+    return (link || isSymLink(path)) ? WholeFile::Link : WholeFile::Failed;
 }
 
 SharedFileTexts yearIndexTexts(const QString &subject, const QString &where)
@@ -262,6 +271,29 @@ SharedFileTexts yearIndexTexts(const QString &subject, const QString &where)
                              MB_ICONWARNING,
                              subject + QStringLiteral("tmp->inxへの、リネームに失敗しました [ Rename(tmp->inx) ]") + tail);
     return t;
+}
+
+StoreMessage linkedFileMessage(const QString &path)
+{
+    return message(QStringLiteral("シンボリックリンクのファイルは開けません。\n->") + path,
+                   QStringLiteral("ファイルオープン失敗"), MB_ICONWARNING,
+                   QStringLiteral("シンボリックリンクのファイルを開きませんでした [ Open(link) ]\n") + path);
+}
+
+void reportLinkedFile(const QString &path)
+{
+    const StoreMessage m = linkedFileMessage(path);
+    writeErrorLog(m.log);
+    MessageBoxEx(m.text, m.caption, m.flags);
+}
+
+StoreMessage SharedFile::linkMessage(const QString &path) const
+{
+    // Said as the reader says a file it cannot open: a reader that reports
+    // nothing itself stays silent.
+    if (m_texts.unreadable.text.isEmpty() && m_texts.unreadable.log.isEmpty())
+        return m_texts.unreadable;
+    return linkedFileMessage(path);
 }
 
 SharedFileCounts sharedFileCounts() { return g_counts; }
@@ -340,6 +372,10 @@ SharedFile::ReadResult SharedFile::read(Lines &lines, ReadUse use)
     // pass for the whole file. Asked first of all: it also tells whether
     // the file is there.
     FileIdentity first = fileIdentity(m_path);
+    if (!first.exists && isSymLink(m_path)) {  // a link to nothing
+        fail(linkMessage(m_path));
+        return Failed;
+    }
     int kind = first.exists ? (first.folder ? 2 : 1) : settledFileKind(m_path);
     if (kind == 0) {
         const QString bak = getBakPath(m_path);
@@ -347,6 +383,10 @@ SharedFile::ReadResult SharedFile::read(Lines &lines, ReadUse use)
             m_read = true;
             m_readIdentity = FileIdentity();
             return Missing;
+        }
+        if (isSymLink(bak)) {
+            fail(linkMessage(bak));
+            return Failed;
         }
         // Never over a file that has come back meanwhile: it is the newer.
         if (renameFile(bak, m_path)) {
@@ -370,10 +410,11 @@ SharedFile::ReadResult SharedFile::read(Lines &lines, ReadUse use)
         LoadedBytes loaded;
         const bool loadedAll = kind == 1 && loadLines(m_path, before.size, lines, loaded, m_stored);
         // A file gone between the look and the open is a writer's first
-        // step: waited for below, like a cut read.
+        // step: waited for below, like a cut read. A link is never read
+        // through (the open does not follow it).
         if (!loadedAll && (kind != 1 || checkFileExistNow(m_path) != 0)) {
             emptyOut(lines);
-            fail(m_texts.unreadable);
+            fail((loaded.link || isSymLink(m_path)) ? linkMessage(m_path) : m_texts.unreadable);
             return Failed;
         }
         // Proven whole: every byte the file holds was read, and it was the
@@ -477,6 +518,10 @@ bool SharedFile::replacePieces(std::initializer_list<QByteArrayView> pieces)
 {
     if (m_path.isEmpty()) {
         fail(m_texts.tmpFailed);
+        return false;
+    }
+    if (isSymLink(m_path)) {  // replaced, it would leave its target in the store's backup
+        fail(linkMessage(m_path));
         return false;
     }
     // What killed writers left in this folder goes once it is old enough.

@@ -50,6 +50,12 @@ struct SharedFileTexts {
     StoreMessage renameFailed;    // F_tmp could not be renamed over F
 };
 
+// The refusal of a file that is a symbolic link, naming it: the store's
+// files are never links (a year folder may be one).
+StoreMessage linkedFileMessage(const QString &path);
+// Logs it and shows it.
+void reportLinkedFile(const QString &path);
+
 // The standard texts of the year-index readers and writers. `subject` starts
 // every log record (for example "請求書"), `where` ends it
 // ("CDlgSeikyuE::writeSkIndexFile").
@@ -86,9 +92,10 @@ public:
 
 // Reads the file whole into `bytes`, reusing the memory it holds, once its
 // status is asked of the server (a share's client then reads up to the size
-// the server holds). Missing: its status cannot be had. A look that takes
-// no lock and proves nothing more: a number look-up.
-enum class WholeFile { Read, Missing, Folder, Failed };
+// the server holds). Missing: its status cannot be had. Link: it is a
+// symbolic link, not followed. A look that takes no lock and proves nothing
+// more: a number look-up.
+enum class WholeFile { Read, Missing, Folder, Link, Failed };
 WholeFile readWholeFileFresh(const QString &path, QByteArray &bytes);
 
 // One read or replace of a shared file. Every failure is logged, the lock is
@@ -196,6 +203,7 @@ private:
     template <typename Lines>
     ReadResult read(Lines &lines, ReadUse use);
     bool stillOurs() const;
+    StoreMessage linkMessage(const QString &path) const;
     bool renameWithRetries(const QString &from, const QString &to);
 
     QString m_path;

@@ -401,7 +401,15 @@ bool formatNumberText(QString &text, int decimals)
 
     const qsizetype point = text.indexOf(u'.');
     if (point < 0) {
-        text = formatComma(leadingInt(text));
+        // The digits as typed, grouped: never cut to an int, which would
+        // turn a typed 3,000,000,000 into 2,147,483,647.
+        const bool negative = text.startsWith(u'-');
+        qsizetype first = negative ? 1 : 0;
+        while (first < text.size() - 1 && text.at(first) == u'0')
+            ++first;
+        const QString digits = text.mid(first);
+        text = digits.isEmpty() || digits == u"0" ? QStringLiteral("0")
+                                                  : (negative ? QStringLiteral("-") : QString()) + groupDigits(digits);
         return true;
     }
 

@@ -59,7 +59,7 @@ QString formatComma(int value);
 // false; with a point: cut (no rounding) to `decimals` digits behind it,
 // written back with that many decimals, trailing zeros removed down to one
 // decimal when decimals > 1, commas in the integer part; without a point:
-// formatComma of the value as a 32-bit signed integer (saturating).
+// its digits without leading zeros, with commas, however many ("-0" is "0").
 // With 2 decimals 1234.5678 -> 1,234.56, 1.50 -> 1.5, 3.00 -> 3.0; with 0
 // decimals 1234.9 -> 1,234.
 bool formatNumberText(QString &text, int decimals);

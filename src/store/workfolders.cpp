@@ -272,11 +272,25 @@ QString documentIdProblem(const QString &id)
         return QStringLiteral("「%1」は、ファイル名に使えない名前です。").arg(id);
     if (!sjis::isEncodable(id) || std::any_of(id.begin(), id.end(), sjis::isCarriedByte))
         return QStringLiteral("番号に、保存出来ない文字が含まれています。");
-    // Room for the item file's extension and the writers' "_tmp" / "_bak"
-    // within a file name on Windows (255 characters) and here (255 bytes).
-    if (id.size() > kMaxDocumentIdLength || id.toUtf8().size() > kMaxDocumentIdLength)
-        return QStringLiteral("番号が長すぎます。");
+    if (id.toUtf8().size() > maxDocumentIdBytes()) {
+        // Letters and digits take one byte of a file name, kanji and kana three.
+        return QStringLiteral("番号が長すぎます。\n英数字 %1 文字（漢字・かな %2 文字）までで入力して下さい。")
+            .arg(maxDocumentIdBytes())
+            .arg(maxDocumentIdBytes() / 3);
+    }
     return QString();
+}
+
+int maxDocumentIdBytes()
+{
+    static const int bytes = [] {
+        constexpr int kMaxFileNameBytes = 255;
+        qsizetype ext = 0;
+        for (const DocKind &kind : docKinds())
+            ext = std::max(ext, kind.itemExt.toUtf8().size());
+        return kMaxFileNameBytes - int(ext) - kMaxWriterSuffixBytes;
+    }();
+    return bytes;
 }
 
 #define INF_FILE(fn, name) \

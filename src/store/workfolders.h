@@ -83,7 +83,11 @@ bool isValidYearText(const QString &year);
 bool isValidDocumentId(const QString &id);
 // Why a number cannot name a file ("" when it can), as a message.
 QString documentIdProblem(const QString &id);
-inline constexpr int kMaxDocumentIdLength = 240;
+// The most bytes of UTF-8 a number takes: the longest name made of it, the
+// item file with the longest extension and a writer's longest suffix, still
+// fits the 255 bytes of a file name here (and the 255 characters of one on
+// Windows), whichever computer of the office writes it.
+int maxDocumentIdBytes();
 
 // The folder of a document kind in the data store.
 QString docKindFolder(const DocKind &kind);

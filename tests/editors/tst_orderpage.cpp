@@ -136,6 +136,7 @@ private slots:
     void partyBlockTakesNoTabOrBreakMark();
     void partyPickerFillsTheBlock();
     void numberAndYearOfAStoredOrder();
+    void numberAtItsLimit();
     void copyFromAStoredEstimate();
     void lockedOrderTakesNoChange_data();
     void lockedOrderTakesNoChange();
@@ -376,6 +377,47 @@ void TstOrderPage::numberAndYearOfAStoredOrder()
     QCOMPARE(f.boxes.texts().value(1),
              QStringLiteral("2026年度データとして保存しました\n注文Noは、 C25-030701 にシステムが自動に割振りました。"));
     QVERIFY(findIndexRow(order(), QStringLiteral("2026"), QStringLiteral("C25-030701")));
+    QVERIFY(!QDir(QFileInfo(docIndexFile(order(), kYear)).path()).exists());
+}
+
+// The longest number a file name can carry, on a computer whose name makes
+// the writers' temporary names as long as they get (15 kanji): typed, saved,
+// saved again beside its kept predecessor and moved to another year. One
+// byte more is refused where it is typed.
+void TstOrderPage::numberAtItsLimit()
+{
+    AppFixture f(QStringLiteral("経理部第二事務所窓口端末一号機"));
+    QVERIFY(f.start());
+    CEditorPage *p = typeOrder(f);
+    const QString atLimit = QString(50, u'注') + QString(16, u'9');  // 150 + 16 bytes of UTF-8
+    f.boxes.answer(IDOK);
+    typeInto(*p, IDC_NUMBER, atLimit + u'9');
+    QCOMPARE(f.boxes.texts(),
+             QStringList{QStringLiteral("番号が長すぎます。\n英数字 166 文字（漢字・かな 55 文字）までで入力して下さい。")});
+    QCOMPARE(p->itemText(IDC_NUMBER), kFirst);
+    f.boxes.clear();
+    typeInto(*p, IDC_NUMBER, atLimit);
+    QVERIFY(f.boxes.boxes.isEmpty());
+
+    f.boxes.answer(IDOK);
+    clickButton(*p, IDC_SAVE);
+    QCOMPARE(f.boxes.texts(), QStringList{QStringLiteral("No.%1 を、No.%2 に変更して保存しました。").arg(kFirst, atLimit)});
+    f.boxes.clear();
+    typeInto(*p, IDC_SUBJECT, QStringLiteral("資材発注 追加"));
+    clickButton(*p, IDC_SAVE);
+    QVERIFY(f.boxes.boxes.isEmpty());
+    Document stored;
+    QCOMPARE(loadDocument(order(), kYear, atLimit, stored), DocLoadStatus::Loaded);
+    QCOMPARE(stored.subject, QStringLiteral("資材発注 追加"));
+    QCOMPARE(stored.items.size(), 2);
+    QVERIFY(!p->isModified());
+
+    typeInto(*p, IDC_YEAR, QStringLiteral("2026"));
+    f.boxes.answer(IDOK, 2);
+    clickButton(*p, IDC_SAVE);
+    QCOMPARE(f.boxes.captions().value(0), QStringLiteral("注文年度変更保存"));
+    QVERIFY(findIndexRow(order(), QStringLiteral("2026"), kFirst));
+    QCOMPARE(p->itemText(IDC_NUMBER), kFirst);
     QVERIFY(!QDir(QFileInfo(docIndexFile(order(), kYear)).path()).exists());
 }
 

@@ -8,7 +8,10 @@
 #include "editors/receipt/dlgreceiptex.h"
 #include "editors/receipt/dlgreceiptsub.h"
 #include "master/dlgcheckcombo.h"
+#include "master/dlgnum.h"
+#include "master/myeditcalcunum.h"
 #include "resources/ids/dlgcheckcombo.h"
+#include "resources/ids/dlgcalcunum.h"
 #include "resources/ids/dlgreceiptex.h"
 #include "resources/ids/dlgreceiptsub.h"
 #include "store/doccolumns.h"
@@ -86,6 +89,29 @@ class TstReceiptPage : public QObject
         return p;
     }
 
+    // The invoice S26-030101 paid `paid` on 2026/03/05, stored (again) and
+    // opened on its page, which is shown.
+    CEditorPage &openPaidInvoice(AppFixture &f, const QString &paid)
+    {
+        Document inv = newDocument(docKind(u'S'));
+        inv.number = u"S26-030101"_qs;
+        inv.year = u"2026"_qs;
+        inv.date = u"03月01日"_qs;
+        inv.customer = u"株式会社テスト"_qs;
+        inv.honorific = u"御中"_qs;
+        inv.subject = u"改装工事"_qs;
+        inv.rate = u"10"_qs;
+        inv.manage[kManagePayDate] = u"2026/03/05"_qs;
+        inv.manage[kManagePaid] = paid;
+        const bool stored = findIndexRow(docKind(u'S'), inv.year, inv.number).has_value();
+        [&] { QVERIFY(saveDocument(inv, {stored, inv.year, inv.number}).ok()); }();
+        CEditorPage &invoice = *f.view()->editorOf(u'S');
+        invoice.newDocument(false, true);
+        [&] { QVERIFY(invoice.readDocument(inv.year, inv.number)); }();
+        f.view()->showPage(0, false);
+        return invoice;
+    }
+
     // Chooses a state in the 提出 chooser.
     void chooseState(AppFixture &f, const QString &state)
     {
@@ -101,6 +127,7 @@ private slots:
     void submitCountsOnceStored();
     void paymentOfAnotherYear();
     void invoicePageMakesTheReceipt();
+    void amountOfMoreThanFifteenDigits();
     void issuerDialog();
 };
 
@@ -245,23 +272,7 @@ void TstReceiptPage::invoicePageMakesTheReceipt()
 {
     AppFixture f;
     QVERIFY(f.start());
-    // A stored invoice with its payment.
-    Document inv = newDocument(docKind(u'S'));
-    inv.number = u"S26-030101"_qs;
-    inv.year = u"2026"_qs;
-    inv.date = u"03月01日"_qs;
-    inv.customer = u"株式会社テスト"_qs;
-    inv.honorific = u"御中"_qs;
-    inv.subject = u"改装工事"_qs;
-    inv.rate = u"10"_qs;
-    inv.manage[kManagePayDate] = u"2026/03/05"_qs;
-    inv.manage[kManagePaid] = u"11,000"_qs;
-    QVERIFY(saveDocument(inv, {}).ok());
-    CEditorPage &invoice = *f.view()->editorOf(u'S');
-    invoice.newDocument(false, true);
-    QVERIFY(invoice.readDocument(u"2026"_qs, u"S26-030101"_qs));
-    f.view()->showPage(0, false);
-
+    CEditorPage &invoice = openPaidInvoice(f, u"11,000"_qs);
     f.boxes.answer(IDOK);
     clickButton(invoice, IDC_RECEIPT);
     QCOMPARE(f.boxes.texts().value(0),
@@ -282,6 +293,78 @@ void TstReceiptPage::invoicePageMakesTheReceipt()
     clickButton(invoice, IDC_RECEIPT);
     QCOMPARE(f.boxes.captions().value(0), u"領収書 作成済み"_qs);
     QCOMPARE(f.boxes.texts().value(0), u"領収書は、作成済みです！\n日付：2026/03/05\n領収金額：¥11,000-\n宛名：株式会社テスト"_qs);
+}
+
+// An amount has at most 15 digits before its point: more are refused where
+// they are typed (into the field or the keypad, which stays open with them),
+// by 計算挿入 and by the invoice's 領収書作成, never turned into "\0-" lines.
+// A payment of more than 2,147,483,647 is a payment.
+void TstReceiptPage::amountOfMoreThanFifteenDigits()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    CDlgReceiptEX &p = *newReceipt(f);
+    const QString refusal = u"領収金額は、整数 15桁までの数値で入力して下さい。"_qs;
+    p.setItemText(IDC_RECEIPT_AMOUNT, u"11,000"_qs);
+    f.boxes.answer(IDOK);
+    typeInto(p, IDC_RECEIPT_AMOUNT, u"1234567890123456"_qs);
+    QCOMPARE(f.boxes.texts(), QStringList{refusal});
+    QCOMPARE(f.boxes.captions(), QStringList{u"領収金額"_qs});
+    QCOMPARE(p.itemText(IDC_RECEIPT_AMOUNT), u"11,000"_qs);
+    f.boxes.clear();
+    typeInto(p, IDC_RECEIPT_AMOUNT, u"123456789012345"_qs);
+    QVERIFY(f.boxes.boxes.isEmpty());
+    QCOMPARE(p.itemText(IDC_RECEIPT_AMOUNT), u"123456789012345"_qs);
+
+    // The keypad keeps a refused number for the user to put right.
+    QString kept;
+    f.dialogs.expect<CDlgCalcuNum>([&](CDlgCalcuNum &d) {
+        auto *edit = d.itemAs<QLineEdit>(IDC_NUM_EDIT);
+        edit->selectAll();
+        QTest::keyClicks(edit, u"1000000000000000"_qs);
+        d.pressButton(IDOK);
+        kept = edit->text();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        d.pressButton(IDOK);
+    });
+    f.boxes.answer(IDOK);
+    p.itemAs<CMyEditCalcuNum>(IDC_RECEIPT_AMOUNT)->openKeypad();
+    QVERIFY(f.dialogs.mismatches.isEmpty());
+    QCOMPARE(f.boxes.texts(), QStringList{refusal});
+    QCOMPARE(kept, u"1,000,000,000,000,000"_qs);
+    QCOMPARE(p.itemText(IDC_RECEIPT_AMOUNT), u"100,000,000,000,000"_qs);
+    f.boxes.clear();
+
+    // An amount with more digits read from another computer's row is
+    // refused by 計算挿入 (and by the save).
+    p.setItemText(IDC_RECEIPT_AMOUNT, u"1,000,000,000,000,000"_qs);
+    const QString line1 = p.itemText(IDC_RECEIPT_BREAKDOWN1);
+    f.boxes.answer(IDOK);
+    clickButton(p, IDC_RECEIPT_CALC);
+    QCOMPARE(f.boxes.texts(), QStringList{refusal});
+    QCOMPARE(f.boxes.captions(), QStringList{u"計算挿入"_qs});
+    QCOMPARE(p.itemText(IDC_RECEIPT_BREAKDOWN1), line1);
+    f.boxes.clear();
+
+    // The invoice's 領収書作成: a payment of three thousand million is
+    // made into a receipt; one of 16 digits is refused before the receipt
+    // page is touched.
+    CEditorPage &invoice = openPaidInvoice(f, u"1,000,000,000,000,000"_qs);
+    f.boxes.answer(IDOK);
+    clickButton(invoice, IDC_RECEIPT);
+    QCOMPARE(f.boxes.texts(), QStringList{refusal});
+    QCOMPARE(f.boxes.captions(), QStringList{u"領収書作成"_qs});
+    QVERIFY(invoice.isVisible());
+    QCOMPARE(p.itemText(IDC_RECEIPT_AMOUNT), u"1,000,000,000,000,000"_qs);
+    f.boxes.clear();
+
+    openPaidInvoice(f, u"3,000,000,000"_qs);
+    f.boxes.answer(IDOK).answer(IDNO);   // 領収書作成's question; the receipt page's unsaved amount is not saved
+    clickButton(invoice, IDC_RECEIPT);
+    QCOMPARE(f.boxes.captions().value(0), u"領収書作成"_qs);
+    QVERIFY(p.isVisible());
+    QCOMPARE(p.itemText(IDC_RECEIPT_AMOUNT), u"3,000,000,000"_qs);
+    QCOMPARE(p.itemText(IDC_RECEIPT_BREAKDOWN1), u"税抜金額 \\2,727,272,728-"_qs);
 }
 
 void TstReceiptPage::issuerDialog()

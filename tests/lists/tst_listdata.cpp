@@ -60,6 +60,7 @@ private slots:
     void graphScale();
     void graphSums();
     void deleteChecksAndTidies();
+    void deleteTakesTheRowAloneOfANumberThatNamesNoFile();
     void deleteRefusesWhatChangedUnderTheLock();
     void deleteRefusesADocumentHeldByAnotherProcess();
 };
@@ -545,6 +546,34 @@ void TestListData::deleteChecksAndTidies()
              ListDelete::Removed);
     QVERIFY(listYearExists(spec, "2026"));
     QCOMPARE(platform::checkFileExist(docIndexFile(kind, "2026")), 0);
+}
+
+// A row whose number can carry no file ("../../x", as another program or a
+// hand may write it) is listed and can be deleted: its row goes alone and
+// the box says that no file was touched, not even the one its number
+// would point at.
+void TestListData::deleteTakesTheRowAloneOfANumberThatNamesNoFile()
+{
+    TestStore store;
+    const ListKindSpec &spec = listSpec(u'M');
+    const DocKind &kind = spec.doc;
+    const QStringList lines = {quoteLine("M24-1", "2024", "05月01日", "1"), quoteLine("../../x", "2024", "05月02日", "2"),
+                               quoteLine("M24-3", "2024", "05月03日", "3")};
+    const QString index = writeIndex(kind, "2024", lines);
+    const QString folder = QFileInfo(index).path();
+    for (const QString &name : {u"M24-1.mt"_qs, u"M24-3.mt"_qs, u"../../x.mt"_qs})
+        TestStore::writeBytes(platform::joinPath(folder, name), "0\t品目\r\n");
+    const ListRowRef bogus = rowRef(spec, rowsOf(spec, lines).at(1));
+
+    ScriptedMessageBoxes boxes;
+    boxes.answer(IDYES).answer(IDOK);
+    QCOMPARE(deleteListRow(spec, bogus, "2026"), ListDelete::Removed);
+    QCOMPARE(boxes.captions(), (QStringList{"削除", "削除"}));
+    QCOMPARE(boxes.texts().value(1), QStringLiteral("No.../../x  は、ファイル名に使えない番号のため、リストの行だけを削除しました。\n"
+                                                    "書類のファイルは、削除も変更もしていません。"));
+    QCOMPARE(TestStore::readBytes(index), TestStore::windowsLines({lines.at(0), lines.at(2)}));
+    for (const QString &name : {u"M24-1.mt"_qs, u"M24-3.mt"_qs, u"../../x.mt"_qs})
+        QCOMPARE(TestStore::readBytes(platform::joinPath(folder, name)), QByteArray("0\t品目\r\n"));
 }
 
 void TestListData::deleteRefusesWhatChangedUnderTheLock()

@@ -76,6 +76,8 @@ private slots:
     void copyOfNoTaxIntoInvoiceLeavesNoModeTwo();
     void fromTheStore();
     void receiptFromAnInvoice();
+    void paymentAmountOfAnySize_data();
+    void paymentAmountOfAnySize();
     void taxBreakdown_data();
     void taxBreakdown();
     void receiptFilledFromAPayment_data();
@@ -343,6 +345,30 @@ void DocConversionTest::receiptFromAnInvoice()
     QCOMPARE(receiptSourceMissing(receiptSourceOf(inv)), QString("「入金日」  の 記入がありません！"));
 }
 
+void DocConversionTest::paymentAmountOfAnySize_data()
+{
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<bool>("paid");
+    QTest::newRow("2,147,483,648") << "2,147,483,648" << true;
+    QTest::newRow("3,000,000,000") << "3,000,000,000" << true;
+    QTest::newRow("1") << "1" << true;
+    QTest::newRow("0") << "0" << false;
+    QTest::newRow("0.5: its integer is 0") << "0.5" << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("-3,000,000,000") << "-3,000,000,000" << false;
+}
+
+// The payment an invoice gives a receipt is its value with the commas
+// removed, not an int that a payment of more than 2,147,483,647 overflows.
+void DocConversionTest::paymentAmountOfAnySize()
+{
+    QFETCH(QString, amount);
+    QFETCH(bool, paid);
+    const ReceiptSource source{"S26-030101", "山田商店", "工事代", "2026/03/05", amount, "10", "0"};
+    QCOMPARE(receiptSourceMissing(source),
+             paid ? QString() : QStringLiteral("「入金額」  の 記入がありません！"));
+}
+
 void DocConversionTest::taxBreakdown_data()
 {
     QTest::addColumn<QString>("amount");
@@ -358,6 +384,12 @@ void DocConversionTest::taxBreakdown_data()
     QTest::newRow("abc refused") << "abc" << "10" << 0 << QString() << QString();
     QTest::newRow("1万円 refused") << "1万円" << "10" << 0 << QString() << QString();
     QTest::newRow("empty refused") << "" << "10" << 0 << QString() << QString();
+    QTest::newRow("3,000,000,000") << "3,000,000,000" << "10" << 0 << "税抜金額 \\2,727,272,728-"
+                                   << "消費税額(10%) \\272,727,272-";
+    QTest::newRow("15 digits") << "999,999,999,999,999" << "10" << 0 << "税抜金額 \\909,090,909,090,909-"
+                               << "消費税額(10%) \\90,909,090,909,090-";
+    QTest::newRow("16 digits refused") << "1,000,000,000,000,000" << "10" << 0 << QString() << QString();
+    QTest::newRow("22 digits refused") << "1234567890123456789012" << "10" << 0 << QString() << QString();
 }
 
 // The tax an amount holds, as the receipt's breakdown lines: never "\\0-"
@@ -406,11 +438,16 @@ void DocConversionTest::receiptFilledFromAPayment()
     QCOMPARE(r.amount, QString("11,000"));
     QCOMPARE(r.breakdown, (QStringList{"税抜金額 \\10,000-", "消費税額(10%) \\1,000-", "請求No.S24-122801", "line 4"}));
 
-    // An amount that is not a number changes nothing.
+    // An amount that is not a number, or has more than 15 digits, changes
+    // nothing and is refused with the receipt amount's own words.
     const Document before = r;
     ReceiptSource bad = source;
     bad.payAmount = "11,000円";
     QVERIFY(!fillReceipt(r, bad));
+    QCOMPARE(receiptAmountRefusal(bad.payAmount), QString("領収金額「11,000円」は数値ではありません。\n数値で入力して下さい。"));
+    bad.payAmount = "1,000,000,000,000,000";
+    QVERIFY(!fillReceipt(r, bad));
+    QCOMPARE(receiptAmountRefusal(bad.payAmount), QString("領収金額は、整数 15桁までの数値で入力して下さい。"));
     QCOMPARE(r.breakdown, before.breakdown);
     QCOMPARE(r.customer, before.customer);
 }

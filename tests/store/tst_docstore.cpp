@@ -150,6 +150,9 @@ private slots:
     void writerUndoesOnlyWhatIsProvenItsOwn_data();
     void writerUndoesOnlyWhatIsProvenItsOwn();
     void unreadableIndexIsNeverReplaced();
+    void linkedFilesAreRefusedByName_data();
+    void linkedFilesAreRefusedByName();
+    void linkedYearFolderWorks();
     void emptyLineHidesAndDropsNothing();
     void rowsStandNewestFirst();
     void saveWritesTheIndexAroundItsRow_data();
@@ -848,6 +851,73 @@ void TestDocStore::unreadableIndexIsNeverReplaced()
     QCOMPARE(boxes.boxes.size(), 1);
     QCOMPARE(checkFileExist(indexOf(kind)), 2);
     QCOMPARE(checkFileExist(itemOf(kind, other.number)), 0);
+}
+
+void TestDocStore::linkedFilesAreRefusedByName_data()
+{
+    QTest::addColumn<bool>("index");
+    QTest::newRow("the index") << true;
+    QTest::newRow("the item file") << false;
+}
+
+// An index or item file that is a symbolic link is neither read nor written
+// through (it would read what lies outside the store, and a replace would
+// copy it in): the load and the save are refused with a box naming it, and
+// the file it points at is left as it was.
+void TestDocStore::linkedFilesAreRefusedByName()
+{
+    QFETCH(bool, index);
+    TestStore store;
+    const DocKind &kind = docKind(u'S');
+    Document doc = sample(u'S', u"S26-121401"_qs);
+    QVERIFY(saveDocument(doc, newState(doc.number)).ok());
+    const QString linked = index ? indexOf(kind) : itemOf(kind, doc.number);
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(u"target"_qs);
+    QVERIFY(QFile::rename(linked, target));
+    QVERIFY(QFile::link(target, linked));
+    const QByteArray targetBytes = TestStore::readBytes(target);
+    const QString refusal = u"シンボリックリンクのファイルは開けません。\n->"_qs + linked;
+
+    ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK, 3);
+    Document back;
+    QCOMPARE(loadDocument(kind, kYear, doc.number, back), DocLoadStatus::Failed);
+    doc.subject = u"変更"_qs;
+    QCOMPARE(saveDocument(doc, stateOf(doc)).status, DocSaveStatus::Failed);
+    bool ok = true;
+    CCommonMdb::isNumberExist(indexOf(kind), u"S26-121402"_qs, &ok);
+    QCOMPARE(ok, !index);
+    QStringList expected{refusal, refusal};
+    if (index)
+        expected << refusal;
+    QCOMPARE(boxes.texts(), expected);
+    QCOMPARE(boxes.captions().value(0), u"ファイルオープン失敗"_qs);
+    QVERIFY(platform::isSymLink(linked));
+    QCOMPARE(TestStore::readBytes(target), targetBytes);
+    QVERIFY(TestStore::errorLogs().join(u'\n').contains(u"[ Open(link) ]\n"_qs + linked));
+}
+
+// A year folder moved to another disk on purpose and linked in its place
+// is the year folder: saved, saved again and read through the link.
+void TestDocStore::linkedYearFolderWorks()
+{
+    TestStore store;
+    const DocKind &kind = docKind(u'S');
+    QTemporaryDir otherDisk;
+    QVERIFY(QFile::link(otherDisk.path(), storePath(kind, kYear)));
+    ScriptedMessageBoxes boxes;
+    Document doc = sample(u'S', u"S26-121401"_qs);
+    QVERIFY(saveDocument(doc, newState(doc.number)).ok());
+    doc.subject = u"変更"_qs;
+    QVERIFY(saveDocument(doc, stateOf(doc)).ok());
+    Document back;
+    QCOMPARE(loadDocument(kind, kYear, doc.number, back), DocLoadStatus::Loaded);
+    QCOMPARE(back.subject, u"変更"_qs);
+    QCOMPARE(back.items, doc.items);
+    QVERIFY(QFileInfo::exists(otherDisk.filePath(u"Sk.inx"_qs)));
+    QVERIFY(QFileInfo::exists(otherDisk.filePath(u"S26-121401.sk"_qs)));
+    QCOMPARE(boxes.boxes.size(), 0);
 }
 
 void TestDocStore::emptyLineHidesAndDropsNothing()

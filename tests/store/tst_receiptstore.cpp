@@ -80,6 +80,11 @@ void TestReceiptStore::receiptChecks_data()
     QTest::newRow("amount not a number") << u"01月05日"_qs << u"山田"_qs << u"1万円"_qs
                                          << int(DocSaveStatus::AmountInvalid)
                                          << u"領収金額は、数値で入力して下さい。"_qs << u"領収金額"_qs;
+    QTest::newRow("amount of 15 digits") << u"01月05日"_qs << u"山田"_qs << u"999,999,999,999,999.5"_qs << saved
+                                         << QString() << QString();
+    QTest::newRow("amount of 16 digits") << u"01月05日"_qs << u"山田"_qs << u"1,000,000,000,000,000"_qs
+                                         << int(DocSaveStatus::AmountTooLong)
+                                         << u"領収金額は、整数 15桁までの数値で入力して下さい。"_qs << u"領収金額"_qs;
 }
 
 // The receipt's own checks: never the customer-and-honorific ones of the

@@ -298,8 +298,10 @@ void TestTextRoutines::formatNumberText_data()
     QTest::newRow("empty") << "" << 2 << true << "";
     QTest::newRow("0") << "0" << 2 << true << "0";
     QTest::newRow("integer leading zeros") << "0012" << 2 << true << "12";
-    QTest::newRow("above int saturates") << "99999999999" << 0 << true << "2,147,483,647";
-    QTest::newRow("below int saturates") << "-99999999999" << 0 << true << "-2,147,483,648";
+    // An amount typed is never cut to an int.
+    QTest::newRow("above int") << "3000000000" << 0 << true << "3,000,000,000";
+    QTest::newRow("below int") << "-0099999999999" << 0 << true << "-99,999,999,999";
+    QTest::newRow("-0") << "-000" << 0 << true << "0";
     QTest::newRow("lone minus") << "-" << 2 << true << "0";
     QTest::newRow("final point") << "12." << 2 << true << "12.0";
     QTest::newRow("1.2.3") << "1.2.3" << 2 << true << "1.2";

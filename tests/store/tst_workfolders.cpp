@@ -1,5 +1,6 @@
 // Personal folder, profile and data store set-up, and the path routines.
 #include "store/workfolders.h"
+#include "store/filelock.h"
 
 #include "testsupport.h"
 
@@ -34,6 +35,7 @@ private slots:
     void yearAndIdAreChecked_data();
     void documentNumbersAreWindowsFileNames_data();
     void documentNumbersAreWindowsFileNames();
+    void writerTokenOfTheLongestComputerName();
     void yearAndIdAreChecked();
 
 private:
@@ -340,9 +342,13 @@ void TestWorkFolders::documentNumbersAreWindowsFileNames_data()
     QTest::newRow("COM10 is a name") << "COM10" << true;
     QTest::newRow("not in CP932") << u"D\u00e9"_qs << false;
     QTest::newRow("carried byte") << QString(u"D"_qs + QChar(char16_t(0xF781))) << false;
-    QTest::newRow("240 characters") << QString(240, u'D') << true;
-    QTest::newRow("241 characters") << QString(241, u'D') << false;
-    QTest::newRow("81 kanji: 243 bytes of UTF-8") << QString(81, u'明') << false;
+    // The longest name made of a number, "<number>.sk_lock_broken.<token>",
+    // fits 255 bytes with a token of a 15-kanji computer name (73 bytes).
+    QTest::newRow("166 characters") << QString(166, u'D') << true;
+    QTest::newRow("167 characters") << QString(167, u'D') << false;
+    QTest::newRow("240 characters") << QString(240, u'9') << false;
+    QTest::newRow("55 kanji and a digit: 166 bytes of UTF-8") << QString(55, u'明') + u'1' << true;
+    QTest::newRow("56 kanji: 168 bytes of UTF-8") << QString(56, u'明') << false;
 }
 
 void TestWorkFolders::documentNumbersAreWindowsFileNames()
@@ -351,6 +357,20 @@ void TestWorkFolders::documentNumbersAreWindowsFileNames()
     QFETCH(bool, valid);
     QCOMPARE(isValidDocumentId(id), valid);
     QCOMPARE(documentIdProblem(id).isEmpty(), valid);
+    if (id.toUtf8().size() > 160 && !valid)
+        QCOMPARE(documentIdProblem(id),
+                 u"番号が長すぎます。\n英数字 166 文字（漢字・かな 55 文字）までで入力して下さい。"_qs);
+}
+
+// The room left for a number counts on the writers' tokens keeping to their
+// bound, however long this computer's name is.
+void TestWorkFolders::writerTokenOfTheLongestComputerName()
+{
+    const platform::ComputerNameSeam::Installer name(u"経理部第二事務所窓口端末一号機"_qs);
+    QCOMPARE(platform::computerName().size(), 15);
+    const QByteArray token = newWriterToken().toUtf8();
+    QVERIFY2(token.startsWith(platform::computerName().toUtf8() + '-'), token.constData());
+    QVERIFY2(token.size() <= kMaxWriterTokenBytes, token.constData());
 }
 
 void TestWorkFolders::yearAndIdAreChecked()

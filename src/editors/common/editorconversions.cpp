@@ -142,11 +142,15 @@ void CEditorPage::OnBnClickedButtonCopy()
         return;
     }
     Document from = documentFromRow(*kind, picked->row);
-    if (readItemFile(picked->itemFile, from.items) != ItemFileRead::Read) {
+    if (const ItemFileRead read = readItemFile(picked->itemFile, from.items); read != ItemFileRead::Read) {
         // The header is copied all the same, with an empty table.
         from.items.clear();
-        MessageBoxEx(QStringLiteral("IDファイルの読み出しが出来ませんでした。\n->") + picked->itemFile,
-                     QStringLiteral("insertIdFile"), MB_OK | MB_ICONWARNING);
+        if (read == ItemFileRead::Link) {
+            reportLinkedFile(picked->itemFile);
+        } else {
+            MessageBoxEx(QStringLiteral("IDファイルの読み出しが出来ませんでした。\n->") + picked->itemFile,
+                         QStringLiteral("insertIdFile"), MB_OK | MB_ICONWARNING);
+        }
     }
     Document d;
     fillDocument(d);
@@ -187,6 +191,11 @@ void CEditorPage::OnBnClickedButtonReceipt()
     const ReceiptSource source = receiptSourceOf(invoice);
     if (const QString missing = receiptSourceMissing(source); !missing.isEmpty()) {
         MessageBoxEx(missing, QStringLiteral("管理 記入不足"), MB_OK | MB_ICONWARNING);
+        return;
+    }
+    // Refused as the receipt page would refuse it, before that page is cleared.
+    if (!makeTaxBreakdown(source.payAmount, source.taxRate, 0)) {
+        MessageBoxEx(receiptAmountRefusal(source.payAmount), QStringLiteral("領収書作成"), MB_OK | MB_ICONWARNING);
         return;
     }
     switch (isReceiptExist(source)) {

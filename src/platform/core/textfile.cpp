@@ -5,6 +5,7 @@
 #include "cp932.h"
 #include "fileops.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 TextFile::~TextFile()
@@ -26,10 +27,19 @@ bool TextFile::open(const QString &path, Mode mode)
     m_decodedCleanly = true;
     m_bytesRead = 0;
     m_file.setFileName(path);
-    if (mode == Read) {
+    if (mode == Read || mode == ReadNoLink) {
         platform::fileIdentity(path);  // refreshes the size a share's client reads up to
-        if (!m_file.open(QIODevice::ReadOnly))
+        if (mode == ReadNoLink) {
+            const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+            if (fd < 0)
+                return false;
+            if (!m_file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+                ::close(fd);
+                return false;
+            }
+        } else if (!m_file.open(QIODevice::ReadOnly)) {
             return false;
+        }
         const QByteArray bytes = m_file.readAll();
         m_bytesRead = bytes.size();
         if (m_file.error() != QFileDevice::NoError) {

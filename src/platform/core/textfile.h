@@ -21,9 +21,11 @@ class TextFile
 {
 public:
     enum Mode {
-        Read,      // read only
-        Write,     // create, or empty an existing file, and write
-        Append,    // create when missing, write at the end
+        Read,        // read only
+        ReadNoLink,  // read only; a symbolic link as the file's own name is
+                     // not followed (the open fails), one on the way is
+        Write,       // create, or empty an existing file, and write
+        Append,      // create when missing, write at the end
     };
 
     TextFile() = default;
