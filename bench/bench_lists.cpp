@@ -1,6 +1,6 @@
 // Speed of the list pages on a generated store of N rows (10,000 unless
 // given: bench_lists 300000), each beside the plain work it cannot avoid,
-// run in turn with it (wall and CPU time of this thread, medians, and the
+// run in turn with it (wall and CPU time of the process, medians, and the
 // median ratio pair by pair):
 // - a year of N invoices loaded into the invoice page (rows, totals, held
 //   marks) against reading its index and decoding it with ICU's converter
@@ -8,8 +8,9 @@
 // - a search over ten years of N/10 invoices each (every document of the
 //   period; a customer name) against reading and decoding the ten indexes
 //   likewise;
-// - sorting the N rows by an amount against std::sort of the amounts, and
-//   by the customer name against std::sort of the names' collation keys.
+// - sorting the N rows as loaded by an amount against std::sort of the
+//   amounts, and by the customer name against std::sort of the names'
+//   collation keys (each run from the loaded order).
 #include "benchtiming.h"
 #include "controls/displaysettings.h"
 #include "lists/listkinds.h"
@@ -146,32 +147,52 @@ int main(int argc, char *argv[])
 
     page.loadIndexTable(QStringLiteral("2026"));
     const ListKindSpec &spec = listSpec(u'S');
-    QList<ListRow> listRows = page.rows();
+    // Every timed sort starts from the rows as loaded, as the first click on
+    // a column of a page just loaded does: sorting again what the run before
+    // left sorted the other way would time a reversal.
+    const QList<ListRow> loaded = page.rows();
+    QList<ListRow> listRows;
     const int amountColumn = columnOf(spec, QStringLiteral("請求金額"));
     const int nameColumn = columnOf(spec, QStringLiteral("得意先名"));
 
-    std::vector<double> amounts;
+    std::vector<double> amounts, amountKeys;
     QCollator collator;
-    std::vector<QCollatorSortKey> names;
-    for (const ListRow &r : std::as_const(listRows)) {
+    std::vector<QCollatorSortKey> names, nameKeys;
+    for (const ListRow &r : loaded) {
         amounts.push_back(r.value(amountColumn));
         names.push_back(collator.sortKey(r.text(nameColumn)));
     }
-    bool down = false;
-    const Paired amount = paired(runs, [&] { sortListRows(spec, listRows, amountColumn, down = !down); }, [&] {
-        std::vector<double> keys = amounts;
-        std::sort(keys.begin(), keys.end());
-        sink(qsizetype(keys.front()));
-    });
+    // Untimed before each run of either side: fresh copies, in the loaded order.
+    const auto asLoaded = [&] {
+        listRows = QList<ListRow>(loaded.cbegin(), loaded.cend());
+        amountKeys = amounts;
+        nameKeys = names;
+    };
+    const Paired amount = paired(runs, [&] { sortListRows(spec, listRows, amountColumn, false); }, [&] {
+        std::sort(amountKeys.begin(), amountKeys.end());
+        sink(qsizetype(amountKeys.front()));
+    }, asLoaded);
     reportPaired("sort by 請求金額", "std::sort of the amounts", amount);
-    const Paired name = paired(runs, [&] { sortListRows(spec, listRows, nameColumn, down = !down); }, [&] {
-        std::vector<QCollatorSortKey> keys = names;
-        std::sort(keys.begin(), keys.end(),
+    const Paired name = paired(runs, [&] { sortListRows(spec, listRows, nameColumn, false); }, [&] {
+        std::sort(nameKeys.begin(), nameKeys.end(),
                   [](const QCollatorSortKey &a, const QCollatorSortKey &b) { return a.compare(b) < 0; });
-        sink(keys.size());
-    });
+        sink(nameKeys.size());
+    }, asLoaded);
     reportPaired("sort by 得意先名", "std::sort of the collation keys", name);
-    const double pageSort = medianMs(runs, [&] { page.sortList(nameColumn); });
-    std::printf("  the page's sortList by 得意先名 (with its list control): %.1f ms\n", pageSort);
+    // The page's own sort, each run on the year loaded afresh (untimed) and
+    // ascending, as the first click on the column sorts.
+    std::vector<double> pageWall, pageCpu;
+    for (int i = 0; i < runs; ++i) {
+        page.loadIndexTable(QStringLiteral("2026"));
+        CListPage::sortDirection(u'S') = 0;
+        QElapsedTimer t;
+        const double cpu = processCpuMs();
+        t.start();
+        page.sortList(nameColumn);
+        pageWall.push_back(t.nsecsElapsed() / 1e6);
+        pageCpu.push_back(processCpuMs() - cpu);
+    }
+    std::printf("  the page's sortList by 得意先名 (with its list control): wall %.2f ms, cpu %.2f ms\n",
+                medianOf(pageWall), medianOf(pageCpu));
     return 0;
 }

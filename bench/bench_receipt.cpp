@@ -1,9 +1,13 @@
-// Receipt figures (run by hand, not pass/fail):
+// Receipt figures (run by hand, not pass/fail), each run in turn with its
+// baseline (wall and CPU time of the process, medians, and the median ratio
+// pair by pair):
 //  - the receipt PDF (writeRe) against a bare libharu program writing the
 //    same texts, lines and seal image on an A5 page: goal at most 2x;
-//  - isReceiptExist on a Re<year>.inx of 10,000 rows against the raw read
-//    and decode of the file: goal at most 3x.
+//  - isReceiptExist on a Re<year>.inx of 10,000 rows, the receipt not there
+//    (the whole file looked at), against reading the file's bytes: goal at
+//    most 2x.
 #include "benchpdf.h"
+#include "benchstore.h"
 #include "benchtiming.h"
 #include "model/docconversion.h"
 #include "render/receiptform.h"
@@ -97,15 +101,14 @@ int main(int argc, char **argv)
         }
     }
     const QString path = dir.filePath(QStringLiteral("receipt.pdf"));
+    const QByteArray barePath = QFile::encodeName(dir.filePath(QStringLiteral("bare.pdf")));
     QString error;
-    const double writer = medianMs(runs, [&] {
+    const Paired pdf = paired(runs, [&] {
         if (!writeRe(data, path, &error))
             std::fprintf(stderr, "%s\n", qPrintable(error));
-    });
-    const QByteArray barePath = QFile::encodeName(dir.filePath(QStringLiteral("bare.pdf")));
-    const double bare = medianMs(runs, [&] { bareLibharu(texts, lines, QFile::encodeName(seal), barePath); });
-    std::printf("receipt PDF: writeRe %.2f ms, bare libharu %.2f ms (%d texts, %d lines, seal): %.2fx (goal <= 2x)\n",
-                writer, bare, int(texts.size()), lines, writer / bare);
+    }, [&] { bareLibharu(texts, lines, QFile::encodeName(seal), barePath); });
+    std::printf("receipt PDF (%d texts, %d lines, seal; goal <= 2x):\n", int(texts.size()), lines);
+    reportPaired("writeRe", "bare libharu, saved alike", pdf);
 
     // --- isReceiptExist on 10,000 rows ---
     const QString index = docIndexFile(docKind(u'R'), QStringLiteral("2025"));
@@ -129,15 +132,11 @@ int main(int argc, char **argv)
     const ReceiptSource missing{QStringLiteral("S25-999999"), QStringLiteral("どこにもない"), QString(),
                                 QStringLiteral("2025/01/05"), QStringLiteral("1,000"), QStringLiteral("10"),
                                 QStringLiteral("0")};
-    const double exist = medianCpuMs(21, [&] { isReceiptExist(missing); });
-    const double raw = medianCpuMs(21, [&] {
-        QFile in(index);
-        in.open(QIODevice::ReadOnly);
-        const QString text = sjis::decode(in.readAll());
-        volatile qsizetype n = text.split(QStringLiteral("\r\n")).size();
-        (void)n;
-    });
-    std::printf("isReceiptExist on 10,000 rows: %.2f ms, raw read and decode %.2f ms: %.2fx (goal <= 3x)\n", exist, raw,
-                exist / raw);
+    std::printf("isReceiptExist on 10,000 rows (goal <= 2x):\n");
+    const Paired exist = paired(21, [&] {
+        if (isReceiptExist(missing) != ReceiptExists::No)
+            std::fprintf(stderr, "the receipt was found\n");
+    }, [&] { sink(readKept(index).size()); });
+    reportPaired("isReceiptExist (not there)", "read the index's bytes", exist);
     return 0;
 }

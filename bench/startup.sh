@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Start-up bench: the program against a bare QMainWindow with a menu bar,
-# both started in turn under one Xvfb server, each ending once its main
-# window is shown and idle (SOLBECK_BENCH_STARTUP=1 also skips the splash).
-# Two data stores: empty, and 10,000 estimates in this year's index (the
-# estimate list is the start page). Prints, per store, the median wall
-# time, CPU time (user + system), peak memory and minor page faults (a
-# fresh page touched: on some virtual machines the dearest thing start-up
-# does) of each and their ratios.
+# both started in turn under one Xvfb server (the one first in one pair, the
+# other first in the next), each ending once its main window is shown and
+# idle (SOLBECK_BENCH_STARTUP=1 also skips the splash). Two data stores:
+# empty, and 10,000 estimates in this year's index (the estimate list is the
+# start page). Prints, per store, the median wall time, CPU time (user +
+# system, all threads), peak memory and minor page faults (a fresh page
+# touched: on some virtual machines the dearest thing start-up does) of each,
+# and the medians of their ratios pair by pair.
 #
 #   bench/startup.sh [BUILD_DIR] [RUNS]      (defaults: build, 9)
 #
@@ -58,10 +59,19 @@ xvfb-run -a -s '-screen 0 1600x1000x24' bash -c '
     median() { sort -g | awk "{a[NR]=\$1} END {print a[int((NR+1)/2)]}"; }
     for store in empty 10000; do
         run_one program "$store" >/dev/null; run_one bare "$store" >/dev/null   # warm-up
-        : >"$work/program.$store"; : >"$work/bare.$store"
+        : >"$work/program.$store"; : >"$work/bare.$store"; : >"$work/ratio.$store"
+        # In turn, the program first in one pair and the bare window first
+        # in the next: whichever starts second finds the libraries and fonts
+        # as the first left them in memory.
         for i in $(seq "$runs"); do
-            run_one program "$store" >>"$work/program.$store"
-            run_one bare "$store" >>"$work/bare.$store"
+            if [ $((i % 2)) -eq 1 ]; then
+                p=$(run_one program "$store"); b=$(run_one bare "$store")
+            else
+                b=$(run_one bare "$store"); p=$(run_one program "$store")
+            fi
+            echo "$p" >>"$work/program.$store"; echo "$b" >>"$work/bare.$store"
+            # The ratios of the pair: wall, CPU, memory, faults.
+            echo "$p $b" | awk "{print \$1/\$6, (\$2+\$3)/(\$7+\$8), \$4/\$9, \$5/\$10}" >>"$work/ratio.$store"
         done
         for who in program bare; do
             f="$work/$who.$store"
@@ -73,8 +83,10 @@ xvfb-run -a -s '-screen 0 1600x1000x24' bash -c '
         done
         read -r _ pw pc pr pf < <(sed -n 1p "$work/summary.$store")
         read -r _ bw bc br bf < <(sed -n 2p "$work/summary.$store")
+        f="$work/ratio.$store"
         printf "store %-6s program: wall %.4f s, CPU %.4f s, peak %d KiB, %d faults | bare window: wall %.4f s, CPU %.4f s, peak %d KiB, %d faults | ratio wall %.2f, CPU %.2f, memory %.2f, faults %.2f\n" \
             "$store" "$pw" "$pc" "$pr" "$pf" "$bw" "$bc" "$br" "$bf" \
-            "$(echo "$pw / $bw" | bc -l)" "$(echo "$pc / $bc" | bc -l)" "$(echo "$pr / $br" | bc -l)" "$(echo "$pf / $bf" | bc -l)"
+            "$(awk "{print \$1}" "$f" | median)" "$(awk "{print \$2}" "$f" | median)" \
+            "$(awk "{print \$3}" "$f" | median)" "$(awk "{print \$4}" "$f" | median)"
     done
 '

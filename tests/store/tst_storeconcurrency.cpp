@@ -259,12 +259,39 @@ int runChild(const QStringList &args)
 
 // --- the parent ----------------------------------------------------------------
 
-// Waits for a process to end (one that has ended already counts).
-bool finish(QProcess &p, int ms = 60000)
+// The parent waits for the computers as long as they get on, never for a
+// fixed time: a machine loaded by other work (a parallel build beside the
+// suite) slows every save down many times over, but a correct program still
+// moves. Progress is what the computers print (each save they finish) and a
+// computer ending; one that does neither for two minutes is stuck, as no
+// save takes that long however busy the machine.
+constexpr qint64 kStuckMs = 120000;
+
+// Calls `step` (which waits a moment and tells whether anything moved) until
+// `done()`; FALSE once nothing has moved for kStuckMs.
+template <typename Done, typename Step>
+bool waitWhileMoving(Done done, Step step)
 {
-    if (p.state() != QProcess::NotRunning)
-        p.waitForFinished(ms);
-    return p.state() == QProcess::NotRunning;
+    QElapsedTimer still;
+    still.start();
+    while (!done()) {
+        if (step())
+            still.restart();
+        else if (still.elapsed() > kStuckMs)
+            return false;
+    }
+    return true;
+}
+
+// Waits for a process to end (one that has ended already counts) while it
+// prints on; what it prints stays for the caller to read.
+bool finish(QProcess &p)
+{
+    return waitWhileMoving([&] { return p.state() == QProcess::NotRunning; }, [&] {
+        const qint64 before = p.bytesAvailable();
+        p.waitForFinished(100);
+        return p.bytesAvailable() != before;
+    });
 }
 
 struct Computer {
@@ -328,41 +355,38 @@ public:
             args << QString::number(holdAfter);
         c.process->setArguments(args);
         c.process->start();
-        QVERIFY(c.process->waitForStarted());
+        // A program that cannot start says so at once; a busy machine only
+        // starts it late.
+        QVERIFY(c.process->waitForStarted(-1));
         computers.push_back(std::move(c));
     }
 
-    // Waits until the computer has printed the tag (at most 30 s).
+    // Waits until the computer has printed the tag, or has ended, while the
+    // office gets on.
     bool waitFor(Computer &c, const char *tag)
     {
-        for (int i = 0; i < 300 && !c.output.contains(tag); ++i) {
-            c.process->waitForReadyRead(100);
-            c.output += c.process->readAllStandardOutput();
-            if (c.process->state() == QProcess::NotRunning)
-                break;
-        }
+        waitWhileMoving([&] { return c.output.contains(tag) || c.process->state() == QProcess::NotRunning; },
+                        [&] {
+                            c.process->waitForReadyRead(100);
+                            return readOutput();
+                        });
+        readOutput();
         return c.output.contains(tag);
     }
 
-    // Waits until every computer has ended by itself (at most 5 minutes).
+    // Waits until every computer has ended by itself, while they get on.
     bool stopAllWhenDone()
     {
-        bool ended = true;
-        for (Computer &c : computers) {
-            ended = finish(*c.process, 300000) && ended;
-            c.output += c.process->readAllStandardOutput();
-        }
+        const bool ended = waitWhileMoving([&] { return running() == 0; }, [&] { return waitAMoment(); });
+        readOutput();
         return ended;
     }
 
     bool stopAll()
     {
         TestStore::writeBytes(m_stopFile, "stop");
-        bool ended = true;
-        for (Computer &c : computers) {
-            ended = finish(*c.process) && ended;
-            c.output += c.process->readAllStandardOutput();
-        }
+        const bool ended = waitWhileMoving([&] { return running() == 0; }, [&] { return waitAMoment(); });
+        readOutput();
         QFile::remove(m_stopFile);
         return ended;
     }
@@ -370,6 +394,37 @@ public:
     std::vector<Computer> computers;
 
 private:
+    int running() const
+    {
+        return int(std::count_if(computers.begin(), computers.end(),
+                                 [](const Computer &c) { return c.process->state() != QProcess::NotRunning; }));
+    }
+
+    // Takes in what every computer has printed; TRUE when anything came.
+    bool readOutput()
+    {
+        bool came = false;
+        for (Computer &c : computers) {
+            const QByteArray more = c.process->readAllStandardOutput();
+            came = came || !more.isEmpty();
+            c.output += more;
+        }
+        return came;
+    }
+
+    // Waits a moment for the running computers; TRUE when one printed
+    // something or ended meanwhile.
+    bool waitAMoment()
+    {
+        const int before = running();
+        for (Computer &c : computers) {
+            if (c.process->state() != QProcess::NotRunning)
+                c.process->waitForReadyRead(running() > 1 ? 10 : 100);
+        }
+        const bool came = readOutput();
+        return came || running() != before;
+    }
+
     TestStore &m_store;
     QString m_stopFile;
 };
@@ -431,22 +486,26 @@ namespace {
 // lock folders, as stored.
 QStringList leftoversIn(const QString &folder)
 {
-    // The share's client may hold a removed file open for a moment, and the
-    // server removes it at that close: look again for a few seconds before
-    // calling anything left.
-    QStringList left;
-    for (int look = 0; look < 30; ++look) {
-        if (look > 0)
-            QThread::msleep(100);
-        left.clear();
+    const auto look = [&] {
+        QStringList left;
         const QDir dir(TestStore::asStored(folder));
         for (const QString &name : dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
             if (isWriterTemporary(name) || name.endsWith(u"_lock"_qs))
                 left << name;
         }
-        if (left.isEmpty() || !TestStore::share())
-            break;
-    }
+        return left;
+    };
+    QStringList left = look();
+    if (!TestStore::share())
+        return left;
+    // The share's client may hold a removed entry open for a while, and the
+    // server removes it at that close, as late as a loaded machine lets the
+    // client run: look again as long as entries keep going.
+    waitWhileMoving([&] { return left.isEmpty(); }, [&] {
+        QThread::msleep(100);
+        const QStringList now = look();
+        return std::exchange(left, now) != now;
+    });
     return left;
 }
 
@@ -623,8 +682,15 @@ void TestStoreConcurrency::concurrentSavesNeverShareANumberNorLoseARow()
     QVERIFY(unreported <= kills);          // and nothing else but a killed computer's last one
     QCOMPARE(lostItems, QStringList());    // with its own items
     QCOMPARE(leftLater, QStringList());
+    // On a loaded machine the share may refuse a writer's removal of its
+    // probe of the server's time for longer than the writer tries; the probe
+    // then stays until the next writer's sweep (nothing is left a minute
+    // later, checked above). Locks and temporaries never stay.
+    QStringList leftByWritersAlive = leftAtOnce;
+    if (share)
+        leftByWritersAlive.removeIf([](const QString &name) { return name.contains(u"_lock_probe."_qs); });
     if (kills == 0)
-        QCOMPARE(leftAtOnce, QStringList());
+        QCOMPARE(leftByWritersAlive, QStringList());
     QCOMPARE(checkFileExist(stored), 1);
     if (!share && kills == 0)  // on a local disk nothing ever fails
         QCOMPARE(failed, 0);
