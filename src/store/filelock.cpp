@@ -235,13 +235,15 @@ void removeMovedLock(const QString &aside, const Stamp &stamp)
 // taken afresh in between and goes back by a rename that never replaces. TRUE
 // when a stale lock was broken; *unseen tells a lock whose status the share
 // could not give (EIO) for the moment, to be judged again.
-bool breakStaleLock(const QString &lock, bool *unseen)
+// `serverNow`, when valid, is the server's time read a moment ago for the
+// folder (the sweep's); else it is read here.
+bool breakStaleLock(const QString &lock, bool *unseen, const QDateTime &serverNow = QDateTime())
 {
     const Stamp judged = stampOf(lock);
     *unseen = !judged.exists && errno == EIO;
     if (!judged.exists || isSymLink(lock))
         return false;
-    const QDateTime now = serverTimeIn(getParentPath(lock));
+    const QDateTime now = serverNow.isValid() ? serverNow : serverTimeIn(getParentPath(lock));
     if (!now.isValid() || !isOlderThanStale(timeOfNs(judged.ns), now))
         return false;
     const QString aside = lock + kBrokenInfix + newWriterToken();
@@ -314,6 +316,17 @@ bool lockFile(const QString &path, QString *token, bool *brokeStale)
             return true;
     }
     return false;
+}
+
+bool tryLockFile(const QString &path, QString *token)
+{
+    if (path.isEmpty())
+        return false;
+    const QString lock = getLockPath(path);
+    if (takeLock(lock, token))
+        return true;
+    bool unseen = false;
+    return breakStaleLock(lock, &unseen) && takeLock(lock, token);
 }
 
 QString lockToken(const QString &path)
@@ -396,7 +409,7 @@ int sweepWriterTemporaries(const QString &folder, bool always)
     const QStringList names = QDir(folder).entryList(
         QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Unsorted);
     for (const QString &name : names) {
-        if (isWriterTemporary(name))
+        if (isWriterTemporary(name) || name.endsWith(QStringLiteral("_lock")))
             candidates << name;
     }
     if (candidates.isEmpty())
@@ -407,6 +420,18 @@ int sweepWriterTemporaries(const QString &folder, bool always)
     int removed = 0;
     for (const QString &name : std::as_const(candidates)) {
         const QString path = joinPath(folder, name);
+        if (!isWriterTemporary(name)) {
+            // A lock folder: broken only as any locker breaks a stale one,
+            // and never one this process holds.
+            bool held = false;
+            {
+                QMutexLocker guard(&g_holdsMutex);
+                held = g_tokens.contains(path);
+            }
+            bool unseen = false;
+            removed += !held && breakStaleLock(path, &unseen, now);
+            continue;
+        }
         struct statx sx;
         if (!freshStatx(path, sx))
             continue;
