@@ -41,16 +41,54 @@ SharedFileCounts g_counts;
 const QString kTmpInfix = QStringLiteral("_tmp.");
 const QString kBakTmpInfix = QStringLiteral("_bak_tmp.");
 
+// Copies the file's bytes into `to`, made or emptied, and flushes it to disk.
+bool copySynced(const QString &from, const QString &to)
+{
+    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    const int out = ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (out < 0) {
+        ::close(in);
+        return false;
+    }
+    bool ok = true;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        for (ssize_t done = 0; ok && done < n;) {
+            const ssize_t w = ::write(out, buffer + done, size_t(n - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            ok = w > 0;
+            done += ok ? w : 0;
+        }
+        if (!ok)
+            break;
+    }
+    ::close(in);
+    ok = ok && ::fsync(out) == 0;
+    return ::close(out) == 0 && ok;
+}
+
 // Keeps the present content of `path` as `fresh` (a name of this writer's
 // own) without moving `path`: a hard link costs nothing and, once the new
 // file is renamed over `path`, holds the old content alone. A share without
-// links gets a copy.
+// links gets a copy, written under that same name: a copy routine's own
+// temporary would stay behind for good when this computer is killed amid it
+// (no sweep nor backup knows its name).
 bool linkOrCopy(const QString &path, const QString &fresh)
 {
     if (checkFileExist(fresh) == 1)
         deleteFileForce(fresh);
     return ::link(QFile::encodeName(path).constData(), QFile::encodeName(fresh).constData()) == 0 ||
-           QFile::copy(path, fresh);
+           copySynced(path, fresh);
 }
 
 // Removes the temporary files that writers of `path` left behind, whatever

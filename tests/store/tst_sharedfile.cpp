@@ -11,6 +11,9 @@
 #include "platform/core/fileops.h"
 #include "platform/core/profile.h"
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 namespace {
 
 const QString kWhere = QStringLiteral("CDlgSeikyuE::writeSkIndexFile");
@@ -87,6 +90,7 @@ private slots:
     void wholeReadsOfEverySize();
     void standardTextsOfYearIndexes_data();
     void standardTextsOfYearIndexes();
+    void writerMakesNoNamesButItsOwn();
 
 private:
     std::unique_ptr<SambaShare> m_share;
@@ -670,6 +674,43 @@ void TestSharedFile::standardTextsOfYearIndexes()
     };
     const QStringList want = expected.value(QString::fromLatin1(QTest::currentDataTag()));
     QCOMPARE(QStringList({text, caption, log}), want);
+}
+
+// Every name a replace makes in the folder, as the server sees it: the file,
+// its "_bak" and lock, and the writer's own temporaries, which the sweep and
+// the backup know. A share without hard links has the previous content
+// copied; a copy routine's temporary of its own name would stay behind for
+// good when the computer is killed amid it.
+void TestSharedFile::writerMakesNoNamesButItsOwn()
+{
+    TestStore store;
+    const QString inx = indexPath();
+    TestStore::writeBytes(inx, TestStore::windowsLines(kOldRows));
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    QVERIFY(watch >= 0);
+    const QString folder = TestStore::asStored(getParentPath(inx));
+    QVERIFY(::inotify_add_watch(watch, QFile::encodeName(folder).constData(), IN_CREATE | IN_MOVED_TO) >= 0);
+    {
+        ScriptedMessageBoxes boxes;
+        QVERIFY(replaceSharedFile(inx, yearIndexTexts(u"請求書"_qs, kWhere), prependNewRow));
+    }
+    QStringList made;
+    alignas(struct inotify_event) char events[8192];
+    for (ssize_t n; (n = ::read(watch, events, sizeof events)) > 0;) {
+        for (const char *at = events; at < events + n;) {
+            const auto *e = reinterpret_cast<const struct inotify_event *>(at);
+            if (e->len > 0)
+                made << QFile::decodeName(e->name);
+            at += sizeof(struct inotify_event) + e->len;
+        }
+    }
+    ::close(watch);
+    QVERIFY(made.contains(u"Sk.inx"_qs));
+    for (const QString &name : std::as_const(made)) {
+        QVERIFY2(name == u"Sk.inx" || name == u"Sk.inx_bak" || name == u"Sk.inx_lock" || isWriterTemporary(name),
+                 qPrintable(name));
+    }
+    QCOMPARE(TestStore::readBytes(TestStore::asStored(getBakPath(inx))), TestStore::windowsLines(kOldRows));
 }
 
 QTEST_GUILESS_MAIN(TestSharedFile)
