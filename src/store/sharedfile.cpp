@@ -299,6 +299,18 @@ SharedFileTexts yearIndexTexts(const QString &subject, const QString &where)
     t.renameFailed = message(QStringLiteral("tmp->inxへの、リネームに失敗しました。"), QStringLiteral("システム障害回避"),
                              MB_ICONWARNING,
                              subject + QStringLiteral("tmp->inxへの、リネームに失敗しました [ Rename(tmp->inx) ]") + tail);
+    t.takenOver = message(QStringLiteral("書込み中に、他のコンピュータがファイルの処理を引き継ぎました。\n"
+                                         "書込みは行われていません、もう一度保存して下さい。"),
+                          QStringLiteral("システム障害回避"), MB_ICONWARNING,
+                          subject + QStringLiteral("書込み中に、他のコンピュータがファイルの処理を引き継ぎました [ Lock(inx) ]") +
+                              tail);
+    t.takenOverUnsure = message(QStringLiteral("書込み中に、他のコンピュータがファイルの処理を引き継ぎました。\n"
+                                               "保存されたかどうか確認出来ませんでした。\n"
+                                               "一覧を開き直して確認してから、保存して下さい。"),
+                                QStringLiteral("システム障害回避"), MB_ICONWARNING,
+                                subject + QStringLiteral("書込み中に、他のコンピュータがファイルの処理を引き継ぎました、"
+                                                         "保存の確認が出来ません [ Lock(inx) ]") +
+                                    tail);
     return t;
 }
 
@@ -456,11 +468,21 @@ SharedFile::ReadResult SharedFile::readAsItIs(QByteArray &bytes) { return read(b
 
 SharedFile::ReadResult SharedFile::readForWrite(QByteArray &bytes) { return read(bytes, ReadUse::Write); }
 
-bool SharedFile::stillOurs() const
+bool PlacedFile::isStillThere() const
+{
+    if (!identity.exists || fileIdentity(path) != identity)
+        return false;
+    QByteArray now;
+    return readWholeFileFresh(path, now) == WholeFile::Read && now == bytes;
+}
+
+bool SharedFile::holdsItsLockFolder() const { return m_locked && holdsLock(m_path, m_token); }
+
+bool SharedFile::proven() const
 {
     if (m_locked && !holdsLockSafely(m_path, m_token))
         return false;
-    return !m_read || fileIdentity(m_path) == m_readIdentity;
+    return !m_proof || m_proof();
 }
 
 bool SharedFile::renameWithRetries(const QString &from, const QString &to)
@@ -468,12 +490,40 @@ bool SharedFile::renameWithRetries(const QString &from, const QString &to)
     for (int attempt = 0;; ++attempt) {
         if (replaceFile(from, to))
             return true;
-        if (attempt >= kRenameTries || checkFileExist(from) != 1 ||
-            (m_locked && !holdsLockSafely(m_path, m_token)))
+        if (attempt >= kRenameTries || checkFileExist(from) != 1 || !proven())
             return false;
         pause(kRenamePauseMs);
         ++g_counts.renameRetries;
     }
+}
+
+bool SharedFile::lockLost(LockLoss loss, std::initializer_list<QByteArrayView> pieces, bool keptPredecessor)
+{
+    const bool takenOver = (m_locked && !holdsItsLockFolder()) || (m_proof && !m_proof());
+    if (loss == LockLoss::BeforePlacing && !takenOver) {
+        // Only held past its lease: nothing was placed, and what the writer
+        // changed beside the file is put back while the lock folder is still
+        // its own.
+        fail(m_texts.renameFailed);
+        return false;
+    }
+    m_lockLoss = loss;
+    m_lockTakenOver = takenOver;
+    // Nothing is undone without the lock: what stands beside the file may
+    // be the write of the computer that took it over.
+    m_undo = {};
+    if (loss == LockLoss::AfterPlacing) {
+        m_placed = PlacedFile{m_path, fileIdentity(m_path), {}, keptPredecessor};
+        for (QByteArrayView piece : pieces)
+            m_placed.bytes += piece;
+    }
+    if (m_callerHandlesLockLoss) {
+        unlock();
+        return false;
+    }
+    const StoreMessage &told = loss == LockLoss::BeforePlacing ? m_texts.takenOver : m_texts.takenOverUnsure;
+    fail(!m_lockTakenOver || (told.text.isEmpty() && told.log.isEmpty()) ? m_texts.renameFailed : told);
+    return false;
 }
 
 
@@ -494,11 +544,9 @@ bool SharedFile::replace(const QStringList &lines, QByteArray *written)
         fail(m_texts.tmpFailed);
         return false;
     }
-    if (!replaceBytes(bytes))
-        return false;
     if (written)
         *written = bytes;
-    return true;
+    return replaceBytes(bytes);
 }
 
 bool SharedFile::replace(const QList<QByteArray> &lines)
@@ -557,18 +605,28 @@ bool SharedFile::replacePieces(std::initializer_list<QByteArrayView> pieces)
     };
     // A computer that stalled for over a minute may have lost its lock to
     // another that has saved since: it must not put its older view back.
-    if (!stillOurs()) {
+    m_lockLoss = LockLoss::None;
+    m_lockTakenOver = false;
+    if (!proven()) {
+        discard();
+        return lockLost(LockLoss::BeforePlacing);
+    }
+    if (m_read && fileIdentity(m_path) != m_readIdentity) {
         discard();
         fail(m_texts.renameFailed);
         return false;
     }
     if (!keep.isEmpty() && !renameWithRetries(keep, bak)) {
         discard();
+        if (!proven())
+            return lockLost(LockLoss::BeforePlacing);
         fail(m_texts.backupFailed);
         return false;
     }
     if (!renameWithRetries(tmp, m_path)) {
         discard();
+        if (!proven())
+            return lockLost(LockLoss::BeforePlacing);
         fail(m_texts.renameFailed);
         return false;
     }
@@ -578,11 +636,8 @@ bool SharedFile::replacePieces(std::initializer_list<QByteArrayView> pieces)
     // that broke it may have read the file before the rename. The new
     // content stays (what was written beside it too: it may be the content
     // that counts), but the write is not reported as done.
-    if (m_locked && !holdsLockSafely(m_path, m_token)) {
-        m_undo = {};
-        fail(m_texts.renameFailed);
-        return false;
-    }
+    if (!proven())
+        return lockLost(LockLoss::AfterPlacing, pieces, !keep.isEmpty());
     return true;
 }
 

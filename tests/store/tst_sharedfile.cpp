@@ -408,7 +408,8 @@ void TestSharedFile::stalledWriterNeverOverwritesALaterSave()
     QCOMPARE(TestStore::readBytes(TestStore::asStored(getBakPath(inx))), savedBak);
     QCOMPARE(TestStore::temporariesOf(inx), QStringList());
     QCOMPARE(boxes.boxes.size(), 1);
-    QCOMPARE(boxes.boxes[0].text, u"tmp->inxへの、リネームに失敗しました。"_qs);
+    QCOMPARE(boxes.boxes[0].text, lockTaken ? yearIndexTexts(u"請求書"_qs, kWhere).takenOver.text
+                                            : u"tmp->inxへの、リネームに失敗しました。"_qs);
     QCOMPARE(checkFileExist(TestStore::asStored(getLockPath(inx))), 0);  // (past A's client's look)
 }
 
@@ -655,6 +656,8 @@ void TestSharedFile::standardTextsOfYearIndexes_data()
     row("restore failed", t.restoreFailed);
     row("remove bak", t.removeBakFailed);
     row("rename tmp", t.renameFailed);
+    row("taken over", t.takenOver);
+    row("taken over, maybe written", t.takenOverUnsure);
 }
 
 void TestSharedFile::standardTextsOfYearIndexes()
@@ -671,6 +674,16 @@ void TestSharedFile::standardTextsOfYearIndexes()
                             u"見積書bakファイルの削除に失敗しました [ Remove(bak) ]\nCDlgMitumoriE::writeSkIndexFile"_qs}},
         {u"rename tmp"_qs, {u"tmp->inxへの、リネームに失敗しました。"_qs, u"システム障害回避"_qs,
                             u"見積書tmp->inxへの、リネームに失敗しました [ Rename(tmp->inx) ]\nCDlgMitumoriE::writeSkIndexFile"_qs}},
+        {u"taken over"_qs,
+         {u"書込み中に、他のコンピュータがファイルの処理を引き継ぎました。\n書込みは行われていません、もう一度保存して下さい。"_qs,
+          u"システム障害回避"_qs,
+          u"見積書書込み中に、他のコンピュータがファイルの処理を引き継ぎました [ Lock(inx) ]\nCDlgMitumoriE::writeSkIndexFile"_qs}},
+        {u"taken over, maybe written"_qs,
+         {u"書込み中に、他のコンピュータがファイルの処理を引き継ぎました。\n保存されたかどうか確認出来ませんでした。\n"
+          u"一覧を開き直して確認してから、保存して下さい。"_qs,
+          u"システム障害回避"_qs,
+          u"見積書書込み中に、他のコンピュータがファイルの処理を引き継ぎました、保存の確認が出来ません [ Lock(inx) ]\n"
+          u"CDlgMitumoriE::writeSkIndexFile"_qs}},
     };
     const QStringList want = expected.value(QString::fromLatin1(QTest::currentDataTag()));
     QCOMPARE(QStringList({text, caption, log}), want);
