@@ -7,8 +7,11 @@
 // number proposed when the document starts, then the save, which takes the
 // index lock and draws the next free number when it is taken), and prints
 // "SAVED <number>" after each save, "FAILED <caption>" after a save it was
-// told had failed, and its waits at the end. Registered a second time, the
-// test runs on a real SMB share, the computers split between its two mounts.
+// told had failed, and its waits at the end. Told that a save may be stored,
+// it looks for its document in the index before it saves again, as the
+// message asks, and counts it saved when it is there. Registered a second
+// time, the test runs on a real SMB share, the computers split between its
+// two mounts.
 #include "store/docstore.h"
 #include "store/filelock.h"
 #include "store/sharedfile.h"
@@ -24,6 +27,7 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -85,8 +89,8 @@ Document receiptOf(const QString &number, const QString &computer, int i)
 }
 
 const QRegularExpression kReceiptPattern(QStringLiteral(
-    "^0\\t(R\\d\\d-\\d{6,8})\\t2026\\t12月13日\\t宛名ソ表(\\d+)\\t1,100\\t但書　能登\\t(PC\\d)\\t\\t\\t\\t"
-    "END-\\3-\\2\\tまだ\\t\\t$"));
+    "^0\\t(?<number>R\\d\\d-\\d{6,8})\\t2026\\t12月13日\\t宛名ソ表(?<i>\\d+)\\t1,100\\t但書　能登\\t(?<pc>PC\\d)"
+    "\\t\\t\\t\\tEND-\\k<pc>-\\k<i>\\tまだ\\t\\t$"));
 
 // Statement i of a computer: its statement item names it, and the fixed
 // blank of the last column closes the row.
@@ -152,6 +156,8 @@ const QRegularExpression &rowPattern()
         "件名　能登\\t1,000\\t100\\t1,100\\t10\\t0#0#0#0\\t0\\.0`\\t<><><>0\\t\\tまだ(\\t){13}END-\\k<pc>-\\k<i>$"));
     if (g_letter == u'O')
         return orders;
+    if (g_letter == u'R')
+        return kReceiptPattern;
     return g_letter == u'D' ? statements : invoices;
 }
 
@@ -247,6 +253,24 @@ int runChild(const QStringList &args)
         if (!failure.isEmpty()) {
             std::printf("FAILED %s\n", qPrintable(failure));
             std::fflush(stdout);
+        }
+        // Told that the save may be stored (another computer took the index
+        // over meanwhile): the user looks in the list first, as the message
+        // asks, and saves again only when the document is not there.
+        if (failure == yearIndexTexts(kind.name, QString()).takenOverUnsure.text) {
+            QList<IndexRow> rows;
+            IndexRead read = IndexRead::Busy;
+            while (read == IndexRead::Busy && !QFile::exists(stopFile))
+                read = readYearIndex(kind, kYear, rows);
+            const QString mark = u"END-%1-%2\t"_qs.arg(computer).arg(i);
+            const auto found = std::find_if(rows.cbegin(), rows.cend(),
+                                            [&](const IndexRow &row) { return (row.line() + u'\t').contains(mark); });
+            if (found != rows.cend()) {
+                std::printf("SAVED %s\n", qPrintable(found->number()));
+                std::fflush(stdout);
+                ++i;
+            }
+            continue;
         }
     }
     const SharedFileCounts counts = sharedFileCounts();
@@ -457,6 +481,8 @@ QStringList leftoversIn(const QString &folder)
 // due-date columns; the item text says the same).
 QStringList lostItemFiles(const QString &inx, const QStringList &acknowledged)
 {
+    if (docKind(g_letter).itemExt.isEmpty())
+        return {};
     QHash<QString, QString> expected;   // number -> item text
     const QString text = sjis::decode(TestStore::readBytes(TestStore::asStored(inx)));
     for (const QString &line : text.split(u"\r\n"_qs, Qt::SkipEmptyParts)) {
@@ -482,6 +508,7 @@ void TestStoreConcurrency::concurrentSavesNeverShareANumberNorLoseARow_data()
     QTest::newRow("invoices") << QChar(u'S');
     QTest::newRow("statements") << QChar(u'D');
     QTest::newRow("orders") << QChar(u'O');
+    QTest::newRow("receipts") << QChar(u'R');
 }
 
 void TestStoreConcurrency::concurrentSavesNeverShareANumberNorLoseARow()
