@@ -288,7 +288,11 @@ QDateTime serverTimeIn(const QString &folder)
     return time;
 }
 
-bool lockFile(const QString &path, QString *token, bool *brokeStale)
+namespace {
+
+// Takes the lock folder, breaking a stale one first, with `retries` more
+// attempts 500 ms apart.
+bool takeOrBreak(const QString &path, QString *token, bool *brokeStale, int retries)
 {
     if (brokeStale)
         *brokeStale = false;
@@ -308,7 +312,7 @@ bool lockFile(const QString &path, QString *token, bool *brokeStale)
         *brokeStale = true;
     if (takeLock(lock, token))
         return true;
-    for (int i = 0; i < kRetries; ++i) {
+    for (int i = 0; i < retries; ++i) {
         pause(kRetryPauseMs);
         if (unseen && breakStaleLock(lock, &unseen) && brokeStale)
             *brokeStale = true;
@@ -318,16 +322,14 @@ bool lockFile(const QString &path, QString *token, bool *brokeStale)
     return false;
 }
 
-bool tryLockFile(const QString &path, QString *token)
+} // namespace
+
+bool lockFile(const QString &path, QString *token, bool *brokeStale)
 {
-    if (path.isEmpty())
-        return false;
-    const QString lock = getLockPath(path);
-    if (takeLock(lock, token))
-        return true;
-    bool unseen = false;
-    return breakStaleLock(lock, &unseen) && takeLock(lock, token);
+    return takeOrBreak(path, token, brokeStale, kRetries);
 }
+
+bool tryLockFile(const QString &path, QString *token) { return takeOrBreak(path, token, nullptr, 0); }
 
 QString lockToken(const QString &path)
 {

@@ -610,12 +610,15 @@ void TestStoreConcurrency::concurrentSavesNeverShareANumberNorLoseARow()
 
     QStringList reported;
     int failed = 0, renameRetries = 0, readWaits = 0;
+    QSet<QString> failures;
     for (Computer &c : office.computers) {
         QVERIFY(finish(*c.process));
         c.output += c.process->readAllStandardOutput();
         QVERIFY2(c.killed || c.endedWell(), c.process->readAllStandardError().constData());
         reported += c.saved();
         failed += c.failed();
+        for (const QString &text : c.linesAfter("FAILED "))
+            failures.insert(text);
         renameRetries += c.waits().first;
         readWaits += c.waits().second;
     }
@@ -647,6 +650,8 @@ void TestStoreConcurrency::concurrentSavesNeverShareANumberNorLoseARow()
           "(%s), %d a minute later",
           int(reported.size()), lostRows, unreported, int(lostItems.size()), int(leftAtOnce.size()),
           qPrintable(leftAtOnce.join(u' ')), int(leftLater.size()));
+    if (!failures.isEmpty())
+        qInfo("failed saves were told: %s", qPrintable(QStringList(failures.begin(), failures.end()).join(u" / "_qs)));
 
     QCOMPARE(lostRows, 0);                 // every save is in the index
     QVERIFY(unreported <= kills);          // and nothing else but a killed computer's last one
