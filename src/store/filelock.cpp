@@ -410,9 +410,15 @@ int sweepWriterTemporaries(const QString &folder, bool always)
     QStringList candidates;
     const QStringList names = QDir(folder).entryList(
         QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Unsorted);
-    for (const QString &name : names) {
-        if (isWriterTemporary(name) || name.endsWith(QStringLiteral("_lock")))
-            candidates << name;
+    {
+        // Lock folders this process holds are never swept, nor worth the
+        // probe of the server's time that judging them costs.
+        QMutexLocker guard(&g_holdsMutex);
+        for (const QString &name : names) {
+            if (isWriterTemporary(name) ||
+                (name.endsWith(QStringLiteral("_lock")) && !g_tokens.contains(joinPath(folder, name))))
+                candidates << name;
+        }
     }
     if (candidates.isEmpty())
         return 0;
@@ -423,15 +429,9 @@ int sweepWriterTemporaries(const QString &folder, bool always)
     for (const QString &name : std::as_const(candidates)) {
         const QString path = joinPath(folder, name);
         if (!isWriterTemporary(name)) {
-            // A lock folder: broken only as any locker breaks a stale one,
-            // and never one this process holds.
-            bool held = false;
-            {
-                QMutexLocker guard(&g_holdsMutex);
-                held = g_tokens.contains(path);
-            }
+            // A lock folder: broken only as any locker breaks a stale one.
             bool unseen = false;
-            removed += !held && breakStaleLock(path, &unseen, now);
+            removed += breakStaleLock(path, &unseen, now);
             continue;
         }
         struct statx sx;
