@@ -13,7 +13,7 @@
 #include "platform/core/messagebox.h"
 #include "platform/win/dialogseam.h"
 #include "platform/win/menus.h"
-#include "resources/ids/listpage.h"
+#include "resources/ids/listpagecontrols.h"
 #include "resources/ids/menu277.h"
 #include "store/csvexport.h"
 #include "store/docstore.h"
