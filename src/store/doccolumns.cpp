@@ -317,6 +317,18 @@ int fieldNumber(const IndexRow &row, const DocColumnField &field)
     return leadingInt(fieldView(row, field.place));
 }
 
+std::optional<QStringView> wholeColumnPart(const Document &doc, DocField part)
+{
+    const DocColumnField *f = docField(doc.kind(), {part});
+    if (!f || f->place.isWhole())
+        return std::nullopt;
+    for (const DocColumnField &w : docFields(doc.kind())) {
+        if (w.text && w.place.isWhole() && w.place.column == f->place.column)
+            return partView(doc.*w.text, f->place);
+    }
+    return std::nullopt;
+}
+
 QString docText(const Document &doc, const DocColumnField &f)
 {
     if (f.text)

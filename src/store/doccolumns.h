@@ -26,6 +26,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+
 // Where a field stands in its row.
 struct ColumnPlace {
     int column = -1;
@@ -98,6 +100,12 @@ QString fieldText(const IndexRow &row, const DocColumnField &field);
 bool rowHolds(const IndexRow &row, const ColumnPlace &place);
 // A number field: its leading integer; `absent` when the row lacks the column or the part.
 int fieldNumber(const IndexRow &row, const DocColumnField &field);
+
+// A part field as the whole column the document holds for it reads (the
+// order's flags in `orderFlags`, its margin and party block in
+// `orderMarginParty`), split by the field's place; none where the kind's
+// table has no whole field beside the part. Valid while the document is.
+std::optional<QStringView> wholeColumnPart(const Document &doc, DocField part);
 
 // A field of a document as text (a number as "%d"), and set from text (a
 // number as its leading integer).

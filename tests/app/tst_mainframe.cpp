@@ -34,7 +34,7 @@
 #include "resources/ids/dlgreceiptex.h"
 #include "resources/ids/dlgseikyuex.h"
 #include "resources/ids/listeditor.h"
-#include "resources/ids/listpage.h"
+#include "resources/ids/listpagecontrols.h"
 #include "resources/ids/menu128.h"
 
 #include <QAction>

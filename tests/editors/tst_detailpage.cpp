@@ -320,8 +320,9 @@ void TstDetailPage::previewShowsTheStoredStatement()
     QVERIFY(f.boxes.boxes.isEmpty());
     QCOMPARE(documentPrintName(u'D', 0), QStringLiteral("明細書印刷"));
     QCOMPARE(documentPrintName(u'D', 1), QStringLiteral("明細書 控え印刷"));
-    const QStringList row = findIndexRow(docKind(u'D'), kYear, QStringLiteral("D25-030701"))->columns();
-    QCOMPARE(documentPdfName(u'D', row, QStringLiteral("D25-030701")),
+    const IndexRow stored = *findIndexRow(docKind(u'D'), kYear, QStringLiteral("D25-030701"));
+    const QStringList row = stored.columns();
+    QCOMPARE(documentPdfName(documentFromRow(docKind(u'D'), stored), QStringLiteral("D25-030701")),
              QStringLiteral("%1_見積M25-030501_明細書_D25-030701.pdf").arg(row.at(5)));
 
     // A statement that is not stored previews as a message, never a blank page.

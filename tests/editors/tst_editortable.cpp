@@ -9,7 +9,7 @@
 #include "controls/tabletwinsnm.h"
 #include "editors/common/myeditnebiki.h"
 #include "model/tablemessages.h"
-#include "resources/ids/editorpage.h"
+#include "resources/ids/editorpagecontrols.h"
 #include "resources/ids/menu128.h"
 
 #include <QFontMetricsF>
