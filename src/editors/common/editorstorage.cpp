@@ -205,13 +205,14 @@ void CEditorPage::fillDocument(Document &d)
     // A field the page shows as the baseline does is written as it is
     // stored (a figure shown as the totals compute it, "0.0", keeps the "0"
     // a Windows computer wrote), so a column none of whose parts changed
-    // keeps its bytes. A whole column made of parts is not the page's: the
-    // store writes it from the parts.
+    // keeps its bytes; a column a short row lacks is written as the page
+    // shows it. A whole column made of parts is not the page's: the store
+    // writes it from the parts.
     const Document stored = storedDocument();
     d = stored;
     for (const PageField &p : std::as_const(m_fields)) {
         const DocColumnField &f = *p.field;
-        if (m_bStored && isShownAsBefore(f))
+        if (m_bStored && isShownAsBefore(f) && rowHolds(m_baseline.stored, f.place))
             continue;
         const QString shown = docText(m_working, f);
         if (f.number || !p.control) {
