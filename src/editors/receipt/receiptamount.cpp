@@ -87,21 +87,14 @@ bool CReceiptAmountPart::insertSeikyuData(const ReceiptSource &source)
 {
     if (!m_page.updateData(true))
         return false;
-    Document &w = m_page.working();
-    Document d = ::newDocument(m_page.doc());
-    d.year = w.year;
-    d.date = w.date;
-    d.breakdown = w.breakdown;
-    if (!fillReceipt(d, source)) {
+    // The payment fills the addressee, proviso, date, amount and breakdown
+    // of a copy: a refusal leaves the page as it was.
+    Document filled = m_page.working();
+    if (!fillReceipt(filled, source)) {
         MessageBoxEx(receiptAmountRefusal(source.payAmount), QStringLiteral("領収書作成"), MB_OK | MB_ICONWARNING);
         return false;
     }
-    w.customer = d.customer;
-    w.subject = d.subject;
-    w.year = d.year;
-    w.date = d.date;
-    w.amount = d.amount;
-    w.breakdown = d.breakdown;
+    m_page.working() = filled;
     (void)m_page.updateData(false);
     return m_page.updateData(true);
 }
