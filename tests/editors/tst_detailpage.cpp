@@ -229,7 +229,7 @@ void TstDetailPage::copyFromANoTaxInvoiceIsTaxAdded()
     QVERIFY(p->isChecked(IDC_COPY_ESTIMATE));
     clickButton(*p, IDC_COPY_INVOICE);
     clickButton(*p, IDC_TAX_INCLUDED);
-    QCOMPARE(p->m_nTaxMode, 0);
+    QCOMPARE(p->working().taxMode, 0);
     f.dialogs.expect<CDlgCallList>([&](CDlgCallList &d) {
         QCOMPARE(d.rowCount(), 1);
         auto &list = *d.itemAs<CListCtrl>(IDC_CALLLIST_LIST);
@@ -238,7 +238,7 @@ void TstDetailPage::copyFromANoTaxInvoiceIsTaxAdded()
     });
     clickButton(*p, IDC_COPY);
     QVERIFY(f.dialogs.mismatches.isEmpty());
-    QCOMPARE(p->m_nTaxMode, 1);
+    QCOMPARE(p->working().taxMode, 1);
     QVERIFY(p->isChecked(IDC_TAX_ADDED));
     QCOMPARE(p->itemText(IDC_SUM_CAPTION), QStringLiteral("合計(税別)"));
     QCOMPARE(p->itemAs<QComboBox>(IDC_DETAIL_KIND)->currentText(), QStringLiteral("請求"));
