@@ -17,22 +17,23 @@ CChildView::CChildView(QWidget *parent) : QWidget(parent)
     for (CEditorPage *e : {static_cast<CEditorPage *>(&m_dlgSeikyu), static_cast<CEditorPage *>(&m_dlgNohin),
                            static_cast<CEditorPage *>(&m_dlgMitumori), static_cast<CEditorPage *>(&m_dlgDetail),
                            static_cast<CEditorPage *>(&m_dlgOrder), static_cast<CEditorPage *>(&m_dlgReceipt)})
-        m_pages[e->doc().editorPage] = e;
+        m_pages[e->kind().editorPage] = e;
     for (CListPage *l : {static_cast<CListPage *>(&m_dlgMgSeikyu), static_cast<CListPage *>(&m_dlgMgNohin),
                          static_cast<CListPage *>(&m_dlgMgMitumori), static_cast<CListPage *>(&m_dlgMgDetail),
                          static_cast<CListPage *>(&m_dlgMgOrder), static_cast<CListPage *>(&m_dlgMgReceipt)})
-        m_pages[l->doc().listPage] = l;
+        m_pages[l->kind().listPage] = l;
     ListPageHost host;
     host.openDocument = [this](const DocKind &kind, const QString &year, const QString &number) {
         return openDocument(kind, year, number);
     };
     host.newDocument = [this](const DocKind &kind) {
-        CEditorPage *editor = editorPage(kind.editorPage);
+        const int page = editorKind(kind.letter).editorPage;
+        CEditorPage *editor = editorPage(page);
         // Nothing unsaved in the editor is dropped without its question.
         if (!editor->askSave())
             return;
         editor->newDocument(true, true);
-        showPage(kind.editorPage, true);
+        showPage(page, true);
     };
     host.showWorkers = [this](const QStringList &lines, QChar mode) {
         CDlgJob(this, lines, char(mode.unicode())).DoModal();
@@ -43,7 +44,8 @@ CChildView::CChildView(QWidget *parent) : QWidget(parent)
 
 ListPageHost::Open CChildView::openDocument(const DocKind &kind, const QString &year, const QString &number)
 {
-    CEditorPage *editor = editorPage(kind.editorPage);
+    const int page = editorKind(kind.letter).editorPage;
+    CEditorPage *editor = editorPage(page);
     // The list drops nothing the editor holds unsaved.
     if (!editor->askSave())
         return ListPageHost::Stayed;
@@ -53,7 +55,7 @@ ListPageHost::Open CChildView::openDocument(const DocKind &kind, const QString &
         editor->newDocument(false, true);
         return ListPageHost::Failed;
     }
-    showPage(kind.editorPage, false);
+    showPage(page, false);
     return ListPageHost::Opened;
 }
 
@@ -67,19 +69,19 @@ CDialogBase *CChildView::page(int p) const
 CEditorPage *CChildView::editorPage(int p) const
 {
     const DocKind *kind = docKindOfPage(p);
-    return kind && kind->editorPage == p ? static_cast<CEditorPage *>(m_pages[p]) : nullptr;
+    return kind && editorKind(kind->letter).editorPage == p ? static_cast<CEditorPage *>(m_pages[p]) : nullptr;
 }
 
 CEditorPage *CChildView::editorOf(QChar letter) const
 {
     const DocKind *kind = findDocKind(letter);
-    return kind ? editorPage(kind->editorPage) : nullptr;
+    return kind ? editorPage(editorKind(kind->letter).editorPage) : nullptr;
 }
 
 int CChildView::startPage(const QString &line)
 {
     const DocKind *kind = docKindOfStartPage(line);
-    return (kind ? *kind : docKind(u'S')).listPage;
+    return listKind((kind ? *kind : docKind(u'S')).letter).listPage;
 }
 
 void CChildView::copyDefaults()
@@ -89,7 +91,7 @@ void CChildView::copyDefaults()
     const int taxRound = leadingInt(b.value(BaseTaxRounding));
     const int lineRound = leadingInt(b.value(BaseLineRounding));
     for (const DocKind &k : docKinds()) {
-        CEditorPage *e = editorPage(k.editorPage);
+        CEditorPage *e = editorPage(editorKind(k.letter).editorPage);
         if (k.hasTax) {
             e->m_strTaxRateDefault = taxRate;
             e->m_nTaxRoundDefault = taxRound;

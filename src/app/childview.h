@@ -2,9 +2,10 @@
 // The client window of the main frame: it owns the twelve document pages
 // (six editors, six lists) for the life of the main window and shows one
 // of them at a time, filling its client area. Which page number is which
-// page is the kind table's (DocKind::editorPage and listPage): each
-// editor on an even number, its list on the next.
+// page is the kind tables' (EditorKind::editorPage, ListKind::listPage):
+// each editor on an even number, its list on the next.
 
+#include "app/kindpages.h"
 #include "editors/detail/dlgdetailex.h"
 #include "editors/mitumori/dlgmitumoriex.h"
 #include "editors/nohin/dlgnohinex.h"

@@ -5,6 +5,7 @@
 #include "app/dlglanadmin.h"
 #include "app/dlglogin.h"
 #include "app/dlgpersonalset.h"
+#include "app/kindpages.h"
 #include "app/solbeckapp.h"
 #include "controls/blockbusy.h"
 #include "controls/displaysettings.h"
@@ -148,7 +149,7 @@ bool CMainFrame::isCommandAvailable(int id)
 void CMainFrame::runCommand(int id)
 {
     if (const DocKind *kind = docKindOfCommand(id)) {
-        if (id == kind->newCommand)
+        if (id == editorKind(kind->letter).newCommand)
             openNewDocument(*kind);
         else
             openList(*kind);
@@ -161,7 +162,10 @@ int CMainFrame::greyedListCommand() const
 {
     const int page = m_pView ? m_pView->currentPage() : -1;
     const DocKind *kind = docKindOfPage(page);
-    return kind && kind->listPage == page ? kind->listCommand : 0;
+    if (!kind)
+        return 0;
+    const ListKind &list = listKind(kind->letter);
+    return list.listPage == page ? list.listCommand : 0;
 }
 
 bool CMainFrame::queryEditorsSave()
@@ -170,7 +174,7 @@ bool CMainFrame::queryEditorsSave()
         return false;
     // The editors in their fixed order; the first that refuses stops the walk.
     for (const DocKind &k : docKinds())
-        if (!m_pView->editorPage(k.editorPage)->askSave())
+        if (!m_pView->editorPage(editorKind(k.letter).editorPage)->askSave())
             return true;
     return false;
 }
@@ -181,14 +185,15 @@ void CMainFrame::openNewDocument(const DocKind &kind)
 {
     if (queryEditorsSave())
         return;
-    m_pView->editorPage(kind.editorPage)->newDocument(true, true);
-    m_pView->showPage(kind.editorPage, true);
+    const int page = editorKind(kind.letter).editorPage;
+    m_pView->editorPage(page)->newDocument(true, true);
+    m_pView->showPage(page, true);
 }
 
 void CMainFrame::openList(const DocKind &kind)
 {
     if (!queryEditorsSave())
-        m_pView->showPage(kind.listPage, false);
+        m_pView->showPage(listKind(kind.letter).listPage, false);
 }
 
 void CMainFrame::OnMitumoriNew() { openNewDocument(docKind(u'M')); }

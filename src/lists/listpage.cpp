@@ -13,7 +13,14 @@
 #include "platform/core/messagebox.h"
 #include "platform/win/dialogseam.h"
 #include "platform/win/menus.h"
+#include "resources/ids/dlgmgdetaile.h"
+#include "resources/ids/dlgmgmitumorie.h"
+#include "resources/ids/dlgmgnohine.h"
+#include "resources/ids/dlgmgordere.h"
+#include "resources/ids/dlgmgreceipte.h"
+#include "resources/ids/dlgmgseikyue.h"
 #include "resources/ids/listpagecontrols.h"
+#include "resources/ids/menu128.h"
 #include "resources/ids/menu277.h"
 #include "store/csvexport.h"
 #include "store/docstore.h"
@@ -71,14 +78,15 @@ QString lockMessage(const QString &year)
 
 const ListKind &listKind(QChar letter)
 {
-    // In the order of docKinds().
+    // In the order of docKinds(): the kind, its page, template and command,
+    // its colour and print heading.
     static const ListKind kinds[kDocKindCount] = {
-        {docKind(u'S'), QColor(220, 230, 210), QStringLiteral("請求書  ")},
-        {docKind(u'N'), QColor(240, 236, 240), QStringLiteral("納品書 ")},
-        {docKind(u'M'), QColor(230, 240, 230), QStringLiteral("見積書  ")},
-        {docKind(u'D'), QColor(200, 220, 220), QStringLiteral("明細書  ")},
-        {docKind(u'R'), QColor(240, 236, 240), QStringLiteral("領収証  ")},
-        {docKind(u'O'), QColor(220, 220, 220), QStringLiteral("注文(請)書   ")},
+        {docKind(u'S'), 1, IDD_MG_SEIKYU, ID_SEIKYU_LIST, QColor(220, 230, 210), QStringLiteral("請求書  ")},
+        {docKind(u'N'), 3, IDD_MG_NOHIN, ID_NOHIN_LIST, QColor(240, 236, 240), QStringLiteral("納品書 ")},
+        {docKind(u'M'), 5, IDD_MG_MITUMORI, ID_MITUMORI_LIST, QColor(230, 240, 230), QStringLiteral("見積書  ")},
+        {docKind(u'D'), 7, IDD_MG_DETAIL, ID_DETAIL_LIST, QColor(200, 220, 220), QStringLiteral("明細書  ")},
+        {docKind(u'R'), 9, IDD_MG_RECEIPT, ID_RECEIPT_LIST, QColor(240, 236, 240), QStringLiteral("領収証  ")},
+        {docKind(u'O'), 11, IDD_MG_ORDER, ID_ORDER_LIST, QColor(220, 220, 220), QStringLiteral("注文(請)書   ")},
     };
     return perKind(kinds, letter);
 }
@@ -90,7 +98,7 @@ int &CListPage::sortDirection(QChar letter)
 }
 
 CListPage::CListPage(const ListKind &kind, QWidget *parent)
-    : CDialogBase(kind.doc.listTemplate, parent, listPageClasses()), m_kind(kind), m_spec(kind.spec())
+    : CDialogBase(kind.listTemplate, parent, listPageClasses()), m_kind(kind), m_spec(kind.spec())
 {
     m_nSortCol = m_spec.dateColumn;
     m_list = replaceItem<CMyListCtrl>(IDC_LIST);

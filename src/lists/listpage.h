@@ -21,6 +21,9 @@ class CMyListCtrl;
 // What the list page of a kind adds to the kind's own facts (DocKind).
 struct ListKind {
     const DocKind &doc;
+    int listPage;             // its page of the page view: the one after its editor's
+    int listTemplate;         // its dialog template
+    int listCommand;          // its menu command "… リスト"
     QColor pageColour;
     QString printHeading;     // the list print's heading before the caption: "請求書  "
     const ListKindSpec &spec() const { return listSpec(doc.letter); }

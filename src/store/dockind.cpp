@@ -2,21 +2,6 @@
 
 #include "store/basesettings.h"
 
-// The template and command ids: plain constants, no window code.
-#include "resources/ids/dlgdetailex.h"
-#include "resources/ids/dlgmgdetaile.h"
-#include "resources/ids/dlgmgmitumorie.h"
-#include "resources/ids/dlgmgnohine.h"
-#include "resources/ids/dlgmgordere.h"
-#include "resources/ids/dlgmgreceipte.h"
-#include "resources/ids/dlgmgseikyue.h"
-#include "resources/ids/dlgmitumoriex.h"
-#include "resources/ids/dlgnohinex.h"
-#include "resources/ids/dlgorderex.h"
-#include "resources/ids/dlgreceiptex.h"
-#include "resources/ids/dlgseikyuex.h"
-#include "resources/ids/menu128.h"
-
 #include <array>
 
 namespace {
@@ -36,9 +21,7 @@ const std::array<DocKind, kDocKindCount> kKinds = {{
      .coverKey = QStringLiteral("TchkS"), .sealKey = QStringLiteral("Sk"), .coverSealKey = QStringLiteral("Skt"),
      .printSettings = QStringLiteral("printS.pos"), .coverPrintSettings = QStringLiteral("printTS.pos"),
      .subjectList = QStringLiteral("Kenmei.dst"), .subjectBlock = QStringLiteral("FKIS"),
-     .remarksFile = QStringLiteral("ContSk.dst"),
-     .editorPage = 0, .listPage = 1, .editorTemplate = IDD_SEIKYU, .listTemplate = IDD_MG_SEIKYU,
-     .newCommand = ID_SEIKYU_NEW, .listCommand = ID_SEIKYU_LIST, .tracksPayment = true},
+     .remarksFile = QStringLiteral("ContSk.dst"), .tracksPayment = true},
     {.letter = u'N', .numberLetter = u'N', .jobMode = u'N',
      .folder = QStringLiteral("Nohin"), .indexName = QStringLiteral("Nh.inx"), .itemExt = QStringLiteral(".nh"),
      .yearFolderFail = kYearFail1, .folderLabel = QStringLiteral("納品"),
@@ -50,9 +33,7 @@ const std::array<DocKind, kDocKindCount> kKinds = {{
      .coverKey = QStringLiteral("TchkN"), .sealKey = QStringLiteral("Nt"), .coverSealKey = QStringLiteral("Ntt"),
      .printSettings = QStringLiteral("printN.pos"), .coverPrintSettings = QStringLiteral("printTN.pos"),
      .subjectList = QStringLiteral("KenmeiN.dst"), .subjectBlock = QStringLiteral("FKIN"),
-     .remarksFile = QStringLiteral("ContNh.dst"),
-     .editorPage = 2, .listPage = 3, .editorTemplate = IDD_NOHIN, .listTemplate = IDD_MG_NOHIN,
-     .newCommand = ID_NOHIN_NEW, .listCommand = ID_NOHIN_LIST},
+     .remarksFile = QStringLiteral("ContNh.dst")},
     {.letter = u'M', .numberLetter = u'M', .jobMode = u'M',
      .folder = QStringLiteral("Mitumori"), .indexName = QStringLiteral("Mt.inx"), .itemExt = QStringLiteral(".mt"),
      .yearFolderFail = kYearFail1, .folderLabel = QStringLiteral("見積り"),
@@ -64,9 +45,7 @@ const std::array<DocKind, kDocKindCount> kKinds = {{
      .coverKey = QStringLiteral("TchkM"), .sealKey = QStringLiteral("Mt"), .coverSealKey = QStringLiteral("Mtt"),
      .printSettings = QStringLiteral("printM.pos"), .coverPrintSettings = QStringLiteral("printTM.pos"),
      .subjectList = QStringLiteral("KenmeiM.dst"), .subjectBlock = QStringLiteral("FKIM"),
-     .remarksFile = QStringLiteral("ContMt.dst"),
-     .editorPage = 4, .listPage = 5, .editorTemplate = IDD_MITUMORI, .listTemplate = IDD_MG_MITUMORI,
-     .newCommand = ID_MITUMORI_NEW, .listCommand = ID_MITUMORI_LIST},
+     .remarksFile = QStringLiteral("ContMt.dst")},
     // The statement's rows order by their reference (column 2).
     {.letter = u'D', .numberLetter = u'D', .jobMode = u'E',
      .folder = QStringLiteral("Detail"), .indexName = QStringLiteral("De.inx"), .itemExt = QStringLiteral(".de"),
@@ -77,9 +56,7 @@ const std::array<DocKind, kDocKindCount> kKinds = {{
      .settingsList = 3, .taxModeLine = BaseTaxModeSD, .takesDateNotation = false, .startPageChoice = 3,
      .coverKey = QString(), .sealKey = QString(), .coverSealKey = QString(),
      .printSettings = QString(), .coverPrintSettings = QString(),
-     .subjectList = QStringLiteral("KenDe.dst"), .subjectBlock = QString(), .remarksFile = QString(),
-     .editorPage = 6, .listPage = 7, .editorTemplate = IDD_DETAIL, .listTemplate = IDD_MG_DETAIL,
-     .newCommand = ID_DETAIL_NEW, .listCommand = ID_DETAIL_LIST},
+     .subjectList = QStringLiteral("KenDe.dst"), .subjectBlock = QString(), .remarksFile = QString()},
     // Receipts: no item file, their year indexes "Re%1.inx" directly in the kind folder.
     {.letter = u'R', .numberLetter = u'R', .jobMode = u'R',
      .folder = QStringLiteral("Receipt"), .indexName = QStringLiteral("Re%1.inx"), .itemExt = QString(),
@@ -93,8 +70,6 @@ const std::array<DocKind, kDocKindCount> kKinds = {{
      .printSettings = QStringLiteral("receipt.pos"), .coverPrintSettings = QString(),
      .subjectList = QStringLiteral("KenmeiR.dst"), .subjectBlock = QStringLiteral("FKIR"),
      .remarksFile = QString(),
-     .editorPage = 8, .listPage = 9, .editorTemplate = IDD_RECEIPT, .listTemplate = IDD_MG_RECEIPT,
-     .newCommand = ID_RECEIPT_NEW, .listCommand = ID_RECEIPT_LIST,
      .submittedPrefix = QStringLiteral("提出済")},
     // Orders number with the letter C.
     {.letter = u'O', .numberLetter = u'C', .jobMode = u'O',
@@ -108,9 +83,7 @@ const std::array<DocKind, kDocKindCount> kKinds = {{
      .coverKey = QStringLiteral("TchkO"), .sealKey = QStringLiteral("Od"), .coverSealKey = QStringLiteral("Odt"),
      .printSettings = QStringLiteral("printO.pos"), .coverPrintSettings = QStringLiteral("printTO.pos"),
      .subjectList = QStringLiteral("KenmeiO.dst"), .subjectBlock = QStringLiteral("FKIO"),
-     .remarksFile = QStringLiteral("ContOd.dst"),
-     .editorPage = 10, .listPage = 11, .editorTemplate = IDD_ORDER, .listTemplate = IDD_MG_ORDER,
-     .newCommand = ID_ORDER_NEW, .listCommand = ID_ORDER_LIST},
+     .remarksFile = QStringLiteral("ContOd.dst")},
 }};
 
 template <typename Pred>
@@ -153,16 +126,6 @@ const DocKind &docKind(QChar letter)
     const DocKind *k = findDocKind(letter);
     Q_ASSERT_X(k, "docKind", "unknown document letter");
     return k ? *k : kKinds[0];
-}
-
-const DocKind *docKindOfPage(int page)
-{
-    return findKind([page](const DocKind &k) { return k.editorPage == page || k.listPage == page; });
-}
-
-const DocKind *docKindOfCommand(int id)
-{
-    return findKind([id](const DocKind &k) { return k.newCommand == id || k.listCommand == id; });
 }
 
 const DocKind *docKindOfJobMode(QChar mode)

@@ -1,9 +1,10 @@
 #pragma once
 // The six document kinds and everything that tells them apart: letters,
-// folder and files in the data store, names and texts, settings and the
-// ids of their pages and menu commands. This table is the one place that
-// knows these facts; the path routines, the editor and list pages, the
-// page view and the main frame all read it.
+// folder and files in the data store, names and texts and settings. This
+// table is the one place that knows these facts; the path routines, the
+// editor and list pages, the page view and the main frame all read it. The
+// ids of their pages, templates and menu commands are the windows' own: the
+// editors' rows (editorkind.h) and the list pages' rows (listpage.h).
 
 #include <QChar>
 #include <QString>
@@ -69,14 +70,6 @@ struct DocKind {
                              // (the statement's subject picker shows the lists of S, N, M)
     QString remarksFile;     // the personal default remarks: "ContSk.dst"; empty none
 
-    // Pages and commands.
-    int editorPage;          // page of the page view: the editor (even) ...
-    int listPage;            // ... and its list (the next, odd)
-    int editorTemplate;      // dialog template of the editor page
-    int listTemplate;        // ... and of the list page
-    int newCommand;          // menu command "… 新規作成"
-    int listCommand;         // menu command "… リスト"
-
     // A 提出 state that submits: empty, any state but "まだ"; else one
     // that begins with this ("提出済" of receipts: "提出済/紙", "提出済/PDF").
     QString submittedPrefix = {};
@@ -102,7 +95,6 @@ struct DocKind {
 };
 
 inline constexpr int kDocKindCount = 6;
-inline constexpr int kDocPageCount = 2 * kDocKindCount;
 
 // Every kind, in page order: invoice, delivery slip, estimate, statement,
 // receipt, order. This is also the order in which their folders are made
@@ -113,10 +105,6 @@ std::span<const DocKind, kDocKindCount> docKinds();
 const DocKind *findDocKind(QChar letter);
 // The kind of a letter the caller knows to be one (S N M D R O).
 const DocKind &docKind(QChar letter);
-// The kind whose editor or list is page `page`; null outside 0-11.
-const DocKind *docKindOfPage(int page);
-// The kind whose new or list command is `id`; null for other commands.
-const DocKind *docKindOfCommand(int id);
 // The kind of a worker-list mode; null for other modes.
 const DocKind *docKindOfJobMode(QChar mode);
 // The kind that the StartPage value opens; null for any other value.

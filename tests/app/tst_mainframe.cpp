@@ -5,6 +5,7 @@
 
 #include "app/busyboxes.h"
 #include "app/dlgstart.h"
+#include "app/kindpages.h"
 #include "master/dlgbase.h"
 #include "master/picklistdialogs.h"
 #include "store/basesettings.h"
@@ -41,6 +42,7 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
 
 namespace {
 
@@ -119,6 +121,7 @@ class TstMainFrame : public QObject
 
 private slots:
 
+    void everyKindHasItsPagesAndCommands();
     void menuHoldsEveryItemWithItsPrompt();
     void promptShowsInPaneZero();
     void newAndListCommandsSwitchThePage_data();
@@ -142,6 +145,40 @@ private slots:
     void pagesFillTheView();
     void startListShowsTheStoredYear();
 };
+
+// The pages and commands of each kind, as the editors' and the list pages'
+// rows name them: every one distinct and found again.
+void TstMainFrame::everyKindHasItsPagesAndCommands()
+{
+    QSet<int> pages, templates, commands;
+    for (const DocKind &k : docKinds()) {
+        const EditorKind &editor = editorKind(k.letter);
+        const ListKind &list = listKind(k.letter);
+        pages << editor.editorPage << list.listPage;
+        templates << editor.editorTemplate << list.listTemplate;
+        commands << editor.newCommand << list.listCommand;
+
+        // Each editor on an even page, its list on the next; the editor's
+        // List button shows that page.
+        QCOMPARE(editor.editorPage % 2, 0);
+        QCOMPARE(list.listPage, editor.editorPage + 1);
+        QCOMPARE(editor.listPage, list.listPage);
+
+        // Every page and command finds the kind again.
+        QCOMPARE(docKindOfPage(editor.editorPage), &k);
+        QCOMPARE(docKindOfPage(list.listPage), &k);
+        QCOMPARE(docKindOfCommand(editor.newCommand), &k);
+        QCOMPARE(docKindOfCommand(list.listCommand), &k);
+    }
+    QCOMPARE(pages, (QSet<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+    QCOMPARE(templates.size(), kDocPageCount);
+    QCOMPARE(commands.size(), kDocPageCount);
+
+    // Keys of nothing find nothing.
+    QCOMPARE(docKindOfPage(-1), nullptr);
+    QCOMPARE(docKindOfPage(kDocPageCount), nullptr);
+    QCOMPARE(docKindOfCommand(32847), nullptr);
+}
 
 void TstMainFrame::menuHoldsEveryItemWithItsPrompt()
 {
@@ -601,7 +638,7 @@ void TstMainFrame::startListShowsTheStoredYear()
         QVERIFY(QFile::copy(fixture + name, year + u'/' + name));
     QVERIFY(f.start());
     CChildView *v = f.view();
-    const int page = docKind(u'M').listPage;
+    const int page = listKind(u'M').listPage;
     QCOMPARE(v->currentPage(), page);
     auto *list = static_cast<CListPage *>(v->page(page));
     QCOMPARE(list->rows().size(), 3);

@@ -96,11 +96,11 @@ class TstConversions : public QObject
 
     CEditorPage *open(AppFixture &f, QChar letter, const QString &number)
     {
-        CEditorPage *p = f.view()->editorPage(docKind(letter).editorPage);
+        CEditorPage *p = f.view()->editorPage(editorKind(letter).editorPage);
         p->newDocument(false, false);
         if (!p->readDocument(QStringLiteral("2025"), number))
             return nullptr;
-        f.view()->showPage(docKind(letter).editorPage, false);
+        f.view()->showPage(editorKind(letter).editorPage, false);
         return p;
     }
 

@@ -54,9 +54,9 @@ class TstDetailPage : public QObject
 
     CEditorPage *typeStatement(AppFixture &f)
     {
-        CEditorPage *p = f.view()->editorPage(docKind(u'D').editorPage);
+        CEditorPage *p = f.view()->editorPage(editorKind(u'D').editorPage);
         p->newDocument(true, true);
-        f.view()->showPage(docKind(u'D').editorPage, true);
+        f.view()->showPage(editorKind(u'D').editorPage, true);
         typeInto(*p, IDC_CUSTOMER, QStringLiteral("山田商店"));
         typeInto(*p, IDC_SUBJECT, QStringLiteral("事務所改装 明細"));
         typeInto(*p, IDC_DETAIL_REF_NUMBER, QStringLiteral("M25-030501"));
@@ -223,9 +223,9 @@ void TstDetailPage::copyFromANoTaxInvoiceIsTaxAdded()
     AppFixture f;
     QVERIFY(f.start());
     storeInvoice();
-    CEditorPage *p = f.view()->editorPage(docKind(u'D').editorPage);
+    CEditorPage *p = f.view()->editorPage(editorKind(u'D').editorPage);
     p->newDocument(true, true);
-    f.view()->showPage(docKind(u'D').editorPage, true);
+    f.view()->showPage(editorKind(u'D').editorPage, true);
     QVERIFY(p->isChecked(IDC_COPY_ESTIMATE));
     clickButton(*p, IDC_COPY_INVOICE);
     clickButton(*p, IDC_TAX_INCLUDED);
@@ -275,13 +275,13 @@ void TstDetailPage::rowsOfTheLayoutsAndTheFold()
         AppFixture f;
         f.writeBaseSettings({{31, QStringLiteral("0,0,0,%1,0").arg(layout)}});
         QVERIFY(f.start());
-        CEditorPage *p = f.view()->editorPage(docKind(u'D').editorPage);
+        CEditorPage *p = f.view()->editorPage(editorKind(u'D').editorPage);
         QCOMPARE(p->table()->model().rowCount(), 2 * items);
     }
     AppFixture f;
     QVERIFY(f.start());
-    CEditorPage *p = f.view()->editorPage(docKind(u'D').editorPage);
-    f.view()->showPage(docKind(u'D').editorPage, true);
+    CEditorPage *p = f.view()->editorPage(editorKind(u'D').editorPage);
+    f.view()->showPage(editorKind(u'D').editorPage, true);
     const QRect sync = p->itemRect(IDC_SYNC);
     clickButton(*p, IDC_FOLD);
     QVERIFY(p->isFolded());
@@ -339,7 +339,7 @@ void TstDetailPage::statementItemRegistersItsText()
 {
     AppFixture f;
     QVERIFY(f.start());
-    CEditorPage *p = f.view()->editorPage(docKind(u'D').editorPage);
+    CEditorPage *p = f.view()->editorPage(editorKind(u'D').editorPage);
     auto *item = p->itemAs<CMyEditKenmDe>(IDC_DETAIL_ITEM);
     QVERIFY(item);
     item->setText(QString(50, u'明'));
@@ -380,10 +380,10 @@ void TstDetailPage::pagesKeptForALook()
     }
     d.items[5] = DocItemRow{8, {QStringLiteral(" 　 【 小 計 】 "), {}, {}, {}, QStringLiteral("18,000")}};
     QVERIFY(saveDocument(d, DocStoredState{false, kYear, d.number}).ok());
-    CEditorPage *p = f.view()->editorPage(docKind(u'D').editorPage);
+    CEditorPage *p = f.view()->editorPage(editorKind(u'D').editorPage);
     p->newDocument(false, true);
     QVERIFY(p->readDocument(kYear, d.number));
-    f.view()->showPage(docKind(u'D').editorPage, false);
+    f.view()->showPage(editorKind(u'D').editorPage, false);
     const QString folder = QStringLiteral(SOLBECK_BINARY_DIR);
     QVERIFY(f.frame()->grab().save(folder + QStringLiteral("/statement_page.png")));
     clickButton(*p, IDC_FOLD);

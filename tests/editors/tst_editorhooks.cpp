@@ -83,9 +83,9 @@ void TstEditorHooks::coverButtonOpensTheCoverPreview()
 {
     AppFixture f;
     QVERIFY(f.start());
-    CEditorPage &estimate = *f.view()->editorPage(docKind(u'M').editorPage);
+    CEditorPage &estimate = *f.view()->editorPage(editorKind(u'M').editorPage);
     estimate.newDocument(true, true);
-    f.view()->showPage(docKind(u'M').editorPage, true);
+    f.view()->showPage(editorKind(u'M').editorPage, true);
     estimate.setItemText(IDC_CUSTOMER, QStringLiteral("株式会社テスト商会"));
     QString shown;
     f.dialogs.expect<CDlgPrintViewTITLE>([&](CDlgPrintViewTITLE &d) {
@@ -112,9 +112,9 @@ void TstEditorHooks::envelopeAndListPrintOpenFromTheirButtons()
     QVERIFY(f.start());
     f.boxes.allowUnscripted();
     const DocKind &kind = docKind(u'S');
-    CEditorPage &invoice = *f.view()->editorPage(kind.editorPage);
+    CEditorPage &invoice = *f.view()->editorPage(editorKind(kind.letter).editorPage);
     invoice.newDocument(true, true);
-    f.view()->showPage(kind.editorPage, true);
+    f.view()->showPage(editorKind(kind.letter).editorPage, true);
     invoice.setItemText(IDC_CUSTOMER, QStringLiteral("株式会社テスト商会"));
     const auto escape = [](CDialogBase &d) {
         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
@@ -156,8 +156,8 @@ void TstEditorHooks::envelopeAndListPrintOpenFromTheirButtons()
     f.frame()->runCommand(ID_TOKUISAKI);
     QCOMPARE(envelopes, QStringList({"S:株式会社テスト商会", "-:有限会社見本"}));
 
-    f.view()->showPage(kind.listPage, false);
-    auto *list = static_cast<CListPage *>(f.view()->page(kind.listPage));
+    f.view()->showPage(listKind(kind.letter).listPage, false);
+    auto *list = static_cast<CListPage *>(f.view()->page(listKind(kind.letter).listPage));
     int rows = -1;
     f.dialogs.expect<CDlgPrintViewMgSNMD>([&](CDlgPrintViewMgSNMD &d) {
         rows = int(d.rows.size());
@@ -179,9 +179,9 @@ void TstEditorHooks::typedSubjectIsRegistered()
 {
     AppFixture f;
     QVERIFY(f.start());
-    CEditorPage &estimate = *f.view()->editorPage(docKind(u'M').editorPage);
+    CEditorPage &estimate = *f.view()->editorPage(editorKind(u'M').editorPage);
     estimate.newDocument(true, true);
-    f.view()->showPage(docKind(u'M').editorPage, true);
+    f.view()->showPage(editorKind(u'M').editorPage, true);
     QFile fixture(QStringLiteral(SOLBECK_TEST_DATA "/picklists/registered.dst"));
     QVERIFY(fixture.open(QIODevice::ReadOnly));
     const QByteArray windows = fixture.readAll();

@@ -267,8 +267,8 @@ void TstEditorSaves::threeSavesStoreWhatOneSaveStores()
     QVERIFY(f.start());
     QVERIFY(f.frame()->commandMenu()->trigger(newCommand(c.letter)));
     QCoreApplication::sendPostedEvents();
-    QCOMPARE(f.view()->currentPage(), kind.editorPage);
-    CEditorPage &p = *f.view()->editorPage(kind.editorPage);
+    QCOMPARE(f.view()->currentPage(), editorKind(c.letter).editorPage);
+    CEditorPage &p = *f.view()->editorPage(editorKind(c.letter).editorPage);
     const QMap<int, QString> fresh = shownFields(p);
 
     fillPage(p, c);
@@ -353,7 +353,7 @@ void TstEditorSaves::reopenedOrderKeepsEachSave()
     QVERIFY(saveDocument(d, DocStoredState{false, kYear, number}).ok());
     const QByteArray before = rowBytes(order, number);
 
-    CEditorPage &p = *f.view()->editorPage(order.editorPage);
+    CEditorPage &p = *f.view()->editorPage(editorKind(u'O').editorPage);
     QCOMPARE(f.view()->openDocument(order, kYear, number), ListPageHost::Opened);
     if (change == u"form") {
         clickButton(p, IDC_FORM_ACKNOWLEDGE);

@@ -54,7 +54,7 @@ class TstEditorStorage : public QObject
     // A new document of the kind on its page, typed by keys; returns the page.
     CEditorPage *typeDocument(AppFixture &f, QChar letter, const QString &customer)
     {
-        const int page = docKind(letter).editorPage;
+        const int page = editorKind(letter).editorPage;
         CEditorPage *p = f.view()->editorPage(page);
         p->newDocument(true, true);
         f.view()->showPage(page, true);

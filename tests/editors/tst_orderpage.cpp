@@ -105,9 +105,9 @@ class TstOrderPage : public QObject
     // A new order on page 10, its customer, subject and first item typed.
     CEditorPage *typeOrder(AppFixture &f)
     {
-        CEditorPage *p = f.view()->editorPage(order().editorPage);
+        CEditorPage *p = f.view()->editorPage(editorKind(u'O').editorPage);
         p->newDocument(true, true);
-        f.view()->showPage(order().editorPage, true);
+        f.view()->showPage(editorKind(u'O').editorPage, true);
         typeInto(*p, IDC_CUSTOMER, QStringLiteral("山田商店"));
         typeInto(*p, IDC_SUBJECT, QStringLiteral("資材発注"));
         CTableTwinSNM &t = *p->table();

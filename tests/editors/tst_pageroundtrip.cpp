@@ -218,8 +218,8 @@ void TstPageRoundTrip::untouchedColumnsStayByteForByte()
     const QString itemFile = docItemPath(kind, kYear, number);
     const QByteArray itemsBefore = fileBytes(itemFile);
 
-    CEditorPage *p = f.view()->editorPage(kind.editorPage);
-    f.view()->showPage(kind.editorPage, false);
+    CEditorPage *p = f.view()->editorPage(editorKind(letter).editorPage);
+    f.view()->showPage(editorKind(letter).editorPage, false);
     p->newDocument(false, false);
     QVERIFY(p->readDocument(kYear, number));
     QVERIFY(!p->isModified());

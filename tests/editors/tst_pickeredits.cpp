@@ -329,8 +329,8 @@ void TstPickerEdits::eventsOfEachEdit()
     }
     if (State(state) == State::Held)
         f.holdBlockElsewhere(documentBlockKey(letter, kYear, number), QStringLiteral("PC2"));
-    CEditorPage *p = f.view()->editorPage(kind.editorPage);
-    f.view()->showPage(kind.editorPage, false);
+    CEditorPage *p = f.view()->editorPage(editorKind(letter).editorPage);
+    f.view()->showPage(editorKind(letter).editorPage, false);
     p->newDocument(false, false);
     QVERIFY(p->readDocument(kYear, number));
     QCOMPARE(p->isLocked(), State(state) != State::Open);

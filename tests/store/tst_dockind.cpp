@@ -56,7 +56,6 @@ void TestDocKind::everyKindIsDistinctAndFound()
 {
     QSet<QChar> letters, numberLetters, jobModes;
     QSet<QString> folders, indexes, exts, names;
-    QSet<int> pages, templates, commands;
     for (const DocKind &k : docKinds()) {
         const QByteArray what(1, char(k.letter.toLatin1()));
         letters << k.letter;
@@ -69,21 +68,10 @@ void TestDocKind::everyKindIsDistinctAndFound()
             exts << k.itemExt;
         else
             QVERIFY2(k.itemExt.isEmpty(), what);   // no table, no item file
-        pages << k.editorPage << k.listPage;
-        templates << k.editorTemplate << k.listTemplate;
-        commands << k.newCommand << k.listCommand;
-
-        // Each editor on an even page, its list on the next.
-        QCOMPARE(k.editorPage % 2, 0);
-        QCOMPARE(k.listPage, k.editorPage + 1);
 
         // Every key finds the kind again.
         QCOMPARE(findDocKind(k.letter), &k);
         QCOMPARE(&docKind(k.letter), &k);
-        QCOMPARE(docKindOfPage(k.editorPage), &k);
-        QCOMPARE(docKindOfPage(k.listPage), &k);
-        QCOMPARE(docKindOfCommand(k.newCommand), &k);
-        QCOMPARE(docKindOfCommand(k.listCommand), &k);
         QCOMPARE(docKindOfJobMode(k.jobMode), &k);
         QCOMPARE(&docKinds()[docKindIndex(k)], &k);
 
@@ -98,16 +86,10 @@ void TestDocKind::everyKindIsDistinctAndFound()
     QCOMPARE(indexes.size(), kDocKindCount);
     QCOMPARE(names.size(), kDocKindCount);
     QCOMPARE(exts.size(), kDocKindCount - 1);
-    QCOMPARE(pages, (QSet<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
-    QCOMPARE(templates.size(), kDocPageCount);
-    QCOMPARE(commands.size(), kDocPageCount);
 
     // Keys of nothing find nothing; 'D' is the worker list of computers.
     QCOMPARE(findDocKind(u'C'), nullptr);
     QCOMPARE(findDocKind(u'G'), nullptr);
-    QCOMPARE(docKindOfPage(-1), nullptr);
-    QCOMPARE(docKindOfPage(kDocPageCount), nullptr);
-    QCOMPARE(docKindOfCommand(32847), nullptr);
     QCOMPARE(docKindOfJobMode(u'D'), nullptr);
 
     // The start page values of the basic settings.

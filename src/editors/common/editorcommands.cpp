@@ -52,7 +52,7 @@ void CEditorPage::OnBnClickedButtonNew()
         return;
     newDocument(true, true);
     if (CEditorHost *view = host())
-        view->showPage(m_kind.doc.editorPage, true);
+        view->showPage(m_kind.editorPage, true);
 }
 
 void CEditorPage::OnBnClickedButtonList()
@@ -63,7 +63,7 @@ void CEditorPage::OnBnClickedButtonList()
         return;
     if (CEditorHost *view = host()) {
         view->setListYear(m_kind.doc, m_working.year);
-        view->showPage(m_kind.doc.listPage, false);
+        view->showPage(m_kind.listPage, false);
     }
 }
 

@@ -113,7 +113,7 @@ void CEditorPage::OnBnClickedButtonConvert(QChar target)
         return;
     }
     if (page->convertFrom(m_kind.doc, year, number))
-        view->showPage(page->doc().editorPage, true);
+        view->showPage(page->kind().editorPage, true);
     else
         AfxMessageBox(command->failure, MB_OK | MB_ICONWARNING);
 }

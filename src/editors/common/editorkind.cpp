@@ -8,8 +8,12 @@
 #include "model/statementcopy.h"
 #include "resources/ids/dlgdetailex.h"
 #include "resources/ids/documenteditor.h"
+#include "resources/ids/dlgmitumoriex.h"
+#include "resources/ids/dlgnohinex.h"
 #include "resources/ids/dlgorderex.h"
 #include "resources/ids/dlgreceiptex.h"
+#include "resources/ids/dlgseikyuex.h"
+#include "resources/ids/menu128.h"
 #include "store/document.h"
 
 namespace {
@@ -185,6 +189,7 @@ const EditorKind &editorKind(QChar letter)
     // In the order of docKinds().
     static const EditorKind kinds[kDocKindCount] = {
         {.doc = docKind(u'S'),
+         .editorPage = 0, .listPage = 1, .editorTemplate = IDD_SEIKYU, .newCommand = ID_SEIKYU_NEW,
          .pageColour = QColor(230, 240, 220),
          .storesDocuments = true,
          .word = QStringLiteral("請求"),
@@ -229,6 +234,7 @@ const EditorKind &editorKind(QChar letter)
          .toolTips = toolTips(docKind(u'S'), QStringLiteral("請求"), IDC_SUBJECT_PICKER, invoiceCopyTip,
                               invoiceCopy, {})},
         {.doc = docKind(u'N'),
+         .editorPage = 2, .listPage = 3, .editorTemplate = IDD_NOHIN, .newCommand = ID_NOHIN_NEW,
          .pageColour = QColor(240, 236, 240),
          .storesDocuments = true,
          .word = QStringLiteral("納品"),
@@ -257,6 +263,7 @@ const EditorKind &editorKind(QChar letter)
          .toolTips = toolTips(docKind(u'N'), QStringLiteral("納品"), IDC_SUBJECT_PICKER, deliveryCopyTip, copy,
                               {{IDC_MAKE_INVOICE, QStringLiteral("この納品書から、請求書を作成します。")}})},
         {.doc = docKind(u'M'),
+         .editorPage = 4, .listPage = 5, .editorTemplate = IDD_MITUMORI, .newCommand = ID_MITUMORI_NEW,
          .pageColour = QColor(230, 240, 230),
          .storesDocuments = true,
          .word = QStringLiteral("見積"),
@@ -297,6 +304,7 @@ const EditorKind &editorKind(QChar letter)
                                {IDC_MAKE_INVOICE, QStringLiteral("この見積書から、請求書を作成します。")},
                                {IDC_MAKE_DELIVERY, QStringLiteral("この見積書から、納品書を作成します。")}})},
         {.doc = docKind(u'D'),
+         .editorPage = 6, .listPage = 7, .editorTemplate = IDD_DETAIL, .newCommand = ID_DETAIL_NEW,
          .pageColour = QColor(200, 220, 220),
          .storesDocuments = true,
          .word = QStringLiteral("明細"),
@@ -368,6 +376,7 @@ const EditorKind &editorKind(QChar letter)
                       {IDC_FOLD, QStringLiteral("項目テーブルの上げ下げ")}}},
         // The receipt: no item table; its own commands are CDlgReceiptEX's.
         {.doc = docKind(u'R'),
+         .editorPage = 8, .listPage = 9, .editorTemplate = IDD_RECEIPT, .newCommand = ID_RECEIPT_NEW,
          .pageColour = QColor(200, 200, 240),
          .storesDocuments = true,
          .word = QStringLiteral("領収"),
@@ -413,6 +422,7 @@ const EditorKind &editorKind(QChar letter)
                      {IDC_RECEIPT_BREAKDOWN_PICKER1 + 3, 243, 12, 11, kWhite},
                      {IDC_SYNC, 291, 16, 16, kMagenta}, {IDC_RECEIPT_FROM_INVOICE, 268, 16, 16, kMagenta}}},
         {.doc = docKind(u'O'),
+         .editorPage = 10, .listPage = 11, .editorTemplate = IDD_ORDER, .newCommand = ID_ORDER_NEW,
          .pageColour = QColor(220, 220, 220),
          .storesDocuments = true,
          .setsOwnCaption = true,

@@ -112,6 +112,13 @@ struct ToolTip {
 struct EditorKind {
     // A row names what differs from these defaults.
     const DocKind &doc;
+    // Its place in the page view: the editor on an even page, its list on
+    // the next (the list page's own row names it too; its List button shows
+    // it). Its dialog template and its menu command "… 新規作成".
+    int editorPage;
+    int listPage;
+    int editorTemplate;
+    int newCommand;
     QColor pageColour;
     // The page opens, saves and moves its documents through the store (the
     // invoice, delivery-slip and estimate pages; the statement, receipt and

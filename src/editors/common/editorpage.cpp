@@ -88,7 +88,7 @@ bool keptWithoutDefaults(DocField field)
 } // namespace
 
 CEditorPage::CEditorPage(const EditorKind &kind, QWidget *parent, const ControlClasses &ownClasses)
-    : CDialogBase(kind.doc.editorTemplate, parent, pageControlClasses(kind, ownClasses)), m_kind(kind),
+    : CDialogBase(kind.editorTemplate, parent, pageControlClasses(kind, ownClasses)), m_kind(kind),
       m_working(::newDocument(kind.doc)), m_baseline(m_working)
 {
     for (const DocColumnField *f : pageFields(kind.doc))

@@ -64,5 +64,5 @@ void CReceiptSourcePart::OnBnClickedButtonReceipt()
         return;
     receipt->newDocument(true, true);
     receipt->insertSeikyuData(source);
-    view->showPage(receipt->doc().editorPage, true);
+    view->showPage(receipt->kind().editorPage, true);
 }
