@@ -274,10 +274,11 @@ void DocFormPage::conditions()
 
 bool DocFormPage::seal()
 {
-    return drawSeal(s, t.seal, m_data.seal.sealChoice, m_data.baseSettings, R, T);
+    return drawSeal(s, t.seal, m_data.seal.sealChoice, baseInt(m_data.baseSettings, BaseSealOffsetX),
+                    baseInt(m_data.baseSettings, BaseSealOffsetY), R, T);
 }
 
-bool drawSeal(FormSurface &s, const DocFormTable::SealBlock &b, int choice, const QStringList &base, qreal R, qreal T)
+bool drawSeal(FormSurface &s, const DocFormTable::SealBlock &b, int choice, int offsetX, int offsetY, qreal R, qreal T)
 {
     if (choice < 1)
         return true;
@@ -294,8 +295,8 @@ bool drawSeal(FormSurface &s, const DocFormTable::SealBlock &b, int choice, cons
         return false;
     const qreal w = s.imageLength(pixels.width()), h = s.imageLength(pixels.height());
     // Positive offsets move the seal to the left and down.
-    const qreal x = R - s.dx(b.fromR + b.stepX * baseInt(base, BaseSealOffsetX)) - w;
-    const qreal y = T + s.dy(b.stepY * baseInt(base, BaseSealOffsetY) + b.baseY);
+    const qreal x = R - s.dx(b.fromR + b.stepX * offsetX) - w;
+    const qreal y = T + s.dy(b.stepY * offsetY + b.baseY);
     return s.image(picture, x, y, w, h);
 }
 
@@ -312,8 +313,11 @@ void DocFormPage::stampImages()
 
 void DocFormPage::stampFrames()
 {
-    const auto &b = t.stampFrames;
-    const int n = m_data.seal.frameCount;
+    drawStampFrames(s, t.stampFrames, m_data.seal.frameCount, R, T);
+}
+
+void drawStampFrames(FormSurface &s, const DocFormTable::StampFramesBlock &b, int n, qreal R, qreal T)
+{
     if (n < 1 || n > 3)
         return;
     s.pen(b.pen);
@@ -357,7 +361,7 @@ void DocFormPage::issuer()
 {
     const auto &b = t.issuer;
     const QStringList &base = m_data.baseSettings;
-    const qreal x = R - s.dx(b.shiftStep * (b.shiftBase - baseInt(base, BaseCompanyOffsetX)));
+    const qreal x = companyBlockX(s, b, baseInt(base, BaseCompanyOffsetX), R);
     if (m_data.letter() == u'O') {
         s.font(b.headingFont);
         s.ink();
@@ -373,23 +377,33 @@ void DocFormPage::issuer()
             return;
         }
     }
-    const QStringList flags = boldFlags(base), lines = issuerLines(base);
-    const auto bold = [&](int i) { return flags.at(i) == QLatin1String("1"); };
+    drawCompanyLines(s, b, x, T, issuerLines(base), boldFlags(base), m_doc.staff);
+}
+
+qreal companyBlockX(const FormSurface &s, const DocFormTable::IssuerBlock &b, int offset, qreal R)
+{
+    return R - s.dx(b.shiftStep * (b.shiftBase - offset));
+}
+
+void drawCompanyLines(FormSurface &s, const DocFormTable::IssuerBlock &b, qreal x, qreal T, const QStringList &lines,
+                      const QStringList &flags, const QString &staff)
+{
+    const auto bold = [&](int i) { return flags.value(i) == QLatin1String("1"); };
     const qreal y0 = T + s.dy(b.top), pitch = s.dy(b.pitch), extra = s.dy(b.boldExtra);
     s.ink();
     int boldBefore = 0;
     for (int i = 0; i < 7; ++i) {
         s.font(bold(i) ? b.boldFont : b.font);
-        s.text(x, y0 + (i * pitch + boldBefore * extra), lines.at(i));
+        s.text(x, y0 + (i * pitch + boldBefore * extra), lines.value(i));
         if (bold(i))
             ++boldBefore;
     }
-    if (!m_doc.staff.isEmpty()) {
+    if (!staff.isEmpty()) {
         const qreal y = y0 + (7 * pitch + boldBefore * extra) + s.dy(b.staffDrop);
         s.font(bold(7) ? b.boldFont : b.font);
         s.text(x, y, QStringLiteral("担当"));
         s.black();
-        s.text(x + s.dx(b.staffX), y, m_doc.staff);
+        s.text(x + s.dx(b.staffX), y, staff);
     }
     s.black();
 }

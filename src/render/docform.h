@@ -282,9 +282,23 @@ private:
 };
 
 // The company seal of a form: image A for seal choice 1, B for any other
-// positive choice, its top-right corner placed by the block and the
-// settings' offsets (BaseSettings lines 21 and 22). False when it is there
-// but cannot be drawn (the caller decides: SealBlock::required).
-bool drawSeal(FormSurface &s, const DocFormTable::SealBlock &b, int choice, const QStringList &baseSettings, qreal R,
+// positive choice, its top-right corner placed by the block and the seal's
+// offsets in 1/60 inch (BaseSettings lines 21 and 22; positive: left and
+// down). False when it is there but cannot be drawn (the caller decides:
+// SealBlock::required).
+bool drawSeal(FormSurface &s, const DocFormTable::SealBlock &b, int choice, int offsetX, int offsetY, qreal R,
               qreal T);
 
+// The company block of the issuer at x: seven lines, a bold line (flag "1")
+// pushing the following ones down, then "担当" and the staff name when
+// there is one (flag 7 makes it bold); the lines in the ink, the staff name
+// in black.
+void drawCompanyLines(FormSurface &s, const DocFormTable::IssuerBlock &b, qreal x, qreal T, const QStringList &lines,
+                      const QStringList &boldFlags, const QString &staff);
+// The company block's x: the block's place moved by the settings' offset
+// (BaseSettings line 18).
+qreal companyBlockX(const FormSurface &s, const DocFormTable::IssuerBlock &b, int offset, qreal R);
+
+// The stamp frames at the top-right of the total box: `count` cells (1-3,
+// else none), "担当" rightmost and "検印" in the others.
+void drawStampFrames(FormSurface &s, const DocFormTable::StampFramesBlock &b, int count, qreal R, qreal T);

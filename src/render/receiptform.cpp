@@ -149,7 +149,8 @@ bool ReceiptForm::block(ReceiptBlock b)
 
 bool ReceiptForm::seal()
 {
-    return drawSeal(s, t.seal, m_data.sealChoice, m_data.baseSettings, R, T);
+    return drawSeal(s, t.seal, m_data.sealChoice, baseInt(m_data.baseSettings, BaseSealOffsetX),
+                    baseInt(m_data.baseSettings, BaseSealOffsetY), R, T);
 }
 
 void ReceiptForm::stampBox()
