@@ -14,9 +14,8 @@
 
 namespace {
 
-// The drawn A5 form at zoom 1.0 (trunc(4700 / 6.0) + 24 by 570 pixels);
+// The page window shows the drawn A5 form (807 x 570 pixels at zoom 1.0);
 // zoom 0.6 shows it at 484 x 342.
-const QSize kReceiptPage(807, 570);
 constexpr double kReceiptZoomOut = 0.6;
 
 } // namespace
@@ -40,7 +39,7 @@ void runReceiptPreview(QWidget *parent, const ReceiptPreviewRequest &request)
 
 // --- Page window ------------------------------------------------------------------------
 
-CChildRe::CChildRe() : CPreviewPageWnd(kReceiptPage, ScrollSteps{50, 50, 30, 30}) {}
+CChildRe::CChildRe() : CPreviewPageWnd(receiptScreenPage(kBaseDeviceScale), ScrollSteps{50, 50, 30, 30}) {}
 
 void CChildRe::drawPage(CDCBase &dc)
 {
