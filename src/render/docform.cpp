@@ -362,11 +362,10 @@ void DocFormPage::issuer()
     const auto &b = t.issuer;
     const QStringList &base = m_data.baseSettings;
     const qreal x = companyBlockX(s, b, baseInt(base, BaseCompanyOffsetX), R);
-    if (m_data.letter() == u'O') {
+    if (!m_texts->partyHeading.isEmpty()) {
         s.font(b.headingFont);
         s.ink();
-        s.text(x, T + s.dy(b.headingY), m_flags.orderForm == 0 ? QStringLiteral("=== 注文者 ===========")
-                                                              : QStringLiteral("=== 受注者 ==========="));
+        s.text(x, T + s.dy(b.headingY), m_texts->partyHeading);
         s.black();
         if (m_flags.ownCompany == 0) {
             const QStringList lines = partyLines(m_doc.orderMarginParty);
