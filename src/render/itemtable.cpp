@@ -135,39 +135,25 @@ void ItemTable::grid(qreal columnsTop, qreal digitsTop, qreal rowsBottom)
     const auto &b = t.grid;
     const qreal digitsBottom = rowsBottom + s.dy(b.digitsBelow);
     const qreal c = s.dx(t.digit);
+    const auto rule = [&](qreal pen, qreal x1, qreal y1, qreal x2, qreal y2) {
+        s.pen(pen);
+        s.line(x1, y1, x2, y2);
+    };
     for (GridStep step : b.steps) {
         switch (step) {
-        case GridStep::HeadRule:
-            s.pen(b.headRulePen);
-            s.line(L, digitsTop, R, digitsTop);
-            break;
-        case GridStep::LeftEdge:
-            s.pen(b.edgePen);
-            s.line(L, digitsTop, L, rowsBottom);
-            break;
-        case GridStep::RightEdge:
-            s.pen(b.edgePen);
-            s.line(R, digitsTop, R, rowsBottom);
-            break;
+        case GridStep::HeadRule: rule(b.headRulePen, L, digitsTop, R, digitsTop); break;
+        case GridStep::LeftEdge: rule(b.edgePen, L, digitsTop, L, rowsBottom); break;
+        case GridStep::RightEdge: rule(b.edgePen, R, digitsTop, R, rowsBottom); break;
         case GridStep::Columns:
-            s.pen(b.columnPen);
             for (qreal x : t.columns)
-                s.line(R - s.dx(x), columnsTop, R - s.dx(x), rowsBottom);
+                rule(b.columnPen, R - s.dx(x), columnsTop, R - s.dx(x), rowsBottom);
             break;
         case GridStep::Digits:
-            for (int i = 1; i <= 8; ++i) {
-                s.pen((i == 3 || i == 6) ? b.thousandsPen : b.digitPen);
-                s.line(R - i * c, digitsTop, R - i * c, digitsBottom);
-            }
+            for (int i = 1; i <= 8; ++i)
+                rule((i == 3 || i == 6) ? b.thousandsPen : b.digitPen, R - i * c, digitsTop, R - i * c, digitsBottom);
             break;
-        case GridStep::Ninth:
-            s.pen(b.ninthPen);
-            s.line(R - 9 * c, columnsTop, R - 9 * c, digitsBottom);
-            break;
-        case GridStep::Bottom:
-            s.pen(b.bottomPen);
-            s.line(L, rowsBottom, R, rowsBottom);
-            break;
+        case GridStep::Ninth: rule(b.ninthPen, R - 9 * c, columnsTop, R - 9 * c, digitsBottom); break;
+        case GridStep::Bottom: rule(b.bottomPen, L, rowsBottom, R, rowsBottom); break;
         case GridStep::Frame:
             s.pen(b.framePen);
             s.tableFrame(L, b.frameFromColumns ? columnsTop : digitsTop, R, digitsBottom, s.dx(b.frameRadius));

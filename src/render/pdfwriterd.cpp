@@ -24,17 +24,16 @@ StatementFormTable yokoTable()
     t.rowsFromCaption = 5;
     t.pitch = 14.6;
     t.grid = {.columnsFrom = -13, .edgesFrom = 18};
+    // The document page's item table with the statement's head (framed,
+    // rounded), its numbers in the ink and each row's own subtotal mark.
     ItemTableBlock &i = t.items;
-    i.columns = {252, 195, 160};
-    i.digit = 11;
-    i.head = {.radius = 3, .framePen = 1, .font = regular(10),
-              .captions = {u"項　　　　　　　　目", u"数量", u"単位", u"単価"}, .priceTo = 99, .amountX = 71};
-    i.row = {.rulePen = 0.2, .numberFont = regular(7), .numberOnOddRow = true, .numberX = 2, .numberY = -7,
-             .subtotalPen = 1.1, .subtotalDrop = 0.5, .subtotalEachRow = true, .indent = 5, .indentNumbered = 10,
-             .nameFont = regular(11), .detail = {10.6}, .nameWithDetail = {13.4}, .nameAlone = {19.9},
-             .quantityFont = regular(11), .unitFont = regular(10.6), .priceFont = regular(10.6),
-             .amountFont = regular(10.6), .quantity = {19.9}, .unit = {19.65}, .price = {19.65}, .amount = {19.65},
-             .priceRight = 104, .amountRight = 8};
+    i = CPdfWriter::table(PrintDirection::Yoko).items;
+    i.head.radius = 3;
+    i.head.framePen = 1;
+    i.head.font = regular(10);
+    i.row.numberColour = ItemTableBlock::NumberColour::Ink;
+    i.row.subtotalEachRow = true;
+    i.row.blackAfterSubtotal = false;
     i.grid = {.steps = {GridStep::LeftEdge, GridStep::Columns, GridStep::RightEdge, GridStep::Digits, GridStep::Ninth,
                         GridStep::Bottom},
               .edgePen = 1, .columnPen = 0.5, .digitPen = 0.1, .thousandsPen = 0.5, .ninthPen = 0.5, .bottomPen = 1};

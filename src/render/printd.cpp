@@ -1,6 +1,7 @@
 #include "printd.h"
 
 #include "render/dcsurface.h"
+#include "render/printsnm.h"
 
 #include <memory>
 
@@ -23,17 +24,15 @@ StatementFormTable yokoTable()
     t.rowsFromCaption = 120;
     t.pitch = 120;
     t.grid = {.columnsFrom = -40, .edgesFrom = 155};
+    // The document page's item table with the statement's head font and
+    // captions, the quantity and unit in the price's size, a subtotal's detail
+    // left in the ink.
     ItemTableBlock &i = t.items;
-    i.columns = {2100, 1620, 1330};
-    i.digit = 90;
-    i.head = {.radius = 20, .framePen = 3, .font = regular(10),
-              .captions = {u"項　　　　　　　目", u"数量", u"単位", u"単価"}, .priceTo = 800, .amountX = 580};
-    const Place centred{14, 0, Centre::Text};
-    i.row = {.rulePen = 1, .numberFont = regular(7), .numberX = 18, .numberY = 18, .subtotalPen = 4, .indent = 40,
-             .indentNumbered = 80, .nameFont = regular(11.4), .detail = {4}, .nameWithDetail = {24},
-             .nameAlone = {0, 0, Centre::Text}, .quantityFont = regular(10.6), .unitFont = regular(10.6),
-             .priceFont = regular(10.6), .amountFont = regular(11.4), .quantity = centred, .unit = centred,
-             .price = centred, .amount = centred, .priceRight = 810};
+    i = CPrintSNM::table(PrintDirection::Yoko).items;
+    i.head.font = regular(10);
+    i.head.captions = {u"項　　　　　　　目", u"数量", u"単位", u"単価"};
+    i.row.quantityFont = i.row.unitFont = regular(10.6);
+    i.row.blackAfterSubtotal = false;
     // The edges and the rule under the last row in the frame's pen, drawn
     // around the column rules.
     i.grid = {.steps = {GridStep::LeftEdge, GridStep::Columns, GridStep::RightEdge, GridStep::Digits, GridStep::Ninth,
