@@ -418,13 +418,16 @@ void TestFileLock::writerTemporariesAreSweptByServerAge()
     for (const QString &n : ours + foreign)
         touch(folder + u'/' + n);
     QVERIFY(createFolder(folder + u"/Sk.inx_lock_broken."_qs + token));
+    // An item file's lock whose holder was killed: nobody asks for it again
+    // once its number stands in the index.
+    QVERIFY(createFolder(folder + u"/S26-121302.sk_lock"_qs));
 
     {
         const auto later = serverLater(59);   // a live writer's may still be in use
         QCOMPARE(sweepWriterTemporaries(folder, true), 0);
     }
     const auto later = serverLater(61);
-    QCOMPARE(sweepWriterTemporaries(folder, true), 4);
+    QCOMPARE(sweepWriterTemporaries(folder, true), 5);
     QStringList left = entriesOf(folder);
     QStringList expected = foreign;
     left.sort();
