@@ -1117,23 +1117,21 @@ IndexRead readYearIndexIn(const QString &kindFolder, const DocKind &kind, const 
     return IndexRead::Read;
 }
 
-IndexRead lookAtYearIndex(const DocKind &kind, const QString &year, QList<QByteArray> &lines,
-                          const SharedFileTexts &texts)
+IndexRead lookAtYearIndex(const DocKind &kind, const QString &year, QByteArray &bytes, const SharedFileTexts &texts)
 {
-    lines.clear();
+    bytes.clear();
     const QString path = docIndexFile(kind, year);
     if (path.isEmpty())
         return IndexRead::Failed;
     if (indexAbsent(path))
         return IndexRead::Missing;
     SharedFile file(path, texts);
-    switch (file.readAsItIs(lines)) {
-    case SharedFile::Read: break;
+    switch (file.readAsItIs(bytes)) {
+    case SharedFile::Read: return IndexRead::Read;
     case SharedFile::Missing: return IndexRead::Missing;
     case SharedFile::Failed: return IndexRead::Failed;
     }
-    lines.removeAll(QByteArray());
-    return IndexRead::Read;
+    return IndexRead::Failed;
 }
 
 std::optional<IndexRow> findIndexRow(const DocKind &kind, const QString &year, const QString &number)

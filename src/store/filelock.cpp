@@ -386,8 +386,10 @@ bool unlockFile(const QString &path, const QString &holder)
 
 bool isWriterTemporary(const QString &name)
 {
+    // The computer's name leads the token and may be any name the office
+    // gave it (kanji, dots): only the tail is ours to recognise.
     static const QRegularExpression pattern(QStringLiteral(
-        "(_tmp|_lock_broken|_lock_probe)\\.[A-Za-z0-9_-]+-\\d+-[0-9a-f]{8}-\\d+$"));
+        "(_tmp|_lock_broken|_lock_probe)\\.[^/]+-\\d+-[0-9a-f]{8}-\\d+$"));
     return pattern.match(name).hasMatch();
 }
 
