@@ -275,7 +275,6 @@ private:
     const Document &m_doc;
     PrintDirection m_direction;
     const DocTexts *m_texts;
-    DocFlags m_flags;
     bool m_background;
     int m_noRed;
     qreal L, T, R;
