@@ -3,7 +3,6 @@
 #include "app/busyboxes.h"
 #include "app/dlglogin.h"
 #include "app/dlgstart.h"
-#include "app/editorhookinstall.h"
 #include "app/mainframe.h"
 #include "controls/blockbusy.h"
 #include "master/tablepickers.h"
@@ -109,12 +108,6 @@ bool CSolbeckApp::InitInstance()
     m_sampleView.emplace(&runSampleView);
     // The tables' cells open the keypad and the unit picker of the master data.
     m_tablePickers.emplace(installTablePickers());
-    // The editor pages' preview and cover buttons open the document preview
-    // and the cover page.
-    setEditorHooks(appEditorHooks());
-    // The management dialog, the customer form and the list pages open the
-    // envelope and list print previews.
-    m_printViews = installPrintViewHooks();
 
     m_pMainFrame = std::make_unique<CMainFrame>();
     if (!m_pMainFrame->LoadFrame()) {

@@ -15,7 +15,6 @@
 
 class CMainFrame;
 class CSingleInstance;
-struct PrintViewHooks;
 
 class CSolbeckApp
 {
@@ -67,7 +66,6 @@ private:
     std::optional<CellPickersSeam::Installer> m_tablePickers;
     std::optional<WorkingConfirmBoxSeam::Installer> m_workingBox;
     std::optional<SampleViewSeam::Installer> m_sampleView;
-    std::unique_ptr<PrintViewHooks> m_printViews;
     std::unique_ptr<CSingleInstance> m_pInstance;
     std::unique_ptr<CMainFrame> m_pMainFrame;
 };

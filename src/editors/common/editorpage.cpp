@@ -318,8 +318,6 @@ bool CEditorPage::isCommandAvailable(int id) const
         if (c.id != id)
             continue;
         switch (c.command) {
-        case PageCommand::Preview: return bool(editorHooks().preview);
-        case PageCommand::Cover: return bool(editorHooks().cover);
         // A conversion needs its target page.
         case PageCommand::MakeInvoice:
         case PageCommand::MakeDelivery: {

@@ -4,6 +4,7 @@
 #include "master/dlgcalllistre.h"
 #include "master/fieldpickers.h"
 #include "master/myeditcalcunum.h"
+#include "print/dlgprintviewre.h"
 #include "controls/buttons.h"
 #include "store/textroutines.h"
 #include "resources/ids/dlgreceiptex.h"
@@ -90,9 +91,6 @@ void CDlgReceiptEX::setBreakdown(int line, const QString &text)
 
 void CDlgReceiptEX::OnBnClickedButtonPreview()
 {
-    const auto &dialog = editorHooks().preview;
-    if (!dialog)
-        return;
     if (isModified()) {
         if (MessageBoxEx(QStringLiteral("保存してから次の処理に進みます。\nよろしいですか？"), doc().saveCaption,
                          MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
@@ -105,8 +103,8 @@ void CDlgReceiptEX::OnBnClickedButtonPreview()
     if (!updateData(true))
         return;
     // The preview shows what is stored: the stored key, not a typed one.
-    dialog(this, EditorPreviewRequest{doc().letter, m_bStored ? snapshotYear() : m_strYear,
-                                      m_bStored ? snapshotNumber() : m_strNo, m_bWorking != 0, m_strWorkingPC});
+    runReceiptPreview(this, {m_bStored ? snapshotYear() : m_strYear, m_bStored ? snapshotNumber() : m_strNo, m_bWorking,
+                             m_strWorkingPC});
 }
 
 void CDlgReceiptEX::OnBnClickedButtonIssuer()
