@@ -6,7 +6,6 @@
 #include "app/mainframe.h"
 #include "controls/blockbusy.h"
 #include "master/tablepickers.h"
-#include "print/dlgprintviewts.h"
 #include "print/previewoutput.h"
 #include "store/backup.h"
 #include "store/lan.h"
@@ -104,8 +103,6 @@ bool CSolbeckApp::InitInstance()
     // So is the previews' question before printing a document another computer holds.
     m_workingBox.emplace([](QWidget *parent, const QString &text) { return CDlgMsgW(parent, text).DoModal() == IDOK; });
 
-    // The basic settings' 目安表示 opens the preview's sample view.
-    m_sampleView.emplace(&runSampleView);
     // The tables' cells open the keypad and the unit picker of the master data.
     m_tablePickers.emplace(installTablePickers());
 
