@@ -193,7 +193,7 @@ void TstEditorDialogs::typedSubjectIsRegistered()
     QInputMethodEvent typed;
     typed.setCommitString(QStringLiteral("倉庫棚～入替工事"));
     QApplication::sendEvent(subject, &typed);
-    f.dialogs.menuAnswers << CMyEditKenm::ID_KENM_REGIST;
+    f.dialogs.menuAnswers << CPickerEdit::ID_KENM_REGIST;
     f.boxes.answer(IDOK, 2);
     QContextMenuEvent menu(QContextMenuEvent::Mouse, subject->rect().center(),
                            subject->mapToGlobal(subject->rect().center()));
@@ -206,7 +206,7 @@ void TstEditorDialogs::typedSubjectIsRegistered()
 
     // Cancel writes nothing.
     f.boxes.clear();
-    f.dialogs.menuAnswers << CMyEditKenm::ID_KENM_REGIST;
+    f.dialogs.menuAnswers << CPickerEdit::ID_KENM_REGIST;
     f.boxes.answer(IDCANCEL);
     QApplication::sendEvent(subject, &menu);
     QCOMPARE(f.boxes.captions(), QStringList({"件名の登録"}));

@@ -183,7 +183,7 @@ const EditorKind &editorKind(QChar letter)
          .pageColour = QColor(230, 240, 220),
          .storesDocuments = true,
          .word = QStringLiteral("請求"),
-         .fieldEdits = headerEdits({{.control = IDC_DUE_DATE, .edit = FieldEditClass::Date, .howClass = 'G',
+         .fieldEdits = headerEdits({{.control = IDC_DUE_DATE, .edit = FieldEditClass::DueDate, .howClass = 'G',
                                      .yearControl = IDC_YEAR, .label = QStringLiteral("支払期限：")}}),
          .combos = {{IDC_HONORIFIC, kHonorifics}},
          .byteLimits = {{IDC_SUBJECT, 104}, {IDC_DUE_DATE, 80}},

@@ -34,7 +34,7 @@ CDialogBase::ControlClasses receiptControlClasses()
 {
     CDialogBase::ControlClasses classes;
     for (int i = 0; i < kBreakdownLines; ++i)
-        classes << CDialogBase::controlClass<CMyEditKenmSub>(IDC_RECEIPT_BREAKDOWN1 + i);
+        classes << CDialogBase::controlClass<CPickerEdit>(IDC_RECEIPT_BREAKDOWN1 + i);
     classes << CDialogBase::controlClass<CMyEditCalcuNum>(IDC_RECEIPT_AMOUNT)
             << CDialogBase::controlClass<CSXButton>(IDC_RECEIPT_SUBMIT);
     return classes;
@@ -45,8 +45,8 @@ CDialogBase::ControlClasses receiptControlClasses()
 CDlgReceiptEX::CDlgReceiptEX(QWidget *parent) : CEditorPage(editorKind(u'R'), parent, receiptControlClasses())
 {
     for (int i = 0; i < kBreakdownLines; ++i)
-        if (auto *edit = replaceItem<CMyEditKenmSub>(IDC_RECEIPT_BREAKDOWN1 + i))
-            edit->setHowClass('R', char('A' + i));
+        if (auto *edit = replaceItem<CPickerEdit>(IDC_RECEIPT_BREAKDOWN1 + i))
+            makeConditionEdit(*edit, 'R', char('A' + i));
     if (auto *amount = replaceItem<CMyEditCalcuNum>(IDC_RECEIPT_AMOUNT)) {
         amount->setHowClass('R');
         amount->m_strKeypadTitle = QStringLiteral("金額");
