@@ -3,6 +3,7 @@
 #include "model/numbertext.h"
 #include "store/doccolumns.h"
 #include "store/docstore.h"
+#include "store/indexscan.h"
 #include "store/textroutines.h"
 #include "store/workfolders.h"
 
@@ -220,9 +221,9 @@ ReceiptExists isReceiptExist(const ReceiptSource &source)
         return ReceiptExists::Unknown;
     const DocKind &kind = docKind(u'R');
     // Read without the lock, as the Windows program reads it; compared as
-    // the stored bytes, so no line is decoded.
-    QList<QByteArray> lines;
-    switch (lookAtYearIndex(kind, parts[0], lines, docIndexTexts(kind, QStringLiteral("isReceiptExist")))) {
+    // the stored bytes, and only the lines that hold the date looked at.
+    QByteArray bytes;
+    switch (lookAtYearIndex(kind, parts[0], bytes, docIndexTexts(kind, QStringLiteral("isReceiptExist")))) {
     case IndexRead::Read: break;
     case IndexRead::Missing: return ReceiptExists::No;
     case IndexRead::Busy:
@@ -235,19 +236,21 @@ ReceiptExists isReceiptExist(const ReceiptSource &source)
     const int dateColumn = docColumn(kind, {DocField::Date});
     const int nameColumn = docColumn(kind, {DocField::Customer});
     const int amountColumn = docColumn(kind, {DocField::Amount});
-    for (const QByteArray &line : std::as_const(lines)) {
-        if (indexLineColumn(QByteArrayView(line), dateColumn) != date ||
-            indexLineColumn(QByteArrayView(line), nameColumn) != customer)
-            continue;
-        const QByteArrayView stored = indexLineColumn(QByteArrayView(line), amountColumn);
+    // The date is never the first column: a TAB stands before it. The
+    // addressee follows it: searched together, the dates of other addressees
+    // are passed over many bytes at a time.
+    const QByteArray needle = nameColumn == dateColumn + 1 ? '\t' + date + '\t' + customer : '\t' + date;
+    const QByteArrayView found = indexscan::linesHolding(bytes, needle, [&](QByteArrayView line, const char *) {
+        if (indexLineColumn(line, dateColumn) != date || indexLineColumn(line, nameColumn) != customer)
+            return false;
+        const QByteArrayView stored = indexLineColumn(line, amountColumn);
         if (stored == amountText)
-            return ReceiptExists::Yes;
+            return true;
         // By value: "10,000" is the receipt of 10000.
         const std::optional<double> value = amountOf(QString::fromLatin1(stored));
-        if (amount && value && *amount == *value)
-            return ReceiptExists::Yes;
-    }
-    return ReceiptExists::No;
+        return amount && value && *amount == *value;
+    });
+    return found.isEmpty() ? ReceiptExists::No : ReceiptExists::Yes;
 }
 
 QString receiptMadeMessage(const ReceiptSource &source)

@@ -96,10 +96,15 @@ std::optional<QString> firstFreeSerial(const QString &prefix, const QSet<QString
 // other lines cost no look of their own. The prefix is ASCII: a number
 // column that starts with its bytes starts with its text, and only the rest
 // of such a number is decoded.
-std::optional<QString> takenSerialsFree(const QString &prefix, QByteArrayView indexBytes, bool report)
+std::optional<QString> takenSerialsFree(const QString &prefix, QByteArrayView indexBytes, bool report,
+                                        const QStringList &alsoTaken = {})
 {
     const QByteArray head = prefix.toLatin1();
     QSet<QString> taken;
+    for (const QString &number : alsoTaken) {
+        if (number.startsWith(prefix))
+            taken.insert(number.mid(prefix.size()));
+    }
     indexscan::linesWithNumberHead(indexBytes, head, [&](QByteArrayView, QByteArrayView rest) {
         const QByteArrayView serial = columnAtStart(rest).sliced(head.size());
         taken.insert(sjis::decode(serial.data(), serial.size()));
@@ -138,6 +143,12 @@ std::optional<QString> CCommonMdb::getOriginNumberM(const QString &indexPath, QC
 std::optional<QString> CCommonMdb::originNumberAmong(QByteArrayView indexBytes, QChar letter)
 {
     return takenSerialsFree(numberPrefix(letter), indexBytes, false);
+}
+
+std::optional<QString> CCommonMdb::originNumberAmong(QByteArrayView indexBytes, QChar letter,
+                                                     const QStringList &alsoTaken)
+{
+    return takenSerialsFree(numberPrefix(letter), indexBytes, false, alsoTaken);
 }
 
 bool CCommonMdb::isNumberExist(const QString &indexPath, const QString &number, bool *ok)

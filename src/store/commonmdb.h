@@ -27,6 +27,10 @@ public:
     // read it. None when every serial of the day is taken; shows nothing (the
     // writer releases its lock first, then says numbersExhaustedText).
     static std::optional<QString> originNumberAmong(QByteArrayView indexBytes, QChar letter);
+    // ... nor any of `alsoTaken` (numbers found taken otherwise: their item
+    // file is there).
+    static std::optional<QString> originNumberAmong(QByteArrayView indexBytes, QChar letter,
+                                                    const QStringList &alsoTaken);
 
     // TRUE when a line of the index has the number in its second field. An
     // index that exists but cannot be read shows its message, sets *ok false

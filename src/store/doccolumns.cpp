@@ -305,9 +305,14 @@ QString fieldText(const IndexRow &row, const DocColumnField &field)
     return fieldView(row, field.place).toString();
 }
 
+bool rowHolds(const IndexRow &row, const ColumnPlace &place)
+{
+    return place.column < row.size() && hasPart(row.columnView(place.column), place);
+}
+
 int fieldNumber(const IndexRow &row, const DocColumnField &field)
 {
-    if (field.place.column >= row.size() || !hasPart(row.columnView(field.place.column), field.place))
+    if (!rowHolds(row, field.place))
         return field.absent;
     return leadingInt(fieldView(row, field.place));
 }

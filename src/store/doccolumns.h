@@ -93,6 +93,9 @@ QStringView fieldView(const IndexRow &row, const ColumnPlace &place);
 // column).
 QStringView partView(QStringView column, const ColumnPlace &place);
 QString fieldText(const IndexRow &row, const DocColumnField &field);
+// Whether the row reaches the column (and, for a part, the part) at all: a
+// short row of another writer may end before it.
+bool rowHolds(const IndexRow &row, const ColumnPlace &place);
 // A number field: its leading integer; `absent` when the row lacks the column or the part.
 int fieldNumber(const IndexRow &row, const DocColumnField &field);
 

@@ -217,15 +217,20 @@ StoreMessage itemWriteFailure(const DocKind &kind, const QString &path)
 }
 
 // An item file replaced while the index lock is held, with what it held
-// before kept beside it until the index row is written, so a failed index
-// write puts it back.
+// before kept beside it as its "_bak" until the index row is placed, so a
+// failed index write puts it back. A failed save never deletes that "_bak".
 class ItemFileWrite
 {
 public:
-    ItemFileWrite(const DocKind &kind, QString path) : m_kind(kind), m_path(std::move(path)) {}
-    ~ItemFileWrite() { commit(); }
+    // `proof`: what must hold right before and after the file is put in
+    // place (the index lock, and the item file's own where it has one).
+    ItemFileWrite(const DocKind &kind, QString path, std::function<bool()> proof)
+        : m_kind(kind), m_path(std::move(path)), m_proof(std::move(proof))
+    {
+    }
 
-    // FALSE: nothing changed; the failure is to be reported (failure()).
+    // FALSE: the failure is to be reported (failure()); one that found the
+    // lock lost (lockLoss()) is the caller's to find out about.
     bool write(const QList<DocItemRow> &items)
     {
         m_link = isSymLink(m_path);
@@ -236,32 +241,54 @@ public:
             return false;
         SharedFileTexts quiet;  // reported by the caller, after the index lock is released
         SharedFile file(m_path, quiet);
-        if (!file.replace(storedItemLines(items), &m_bytes))
+        file.setProof(m_proof);
+        file.leaveLockLossToCaller();
+        if (!file.replace(storedItemLines(items), &m_bytes)) {
+            m_lockLoss = file.lockLoss();
+            if (m_lockLoss == SharedFile::LockLoss::AfterPlacing) {
+                m_written = true;
+                m_identity = file.placed().identity;
+            }
             return false;
+        }
         m_written = true;
         // What proves the file ours later: this very file, as written.
         m_identity = fileIdentity(m_path);
         return true;
     }
+    SharedFile::LockLoss lockLoss() const { return m_lockLoss; }
+    const QString &path() const { return m_path; }
+    // The file was put in place (and is not undone or committed yet).
+    bool placedItsFile() const { return m_written; }
+    // Whether the item file holds exactly the bytes this save meant for it.
+    bool holdsItsBytes() const
+    {
+        QByteArray now;
+        return readWholeFileFresh(m_path, now) == WholeFile::Read && now == m_bytes;
+    }
+    // Whether it is still the very file this write made.
+    bool isStillItsFile() const
+    {
+        return m_written && m_identity.exists && fileIdentity(m_path) == m_identity && holdsItsBytes();
+    }
     // Puts the previous item file back (or removes a new one), only while
     // the file is still the one this write made: a computer that broke our
     // lock meanwhile may have saved the same number since, and its item file
     // is never touched. The caller runs it only with the index lock proven
-    // (SharedFile::setUndo).
+    // (SharedFile::setUndo, or taken anew).
     void undo()
     {
-        if (!m_written)
+        if (!isStillItsFile())
             return;
         m_written = false;
-        if (!m_identity.exists || fileIdentity(m_path) != m_identity || contentOf(m_path) != m_bytes)
-            return;
         if (m_existed)
             replaceFile(getBakPath(m_path), m_path);
         else
             deleteFileForce(m_path);
         syncFolder(getParentPath(m_path));
     }
-    // Keeps the new item file: its kept predecessor goes.
+    // Keeps the new item file: its kept predecessor goes. Only once the index
+    // row is placed and the lock proven.
     void commit()
     {
         if (!m_written)
@@ -273,20 +300,64 @@ public:
     StoreMessage failure() const { return m_link ? linkedFileMessage(m_path) : itemWriteFailure(m_kind, m_path); }
 
 private:
-    static QByteArray contentOf(const QString &path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
     const DocKind &m_kind;
     QString m_path;
+    std::function<bool()> m_proof;
     bool m_existed = false;
     bool m_link = false;
     bool m_written = false;
+    SharedFile::LockLoss m_lockLoss = SharedFile::LockLoss::None;
     FileIdentity m_identity;
     QByteArray m_bytes;
 };
+
+// The lock folder "<number>.<ext>_lock" of an item file placed under a number
+// whose row the index did not hold: of computers that each believe they hold
+// the index lock (one whose lock was broken while it stalled, and the one
+// that took it), only one places an item file under a number. Held until the
+// row is placed or the save undone.
+class ItemLock
+{
+public:
+    ItemLock() = default;
+    ~ItemLock() { release(); }
+    ItemLock(const ItemLock &) = delete;
+    ItemLock &operator=(const ItemLock &) = delete;
+
+    // One attempt: a number that another computer is placing counts as taken.
+    bool tryTake(const QString &item) { return take(item, false); }
+    // With the waits of any lock.
+    bool take(const QString &item, bool wait = true)
+    {
+        release();
+        if (!(wait ? lockFile(item, &m_token) : tryLockFile(item, &m_token)))
+            return false;
+        m_item = item;
+        return true;
+    }
+    bool held() const { return !m_item.isEmpty(); }
+    // Held and proven, or none was needed.
+    bool proven() const { return m_item.isEmpty() || holdsLockSafely(m_item, m_token); }
+    void release()
+    {
+        if (m_item.isEmpty())
+            return;
+        unlockFile(m_item, m_token);
+        m_item.clear();
+        m_token.clear();
+    }
+
+private:
+    QString m_item;
+    QString m_token;
+};
+
+// Whether an item file of the number is there (or its kept predecessor):
+// the number is taken, whatever the index says.
+bool itemFileThere(const QString &item)
+{
+    return checkFileExistNow(item) != 0 || checkFileExistNow(getBakPath(item)) == 1;
+}
 
 // An index that this routine may read or write: year and number checked, the
 // path inside the kind folder, no folder made.
@@ -413,6 +484,105 @@ struct YearWrite {
     QString heldNumber;
 };
 
+// A save that found its index lock lost after it began to place its files:
+// another computer took the index over meanwhile (it broke the lock while
+// this one stalled, or moved it aside in a race of breakers). What stands is
+// found out only under the index lock, and the item file's, taken anew.
+class Takeover
+{
+public:
+    // What the save meant to store.
+    struct Save {
+        QString number;
+        QByteArray row;        // its index line, without CR LF
+        QString replaced;      // the number whose row it replaced ("" none) ...
+        QString replacedItem;  // ... and that number's item file, when it changed ("" none)
+    };
+
+    Takeover(const QString &index, const SharedFileTexts &texts, ItemLock &itemLock)
+        : m_index(index, SharedFileTexts()), m_texts(texts), m_itemLock(itemLock)
+    {
+    }
+
+    // TRUE when the save is stored after all: its row with its number and its
+    // item file with exactly its bytes; its item file's kept predecessor then
+    // goes, and an item file of a number it replaced. Else what it placed and
+    // still stands exactly as placed is put back, and the user is told that
+    // nothing was stored; without the locks nothing is changed, every "_bak"
+    // is kept, and the user is told that the save may be stored.
+    //
+    // A save that had placed nothing is not stored: it says so at once, as
+    // one whose lock merely outlived its lease says the rename failed.
+    bool settle(const Save &save, const PlacedFile &index, ItemFileWrite *items, bool takenOver)
+    {
+        if (!index.isValid() && !(items && items->placedItsFile())) {
+            report(takenOver ? m_texts.takenOver : m_texts.renameFailed);
+            return false;
+        }
+        switch (find(save, index, items)) {
+        case Found::Stored:
+            m_itemLock.release();
+            m_index.unlock();
+            return true;
+        case Found::NotStored:
+            report(m_texts.takenOver);
+            return false;
+        case Found::Unknown:
+            break;
+        }
+        report(m_texts.takenOverUnsure);
+        return false;
+    }
+
+private:
+    enum class Found { Stored, NotStored, Unknown };
+
+    Found find(const Save &save, const PlacedFile &index, ItemFileWrite *items)
+    {
+        if (!m_index.lock())
+            return Found::Unknown;
+        if (items && !(m_itemLock.held() && m_itemLock.proven()) && !m_itemLock.take(items->path()))
+            return Found::Unknown;
+        ReadBuffer buffer;
+        if (m_index.readForRead(buffer.bytes) == SharedFile::Failed)
+            return Found::Unknown;
+        const QByteArrayView line = findIndexLine(buffer.bytes, sjis::encode(save.number));
+        const bool stored = line == QByteArrayView(save.row) && (!items || items->holdsItsBytes());
+        if (!m_index.proven() || !m_itemLock.proven())
+            return Found::Unknown;
+        if (stored) {
+            if (items && items->isStillItsFile())
+                items->commit();
+            // A number that changed leaves no item file of the old one.
+            if (!save.replacedItem.isEmpty() && findIndexLine(buffer.bytes, sjis::encode(save.replaced)).isEmpty())
+                deleteFileForce(save.replacedItem);
+            return Found::Stored;
+        }
+        // Put back only what is still exactly what this save wrote.
+        if (index.isValid() && index.isStillThere()) {
+            if (index.keptPredecessor)
+                replaceFile(getBakPath(index.path), index.path);
+            else
+                deleteFileForce(index.path);
+            syncFolder(getParentPath(index.path));
+        }
+        if (items)
+            items->undo();
+        return Found::NotStored;
+    }
+
+    // Logged, the locks released, then shown.
+    void report(const StoreMessage &message)
+    {
+        m_itemLock.release();
+        m_index.fail(message);
+    }
+
+    SharedFile m_index;
+    const SharedFileTexts m_texts;
+    ItemLock &m_itemLock;
+};
+
 // Writes the document's item file and its row into one year's index, under
 // that index's lock. Sets doc.number, doc.stored and r.number/r.renumbered.
 Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
@@ -448,15 +618,31 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
         return Placed::Held;
     }
     QString number = doc.number;
-    const bool taken = place.taken;
-    if (w.drawNumber || taken) {
-        const std::optional<QString> drawn = CCommonMdb::originNumberAmong(bytes, kind.numberLetter);
-        if (!drawn) {
-            index.file.fail({numbersExhaustedText(CCommonMdb::numberPrefix(kind.numberLetter)),
-                             numbersExhaustedCaption(), MB_OK | MB_ICONWARNING, QString()});
-            return Placed::Failed;
+    bool taken = place.taken;
+    // An item file already there, or one that another computer is placing
+    // under its own lock, takes its number as a row would.
+    ItemLock itemLock;
+    QStringList itemsTaken;
+    for (;;) {
+        if (w.drawNumber || taken) {
+            const std::optional<QString> drawn =
+                CCommonMdb::originNumberAmong(bytes, kind.numberLetter, itemsTaken);
+            if (!drawn) {
+                index.file.fail({numbersExhaustedText(CCommonMdb::numberPrefix(kind.numberLetter)),
+                                 numbersExhaustedCaption(), MB_OK | MB_ICONWARNING, QString()});
+                return Placed::Failed;
+            }
+            number = *drawn;
         }
-        number = *drawn;
+        const bool rowHeld = !old.isEmpty() && w.replaceNumber == number;
+        if (kind.itemExt.isEmpty() || rowHeld)
+            break;
+        const QString item = docItemPath(kind, w.year, number);
+        if (itemLock.tryTake(item) && !itemFileThere(item))
+            break;
+        itemLock.release();
+        itemsTaken << number;
+        taken = !w.drawNumber;
     }
 
     written.number = number;
@@ -472,28 +658,58 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
     IndexPlace at = place;
     if (const QByteArrayView key = indexLineColumn(QByteArrayView(rowBytes), kind.orderColumn); key != orderKey)
         at = placeInIndex(bytes, sjis::encode(w.replaceNumber), {}, kind, key);
+    const bool numberChanged = !old.isEmpty() && w.replaceNumber != number;
+    const Takeover::Save save{
+        number, rowBytes, numberChanged ? w.replaceNumber : QString(),
+        numberChanged && !kind.itemExt.isEmpty() ? docItemPath(kind, w.year, w.replaceNumber) : QString()};
     rowBytes += "\r\n";
 
     // The item file first: the row never points at items that are not there.
+    // Both go in place only while the index lock (and the item file's) is
+    // proven this save's.
     std::optional<ItemFileWrite> items;
+    bool lost = false;
     if (!kind.itemExt.isEmpty()) {
-        items.emplace(kind, docItemPath(kind, w.year, number));
-        if (!items->write(doc.items)) {
+        items.emplace(kind, docItemPath(kind, w.year, number),
+                      [&] { return index.file.proven() && itemLock.proven(); });
+        if (items->write(doc.items)) {
+            index.file.setUndo([&] { items->undo(); });
+        } else if (items->lockLoss() == SharedFile::LockLoss::None) {
             index.file.fail(items->failure());
             return Placed::Failed;
+        } else {
+            lost = true;
         }
-        index.file.setUndo([&] { items->undo(); });
+    }
+    if (!lost) {
+        index.file.leaveLockLossToCaller();
+        if (!writeIndexWithRow(index, at, rowBytes)) {
+            if (index.file.lockLoss() == SharedFile::LockLoss::None)
+                return Placed::Failed;  // the item file is back as it was
+            lost = true;
+        }
     }
 
-    if (!writeIndexWithRow(index, at, rowBytes))
-        return Placed::Failed;  // the item file is back as it was
-    index.file.setUndo({});
-    if (items)
-        items->commit();
-    // A number that changed leaves no item file of the old one.
-    if (!old.isEmpty() && w.replaceNumber != number && !kind.itemExt.isEmpty())
-        deleteFileForce(docItemPath(kind, w.year, w.replaceNumber));
-    index.file.unlock();
+    if (lost) {
+        // Another computer took the index over while this save ran (or may
+        // soon: its lease ran out).
+        const bool takenOver = index.file.lockLoss() != SharedFile::LockLoss::None
+                                   ? index.file.lockTakenOver()
+                                   : !index.file.holdsItsLockFolder() || !itemLock.proven();
+        index.file.unlock();
+        Takeover takeover(index.file.path(), index.file.texts(), itemLock);
+        if (!takeover.settle(save, index.file.placed(), items ? &*items : nullptr, takenOver))
+            return Placed::Failed;  // reported
+    } else {
+        index.file.setUndo({});
+        if (items)
+            items->commit();
+        // A number that changed leaves no item file of the old one.
+        if (!save.replacedItem.isEmpty())
+            deleteFileForce(save.replacedItem);
+        itemLock.release();
+        index.file.unlock();
+    }
 
     r.renumbered = taken;
     r.number = number;
@@ -901,23 +1117,21 @@ IndexRead readYearIndexIn(const QString &kindFolder, const DocKind &kind, const 
     return IndexRead::Read;
 }
 
-IndexRead lookAtYearIndex(const DocKind &kind, const QString &year, QList<QByteArray> &lines,
-                          const SharedFileTexts &texts)
+IndexRead lookAtYearIndex(const DocKind &kind, const QString &year, QByteArray &bytes, const SharedFileTexts &texts)
 {
-    lines.clear();
+    bytes.clear();
     const QString path = docIndexFile(kind, year);
     if (path.isEmpty())
         return IndexRead::Failed;
     if (indexAbsent(path))
         return IndexRead::Missing;
     SharedFile file(path, texts);
-    switch (file.readAsItIs(lines)) {
-    case SharedFile::Read: break;
+    switch (file.readAsItIs(bytes)) {
+    case SharedFile::Read: return IndexRead::Read;
     case SharedFile::Missing: return IndexRead::Missing;
     case SharedFile::Failed: return IndexRead::Failed;
     }
-    lines.removeAll(QByteArray());
-    return IndexRead::Read;
+    return IndexRead::Failed;
 }
 
 std::optional<IndexRow> findIndexRow(const DocKind &kind, const QString &year, const QString &number)

@@ -191,10 +191,9 @@ IndexRead readYearIndexBytes(const DocKind &kind, const QString &year, std::opti
 
 // A year's index as it stands, without its lock and restoring nothing (a
 // look that changes nothing: the invoice's test whether its receipt was
-// made), each line as its stored bytes; empty lines left out. Failed: it
-// exists but cannot be read (reported); Missing: none.
-IndexRead lookAtYearIndex(const DocKind &kind, const QString &year, QList<QByteArray> &lines,
-                          const SharedFileTexts &texts);
+// made), as its stored bytes. Failed: it exists but cannot be read
+// (reported); Missing: none.
+IndexRead lookAtYearIndex(const DocKind &kind, const QString &year, QByteArray &bytes, const SharedFileTexts &texts);
 
 // The row of a number in a year's index (under its lock); none when it is
 // not there or cannot be read (reported as above).

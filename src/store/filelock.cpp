@@ -235,13 +235,15 @@ void removeMovedLock(const QString &aside, const Stamp &stamp)
 // taken afresh in between and goes back by a rename that never replaces. TRUE
 // when a stale lock was broken; *unseen tells a lock whose status the share
 // could not give (EIO) for the moment, to be judged again.
-bool breakStaleLock(const QString &lock, bool *unseen)
+// `serverNow`, when valid, is the server's time read a moment ago for the
+// folder (the sweep's); else it is read here.
+bool breakStaleLock(const QString &lock, bool *unseen, const QDateTime &serverNow = QDateTime())
 {
     const Stamp judged = stampOf(lock);
     *unseen = !judged.exists && errno == EIO;
     if (!judged.exists || isSymLink(lock))
         return false;
-    const QDateTime now = serverTimeIn(getParentPath(lock));
+    const QDateTime now = serverNow.isValid() ? serverNow : serverTimeIn(getParentPath(lock));
     if (!now.isValid() || !isOlderThanStale(timeOfNs(judged.ns), now))
         return false;
     const QString aside = lock + kBrokenInfix + newWriterToken();
@@ -286,7 +288,11 @@ QDateTime serverTimeIn(const QString &folder)
     return time;
 }
 
-bool lockFile(const QString &path, QString *token, bool *brokeStale)
+namespace {
+
+// Takes the lock folder, breaking a stale one first, with `retries` more
+// attempts 500 ms apart.
+bool takeOrBreak(const QString &path, QString *token, bool *brokeStale, int retries)
 {
     if (brokeStale)
         *brokeStale = false;
@@ -306,7 +312,7 @@ bool lockFile(const QString &path, QString *token, bool *brokeStale)
         *brokeStale = true;
     if (takeLock(lock, token))
         return true;
-    for (int i = 0; i < kRetries; ++i) {
+    for (int i = 0; i < retries; ++i) {
         pause(kRetryPauseMs);
         if (unseen && breakStaleLock(lock, &unseen) && brokeStale)
             *brokeStale = true;
@@ -315,6 +321,15 @@ bool lockFile(const QString &path, QString *token, bool *brokeStale)
     }
     return false;
 }
+
+} // namespace
+
+bool lockFile(const QString &path, QString *token, bool *brokeStale)
+{
+    return takeOrBreak(path, token, brokeStale, kRetries);
+}
+
+bool tryLockFile(const QString &path, QString *token) { return takeOrBreak(path, token, nullptr, 0); }
 
 QString lockToken(const QString &path)
 {
@@ -371,8 +386,10 @@ bool unlockFile(const QString &path, const QString &holder)
 
 bool isWriterTemporary(const QString &name)
 {
+    // The computer's name leads the token and may be any name the office
+    // gave it (kanji, dots): only the tail is ours to recognise.
     static const QRegularExpression pattern(QStringLiteral(
-        "(_tmp|_lock_broken|_lock_probe)\\.[A-Za-z0-9_-]+-\\d+-[0-9a-f]{8}-\\d+$"));
+        "(_tmp|_lock_broken|_lock_probe)\\.[^/]+-\\d+-[0-9a-f]{8}-\\d+$"));
     return pattern.match(name).hasMatch();
 }
 
@@ -395,9 +412,15 @@ int sweepWriterTemporaries(const QString &folder, bool always)
     QStringList candidates;
     const QStringList names = QDir(folder).entryList(
         QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Unsorted);
-    for (const QString &name : names) {
-        if (isWriterTemporary(name))
-            candidates << name;
+    {
+        // Lock folders this process holds are never swept, nor worth the
+        // probe of the server's time that judging them costs.
+        QMutexLocker guard(&g_holdsMutex);
+        for (const QString &name : names) {
+            if (isWriterTemporary(name) ||
+                (name.endsWith(QStringLiteral("_lock")) && !g_tokens.contains(joinPath(folder, name))))
+                candidates << name;
+        }
     }
     if (candidates.isEmpty())
         return 0;
@@ -407,6 +430,12 @@ int sweepWriterTemporaries(const QString &folder, bool always)
     int removed = 0;
     for (const QString &name : std::as_const(candidates)) {
         const QString path = joinPath(folder, name);
+        if (!isWriterTemporary(name)) {
+            // A lock folder: broken only as any locker breaks a stale one.
+            bool unseen = false;
+            removed += breakStaleLock(path, &unseen, now);
+            continue;
+        }
         struct statx sx;
         if (!freshStatx(path, sx))
             continue;

@@ -38,6 +38,10 @@ using platform::checkFileExist;
 // more times 500 ms apart (at most 9.5 s). Shows nothing: the caller reports
 // a busy file.
 bool lockFile(const QString &path, QString *token = nullptr, bool *brokeStale = nullptr);
+// One attempt, without waiting: TRUE when this call created the lock folder,
+// after breaking a stale one. For a lock that guards a choice the caller can
+// make otherwise (a number whose item file another computer is placing).
+bool tryLockFile(const QString &path, QString *token = nullptr);
 // Removes the lock folder when it is proven this hold's (the token, or the
 // one this process last took for the path) and its lease has not run out.
 // Anything else is left as it is, TRUE: another computer's lock, or ours past
@@ -86,8 +90,10 @@ using LockStatusSeam = platform::Seam<struct LockStatusTag, std::function<int(co
 bool isWriterTemporary(const QString &name);
 // Removes the writer temporaries of a folder that are older than a stale lock
 // by the server's time: a live writer's are never that old (its lease is half
-// of it). Looked at once a minute per folder and process at most, unless
-// `always`. The number removed.
+// of it). Lock folders that old are broken as a locker would break them: an
+// item file's lock whose holder was killed is otherwise never asked for again
+// once its number stands in the index. Looked at once a minute per folder and
+// process at most, unless `always`. The number removed.
 int sweepWriterTemporaries(const QString &folder, bool always = false);
 
 // The text before the last separator, "" when there is none.

@@ -50,6 +50,33 @@ bool onlyCrLfLines(QByteArrayView bytes);
 int widestScan();
 using ScanWidthSeam = platform::Seam<struct ScanWidthTag, int>;
 
+// Calls `f(line, hit)` for each line of an index's bytes where `needle` (as
+// nextNeedle takes it) stands, `hit` its first place there, once per line
+// and in order, until `f` says TRUE; gives that line (empty when none). A
+// look-up reads only the lines that may hold what it looks for.
+template <typename F>
+QByteArrayView linesHolding(QByteArrayView bytes, QByteArrayView needle, F f)
+{
+    const char *const base = bytes.data();
+    const char *const end = base + bytes.size();
+    for (const char *p = base;;) {
+        const char *const hit = nextNeedle(p, end, needle);
+        if (hit == end)
+            return {};
+        const auto *before = static_cast<const char *>(::memrchr(base, '\n', size_t(hit - base)));
+        const char *const start = before ? before + 1 : base;
+        const auto *nl = static_cast<const char *>(std::memchr(hit, '\n', size_t(end - hit)));
+        const char *const lineEnd = nl ? nl : end;
+        const char *const stop = lineEnd > start && lineEnd[-1] == '\r' ? lineEnd - 1 : lineEnd;
+        const QByteArrayView line(start, stop - start);
+        if (f(line, hit))
+            return line;
+        if (!nl)
+            return {};
+        p = nl + 1;
+    }
+}
+
 // Calls `f(line, rest)`, as scanIndexNumbers does, for the lines whose number
 // column starts with `head` (not empty), in order, until `f` says TRUE; gives
 // that line (empty when none). `rest` starts with `head`. Only the
@@ -61,27 +88,12 @@ QByteArrayView linesWithNumberHead(QByteArrayView bytes, QByteArrayView head, F 
     QVarLengthArray<char, 64> needle;
     needle.append('\t');
     needle.append(head.data(), head.size());
-    const QByteArrayView wanted(needle.constData(), needle.size());
-    const char *const base = bytes.data();
-    const char *const end = base + bytes.size();
-    for (const char *p = base;;) {
-        const char *const tab = nextNeedle(p, end, wanted);
-        if (tab == end)
-            return {};
-        const auto *before = static_cast<const char *>(::memrchr(base, '\n', size_t(tab - base)));
-        const char *const start = before ? before + 1 : base;
-        const auto *nl = static_cast<const char *>(std::memchr(tab, '\n', size_t(end - tab)));
-        const char *const lineEnd = nl ? nl : end;
-        if (!std::memchr(start, '\t', size_t(tab - start))) {
-            const char *const stop = lineEnd[-1] == '\r' ? lineEnd - 1 : lineEnd;
-            const QByteArrayView line(start, stop - start);
-            if (f(line, QByteArrayView(tab + 1, stop - tab - 1)))
-                return line;
-        }
-        if (!nl)
-            return {};
-        p = nl + 1;
-    }
+    return linesHolding(bytes, QByteArrayView(needle.constData(), needle.size()),
+                        [&](QByteArrayView line, const char *tab) {
+                            if (std::memchr(line.data(), '\t', size_t(tab - line.data())))
+                                return false;
+                            return bool(f(line, QByteArrayView(tab + 1, line.data() + line.size() - tab - 1)));
+                        });
 }
 
 } // namespace indexscan

@@ -41,16 +41,54 @@ SharedFileCounts g_counts;
 const QString kTmpInfix = QStringLiteral("_tmp.");
 const QString kBakTmpInfix = QStringLiteral("_bak_tmp.");
 
+// Copies the file's bytes into `to`, made or emptied, and flushes it to disk.
+bool copySynced(const QString &from, const QString &to)
+{
+    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    const int out = ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (out < 0) {
+        ::close(in);
+        return false;
+    }
+    bool ok = true;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        for (ssize_t done = 0; ok && done < n;) {
+            const ssize_t w = ::write(out, buffer + done, size_t(n - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            ok = w > 0;
+            done += ok ? w : 0;
+        }
+        if (!ok)
+            break;
+    }
+    ::close(in);
+    ok = ok && ::fsync(out) == 0;
+    return ::close(out) == 0 && ok;
+}
+
 // Keeps the present content of `path` as `fresh` (a name of this writer's
 // own) without moving `path`: a hard link costs nothing and, once the new
 // file is renamed over `path`, holds the old content alone. A share without
-// links gets a copy.
+// links gets a copy, written under that same name: a copy routine's own
+// temporary would stay behind for good when this computer is killed amid it
+// (no sweep nor backup knows its name).
 bool linkOrCopy(const QString &path, const QString &fresh)
 {
     if (checkFileExist(fresh) == 1)
         deleteFileForce(fresh);
     return ::link(QFile::encodeName(path).constData(), QFile::encodeName(fresh).constData()) == 0 ||
-           QFile::copy(path, fresh);
+           copySynced(path, fresh);
 }
 
 // Removes the temporary files that writers of `path` left behind, whatever
@@ -270,6 +308,18 @@ SharedFileTexts yearIndexTexts(const QString &subject, const QString &where)
     t.renameFailed = message(QStringLiteral("tmp->inxへの、リネームに失敗しました。"), QStringLiteral("システム障害回避"),
                              MB_ICONWARNING,
                              subject + QStringLiteral("tmp->inxへの、リネームに失敗しました [ Rename(tmp->inx) ]") + tail);
+    t.takenOver = message(QStringLiteral("書込み中に、他のコンピュータがファイルの処理を引き継ぎました。\n"
+                                         "書込みは行われていません、もう一度保存して下さい。"),
+                          QStringLiteral("システム障害回避"), MB_ICONWARNING,
+                          subject + QStringLiteral("書込み中に、他のコンピュータがファイルの処理を引き継ぎました [ Lock(inx) ]") +
+                              tail);
+    t.takenOverUnsure = message(QStringLiteral("書込み中に、他のコンピュータがファイルの処理を引き継ぎました。\n"
+                                               "保存されたかどうか確認出来ませんでした。\n"
+                                               "一覧を開き直して確認してから、保存して下さい。"),
+                                QStringLiteral("システム障害回避"), MB_ICONWARNING,
+                                subject + QStringLiteral("書込み中に、他のコンピュータがファイルの処理を引き継ぎました、"
+                                                         "保存の確認が出来ません [ Lock(inx) ]") +
+                                    tail);
     return t;
 }
 
@@ -459,11 +509,21 @@ SharedFile::ReadResult SharedFile::readAsItIs(QByteArray &bytes) { return read(b
 
 SharedFile::ReadResult SharedFile::readForWrite(QByteArray &bytes) { return read(bytes, ReadUse::Write); }
 
-bool SharedFile::stillOurs() const
+bool PlacedFile::isStillThere() const
+{
+    if (!identity.exists || fileIdentity(path) != identity)
+        return false;
+    QByteArray now;
+    return readWholeFileFresh(path, now) == WholeFile::Read && now == bytes;
+}
+
+bool SharedFile::holdsItsLockFolder() const { return m_locked && holdsLock(m_path, m_token); }
+
+bool SharedFile::proven() const
 {
     if (m_locked && !holdsLockSafely(m_path, m_token))
         return false;
-    return !m_read || fileIdentity(m_path) == m_readIdentity;
+    return !m_proof || m_proof();
 }
 
 bool SharedFile::renameWithRetries(const QString &from, const QString &to)
@@ -471,12 +531,40 @@ bool SharedFile::renameWithRetries(const QString &from, const QString &to)
     for (int attempt = 0;; ++attempt) {
         if (replaceFile(from, to))
             return true;
-        if (attempt >= kRenameTries || checkFileExist(from) != 1 ||
-            (m_locked && !holdsLockSafely(m_path, m_token)))
+        if (attempt >= kRenameTries || checkFileExist(from) != 1 || !proven())
             return false;
         pause(kRenamePauseMs);
         ++g_counts.renameRetries;
     }
+}
+
+bool SharedFile::lockLost(LockLoss loss, std::initializer_list<QByteArrayView> pieces, bool keptPredecessor)
+{
+    const bool takenOver = (m_locked && !holdsItsLockFolder()) || (m_proof && !m_proof());
+    if (loss == LockLoss::BeforePlacing && !takenOver) {
+        // Only held past its lease: nothing was placed, and what the writer
+        // changed beside the file is put back while the lock folder is still
+        // its own.
+        fail(m_texts.renameFailed);
+        return false;
+    }
+    m_lockLoss = loss;
+    m_lockTakenOver = takenOver;
+    // Nothing is undone without the lock: what stands beside the file may
+    // be the write of the computer that took it over.
+    m_undo = {};
+    if (loss == LockLoss::AfterPlacing) {
+        m_placed = PlacedFile{m_path, fileIdentity(m_path), {}, keptPredecessor};
+        for (QByteArrayView piece : pieces)
+            m_placed.bytes += piece;
+    }
+    if (m_callerHandlesLockLoss) {
+        unlock();
+        return false;
+    }
+    const StoreMessage &told = loss == LockLoss::BeforePlacing ? m_texts.takenOver : m_texts.takenOverUnsure;
+    fail(!m_lockTakenOver || (told.text.isEmpty() && told.log.isEmpty()) ? m_texts.renameFailed : told);
+    return false;
 }
 
 
@@ -497,11 +585,9 @@ bool SharedFile::replace(const QStringList &lines, QByteArray *written)
         fail(m_texts.tmpFailed);
         return false;
     }
-    if (!replaceBytes(bytes))
-        return false;
     if (written)
         *written = bytes;
-    return true;
+    return replaceBytes(bytes);
 }
 
 bool SharedFile::replace(const QList<QByteArray> &lines)
@@ -564,18 +650,28 @@ bool SharedFile::replacePieces(std::initializer_list<QByteArrayView> pieces)
     };
     // A computer that stalled for over a minute may have lost its lock to
     // another that has saved since: it must not put its older view back.
-    if (!stillOurs()) {
+    m_lockLoss = LockLoss::None;
+    m_lockTakenOver = false;
+    if (!proven()) {
+        discard();
+        return lockLost(LockLoss::BeforePlacing);
+    }
+    if (m_read && fileIdentity(m_path) != m_readIdentity) {
         discard();
         fail(m_texts.renameFailed);
         return false;
     }
     if (!keep.isEmpty() && !renameWithRetries(keep, bak)) {
         discard();
+        if (!proven())
+            return lockLost(LockLoss::BeforePlacing);
         fail(m_texts.backupFailed);
         return false;
     }
     if (!renameWithRetries(tmp, m_path)) {
         discard();
+        if (!proven())
+            return lockLost(LockLoss::BeforePlacing);
         fail(m_texts.renameFailed);
         return false;
     }
@@ -585,11 +681,8 @@ bool SharedFile::replacePieces(std::initializer_list<QByteArrayView> pieces)
     // that broke it may have read the file before the rename. The new
     // content stays (what was written beside it too: it may be the content
     // that counts), but the write is not reported as done.
-    if (m_locked && !holdsLockSafely(m_path, m_token)) {
-        m_undo = {};
-        fail(m_texts.renameFailed);
-        return false;
-    }
+    if (!proven())
+        return lockLost(LockLoss::AfterPlacing, pieces, !keep.isEmpty());
     return true;
 }
 

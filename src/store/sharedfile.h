@@ -48,6 +48,10 @@ struct SharedFileTexts {
     StoreMessage removeBakFailed; // the old F_bak could not be replaced (a folder stands there)
     StoreMessage backupFailed;    // the previous content could not be kept as F_bak
     StoreMessage renameFailed;    // F_tmp could not be renamed over F
+    // The lock was found no longer this writer's (another computer took the
+    // file over while the write ran); empty: renameFailed.
+    StoreMessage takenOver;       // ... before anything was put in place: nothing written
+    StoreMessage takenOverUnsure; // ... after: whether the write stands cannot be told
 };
 
 // The refusal of a file that is a symbolic link, naming it: the store's
@@ -68,6 +72,17 @@ struct SharedFileCounts {
     int renameRetries = 0;
 };
 SharedFileCounts sharedFileCounts();
+
+// A file as a writer put it in place: what tells later whether it is still
+// exactly that file (the same file, size and time, and the same bytes).
+struct PlacedFile {
+    QString path;
+    platform::FileIdentity identity;
+    QByteArray bytes;
+    bool keptPredecessor = false;  // what it replaced went to F_bak
+    bool isValid() const { return identity.exists; }
+    bool isStillThere() const;
+};
 
 // checkFileExistNow, except that a file found missing beside its F_bak is
 // looked for again for up to 2 s: a writer may be between its two steps.
@@ -132,6 +147,9 @@ public:
     bool lock();
     void unlock();
     bool isLocked() const { return m_locked; }
+    // Locked, and the lock folder still the one this writer made (its lease
+    // aside).
+    bool holdsItsLockFolder() const;
 
     enum ReadResult {
         Read,     // lines hold the file
@@ -172,10 +190,12 @@ public:
     // (encodeLinesKeepingStored). The lock
     // stays held on success; on failure it is released and the failure shown.
     // Text that CP932 cannot hold fails the write and changes nothing. So does
-    // a lock that is no longer this writer's, or a file that changed since it
-    // was read (the rename message). A rename the share refuses is tried
-    // again for up to 4 s.
-    // `written`, when given, receives the bytes put in place.
+    // a file that changed since it was read, or a lock held past its lease
+    // (the rename message), or a lock that another computer has taken over
+    // (takenOver; found so only after the file was put in place:
+    // takenOverUnsure, the file left as it is). A rename the share refuses is
+    // tried again for up to 4 s.
+    // `written`, when given, receives the bytes to be put in place.
     bool replace(const QStringList &lines, QByteArray *written = nullptr);
     // The same with lines of stored bytes (each ended by CR LF here).
     bool replace(const QList<QByteArray> &lines);
@@ -198,13 +218,36 @@ public:
     // beside the file. Never once the lock is gone.
     void setUndo(std::function<void()> undo) { m_undo = std::move(undo); }
 
+    // What else must hold right before this writer puts a file in place and
+    // right after (the index lock, for an item file written under it); FALSE
+    // counts as a lock lost.
+    void setProof(std::function<bool()> proof) { m_proof = std::move(proof); }
+    // This writer's lock (if it took one) held within its lease, and the
+    // proof above.
+    bool proven() const;
+
+    // A replace that failed because another computer took the lock over (or
+    // the proof above failed) before it put the file in place, or because the
+    // lock could no longer be proven right after. A lock only held past its
+    // lease before anything was placed is an ordinary failure.
+    enum class LockLoss { None, BeforePlacing, AfterPlacing };
+    LockLoss lockLoss() const { return m_lockLoss; }
+    // ... and not only because this writer's lease ran out.
+    bool lockTakenOver() const { return m_lockTakenOver; }
+    // After a loss past placing: the file as this writer placed it.
+    const PlacedFile &placed() const { return m_placed; }
+    // A caller that finds out itself what a lost lock left stored (a
+    // document's save: its row and its item file) has such a replace only
+    // release the lock and report nothing.
+    void leaveLockLossToCaller() { m_callerHandlesLockLoss = true; }
+
 private:
     enum class ReadUse { Read, LookOnly, Write };
     template <typename Lines>
     ReadResult read(Lines &lines, ReadUse use);
-    bool stillOurs() const;
     StoreMessage linkMessage(const QString &path) const;
     bool renameWithRetries(const QString &from, const QString &to);
+    bool lockLost(LockLoss loss, std::initializer_list<QByteArrayView> pieces = {}, bool keptPredecessor = false);
 
     QString m_path;
     SharedFileTexts m_texts;
@@ -212,6 +255,11 @@ private:
     QString m_token;                       // put in the lock folder by lock()
     bool m_keepBackup = true;
     std::function<void()> m_undo;
+    std::function<bool()> m_proof;
+    LockLoss m_lockLoss = LockLoss::None;
+    bool m_lockTakenOver = false;
+    PlacedFile m_placed;
+    bool m_callerHandlesLockLoss = false;
     bool m_read = false;                   // the file was read (or found missing)
     QList<QByteArray> m_stored;            // the lines read as text, as their bytes
     platform::FileIdentity m_readIdentity;  // as it was then

@@ -130,8 +130,8 @@ void TstPageRoundTrip::untouchedColumnsStayByteForByte_data()
     QTest::addColumn<bool>("carried");
     // Submitted: the page takes no change and its save is closed.
     QTest::addColumn<bool>("submitted");
-    // The columns the save writes otherwise than they were read: the figures
-    // computed from the items, the columns a short row lacked.
+    // The columns the save writes otherwise than they were read: the columns
+    // and parts a short row lacked, the save's own defaults.
     QTest::addColumn<int>("width");
     QTest::addColumn<QStringList>("computed");
     // The item file's lines after the save; none: the file as it was.
@@ -153,21 +153,22 @@ void TstPageRoundTrip::untouchedColumnsStayByteForByte_data()
     };
     const Row rows[] = {
         {u'S', "S26-121402", false, 0, {}, {}},
-        // Tax included: the amount is the line total; the cost of the items.
+        // The figures the page shows as they were read keep their bytes; the
+        // parts and columns the row lacked are written as the page shows them.
         {u'S', "S26-121001", false, 18,
-         {"8=5,000", "9=454", "12=0#0#0#0", "13=100.0", "14=", "15=0", "16=まだ", "17=未収"},
+         {"12=3,000#0#0#0", "13=100.0", "14=", "15=0", "16=まだ", "17=未収"},
          {"0\t品目\t2\t個\t2,500\t5,000", "1\t\t\t\t\t0"}},
         {u'S', "S26-113001", true, 0, {}, {}},
-        {u'N', "N26-121301", false, 0, {"8=2,000", "9=181", "12=0#0#0#0", "13=100.0"},
+        {u'N', "N26-121301", false, 0, {},
          {"0\t納品物\t2\t個\t1,000\t2,000", "1\t\t\t\t\t0"}},
         {u'N', "N26-120501", false, 17, QStringList{"7="} + shortRow, {}},
-        // The rounding discount -500 of the row.
-        {u'M', "M26-121201", false, 0, {"8=299,500", "9=27,272", "13=33.2"}, {}},
+        {u'M', "M26-121201", false, 0, {}, {}},
         {u'M', "M26-120101", false, 17, shortRow, {}},
-        {u'M', "M26-110101", false, 0, {"12=0#0#0#0", "13=100.0"},
+        // The save's "0" for an empty rounding discount.
+        {u'M', "M26-110101", false, 0, {"12=1,000#0#0#0"},
          {"2\t品\t1\t\t1,000\t1,000", "3\t詳細\t\t\t\t0"}},
         {u'D', "D26-121002", true, 0, {}, {}},
-        {u'D', "明細001", false, 0, {"8=0", "9=100.0"}, {"0\t材料ソ\t2\t個\t6,000\t12,000", "1\t表面処理あり\t\t\t\t0"}},
+        {u'D', "明細001", false, 0, {}, {"0\t材料ソ\t2\t個\t6,000\t12,000", "1\t表面処理あり\t\t\t\t0"}},
         {u'D', "D26-121401", false, 0, {}, {}},
         {u'D', "D26-120101", false, 0, {}, {}},
         {u'R', "R26-121401", false, 0, {}, {}},

@@ -326,6 +326,15 @@ void DocConversionTest::receiptFromAnInvoice()
     r.payAmount = "11,000";
     r.customer = "株式会社テスト2";
     QCOMPARE(isReceiptExist(r), ReceiptExists::No);
+    // Only the date column counts: the date standing in another column, or
+    // on a line of another addressee, is passed over for the line that holds it.
+    r.customer = "株式会社テスト";
+    const QByteArray others = sjis::encode("0\tR25-000001\t2025\t03月04日\t株式会社テスト\t11,000\t03月05日\r\n"
+                                           "0\tR25-000002\t2025\t03月05日\t株式会社ほか\t11,000\r\n");
+    TestStore::writeBytes(index, others);
+    QCOMPARE(isReceiptExist(r), ReceiptExists::No);
+    TestStore::writeBytes(index, others + sjis::encode("0\tR25-000003\t2025\t03月05日\t株式会社テスト\t11,000"));
+    QCOMPARE(isReceiptExist(r), ReceiptExists::Yes);
 
     // The receipt index is read without its lock, as on Windows; one that
     // exists but cannot be read refuses (said), never counts as "not made".

@@ -140,6 +140,8 @@ private slots:
 
     void newDocumentThenSameNumberAgain();
     void numberTakenMeanwhileIsReplacedByTheNextFree();
+    void itemFileOrItsLockTakesItsNumber_data();
+    void itemFileOrItsLockTakesItsNumber();
     void changedNumberLeavesNoOldItemFile();
     void yearMoveLeavesTheRowInExactlyOneYear_data();
     void yearMoveLeavesTheRowInExactlyOneYear();
@@ -513,6 +515,70 @@ void TestDocStore::numberTakenMeanwhileIsReplacedByTheNextFree()
     QCOMPARE(boxes.boxes.size(), 0);
 }
 
+void TestDocStore::itemFileOrItsLockTakesItsNumber_data()
+{
+    QTest::addColumn<QString>("left");   // what stands under the first free number of the index
+    QTest::addColumn<bool>("moving");    // the number is drawn for a year move, else typed
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("an item file without its row") << "item" << false << true;
+    QTest::newRow("an item file's kept predecessor") << "bak" << false << true;
+    QTest::newRow("another computer placing the number") << "lock" << false << true;
+    QTest::newRow("the lock of a computer killed a minute ago") << "stale lock" << false << false;
+    QTest::newRow("a year move's number") << "item" << true << true;
+}
+
+void TestDocStore::itemFileOrItsLockTakesItsNumber()
+{
+    QFETCH(QString, left);
+    QFETCH(bool, moving);
+    QFETCH(bool, taken);
+    TestStore store;
+    const DocKind &kind = docKind(u'M');
+    ScriptedMessageBoxes boxes;
+    const QString first = u"M26-121401"_qs;
+    Document doc = sample(u'M', first);
+    DocStoredState state = newState(first);
+    if (moving) {
+        doc = sample(u'M', u"M25-121401"_qs, u"12月14日"_qs, u"2025"_qs);
+        QVERIFY(saveDocument(doc, newState(doc.number, u"2025"_qs)).ok());
+        state = stateOf(doc);
+        doc.year = kYear;
+    }
+    const QString item = itemOf(kind, first);
+    QVERIFY(QDir().mkpath(storePath(kind, kYear)));
+    const QByteArray foreign = TestStore::windowsLines({u"0\t他の書類の品"_qs});
+    if (left == u"item")
+        TestStore::writeBytes(item, foreign);
+    else if (left == u"bak")
+        TestStore::writeBytes(getBakPath(item), foreign);
+    else
+        QVERIFY(QDir().mkdir(getLockPath(item)));
+    std::optional<ServerClockSeam::Installer> later;
+    if (left == u"stale lock")
+        later.emplace([](const QDateTime &t) { return t.addSecs(61); });
+
+    const DocSaveResult r = saveDocument(doc, state, [] { return true; });
+    QVERIFY(r.ok());
+    const QString number = taken ? u"M26-121402"_qs : first;
+    QCOMPARE(r.number, number);
+    QCOMPARE(r.renumbered, taken && !moving);
+    if (!moving) {
+        QCOMPARE(docSaveMessage(kind, r, state).text,
+                 taken ? u"No.M26-121401 は、利用されている為\nNo.M26-121402 に変更して保存しました。　　"_qs
+                       : u"見積No.M26-121401 を保存しました。"_qs);
+    }
+    QCOMPARE(numbersIn(indexOf(kind)), QStringList{number});
+    QCOMPARE(storedLines(itemOf(kind, number)).value(0), u"0\t品目ソ\t1\t式\t10,000\t10,000"_qs);
+    // What stood there stays as it was; a lock left a minute ago is gone.
+    if (left == u"item")
+        QCOMPARE(TestStore::readBytes(item), foreign);
+    if (left == u"bak")
+        QCOMPARE(TestStore::readBytes(getBakPath(item)), foreign);
+    QCOMPARE(checkFileExist(getLockPath(item)), left == u"lock" ? 2 : 0);
+    QCOMPARE(checkFileExist(getLockPath(itemOf(kind, number))), 0);
+    QCOMPARE(boxes.boxes.size(), 0);
+}
+
 void TestDocStore::changedNumberLeavesNoOldItemFile()
 {
     TestStore store;
@@ -804,6 +870,8 @@ void TestDocStore::writerUndoesOnlyWhatIsProvenItsOwn()
     const DocKind &kind = docKind(u'S');
     ScriptedMessageBoxes boxes;
     boxes.allowUnscripted();
+    // (B keeps the lock: A's wait for it is not timed here)
+    const platform::PauseSeam::Installer noWaits([](int) {});
     Document a = sample(u'S', u"S26-121401"_qs);
     const QString item = docItemPath(kind, kYear, a.number);
     const QString lock = getLockPath(indexOf(kind));

@@ -412,19 +412,24 @@ void TestFileLock::writerTemporariesAreSweptByServerAge()
     const QString folder = storeRoot() + u"/Seikyu2026"_qs;
     QVERIFY(createFolder(folder));
     const QString token = newWriterToken();
+    // Another computer named in kanji, with a dot in its name.
+    const QString kanjiToken = u"経理.事務所-4321-0badf00d-7"_qs;
     const QStringList ours = {u"S26-121301.sk_tmp."_qs + token, u"Sk.inx_bak_tmp."_qs + token,
-                              u"Sk.inx_tmp."_qs + token};
+                              u"Sk.inx_tmp."_qs + token, u"S26-121303.sk_tmp."_qs + kanjiToken};
     const QStringList foreign = {u"Sk.inx_tmp"_qs, u"S26-121301.sk"_qs, u"memo_tmp.txt"_qs};
     for (const QString &n : ours + foreign)
         touch(folder + u'/' + n);
     QVERIFY(createFolder(folder + u"/Sk.inx_lock_broken."_qs + token));
+    // An item file's lock whose holder was killed: nobody asks for it again
+    // once its number stands in the index.
+    QVERIFY(createFolder(folder + u"/S26-121302.sk_lock"_qs));
 
     {
         const auto later = serverLater(59);   // a live writer's may still be in use
         QCOMPARE(sweepWriterTemporaries(folder, true), 0);
     }
     const auto later = serverLater(61);
-    QCOMPARE(sweepWriterTemporaries(folder, true), 4);
+    QCOMPARE(sweepWriterTemporaries(folder, true), 6);
     QStringList left = entriesOf(folder);
     QStringList expected = foreign;
     left.sort();

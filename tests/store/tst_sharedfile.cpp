@@ -11,6 +11,9 @@
 #include "platform/core/fileops.h"
 #include "platform/core/profile.h"
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 namespace {
 
 const QString kWhere = QStringLiteral("CDlgSeikyuE::writeSkIndexFile");
@@ -87,6 +90,7 @@ private slots:
     void wholeReadsOfEverySize();
     void standardTextsOfYearIndexes_data();
     void standardTextsOfYearIndexes();
+    void writerMakesNoNamesButItsOwn();
 
 private:
     std::unique_ptr<SambaShare> m_share;
@@ -404,7 +408,8 @@ void TestSharedFile::stalledWriterNeverOverwritesALaterSave()
     QCOMPARE(TestStore::readBytes(TestStore::asStored(getBakPath(inx))), savedBak);
     QCOMPARE(TestStore::temporariesOf(inx), QStringList());
     QCOMPARE(boxes.boxes.size(), 1);
-    QCOMPARE(boxes.boxes[0].text, u"tmp->inxへの、リネームに失敗しました。"_qs);
+    QCOMPARE(boxes.boxes[0].text, lockTaken ? yearIndexTexts(u"請求書"_qs, kWhere).takenOver.text
+                                            : u"tmp->inxへの、リネームに失敗しました。"_qs);
     QCOMPARE(checkFileExist(TestStore::asStored(getLockPath(inx))), 0);  // (past A's client's look)
 }
 
@@ -651,6 +656,8 @@ void TestSharedFile::standardTextsOfYearIndexes_data()
     row("restore failed", t.restoreFailed);
     row("remove bak", t.removeBakFailed);
     row("rename tmp", t.renameFailed);
+    row("taken over", t.takenOver);
+    row("taken over, maybe written", t.takenOverUnsure);
 }
 
 void TestSharedFile::standardTextsOfYearIndexes()
@@ -667,9 +674,56 @@ void TestSharedFile::standardTextsOfYearIndexes()
                             u"見積書bakファイルの削除に失敗しました [ Remove(bak) ]\nCDlgMitumoriE::writeSkIndexFile"_qs}},
         {u"rename tmp"_qs, {u"tmp->inxへの、リネームに失敗しました。"_qs, u"システム障害回避"_qs,
                             u"見積書tmp->inxへの、リネームに失敗しました [ Rename(tmp->inx) ]\nCDlgMitumoriE::writeSkIndexFile"_qs}},
+        {u"taken over"_qs,
+         {u"書込み中に、他のコンピュータがファイルの処理を引き継ぎました。\n書込みは行われていません、もう一度保存して下さい。"_qs,
+          u"システム障害回避"_qs,
+          u"見積書書込み中に、他のコンピュータがファイルの処理を引き継ぎました [ Lock(inx) ]\nCDlgMitumoriE::writeSkIndexFile"_qs}},
+        {u"taken over, maybe written"_qs,
+         {u"書込み中に、他のコンピュータがファイルの処理を引き継ぎました。\n保存されたかどうか確認出来ませんでした。\n"
+          u"一覧を開き直して確認してから、保存して下さい。"_qs,
+          u"システム障害回避"_qs,
+          u"見積書書込み中に、他のコンピュータがファイルの処理を引き継ぎました、保存の確認が出来ません [ Lock(inx) ]\n"
+          u"CDlgMitumoriE::writeSkIndexFile"_qs}},
     };
     const QStringList want = expected.value(QString::fromLatin1(QTest::currentDataTag()));
     QCOMPARE(QStringList({text, caption, log}), want);
+}
+
+// Every name a replace makes in the folder, as the server sees it: the file,
+// its "_bak" and lock, and the writer's own temporaries, which the sweep and
+// the backup know. A share without hard links has the previous content
+// copied; a copy routine's temporary of its own name would stay behind for
+// good when the computer is killed amid it.
+void TestSharedFile::writerMakesNoNamesButItsOwn()
+{
+    TestStore store;
+    const QString inx = indexPath();
+    TestStore::writeBytes(inx, TestStore::windowsLines(kOldRows));
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    QVERIFY(watch >= 0);
+    const QString folder = TestStore::asStored(getParentPath(inx));
+    QVERIFY(::inotify_add_watch(watch, QFile::encodeName(folder).constData(), IN_CREATE | IN_MOVED_TO) >= 0);
+    {
+        ScriptedMessageBoxes boxes;
+        QVERIFY(replaceSharedFile(inx, yearIndexTexts(u"請求書"_qs, kWhere), prependNewRow));
+    }
+    QStringList made;
+    alignas(struct inotify_event) char events[8192];
+    for (ssize_t n; (n = ::read(watch, events, sizeof events)) > 0;) {
+        for (const char *at = events; at < events + n;) {
+            const auto *e = reinterpret_cast<const struct inotify_event *>(at);
+            if (e->len > 0)
+                made << QFile::decodeName(e->name);
+            at += sizeof(struct inotify_event) + e->len;
+        }
+    }
+    ::close(watch);
+    QVERIFY(made.contains(u"Sk.inx"_qs));
+    for (const QString &name : std::as_const(made)) {
+        QVERIFY2(name == u"Sk.inx" || name == u"Sk.inx_bak" || name == u"Sk.inx_lock" || isWriterTemporary(name),
+                 qPrintable(name));
+    }
+    QCOMPARE(TestStore::readBytes(TestStore::asStored(getBakPath(inx))), TestStore::windowsLines(kOldRows));
 }
 
 QTEST_GUILESS_MAIN(TestSharedFile)

@@ -7,8 +7,11 @@
 // number proposed when the document starts, then the save, which takes the
 // index lock and draws the next free number when it is taken), and prints
 // "SAVED <number>" after each save, "FAILED <caption>" after a save it was
-// told had failed, and its waits at the end. Registered a second time, the
-// test runs on a real SMB share, the computers split between its two mounts.
+// told had failed, and its waits at the end. Told that a save may be stored,
+// it looks for its document in the index before it saves again, as the
+// message asks, and counts it saved when it is there. Registered a second
+// time, the test runs on a real SMB share, the computers split between its
+// two mounts.
 #include "store/docstore.h"
 #include "store/filelock.h"
 #include "store/sharedfile.h"
@@ -24,6 +27,7 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -85,8 +89,8 @@ Document receiptOf(const QString &number, const QString &computer, int i)
 }
 
 const QRegularExpression kReceiptPattern(QStringLiteral(
-    "^0\\t(R\\d\\d-\\d{6,8})\\t2026\\t12月13日\\t宛名ソ表(\\d+)\\t1,100\\t但書　能登\\t(PC\\d)\\t\\t\\t\\t"
-    "END-\\3-\\2\\tまだ\\t\\t$"));
+    "^0\\t(?<number>R\\d\\d-\\d{6,8})\\t2026\\t12月13日\\t宛名ソ表(?<i>\\d+)\\t1,100\\t但書　能登\\t(?<pc>PC\\d)"
+    "\\t\\t\\t\\tEND-\\k<pc>-\\k<i>\\tまだ\\t\\t$"));
 
 // Statement i of a computer: its statement item names it, and the fixed
 // blank of the last column closes the row.
@@ -152,6 +156,8 @@ const QRegularExpression &rowPattern()
         "件名　能登\\t1,000\\t100\\t1,100\\t10\\t0#0#0#0\\t0\\.0`\\t<><><>0\\t\\tまだ(\\t){13}END-\\k<pc>-\\k<i>$"));
     if (g_letter == u'O')
         return orders;
+    if (g_letter == u'R')
+        return kReceiptPattern;
     return g_letter == u'D' ? statements : invoices;
 }
 
@@ -247,6 +253,24 @@ int runChild(const QStringList &args)
         if (!failure.isEmpty()) {
             std::printf("FAILED %s\n", qPrintable(failure));
             std::fflush(stdout);
+        }
+        // Told that the save may be stored (another computer took the index
+        // over meanwhile): the user looks in the list first, as the message
+        // asks, and saves again only when the document is not there.
+        if (failure == yearIndexTexts(kind.name, QString()).takenOverUnsure.text) {
+            QList<IndexRow> rows;
+            IndexRead read = IndexRead::Busy;
+            while (read == IndexRead::Busy && !QFile::exists(stopFile))
+                read = readYearIndex(kind, kYear, rows);
+            const QString mark = u"END-%1-%2\t"_qs.arg(computer).arg(i);
+            const auto found = std::find_if(rows.cbegin(), rows.cend(),
+                                            [&](const IndexRow &row) { return (row.line() + u'\t').contains(mark); });
+            if (found != rows.cend()) {
+                std::printf("SAVED %s\n", qPrintable(found->number()));
+                std::fflush(stdout);
+                ++i;
+            }
+            continue;
         }
     }
     const SharedFileCounts counts = sharedFileCounts();
@@ -475,6 +499,8 @@ private slots:
     void computerThatJustLookedDrawsAFreshNumber();
     void killedWriterNeverTearsTheIndex();
     void receiptSavesShareOneYearFile();
+    void takeoverAmidASaveLosesNoAcknowledgedSave_data();
+    void takeoverAmidASaveLosesNoAcknowledgedSave();
 
 private:
     std::unique_ptr<SambaShare> m_share;
@@ -514,6 +540,8 @@ QStringList leftoversIn(const QString &folder)
 // due-date columns; the item text says the same).
 QStringList lostItemFiles(const QString &inx, const QStringList &acknowledged)
 {
+    if (docKind(g_letter).itemExt.isEmpty())
+        return {};
     QHash<QString, QString> expected;   // number -> item text
     const QString text = sjis::decode(TestStore::readBytes(TestStore::asStored(inx)));
     for (const QString &line : text.split(u"\r\n"_qs, Qt::SkipEmptyParts)) {
@@ -539,6 +567,7 @@ void TestStoreConcurrency::concurrentSavesNeverShareANumberNorLoseARow_data()
     QTest::newRow("invoices") << QChar(u'S');
     QTest::newRow("statements") << QChar(u'D');
     QTest::newRow("orders") << QChar(u'O');
+    QTest::newRow("receipts") << QChar(u'R');
 }
 
 void TestStoreConcurrency::concurrentSavesNeverShareANumberNorLoseARow()
@@ -640,12 +669,15 @@ void TestStoreConcurrency::concurrentSavesNeverShareANumberNorLoseARow()
 
     QStringList reported;
     int failed = 0, renameRetries = 0, readWaits = 0;
+    QSet<QString> failures;
     for (Computer &c : office.computers) {
         QVERIFY(finish(*c.process));
         c.output += c.process->readAllStandardOutput();
         QVERIFY2(c.killed || c.endedWell(), c.process->readAllStandardError().constData());
         reported += c.saved();
         failed += c.failed();
+        for (const QString &text : c.linesAfter("FAILED "))
+            failures.insert(text);
         renameRetries += c.waits().first;
         readWaits += c.waits().second;
     }
@@ -677,6 +709,8 @@ void TestStoreConcurrency::concurrentSavesNeverShareANumberNorLoseARow()
           "(%s), %d a minute later",
           int(reported.size()), lostRows, unreported, int(lostItems.size()), int(leftAtOnce.size()),
           qPrintable(leftAtOnce.join(u' ')), int(leftLater.size()));
+    if (!failures.isEmpty())
+        qInfo("failed saves were told: %s", qPrintable(QStringList(failures.begin(), failures.end()).join(u" / "_qs)));
 
     QCOMPARE(lostRows, 0);                 // every save is in the index
     QVERIFY(unreported <= kills);          // and nothing else but a killed computer's last one
@@ -894,6 +928,180 @@ void TestStoreConcurrency::receiptSavesShareOneYearFile()
         numbers << m.captured(1);
     }
     QVERIFY(!hasDuplicates(numbers));
+}
+
+namespace {
+
+// This process as computer `name` of the office, through mount n of the
+// share (the same store on a local disk).
+void becomeComputer(TestStore &store, const QString &name, int n)
+{
+    const QString root = getParentPath(workPaths().dataFolder);
+    const SambaShare *share = TestStore::share();
+    IniProfile(store.path(u"ソルベック/CommonPath.ini"_qs))
+        .writeString(kSecSet, u"ReceptF"_qs, share ? share->onComputer(n, root) : root);
+    store.becomeComputer(name);
+}
+
+// Where another computer takes the index over from a save that holds its
+// lock.
+enum Moment { BeforeItemFile, BeforeIndex, AfterIndex };
+// What the save is told.
+enum Told { ToldSaved, ToldNotStored, ToldMaybeStored };
+
+} // namespace
+
+void TestStoreConcurrency::takeoverAmidASaveLosesNoAcknowledgedSave_data()
+{
+    QTest::addColumn<int>("moment");
+    QTest::addColumn<bool>("stored");     // A saves a stored statement again, else a new one
+    QTest::addColumn<bool>("lockAgain");  // A can take the index lock anew afterwards
+    QTest::addColumn<int>("told");
+    QTest::addColumn<QString>("rowOfA");    // A's row in the index at the end: new, old, none
+    QTest::addColumn<QString>("itemsOfA");  // A's item file: new, old, none
+    QTest::addColumn<bool>("bakKept");      // the stored items kept beside it as "_bak"
+    QTest::newRow("new statement, before A's item file")
+        << int(BeforeItemFile) << false << true << int(ToldNotStored) << "none" << "none" << false;
+    QTest::newRow("new statement, before A's index")
+        << int(BeforeIndex) << false << true << int(ToldNotStored) << "none" << "none" << false;
+    QTest::newRow("new statement, after A's index")
+        << int(AfterIndex) << false << true << int(ToldSaved) << "new" << "new" << false;
+    QTest::newRow("new statement, after A's index, the lock not to be had")
+        << int(AfterIndex) << false << false << int(ToldMaybeStored) << "new" << "new" << false;
+    QTest::newRow("stored statement, before A's index")
+        << int(BeforeIndex) << true << true << int(ToldNotStored) << "old" << "old" << false;
+    QTest::newRow("stored statement, before A's index, the lock not to be had")
+        << int(BeforeIndex) << true << false << int(ToldMaybeStored) << "old" << "new" << true;
+}
+
+// A holds De.inx's lock and has read the index; B, a breaker that judged an
+// older lock stale, moves A's fresh lock aside; C takes the lock and saves a
+// new statement under the number it was offered; B cannot put A's lock back
+// and removes it; A goes on. Whatever A had written, C's acknowledged save
+// keeps its row and its own items, and A is told what became of its save.
+void TestStoreConcurrency::takeoverAmidASaveLosesNoAcknowledgedSave()
+{
+    QFETCH(int, moment);
+    QFETCH(bool, stored);
+    QFETCH(bool, lockAgain);
+    QFETCH(int, told);
+    QFETCH(QString, rowOfA);
+    QFETCH(QString, itemsOfA);
+    QFETCH(bool, bakKept);
+    g_letter = u'D';
+    TestStore store;
+    const DocKind &kind = docKind(u'D');
+    const QString inx = kindIndex();
+    ScriptedMessageBoxes boxes;
+    boxes.allowUnscripted();  // read below
+    // The waits for a lock are short; the share's own short waits stay.
+    const platform::PauseSeam::Installer shortWaits([](int ms) { QThread::msleep(ms >= 500 ? 10 : ms); });
+
+    becomeComputer(store, u"PC1"_qs, 0);
+    const QString number = proposeDocumentNumber(kind, kYear).value_or(QString());
+    if (stored) {
+        Document first = statement(number, u"PC1"_qs, 1);
+        QVERIFY(saveDocument(first, DocStoredState{false, kYear, number}).ok());
+    }
+    const int i = stored ? 2 : 1;  // A's document as it saves it now
+    Document a = statement(number, u"PC1"_qs, i);
+
+    const QString lockOfA = getLockPath(inx);
+    Document c;
+    DocSaveResult savedByC;
+    bool fired = false;
+    bool aSaved = false;
+    const auto takeOver = [&] {
+        fired = true;
+        const QString lock = TestStore::onSecondComputer(lockOfA);
+        const QString aside = lock + u"_broken.PC3-1-0000abcd-1"_qs;
+        QVERIFY(platform::renameFile(lock, aside));
+        becomeComputer(store, u"PC2"_qs, 1);
+        const QString offered = proposeDocumentNumber(kind, kYear).value_or(QString());
+        c = statement(offered, u"PC2"_qs, 1);
+        savedByC = saveDocument(c, DocStoredState{false, kYear, offered});
+        becomeComputer(store, u"PC1"_qs, 0);
+        QVERIFY(QDir().rmdir(aside));
+        if (!lockAgain)
+            QVERIFY(QDir().mkdir(lock));  // another computer's, from now on
+    };
+    {
+        std::optional<DocWriteSeam::Installer> atWrite;
+        std::optional<LockStatusSeam::Installer> atProof;
+        if (moment == AfterIndex) {
+            // Right after A's index is in place, as A proves its lock once more.
+            const QByteArray mark = sjis::encode(u"END-PC1-%1\t"_qs.arg(i));
+            atProof.emplace([&, mark](const QString &path) {
+                if (!fired && path == lockOfA && TestStore::readBytes(TestStore::asStored(inx)).contains(mark))
+                    takeOver();
+                return 0;
+            });
+        } else {
+            const DocWrite when = moment == BeforeItemFile ? DocWrite::ItemFile : DocWrite::IndexFile;
+            atWrite.emplace([&, when](DocWrite write, const QString &) {
+                if (write == when && !fired)
+                    takeOver();
+                return true;
+            });
+        }
+        const DocSaveResult r = saveDocument(a, DocStoredState{stored, kYear, number});
+        QVERIFY(fired);
+        aSaved = r.ok();
+        QCOMPARE(r.number, number);
+    }
+    if (!lockAgain)
+        QVERIFY(QDir().rmdir(TestStore::onSecondComputer(lockOfA)));
+
+    // C was told it saved: its row stands once, and its item file holds its
+    // own items.
+    QVERIFY(savedByC.ok());
+    const QString index = sjis::decode(TestStore::readBytes(TestStore::asStored(inx)));
+    QStringList numbers;
+    for (const QString &row : index.split(u"\r\n"_qs, Qt::SkipEmptyParts))
+        numbers << row.section(u'\t', 1, 1);
+    QCOMPARE(numbers.count(c.number), 1);
+    QVERIFY(index.contains(u"\t"_qs + c.number + u"\t"_qs) && index.contains(u"END-PC2-1\t"_qs));
+    const auto itemsOf = [&](const QString &n) {
+        return sjis::decode(TestStore::readBytes(TestStore::asStored(docItemPath(kind, kYear, n))));
+    };
+    QVERIFY2(itemsOf(c.number).startsWith(u"0\t"_qs + itemText(u"PC2"_qs, 1) + u'\t'), qPrintable(itemsOf(c.number)));
+    // ... under a number of its own, renumbered when A was placing its number.
+    QVERIFY(c.number != number);
+    QCOMPARE(savedByC.renumbered, !stored && moment != AfterIndex);
+
+    // A is told what became of its save.
+    QCOMPARE(aSaved, told == ToldSaved);
+    const QString tail = u"\nCDlgDetailE::writeSkIndexFile"_qs;
+    QStringList texts, logs;
+    if (told == ToldNotStored) {
+        texts << u"書込み中に、他のコンピュータがファイルの処理を引き継ぎました。\n"
+                 u"書込みは行われていません、もう一度保存して下さい。"_qs;
+        logs << u"明細書書込み中に、他のコンピュータがファイルの処理を引き継ぎました [ Lock(inx) ]"_qs + tail;
+    } else if (told == ToldMaybeStored) {
+        texts << u"書込み中に、他のコンピュータがファイルの処理を引き継ぎました。\n"
+                 u"保存されたかどうか確認出来ませんでした。\n一覧を開き直して確認してから、保存して下さい。"_qs;
+        logs << u"明細書書込み中に、他のコンピュータがファイルの処理を引き継ぎました、保存の確認が出来ません [ Lock(inx) ]"_qs +
+                    tail;
+    }
+    QCOMPARE(boxes.texts(), texts);
+    if (!texts.isEmpty())
+        QCOMPARE(boxes.captions(), QStringList{u"システム障害回避"_qs});
+    QCOMPARE(TestStore::errorLogs(), logs);
+
+    // A's row and item file as the case has it: put back, or kept with its
+    // "_bak" when nothing could be told.
+    const int iOfRow = rowOfA == u"new" ? i : 1;
+    QCOMPARE(numbers.count(number), rowOfA == u"none" ? 0 : 1);
+    if (rowOfA != u"none")
+        QVERIFY(index.contains(u"END-PC1-%1\t"_qs.arg(iOfRow)));
+    const QString itemPath = TestStore::asStored(docItemPath(kind, kYear, number));
+    QCOMPARE(checkFileExist(itemPath), itemsOfA == u"none" ? 0 : 1);
+    if (itemsOfA != u"none")
+        QVERIFY(itemsOf(number).startsWith(u"0\t"_qs + itemText(u"PC1"_qs, itemsOfA == u"new" ? i : 1) + u'\t'));
+    QCOMPARE(checkFileExist(getBakPath(itemPath)), bakKept ? 1 : 0);
+    if (bakKept)
+        QVERIFY(sjis::decode(TestStore::readBytes(getBakPath(itemPath))).contains(itemText(u"PC1"_qs, 1)));
+    QCOMPARE(leftoversIn(getParentPath(inx)), QStringList());
 }
 
 int main(int argc, char *argv[])

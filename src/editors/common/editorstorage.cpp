@@ -203,11 +203,12 @@ void CEditorPage::fillDocument(Document &d)
     // A field the page shows as it did after the last read or save is
     // written as it is stored (a figure shown as the totals compute it, "0.0",
     // keeps the "0" a Windows computer wrote), so a column none of whose
-    // parts changed keeps its bytes. A whole column made of parts is not the
+    // parts changed keeps its bytes; a column a short row lacks is written as
+    // the page shows it. A whole column made of parts is not the
     // page's: the store writes it from the parts.
     d = m_bStored ? m_storedDoc : ::newDocument(m_kind.doc);
     for (const DocColumnField &f : m_pageFields) {
-        if (m_bStored && isShownAsBefore(f))
+        if (m_bStored && isShownAsBefore(f) && rowHolds(m_storedDoc.stored, f.place))
             continue;
         const PageValue v = valueOf(f);
         if (v.number) {
