@@ -62,53 +62,51 @@ void CPickerEdit::OnCommand(int id)
         registerText();
 }
 
-void CPickerEdit::mousePressEvent(QMouseEvent *e)
+bool CPickerEdit::event(QEvent *e)
+{
+    bool taken = false;
+    switch (e->type()) {
+    case QEvent::MouseButtonPress: taken = takePress(static_cast<QMouseEvent *>(e)); break;
+    case QEvent::MouseButtonRelease: taken = m_row->press == PickerPress::Ignore; break;
+    case QEvent::MouseButtonDblClick: taken = takeDoubleClick(); break;
+    case QEvent::KeyPress:
+        // The picker keys go no further, locked or not.
+        taken = m_row->keysPick && isPickerKey(static_cast<QKeyEvent *>(e)->key());
+        if (taken)
+            openPicker();
+        break;
+    default: break;
+    }
+    if (!taken)
+        return CEdit::event(e);
+    e->accept();
+    return true;
+}
+
+bool CPickerEdit::takePress(QMouseEvent *e)
 {
     const PickerPress press = m_row->press;
-    if (press == PickerPress::Ignore || (press == PickerPress::Pick && isLeftOrRight(e))) {
-        if (press == PickerPress::Pick)
-            openPicker();
-        e->accept();
-        return;
+    if (press == PickerPress::Ignore)
+        return true;
+    if (press == PickerPress::Pick && isLeftOrRight(e)) {
+        openPicker();
+        return true;
     }
-    if (press == PickerPress::EditWhenFree && isLeftOrRight(e) && isLocked()) {
-        e->accept();   // no focus, no caret
-        return;
-    }
+    if (press == PickerPress::EditWhenFree && isLeftOrRight(e) && isLocked())
+        return true;   // no focus, no caret
     if (m_row->imeOnClick && e->button() == Qt::LeftButton)
         platform::setImeMode(this, platform::ImeMode::On);
-    CEdit::mousePressEvent(e);
+    return false;
 }
 
-void CPickerEdit::mouseReleaseEvent(QMouseEvent *e)
-{
-    if (m_row->press == PickerPress::Ignore) {
-        e->accept();
-        return;
-    }
-    CEdit::mouseReleaseEvent(e);
-}
-
-void CPickerEdit::mouseDoubleClickEvent(QMouseEvent *e)
+bool CPickerEdit::takeDoubleClick()
 {
     const PickerDoubleClick click = m_row->doubleClick;
-    if (click == PickerDoubleClick::Pick || (click == PickerDoubleClick::EditWhenFree && isLocked())) {
-        if (click == PickerDoubleClick::Pick)
-            openPicker();
-        e->accept();
-        return;
-    }
-    CEdit::mouseDoubleClickEvent(e);
-}
-
-void CPickerEdit::keyPressEvent(QKeyEvent *e)
-{
-    if (m_row->keysPick && isPickerKey(e->key())) {
+    if (click == PickerDoubleClick::Pick) {
         openPicker();
-        e->accept();
-        return;
+        return true;
     }
-    CEdit::keyPressEvent(e);
+    return click == PickerDoubleClick::EditWhenFree && isLocked();
 }
 
 void CPickerEdit::contextMenuEvent(QContextMenuEvent *e)

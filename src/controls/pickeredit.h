@@ -107,13 +107,15 @@ public:
     void OnCommand(int id);
 
 protected:
-    void mousePressEvent(QMouseEvent *e) override;
-    void mouseReleaseEvent(QMouseEvent *e) override;
-    void mouseDoubleClickEvent(QMouseEvent *e) override;
-    void keyPressEvent(QKeyEvent *e) override;
+    // A press, its release, a double click and the picker keys go by the
+    // row before the edit sees them.
+    bool event(QEvent *e) override;
     void contextMenuEvent(QContextMenuEvent *e) override;
 
 private:
+    // TRUE when the row took the event and the edit does not see it.
+    bool takePress(QMouseEvent *e);
+    bool takeDoubleClick();
     void runPhraseMenu(QContextMenuEvent *e);
 
     const PickerEditRow *m_row;
