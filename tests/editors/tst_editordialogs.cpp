@@ -43,6 +43,7 @@ private slots:
     void coverButtonOpensTheCoverPreview();
     void envelopeAndListPrintOpenFromTheirButtons();
     void typedSubjectIsRegistered();
+    void yearIsReachedWithTheKeyboardOnly();
 };
 
 void TstEditorDialogs::buttonsAreLiveAtStartUp()
@@ -224,6 +225,33 @@ void TstEditorDialogs::typedSubjectIsRegistered()
     QCOMPARE(offered.size(), 6);
     QCOMPARE(offered.last(), QStringLiteral("倉庫棚～入替工事"));
     QCOMPARE(offered.at(4), QStringLiteral("年間保守契約（～３月）"));
+}
+
+// The year takes no click: a click leaves the focus where it was, Tab
+// reaches it.
+void TstEditorDialogs::yearIsReachedWithTheKeyboardOnly()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    f.frame()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.frame()));
+    int pages = 0;
+    for (const DocKind &kind : docKinds()) {
+        CEditorPage *p = f.view()->editorPage(kind.editorPage);
+        auto *year = p ? p->itemAs<QLineEdit>(IDC_YEAR) : nullptr;
+        if (!year || !p->isItemShown(IDC_YEAR))
+            continue;
+        ++pages;
+        p->newDocument(true, true);
+        f.view()->showPage(kind.editorPage, true);
+        QCOMPARE(year->focusPolicy(), Qt::TabFocus);
+        QWidget *customer = p->item(IDC_CUSTOMER);
+        QVERIFY(customer);
+        customer->setFocus();
+        QTest::mouseClick(year, Qt::LeftButton, {}, QPoint(3, 3));
+        QVERIFY2(customer->hasFocus(), qPrintable(QString(kind.letter)));
+    }
+    QVERIFY(pages > 0);
 }
 
 QTEST_MAIN(TstEditorDialogs)
