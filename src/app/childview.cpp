@@ -7,7 +7,7 @@
 #include "store/lan.h"
 #include "store/textroutines.h"
 #include "store/workfolders.h"
-#include "resources/ids/editorpage.h"
+#include "resources/ids/editorpagecontrols.h"
 
 #include <QResizeEvent>
 

@@ -58,20 +58,25 @@ const GraphLayout kSalesOnly{678, 26, 50, 54, 332, 12, 30, 340, 36, 54, 423};
 
 MonthSums monthSums(const QList<ListRow> &rows)
 {
-    const DocColumnField &issueDate = *docField(docKind(u'S'), {DocField::Date});
+    // The invoice list's columns the graph adds: 計上, 課税売上 and 原価.
+    const ListKindSpec &spec = listSpec(u'S');
+    const int booked = listColumn(spec, CellFrom::Booked);
+    const int taxable = listColumn(spec, CellFrom::Taxable);
+    const int costs = listColumn(spec, CellFrom::Amount, DocField::CostTotal);
+    const DocColumnField &issueDate = *docField(spec.doc, {DocField::Date});
     MonthSums s;
     for (const ListRow &r : rows) {
-        if (r.text(12) != QLatin1String("1"))
+        if (r.text(booked) != QLatin1String("1"))
             continue;   // not 計上
         const QString date = fieldText(r.indexRow(), issueDate);   // "05月12日"
-        const QString sales = r.text(13);
+        const QString sales = r.text(taxable);
         if (date.isEmpty() || sales.isEmpty())
             continue;
         const int month = leadingInt(date.left(2));
         if (month < 1 || month > 12)
             continue;
         s.sales[month - 1] += leadingInt64(sales);
-        const QString cost = r.text(14);
+        const QString cost = r.text(costs);
         if (!cost.isEmpty())
             s.cost[month - 1] += leadingInt64(cost);
     }

@@ -263,7 +263,7 @@ std::vector<ListKindSpec> makeSpecs()
             QStringLiteral("請求書 "), QStringLiteral("請求書"), QStringLiteral("CDlgMgSeikyu"),
             QStringLiteral("CDlgMgSeikyuE"), 0, -1, {}, {3, 4}, 5,
             refusal(QStringLiteral("請求書"), issued, QStringLiteral("請求No"), customer, subject),
-            confirmation(issued, QStringLiteral("請求No"), customer, subject), false},
+            confirmation(issued, QStringLiteral("請求No"), customer, subject), false, true},
         documentFields(QStringLiteral("請求No"), false, true)));
 
     // Delivery slip.
@@ -392,6 +392,16 @@ int columnWidth(const ListColumn &column, bool costHidden)
     if (column.width == kRatioWidth)
         return costHidden ? 0 : 62;
     return column.width;
+}
+
+int listColumn(const ListKindSpec &spec, CellFrom from, std::optional<DocField> field)
+{
+    for (int c = 1; c < spec.columns.size(); ++c) {
+        const ListColumn &column = spec.columns.at(c);
+        if (column.from == from && (!field || column.field == *field))
+            return c;
+    }
+    return -1;
 }
 
 namespace {
@@ -757,17 +767,16 @@ void sortListRows(const ListKindSpec &spec, QList<ListRow> &rows, int column, bo
 ListRowRef rowRef(const ListKindSpec &spec, const ListRow &row)
 {
     ListRowRef ref;
-    const QString date = row.text(spec.dateColumn);
-    ref.date = date;
+    ref.date = row.text(spec.dateColumn);
     ref.number = row.text(spec.noColumn);
     if (spec.yearWhole) {
-        ref.year = date;
-        ref.details[0] = row.text(3);   // 書類
+        ref.year = ref.date;
+        ref.details[0] = row.text(listColumn(spec, CellFrom::Reference));   // 書類
     } else {
-        QStringList parts;
-        splitFixedByChar(u'/', 2, parts, date);
-        ref.year = parts.at(0);
-        ref.details[0] = parts.at(1);
+        // The issue date's own fields: the year and the date.
+        const ListColumn &date = spec.columns.at(spec.dateColumn);
+        ref.year = fieldString(row.indexRow(), date.place);
+        ref.details[0] = fieldString(row.indexRow(), date.second);
     }
     ref.details[1] = row.text(spec.detailColumns[0]);
     ref.details[2] = row.text(spec.detailColumns[1]);

@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 struct ListKindSpec;
 
 // What a list cell shows of its index row: the fields of the kind's column
@@ -147,6 +149,13 @@ struct ListKindSpec {
     QString confirmText;
     bool emptySubmitRefused;
 
+    // The search offers the payment dates 入金日 and 入金予定 (invoices):
+    // their picker starts at the list's year, and a whole month of them
+    // ("2024/04/全") or of the issue date ("04月全日") is found by the date's
+    // first bytes; else a whole month of the issue date is found anywhere
+    // in the date.
+    bool searchesPaymentDates = false;
+
     // The list column that shows the amount (from the columns); -1 none.
     int amountListColumn = -1;
 };
@@ -157,6 +166,9 @@ const ListKindSpec &listSpec(QChar letter);
 // The width a column is inserted with: the cost and ratio columns are 0 when
 // costs are hidden.
 int columnWidth(const ListColumn &column, bool costHidden);
+
+// The list column that shows `from` (of `field`, where given); -1 none.
+int listColumn(const ListKindSpec &spec, CellFrom from, std::optional<DocField> field = std::nullopt);
 
 // --- rows and totals --------------------------------------------------------
 

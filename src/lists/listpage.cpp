@@ -13,7 +13,7 @@
 #include "platform/core/messagebox.h"
 #include "platform/win/dialogseam.h"
 #include "platform/win/menus.h"
-#include "resources/ids/listpage.h"
+#include "resources/ids/listpagecontrols.h"
 #include "resources/ids/menu277.h"
 #include "store/csvexport.h"
 #include "store/docstore.h"
@@ -567,7 +567,7 @@ void CListPage::OnBnClickedButtonSearch()
         dlg.m_strText = m_strLastText;
         dlg.m_bAssist = assist;
         dlg.m_bExact = exact;
-        dlg.m_strShowYear = m_spec.doc.letter == u'S' ? m_strYear : QString();
+        dlg.m_strShowYear = m_spec.searchesPaymentDates ? m_strYear : QString();
         dlg.m_pFrom = &m_search.m_strFrom;
         dlg.m_pTo = &m_search.m_strTo;
         dlg.m_pPriceFrom = &m_search.m_strPriceFrom;

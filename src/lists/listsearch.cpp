@@ -5,6 +5,7 @@
 #include "platform/core/fileops.h"
 #include "store/docstore.h"
 #include "store/filelock.h"
+#include "store/manageinfo.h"
 #include "store/sharedfile.h"
 #include "store/textroutines.h"
 #include "store/workfolders.h"
@@ -41,8 +42,8 @@ SearchFilter::SearchFilter(const ListKindSpec &spec, SearchCondition &c) : m_spe
 {
     m_statement = spec.searchKind < 0;
     m_text = c.m_strSearch;
-    m_columns[0] = 2;
-    m_columns[1] = 3;
+    m_columns[0] = std::max(0, docColumn(spec.doc, {DocField::Year}));
+    m_columns[1] = m_dateColumn = std::max(0, docColumn(spec.doc, {DocField::Date}));
     m_columns[2] = std::max(0, spec.amountColumn);
     m_columns[3] = std::max(0, c.m_iSearchCol);
     if (m_statement) {
@@ -70,16 +71,20 @@ SearchFilter::SearchFilter(const ListKindSpec &spec, SearchCondition &c) : m_spe
         m_laterYear = fy, m_laterMonth = fm, m_earlierYear = ty, m_earlierMonth = tm;
     }
 
-    const bool invoice = spec.doc.letter == u'S';
-    if (c.m_iSearchCol == 3 && m_text.endsWith(QStringLiteral("全日"))) {
+    // The invoice's 入金日 and 入金予定 take a whole month too: "2024/04/全".
+    const bool paymentDate =
+        spec.searchesPaymentDates && (c.m_iSearchCol == docColumn(spec.doc, {DocField::Manage, kManagePayDate}) ||
+                               c.m_iSearchCol == docColumn(spec.doc, {DocField::Manage, kManagePayDue}));
+    m_dateField = c.m_iSearchCol == m_dateColumn || paymentDate;
+    if (c.m_iSearchCol == m_dateColumn && m_text.endsWith(QStringLiteral("全日"))) {
         // The whole month: "04月" of the date picker's "04月全日".
-        if (invoice) {
+        if (spec.searchesPaymentDates) {
             m_prefixBytes = 4;
         } else {
             c.m_bSearchExact = 0;
         }
         m_text = sjis::cutToBytes(m_text, 4);
-    } else if (invoice && (c.m_iSearchCol == 18 || c.m_iSearchCol == 22) && m_text.endsWith(u'全')) {
+    } else if (paymentDate && m_text.endsWith(u'全')) {
         m_prefixBytes = 7;   // "2024/04" of "2024/04/全"
         m_text = sjis::cutToBytes(m_text, m_prefixBytes);
     }
@@ -101,10 +106,8 @@ bool SearchFilter::periodPasses(int year, int month) const
 
 bool SearchFilter::textPasses(QStringView field) const
 {
-    const int col = m_cond.m_iSearchCol;
-    const bool dateColumn = !m_statement && (col == 3 || (m_spec.doc.letter == u'S' && (col == 18 || col == 22)));
     QString copy;   // made only where the field has blanks or is cut
-    if (!dateColumn && (field.contains(u' ') || field.contains(QChar(0x3000)))) {
+    if (!m_dateField && (field.contains(u' ') || field.contains(QChar(0x3000)))) {
         copy = withoutBlanks(field.toString());
         field = copy;
     }
@@ -125,7 +128,7 @@ bool SearchFilter::passes(const Tested &t) const
         return m_cond.m_iSearchCol == -2 || textPasses(t.field);
     // The month of the issue date: its first two characters, "05" of "05月12日".
     const int month = leadingInt(t.date.left(2));
-    if (m_cond.m_iSearchCol != 3 && !periodPasses(leadingInt(t.year), month))
+    if (m_cond.m_iSearchCol != m_dateColumn && !periodPasses(leadingInt(t.year), month))
         return false;
     const qint64 amount = qint64(std::trunc(listAmount(t.amount)));
     if ((m_hasLower && amount < m_lower) || (m_hasUpper && amount > m_upper))
@@ -246,7 +249,7 @@ QString searchCaption(const ListKindSpec &spec, const SearchCondition &c, int co
     const QString tail = amounts.isEmpty() ? QString() : u' ' + amounts;
     if (c.m_iSearchCol == -2)
         return QStringLiteral("%1%2  %3  %4件").arg(period, tail, c.m_strSearchItem, n);
-    if (c.m_iSearchCol == 3)
+    if (c.m_iSearchCol == docColumn(spec.doc, {DocField::Date}))
         return QStringLiteral("%1年～%2年%3  %4→ [ %5 ]  抽出 %6件")
             .arg(QString::number(fy), QString::number(ty), tail, c.m_strSearchItem, c.m_strSearch, n);
     if (c.m_bSearchExact)
@@ -256,8 +259,6 @@ QString searchCaption(const ListKindSpec &spec, const SearchCondition &c, int co
 
 int searchFieldIndex(const ListKindSpec &spec, int column)
 {
-    if (column == 5 || (spec.doc.letter == u'R' && column == 4))
-        return 0;   // the customer or addressee: the first field anyway
     for (int i = 0; i < spec.fields.size(); ++i) {
         if (spec.fields.at(i).column == column)
             return i;

@@ -59,6 +59,8 @@ private:
     QString m_text;            // the working copy (cut to m_prefixBytes where that is set)
     int m_prefixBytes = 0;     // > 0: compare only this many leading bytes (a whole month)
     int m_columns[4] = {};     // the index columns of Tested
+    int m_dateColumn = 0;      // the issue date's
+    bool m_dateField = false;  // the field is a date: its blanks are kept
 };
 
 struct SearchRun {

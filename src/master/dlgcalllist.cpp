@@ -352,20 +352,27 @@ QList<CCallListBase::Column> CDlgCallList::columns() const
     return cols;
 }
 
+QString CCallListBase::rowField(const IndexRow &row, DocField field, int slot) const
+{
+    const DocColumnField *c = docField(listKind(), {field, slot});
+    return c ? fieldText(row, *c) : QString();
+}
+
+QString CDlgCallList::reference(const IndexRow &row) const
+{
+    return rowField(row, DocField::ReferenceKind) + rowField(row, DocField::ReferenceNumber);
+}
+
 CCallListBase::Row CDlgCallList::makeRow(const IndexRow &row, int index, int lines) const
 {
     const DocKind &kind = listKind();
-    // A field of the row as stored; "" for one the kind's rows do not hold.
-    auto field = [&](DocField f, int slot = -1) {
-        const DocColumnField *c = docField(kind, {f, slot});
-        return c ? fieldText(row, *c) : QString();
-    };
+    auto field = [&](DocField f, int slot = -1) { return rowField(row, f, slot); };
     const QString number = field(DocField::Number);
     Row r;
     r.index = row;
     QStringList &c = r.cells;
     if (kind.layout == IndexLayout::Detail) {
-        const QString reference = field(DocField::ReferenceKind) + field(DocField::ReferenceNumber);
+        const QString reference = this->reference(row);
         c << number << reference << field(DocField::Customer) << field(DocField::Subject);
         c << QString() << QString() << QString() << QString() << QString() << QString();
         c << reference << field(DocField::TaxMode) << QString() << field(DocField::Staff) << QString();
@@ -392,9 +399,10 @@ int &CDlgCallList::sortDirection() const
 
 bool CDlgCallList::takeRow(const Row &row)
 {
-    const QStringList &c = row.cells;
-    const bool detail = listKind().layout == IndexLayout::Detail;
-    const QString number = detail ? c.value(0) : c.value(1);
+    const IndexRow &r = row.index;
+    auto field = [&](DocField f, int slot = -1) { return rowField(r, f, slot); };
+    const DocKind &kind = listKind();
+    const QString number = field(DocField::Number);
     // The number names the item file: nothing but a document number may.
     if (!isStorableDocumentNumber(number) || !isValidYearText(m_strYear)) {
         MessageBoxEx(QStringLiteral("書類No「%1」は正しい書類番号ではないため、コピー出来ません。")
@@ -403,19 +411,19 @@ bool CDlgCallList::takeRow(const Row &row)
         return false;
     }
     m_strNo = number;
-    m_strClient = c.value(2);
-    m_strSubject = c.value(3);
-    m_strRemarks = c.value(4);
-    m_strMemo = c.value(5);
-    m_strCond1 = c.value(6);
-    m_strCond2 = c.value(7);
-    m_strCond3 = c.value(8);
-    m_strCond4 = c.value(9);
-    m_strDiscount = c.value(10);
-    m_nTaxMode = leadingInt(c.value(11));
-    m_strHonor = c.value(12);
-    m_strSign = c.value(13);
-    m_strAmount = c.value(14);
+    m_strClient = field(DocField::Customer);
+    m_strSubject = field(DocField::Subject);
+    m_strRemarks = field(DocField::Remarks);
+    m_strMemo = field(DocField::Manage, kManageMemo);
+    QString *conditions[] = {&m_strCond1, &m_strCond2, &m_strCond3, &m_strCond4};
+    for (int i = 0; i < 4; ++i)
+        *conditions[i] = kind.hasConditions ? field(DocField::Manage, kConditionSlots[i]) : QString();
+    // A statement hands its reference where the others hand their discount.
+    m_strDiscount = kind.layout == IndexLayout::Detail ? reference(r) : field(DocField::Discount);
+    m_nTaxMode = leadingInt(field(DocField::TaxMode));
+    m_strHonor = field(DocField::Honorific);
+    m_strSign = field(DocField::Staff);
+    m_strAmount = field(DocField::Amount);
     return true;
 }
 

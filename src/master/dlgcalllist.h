@@ -18,6 +18,7 @@
 // lock; the number of a taken row is checked before any path is built.
 
 #include "store/dockind.h"
+#include "store/document.h"
 #include "store/indexrow.h"
 
 #include "platform/win/dialogbase.h"
@@ -98,6 +99,10 @@ protected:
     void OnSize(int cx, int cy) override;
     bool PreTranslateKey(QKeyEvent *event) override;
 
+    // A field of a row of the listed kind as stored; "" for one its rows do
+    // not hold.
+    QString rowField(const IndexRow &row, DocField field, int slot = -1) const;
+
     // Compares keys by their leading integers, as the date and amount columns.
     static int compareLeadingInts(const QString &a, const QString &b);
     // Compares keys as text in the user's locale's order.
@@ -164,4 +169,8 @@ protected:
     QString folderNote(bool personal) const override;
     QString openingNote() const override;
     QString toolTipText() const override;
+
+private:
+    // A statement's reference as its row holds it: the kind, then the number.
+    QString reference(const IndexRow &row) const;
 };

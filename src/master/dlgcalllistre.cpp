@@ -11,7 +11,7 @@
 
 CDlgCallListRe::CDlgCallListRe(QWidget *parent) : CCallListBase(parent)
 {
-    m_strKindName = docKind(u'S').name;
+    m_strKindName = listKind().name;
 }
 
 ReceiptSource CDlgCallListRe::source() const
@@ -32,18 +32,25 @@ QList<CCallListBase::Column> CDlgCallListRe::columns() const
             {QString(), 0, LVCFMT_LEFT, QString()}};
 }
 
+ReceiptSource CDlgCallListRe::sourceOf(const IndexRow &row) const
+{
+    auto field = [&](DocField f, int slot = -1) { return rowField(row, f, slot); };
+    return {field(DocField::Number),
+            field(DocField::Customer),
+            field(DocField::Subject),
+            field(DocField::Manage, kManagePayDate),
+            field(DocField::Manage, kManagePaid),
+            field(DocField::Rate),
+            field(DocField::TaxRounding)};
+}
+
 CCallListBase::Row CDlgCallListRe::makeRow(const IndexRow &row, int index, int lines) const
 {
-    const DocKind &kind = listKind();
-    auto field = [&](DocField f, int slot = -1) {
-        const DocColumnField *c = docField(kind, {f, slot});
-        return c ? fieldText(row, *c) : QString();
-    };
+    const ReceiptSource s = sourceOf(row);
     Row r;
     r.index = row;
-    r.cells << field(DocField::Date) << field(DocField::Number) << field(DocField::Customer)
-            << field(DocField::Subject) << field(DocField::Manage, kManagePayDate)
-            << field(DocField::Manage, kManagePaid) << field(DocField::Rate) << field(DocField::TaxRounding);
+    r.cells << rowField(row, DocField::Date) << s.number << s.customer << s.subject << s.payDate << s.payAmount
+            << s.taxRate << s.taxRound;
     // The first line of the file has the greatest key: newest first.
     r.keys << QString::number(lines - index);
     for (int c = 1; c <= 5; ++c)
@@ -71,8 +78,7 @@ int &CDlgCallListRe::sortDirection() const
 
 bool CDlgCallListRe::takeRow(const Row &row)
 {
-    const QStringList &c = row.cells;
-    ReceiptSource s{c.value(1), c.value(2), c.value(3), c.value(4), c.value(5), c.value(6), c.value(7)};
+    const ReceiptSource s = sourceOf(row.index);
     if (!receiptSourceMissing(s).isEmpty()) {
         MessageBoxEx(QStringLiteral("コピー不可\n選択された書類には、[ 入金日、入金額 ] が記録されていません! "),
                      QStringLiteral("コピー不可"), MB_OK | MB_ICONWARNING);

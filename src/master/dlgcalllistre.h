@@ -39,6 +39,10 @@ protected:
     QString folderNote(bool personal) const override { return folderCaption(personal); }
     QString openingNote() const override;
     QString toolTipText() const override;
+
+private:
+    // The payment an invoice's row hands back.
+    ReceiptSource sourceOf(const IndexRow &row) const;
 };
 
 // Runs the list; the payment taken, none when it was closed.

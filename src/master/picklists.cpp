@@ -108,7 +108,10 @@ const PickList *subjectList(QChar docLetter)
 
 QList<const PickList *> subjectPickerLists(QChar docLetter)
 {
-    if (docLetter == u'D')
+    // A kind without a phrase list of its own (the statement) picks from
+    // those of the invoice, the delivery slip and the estimate.
+    const DocKind *kind = findDocKind(docLetter);
+    if (kind && !kind->hasOwnSubjectList())
         return {subjectList(u'S'), subjectList(u'N'), subjectList(u'M')};
     if (const PickList *l = subjectList(docLetter))
         return {l};

@@ -19,9 +19,9 @@ QStringList startingManage(QChar letter, const QString &memo)
 {
     QStringList manage(kManageCount, QString());
     manage[kManageSubmit] = kNotSubmitted;
-    if (letter == u'S') {
-        manage[0] = QStringLiteral("1");       // booked as sales
-        manage[2] = QStringLiteral("未収");
+    if (docKind(letter).tracksPayment) {
+        manage[kManageSales] = QStringLiteral("1");       // booked as sales
+        manage[kManageCollect] = collectStates().first();   // 未収
     }
     manage[kManageMemo] = memo;
     return manage;

@@ -24,7 +24,7 @@ void copyIntoStatement(const Document &source, Document &statement)
     statement.customer = source.customer;
     statement.subject = source.subject;
     statement.referenceNumber = source.number;
-    if (source.letter == u'D') {
+    if (source.kind().layout == IndexLayout::Detail) {
         if (const auto ref = statementReferenceOf(source.referenceKind + source.referenceNumber)) {
             statement.year = ref->year;
             statement.referenceKind = ref->kind;

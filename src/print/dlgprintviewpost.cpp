@@ -61,7 +61,7 @@ int CDlgPrintViewPost::markOf(QChar how)
     case u'S': return 0;
     case u'N': return 1;
     case u'M': return 2;
-    default: return 7;
+    default: return kNoKindMark;
     }
 }
 
@@ -132,9 +132,9 @@ void CDlgPrintViewPost::OnBnClickedButtonPrint()
         return drawPost(dc, child->address(), child->base(), child->mark(), child->envelopeSizeIndex(),
                         child->ownCompany(), 0, 0, deviceScale, 1.0 / deviceScale);
     });
-    // The choices of an envelope printed for an estimate, a delivery slip or
-    // an invoice open the next one.
-    if (outcome == PrintOutcome::Printed && (how == u'M' || how == u'N' || how == u'S')) {
+    // The choices of an envelope printed for a kind with a mark of its own
+    // (an estimate, a delivery slip or an invoice) open the next one.
+    if (outcome == PrintOutcome::Printed && markOf(how) != kNoKindMark) {
         WriteProfileInt(kSecPersonal, kSizeKey, child->envelopeSizeIndex());
         WriteProfileInt(kSecPersonal, kOwnKey, child->ownCompany());
     }

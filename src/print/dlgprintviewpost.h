@@ -47,7 +47,8 @@ public:
 
     CChildPost *page() const { return static_cast<CChildPost *>(pageWindow()); }
     // The enclosure mark a kind opens with: S 請求書在中, N 納品書在中, M
-    // 見積書在中, any other 書類在中.
+    // 見積書在中, any other 書類在中 (kNoKindMark).
+    static constexpr int kNoKindMark = 7;
     static int markOf(QChar how);
 
 protected:

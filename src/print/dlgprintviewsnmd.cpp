@@ -67,30 +67,26 @@ QString documentPrintName(QChar letter, int copyFlag)
     return copyFlag == 1 ? name + QStringLiteral(" 控え印刷") : name + QStringLiteral("印刷");
 }
 
-QString documentPdfName(QChar letter, const QStringList &indexRow, const QString &number)
+QString documentPdfName(const Document &doc, const QString &number)
 {
     // A statement: its total, the document it goes with, its number.
-    if (letter == u'D')
+    if (doc.kind().layout == IndexLayout::Detail)
         return pathSafeFileName(QStringLiteral("%1_%2_明細書_%3.pdf")
-                                    .arg(withBlanksRemoved(indexRow.value(5)), indexRow.value(2), number));
-    if (!isDocumentRenderKind(letter))
+                                    .arg(withBlanksRemoved(doc.lineTotal), doc.referenceKind + doc.referenceNumber,
+                                         number));
+    if (!isDocumentRenderKind(doc.letter))
         return QString();
     // The issue date is "%m月%d日": the month before "月", the day after it.
-    const QString date = indexRow.value(3);
+    const QString &date = doc.date;
     const qsizetype mark = date.indexOf(u'月');
     const QString month = date.left(2);
     const QString day = mark < 0 ? date.mid(3, 2) : date.mid(mark + 1, 2);
-    QString name = docKind(letter).name;
-    if (letter == u'O') {
-        QStringList flags;
-        splitFixedByChar(u',', 3, flags, indexRow.value(0));
-        name = leadingInt(flags.at(1)) == 1 ? QStringLiteral("注文請書") : QStringLiteral("注文書");
-    }
-    QString amount = indexRow.value(8);
+    // An order names its form: 1 is the acknowledgement.
+    const QString name = doc.printedOrderForm() == 1 ? QStringLiteral("注文請書") : doc.kind().name;
+    QString amount = doc.amount;
     amount.remove(u',');
     return pathSafeFileName(QStringLiteral("%1-%2-%3_%4_%5_%6_%7.pdf")
-                                .arg(indexRow.value(2), month, day, withBlanksRemoved(indexRow.value(5)), amount, name,
-                                     number));
+                                .arg(doc.year, month, day, withBlanksRemoved(doc.customer), amount, name, number));
 }
 
 void runDocumentPreview(QWidget *parent, const PreviewRequest &request)
@@ -126,7 +122,7 @@ void CChildSNMD::drawPage(CDCBase &dc)
         return;
     // The stamp print flags are this computer's, read for every paint.
     m_data.stampFlags = getStampFlags();
-    if (m_letter == u'D')
+    if (isStatementKind(m_letter))
         CPrintD::drawD(dc, m_data, printView());
     else
         CPrintSNM::drawSNM(dc, m_data, printView());
@@ -182,7 +178,7 @@ void CChildSNMD::printDocument()
         paper.deviceScale = deviceScale;
         if (c && !CPrintTITLE::drawTITLE(dc, *c, paper))
             return false;
-        return d.letter() == u'D' ? CPrintD::drawD(dc, d, paper) : CPrintSNM::drawSNM(dc, d, paper);
+        return isStatementKind(d.letter()) ? CPrintD::drawD(dc, d, paper) : CPrintSNM::drawSNM(dc, d, paper);
     });
 }
 
@@ -196,9 +192,9 @@ void CChildSNMD::createPdfFile()
     const PrintDocData d = outputData();
     // The cover is the file's first page.
     const CPdfWriter::CoverWriter writeCover = cover ? CPdfWriter::coverWriter(coverOutput(d)) : CPdfWriter::CoverWriter();
-    exportPdf(this, documentPdfName(m_letter, rowFromDocument(m_data.doc).columns(), m_strNo),
+    exportPdf(this, documentPdfName(m_data.doc, m_strNo),
               [&d, &writeCover](const QString &path, QString *error) {
-                  return d.letter() == u'D' ? CPdfWriter::writeD(d, path, error)
+                  return isStatementKind(d.letter()) ? CPdfWriter::writeD(d, path, error)
                                             : CPdfWriter::writeSNM(d, path, error, writeCover);
               });
 }
@@ -231,10 +227,11 @@ bool CDlgPrintViewSNMD::OnInitDialog()
     tb->setItemText(IDC_PREVIEW_PRINT, QStringLiteral("印刷実行（A4サイズ）"));
     tb->setCheck(IDC_PREVIEW_COVER, child->coverSetting() == 1 ? 1 : 0);
     // A statement has no cover, seal nor stamp frames.
-    if (m_cHow == u'D') {
+    const DocKind &kind = docKind(m_cHow);
+    if (kind.coverKey.isEmpty())
         tb->showItem(IDC_PREVIEW_COVER, false);
+    if (kind.printSettings.isEmpty())
         tb->showItem(IDC_PREVIEW_SEALS, false);
-    }
 
     addToolTip(IDC_PREVIEW_COVER, QStringLiteral("表紙を、印刷 or PDF に含みます"));
     addToolTip(IDC_PREVIEW_PRINT, QStringLiteral("印刷を実行します"));

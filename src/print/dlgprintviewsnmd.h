@@ -28,8 +28,8 @@ void runDocumentPreview(QWidget *parent, const PreviewRequest &request);
 
 // The name of a print job of a kind ("請求書印刷", "請求書 控え印刷").
 QString documentPrintName(QChar letter, int copyFlag);
-// The proposed PDF file name of a document from its index row, path-safe.
-QString documentPdfName(QChar letter, const QStringList &indexRow, const QString &number);
+// The proposed PDF file name of a document, path-safe.
+QString documentPdfName(const Document &doc, const QString &number);
 
 class CChildSNMD : public CPreviewPageWnd
 {

@@ -44,11 +44,11 @@ const char16_t *const kConditionLabels[4] = {u"納 期 日.", u"納入場所.", 
 
 DocFormPage::DocFormPage(FormSurface &surface, const DocFormTable &table, const PrintDocData &data,
                          PrintDirection direction, qreal left, qreal top, qreal right)
-    : s(surface), t(table), m_data(data), m_doc(data.doc), m_direction(direction), m_flags(docFlagsOf(data.doc)),
+    : s(surface), t(table), m_data(data), m_doc(data.doc), m_direction(direction),
       m_background(backgroundOf(data.baseSettings, data.letter())), m_noRed(noRedFlag(data.baseSettings)),
       m_numbers(rowNumbersOn(data.baseSettings)), L(left), T(top), R(right)
 {
-    m_texts = docTexts(data.letter(), m_flags.orderForm);
+    m_texts = docTexts(data.letter(), m_doc.printedOrderForm());
 }
 
 bool DocFormPage::draw(int page, int &row)
@@ -236,22 +236,22 @@ void DocFormPage::payDue()
     s.ink();
     const QString caption = QStringLiteral("お支払期限(振込み期限)：");
     s.text(x, y, caption);
-    if (remarksParts(m_doc.remarks).at(3) != QLatin1String("1"))
+    if (!m_doc.remarksInInk())
         s.black();
     s.text(x + s.width(caption), y, m_doc.dueDate);
 }
 
 void DocFormPage::remarks(qreal x, qreal y)
 {
-    const QStringList parts = remarksParts(m_doc.remarks);
-    if (parts.at(3) == QLatin1String("1"))
+    const QStringList lines = m_doc.remarksLines();
+    if (m_doc.remarksInInk())
         s.ink();
     else
         s.black();
     s.font(t.remarks.font);
     const qreal pitch = s.dy(t.remarks.pitch);
     for (int i = 0; i < 3; ++i)
-        s.text(x, y + i * pitch, parts.at(i));
+        s.text(x, y + i * pitch, lines.at(i));
 }
 
 void DocFormPage::conditions()
@@ -361,11 +361,11 @@ void DocFormPage::issuer()
     if (m_data.letter() == u'O') {
         s.font(b.headingFont);
         s.ink();
-        s.text(x, T + s.dy(b.headingY), m_flags.orderForm == 0 ? QStringLiteral("=== 注文者 ===========")
+        s.text(x, T + s.dy(b.headingY), m_doc.printedOrderForm() == 0 ? QStringLiteral("=== 注文者 ===========")
                                                               : QStringLiteral("=== 受注者 ==========="));
         s.black();
-        if (m_flags.ownCompany == 0) {
-            const QStringList lines = partyLines(m_doc.orderMarginParty);
+        if (!m_doc.printsOwnInfo()) {
+            const QStringList lines = m_doc.partyLines();
             s.font(b.partyFont);
             const qreal top = T + s.dy(b.partyTop);
             for (int i = 0; i < 6; ++i)
@@ -397,7 +397,7 @@ void DocFormPage::issuer()
 void DocFormPage::totals()
 {
     const auto &b = t.totals;
-    const int tm = m_flags.taxMode;
+    const int tm = m_doc.printedTaxMode();
     s.pen(b.boxPen);
     s.amountBox(L, T + s.dy(b.boxTop), R, T + s.dy(b.boxBottom), s.dx(b.boxRadius), m_background);
 
@@ -490,7 +490,7 @@ void DocFormPage::head(qreal y0)
         const DocFormTable::HeadCaption &c = b.captions.at(i);
         s.textCenter(QString::fromUtf16(c.text), i == 0 ? L : R - s.dx(c.from), R - s.dx(c.to), y, false);
     }
-    const int tm = m_flags.taxMode;
+    const int tm = m_doc.printedTaxMode();
     s.text(R - s.dx(b.amountX), y,
            QStringLiteral("金 額") + QString::fromUtf16(b.taxMarks[(tm >= 0 && tm <= 2) ? tm : 3]));
     s.black();

@@ -326,7 +326,6 @@ private:
     const Document &m_doc;
     PrintDirection m_direction;
     const DocTexts *m_texts;
-    DocFlags m_flags;
     bool m_background;
     int m_noRed;
     bool m_numbers;

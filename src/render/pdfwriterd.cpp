@@ -69,7 +69,7 @@ StatementFormTable yoko1Table()
 
 bool write(const PrintDocData &data, PrintDirection direction, const QString &path, QString *errorText)
 {
-    if (data.letter() != u'D') {
+    if (!isStatementKind(data.letter())) {
         if (errorText)
             *errorText = QStringLiteral("書類の種類「%1」は 明細書の PDF に出力できません。").arg(data.letter());
         return false;

@@ -79,7 +79,7 @@ namespace {
 
 bool drawPages(CDCBase &dc, const PrintDocData &data, const PrintView &view, PrintDirection direction)
 {
-    if (data.letter() != u'D' || data.pageCount < 1)
+    if (!isStatementKind(data.letter()) || data.pageCount < 1)
         return false;
     return paintFormPages(dc, data, view, CPrintD::layout(direction),
                           [&](DcSurface &s, int left, int top, int right, int firstPage) {

@@ -21,7 +21,7 @@ PrintDirection printDirectionFromValue(int value)
 
 LayoutRows layoutRows(PrintDirection direction, QChar letter)
 {
-    if (letter == u'D') {
+    if (isStatementKind(letter)) {
         const int rows = 2 * perLayout(direction, 16, 21, 24);
         return {rows, rows};
     }
@@ -56,9 +56,15 @@ bool isDocumentRenderKind(QChar letter)
     return docTexts(letter, 0) != nullptr;
 }
 
+bool isStatementKind(QChar letter)
+{
+    const DocKind *kind = findDocKind(letter);
+    return kind && kind->layout == IndexLayout::Detail;
+}
+
 bool isPreviewKind(QChar letter)
 {
-    return isDocumentRenderKind(letter) || letter == u'D';
+    return isDocumentRenderKind(letter) || isStatementKind(letter);
 }
 
 int settingsListPosition(QChar letter)
@@ -105,26 +111,6 @@ const DocTexts *docTexts(QChar letter, int orderForm)
         return nullptr;
     const DocTexts *texts = perKind(kinds, letter);
     return texts == &order && orderForm != 0 ? &orderAck : texts;
-}
-
-DocFlags docFlagsOf(QChar letter, const QString &field0)
-{
-    DocFlags flags;
-    if (letter != u'O') {
-        flags.taxMode = leadingInt(field0);
-        return flags;
-    }
-    QStringList parts;
-    splitFixedByChar(u',', 3, parts, field0);
-    flags.taxMode = leadingInt(parts.at(0));
-    flags.orderForm = leadingInt(parts.at(1));
-    flags.ownCompany = parts.at(2).isEmpty() ? 1 : leadingInt(parts.at(2));
-    return flags;
-}
-
-DocFlags docFlagsOf(const Document &doc)
-{
-    return docFlagsOf(doc.letter, doc.letter == u'O' ? doc.orderFlags : QString::number(doc.taxMode));
 }
 
 // --- Themes -----------------------------------------------------------------------
@@ -201,21 +187,6 @@ QStringList issuerLines(const QStringList &base)
     return lines;
 }
 
-QStringList partyLines(const QString &field13)
-{
-    QStringList parts, lines;
-    splitFixedByChar(u'`', 2, parts, field13);
-    splitFixedByString(QStringLiteral("<>"), 6, lines, parts.at(1));
-    return lines;
-}
-
-QStringList remarksParts(const QString &field14)
-{
-    QStringList parts;
-    splitFixedByString(QStringLiteral("<>"), 4, parts, field14);
-    return parts;
-}
-
 QList<int> stampFlagValues(const QString &flags)
 {
     QStringList parts;
@@ -223,36 +194,9 @@ QList<int> stampFlagValues(const QString &flags)
     return {leadingInt(parts.at(0)), leadingInt(parts.at(1)), leadingInt(parts.at(2))};
 }
 
-namespace {
-QString discountPart(const QString &field12)
-{
-    QStringList parts;
-    splitFixedByChar(u'#', 3, parts, field12);
-    return parts.at(1);
-}
-} // namespace
-
-namespace {
-double discountValue(const QString &part)
-{
-    return leadingNumber(withoutCommas(part));
-}
-
-QString discountShown(QString part)
-{
-    part.remove(u'-');
-    return QStringLiteral("▲%1-").arg(part);
-}
-} // namespace
-
-double roundingDiscountOf(const QString &field12)
-{
-    return discountValue(discountPart(field12));
-}
-
 double roundingDiscountOf(const Document &doc)
 {
-    return discountValue(doc.discount);
+    return leadingNumber(withoutCommas(doc.discount));
 }
 
 QString totalBeforeDiscountText(const QString &amount, double discount)
@@ -262,14 +206,11 @@ QString totalBeforeDiscountText(const QString &amount, double discount)
     return formatAmount(leadingNumber(withoutCommas(amount)) - discount) + u'-';
 }
 
-QString discountText(const QString &field12)
-{
-    return discountShown(discountPart(field12));
-}
-
 QString discountText(const Document &doc)
 {
-    return discountShown(doc.discount);
+    QString part = doc.discount;
+    part.remove(u'-');
+    return QStringLiteral("▲%1-").arg(part);
 }
 
 QString totalCaption(int taxMode, int pageCount)
@@ -292,24 +233,13 @@ QString taxNote(int taxMode)
     return taxMode == 2 ? QStringLiteral("（消費税別）") : QStringLiteral("（消費税込）");
 }
 
-namespace {
-QString dateText(const QString &year, const QString &date, const QStringList &base)
+QString issueDateText(const Document &doc, const QStringList &base)
 {
+    const QString &date = doc.date;
     const qsizetype mark = date.indexOf(u'月');
     const QString month = mark < 0 ? date.left(2) : date.left(mark);
     const QString day = mark < 0 ? date.mid(3) : date.mid(mark + 1);
-    return formatDateText(year, month, day, baseInt(base, BaseDateNotation));
-}
-} // namespace
-
-QString issueDateText(const QStringList &indexRow, const QStringList &base)
-{
-    return dateText(indexRow.value(2), indexRow.value(3), base);
-}
-
-QString issueDateText(const Document &doc, const QStringList &base)
-{
-    return dateText(doc.year, doc.date, base);
+    return formatDateText(doc.year, month, day, baseInt(base, BaseDateNotation));
 }
 
 QString statementReferenceText(const Document &doc)

@@ -48,6 +48,8 @@ int firstRowOfPage(int page, PrintDirection direction, QChar letter = u'S');
 
 // The kinds the document renderers draw: estimate, delivery slip, invoice, order.
 bool isDocumentRenderKind(QChar letter);
+// The statement, drawn by the statement form (the kind of statement rows).
+bool isStatementKind(QChar letter);
 // The kinds the document preview shows: those and the statement.
 bool isPreviewKind(QChar letter);
 
@@ -74,16 +76,6 @@ struct DocTexts {
 };
 // Null for a kind the document renderers do not draw.
 const DocTexts *docTexts(QChar letter, int orderForm);
-
-// Field 0 of the index row: the TaxMode, and for orders "%d,%d,%d" with the
-// order form and the own-company flag (an empty flag counts as 1).
-struct DocFlags {
-    int taxMode = 0;
-    int orderForm = 0;
-    int ownCompany = 1;
-};
-DocFlags docFlagsOf(QChar letter, const QString &field0);
-DocFlags docFlagsOf(const Document &doc);
 
 // --- Themes --------------------------------------------------------------------
 
@@ -121,21 +113,15 @@ QStringList boldFlags(const QStringList &base);
 // The seven company lines: lines 0-4 and the first two parts of line 5.
 QStringList issuerLines(const QStringList &base);
 
-// An order's party lines: field 13 after the first grave accent, six lines.
-QStringList partyLines(const QString &field13);
-// The RemarksBlock: three lines and the colour flag ("1" = theme ink).
-QStringList remarksParts(const QString &field14);
 // The three stamp print flags of "%d\t%d\t%d".
 QList<int> stampFlagValues(const QString &flags);
 
-// The rounding discount of the CostRoundField (part 1, commas removed).
-double roundingDiscountOf(const QString &field12);
+// The document's rounding discount (commas removed).
 double roundingDiscountOf(const Document &doc);
 // The total before the discount: the amount (commas removed) minus the
 // discount, with thousands commas and "-".
 QString totalBeforeDiscountText(const QString &amount, double discount);
 // The discount as drawn: "▲50-".
-QString discountText(const QString &field12);
 QString discountText(const Document &doc);
 
 // "税込合計" / "%dページ税別合計" and the tax caption of a TaxMode.
@@ -144,10 +130,9 @@ QString taxCaption(int taxMode, const QString &rate);
 // "（消費税別）" or "（消費税込）" beside the big amount.
 QString taxNote(int taxMode);
 
-// The issue date of the index row as printed (fields 2 and 3, notation of
-// line 9). Field 3 is "%m月%d日": the month is what stands before "月", the
-// day what follows it.
-QString issueDateText(const QStringList &indexRow, const QStringList &base);
+// The issue date as printed (the year and the date, notation of line 9).
+// The date is "%m月%d日": the month is what stands before "月", the day what
+// follows it.
 QString issueDateText(const Document &doc, const QStringList &base);
 
 // The statement's head: the document it goes with, "御見積番号：M26-…" ("御"

@@ -5,15 +5,6 @@
 
 #include "platform/core/cp932.h"
 
-// The controls that show the fields: plain constants, no window code. The
-// receipt's and order's own controls (the receipt's amount 1079 ...) come
-// with their pages' templates and their named ids; until then those fields
-// show on no control.
-#include "resources/ids/dlgdetailex.h"
-#include "resources/ids/documenteditor.h"
-#include "resources/ids/dlgorderex.h"
-#include "resources/ids/dlgreceiptex.h"
-
 #include <array>
 
 namespace {
@@ -56,33 +47,33 @@ void appendManage(QList<DocColumnField> &fields)
 QList<DocColumnField> documentHeader()
 {
     return {
-        {.field = F::Number, .place = whole(1), .text = &Document::number, .counts = true, .control = IDC_NUMBER,
+        {.field = F::Number, .place = whole(1), .text = &Document::number, .counts = true,
          .name = QStringLiteral("No")},
-        {.field = F::Year, .place = whole(2), .text = &Document::year, .counts = true, .control = IDC_YEAR,
+        {.field = F::Year, .place = whole(2), .text = &Document::year, .counts = true,
          .name = QStringLiteral("年度")},
-        {.field = F::Date, .place = whole(3), .text = &Document::date, .counts = true, .control = IDC_DATE,
+        {.field = F::Date, .place = whole(3), .text = &Document::date, .counts = true,
          .name = QStringLiteral("発行日")},
-        {.field = F::Staff, .place = whole(4), .text = &Document::staff, .counts = true, .control = IDC_STAFF,
+        {.field = F::Staff, .place = whole(4), .text = &Document::staff, .counts = true,
          .name = QStringLiteral("担当")},
-        {.field = F::Customer, .place = whole(5), .text = &Document::customer, .counts = true, .control = IDC_CUSTOMER,
+        {.field = F::Customer, .place = whole(5), .text = &Document::customer, .counts = true,
          .name = QStringLiteral("得意先")},
         {.field = F::Honorific, .place = whole(6), .text = &Document::honorific, .counts = true,
-         .control = IDC_HONORIFIC, .name = QStringLiteral("敬称")},
-        {.field = F::Subject, .place = whole(7), .text = &Document::subject, .counts = true, .control = IDC_SUBJECT,
+         .name = QStringLiteral("敬称")},
+        {.field = F::Subject, .place = whole(7), .text = &Document::subject, .counts = true,
          .name = QStringLiteral("件名")},
         // The amount counts: a rate, a tax mode or a discount changes it
         // without a field being touched.
-        {.field = F::Amount, .place = whole(8), .text = &Document::amount, .counts = true, .control = IDC_AMOUNT,
+        {.field = F::Amount, .place = whole(8), .text = &Document::amount, .counts = true,
          .name = QStringLiteral("金額")},
-        {.field = F::Tax, .place = whole(9), .text = &Document::tax, .control = IDC_TAX, .name = QStringLiteral("消費税")},
-        {.field = F::LineTotal, .place = whole(10), .text = &Document::lineTotal, .control = IDC_SUBTOTAL,
+        {.field = F::Tax, .place = whole(9), .text = &Document::tax, .name = QStringLiteral("消費税")},
+        {.field = F::LineTotal, .place = whole(10), .text = &Document::lineTotal,
          .name = QStringLiteral("小計")},
         {.field = F::Rate, .place = whole(11), .text = &Document::rate, .name = QStringLiteral("税率")},
         // CostRoundField "%s#%s#%d#%d".
         {.field = F::CostTotal, .place = partOf(12, kHash, 0, 4), .text = &Document::costTotal,
-         .control = IDC_COST_TOTAL, .name = QStringLiteral("原価合計")},
+         .name = QStringLiteral("原価合計")},
         {.field = F::Discount, .place = partOf(12, kHash, 1, 4), .text = &Document::discount,
-         .control = IDC_DISCOUNT, .name = QStringLiteral("端数値引")},
+         .name = QStringLiteral("端数値引")},
         {.field = F::TaxRounding, .place = partOf(12, kHash, 2, 4), .number = &Document::taxRounding,
          .name = QStringLiteral("端数処理")},
         {.field = F::LineRounding, .place = partOf(12, kHash, 3, 4), .number = &Document::lineRounding,
@@ -96,14 +87,14 @@ DocColumns documentColumns()
 {
     DocColumns t{IndexLayout::Document, {}, {}};
     t.fields.append({.field = F::TaxMode, .place = whole(0), .number = &Document::taxMode, .counts = true,
-                     .control = IDC_TAX_INCLUDED, .name = QStringLiteral("税区分")});
+                     .name = QStringLiteral("税区分")});
     t.fields += documentHeader();
-    t.fields.append({.field = F::Margin, .place = whole(13), .text = &Document::margin, .control = IDC_MARGIN,
+    t.fields.append({.field = F::Margin, .place = whole(13), .text = &Document::margin,
                      .name = QStringLiteral("売益率")});
     appendManage(t.fields);
     // Invoices only: their rows have 31 columns.
     t.fields.append({.field = F::DueDate, .place = whole(30), .text = &Document::dueDate, .counts = true,
-                     .control = IDC_DUE_DATE, .name = QStringLiteral("支払期限")});
+                     .name = QStringLiteral("支払期限")});
     return t;
 }
 
@@ -115,20 +106,19 @@ DocColumns orderColumns()
     t.fields.append({.field = F::OrderFlags, .place = whole(0), .text = &Document::orderFlags,
                      .name = QStringLiteral("注文区分")});
     t.fields.append({.field = F::TaxMode, .place = partOf(0, kComma, 0, 3), .number = &Document::taxMode,
-                     .counts = true, .control = IDC_TAX_INCLUDED, .name = QStringLiteral("税区分")});
+                     .counts = true, .name = QStringLiteral("税区分")});
     t.fields.append({.field = F::OrderForm, .place = partOf(0, kComma, 1, 3), .number = &Document::orderForm,
-                     .counts = true, .control = IDC_FORM_ORDER, .name = QStringLiteral("注文区分")});
+                     .counts = true, .name = QStringLiteral("注文区分")});
     t.fields.append({.field = F::OwnInfo, .place = partOf(0, kComma, 2, 3), .number = &Document::ownInfo,
-                     .absent = 1, .counts = true, .control = IDC_OWN_INFO, .name = QStringLiteral("自社情報を印刷")});
+                     .absent = 1, .counts = true, .name = QStringLiteral("自社情報を印刷")});
     t.fields += documentHeader();
     // The margin, a grave accent, then the PartyBlock; the column as a whole too.
     t.fields.append({.field = F::OrderMarginParty, .place = whole(13), .text = &Document::orderMarginParty,
                      .block = true, .name = QStringLiteral("注文者・受注者")});
     t.fields.append({.field = F::Margin, .place = partOf(13, kGrave, 0, 2), .text = &Document::margin,
-                     .control = IDC_MARGIN, .name = QStringLiteral("売益率")});
+                     .name = QStringLiteral("売益率")});
     t.fields.append({.field = F::PartyBlock, .place = partOf(13, kGrave, 1, 2), .text = &Document::partyBlock,
-                     .counts = true, .block = true,
-                     .control = IDC_PARTY_BLOCK, .name = QStringLiteral("注文者・受注者")});
+                     .counts = true, .block = true, .name = QStringLiteral("注文者・受注者")});
     appendManage(t.fields);
     return t;
 }
@@ -137,35 +127,35 @@ DocColumns detailColumns()
 {
     DocColumns t{IndexLayout::Detail, {}, {{11, QString()}, {14, QStringLiteral(" ")}}};
     t.fields = {
-        {.field = F::Year, .place = whole(0), .text = &Document::year, .counts = true, .control = IDC_YEAR,
+        {.field = F::Year, .place = whole(0), .text = &Document::year, .counts = true,
          .name = QStringLiteral("年度")},
         {.field = F::Number, .place = whole(1), .text = &Document::number, .counts = true,
-         .control = IDC_DETAIL_NUMBER, .name = QStringLiteral("明細No")},
+         .name = QStringLiteral("明細No")},
         // The kind's two double-byte characters ("見積" ...), then the number.
         {.field = F::ReferenceKind, .place = headAndRest(2, 4, 0),
-         .text = &Document::referenceKind, .counts = true, .control = IDC_DETAIL_KIND,
+         .text = &Document::referenceKind, .counts = true,
          .name = QStringLiteral("書類")},
         {.field = F::ReferenceNumber, .place = headAndRest(2, 4, 1),
-         .text = &Document::referenceNumber, .counts = true, .control = IDC_DETAIL_REF_NUMBER,
+         .text = &Document::referenceNumber, .counts = true,
          .name = QStringLiteral("書類No")},
-        {.field = F::Customer, .place = whole(3), .text = &Document::customer, .counts = true, .control = IDC_CUSTOMER,
+        {.field = F::Customer, .place = whole(3), .text = &Document::customer, .counts = true,
          .name = QStringLiteral("得意先")},
-        {.field = F::Subject, .place = whole(4), .text = &Document::subject, .counts = true, .control = IDC_SUBJECT,
+        {.field = F::Subject, .place = whole(4), .text = &Document::subject, .counts = true,
          .name = QStringLiteral("件名")},
         // The plain sum of the line amounts: no tax is computed.
-        {.field = F::LineTotal, .place = whole(5), .text = &Document::lineTotal, .control = IDC_AMOUNT,
+        {.field = F::LineTotal, .place = whole(5), .text = &Document::lineTotal,
          .name = QStringLiteral("合計金額")},
         {.field = F::TaxMode, .place = whole(6), .number = &Document::taxMode, .absent = -1, .counts = true,
-         .control = IDC_TAX_INCLUDED, .name = QStringLiteral("税区分")},
+         .name = QStringLiteral("税区分")},
         {.field = F::Manage, .index = kManageSubmit, .place = whole(7), .list = &Document::manage, .counts = true,
          .name = QStringLiteral("提出")},
-        {.field = F::CostTotal, .place = whole(8), .text = &Document::costTotal, .control = IDC_COST_TOTAL,
+        {.field = F::CostTotal, .place = whole(8), .text = &Document::costTotal,
          .name = QStringLiteral("原価合計")},
-        {.field = F::Margin, .place = whole(9), .text = &Document::margin, .control = IDC_MARGIN,
+        {.field = F::Margin, .place = whole(9), .text = &Document::margin,
          .name = QStringLiteral("売益率")},
         {.field = F::ItemText, .place = whole(10), .text = &Document::itemText, .counts = true,
-         .control = IDC_DETAIL_ITEM, .name = QStringLiteral("明細項目")},
-        {.field = F::Staff, .place = whole(12), .text = &Document::staff, .counts = true, .control = IDC_STAFF,
+         .name = QStringLiteral("明細項目")},
+        {.field = F::Staff, .place = whole(12), .text = &Document::staff, .counts = true,
          .name = QStringLiteral("担当")},
         {.field = F::LineRounding, .place = whole(13), .number = &Document::lineRounding, .absent = -1,
          .name = QStringLiteral("端数処理")},
@@ -178,28 +168,27 @@ DocColumns receiptColumns()
     DocColumns t{IndexLayout::Receipt, {}, {{13, QString()}, {14, QString()}}};
     t.fields = {
         {.field = F::DateNotation, .place = whole(0), .number = &Document::dateNotation, .counts = true,
-         .control = IDC_RECEIPT_WAREKI, .name = QStringLiteral("日付表記")},
-        {.field = F::Number, .place = whole(1), .text = &Document::number, .counts = true, .control = IDC_NUMBER,
+         .name = QStringLiteral("日付表記")},
+        {.field = F::Number, .place = whole(1), .text = &Document::number, .counts = true,
          .name = QStringLiteral("領収No")},
-        {.field = F::Year, .place = whole(2), .text = &Document::year, .counts = true, .control = IDC_YEAR,
+        {.field = F::Year, .place = whole(2), .text = &Document::year, .counts = true,
          .name = QStringLiteral("年度")},
-        {.field = F::Date, .place = whole(3), .text = &Document::date, .counts = true, .control = IDC_DATE,
+        {.field = F::Date, .place = whole(3), .text = &Document::date, .counts = true,
          .name = QStringLiteral("発行日付")},
-        {.field = F::Customer, .place = whole(4), .text = &Document::customer, .counts = true, .control = IDC_CUSTOMER,
+        {.field = F::Customer, .place = whole(4), .text = &Document::customer, .counts = true,
          .name = QStringLiteral("宛名")},
         {.field = F::Amount, .place = whole(5), .text = &Document::amount, .counts = true,
-         .control = IDC_RECEIPT_AMOUNT, .name = QStringLiteral("領収金額")},
+         .name = QStringLiteral("領収金額")},
         {.field = F::Subject, .place = whole(6), .text = &Document::subject, .counts = true,
-         .control = IDC_RECEIPT_PROVISO, .name = QStringLiteral("但書")},
-        {.field = F::Staff, .place = whole(7), .text = &Document::staff, .counts = true, .control = IDC_STAFF,
+         .name = QStringLiteral("但書")},
+        {.field = F::Staff, .place = whole(7), .text = &Document::staff, .counts = true,
          .name = QStringLiteral("担当")},
         {.field = F::Manage, .index = kManageSubmit, .place = whole(12), .list = &Document::manage, .counts = true,
          .name = QStringLiteral("提出")},
     };
     for (int line = 0; line < kBreakdownLines; ++line) {
         t.fields.insert(8 + line, {.field = F::Breakdown, .index = line, .place = whole(8 + line),
-                                   .list = &Document::breakdown, .counts = true,
-                                   .control = IDC_RECEIPT_BREAKDOWN1 + line, .name = QStringLiteral("内訳")});
+                                   .list = &Document::breakdown, .counts = true, .name = QStringLiteral("内訳")});
     }
     return t;
 }
@@ -315,6 +304,18 @@ int fieldNumber(const IndexRow &row, const DocColumnField &field)
     if (!rowHolds(row, field.place))
         return field.absent;
     return leadingInt(fieldView(row, field.place));
+}
+
+std::optional<QStringView> wholeColumnPart(const Document &doc, DocField part)
+{
+    const DocColumnField *f = docField(doc.kind(), {part});
+    if (!f || f->place.isWhole())
+        return std::nullopt;
+    for (const DocColumnField &w : docFields(doc.kind())) {
+        if (w.text && w.place.isWhole() && w.place.column == f->place.column)
+            return partView(doc.*w.text, f->place);
+    }
+    return std::nullopt;
 }
 
 QString docText(const Document &doc, const DocColumnField &f)

@@ -1,11 +1,12 @@
 #pragma once
 // The column tables: for each layout of a year index row (document rows of
 // invoices, delivery slips and estimates; order rows; statement rows;
-// receipt rows) one table that says where each field of a Document stands,
-// whether an edit of it counts as a change of the document, and the control
-// that shows it on the editor page. Reading and writing a row (Document),
-// the field checks of the save, the editor page's binding and the list
-// cells all go through these tables; nobody reads a column by its number.
+// receipt rows) one table that says where each field of a Document stands
+// and whether an edit of it counts as a change of the document. Reading and
+// writing a row (Document), the field checks of the save, the editor page's
+// binding (with the editors' own table of the controls that show the
+// fields) and the list cells all go through these tables; nobody reads a
+// column by its number.
 //
 // A field is a whole column or a part of one: the "#" parts of the
 // CostRoundField, the order's flags "tax,form,own", the order's margin
@@ -25,6 +26,8 @@
 #include <QList>
 #include <QString>
 #include <QStringView>
+
+#include <optional>
 
 // Where a field stands in its row.
 struct ColumnPlace {
@@ -55,7 +58,6 @@ struct DocColumnField {
     int absent = 0;                        // a number whose column (or part) the row lacks reads as this
     bool counts = false;                   // an edit of it counts as a change of the document
     bool block = false;                    // a "<>" block: may hold "<>", its line break
-    int control = 0;                       // the control that shows it on the editor page; 0 none
     QString name;                          // its name in messages: "件名"
 
     DocFieldRef ref() const { return {field, index}; }
@@ -98,6 +100,12 @@ QString fieldText(const IndexRow &row, const DocColumnField &field);
 bool rowHolds(const IndexRow &row, const ColumnPlace &place);
 // A number field: its leading integer; `absent` when the row lacks the column or the part.
 int fieldNumber(const IndexRow &row, const DocColumnField &field);
+
+// A part field as the whole column the document holds for it reads (the
+// order's flags in `orderFlags`, its margin and party block in
+// `orderMarginParty`), split by the field's place; none where the kind's
+// table has no whole field beside the part. Valid while the document is.
+std::optional<QStringView> wholeColumnPart(const Document &doc, DocField part);
 
 // A field of a document as text (a number as "%d"), and set from text (a
 // number as its leading integer).

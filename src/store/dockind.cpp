@@ -38,7 +38,7 @@ const std::array<DocKind, kDocKindCount> kKinds = {{
      .subjectList = QStringLiteral("Kenmei.dst"), .subjectBlock = QStringLiteral("FKIS"),
      .remarksFile = QStringLiteral("ContSk.dst"),
      .editorPage = 0, .listPage = 1, .editorTemplate = IDD_SEIKYU, .listTemplate = IDD_MG_SEIKYU,
-     .newCommand = ID_SEIKYU_NEW, .listCommand = ID_SEIKYU_LIST},
+     .newCommand = ID_SEIKYU_NEW, .listCommand = ID_SEIKYU_LIST, .tracksPayment = true},
     {.letter = u'N', .numberLetter = u'N', .jobMode = u'N',
      .folder = QStringLiteral("Nohin"), .indexName = QStringLiteral("Nh.inx"), .itemExt = QStringLiteral(".nh"),
      .yearFolderFail = kYearFail1, .folderLabel = QStringLiteral("納品"),

@@ -80,6 +80,10 @@ struct DocKind {
     // A 提出 state that submits: empty, any state but "まだ"; else one
     // that begins with this ("提出済" of receipts: "提出済/紙", "提出済/PDF").
     QString submittedPrefix = {};
+    // Its ManageInfo follows the payment (invoices): 売上計上, 回収, 入金日,
+    // 入金額, 値引 and 入金予定日; its 提出 states add 差額請求 and 再請求, and
+    // a converted document starts booked as sales and uncollected.
+    bool tracksPayment = false;
     // Its numbers name a file (the item file): else a number is any text a
     // row can hold.
     bool numberNamesFile() const { return !itemExt.isEmpty(); }

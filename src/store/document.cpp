@@ -115,6 +115,47 @@ bool Document::isSubmitted() const
     return !s.isEmpty() && s != kNotSubmitted;
 }
 
+QStringList Document::remarksLines() const
+{
+    QStringList parts;
+    splitFixedByString(kBlockBreak, 4, parts, remarks);
+    parts.removeLast();
+    return parts;
+}
+
+bool Document::remarksInInk() const
+{
+    QStringList parts;
+    splitFixedByString(kBlockBreak, 4, parts, remarks);
+    return parts.at(3) == QLatin1String("1");
+}
+
+int Document::printedTaxMode() const
+{
+    const std::optional<QStringView> flag = wholeColumnPart(*this, DocField::TaxMode);
+    return flag ? leadingInt(*flag) : taxMode;
+}
+
+int Document::printedOrderForm() const
+{
+    const std::optional<QStringView> flag = wholeColumnPart(*this, DocField::OrderForm);
+    return flag ? leadingInt(*flag) : 0;
+}
+
+bool Document::printsOwnInfo() const
+{
+    const std::optional<QStringView> flag = wholeColumnPart(*this, DocField::OwnInfo);
+    return !flag || flag->isEmpty() || leadingInt(*flag) != 0;
+}
+
+QStringList Document::partyLines() const
+{
+    const std::optional<QStringView> block = wholeColumnPart(*this, DocField::PartyBlock);
+    QStringList lines;
+    splitFixedByString(kBlockBreak, 6, lines, block ? block->toString() : QString());
+    return lines;
+}
+
 Document newDocument(const DocKind &kind)
 {
     Document d;

@@ -112,6 +112,24 @@ struct Document {
     const DocKind &kind() const { return docKind(letter); }
     // 提出 counts as submitted (DocKind::isSubmittedState).
     bool isSubmitted() const;
+
+    // Read-only views for those that show or print the document; nothing
+    // writes them back: a save writes each whole field as it stands.
+    //
+    // The remarks block's three lines, and whether they print in the
+    // theme's ink (its fourth part is "1"; anything else prints black).
+    QStringList remarksLines() const;
+    bool remarksInInk() const;
+    // The order's flags as its column 0 holds them (`orderFlags`, as read
+    // or as set), split by the column table; other kinds: `taxMode`, form
+    // 0 and the company's own lines. An empty own-info flag prints the
+    // company's own lines, where the editor reads it as 0 (`ownInfo`).
+    int printedTaxMode() const;
+    int printedOrderForm() const;
+    bool printsOwnInfo() const;
+    // The order's six party lines, from its column 13 as it holds it
+    // (`orderMarginParty`); other kinds: six empty lines.
+    QStringList partyLines() const;
 };
 
 // A cleared document of the kind: every text empty, fifteen ManageInfo slots.

@@ -412,7 +412,7 @@ void TstBackup::importRestoresKeepsLiveLockAndEnds()
     // An editor with changes is asked only after the import's questions:
     // a cancel there leaves it as it was.
     CEditorPage *invoice = f.view()->editorPage(0);
-    invoice->m_strNo = u"S-NO"_qs;
+    invoice->working().number = u"S-NO"_qs;
     (void)invoice->updateData(false);
     invoice->setModified(true);
     f.dialogs.folderAnswers << place + u"/共有VeldornData"_qs;

@@ -34,7 +34,7 @@
 #include "resources/ids/dlgreceiptex.h"
 #include "resources/ids/dlgseikyuex.h"
 #include "resources/ids/listeditor.h"
-#include "resources/ids/listpage.h"
+#include "resources/ids/listpagecontrols.h"
 #include "resources/ids/menu128.h"
 
 #include <QAction>
@@ -243,10 +243,10 @@ void TstMainFrame::newAndListCommandsSwitchThePage()
             QCOMPARE(e->itemText(IDC_CELL_DIRECTION), QStringLiteral("→"));
         }
         // A new document: today's date, the next number, the last staff name.
-        QCOMPARE(e->m_strYear, QStringLiteral("2025"));
-        QCOMPARE(e->m_strDate, QStringLiteral("03月07日"));
-        QCOMPARE(e->m_strNo, letter + QStringLiteral("25-030701"));
-        QCOMPARE(e->m_strSign, QStringLiteral("山田"));
+        QCOMPARE(e->working().year, QStringLiteral("2025"));
+        QCOMPARE(e->working().date, QStringLiteral("03月07日"));
+        QCOMPARE(e->working().number, letter + QStringLiteral("25-030701"));
+        QCOMPARE(e->working().staff, QStringLiteral("山田"));
     }
     QVERIFY(f.boxes.boxes.isEmpty());
 }
@@ -288,7 +288,7 @@ void TstMainFrame::arrowFollowsCellDirect()
     f.frame()->runCommand(ID_NOHIN_NEW);
     QCOMPARE(f.view()->m_dlgNohin.itemText(IDC_CELL_DIRECTION), QStringLiteral("→"));
     // Not while the document is submitted.
-    e.m_strSubmit = QStringLiteral("提出済");
+    e.showSubmitState(QStringLiteral("提出済"));
     e.sendCommand(IDC_CELL_DIRECTION);
     QCOMPARE(e.itemText(IDC_CELL_DIRECTION), QStringLiteral("→"));
 }
@@ -330,11 +330,11 @@ void TstMainFrame::editorsAreAskedInTheirOrder()
             continue;
         CEditorPage *e = v->editorPage(letter == u'S' ? 0 : letter == u'N' ? 2 : letter == u'M' ? 4
                                        : letter == u'D' ? 6 : letter == u'R' ? 8 : 10);
-        e->m_strNo = QStringLiteral("%1-NO").arg(letter);
+        e->working().number = QStringLiteral("%1-NO").arg(letter);
         (void)e->updateData(false);   // the question reads the number from its field
         e->setModified(true);
         if (modified.contains(u'!'))
-            e->m_strSubmit = QStringLiteral("提出済");
+            e->showSubmitState(QStringLiteral("提出済"));
     }
     f.boxes.answers = answers;
     f.frame()->runCommand(ID_NOHIN_LIST);   // the delivery-slip list

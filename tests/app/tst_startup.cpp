@@ -122,8 +122,8 @@ void TstStartup::editorsTakeTheirDefaultsFromBaseSettings()
         QVERIFY2(e.page->m_nTaxModeDefault == e.taxMode, kind.constData());
         QVERIFY2(e.page->m_nDateNotationDefault == e.dateNotation, kind.constData());
         // ... and a new document starts with them.
-        QCOMPARE(e.page->m_strRate, e.rate);
-        QCOMPARE(e.page->m_nTaxMode, e.taxMode);
+        QCOMPARE(e.page->working().rate, e.rate);
+        QCOMPARE(e.page->working().taxMode, e.taxMode);
     }
 }
 

@@ -9,7 +9,7 @@
 #include "model/tablemessages.h"
 #include "platform/win/dialogbase.h"
 #include "platform/win/dialogtemplate.h"
-#include "resources/ids/editorpage.h"
+#include "resources/ids/editorpagecontrols.h"
 
 #include <QCoreApplication>
 #include <QtTest>

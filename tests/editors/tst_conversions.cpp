@@ -155,8 +155,8 @@ void TstConversions::estimateBecomesInvoiceSavedAndReopened()
 
     CEditorPage *reopened = open(f, u'S', invoiceNo);
     QVERIFY(reopened);
-    QCOMPARE(reopened->m_nTaxMode, int(TaxAdded));
-    QCOMPARE(reopened->m_arManage.value(kManageMemo), QStringLiteral("至急"));
+    QCOMPARE(reopened->working().taxMode, int(TaxAdded));
+    QCOMPARE(reopened->working().manage.value(kManageMemo), QStringLiteral("至急"));
     QCOMPARE(itemTexts(*reopened->table(), 8),
              (QStringList{"机0", "天板0", "机1", "天板1", "机2", "天板2", "端数値引", ""}));
     QCOMPARE(fileBytes(estimateIndex), before);
@@ -489,7 +489,7 @@ void TstConversions::conditionsAskFirstAndKeepSubmittedText()
     QVERIFY(f.dialogs.mismatches.isEmpty());
     QVERIFY(f.boxes.boxes.isEmpty());
     QCOMPARE(fileBytes(index), submitted);
-    QCOMPARE(estimate->m_arConditions.value(0), QStringLiteral("4月末"));
+    QCOMPARE(estimate->working().manage.value(kConditionSlots[0]), QStringLiteral("4月末"));
 }
 
 QTEST_MAIN(TstConversions)

@@ -229,7 +229,7 @@ void TstDetailPage::copyFromANoTaxInvoiceIsTaxAdded()
     QVERIFY(p->isChecked(IDC_COPY_ESTIMATE));
     clickButton(*p, IDC_COPY_INVOICE);
     clickButton(*p, IDC_TAX_INCLUDED);
-    QCOMPARE(p->m_nTaxMode, 0);
+    QCOMPARE(p->working().taxMode, 0);
     f.dialogs.expect<CDlgCallList>([&](CDlgCallList &d) {
         QCOMPARE(d.rowCount(), 1);
         auto &list = *d.itemAs<CListCtrl>(IDC_CALLLIST_LIST);
@@ -238,7 +238,7 @@ void TstDetailPage::copyFromANoTaxInvoiceIsTaxAdded()
     });
     clickButton(*p, IDC_COPY);
     QVERIFY(f.dialogs.mismatches.isEmpty());
-    QCOMPARE(p->m_nTaxMode, 1);
+    QCOMPARE(p->working().taxMode, 1);
     QVERIFY(p->isChecked(IDC_TAX_ADDED));
     QCOMPARE(p->itemText(IDC_SUM_CAPTION), QStringLiteral("合計(税別)"));
     QCOMPARE(p->itemAs<QComboBox>(IDC_DETAIL_KIND)->currentText(), QStringLiteral("請求"));
@@ -320,8 +320,9 @@ void TstDetailPage::previewShowsTheStoredStatement()
     QVERIFY(f.boxes.boxes.isEmpty());
     QCOMPARE(documentPrintName(u'D', 0), QStringLiteral("明細書印刷"));
     QCOMPARE(documentPrintName(u'D', 1), QStringLiteral("明細書 控え印刷"));
-    const QStringList row = findIndexRow(docKind(u'D'), kYear, QStringLiteral("D25-030701"))->columns();
-    QCOMPARE(documentPdfName(u'D', row, QStringLiteral("D25-030701")),
+    const IndexRow stored = *findIndexRow(docKind(u'D'), kYear, QStringLiteral("D25-030701"));
+    const QStringList row = stored.columns();
+    QCOMPARE(documentPdfName(documentFromRow(docKind(u'D'), stored), QStringLiteral("D25-030701")),
              QStringLiteral("%1_見積M25-030501_明細書_D25-030701.pdf").arg(row.at(5)));
 
     // A statement that is not stored previews as a message, never a blank page.

@@ -18,7 +18,7 @@
 #include "resources/ids/dlgtokuisakiform.h"
 #include "resources/ids/dlgtokuisakiregist.h"
 #include "resources/ids/documenteditor.h"
-#include "resources/ids/listpage.h"
+#include "resources/ids/listpagecontrols.h"
 #include "resources/ids/menu128.h"
 #include "resources/ids/listpicker.h"
 

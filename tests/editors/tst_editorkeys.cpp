@@ -7,7 +7,7 @@
 
 #include "controls/tabletwinsnm.h"
 #include "editors/common/myeditnebiki.h"
-#include "resources/ids/editorpage.h"
+#include "resources/ids/editorpagecontrols.h"
 
 #include <QPushButton>
 #include <QRadioButton>

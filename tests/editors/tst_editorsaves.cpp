@@ -10,6 +10,7 @@
 #include "helper_editors.h"
 
 #include "controls/tabletwinsnm.h"
+#include "editors/common/fieldbindings.h"
 #include "resources/ids/dlgdetailex.h"
 #include "resources/ids/dlgorderex.h"
 #include "resources/ids/dlgreceiptex.h"
@@ -60,8 +61,8 @@ QMap<int, QString> shownFields(const CEditorPage &p)
     QMap<int, QString> shown;
     QList<int> ids;
     for (const DocColumnField &f : docFields(p.doc()))
-        if (f.control && p.item(f.control))
-            ids << f.control;
+        if (const int control = controlOf(p.doc(), f); control && p.item(control))
+            ids << control;
     for (const ManageLabel &l : p.kind().manageLabels)
         ids << l.id;
     for (int id : ids) {
@@ -153,7 +154,7 @@ QByteArray rowBytes(const DocKind &kind, const QString &number)
 
 int numberControl(const CEditorPage &p)
 {
-    return docField(p.doc(), {DocField::Number})->control;
+    return fieldControl(p.doc(), {DocField::Number});
 }
 
 } // namespace

@@ -378,7 +378,7 @@ void TstEditorStorage::anotherProcessHoldsTheDocument()
     const QString index = docIndexFile(kind, QStringLiteral("2025"));
     const QString items = docItemPath(kind, QStringLiteral("2025"), number);
     const QByteArray indexBefore = fileBytes(index), itemsBefore = fileBytes(items);
-    p->m_strSubject = QStringLiteral("書き換え");
+    p->working().subject = QStringLiteral("書き換え");
     (void)p->updateData(false);
     QVERIFY(!p->saveDocument());
     QCOMPARE(busy, (QStringList{QStringLiteral("作業中"), QStringLiteral("PC2")}));

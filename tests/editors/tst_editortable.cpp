@@ -9,7 +9,7 @@
 #include "controls/tabletwinsnm.h"
 #include "editors/common/myeditnebiki.h"
 #include "model/tablemessages.h"
-#include "resources/ids/editorpage.h"
+#include "resources/ids/editorpagecontrols.h"
 #include "resources/ids/menu128.h"
 
 #include <QFontMetricsF>
@@ -139,7 +139,7 @@ void TstEditorTable::invoiceFromTheMenu()
 
     // Tax included: the same sum holds its tax.
     e.clickRadio(IDC_TAX_INCLUDED);
-    QCOMPARE(page.m_nTaxMode, 0);
+    QCOMPARE(page.working().taxMode, 0);
     QCOMPARE(e.header(), QStringLiteral("金額(税込)"));
     QCOMPARE(page.itemText(IDC_SUM_CAPTION), QStringLiteral("合計(税込)"));
     QCOMPARE(page.itemText(IDC_TAX_CAPTION), QStringLiteral("内消費税(10%)"));
@@ -313,7 +313,7 @@ void TstEditorTable::taxModes()
     e.typeLine(1, QStringLiteral("B"), QStringLiteral("0"), QStringLiteral("5"));
 
     CEditorPage &p = e.page();
-    QCOMPARE(p.m_nTaxMode, mode);
+    QCOMPARE(p.working().taxMode, mode);
     const QList<int> captionIds = {IDC_TAX_CAPTION, IDC_SUM_CAPTION, IDC_TOTAL_CAPTION};
     for (int i = 0; i < captionIds.size(); ++i)
         if (!captions.at(i).isEmpty())
@@ -394,13 +394,13 @@ void TstEditorTable::lockedDocument()
     e.newDocument();
     e.typeLine(0, QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("1000"));
     CEditorPage &p = e.page();
-    p.m_strSubmit = submit;
+    p.showSubmitState(submit);
     p.m_bWorking = working;
 
     // The radio click is undone and the totals stay.
     e.clickRadio(IDC_TAX_INCLUDED);
     QCOMPARE(p.checkedRadio(IDC_TAX_INCLUDED), 1);
-    QCOMPARE(p.m_nTaxMode, 1);
+    QCOMPARE(p.working().taxMode, 1);
     QCOMPARE(p.itemText(IDC_TOTAL), QStringLiteral("1,100"));
     // No cell edit, no subtotal, no discount.
     e.click(2, 1);

@@ -568,7 +568,7 @@ void TstOrderPage::conditionsWhoseSaveFailsStayUnsaved()
     clickButton(*p, IDC_CONDITIONS);
     QVERIFY(f.dialogs.mismatches.isEmpty());
     QVERIFY(!f.boxes.texts().isEmpty());   // the failed replace was reported
-    QCOMPARE(p->m_arConditions.value(2), QStringLiteral("現金"));
+    QCOMPARE(p->working().manage.value(kConditionSlots[2]), QStringLiteral("現金"));
     QVERIFY(p->isModified());
     f.boxes.clear();
     f.boxes.answer(IDCANCEL);

@@ -12,7 +12,7 @@
 #include "platform/win/dialogseam.h"
 #include "print/dlgprintviewmg.h"
 #include "platform/win/waitcursor.h"
-#include "resources/ids/listpage.h"
+#include "resources/ids/listpagecontrols.h"
 #include "resources/ids/menu277.h"
 #include "resources/ids/keypad.h"
 #include "resources/ids/searchdialogs.h"

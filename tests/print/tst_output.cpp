@@ -220,7 +220,7 @@ void TestOutput::proposedPdfNames()
     QStringList row = sample::indexRow(letter);
     row[0] = flags;
     row[5] = customer;
-    QCOMPARE(documentPdfName(letter, row, QStringLiteral("N1")), name);
+    QCOMPARE(documentPdfName(documentFromRow(docKind(letter), IndexRow(row)), QStringLiteral("N1")), name);
 }
 
 void TestOutput::pdfExportWritesTheDocument()

@@ -178,13 +178,23 @@ void TestRenderData::splitTwoLines()
 
 void TestRenderData::totalsTexts()
 {
+    // A document of a kind whose row has these columns.
+    const auto withColumns = [](QChar letter, const QStringList &columns) {
+        return documentFromRow(docKind(letter), IndexRow(columns));
+    };
+    // The cost and rounding field of an invoice.
+    const auto withCostRound = [&](const QString &field12) {
+        QStringList row(13);
+        row[12] = field12;
+        return withColumns(u'S', row);
+    };
     // The total before a rounding discount of -50 on 10,000: the commas of
     // the amount must not end the number.
-    QCOMPARE(roundingDiscountOf(QStringLiteral("6,000#-50#1#0")), -50.0);
+    QCOMPARE(roundingDiscountOf(withCostRound(QStringLiteral("6,000#-50#1#0"))), -50.0);
     QCOMPARE(totalBeforeDiscountText(QStringLiteral("10,000"), -50), QStringLiteral("10,050-"));
-    QCOMPARE(discountText(QStringLiteral("6,000#-1,250#1#0")), QStringLiteral("▲1,250-"));
-    QCOMPARE(roundingDiscountOf(QStringLiteral("6,000#-1,250#1#0")), -1250.0);
-    QCOMPARE(roundingDiscountOf(QStringLiteral("")), 0.0);
+    QCOMPARE(discountText(withCostRound(QStringLiteral("6,000#-1,250#1#0"))), QStringLiteral("▲1,250-"));
+    QCOMPARE(roundingDiscountOf(withCostRound(QStringLiteral("6,000#-1,250#1#0"))), -1250.0);
+    QCOMPARE(roundingDiscountOf(withCostRound(QStringLiteral(""))), 0.0);
 
     QCOMPARE(totalCaption(1, 1), QStringLiteral("税別合計"));
     QCOMPARE(totalCaption(0, 3), QStringLiteral("3ページ税込合計"));
@@ -196,12 +206,12 @@ void TestRenderData::totalsTexts()
     QCOMPARE(amountValue(QStringLiteral("-1,200")), Q_INT64_C(-1200));
 
     // An order's flags; an empty own-company flag counts as 1.
-    const DocFlags order = docFlagsOf(u'O', QStringLiteral("2,1,"));
-    QCOMPARE(order.taxMode, 2);
-    QCOMPARE(order.orderForm, 1);
-    QCOMPARE(order.ownCompany, 1);
-    QCOMPARE(docFlagsOf(u'O', QStringLiteral("0,0,0")).ownCompany, 0);
-    QCOMPARE(docFlagsOf(u'S', QStringLiteral("1,0,0")).ownCompany, 1);
+    const Document order = withColumns(u'O', {QStringLiteral("2,1,")});
+    QCOMPARE(order.printedTaxMode(), 2);
+    QCOMPARE(order.printedOrderForm(), 1);
+    QCOMPARE(order.printsOwnInfo(), true);
+    QCOMPARE(withColumns(u'O', {QStringLiteral("0,0,0")}).printsOwnInfo(), false);
+    QCOMPARE(withColumns(u'S', {QStringLiteral("1,0,0")}).printsOwnInfo(), true);
     QCOMPARE(docTexts(u'O', 1)->title, QStringLiteral("注　文　請　書"));
     QVERIFY(!docTexts(u'D', 0));
 
@@ -217,10 +227,10 @@ void TestRenderData::totalsTexts()
 
     // The issue date: month before "月", day after it, also unpadded.
     base[9] = QStringLiteral("1");
-    QCOMPARE(issueDateText(sample::indexRow(u'S'), base), QStringLiteral("2026年 3 月 15 日"));
+    QCOMPARE(issueDateText(withColumns(u'S', sample::indexRow(u'S')), base), QStringLiteral("2026年 3 月 15 日"));
     QStringList row = sample::indexRow(u'S');
     row[3] = QStringLiteral("3月5日");
-    QCOMPARE(issueDateText(row, base), QStringLiteral("2026年 3 月 5 日"));
+    QCOMPARE(issueDateText(withColumns(u'S', row), base), QStringLiteral("2026年 3 月 5 日"));
 }
 
 QTEST_MAIN(TestRenderData)

@@ -43,12 +43,6 @@ constexpr struct {
     {IDC_INFO_MEMO, IDC_INFO_MEMO_LABEL},
 };
 
-// The invoice-only controls and their labels.
-constexpr int kInvoiceOnly[] = {IDC_INFO_COLLECT,        IDC_INFO_PAY_DATE,       IDC_INFO_PAY_DUE,
-                                IDC_INFO_PAID,           IDC_INFO_GRANTED,        IDC_INFO_PAID_LABEL,
-                                IDC_INFO_PAY_DATE_LABEL, IDC_INFO_PAY_DUE_LABEL,  IDC_INFO_COLLECT_LABEL,
-                                IDC_INFO_GRANTED_LABEL};
-
 QString kindWord(QChar letter)
 {
     return docKind(letter).name;
@@ -78,6 +72,64 @@ QString orZero(const QString &text)
 }
 
 } // namespace
+
+// A management slot the dialog shows and edits for a kind, beside the 提出
+// and the memo every kind has.
+struct CDlgInformation::InfoSlot {
+    enum class Value {
+        Check,      // a check box: "1" / "0" (an empty slot is 0)
+        Choice,     // a list combo: the slot as stored, else the first entry when `firstWhenEmpty`
+        Date,       // "2026/01/31", checked when changed
+        Amount,     // an amount, "0" when empty, stored with its commas
+    };
+    int slot;
+    int control;
+    int label;                              // 0 none
+    Value value;
+    QString CDlgInformation::*text = nullptr;
+    int CDlgInformation::*check = nullptr;
+    QStringList (*entries)() = nullptr;     // Choice: the list it offers
+    bool firstWhenEmpty = false;
+    const char16_t *caption = nullptr;      // the control's caption where it differs from the template's
+    const char16_t *name = nullptr;         // its name in messages
+};
+
+std::span<const CDlgInformation::InfoSlot> CDlgInformation::infoSlots(QChar letter)
+{
+    using V = InfoSlot::Value;
+    static const InfoSlot invoice[] = {
+        {.slot = kManageSales, .control = IDC_INFO_SALES, .label = 0, .value = V::Check,
+         .check = &CDlgInformation::m_nSales},
+        {.slot = kManageCollect, .control = IDC_INFO_COLLECT, .label = IDC_INFO_COLLECT_LABEL, .value = V::Choice,
+         .text = &CDlgInformation::m_strCollect, .entries = &collectStates, .firstWhenEmpty = true},
+        {.slot = kManagePayDate, .control = IDC_INFO_PAY_DATE, .label = IDC_INFO_PAY_DATE_LABEL, .value = V::Date,
+         .text = &CDlgInformation::m_strPayDate, .name = u"入金日"},
+        {.slot = kManagePayDue, .control = IDC_INFO_PAY_DUE, .label = IDC_INFO_PAY_DUE_LABEL, .value = V::Date,
+         .text = &CDlgInformation::m_strPayDue, .name = u"入金予定日"},
+        {.slot = kManagePaid, .control = IDC_INFO_PAID, .label = IDC_INFO_PAID_LABEL, .value = V::Amount,
+         .text = &CDlgInformation::m_strPaid, .name = u"入金額"},
+        {.slot = kManageGranted, .control = IDC_INFO_GRANTED, .label = IDC_INFO_GRANTED_LABEL, .value = V::Amount,
+         .text = &CDlgInformation::m_strGranted, .name = u"値引"},
+        {.slot = kManageMade, .control = IDC_INFO_MADE, .label = 0, .value = V::Check,
+         .check = &CDlgInformation::m_nMade, .caption = u"領収書作済"},
+    };
+    static const InfoSlot delivery[] = {
+        {.slot = kManageMade, .control = IDC_INFO_MADE, .label = 0, .value = V::Check,
+         .check = &CDlgInformation::m_nMade},
+    };
+    static const InfoSlot estimate[] = {
+        {.slot = kManageContract, .control = IDC_INFO_CONTRACT, .label = IDC_INFO_CONTRACT_LABEL,
+         .value = V::Choice, .text = &CDlgInformation::m_strContract, .entries = &contractStates},
+        {.slot = kManageMade, .control = IDC_INFO_MADE, .label = 0, .value = V::Check,
+         .check = &CDlgInformation::m_nMade},
+        {.slot = kManageSlipMade, .control = IDC_INFO_SLIP_MADE, .label = 0, .value = V::Check,
+         .check = &CDlgInformation::m_nSlipMade},
+    };
+    // In docKinds() order: invoice, delivery slip, estimate, statement,
+    // receipt, order (the last three show only the 提出 and the memo).
+    static const std::span<const InfoSlot> kinds[kDocKindCount] = {invoice, delivery, estimate, {}, {}, {}};
+    return perKind(kinds, letter);
+}
 
 CDlgInformation::CDlgInformation(QWidget *parent) : CDialogBase(IDD_INFORMATION, parent)
 {
@@ -181,17 +233,23 @@ bool CDlgInformation::OnInitDialog()
     // The envelope of a stored document's customer.
     enableItem(IDC_INFO_ENVELOPE, m_bStored);
 
-    // Show and hide by kind.
+    // Show the kind's slots, hide those of the other kinds.
     const bool invoice = isInvoice();
-    for (int id : kInvoiceOnly)
-        showItem(id, invoice);
-    showItem(IDC_INFO_CONTRACT, m_cHow == u'M');
-    showItem(IDC_INFO_CONTRACT_LABEL, m_cHow == u'M');
-    showItem(IDC_INFO_SALES, invoice);
-    showItem(IDC_INFO_SLIP_MADE, m_cHow == u'M');
-    showItem(IDC_INFO_MADE, m_cHow != u'O');
-    if (invoice)
-        setItemText(IDC_INFO_MADE, QStringLiteral("領収書作済"));
+    const std::span<const InfoSlot> kindSlots = infoSlots(m_cHow);
+    for (const DocKind &kind : docKinds()) {
+        for (const InfoSlot &s : infoSlots(kind.letter)) {
+            showItem(s.control, false);
+            if (s.label)
+                showItem(s.label, false);
+        }
+    }
+    for (const InfoSlot &s : kindSlots) {
+        showItem(s.control, true);
+        if (s.label)
+            showItem(s.label, true);
+        if (s.caption)
+            setItemText(s.control, QString::fromUtf16(s.caption));
+    }
 
     for (const auto &c : kManageControls) {
         enableItem(c.control, false);
@@ -217,41 +275,25 @@ bool CDlgInformation::OnInitDialog()
     m_arLoaded[kManageSubmit] = submit;
     m_arLoaded[kManageMemo] = m_arManage[kManageMemo];
 
-    if (invoice) {
-        for (int id : {IDC_INFO_SALES, IDC_INFO_PAID, IDC_INFO_COLLECT, IDC_INFO_PAY_DATE, IDC_INFO_PAY_DUE,
-                       IDC_INFO_GRANTED, IDC_INFO_MADE, IDC_INFO_PAID_LABEL, IDC_INFO_COLLECT_LABEL,
-                       IDC_INFO_PAY_DATE_LABEL, IDC_INFO_PAY_DUE_LABEL, IDC_INFO_GRANTED_LABEL})
-            enableItem(id);
-        m_nSales = checkState(m_arManage[kManageSales]);
-        m_strCollect = m_arManage[kManageCollect].isEmpty() ? collectStates().first() : m_arManage[kManageCollect];
-        fillCombo(itemAs<QComboBox>(IDC_INFO_COLLECT), collectStates(), m_strCollect);
-        m_strPayDate = m_arManage[kManagePayDate];
-        m_strPayDue = m_arManage[kManagePayDue];
-        m_strPaid = orZero(m_arManage[kManagePaid]);
-        m_strGranted = orZero(m_arManage[kManageGranted]);
-        m_nMade = checkState(m_arManage[kManageMade]);
-        m_arLoaded[kManageSales] = QString::number(m_nSales);
-        m_arLoaded[kManageCollect] = m_strCollect;
-        m_arLoaded[kManagePayDate] = m_strPayDate;
-        m_arLoaded[kManagePaid] = m_strPaid;
-        m_arLoaded[kManageGranted] = m_strGranted;
-        m_arLoaded[kManagePayDue] = m_strPayDue;
-        m_arLoaded[kManageMade] = QString::number(m_nMade);
-    } else if (m_cHow == u'N') {
-        enableItem(IDC_INFO_MADE);
-        m_nMade = checkState(m_arManage[kManageMade]);
-        m_arLoaded[kManageMade] = QString::number(m_nMade);
-    } else if (m_cHow == u'M') {
-        enableWithLabel(IDC_INFO_CONTRACT, IDC_INFO_CONTRACT_LABEL);
-        enableItem(IDC_INFO_MADE);
-        enableItem(IDC_INFO_SLIP_MADE);
-        m_strContract = m_arManage[kManageContract];
-        fillCombo(itemAs<QComboBox>(IDC_INFO_CONTRACT), contractStates(), m_strContract);
-        m_nMade = checkState(m_arManage[kManageMade]);
-        m_nSlipMade = checkState(m_arManage[kManageSlipMade]);
-        m_arLoaded[kManageContract] = m_strContract;
-        m_arLoaded[kManageMade] = QString::number(m_nMade);
-        m_arLoaded[kManageSlipMade] = QString::number(m_nSlipMade);
+    for (const InfoSlot &s : kindSlots) {
+        enableWithLabel(s.control, s.label);
+        const QString &stored = m_arManage[s.slot];
+        QString shown;
+        switch (s.value) {
+        case InfoSlot::Value::Check:
+            this->*s.check = checkState(stored);
+            shown = QString::number(this->*s.check);
+            break;
+        case InfoSlot::Value::Choice:
+            shown = stored.isEmpty() && s.firstWhenEmpty ? s.entries().first() : stored;
+            fillCombo(itemAs<QComboBox>(s.control), s.entries(), shown);
+            break;
+        case InfoSlot::Value::Date: shown = stored; break;
+        case InfoSlot::Value::Amount: shown = orZero(stored); break;
+        }
+        if (s.text)
+            this->*s.text = shown;
+        m_arLoaded[s.slot] = shown;
     }
     (void)updateData(false);
     return true;
@@ -274,21 +316,8 @@ bool CDlgInformation::isInfoChanged()
         return true;   // a refused field: something typed is not taken yet
     m_arManage[kManageSubmit] = m_strSubmit;
     m_arManage[kManageMemo] = textToBlock(m_strMemo);
-    if (isInvoice()) {
-        m_arManage[kManageSales] = QString::number(m_nSales);
-        m_arManage[kManageCollect] = m_strCollect;
-        m_arManage[kManagePayDate] = m_strPayDate;
-        m_arManage[kManagePaid] = m_strPaid;
-        m_arManage[kManageGranted] = m_strGranted;
-        m_arManage[kManagePayDue] = m_strPayDue;
-        m_arManage[kManageMade] = QString::number(m_nMade);
-    } else if (m_cHow == u'N') {
-        m_arManage[kManageMade] = QString::number(m_nMade);
-    } else if (m_cHow == u'M') {
-        m_arManage[kManageContract] = m_strContract;
-        m_arManage[kManageMade] = QString::number(m_nMade);
-        m_arManage[kManageSlipMade] = QString::number(m_nSlipMade);
-    }
+    for (const InfoSlot &s : infoSlots(m_cHow))
+        m_arManage[s.slot] = s.check ? QString::number(this->*s.check) : this->*s.text;
     return m_arManage != m_arLoaded;
 }
 
@@ -299,34 +328,19 @@ bool CDlgInformation::checkFields()
         setFocusItem(id);
         return false;
     };
-    if (isInvoice()) {
-        const struct {
-            int id;
-            int slot;
-            QString name;
-        } dates[] = {{IDC_INFO_PAY_DATE, kManagePayDate, QStringLiteral("入金日")},
-                     {IDC_INFO_PAY_DUE, kManagePayDue, QStringLiteral("入金予定日")}};
-        for (const auto &d : dates) {
-            const QString text = m_arManage[d.slot];
-            if (text.isEmpty() || text == m_arLoaded[d.slot])
-                continue;
-            if (text.size() != 10 || !QDate::fromString(text, QStringLiteral("yyyy/MM/dd")).isValid())
-                return refuse(d.id, QStringLiteral("「%1」は、2026/01/31 の形で入力して下さい。").arg(d.name));
-        }
-        const struct {
-            int id;
-            int slot;
-            QString name;
-        } amounts[] = {{IDC_INFO_PAID, kManagePaid, QStringLiteral("入金額")},
-                       {IDC_INFO_GRANTED, kManageGranted, QStringLiteral("値引")}};
-        for (const auto &a : amounts) {
-            QString &text = m_arManage[a.slot];
-            if (text == m_arLoaded[a.slot])
-                continue;
+    for (const InfoSlot &s : infoSlots(m_cHow)) {
+        QString &text = m_arManage[s.slot];
+        if (text == m_arLoaded[s.slot])
+            continue;
+        const QString name = QString::fromUtf16(s.name ? s.name : u"");
+        if (s.value == InfoSlot::Value::Date && !text.isEmpty()
+            && (text.size() != 10 || !QDate::fromString(text, QStringLiteral("yyyy/MM/dd")).isValid()))
+            return refuse(s.control, QStringLiteral("「%1」は、2026/01/31 の形で入力して下さい。").arg(name));
+        if (s.value == InfoSlot::Value::Amount) {
             bool isNumber = false;
             const QString formatted = FormatNumber(text, 0, &isNumber);
             if (!isNumber || formatted.isEmpty())
-                return refuse(a.id, QStringLiteral("「%1」には、金額を数字で入力して下さい。").arg(a.name));
+                return refuse(s.control, QStringLiteral("「%1」には、金額を数字で入力して下さい。").arg(name));
             text = formatted;
         }
     }
@@ -358,8 +372,10 @@ bool CDlgInformation::saveInformation(bool infoChanged, bool clientChanged)
         return false;
     if (info) {
         // The fields show what is written (amounts with their commas).
-        m_strPaid = m_arManage[kManagePaid];
-        m_strGranted = m_arManage[kManageGranted];
+        for (const InfoSlot &s : infoSlots(m_cHow)) {
+            if (s.value == InfoSlot::Value::Amount)
+                this->*s.text = m_arManage[s.slot];
+        }
         (void)updateData(false);
         if (!writeSkIndexFile())
             return false;

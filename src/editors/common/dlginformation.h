@@ -8,12 +8,14 @@
 // set: it then holds exactly what was written.
 
 #include "platform/win/dialogbase.h"
+#include "store/dockind.h"
 
 #include <QChar>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+#include <span>
 
 class CDlgInformation : public CDialogBase
 {
@@ -60,7 +62,11 @@ private:
     bool checkFields();
     void showSalesHint();
 
-    bool isInvoice() const { return m_cHow == u'S'; }
+    bool isInvoice() const { return docKind(m_cHow).tracksPayment; }
+
+    // The management slots of a kind's dialog: table rows in the .cpp.
+    struct InfoSlot;
+    static std::span<const InfoSlot> infoSlots(QChar letter);
 
     QChar m_cHow = u'S';
     bool m_bStored = false;

@@ -29,7 +29,7 @@ bool CEditorPage::saveFirst(bool clearRedo)
     if (!updateData(true))
         return false;
     const QString question = m_kind.questionNumberName() +
-                             QStringLiteral(" %1 を、保存してから次の処理に進みます。\nよろしいですか？").arg(m_strNo);
+                             QStringLiteral(" %1 を、保存してから次の処理に進みます。\nよろしいですか？").arg(m_working.number);
     if (MessageBoxEx(question, m_kind.doc.saveCaption, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return false;
     if (!saveDocument()) {
@@ -64,7 +64,7 @@ void CEditorPage::OnBnClickedButtonList()
     if (!updateData(true))
         return;
     if (CEditorHost *view = host()) {
-        view->setListYear(m_kind.doc, m_strYear);
+        view->setListYear(m_kind.doc, m_working.year);
         view->showPage(m_kind.doc.listPage, false);
     }
 }
@@ -80,11 +80,11 @@ void CEditorPage::OnBnClickedButtonManage()
         if (!updateData(true))
             return;
         if (const std::optional<QStringList> written =
-                runManagementDialog(this, m_kind.doc.letter, m_arManage, m_bStored != 0, snapshotYear(),
-                                    snapshotNumber(), m_strClient, m_strHonorific)) {
-            m_arManage = *written;
-            while (m_arManage.size() < kManageCount)
-                m_arManage.append(QString());
+                runManagementDialog(this, m_kind.doc.letter, m_working.manage, m_bStored != 0, baselineYear(),
+                                    baselineNumber(), m_working.customer, m_working.honorific)) {
+            m_working.manage = *written;
+            while (m_working.manage.size() < kManageCount)
+                m_working.manage.append(QString());
             showManageLabels(true);
             enableConversions();
             (void)updateData(false);
@@ -97,14 +97,14 @@ void CEditorPage::OnBnClickedButtonManage()
 void CEditorPage::OnBnClickedButtonPreview()
 {
     if (saveFirst(true))
-        runDocumentPreview(this, {m_kind.doc.letter, m_strYear, m_strNo, m_bWorking, m_strWorkingPC});
+        runDocumentPreview(this, {m_kind.doc.letter, m_working.year, m_working.number, m_bWorking, m_strWorkingPC});
     tableFocus();
 }
 
 void CEditorPage::OnBnClickedButtonCover()
 {
     if (saveFirst(true))
-        runCoverPreview(this, {m_kind.doc.letter, m_strYear, m_strNo, m_bWorking, m_strWorkingPC});
+        runCoverPreview(this, {m_kind.doc.letter, m_working.year, m_working.number, m_bWorking, m_strWorkingPC});
     tableFocus();
 }
 
@@ -112,7 +112,7 @@ void CEditorPage::OnBnClickedButtonConditions()
 {
     if (!updateData(true))
         return;
-    if (m_strClient.isEmpty()) {
+    if (m_working.customer.isEmpty()) {
         MessageBoxEx(QStringLiteral("得意先を記入してからにして下さい。"), QStringLiteral("得意先未記入"),
                      MB_OK | MB_ICONINFORMATION);
         return;
@@ -123,9 +123,14 @@ void CEditorPage::OnBnClickedButtonConditions()
         tableFocus();
         return;
     }
+    // The four conditions are ManageInfo slots 0, 2, 3 and 4.
+    QStringList conditions;
+    for (int slot : kConditionSlots)
+        conditions << m_working.manage.value(slot);
     if (const std::optional<QStringList> changed =
-            runConditionsDialog(this, m_arConditions, isSubmitted(), m_bWorking != 0)) {
-        m_arConditions = *changed;
+            runConditionsDialog(this, conditions, isSubmitted(), m_bWorking != 0)) {
+        for (int i = 0; i < 4; ++i)
+            m_working.manage[kConditionSlots[i]] = changed->value(i);
         // The save says what went wrong; what was not stored is still a
         // change of the page.
         if (!saveDocument())
@@ -145,10 +150,10 @@ void CEditorPage::OnBnClickedButtonRemarks()
         tableFocus();
         return;
     }
-    const QString before = m_strRemarks;
-    const QString after = editRemarks(this, m_kind.doc.letter, m_strRemarks, isSubmitted(), m_bWorking != 0);
+    const QString before = m_working.remarks;
+    const QString after = editRemarks(this, m_kind.doc.letter, before, isSubmitted(), m_bWorking != 0);
     if (after != before) {
-        m_strRemarks = after;
+        m_working.remarks = after;
         if (!saveDocument())
             m_bUnsavedExtras = true;
     }
@@ -157,8 +162,8 @@ void CEditorPage::OnBnClickedButtonRemarks()
 
 void CEditorPage::OnBnClickedButtonSync()
 {
-    const QString year = snapshotYear();
-    const QString number = snapshotNumber();
+    const QString year = baselineYear();
+    const QString number = baselineNumber();
     newDocument(false, false);
     if (!readDocument(year, number)) {
         MessageBoxEx(QStringLiteral("No.%1  の読み出しが出来ませんでした。").arg(number), QStringLiteral("RELOAD"),
@@ -184,7 +189,7 @@ void CEditorPage::OnBnClickedButtonSubmit()
     if (m_bWorking || !updateData(true))
         return;
     const DocKind &kind = m_kind.doc;
-    const DocStoredState state{m_bStored != 0, snapshotYear(), snapshotNumber()};
+    const DocStoredState state{m_bStored != 0, baselineYear(), baselineNumber()};
     Document d;
     fillDocument(d);
     DocSaveResult check;
@@ -195,7 +200,8 @@ void CEditorPage::OnBnClickedButtonSubmit()
         MessageBoxEx(m.text, m.caption, m.flags);
         return;
     }
-    const QString current = m_strSubmit.isEmpty() ? kNotSubmitted : m_strSubmit;
+    const QString shown = submitState();
+    const QString current = shown.isEmpty() ? kNotSubmitted : shown;
     const FieldPick pick = pickSubmission(item(m_kind.commandButton(PageCommand::Submit)), current);
     if (pick.text.isEmpty() || pick.text == current)
         return;
@@ -210,24 +216,26 @@ void CEditorPage::OnBnClickedButtonSubmit()
     // also "まだ" into a submitted row, which the save refuses to touch.
     const int column = docColumn(kind, {DocField::Manage, kManageSubmit});
     const RowChange done = rewriteIndexRow(
-        kind, snapshotYear(), snapshotNumber(),
+        kind, baselineYear(), baselineNumber(),
         [&](IndexRow &row) {
             row.setColumn(column, pick.text);
             return true;
         },
         docIndexTexts(kind, QStringLiteral("CDlgDetailE::writeSkIndexFile")));
     if (done == RowChange::NotFound)
-        MessageBoxEx(QStringLiteral("No.%1  の読み出しが出来ませんでした。").arg(snapshotNumber()),
+        MessageBoxEx(QStringLiteral("No.%1  の読み出しが出来ませんでした。").arg(baselineNumber()),
                      QStringLiteral("RELOAD"), MB_OK | MB_ICONINFORMATION);
     if (done != RowChange::Done)
         return;
-    m_arManage[kManageSubmit] = pick.text;
-    m_storedDoc.manage[kManageSubmit] = pick.text;
-    if (const std::optional<IndexRow> row = findIndexRow(kind, snapshotYear(), snapshotNumber()))
-        m_storedDoc.stored = *row;
+    m_working.manage[kManageSubmit] = pick.text;
+    // The baseline's row as it now stands in the index.
+    if (const std::optional<IndexRow> row = findIndexRow(kind, baselineYear(), baselineNumber()))
+        m_baseline.stored = *row;
+    else
+        m_baseline.stored.setColumn(column, pick.text);
     showManageLabels(false);
     (void)updateData(false);
-    takeSnapshot();
+    takeBaseline();
     setEditState(false);
     tableFocus();
 }

@@ -95,13 +95,13 @@ void CEditorPage::OnBnClickedButtonConvert(QChar target)
         return;
     }
     // The stored document is converted: changes the page shows are saved
-    // first, and its key is the snapshot's.
+    // first, and its key is the baseline's.
     if (!saveFirst(true)) {
         tableFocus();
         return;
     }
-    const QString year = snapshotYear();
-    const QString number = snapshotNumber();
+    const QString year = baselineYear();
+    const QString number = baselineNumber();
     if (MessageBoxEx(command->question.arg(sjis::displayText(number)), command->title,
                      MB_OKCANCEL | MB_ICONINFORMATION) != IDOK) {
         tableFocus();
@@ -163,58 +163,4 @@ void CEditorPage::OnBnClickedButtonCopy()
     }
     showFilled(d);
     tableFocus();
-}
-
-void CEditorPage::OnBnClickedButtonReceipt()
-{
-    CEditorHost *view = host();
-    CEditorPage *receipt = view ? view->editorOf(u'R') : nullptr;
-    if (!receipt)
-        return;
-    if (m_bWorking) {
-        // Held by another computer: say why nothing happens.
-        showHeldBox();
-        return;
-    }
-    if (isModified()) {
-        if (!updateData(true))
-            return;
-        if (MessageBoxEx(m_kind.doc.askPrefix + m_strNo + QStringLiteral(" は更新されてます、保存しますか？"),
-                         m_kind.doc.saveCaption, MB_OKCANCEL | MB_ICONQUESTION) != IDOK ||
-            !saveDocument()) {
-            tableFocus();
-            return;
-        }
-    }
-    Document invoice;
-    fillDocument(invoice);
-    const ReceiptSource source = receiptSourceOf(invoice);
-    if (const QString missing = receiptSourceMissing(source); !missing.isEmpty()) {
-        MessageBoxEx(missing, QStringLiteral("管理 記入不足"), MB_OK | MB_ICONWARNING);
-        return;
-    }
-    // Refused as the receipt page would refuse it, before that page is cleared.
-    if (!makeTaxBreakdown(source.payAmount, source.taxRate, 0)) {
-        MessageBoxEx(receiptAmountRefusal(source.payAmount), QStringLiteral("領収書作成"), MB_OK | MB_ICONWARNING);
-        return;
-    }
-    switch (isReceiptExist(source)) {
-    case ReceiptExists::Yes:
-        MessageBoxEx(receiptMadeMessage(source), QStringLiteral("領収書 作成済み"), MB_OK | MB_ICONWARNING);
-        return;
-    case ReceiptExists::Unknown:
-        return;   // said: the receipt index is busy or cannot be read
-    case ReceiptExists::No:
-        break;
-    }
-    const QString question = QStringLiteral("領収日：%1\n領収金額：¥%2-\n宛名： %3\n但書：%4\nよろしいですか？")
-                                 .arg(source.payDate, source.payAmount, source.customer, source.subject);
-    if (MessageBoxEx(question, QStringLiteral("領収書作成"), MB_OKCANCEL | MB_ICONINFORMATION) != IDOK)
-        return;
-    // What the receipt page holds unsaved is asked about, not dropped.
-    if (!receipt->askSave())
-        return;
-    receipt->newDocument(true, true);
-    receipt->insertSeikyuData(source);
-    view->showPage(receipt->doc().editorPage, true);
 }

@@ -1,5 +1,10 @@
 #include "editors/common/editorkind.h"
 
+#include "editors/common/lineitempart.h"
+#include "editors/detail/statementreference.h"
+#include "editors/order/orderparty.h"
+#include "editors/receipt/receiptamount.h"
+#include "editors/seikyu/receiptsource.h"
 #include "model/statementcopy.h"
 #include "resources/ids/dlgdetailex.h"
 #include "resources/ids/documenteditor.h"
@@ -183,6 +188,7 @@ const EditorKind &editorKind(QChar letter)
          .pageColour = QColor(230, 240, 220),
          .storesDocuments = true,
          .word = QStringLiteral("請求"),
+         .parts = {pagePart<CLineItemPart>(), pagePart<CReceiptSourcePart>()},
          .fieldEdits = headerEdits({{.control = IDC_DUE_DATE, .edit = FieldEditClass::DueDate, .howClass = 'G',
                                      .yearControl = IDC_YEAR, .label = QStringLiteral("支払期限：")}}),
          .combos = {{IDC_HONORIFIC, kHonorifics}},
@@ -226,6 +232,7 @@ const EditorKind &editorKind(QChar letter)
          .pageColour = QColor(240, 236, 240),
          .storesDocuments = true,
          .word = QStringLiteral("納品"),
+         .parts = {pagePart<CLineItemPart>()},
          .fieldEdits = headerEdits(),
          .combos = {{IDC_HONORIFIC, kHonorifics}},
          .byteLimits = {{IDC_SUBJECT, 104}},
@@ -253,6 +260,7 @@ const EditorKind &editorKind(QChar letter)
          .pageColour = QColor(230, 240, 230),
          .storesDocuments = true,
          .word = QStringLiteral("見積"),
+         .parts = {pagePart<CLineItemPart>()},
          .fieldEdits = headerEdits(),
          .combos = {{IDC_HONORIFIC, kHonorifics}},
          .byteLimits = {{IDC_SUBJECT, 104}},
@@ -295,6 +303,7 @@ const EditorKind &editorKind(QChar letter)
          .numberFieldWord = QStringLiteral("明細書No"),
          .yearFieldWord = QStringLiteral("書類年度"),
          .questionNumberWord = QStringLiteral("明細書No"),
+         .parts = {pagePart<CLineItemPart>(), pagePart<CStatementReferencePart>()},
          .fieldEdits = {{.control = IDC_YEAR, .edit = FieldEditClass::Year},
                         {.control = IDC_DETAIL_REF_NUMBER, .edit = FieldEditClass::Number},
                         {.control = IDC_CUSTOMER, .edit = FieldEditClass::Customer},
@@ -306,8 +315,6 @@ const EditorKind &editorKind(QChar letter)
          .byteLimits = {{IDC_SUBJECT, 104}, {IDC_DETAIL_ITEM, 90}},
          .imeOnFocus = {IDC_DETAIL_ITEM},
          .numberByCharacters = true,
-         .referenceNumber = IDC_DETAIL_REF_NUMBER,
-         .warnsLockedOnFocus = IDC_DETAIL_KIND,
          .commands = {{.id = IDC_SAVE, .command = PageCommand::Save},
                       {.id = IDC_NEW_DOCUMENT, .command = PageCommand::New},
                       {.id = IDC_LIST_PAGE, .command = PageCommand::List},
@@ -364,6 +371,7 @@ const EditorKind &editorKind(QChar letter)
          .pageColour = QColor(200, 200, 240),
          .storesDocuments = true,
          .word = QStringLiteral("領収"),
+         .parts = {pagePart<CReceiptAmountPart>()},
          .fieldEdits = {{.control = IDC_YEAR, .edit = FieldEditClass::Year},
                         {.control = IDC_DATE, .edit = FieldEditClass::Date, .yearControl = IDC_YEAR,
                          .label = QStringLiteral("発行日付：")},
@@ -410,6 +418,7 @@ const EditorKind &editorKind(QChar letter)
          .setsOwnCaption = true,
          .word = QStringLiteral("注文"),
          .numberFieldWord = QStringLiteral("書類No"),
+         .parts = {pagePart<CLineItemPart>(), pagePart<COrderPartyPart>()},
          .fieldEdits = headerEdits(),
          .combos = {{IDC_HONORIFIC, kHonorifics}},
          .byteLimits = {{IDC_SUBJECT, 104}},

@@ -5,6 +5,7 @@
 // fonts, bitmaps and tooltips. One page class reads this table; the pages
 // with the system's names (CDlgSeikyuEX ...) only choose their row.
 
+#include "editors/common/pagepart.h"
 #include "store/dockind.h"
 #include "store/document.h"
 
@@ -48,13 +49,14 @@ enum class PageCommand {
     CustomerPicker,   // the customer picker of `field`
     DatePicker,       // the date picker of `field` (a typed free text, read up to its date)
     Conditions,       // the estimate's and the order's conditions sub-dialog
-    PartyPicker,      // the order's party picker: a customer into the PartyBlock
+    PartyPicker,      // the order's party picker: a customer into the PartyBlock (the order's part)
     MakeInvoice,      // the conversion into an invoice
     MakeDelivery,     // ... into a delivery slip
     Submit,           // the statement's 提出 chooser
     ItemPicker,       // the statement item's phrase picker of `field`
-    MakeReceipt,      // the invoice's receipt from its payment (1288)
-    Own,              // a command of the kind's own page class (CEditorPage::runOwnCommand)
+    MakeReceipt,      // the invoice's receipt from its payment (1288; the invoice's part)
+    Own,              // a command of one of the kind's parts or of its own page class
+                      // (CEditorPage::runOwnCommand)
 };
 
 struct CommandButton {
@@ -122,6 +124,8 @@ struct EditorKind {
     QString numberFieldWord = {};    // the number field's checks name it so; empty: numberWord() ("書類No": orders)
     QString yearFieldWord = {};      // the year field's check names it so; empty: yearWord() ("書類年度": statements)
     QString questionNumberWord = {}; // the save-first question names the number so; empty: numberWord()
+    // The parts the page takes in (pagepart.h), in the order it asks them.
+    QList<PagePartRow> parts = {};
 
     // Fields and buttons of its template.
     QList<FieldEdit> fieldEdits = {};    // in the order they are made (the year before its dates)
@@ -132,8 +136,6 @@ struct EditorKind {
     bool fullWidthThree = true;          // "３桁以上..." (the invoice writes "3桁")
     bool numberByCharacters = false;     // the number field counts characters and takes ""
                                          // (the statement's; its save refuses "")
-    int referenceNumber = 0;             // a field of 1 or 2 characters refused when left (書類No)
-    int warnsLockedOnFocus = 0;          // a control that says why it cannot change when entered
     QList<CommandButton> commands = {};
     QList<int> taxRadios = {};           // in TaxMode order
     QList<int> copyRadios = {};

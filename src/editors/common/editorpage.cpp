@@ -1,10 +1,11 @@
 // The document page: its making from the kind's rows, the binding of the
-// column table's fields, the document's state (new, snapshot, modified,
+// column table's fields, the document's state (new, baseline, modified,
 // locked) and the checks of the header fields.
 
 #include "editors/common/editorpage.h"
 
 #include "controls/buttons.h"
+#include "editors/common/fieldbindings.h"
 #include "controls/tabletwinsnm.h"
 #include "resources/ids/dlgorderex.h"
 #include "store/commonmdb.h"
@@ -29,44 +30,6 @@ namespace {
 const QColor kLabelText(0, 50, 0);
 const QString kFace = QStringLiteral("ＭＳ ゴシック");
 
-// The page's members of the fields the system names; every other field of
-// the column table the page keeps by its key.
-struct PageMember {
-    DocField field;
-    QString CEditorPage::*text = nullptr;
-    int CEditorPage::*number = nullptr;
-};
-const PageMember kPageMembers[] = {
-    {DocField::TaxMode, nullptr, &CEditorPage::m_nTaxMode},
-    {DocField::Number, &CEditorPage::m_strNo},
-    {DocField::Year, &CEditorPage::m_strYear},
-    {DocField::Date, &CEditorPage::m_strDate},
-    {DocField::Staff, &CEditorPage::m_strSign},
-    {DocField::Customer, &CEditorPage::m_strClient},
-    {DocField::Honorific, &CEditorPage::m_strHonorific},
-    {DocField::Subject, &CEditorPage::m_strSubject},
-    {DocField::Amount, &CEditorPage::m_strAmount},
-    {DocField::Tax, &CEditorPage::m_strTax},
-    {DocField::LineTotal, &CEditorPage::m_strSubtotal},
-    {DocField::Rate, &CEditorPage::m_strRate},
-    {DocField::CostTotal, &CEditorPage::m_strCostTotal},
-    {DocField::Discount, &CEditorPage::m_strDiscount},
-    {DocField::TaxRounding, nullptr, &CEditorPage::m_nTaxRound},
-    {DocField::LineRounding, nullptr, &CEditorPage::m_nLineRound},
-    {DocField::Margin, &CEditorPage::m_strMargin},
-    {DocField::Remarks, &CEditorPage::m_strRemarks},
-    {DocField::DueDate, &CEditorPage::m_strDueDate},
-    {DocField::DateNotation, nullptr, &CEditorPage::m_nDateNotation},
-    {DocField::OrderForm, nullptr, &CEditorPage::m_nOrderForm},
-    {DocField::OwnInfo, nullptr, &CEditorPage::m_nOwnInfo},
-    {DocField::PartyBlock, &CEditorPage::m_strPartyBlock},
-};
-
-quint32 keyOf(DocField field, int index)
-{
-    return (quint32(field) << 8) | quint32(index + 1);
-}
-
 // The controls the page puts in place of the template's ones (the field
 // edits here, the picture buttons in setUpLooks, the table and discount in
 // the line-item part), made in their own class where the template is read.
@@ -77,24 +40,24 @@ CDialogBase::ControlClasses pageControlClasses(const EditorKind &kind, const CDi
         classes << CDialogBase::controlClass<CPickerEdit>(e.control);
     for (const ButtonBitmap &b : kind.bitmaps)
         classes << CDialogBase::controlClass<CSXButton>(b.button);
-    if (kind.doc.hasLineItems)
-        classes << CLineItemPart::controlClasses(kind.doc);
+    for (const PagePartRow &part : kind.parts)
+        classes << part.controlClasses(kind.doc);
     return classes;
 }
 
 // The fields a page holds: a whole column whose parts are fields of their
 // own (the order's columns 0 and 13) has no value of its own on the page; a
 // save writes it from the parts.
-QList<DocColumnField> pageFields(const DocKind &kind)
+QList<const DocColumnField *> pageFields(const DocKind &kind)
 {
     const QList<DocColumnField> &all = docFields(kind);
-    QList<DocColumnField> fields;
+    QList<const DocColumnField *> fields;
     for (const DocColumnField &f : all) {
         const bool madeOfParts = f.place.isWhole() && std::any_of(all.begin(), all.end(), [&](const DocColumnField &g) {
             return g.place.column == f.place.column && !g.place.isWhole();
         });
         if (!madeOfParts)
-            fields.append(f);
+            fields.append(&f);
     }
     return fields;
 }
@@ -117,43 +80,25 @@ bool keptWithoutDefaults(DocField field)
 
 CEditorPage::CEditorPage(const EditorKind &kind, QWidget *parent, const ControlClasses &ownClasses)
     : CDialogBase(kind.doc.editorTemplate, parent, pageControlClasses(kind, ownClasses)), m_kind(kind),
-      m_pageFields(pageFields(kind.doc))
+      m_working(::newDocument(kind.doc)), m_baseline(m_working)
 {
-    if (m_kind.doc.hasLineItems)
-        m_items = std::make_unique<CLineItemPart>(*this);
-    else
-        m_items = std::make_unique<CPageItems>();
+    for (const DocColumnField *f : pageFields(kind.doc))
+        m_fields.append({f, controlOf(kind.doc, *f)});
+    for (const PagePartRow &row : m_kind.parts) {
+        m_parts.push_back(row.make(*this));
+        if (auto *items = dynamic_cast<CPageItems *>(m_parts.back().get()))
+            m_items = items;
+    }
+    if (!m_items) {
+        m_parts.push_back(std::make_unique<CPageItems>(*this));
+        m_items = static_cast<CPageItems *>(m_parts.back().get());
+    }
     makeFieldEdits();
     bindFields();
     connectCommands();
 }
 
 CEditorPage::~CEditorPage() = default;
-
-// --- The fields of the column table ------------------------------------------------------
-
-CEditorPage::PageValue CEditorPage::valueOf(const DocColumnField &f)
-{
-    if (f.list == &Document::manage) {
-        while (m_arManage.size() < kManageCount)
-            m_arManage.append(QString());
-        return {&m_arManage[f.index], nullptr};
-    }
-    for (const PageMember &m : kPageMembers) {
-        if (m.field == f.field)
-            return {m.text ? &(this->*m.text) : nullptr, m.number ? &(this->*m.number) : nullptr};
-    }
-    const quint32 key = keyOf(f.field, f.index);
-    if (f.isNumber())
-        return {nullptr, &m_fieldNumbers[key]};
-    return {&m_fieldTexts[key], nullptr};
-}
-
-QString CEditorPage::valueText(const DocColumnField &f)
-{
-    const PageValue v = valueOf(f);
-    return v.number ? QString::number(*v.number) : *v.text;
-}
 
 void CEditorPage::makeFieldEdits()
 {
@@ -169,50 +114,50 @@ void CEditorPage::makeFieldEdits()
     for (int id : m_kind.imeOnFocus)
         onNotify(id, Notify::SetFocus, [this, id] { platform::setImeMode(item(id), platform::ImeMode::On); });
     // The checks of the year and the number, wherever the kind's page keeps them.
-    if (const DocColumnField *year = docField(m_kind.doc, {DocField::Year}); year && item(year->control))
-        onNotify(year->control, Notify::KillFocus, [this] { OnEnKillfocusEditYear(); });
-    if (const DocColumnField *number = docField(m_kind.doc, {DocField::Number}); number && item(number->control))
-        onNotify(number->control, Notify::KillFocus, [this] { OnEnKillfocusEditNo(); });
+    if (const int year = fieldControl(m_kind.doc, {DocField::Year}); year && item(year))
+        onNotify(year, Notify::KillFocus, [this] { OnEnKillfocusEditYear(); });
+    if (const int number = fieldControl(m_kind.doc, {DocField::Number}); number && item(number))
+        onNotify(number, Notify::KillFocus, [this] { OnEnKillfocusEditNo(); });
     if (item(IDC_SUBJECT))
         onNotify(IDC_SUBJECT, Notify::SetFocus, [this] { OnEnSetfocusEditSubject(); });
-    if (m_kind.referenceNumber)
-        onNotify(m_kind.referenceNumber, Notify::KillFocus, [this] { OnEnKillfocusReference(); });
-    if (m_kind.warnsLockedOnFocus)
-        onNotify(m_kind.warnsLockedOnFocus, Notify::SetFocus, [this] { OnSetfocusLockWarning(); });
     if (item(IDC_HONORIFIC))
         onNotify(IDC_HONORIFIC, Notify::SelChange, [this] { OnCbnSelchangeComboHonorific(); });
 }
 
 void CEditorPage::bindFields()
 {
-    // Every field the column table gives a control that the template holds,
-    // by the kind of that control. ManageInfo shows through its labels.
-    for (const DocColumnField &f : m_pageFields) {
-        const resources::DialogControl *control = dialogTemplate().control(f.control);
-        if (!control || f.list == &Document::manage)
+    // Every field of the working document that the binding table gives a
+    // control the template holds, by the kind of that control. ManageInfo
+    // shows through its labels.
+    for (const PageField &p : std::as_const(m_fields)) {
+        const DocColumnField &f = *p.field;
+        const resources::DialogControl *control = dialogTemplate().control(p.control);
+        if (!p.control || !control || f.list == &Document::manage)
             continue;
-        const PageValue v = valueOf(f);
+        if (f.list) {
+            bindText(p.control, &(m_working.*f.list), f.index);
+            continue;
+        }
         switch (control->kind) {
-        case resources::ControlKind::Radio: bindRadio(f.control, v.number); break;
-        case resources::ControlKind::CheckBox: bindCheck(f.control, v.number); break;
-        case resources::ControlKind::ComboBox: bindComboText(f.control, v.text); break;
-        default: bindText(f.control, v.text); break;
+        case resources::ControlKind::Radio: bindRadio(p.control, &(m_working.*f.number)); break;
+        case resources::ControlKind::CheckBox: bindCheck(p.control, &(m_working.*f.number)); break;
+        case resources::ControlKind::ComboBox: bindComboText(p.control, &(m_working.*f.text)); break;
+        default: bindText(p.control, &(m_working.*f.text)); break;
         }
     }
-    for (const ManageLabel &l : m_kind.manageLabels)
-        if (l.slot == kManageSubmit)
-            bindText(l.id, &m_strSubmit);
 }
 
 void CEditorPage::connectCommands()
 {
     for (const CommandButton &c : m_kind.commands)
         onCommand(c.id, [this, c] { runCommand(c); });
-    connectOrderControls();
 }
 
 void CEditorPage::runCommand(const CommandButton &c)
 {
+    for (const auto &part : m_parts)
+        if (part->runCommand(c))
+            return;
     switch (c.command) {
     case PageCommand::Save: OnBnClickedButtonSave(); break;
     case PageCommand::New: OnBnClickedButtonNew(); break;
@@ -227,13 +172,13 @@ void CEditorPage::runCommand(const CommandButton &c)
     case PageCommand::SubjectPicker: pickFieldSubject(c); break;
     case PageCommand::CustomerPicker: pickFieldCustomer(c); break;
     case PageCommand::DatePicker: pickFieldDate(c); break;
-    case PageCommand::PartyPicker: pickPartyBlock(); break;
+    case PageCommand::PartyPicker: break;   // the order's part
     case PageCommand::Conditions: OnBnClickedButtonConditions(); break;
     case PageCommand::MakeInvoice: OnBnClickedButtonConvert(u'S'); break;
     case PageCommand::MakeDelivery: OnBnClickedButtonConvert(u'N'); break;
     case PageCommand::Submit: OnBnClickedButtonSubmit(); break;
     case PageCommand::ItemPicker: pickFieldItem(c.field); break;
-    case PageCommand::MakeReceipt: OnBnClickedButtonReceipt(); break;
+    case PageCommand::MakeReceipt: break;   // the invoice's part
     case PageCommand::Own: runOwnCommand(c); break;
     }
 }
@@ -243,19 +188,16 @@ bool CEditorPage::OnInitDialog()
     CDialogBase::OnInitDialog();
     setBackgroundColor(m_kind.pageColour);
     setStaticTextColor(kLabelText);
-    m_strRate = m_strTaxRateDefault;
-    m_nTaxRound = m_nTaxRoundDefault;
-    m_nLineRound = m_nLineRoundDefault;
-    m_nTaxMode = m_nTaxModeDefault;
-    m_nDateNotation = m_nDateNotationDefault;
-    m_items->setUp();
+    takeDefaults();
+    for (const auto &part : m_parts)
+        part->setUp();
     if (!m_kind.copyRadios.isEmpty())
         checkRadio(m_kind.copyRadios.first(), int(m_kind.copyRadios.indexOf(m_kind.ownCopyRadio)));
     for (const ComboItems &c : m_kind.combos)
         if (auto *combo = itemAs<QComboBox>(c.control))
             combo->addItems(c.items);
     (void)updateData(false);
-    takeSnapshot();
+    takeBaseline();
     setUpLooks();
     m_items->captureLayout();
     for (const ToolTip &t : m_kind.toolTips)
@@ -314,46 +256,38 @@ void CEditorPage::newDocument(bool setDefaults, bool scrollTop)
     for (const ManageLabel &l : m_kind.manageLabels)
         setItemText(l.id, QString());
     // Every field as a new document of the kind has it (a combo at its first
-    // entry), then the page's defaults: nothing of the document before stays.
-    const Document fresh = ::newDocument(m_kind.doc);
-    for (const DocColumnField &f : m_pageFields) {
-        if (!setDefaults && keptWithoutDefaults(f.field))
-            continue;
-        const PageValue v = valueOf(f);
-        if (v.number) {
-            *v.number = leadingInt(docText(fresh, f));
+    // entry), then the page's defaults: nothing of the document before stays
+    // but what a reset without the defaults keeps for the read that follows.
+    Document fresh = ::newDocument(m_kind.doc);
+    for (const PageField &p : std::as_const(m_fields)) {
+        if (!setDefaults && keptWithoutDefaults(p.field->field)) {
+            setDocText(fresh, *p.field, docText(m_working, *p.field));
             continue;
         }
-        *v.text = docText(fresh, f);
         for (const ComboItems &c : m_kind.combos)
-            if (c.control == f.control && !c.items.isEmpty())
-                *v.text = c.items.first();
+            if (p.control && c.control == p.control && !c.items.isEmpty() && !p.field->number)
+                setDocText(fresh, *p.field, c.items.first());
     }
-    m_strSubmit = m_kind.newSubmitState;
+    m_working = fresh;
+    showSubmitState(m_kind.newSubmitState);
     setEditState(true);
     if (setDefaults) {
         const QDate today = platform::currentDateTimeUtc().toLocalTime().date();
-        m_strYear = today.toString(QStringLiteral("yyyy"));
-        m_strDate = today.toString(QStringLiteral("MM月dd日"));
-        m_strNo = proposedNumber();
-        m_strSign = GetProfileString(kSecSet, QStringLiteral("Sign"));
+        m_working.year = today.toString(QStringLiteral("yyyy"));
+        m_working.date = today.toString(QStringLiteral("MM月dd日"));
+        m_working.number = proposedNumber();
+        m_working.staff = GetProfileString(kSecSet, QStringLiteral("Sign"));
     }
-    m_strHonorific = QStringLiteral("様");
-    m_strRate = m_strTaxRateDefault;
-    m_nTaxRound = m_nTaxRoundDefault;
-    m_nLineRound = m_nLineRoundDefault;
-    m_nTaxMode = m_nTaxModeDefault;
-    m_nDateNotation = m_nDateNotationDefault;
+    m_working.honorific = QStringLiteral("様");
+    takeDefaults();
     m_bModified = false;
     m_items->resetTotals();
     m_items->setTaxLabels();
     (void)updateData(false);
     m_items->clear(scrollTop);
-    m_arConditions = QStringList(4);
-    m_strRemarks.clear();
-    m_arManage = QStringList(kManageCount);
     m_bStored = 0;
-    m_storedDoc = Document();
+    m_baseline.stored = IndexRow();
+    m_baseline.items.clear();
     m_bUnsavedExtras = false;
     if (setDefaults) {
         if (!m_kind.manageCaptions.isEmpty() && isItemEnabled(m_kind.manageCaptions.first()))
@@ -365,39 +299,43 @@ void CEditorPage::newDocument(bool setDefaults, bool scrollTop)
             enableItem(id, isCommandAvailable(IDC_COPY));
         for (int id : m_kind.taxRadios)
             enableItem(id, true);
-        if (m_kind.setsOwnCaption)
-            showOrderForm(false);
     }
-    if (m_kind.setsOwnCaption)
-        enableItem(IDC_PARTY_BLOCK, false);
-    takeSnapshot();
+    notifyParts(setDefaults ? PageShown::New : PageShown::Cleared);
+    takeBaseline();
     applyLock();
-    documentShown();
 }
 
-void CEditorPage::takeSnapshot()
+void CEditorPage::takeDefaults()
+{
+    m_working.rate = m_strTaxRateDefault;
+    m_working.taxRounding = m_nTaxRoundDefault;
+    m_working.lineRounding = m_nLineRoundDefault;
+    m_working.taxMode = m_nTaxModeDefault;
+    m_working.dateNotation = m_nDateNotationDefault;
+}
+
+void CEditorPage::notifyParts(PageShown shown)
+{
+    for (const auto &part : m_parts)
+        part->documentShown(shown);
+}
+
+void CEditorPage::takeBaseline()
 {
     if (!updateData(true))
         return;
     // Every field, also those whose edit does not count (the figures): a save
     // writes what is unchanged since as it is stored.
-    m_snapshot.clear();
-    for (const DocColumnField &f : m_pageFields)
-        m_snapshot.insert(keyOf(f.field, f.index), valueText(f));
+    for (const PageField &p : std::as_const(m_fields))
+        setDocText(m_baseline, *p.field, docText(m_working, *p.field));
     m_bModified = false;
     m_bUnsavedExtras = false;
     m_items->markUnchanged();
 }
 
-QString CEditorPage::snapshotText(DocField field, int index) const
+bool CEditorPage::isShownAsBefore(const DocColumnField &f) const
 {
-    return m_snapshot.value(keyOf(field, index));
-}
-
-bool CEditorPage::isShownAsBefore(const DocColumnField &f)
-{
-    const auto at = m_snapshot.constFind(keyOf(f.field, f.index));
-    return at != m_snapshot.constEnd() && *at == valueText(f);
+    return docText(m_working, f) == docText(m_baseline, f);
 }
 
 bool CEditorPage::isModified()
@@ -411,16 +349,31 @@ bool CEditorPage::isModified()
         return true;   // a refused field: something typed is not taken yet
     if (m_bModified || m_bUnsavedExtras)
         return true;
-    for (const DocColumnField &f : m_pageFields) {
-        if (f.counts && valueText(f) != m_snapshot.value(keyOf(f.field, f.index)))
+    for (const PageField &p : std::as_const(m_fields)) {
+        if (p.field->counts && !isShownAsBefore(*p.field))
             return true;
     }
     return m_items->isModified(true);
 }
 
+QString CEditorPage::submitState() const
+{
+    for (const ManageLabel &l : m_kind.manageLabels)
+        if (l.slot == kManageSubmit)
+            return itemText(l.id);
+    return QString();
+}
+
+void CEditorPage::showSubmitState(const QString &state)
+{
+    for (const ManageLabel &l : m_kind.manageLabels)
+        if (l.slot == kManageSubmit)
+            setItemText(l.id, state);
+}
+
 bool CEditorPage::isSubmitted() const
 {
-    return m_kind.doc.isSubmittedState(m_strSubmit);
+    return m_kind.doc.isSubmittedState(submitState());
 }
 
 bool CEditorPage::isSubmitted(char)
@@ -446,13 +399,14 @@ void CEditorPage::applyLock()
     // A submitted document, or one another computer holds, takes no change
     // from any field; the fields still answer a click with their message.
     const bool locked = isLocked();
-    for (const DocColumnField &f : docFields(m_kind.doc)) {
-        if (auto *edit = itemAs<QLineEdit>(f.control))
+    for (const PageField &p : std::as_const(m_fields)) {
+        if (auto *edit = itemAs<QLineEdit>(p.control))
             edit->setReadOnly(locked);
-        else if (auto *lines = itemAs<QPlainTextEdit>(f.control))
+        else if (auto *lines = itemAs<QPlainTextEdit>(p.control))
             lines->setReadOnly(locked);
     }
-    m_items->applyLock();
+    for (const auto &part : m_parts)
+        part->applyLock();
 }
 
 void CEditorPage::enableManageLabels(int mode)
@@ -463,10 +417,8 @@ void CEditorPage::enableManageLabels(int mode)
     if (mode == 1) {
         if (enabled)
             return;
-        if (m_strSubmit.isEmpty()) {
-            m_strSubmit = kNotSubmitted;
-            setItemText(IDC_SUBMIT, m_strSubmit);
-        }
+        if (submitState().isEmpty())
+            showSubmitState(kNotSubmitted);
         for (int id : m_kind.manageCaptions)
             enableItem(id, true);
     } else if (mode == 0 && enabled) {
@@ -507,15 +459,15 @@ void CEditorPage::OnEnKillfocusEditYear()
         return;
     if (!updateData(true))
         return;
-    if (m_strYear == snapshotYear())
+    if (m_working.year == baselineYear())
         return;
     // A year names a folder: four ASCII digits and nothing else.
-    if (!isValidYearText(m_strYear)) {
+    if (!isValidYearText(m_working.year)) {
         m_bCheckingField = true;
         MessageBoxEx(QStringLiteral("西暦 4桁 の数値で入力をお願い致します。"), m_kind.yearFieldName(),
                      MB_OK | MB_ICONINFORMATION);
-        m_strYear = snapshotYear();
-        setFocusItem(docField(m_kind.doc, {DocField::Year})->control);
+        m_working.year = baselineYear();
+        setFocusItem(fieldControl(m_kind.doc, {DocField::Year}));
         (void)updateData(false);
         m_bCheckingField = false;
     }
@@ -527,61 +479,30 @@ void CEditorPage::OnEnKillfocusEditNo()
         return;
     if (!updateData(true))
         return;
-    if (m_strNo == snapshotNumber())
+    const QString &number = m_working.number;
+    if (number == baselineNumber())
         return;
     QString refusal;
     // Looking a number up makes no year folder.
-    const QString index = isValidYearText(m_strYear) ? indexToCheck() : QString();
+    const QString index = isValidYearText(m_working.year) ? indexToCheck() : QString();
     // The statement's field counts characters and takes "" (its save refuses it).
-    const bool tooShort = m_kind.numberByCharacters ? !m_strNo.isEmpty() && m_strNo.size() <= 2
-                                                    : sjis::byteLength(m_strNo) <= 2;
-    if (!index.isEmpty() && !m_strNo.isEmpty() && CCommonMdb::isNumberExist(index, m_strNo))
-        refusal = m_kind.numberFieldName() + u' ' + m_strNo + QStringLiteral(" は使われています。");
+    const bool tooShort = m_kind.numberByCharacters ? !number.isEmpty() && number.size() <= 2
+                                                    : sjis::byteLength(number) <= 2;
+    if (!index.isEmpty() && !number.isEmpty() && CCommonMdb::isNumberExist(index, number))
+        refusal = m_kind.numberFieldName() + u' ' + number + QStringLiteral(" は使われています。");
     else if (tooShort)
         refusal = m_kind.fullWidthThree ? QStringLiteral("３桁以上の数値で入力をお願い致します。")
                                         : QStringLiteral("3桁以上の数値で入力をお願い致します。");
-    else if (!m_strNo.isEmpty())
+    else if (!number.isEmpty())
         // A number names its item file: what no computer of the office could store is refused here.
-        refusal = documentIdProblem(m_strNo);
+        refusal = documentIdProblem(number);
     if (refusal.isEmpty())
         return;
     m_bCheckingField = true;
     MessageBoxEx(refusal, m_kind.numberFieldName(), MB_OK | MB_ICONINFORMATION);
-    m_strNo = snapshotNumber();
-    setFocusItem(docField(m_kind.doc, {DocField::Number})->control);
+    m_working.number = baselineNumber();
+    setFocusItem(fieldControl(m_kind.doc, {DocField::Number}));
     (void)updateData(false);
-    m_bCheckingField = false;
-}
-
-void CEditorPage::OnEnKillfocusReference()
-{
-    if (m_bCheckingField || !updateData(true))
-        return;
-    const DocColumnField *f = docField(m_kind.doc, {DocField::ReferenceNumber});
-    if (!f)
-        return;
-    const QString typed = valueText(*f);
-    if (typed == snapshotText(DocField::ReferenceNumber) || typed.isEmpty() || typed.size() > 2)
-        return;
-    m_bCheckingField = true;
-    MessageBoxEx(QStringLiteral("3桁以上の数値で入力をお願い致します。"), QStringLiteral("書類No"),
-                 MB_OK | MB_ICONINFORMATION);
-    *valueOf(*f).text = snapshotText(DocField::ReferenceNumber);
-    setFocusItem(f->control);
-    (void)updateData(false);
-    m_bCheckingField = false;
-}
-
-void CEditorPage::OnSetfocusLockWarning()
-{
-    // The control stays usable; the save refuses what it changed.
-    if (m_bCheckingField)
-        return;
-    m_bCheckingField = true;
-    if (isSubmitted())
-        MessageBoxEx(QStringLiteral("提出済み書類は、消費税の書き換えが出来ません。 "), QString(), MB_OK);
-    else if (m_bWorking)
-        showHeldBox();
     m_bCheckingField = false;
 }
 
@@ -620,9 +541,9 @@ void CEditorPage::OnCbnSelchangeComboHonorific()
     if (!isLocked())
         return;
     // The choice is undone.
-    m_strHonorific = snapshotText(DocField::Honorific);
+    m_working.honorific = m_baseline.honorific;
     if (auto *combo = itemAs<QComboBox>(IDC_HONORIFIC))
-        combo->setCurrentIndex(combo->findText(m_strHonorific));
+        combo->setCurrentIndex(combo->findText(m_working.honorific));
 }
 
 // --- Pickers of the input block ------------------------------------------------------

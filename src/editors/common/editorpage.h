@@ -1,17 +1,19 @@
 #pragma once
 // The editor pages of the six document kinds: one document page that takes
-// the description of its kind (EditorKind) and, when the kind has items,
-// takes in the line-item part (lineitempart.h). The pages with the system's
-// names (CDlgSeikyuEX ...) are thin classes that choose their kind; the
-// README of src/editors tells how each kind's page is composed.
+// the description of its kind (EditorKind) and the parts its row names
+// (pagepart.h: the line items, the order's party block ...). The pages with
+// the system's names (CDlgSeikyuEX ...) are thin classes that choose their
+// kind; the README of src/editors tells how each kind's page is composed.
 //
 // The document page: new, load and save through the store's one save
 // routine, the save question, numbering and the year question, the block of
-// another computer and 同期, read-only while held or submitted. It shows a
-// Document through the column table of its kind (doccolumns.h): each field
-// that has a control is bound to it, shown, filled back, recorded by the
-// snapshot and, where an edit of it counts as a change, compared by the
-// modified test.
+// another computer and 同期, read-only while held or submitted. It holds one
+// working Document, what its fields show, and one baseline Document, what
+// they showed after its last read, save or reset. The column table of its
+// kind (doccolumns.h) and the editors' binding table (fieldbindings.h) bind
+// each field that has a control to it; the page shows, fills and compares
+// the working document's fields through them. The kind's parts
+// (pagepart.h) do the rest of the page.
 //
 // A page lives as long as the page view and never closes: Enter moves to
 // the next field, Esc does nothing. The page view creates it as its child,
@@ -24,6 +26,7 @@
 #include "editors/common/editorpickers.h"
 #include "editors/common/fieldedits.h"
 #include "editors/common/lineitempart.h"
+#include "editors/common/pagepart.h"
 #include "model/docconversion.h"
 #include "store/doccolumns.h"
 #include "store/document.h"
@@ -31,12 +34,11 @@
 #include "platform/win/dialogbase.h"
 
 #include <QChar>
-#include <QHash>
 #include <QString>
 #include <QStringList>
 
-#include <map>
 #include <memory>
+#include <vector>
 
 class CTableTwinSNM;
 
@@ -46,7 +48,7 @@ class CEditorPage : public CDialogBase, public CFieldEditOwner
 public:
     // ownClasses: the controls a kind's own page puts in place of the
     // template's ones, besides the field edits, the picture buttons and
-    // the line-item part's table and discount that every page puts there.
+    // the controls of the kind's parts that every page puts there.
     explicit CEditorPage(const EditorKind &kind, QWidget *parent = nullptr, const ControlClasses &ownClasses = {});
     ~CEditorPage() override;
 
@@ -62,59 +64,36 @@ public:
     int m_nDateNotationDefault = 0;
 
     // --- The open document ----------------------------------------------------------
-    // The fields the system names; the column table binds them to their
-    // controls. Fields it has no member for are kept by the page as well.
-    QString m_strNo;               // 1007
-    QString m_strYear;             // 1040, four digits
-    QString m_strDate;             // 1012, "%m月%d日"
-    QString m_strClient;           // 1019
-    QString m_strHonorific;        // 1061 "様" "御中" "宛"
-    QString m_strSubject;          // 1009
-    QString m_strSign;             // 1020
-    QString m_strDueDate;          // 1324 (invoice)
-    int m_nTaxMode = 0;            // radios 1021
-    QString m_strRate;             // tax rate in percent
-    int m_nTaxRound = 0;
-    int m_nLineRound = 0;
-    int m_nDateNotation = 0;
-    QStringList m_arManage = QStringList(kManageCount);  // the fifteen ManageInfo values
-    QString m_strRemarks;          // RemarksBlock
-    QStringList m_arConditions = QStringList(4);  // the four DocConditions (slots 0, 2, 3, 4) of kinds that keep them
-    QString m_strSubmit;           // 1125: 提出; "" or "まだ" while not submitted
-    // Orders: OrderForm (radios 1179: 0 注文書, 1 注文請書), the own-info
-    // check 1043 (1: the company's lines are printed) and the other party's
-    // lines as the edit 1023 shows them (CR LF between lines).
-    int m_nOrderForm = 0;
-    int m_nOwnInfo = 1;
-    QString m_strPartyBlock;
+    // What the page's fields show: a field with a control as the control
+    // shows it (a block's lines with CR LF, a byte without a character as its
+    // mark), every other field as stored. The row and the items are not
+    // kept here: the table holds the lines.
+    Document &working() { return m_working; }
+    const Document &working() const { return m_working; }
+    // The fields as the page showed them after its last read, save or
+    // reset, with the row and the items as read or written then (empty for
+    // a document not stored).
+    const Document &baseline() const { return m_baseline; }
+
     int m_bStored = 0;             // 1: the document stands in its year index
     int m_bWorking = 0;            // 1: another computer holds the open document
     QString m_strWorkingPC;        // ... and its name
-
-    // The figures of the totals as the page shows them (the item table
-    // writes them; the statement shows its subtotal in 1038).
-    QString m_strAmount;           // 1038: total after the rounding discount
-    QString m_strSubtotal;         // 1153: the line amounts before tax
-    QString m_strCostTotal;        // 1039
-    QString m_strMargin;           // 1244, percent
-    QString m_strTax;              // 1150 (or "別途必要")
-    QString m_strTotal;            // 1200: total with tax
-    QString m_strDiscount;         // 1133: the rounding discount as typed
-    QString m_strTaxCaption;       // 1151
 
     // --- State ----------------------------------------------------------------------
     // Clears the page for a new document; with setDefaults takes today's
     // date, the next number and the last staff name.
     void newDocument(bool setDefaults, bool scrollTop);
-    // Records the fields as the document now stands (read, saved or reset).
-    void takeSnapshot();
+    // The fields as they now show become the baseline (read, saved or reset).
+    void takeBaseline();
     // The page's unsaved changes: a field whose edit counts, or the lines,
-    // changed since the snapshot. A locked document is never modified.
+    // changed since the baseline. A locked document is never modified.
     bool isModified();
     // Counts the page as changed (or not) whatever its fields say, until the
-    // next snapshot.
+    // next baseline.
     void setModified(bool modified) { m_bModified = modified; }
+    // The 提出 state its management label shows.
     bool isSubmitted() const;
+    void showSubmitState(const QString &state);
     // Submitted or held by another computer: nothing on the page changes.
     bool isLocked() const { return isSubmitted() || m_bWorking != 0; }
     // Read-only (customer, pickers, save) while submitted unless `always`.
@@ -124,11 +103,9 @@ public:
     // 1: the management captions of a stored document; 0: greyed.
     void enableManageLabels(int mode);
 
-    // The snapshot: the key of the stored document and what isModified
-    // compares with.
-    QString snapshotYear() const { return snapshotText(DocField::Year); }
-    QString snapshotNumber() const { return snapshotText(DocField::Number); }
-    QString snapshotText(DocField field, int index = -1) const;
+    // The key of the stored document, as the baseline shows it.
+    QString baselineYear() const { return m_baseline.year; }
+    QString baselineNumber() const { return m_baseline.number; }
 
     // --- Storage --------------------------------------------------------------------
     // Loads a stored document into the page (after a reset) and takes its
@@ -156,8 +133,6 @@ public:
     // The receipt page's fill from an invoice payment (CDlgReceiptEX); false
     // (said) when it was refused. Other pages take none.
     virtual bool insertSeikyuData(const ReceiptSource &) { return false; }
-    // The invoice page's 1288 領収書作成: a new receipt from its payment.
-    void OnBnClickedButtonReceipt();
 
     // --- The line-item part -------------------------------------------------------
     // The item table; null on the receipt page.
@@ -183,6 +158,29 @@ public:
     void selectHonorific(const QString &prefix) override;
     void openFieldPicker(int control) override;
 
+    // --- What the kind's parts ask ------------------------------------------------
+    // The kind's part of that class; null when its row names none.
+    template <class Part>
+    Part *part() const
+    {
+        for (const auto &p : m_parts)
+            if (auto *found = dynamic_cast<Part *>(p.get()))
+                return found;
+        return nullptr;
+    }
+    // The document as a save would store it: the working document's fields,
+    // each one the page still shows as the baseline does as it is stored, and
+    // the table's lines.
+    void fillDocument(Document &d);
+    CEditorHost *host() const;
+    // The keys go to the item table (nothing on a page without one).
+    void tableFocus() { m_items->focus(); }
+    // The 作業中 box naming the computer that holds the document.
+    void showHeldBox();
+    // A field check is saying something: the checks of other fields wait.
+    bool isCheckingField() const { return m_bCheckingField; }
+    void setCheckingField(bool checking) { m_bCheckingField = checking; }
+
     // --- Commands -------------------------------------------------------------------
     void OnBnClickedButtonSave();
     void OnBnClickedButtonNew();
@@ -202,42 +200,37 @@ public:
     void OnBnClickedButtonSubmit();
 
 protected:
-    // A command of the kind's own page (PageCommand::Own).
+    // A command of the kind's own page (PageCommand::Own) that none of its
+    // parts takes.
     virtual void runOwnCommand(const CommandButton &) {}
-    // The page's own state after a reset, a load or a save.
-    virtual void documentShown() {}
     bool OnInitDialog() override;
     void OnSize(int cx, int cy) override;
     void mousePressEvent(QMouseEvent *e) override;
 
 private:
-    friend class CLineItemPart;
-
-    // Where the page keeps a field of its column table.
-    struct PageValue {
-        QString *text = nullptr;
-        int *number = nullptr;
+    // A field of the kind's column table that the page holds, and the
+    // control that shows it (0: none).
+    struct PageField {
+        const DocColumnField *field;
+        int control;
     };
-    PageValue valueOf(const DocColumnField &field);
-    QString valueText(const DocColumnField &field);
-    // The field shows what it showed when the page last read, saved or reset
-    // its document.
-    bool isShownAsBefore(const DocColumnField &field);
+    // The field shows what the baseline showed.
+    bool isShownAsBefore(const DocColumnField &field) const;
 
     void makeFieldEdits();
     void bindFields();
     void connectCommands();
     void runCommand(const CommandButton &button);
     void setUpLooks();
-    CEditorHost *host() const;
-    void tableFocus() { m_items->focus(); }
+    // The defaults the view copied in: tax rate, roundings, tax mode, date notation.
+    void takeDefaults();
+    void notifyParts(PageShown shown);
+    QString submitState() const;
 
     // Field checks when a field is left or entered.
     void OnEnKillfocusEditYear();
     void OnEnKillfocusEditNo();
     void OnEnSetfocusEditSubject();
-    void OnEnKillfocusReference();
-    void OnSetfocusLockWarning();
     void cutToLimit(const ByteLimit &limit);
     void OnCbnSelchangeComboHonorific();
 
@@ -247,14 +240,6 @@ private:
     void pickFieldDate(const CommandButton &button);
     void pickFieldItem(int control);
 
-    // The order's own form and party (src/editors/order/orderparty.cpp).
-    void connectOrderControls();
-    // The caption of the input block and the two party labels by OrderForm;
-    // `editing`: "編集" (a stored order), else "新規作成".
-    void showOrderForm(bool editing);
-    void OnBnClickedRadioOrderForm();
-    void OnBnClickedCheckOwnInfo();
-    void pickPartyBlock();
     // A block field's text refused where it was typed (a TAB, or "<>" that
     // would read back as a line break); false after the message.
     bool checkBlockFields();
@@ -264,11 +249,14 @@ private:
     QString proposedNumber() const;
     // The year index a typed number is looked up in; makes no folder.
     QString indexToCheck() const;
+    // The fields of a document into the working document, as the page shows them.
     void showDocument(const Document &d);
     // A loaded (or kept) stored document on the page, not yet its block.
     void showStored(const Document &d);
-    void fillDocument(Document &d);
-    // The management labels from m_arManage: as a load shows them, or as
+    // The document as its stored row reads, with the items as read or
+    // written (a new document of the kind when none is stored).
+    Document storedDocument() const;
+    // The management labels from the ManageInfo: as a load shows them, or as
     // they are after the management dialog.
     void showManageLabels(bool afterManage);
     void enableConversions();
@@ -280,19 +268,18 @@ private:
     void revertToStored();
     // A converted or copied document on the page, unsaved.
     void showFilled(const Document &d);
-    // The 作業中 box naming the computer that holds the document.
-    void showHeldBox();
 
     const EditorKind &m_kind;
     // The fields of the column table the page holds: all but a whole column
     // that its parts make (the order's columns 0 and 13), which a save
     // writes from the parts the page shows.
-    QList<DocColumnField> m_pageFields;
-    std::unique_ptr<CPageItems> m_items;
-    QHash<quint32, QString> m_snapshot;   // the fields as the page showed them when last read, saved or reset
-    std::map<quint32, QString> m_fieldTexts;   // fields without a member of their own
-    std::map<quint32, int> m_fieldNumbers;
-    Document m_storedDoc;          // the document as its stored row reads, since the last read or save
+    QList<PageField> m_fields;
+    Document m_working;
+    Document m_baseline;
+    // The kind's parts, in the order of its row; the line items among them
+    // (a page without items has a part that has none).
+    std::vector<std::unique_ptr<CPagePart>> m_parts;
+    CPageItems *m_items = nullptr;
     bool m_bModified = false;      // a change was made that the fields do not show
     bool m_bUnsavedExtras = false; // remarks or conditions changed but not stored
     bool m_bCheckingField = false;

@@ -7,6 +7,7 @@
 
 #include "controls/blockbusy.h"
 #include "controls/tabletwinsnm.h"
+#include "editors/common/fieldbindings.h"
 #include "resources/ids/documenteditor.h"
 #include "store/docstore.h"
 #include "store/lan.h"
@@ -63,12 +64,12 @@ const std::pair<DocSaveStatus, DocField> kRefusedFields[] = {
 
 QString CEditorPage::proposedNumber() const
 {
-    return proposeDocumentNumber(m_kind.doc, m_strYear).value_or(QString());
+    return proposeDocumentNumber(m_kind.doc, m_working.year).value_or(QString());
 }
 
 QString CEditorPage::indexToCheck() const
 {
-    return docIndexFile(m_kind.doc, m_strYear);
+    return docIndexFile(m_kind.doc, m_working.year);
 }
 
 // --- Loading ---------------------------------------------------------------------------
@@ -97,7 +98,8 @@ bool CEditorPage::readDocument(const QString &year, const QString &number)
 
 void CEditorPage::showStored(const Document &d)
 {
-    m_storedDoc = d;
+    m_baseline.stored = d.stored;
+    m_baseline.items = d.items;
     showDocument(d);
     // The totals read the fields first: they show the document before.
     (void)updateData(false);
@@ -107,7 +109,7 @@ void CEditorPage::showStored(const Document &d)
     m_items->recalc();
     setTaxLabels();
     (void)updateData(false);
-    takeSnapshot();
+    takeBaseline();
     m_bStored = 1;
     enableManageLabels(1);
     // A stored document takes no copied items.
@@ -115,9 +117,16 @@ void CEditorPage::showStored(const Document &d)
     for (int id : m_kind.copyRadios)
         enableItem(id, false);
     setEditState(false);
-    if (m_kind.setsOwnCaption)
-        showOrderForm(true);
-    documentShown();
+    notifyParts(PageShown::Read);
+}
+
+Document CEditorPage::storedDocument() const
+{
+    if (!m_bStored)
+        return ::newDocument(m_kind.doc);
+    Document d = documentFromRow(m_kind.doc, m_baseline.stored);
+    d.items = m_baseline.items;
+    return d;
 }
 
 void CEditorPage::showDocument(const Document &d)
@@ -125,25 +134,20 @@ void CEditorPage::showDocument(const Document &d)
     // Every field of the kind's row, also those this page does not show, so
     // a save writes back what another program put there. What a control
     // shows has its carried bytes marked; what none shows is kept as read.
-    for (const DocColumnField &f : m_pageFields) {
-        const PageValue v = valueOf(f);
-        if (v.number)
-            *v.number = leadingInt(docText(d, f));
-        else if (!f.control)
-            *v.text = docText(d, f);
+    for (const PageField &p : std::as_const(m_fields)) {
+        const DocColumnField &f = *p.field;
+        const QString text = docText(d, f);
+        if (f.number || !p.control)
+            setDocText(m_working, f, text);
         else
-            *v.text = sjis::displayText(f.block ? blockToText(docText(d, f)) : docText(d, f));
-    }
-    if (m_kind.doc.hasConditions) {
-        for (int i = 0; i < 4; ++i)
-            m_arConditions[i] = m_arManage.at(kConditionSlots[i]);
+            setDocText(m_working, f, sjis::displayText(f.block ? blockToText(text) : text));
     }
 }
 
 void CEditorPage::showManageLabels(bool afterManage)
 {
     for (const ManageLabel &l : m_kind.manageLabels) {
-        const QString value = m_arManage.value(l.slot);
+        const QString value = m_working.manage.value(l.slot);
         QString shown;
         switch (l.show) {
         case ManageShow::AsStored: shown = value; break;
@@ -157,11 +161,9 @@ void CEditorPage::showManageLabels(bool afterManage)
             break;
         case ManageShow::Mark: shown = value == u"1" ? l.mark : QString(); break;
         }
-        if (l.slot == kManageSubmit)
-            m_strSubmit = shown;
         setItemText(l.id, sjis::displayText(shown));
     }
-    if (m_kind.rejectSlot >= 0 && m_arManage.value(m_kind.rejectSlot) == u"却下")
+    if (m_kind.rejectSlot >= 0 && m_working.manage.value(m_kind.rejectSlot) == u"却下")
         for (const ManageLabel &l : m_kind.manageLabels)
             if (l.show == ManageShow::Mark)
                 setItemText(l.id, QString());
@@ -171,8 +173,8 @@ void CEditorPage::enableConversions()
 {
     bool made = false;
     for (int slot : m_kind.madeSlots)
-        made = made || m_arManage.value(slot) == u"1";
-    const bool rejected = m_kind.rejectSlot >= 0 && m_arManage.value(m_kind.rejectSlot) == u"却下";
+        made = made || m_working.manage.value(slot) == u"1";
+    const bool rejected = m_kind.rejectSlot >= 0 && m_working.manage.value(m_kind.rejectSlot) == u"却下";
     // A conversion whose command is not there stays grey.
     for (int id : m_kind.conversionButtons)
         enableItem(id, !made && !rejected && isCommandAvailable(id));
@@ -183,7 +185,7 @@ void CEditorPage::takeBlock()
     const LanSwitch sync = [this](bool on) { enableItem(IDC_SYNC, on); };
     const LanSwitch indicator = [this](bool on) { showItem(IDC_WORKING_MARK, on); };
     QString holder;
-    const bool held = LAN_LogIn(m_kind.doc.letter, m_strYear, m_strNo, sync, indicator, &holder);
+    const bool held = LAN_LogIn(m_kind.doc.letter, m_working.year, m_working.number, sync, indicator, &holder);
     // A block this computer took before (a reload, a save) is its own.
     m_bWorking = held && holder != platform::computerName() ? 1 : 0;
     m_strWorkingPC = m_bWorking ? holder : QString();
@@ -200,45 +202,42 @@ void CEditorPage::takeBlock()
 
 void CEditorPage::fillDocument(Document &d)
 {
-    // A field the page shows as it did after the last read or save is
-    // written as it is stored (a figure shown as the totals compute it, "0.0",
-    // keeps the "0" a Windows computer wrote), so a column none of whose
-    // parts changed keeps its bytes; a column a short row lacks is written as
-    // the page shows it. A whole column made of parts is not the
-    // page's: the store writes it from the parts.
-    d = m_bStored ? m_storedDoc : ::newDocument(m_kind.doc);
-    for (const DocColumnField &f : m_pageFields) {
-        if (m_bStored && isShownAsBefore(f) && rowHolds(m_storedDoc.stored, f.place))
+    // A field the page shows as the baseline does is written as it is
+    // stored (a figure shown as the totals compute it, "0.0", keeps the "0"
+    // a Windows computer wrote), so a column none of whose parts changed
+    // keeps its bytes; a column a short row lacks is written as the page
+    // shows it. A whole column made of parts is not the page's: the store
+    // writes it from the parts.
+    const Document stored = storedDocument();
+    d = stored;
+    for (const PageField &p : std::as_const(m_fields)) {
+        const DocColumnField &f = *p.field;
+        if (m_bStored && isShownAsBefore(f) && rowHolds(m_baseline.stored, f.place))
             continue;
-        const PageValue v = valueOf(f);
-        if (v.number) {
-            setDocText(d, f, QString::number(*v.number));
-        } else if (!f.control) {
-            setDocText(d, f, *v.text);
+        const QString shown = docText(m_working, f);
+        if (f.number || !p.control) {
+            setDocText(d, f, shown);
         } else if (f.block) {
             // Lines as the edit gives them (CR LF, LF or CR) become "<>".
-            const QString stored = blockToText(docText(m_storedDoc, f));
-            setDocText(d, f, textToBlock(sjis::storedText(*v.text, stored)));
+            setDocText(d, f, textToBlock(sjis::storedText(shown, blockToText(docText(stored, f)))));
         } else {
-            setDocText(d, f, sjis::storedText(*v.text, docText(m_storedDoc, f)));
+            setDocText(d, f, sjis::storedText(shown, docText(stored, f)));
         }
     }
-    if (m_kind.doc.hasConditions)
-        for (int i = 0; i < 4; ++i)
-            d.manage[kConditionSlots[i]] = m_arConditions.value(i);
     d.items = m_items->rows();
 }
 
 bool CEditorPage::checkBlockFields()
 {
-    for (const DocColumnField &f : docFields(m_kind.doc)) {
-        if (!f.block || !f.control || !item(f.control))
+    for (const PageField &p : std::as_const(m_fields)) {
+        const DocColumnField &f = *p.field;
+        if (!f.block || !p.control || !item(p.control))
             continue;
-        if (isStorableBlockText(itemText(f.control)))
+        if (isStorableBlockText(itemText(p.control)))
             continue;
         MessageBoxEx(unstorableFieldMessage({f.ref(), f.name, true, {}}), m_kind.doc.saveCaption,
                      MB_OK | MB_ICONWARNING);
-        setFocusItem(f.control);
+        setFocusItem(p.control);
         return false;
     }
     return true;
@@ -256,10 +255,10 @@ bool CEditorPage::saveDocument()
         return false;
     if (!checkBlockFields())
         return false;
-    const DocStoredState state{m_bStored != 0, snapshotYear(), snapshotNumber()};
+    const DocStoredState state{m_bStored != 0, baselineYear(), baselineNumber()};
     bool remarksDefaulted = false;
-    if (m_strRemarks.isEmpty()) {
-        m_strRemarks = readContFile(m_kind.doc);
+    if (m_working.remarks.isEmpty()) {
+        m_working.remarks = readContFile(m_kind.doc);
         remarksDefaulted = true;
     }
     Document d;
@@ -272,7 +271,7 @@ bool CEditorPage::saveDocument()
     const StoreMessage message = docSaveMessage(m_kind.doc, r, state);
     if (!r.ok()) {
         if (remarksDefaulted)
-            m_strRemarks.clear();
+            m_working.remarks.clear();
         if (r.status == DocSaveStatus::HeldElsewhere) {
             m_bWorking = 1;
             m_strWorkingPC = r.holder;
@@ -284,8 +283,8 @@ bool CEditorPage::saveDocument()
         // The refused field takes the focus.
         for (const auto &[status, field] : kRefusedFields)
             if (status == r.status)
-                if (const DocColumnField *f = docField(m_kind.doc, {field}))
-                    setFocusItem(f->control);
+                if (docField(m_kind.doc, {field}))
+                    setFocusItem(fieldControl(m_kind.doc, {field}));
         return false;
     }
 
@@ -294,12 +293,12 @@ bool CEditorPage::saveDocument()
     // field as that row reads (the whole columns made of parts too). What
     // the save set (the number, "0" for the discount, the ManageInfo
     // defaults) shows on the page; the page keeps its table as it is.
-    m_storedDoc = documentFromRow(m_kind.doc, d.stored);
-    m_storedDoc.items = d.items;
-    m_strNo = sjis::displayText(d.number);
-    m_strYear = sjis::displayText(d.year);
-    m_strDiscount = sjis::displayText(d.discount);
-    m_arManage = d.manage;
+    m_baseline.stored = d.stored;
+    m_baseline.items = d.items;
+    m_working.number = sjis::displayText(d.number);
+    m_working.year = sjis::displayText(d.year);
+    m_working.discount = sjis::displayText(d.discount);
+    m_working.manage = d.manage;
     showManageLabels(false);
     (void)updateData(false);
     if (keyChanged) {
@@ -310,9 +309,9 @@ bool CEditorPage::saveDocument()
         if (!message.text.isEmpty())
             MessageBoxEx(message.text, message.caption, message.flags);
         if (remarksDefaulted)
-            WriteProfileString(kSecSet, QStringLiteral("Sign"), m_strSign);
+            WriteProfileString(kSecSet, QStringLiteral("Sign"), m_working.staff);
     }
-    takeSnapshot();
+    takeBaseline();
     enableManageLabels(1);
     // A save leaves the receipt's 1048 (its invoice-payment copy, no copy
     // radios) and the statement's copy as they were; the other pages' copy
@@ -324,14 +323,14 @@ bool CEditorPage::saveDocument()
     }
     // A stored document can be converted, as when it is opened again.
     enableConversions();
-    documentShown();
+    notifyParts(PageShown::Saved);
     return true;
 }
 
 void CEditorPage::revertToStored()
 {
     if (m_bStored) {
-        const Document stored = m_storedDoc;
+        const Document stored = storedDocument();
         const int working = m_bWorking;
         const QString holder = m_strWorkingPC;
         newDocument(false, false);
@@ -352,7 +351,7 @@ int CEditorPage::askSave()
     const DocKind &doc = m_kind.doc;
     const QString text = doc.askPrefix.isEmpty()
                              ? QStringLiteral("内容が更新されてます、保存しますか？")
-                             : doc.askPrefix + m_strNo + QStringLiteral(" は更新されてます、保存しますか？");
+                             : doc.askPrefix + m_working.number + QStringLiteral(" は更新されてます、保存しますか？");
     switch (MessageBoxEx(text, doc.saveCaption, MB_YESNOCANCEL | MB_ICONQUESTION)) {
     case IDYES: return saveDocument() ? 1 : 0;
     case IDNO:

@@ -4,6 +4,7 @@
 #include "controls/displaysettings.h"
 #include "controls/tabletwinsnm.h"
 #include "editors/common/editorpage.h"
+#include "editors/common/fieldbindings.h"
 #include "editors/common/myeditnebiki.h"
 #include "model/tablemessages.h"
 #include "resources/ids/documenteditor.h"
@@ -33,7 +34,7 @@ const QList<int> kFoldSteps{0, 10, 20, 30, 40, 50, 60};
 
 } // namespace
 
-CLineItemPart::CLineItemPart(CEditorPage &page) : m_page(page)
+CLineItemPart::CLineItemPart(CEditorPage &page) : CPageItems(page)
 {
     page.onCommand(IDC_CELL_DIRECTION, [this] { OnBnClickedButtonArrow(); });
     page.onCommand(IDC_UNDO, [this] { OnBnClickedButtonUndo(); });
@@ -55,16 +56,16 @@ CLineItemPart::CLineItemPart(CEditorPage &page) : m_page(page)
     // What the totals show besides the document's fields: the tax caption
     // and the total with tax, where a tax is computed.
     if (docField(page.doc(), {DocField::Tax})) {
-        page.bindText(IDC_TAX_CAPTION, &page.m_strTaxCaption);
-        page.bindText(IDC_TOTAL, &page.m_strTotal);
+        page.bindText(IDC_TAX_CAPTION, &m_strTaxCaption);
+        page.bindText(IDC_TOTAL, &m_strTotal);
     }
 }
 
 CDialogBase::ControlClasses CLineItemPart::controlClasses(const DocKind &doc)
 {
     CDialogBase::ControlClasses classes{CDialogBase::controlClass<CTableTwinSNM>(IDC_ITEM_TABLE)};
-    if (const DocColumnField *discount = docField(doc, {DocField::Discount}))
-        classes << CDialogBase::controlClass<CMyEditNebiki>(discount->control);
+    if (const int discount = fieldControl(doc, {DocField::Discount}))
+        classes << CDialogBase::controlClass<CMyEditNebiki>(discount);
     return classes;
 }
 
@@ -79,8 +80,8 @@ void CLineItemPart::setUp()
     m_table = m_page.replaceItem<CTableTwinSNM>(IDC_ITEM_TABLE);
     m_table->setHowClass(letter);
     m_table->setUpRows(getPrintDirection(doc.letter));
-    if (const DocColumnField *discount = docField(doc, {DocField::Discount})) {
-        m_editDiscount = m_page.replaceItem<CMyEditNebiki>(discount->control);
+    if (const int discount = fieldControl(doc, {DocField::Discount})) {
+        m_editDiscount = m_page.replaceItem<CMyEditNebiki>(discount);
         m_editDiscount->setTable(m_table);
         m_editDiscount->setHowClass(letter);
     }
@@ -100,38 +101,31 @@ void CLineItemPart::setUp()
 
 void CLineItemPart::bindTotals()
 {
-    // The figures the totals read and write are the page's fields of the
-    // kind's column table: a statement, which computes no tax, has no rate,
-    // tax, amount after discount nor discount to bind.
+    // The figures the totals read and write are the fields of the page's
+    // working document that the kind's column table holds: a statement,
+    // which computes no tax, has no rate, tax, amount after discount nor
+    // discount to bind.
     const DocKind &doc = m_page.doc();
-    auto text = [&](DocField f) -> QString * {
-        const DocColumnField *c = docField(doc, {f});
-        return c ? m_page.valueOf(*c).text : nullptr;
-    };
-    auto number = [&](DocField f) -> int * {
-        const DocColumnField *c = docField(doc, {f});
-        return c ? m_page.valueOf(*c).number : nullptr;
-    };
     TotalsPointers p;
-    p.lineRounding = number(DocField::LineRounding);
-    p.taxRounding = number(DocField::TaxRounding);
-    p.taxRate = text(DocField::Rate);
-    p.taxMode = number(DocField::TaxMode);
-    p.afterDiscount = text(DocField::Amount);
-    p.costTotal = text(DocField::CostTotal);
-    p.margin = text(DocField::Margin);
-    p.subtotal = text(DocField::LineTotal);
+    p.lineRounding = workingNumber(DocField::LineRounding);
+    p.taxRounding = workingNumber(DocField::TaxRounding);
+    p.taxRate = workingText(DocField::Rate);
+    p.taxMode = workingNumber(DocField::TaxMode);
+    p.afterDiscount = workingText(DocField::Amount);
+    p.costTotal = workingText(DocField::CostTotal);
+    p.margin = workingText(DocField::Margin);
+    p.subtotal = workingText(DocField::LineTotal);
     // Without tax the totals leave the tax figure to the captions
     // ("別途必要", or "0" on the invoice).
-    p.tax = text(DocField::Tax);
-    p.totalWithTax = p.tax ? &m_page.m_strTotal : nullptr;
-    p.discount = text(DocField::Discount);
+    p.tax = workingText(DocField::Tax);
+    p.totalWithTax = p.tax ? &m_strTotal : nullptr;
+    p.discount = workingText(DocField::Discount);
     m_table->setTotalsBinding(p);
 
     // The labels they write.
     for (DocField f : {DocField::Amount, DocField::LineTotal, DocField::CostTotal, DocField::Margin, DocField::Tax})
-        if (const DocColumnField *c = docField(doc, {f}))
-            m_figureLabels << c->control;
+        if (docField(doc, {f}))
+            m_figureLabels << fieldControl(doc, {f});
     if (p.totalWithTax)
         m_figureLabels << IDC_TOTAL;
 }
@@ -159,9 +153,9 @@ void CLineItemPart::setUpLooks()
 
 void CLineItemPart::resetTotals()
 {
-    CEditorPage &p = m_page;
-    p.m_strAmount = p.m_strSubtotal = p.m_strCostTotal = p.m_strMargin = QStringLiteral("0");
-    p.m_strTax = p.m_strTotal = p.m_strDiscount = QStringLiteral("0");
+    Document &d = m_page.working();
+    d.amount = d.lineTotal = d.costTotal = d.margin = QStringLiteral("0");
+    d.tax = m_strTotal = d.discount = QStringLiteral("0");
 }
 
 void CLineItemPart::setTaxLabels()
@@ -170,12 +164,13 @@ void CLineItemPart::setTaxLabels()
     if (!m_table || labels.isEmpty())
         return;
     // By the mode; the last entry for any other.
-    const int mode = m_page.m_nTaxMode;
+    Document &d = m_page.working();
+    const int mode = d.taxMode;
     const TaxLabels &l = mode >= 0 && mode < labels.size() - 1 ? labels.at(mode) : labels.last();
     if (!l.taxCaption.isNull())
-        m_page.m_strTaxCaption = QString(l.taxCaption).replace(QStringLiteral("%1"), m_page.m_strRate);
+        m_strTaxCaption = QString(l.taxCaption).replace(QStringLiteral("%1"), d.rate);
     if (!l.taxText.isNull())
-        m_page.m_strTax = l.taxText;
+        d.tax = l.taxText;
     m_table->SetAmountHeader(l.amountHeader);
     m_page.setItemText(IDC_SUM_CAPTION, l.sumCaption);
     if (!l.totalCaption.isNull())
@@ -278,8 +273,8 @@ void CLineItemPart::OnBnClickedRadioTax(int id)
 {
     if (m_page.isLocked()) {
         // The click is undone.
-        m_page.m_nTaxMode = m_page.snapshotText(DocField::TaxMode).toInt();
-        m_page.checkRadio(m_page.kind().taxRadios.first(), m_page.m_nTaxMode);
+        m_page.working().taxMode = m_page.baseline().taxMode;
+        m_page.checkRadio(m_page.kind().taxRadios.first(), m_page.working().taxMode);
         return;
     }
     // The totals read the new mode from the radios.

@@ -1,6 +1,6 @@
 #pragma once
-// The line-item part of an editor page: what a page takes in when its kind
-// has items (DocKind::hasLineItems). It owns the item table (1172) and the
+// The line-item part of an editor page: what the page of a kind with items
+// (DocKind::hasLineItems) takes in. It owns the item table (1172) and the
 // discount edit, binds the totals the table computes to the page's figures,
 // writes the captions that follow the tax mode, slides the input block away
 // and back (the fold), and serves the table's buttons: subtotal, undo and
@@ -8,8 +8,11 @@
 //
 // CPageItems is what the page asks of its items; as it is, it is the part
 // of a page without items (the receipt): there is no table, nothing to show,
-// fold or total. CLineItemPart is the part with the table.
+// fold or total. CLineItemPart is the part with the table. The figures of
+// the totals are fields of the page's working document; the tax caption and
+// the total with tax, which are shown only, are the part's own.
 
+#include "editors/common/pagepart.h"
 #include "store/itemfile.h"
 
 #include "platform/win/dialogbase.h"
@@ -23,16 +26,13 @@ class CMyEditNebiki;
 class CSXButton;
 class CTableTwinSNM;
 
-class CPageItems
+class CPageItems : public CPagePart
 {
 public:
-    virtual ~CPageItems() = default;
+    explicit CPageItems(CEditorPage &page) : CPagePart(page) {}
 
     // The item table; null without items.
     virtual CTableTwinSNM *table() const { return nullptr; }
-    // Made once, in the page's OnInitDialog: the table, the totals and their
-    // looks, the captions of the page's tax mode.
-    virtual void setUp() {}
     // Records the layout the fold works from (at the template's size).
     virtual void captureLayout() {}
 
@@ -63,8 +63,6 @@ public:
     virtual void markUnchanged() {}
     // The table changed since; `endEdit` commits an open cell edit first.
     virtual bool isModified(bool /*endEdit*/) { return false; }
-    // The table follows the page's lock.
-    virtual void applyLock() {}
     // The keys go to the table (to its cell edit while a cell is edited).
     virtual void focus() {}
     // A click on the page itself.
@@ -90,6 +88,8 @@ public:
     static CDialogBase::ControlClasses controlClasses(const DocKind &doc);
 
     CTableTwinSNM *table() const override { return m_table; }
+    // Made once, in the page's OnInitDialog: the table, the totals and their
+    // looks, the captions of the page's tax mode.
     void setUp() override;
     void captureLayout() override;
 
@@ -105,6 +105,7 @@ public:
     void endEdit() override;
     void markUnchanged() override;
     bool isModified(bool endEdit) override;
+    // The table follows the page's lock.
     void applyLock() override;
     void focus() override;
     void pageClicked() override;
@@ -131,7 +132,6 @@ private:
     void stepHistory(bool redo);
     void OnBnClickedButtonSubtotal();
 
-    CEditorPage &m_page;
     CTableTwinSNM *m_table = nullptr;
     CMyEditNebiki *m_editDiscount = nullptr;
     QList<int> m_figureLabels;
@@ -140,4 +140,6 @@ private:
     QHash<int, QRect> m_lowerBand;  // the lower band's places at the template's size
     QRect m_rcTable;                // the table's place at the template's size
     int m_nTableBottomMargin = 0;   // the table's bottom keeps this distance from the page's
+    QString m_strTaxCaption;        // 1151
+    QString m_strTotal;             // 1200: the total with tax
 };

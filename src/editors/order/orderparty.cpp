@@ -1,14 +1,9 @@
-// The order page's own part of the document page: its form (注文書 or
-// 注文請書) named in the input block's caption and the two party labels, the
-// own-info switch, and the other party's block with its picker.
+#include "editors/order/orderparty.h"
 
 #include "editors/common/editorpage.h"
-
 #include "resources/ids/dlgorderex.h"
 
 #include "platform/core/messagebox.h"
-
-#include <QPlainTextEdit>
 
 namespace {
 
@@ -17,77 +12,103 @@ const QString kSupplier = QStringLiteral("受注者");
 
 } // namespace
 
-void CEditorPage::connectOrderControls()
+COrderPartyPart::COrderPartyPart(CEditorPage &page) : CPagePart(page)
 {
-    if (!item(IDC_FORM_ORDER))
+    if (!page.item(IDC_FORM_ORDER))
         return;
-    onCommand(IDC_FORM_ORDER, [this] { OnBnClickedRadioOrderForm(); });
-    onCommand(IDC_FORM_ACKNOWLEDGE, [this] { OnBnClickedRadioOrderForm(); });
-    onCommand(IDC_OWN_INFO, [this] { OnBnClickedCheckOwnInfo(); });
+    page.onCommand(IDC_FORM_ORDER, [this] { OnBnClickedRadioOrderForm(); });
+    page.onCommand(IDC_FORM_ACKNOWLEDGE, [this] { OnBnClickedRadioOrderForm(); });
+    page.onCommand(IDC_OWN_INFO, [this] { OnBnClickedCheckOwnInfo(); });
+    page.onNotify(IDC_PARTY_BLOCK, Notify::KillFocus, [this] { OnEnKillfocusPartyBlock(); });
+}
+
+void COrderPartyPart::documentShown(PageShown shown)
+{
+    switch (shown) {
+    case PageShown::New: showOrderForm(false); break;
+    case PageShown::Read: showOrderForm(true); return;
+    case PageShown::Cleared: break;
+    case PageShown::Saved: return;
+    }
+    // A reset order prints the company's own lines: the block waits.
+    m_page.enableItem(IDC_PARTY_BLOCK, false);
+}
+
+bool COrderPartyPart::runCommand(const CommandButton &c)
+{
+    if (c.command != PageCommand::PartyPicker)
+        return false;
+    pickPartyBlock();
+    return true;
+}
+
+void COrderPartyPart::showOrderForm(bool editing)
+{
+    const bool acknowledgement = m_page.working().orderForm == 1;
+    m_page.setItemText(IDC_INPUT_GROUP, (acknowledgement ? QStringLiteral("注文請書 ") : QStringLiteral("注文書 ")) +
+                                            (editing ? QStringLiteral("編集") : QStringLiteral("新規作成")));
+    m_page.setItemText(IDC_CUSTOMER_CAPTION, acknowledgement ? kOrdered : kSupplier);
+    m_page.setItemText(IDC_PARTY_CAPTION, acknowledgement ? kSupplier : kOrdered);
+    m_page.enableItem(IDC_PARTY_BLOCK, m_page.working().ownInfo == 0);
+}
+
+void COrderPartyPart::OnBnClickedRadioOrderForm()
+{
+    Document &d = m_page.working();
+    if (m_page.isLocked()) {
+        d.orderForm = m_page.baseline().orderForm;
+        m_page.checkRadio(IDC_FORM_ORDER, d.orderForm);
+        return;
+    }
+    d.orderForm = m_page.isChecked(IDC_FORM_ACKNOWLEDGE) != 0 ? 1 : 0;
+    showOrderForm(m_page.itemText(IDC_INPUT_GROUP).endsWith(u'集'));
+}
+
+void COrderPartyPart::OnBnClickedCheckOwnInfo()
+{
+    Document &d = m_page.working();
+    if (m_page.isLocked()) {
+        d.ownInfo = m_page.baseline().ownInfo;
+        m_page.setCheck(IDC_OWN_INFO, d.ownInfo);
+        return;
+    }
+    d.ownInfo = m_page.isChecked(IDC_OWN_INFO) != 0 ? 1 : 0;
+    m_page.enableItem(IDC_PARTY_BLOCK, d.ownInfo == 0);
+}
+
+void COrderPartyPart::OnEnKillfocusPartyBlock()
+{
     // A TAB or a "<>" of one's own would come back as a column or a line
     // break: refused where it was typed, and taken out.
-    onNotify(IDC_PARTY_BLOCK, Notify::KillFocus, [this] {
-        const QString typed = itemText(IDC_PARTY_BLOCK);
-        if (m_bCheckingField || isStorableBlockText(typed))
-            return;
-        m_bCheckingField = true;
-        QString kept = typed;
-        kept.remove(kBlockBreak);
-        kept.remove(u'\t');
-        setItemText(IDC_PARTY_BLOCK, kept);
-        const DocColumnField *f = docField(m_kind.doc, {DocField::PartyBlock});
-        MessageBoxEx(unstorableFieldMessage({f->ref(), f->name, true, {}}), m_kind.doc.saveCaption,
-                     MB_OK | MB_ICONWARNING);
-        m_bCheckingField = false;
-    });
+    const QString typed = m_page.itemText(IDC_PARTY_BLOCK);
+    if (m_page.isCheckingField() || isStorableBlockText(typed))
+        return;
+    m_page.setCheckingField(true);
+    QString kept = typed;
+    kept.remove(kBlockBreak);
+    kept.remove(u'\t');
+    m_page.setItemText(IDC_PARTY_BLOCK, kept);
+    const DocColumnField *f = docField(m_page.doc(), {DocField::PartyBlock});
+    MessageBoxEx(unstorableFieldMessage({f->ref(), f->name, true, {}}), m_page.doc().saveCaption,
+                 MB_OK | MB_ICONWARNING);
+    m_page.setCheckingField(false);
 }
 
-void CEditorPage::showOrderForm(bool editing)
+void COrderPartyPart::pickPartyBlock()
 {
-    const bool acknowledgement = m_nOrderForm == 1;
-    setItemText(IDC_INPUT_GROUP, (acknowledgement ? QStringLiteral("注文請書 ") : QStringLiteral("注文書 ")) +
-                                     (editing ? QStringLiteral("編集") : QStringLiteral("新規作成")));
-    setItemText(IDC_CUSTOMER_CAPTION, acknowledgement ? kOrdered : kSupplier);
-    setItemText(IDC_PARTY_CAPTION, acknowledgement ? kSupplier : kOrdered);
-    enableItem(IDC_PARTY_BLOCK, m_nOwnInfo == 0);
-}
-
-void CEditorPage::OnBnClickedRadioOrderForm()
-{
-    if (isLocked()) {
-        m_nOrderForm = snapshotText(DocField::OrderForm).toInt();
-        checkRadio(IDC_FORM_ORDER, m_nOrderForm);
+    if (m_page.isLocked())
         return;
-    }
-    m_nOrderForm = isChecked(IDC_FORM_ACKNOWLEDGE) != 0 ? 1 : 0;
-    showOrderForm(itemText(IDC_INPUT_GROUP).endsWith(u'集'));
-}
-
-void CEditorPage::OnBnClickedCheckOwnInfo()
-{
-    if (isLocked()) {
-        m_nOwnInfo = snapshotText(DocField::OwnInfo).toInt();
-        setCheck(IDC_OWN_INFO, m_nOwnInfo);
+    if (!m_page.updateData(true))
         return;
-    }
-    m_nOwnInfo = isChecked(IDC_OWN_INFO) != 0 ? 1 : 0;
-    enableItem(IDC_PARTY_BLOCK, m_nOwnInfo == 0);
-}
-
-void CEditorPage::pickPartyBlock()
-{
-    if (isLocked())
-        return;
-    if (!updateData(true))
-        return;
-    if (m_nOwnInfo) {
+    if (m_page.working().ownInfo) {
         AfxMessageBox(QStringLiteral("「自社情報を印刷」 が優先されています。　"), MB_OK);
         return;
     }
-    QWidget *field = item(IDC_PARTY_BLOCK);
-    const FieldPickerRequest r{this, field->mapToGlobal(QPoint(0, 0)) - QPoint(3, 3), 0, m_strPartyBlock};
+    QWidget *field = m_page.item(IDC_PARTY_BLOCK);
+    const FieldPickerRequest r{&m_page, field->mapToGlobal(QPoint(0, 0)) - QPoint(3, 3), 0,
+                               m_page.working().partyBlock};
     if (const std::optional<QString> picked = pickParty(r))
-        m_strPartyBlock = *picked;
-    (void)updateData(false);
-    setFocusItem(IDC_PARTY_BLOCK);
+        m_page.working().partyBlock = *picked;
+    (void)m_page.updateData(false);
+    m_page.setFocusItem(IDC_PARTY_BLOCK);
 }

@@ -1,10 +1,11 @@
 #pragma once
 // The receipt editor page (page 8 of the page view): the document page of
-// the 'R' row without an item table (its 提出 is the page's), and the
-// receipt's own commands: the issuer lines, the breakdown pickers, 請求書 入金額コピー, 計算挿入, the
-// DateNotation radios and the preview.
+// the 'R' row without an item table (its 提出 is the page's), its amount and
+// breakdown part (receiptamount.h), and the receipt's own commands: the
+// issuer lines, the DateNotation radios and the preview.
 
 #include "editors/common/editorpage.h"
+#include "editors/receipt/receiptamount.h"
 #include "model/docconversion.h"
 
 class CDlgReceiptEX : public CEditorPage, public CKenSubOwner
@@ -20,25 +21,21 @@ public:
 
     // Fills the page from an invoice payment; false (said) when the amount
     // is not a number, and then nothing changed.
-    bool insertSeikyuData(const ReceiptSource &source) override;
+    bool insertSeikyuData(const ReceiptSource &source) override { return amount().insertSeikyuData(source); }
 
     void OnBnClickedButtonPreview();
     void OnBnClickedButtonIssuer();
-    void OnBnClickedButtonCopySeikyu();
-    void OnBnClickedButtonCalc();
-    void selectKenSub(int line);
 
     // CKenSubOwner: the breakdown edits.
     bool isKenSubSubmitted() const override { return isSubmitted(); }
     bool isKenSubHeldElsewhere() const override { return m_bWorking != 0; }
-    void OnKenSubPicker(int item) override { selectKenSub(item); }
+    void OnKenSubPicker(int item) override { amount().selectKenSub(item); }
 
 protected:
     bool OnInitDialog() override;
     void runOwnCommand(const CommandButton &c) override;
 
 private:
+    CReceiptAmountPart &amount() const { return *part<CReceiptAmountPart>(); }
     void OnBnClickedRadioNotation();
-    QString breakdown(int line) const;
-    void setBreakdown(int line, const QString &text);
 };

@@ -36,6 +36,7 @@
 #include <QHash>
 #include <QMap>
 #include <QPointer>
+#include <QStringList>
 
 #include <functional>
 
@@ -186,6 +187,9 @@ public:
     // later bindings as they were and returns false: the caller stops (OnOK
     // keeps the dialog open). Members -> controls never fails.
     void bindText(int id, QString *member);
+    // Entry `index` of a list, looked up at each exchange (the list may be
+    // replaced meanwhile); a save makes the list long enough.
+    void bindText(int id, QStringList *list, int index);
     void bindCheck(int id, int *member);          // 0/1/2
     void bindRadio(int firstId, int *member);     // index in the group, -1 none
     void bindComboIndex(int id, int *member);     // -1 none
@@ -275,7 +279,7 @@ public:
 
 private:
     struct Binding {
-        enum Kind { Text, Check, Radio, ComboIndex, ComboText, ListIndex, Int, Number, NumberTextKind } kind;
+        enum Kind { Text, ListText, Check, Radio, ComboIndex, ComboText, ListIndex, Int, Number, NumberTextKind } kind;
         int id;
         void *member;
         bool ranged = false;
@@ -283,6 +287,7 @@ private:
         double maximum = 0;
         NumberText rule = {};
         QString lastValid = {};
+        int index = 0;   // ListText: the entry
     };
 
     void build(const ControlClasses &classes = {});

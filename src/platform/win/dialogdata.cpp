@@ -14,6 +14,10 @@
 #include <utility>
 
 void CDialogBase::bindText(int id, QString *member) { m_bindings.append({Binding::Text, id, member}); }
+void CDialogBase::bindText(int id, QStringList *list, int index)
+{
+    m_bindings.append({.kind = Binding::ListText, .id = id, .member = list, .index = index});
+}
 void CDialogBase::bindCheck(int id, int *member) { m_bindings.append({Binding::Check, id, member}); }
 void CDialogBase::bindRadio(int firstId, int *member) { m_bindings.append({Binding::Radio, firstId, member}); }
 void CDialogBase::bindComboIndex(int id, int *member) { m_bindings.append({Binding::ComboIndex, id, member}); }
@@ -140,6 +144,17 @@ bool CDialogBase::exchange(bool save, bool check)
                 *m = itemText(b.id);
             else
                 setItemText(b.id, *m);
+            break;
+        }
+        case Binding::ListText: {
+            auto *list = static_cast<QStringList *>(b.member);
+            if (save) {
+                while (list->size() <= b.index)
+                    list->append(QString());
+                (*list)[b.index] = itemText(b.id);
+            } else {
+                setItemText(b.id, list->value(b.index));
+            }
             break;
         }
         case Binding::Check: {

@@ -1,6 +1,6 @@
 #pragma once
 // Template 192: CDlgMgMitumoriE, the estimate list page.
 
-#include "resources/ids/listpage.h"
+#include "resources/ids/listpagecontrols.h"
 
 inline constexpr int IDD_MG_MITUMORI = 192;

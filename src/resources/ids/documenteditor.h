@@ -5,7 +5,7 @@
 // same on each of them carry one name; the few that mean something else on
 // each page carry a name per page.
 
-#include "resources/ids/editorpage.h"
+#include "resources/ids/editorpagecontrols.h"
 
 inline constexpr int IDC_LIST_PAGE = 1098;                // "請求ﾘｽﾄ" / "納品ﾘｽﾄ" / "見積ﾘｽﾄ"
 inline constexpr int IDC_SAVE = 1063;                // "保存"

@@ -1,0 +1,124 @@
+#include "editors/receipt/receiptamount.h"
+
+#include "editors/common/editorpage.h"
+#include "editors/common/fieldbindings.h"
+#include "master/dlgcalllistre.h"
+#include "master/fieldpickers.h"
+#include "master/myeditcalcunum.h"
+#include "resources/ids/dlgreceiptex.h"
+
+#include "platform/core/messagebox.h"
+
+#include <QLineEdit>
+
+namespace {
+
+// In a message box the byte 0x5C of the breakdown texts shows as the yen sign.
+QString shownYen(const QString &text)
+{
+    QString t = text;
+    return t.replace(u'\\', QChar(0x00A5));
+}
+
+} // namespace
+
+CDialogBase::ControlClasses CReceiptAmountPart::controlClasses(const DocKind &doc)
+{
+    CDialogBase::ControlClasses classes;
+    for (int i = 0; i < kBreakdownLines; ++i)
+        classes << CDialogBase::controlClass<CPickerEdit>(fieldControl(doc, {DocField::Breakdown, i}));
+    classes << CDialogBase::controlClass<CMyEditCalcuNum>(fieldControl(doc, {DocField::Amount}));
+    return classes;
+}
+
+CReceiptAmountPart::CReceiptAmountPart(CEditorPage &page) : CPagePart(page)
+{
+    for (int i = 0; i < kBreakdownLines; ++i)
+        if (auto *edit = page.replaceItem<CPickerEdit>(breakdownControl(i)))
+            makeConditionEdit(*edit, 'R', char('A' + i));
+    if (auto *amount = page.replaceItem<CMyEditCalcuNum>(fieldControl(page.doc(), {DocField::Amount}))) {
+        amount->setHowClass('R');
+        amount->m_strKeypadTitle = QStringLiteral("金額");
+        amount->m_ownerState = [&page] {
+            return FieldOwnerState{page.isSubmitted(), page.m_bWorking != 0, page.m_strWorkingPC};
+        };
+    }
+}
+
+int CReceiptAmountPart::breakdownControl(int line) const
+{
+    return fieldControl(m_page.doc(), {DocField::Breakdown, line});
+}
+
+bool CReceiptAmountPart::runCommand(const CommandButton &c)
+{
+    if (c.command != PageCommand::Own)
+        return false;
+    if (c.id == IDC_RECEIPT_FROM_INVOICE)
+        OnBnClickedButtonCopySeikyu();
+    else if (c.id == IDC_RECEIPT_CALC)
+        OnBnClickedButtonCalc();
+    else if (c.id >= IDC_RECEIPT_BREAKDOWN_PICKER1 && c.id < IDC_RECEIPT_BREAKDOWN_PICKER1 + kBreakdownLines)
+        selectKenSub(c.id - IDC_RECEIPT_BREAKDOWN_PICKER1);
+    else
+        return false;
+    return true;
+}
+
+void CReceiptAmountPart::selectKenSub(int line)
+{
+    if (m_page.isLocked() || line < 0 || line >= kBreakdownLines)
+        return;
+    QWidget *edit = m_page.item(breakdownControl(line));
+    const FieldPick pick = pickCondition(edit, QChar(u'F' + line), QStringLiteral("内訳%1").arg(line + 1),
+                                         m_page.itemText(breakdownControl(line)));
+    pick.applyTo(qobject_cast<QLineEdit *>(edit));
+}
+
+void CReceiptAmountPart::OnBnClickedButtonCopySeikyu()
+{
+    if (m_page.isLocked())
+        return;
+    if (const std::optional<ReceiptSource> source = recallInvoicePayment(&m_page))
+        insertSeikyuData(*source);
+}
+
+bool CReceiptAmountPart::insertSeikyuData(const ReceiptSource &source)
+{
+    if (!m_page.updateData(true))
+        return false;
+    // The payment fills the addressee, proviso, date, amount and breakdown
+    // of a copy: a refusal leaves the page as it was.
+    Document filled = m_page.working();
+    if (!fillReceipt(filled, source)) {
+        MessageBoxEx(receiptAmountRefusal(source.payAmount), QStringLiteral("領収書作成"), MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    m_page.working() = filled;
+    (void)m_page.updateData(false);
+    return m_page.updateData(true);
+}
+
+void CReceiptAmountPart::OnBnClickedButtonCalc()
+{
+    if (m_page.isLocked())
+        return;
+    if (!m_page.updateData(true))
+        return;
+    const Document &w = m_page.working();
+    if (w.amount.isEmpty()) {
+        MessageBoxEx(QStringLiteral("領収金額がありません！"), QStringLiteral("計算挿入"), MB_OK | MB_ICONWARNING);
+        return;
+    }
+    const std::optional<TaxBreakdown> lines = makeTaxBreakdown(w.amount, w.rate, w.taxRounding);
+    if (!lines) {
+        MessageBoxEx(receiptAmountRefusal(w.amount), QStringLiteral("計算挿入"), MB_OK | MB_ICONWARNING);
+        return;
+    }
+    if (MessageBoxEx(QStringLiteral("%1\n%2\n内訳に挿入しますか？").arg(shownYen(lines->net), shownYen(lines->tax)),
+                     QStringLiteral("計算挿入"), MB_YESNO | MB_ICONINFORMATION) == IDNO)
+        return;
+    m_page.setItemText(breakdownControl(0), lines->net);
+    m_page.setItemText(breakdownControl(1), lines->tax);
+    (void)m_page.updateData(true);
+}

@@ -1,0 +1,68 @@
+#include "editors/seikyu/receiptsource.h"
+
+#include "editors/common/editorpage.h"
+
+#include "platform/core/messagebox.h"
+
+bool CReceiptSourcePart::runCommand(const CommandButton &c)
+{
+    if (c.command != PageCommand::MakeReceipt)
+        return false;
+    OnBnClickedButtonReceipt();
+    return true;
+}
+
+void CReceiptSourcePart::OnBnClickedButtonReceipt()
+{
+    CEditorHost *view = m_page.host();
+    CEditorPage *receipt = view ? view->editorOf(u'R') : nullptr;
+    if (!receipt)
+        return;
+    if (m_page.m_bWorking) {
+        // Held by another computer: say why nothing happens.
+        m_page.showHeldBox();
+        return;
+    }
+    const DocKind &kind = m_page.doc();
+    if (m_page.isModified()) {
+        if (!m_page.updateData(true))
+            return;
+        if (MessageBoxEx(kind.askPrefix + m_page.working().number + QStringLiteral(" は更新されてます、保存しますか？"),
+                         kind.saveCaption, MB_OKCANCEL | MB_ICONQUESTION) != IDOK ||
+            !m_page.saveDocument()) {
+            m_page.tableFocus();
+            return;
+        }
+    }
+    Document invoice;
+    m_page.fillDocument(invoice);
+    const ReceiptSource source = receiptSourceOf(invoice);
+    if (const QString missing = receiptSourceMissing(source); !missing.isEmpty()) {
+        MessageBoxEx(missing, QStringLiteral("管理 記入不足"), MB_OK | MB_ICONWARNING);
+        return;
+    }
+    // Refused as the receipt page would refuse it, before that page is cleared.
+    if (!makeTaxBreakdown(source.payAmount, source.taxRate, 0)) {
+        MessageBoxEx(receiptAmountRefusal(source.payAmount), QStringLiteral("領収書作成"), MB_OK | MB_ICONWARNING);
+        return;
+    }
+    switch (isReceiptExist(source)) {
+    case ReceiptExists::Yes:
+        MessageBoxEx(receiptMadeMessage(source), QStringLiteral("領収書 作成済み"), MB_OK | MB_ICONWARNING);
+        return;
+    case ReceiptExists::Unknown:
+        return;   // said: the receipt index is busy or cannot be read
+    case ReceiptExists::No:
+        break;
+    }
+    const QString question = QStringLiteral("領収日：%1\n領収金額：¥%2-\n宛名： %3\n但書：%4\nよろしいですか？")
+                                 .arg(source.payDate, source.payAmount, source.customer, source.subject);
+    if (MessageBoxEx(question, QStringLiteral("領収書作成"), MB_OKCANCEL | MB_ICONINFORMATION) != IDOK)
+        return;
+    // What the receipt page holds unsaved is asked about, not dropped.
+    if (!receipt->askSave())
+        return;
+    receipt->newDocument(true, true);
+    receipt->insertSeikyuData(source);
+    view->showPage(receipt->doc().editorPage, true);
+}
