@@ -3,11 +3,9 @@
 #include "app/busyboxes.h"
 #include "app/dlglogin.h"
 #include "app/dlgstart.h"
-#include "app/editorhookinstall.h"
 #include "app/mainframe.h"
 #include "controls/blockbusy.h"
 #include "master/tablepickers.h"
-#include "print/dlgprintviewts.h"
 #include "print/previewoutput.h"
 #include "store/backup.h"
 #include "store/lan.h"
@@ -105,16 +103,8 @@ bool CSolbeckApp::InitInstance()
     // So is the previews' question before printing a document another computer holds.
     m_workingBox.emplace([](QWidget *parent, const QString &text) { return CDlgMsgW(parent, text).DoModal() == IDOK; });
 
-    // The basic settings' 目安表示 opens the preview's sample view.
-    m_sampleView.emplace(&runSampleView);
     // The tables' cells open the keypad and the unit picker of the master data.
     m_tablePickers.emplace(installTablePickers());
-    // The editor pages' preview and cover buttons open the document preview
-    // and the cover page.
-    setEditorHooks(appEditorHooks());
-    // The management dialog, the customer form and the list pages open the
-    // envelope and list print previews.
-    m_printViews = installPrintViewHooks();
 
     m_pMainFrame = std::make_unique<CMainFrame>();
     if (!m_pMainFrame->LoadFrame()) {

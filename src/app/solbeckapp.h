@@ -5,7 +5,6 @@
 
 #include "controls/blockbusy.h"
 #include "controls/cellpickers.h"
-#include "master/dlgbasepage.h"
 #include "print/previewoutput.h"
 
 #include <QString>
@@ -15,7 +14,6 @@
 
 class CMainFrame;
 class CSingleInstance;
-struct PrintViewHooks;
 
 class CSolbeckApp
 {
@@ -66,8 +64,6 @@ private:
     std::optional<BlockBusyBoxSeam::Installer> m_busyBox;
     std::optional<CellPickersSeam::Installer> m_tablePickers;
     std::optional<WorkingConfirmBoxSeam::Installer> m_workingBox;
-    std::optional<SampleViewSeam::Installer> m_sampleView;
-    std::unique_ptr<PrintViewHooks> m_printViews;
     std::unique_ptr<CSingleInstance> m_pInstance;
     std::unique_ptr<CMainFrame> m_pMainFrame;
 };

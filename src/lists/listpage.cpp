@@ -6,7 +6,7 @@
 #include "lists/dlggraph.h"
 #include "lists/dlgsearch.h"
 #include "lists/listdelete.h"
-#include "master/printviewhooks.h"
+#include "print/dlgprintviewmg.h"
 #include "platform/core/apptitle.h"
 #include "platform/core/env.h"
 #include "platform/core/fileops.h"
@@ -151,8 +151,6 @@ bool CListPage::OnInitDialog()
         setItemColors(IDC_LIST_TOTAL, QColor(0, 0, 255));
     }
     enableItem(IDC_LIST_RESET, false);
-    // The list print, when the application has its preview.
-    enableItem(IDC_LIST_PREVIEW, bool(ListPrintViewSeam::current()));
 
     setToolTip(IDC_LIST_EDIT, QStringLiteral("指定した行を表示します。"));
     setToolTip(IDC_LIST_NEW, QStringLiteral("新規に作成します。"));
@@ -686,8 +684,7 @@ ListPrintRequest CListPage::listPrintRequest() const
 
 void CListPage::OnBnClickedButtonPreview()
 {
-    if (const auto &preview = ListPrintViewSeam::current())
-        preview(this, listPrintRequest());
+    runListPrintPreview(this, listPrintRequest());
 }
 
 // --- graph, CSV -------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "master/dlgbase.h"
 
 #include "master/pickerbuttons.h"
+#include "print/dlgprintviewts.h"
 #include "resources/ids/dlgbase.h"
 #include "resources/ids/dlgsub1.h"
 #include "resources/ids/dlgsub2.h"
@@ -72,12 +73,6 @@ QString listPart(const QString &text, int i)
 }
 
 } // namespace
-
-void runSampleViewHook(QWidget *parent, QStringList &lines, QStringList &setting)
-{
-    if (const auto &hook = SampleViewSeam::current())
-        hook(parent, lines, setting);
-}
 
 // ---------------------------------------------------------------------------
 // CDlgBasePage
@@ -232,7 +227,7 @@ void CDlgSub1::OnBnClickedButtonSample()
     QStringList lines;
     for (const QString &l : m_strLines)
         lines << l;
-    runSampleViewHook(this, lines, m_sample);
+    runSampleView(this, lines, m_sample);
 }
 
 // ---------------------------------------------------------------------------

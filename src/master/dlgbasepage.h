@@ -1,22 +1,13 @@
 #pragma once
-// What the pages of the basic settings (CDlgBase) share, and the hook of
-// their sample view.
+// What the pages of the basic settings (CDlgBase) share. Pages 1 and 2
+// open the sample view (目安表示) of the company block, print/dlgprintviewts.h,
+// on their eight company lines and ten sample settings.
 
-#include "platform/core/seam.h"
 #include "platform/win/dialogbase.h"
 
 #include <QStringList>
 
-#include <functional>
-
 class CDlgBase;
-
-// The sample view (目安表示) of the company block that pages 1 and 2 open:
-// the eight company lines and the page's ten sample settings (elements 5 and
-// 9 may be changed in place). The application installs the preview's.
-using SampleViewSeam =
-    platform::Seam<struct SampleViewTag, std::function<void(QWidget *parent, QStringList &lines, QStringList &setting)>>;
-void runSampleViewHook(QWidget *parent, QStringList &lines, QStringList &setting);
 
 // What the pages share: a page of CDlgBase, its colours, Esc closing the
 // whole dialog, and the number fields that take only a number.

@@ -1,17 +1,16 @@
 #include "master/dlgcontact.h"
 
 #include "controls/buttons.h"
+#include "controls/pickeredit.h"
 #include "master/pickerbuttons.h"
 #include "master/picklistdialogs.h"
 #include "platform/core/cp932.h"
 #include "platform/core/messagebox.h"
 #include "platform/draw/fonts.h"
-#include "platform/win/ime.h"
 #include "platform/win/placement.h"
 #include "resources/ids/dlgcontact.h"
 #include "resources/ids/listpicker.h"
 
-#include <QKeyEvent>
 #include <QValidator>
 
 namespace {
@@ -32,56 +31,32 @@ public:
     }
 };
 
+CDlgContact *boxOf(CPickerEdit &edit)
+{
+    return dynamic_cast<CDlgContact *>(CDialogBase::ownerOf(&edit));
+}
+
+// A line of the box (CMyEditA), tagged A, B or C: it takes no click while
+// the box is read-only; a double click or F4, F11, F12 opens the line's
+// list, and the keys go no further either way.
+const PickerEditRow kRemarkLine{
+    .pick =
+        [](CPickerEdit &e) {
+            if (CDlgContact *box = boxOf(e))
+                box->pickLine(e.itemLetter() - 'A' + 1);
+        },
+    .isLocked =
+        [](CPickerEdit &e) {
+            const CDlgContact *box = boxOf(e);
+            return !box || box->isReadOnly();
+        },
+    .press = PickerPress::EditWhenFree,
+    .imeOnClick = true,
+    .doubleClick = PickerDoubleClick::Pick,
+    .keysPick = true,
+};
+
 } // namespace
-
-// ---------------------------------------------------------------------------
-// CMyEditA
-
-CMyEditA::CMyEditA(QWidget *parent) : CEdit(parent)
-{
-    setValidator(new RemarkLineValidator(this));
-}
-
-bool CMyEditA::readOnly() const { return !m_pBox || m_pBox->isReadOnly(); }
-
-void CMyEditA::mousePressEvent(QMouseEvent *e)
-{
-    if (readOnly()) {
-        e->accept();   // no focus, no caret
-        return;
-    }
-    if (e->button() == Qt::LeftButton)
-        platform::setImeMode(this, platform::ImeMode::On);
-    CEdit::mousePressEvent(e);
-}
-
-void CMyEditA::mouseDoubleClickEvent(QMouseEvent *e)
-{
-    e->accept();
-    if (!readOnly())
-        m_pBox->pickLine(m_nLine);
-}
-
-void CMyEditA::keyPressEvent(QKeyEvent *e)
-{
-    const int key = e->key();
-    if (key == Qt::Key_F4 || key == Qt::Key_F11 || key == Qt::Key_F12) {
-        e->accept();   // goes no further either way
-        if (!readOnly())
-            m_pBox->pickLine(m_nLine);
-        return;
-    }
-    CEdit::keyPressEvent(e);
-}
-
-void CMyEditA::contextMenuEvent(QContextMenuEvent *e)
-{
-    if (readOnly()) {
-        e->accept();
-        return;
-    }
-    CEdit::contextMenuEvent(e);
-}
 
 // ---------------------------------------------------------------------------
 // CDlgContact
@@ -89,8 +64,11 @@ void CMyEditA::contextMenuEvent(QContextMenuEvent *e)
 CDlgContact::CDlgContact(QWidget *parent) : CDialogBase(IDD_CONTACT, parent)
 {
     for (int i = 0; i < 3; ++i) {
-        if (auto *edit = replaceItem<CMyEditA>(kLineEdits[i]))
-            edit->setBox(this, i + 1);
+        if (auto *edit = replaceItem<CPickerEdit>(kLineEdits[i])) {
+            edit->setRow(kRemarkLine);
+            edit->setHowClass(0, char('A' + i));
+            edit->setValidator(new RemarkLineValidator(edit));
+        }
         if (auto *b = makePickerButton(*this, kPickButtons[i], 243))
             b->setText(QString());
         const int line = i + 1;

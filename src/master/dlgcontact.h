@@ -10,30 +10,6 @@
 #include "master/remarks.h"
 #include "platform/win/dialogbase.h"
 
-class CDlgContact;
-
-// A line of the box: asks the box whether it is read-only; a double click
-// or F4, F11, F12 opens the line's list.
-class CMyEditA : public CEdit
-{
-    Q_OBJECT
-public:
-    explicit CMyEditA(QWidget *parent = nullptr);
-    void setBox(CDlgContact *box, int line) { m_pBox = box; m_nLine = line; }
-
-protected:
-    void mousePressEvent(QMouseEvent *e) override;
-    void mouseDoubleClickEvent(QMouseEvent *e) override;
-    void keyPressEvent(QKeyEvent *e) override;
-    void contextMenuEvent(QContextMenuEvent *e) override;
-
-private:
-    bool readOnly() const;
-
-    CDlgContact *m_pBox = nullptr;
-    int m_nLine = 0;   // 1, 2 or 3
-};
-
 class CDlgContact : public CDialogBase
 {
 public:

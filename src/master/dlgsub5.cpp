@@ -2,6 +2,7 @@
 
 #include "master/dlgbase.h"
 #include "master/pickerbuttons.h"
+#include "print/dlgprintviewts.h"
 #include "render/dcprimitives.h"
 #include "resources/ids/dlgsub5.h"
 #include "store/basesettings.h"
@@ -197,5 +198,5 @@ void CDlgSub5::OnBnClickedButtonSample()
     QStringList lines;
     for (const QString &l : m_strLines)
         lines << l;
-    runSampleViewHook(this, lines, m_sample);
+    runSampleView(this, lines, m_sample);
 }

@@ -2,7 +2,7 @@
 #include "master/postcodeconvert.h"
 
 #include "master/pickerbuttons.h"
-#include "master/printviewhooks.h"
+#include "print/dlgprintviewpost.h"
 #include "resources/ids/dlgtokuisakiform.h"
 #include "store/lan.h"
 #include "store/postcode.h"
@@ -78,9 +78,8 @@ bool CDlgTokuisakiForm::OnInitDialog()
     }
     for (int id : kFieldControls)
         enableItem(id, m_editable);
+    // The envelope of the customer on the form stays: a read-only form prints too.
     enableItem(IDC_TKFORM_CONVERT, m_editable);
-    // The envelope of the customer on the form; a read-only form prints too.
-    enableItem(IDC_TKFORM_ENVELOPE, bool(EnvelopeViewSeam::current()));
 
     if (auto *combo = itemAs<QComboBox>(IDC_TKFORM_HONOR)) {
         combo->clear();
@@ -98,13 +97,10 @@ bool CDlgTokuisakiForm::OnInitDialog()
 
 void CDlgTokuisakiForm::OnBnClickedButtonEnvelope()
 {
-    const auto &preview = EnvelopeViewSeam::current();
-    if (!preview)
-        return;
     const QStringList v = valuesFromControls();
-    preview(this, EnvelopeRequest{{v.at(ClientPostcode), v.at(ClientAddress), v.at(ClientName), v.at(ClientHonor),
-                                   v.at(ClientAddress2)},
-                                  QChar()});
+    runEnvelopePreview(this, EnvelopeRequest{{v.at(ClientPostcode), v.at(ClientAddress), v.at(ClientName),
+                                              v.at(ClientHonor), v.at(ClientAddress2)},
+                                             QChar()});
 }
 
 QStringList CDlgTokuisakiForm::valuesFromControls() const

@@ -14,9 +14,8 @@
 
 namespace {
 
-// The drawn A5 form at zoom 1.0 (trunc(4700 / 6.0) + 24 by 570 pixels);
+// The page window shows the drawn A5 form (807 x 570 pixels at zoom 1.0);
 // zoom 0.6 shows it at 484 x 342.
-const QSize kReceiptPage(807, 570);
 constexpr double kReceiptZoomOut = 0.6;
 
 } // namespace
@@ -40,7 +39,7 @@ void runReceiptPreview(QWidget *parent, const ReceiptPreviewRequest &request)
 
 // --- Page window ------------------------------------------------------------------------
 
-CChildRe::CChildRe() : CPreviewPageWnd(kReceiptPage, ScrollSteps{50, 50, 30, 30}) {}
+CChildRe::CChildRe() : CPreviewPageWnd(receiptScreenPage(kBaseDeviceScale), ScrollSteps{50, 50, 30, 30}) {}
 
 void CChildRe::drawPage(CDCBase &dc)
 {
@@ -64,7 +63,7 @@ void CChildRe::setSealChoice(int choice)
     repaintNow();
 }
 
-void CChildRe::printReceipt()
+void CChildRe::printDocument()
 {
     if (!confirmSubmittedOutput(m_data.receipt.manage.value(kManageSubmit), m_data.copyMark, OutputKind::Print,
                                 QStringLiteral("提出済です")))
@@ -112,12 +111,7 @@ bool CDlgPrintViewRe::readReceiptRecord()
     if (isValidYearText(m_strYear) && isStorableDocumentNumber(kind, m_strNo)) {
         DocLoadTexts texts;
         texts.index = yearIndexTexts(kind.name, QStringLiteral("CDlgPrintViewRe::readReceiptRecord"));
-        switch (loadDocument(kind, m_strYear, m_strNo, receipt, texts)) {
-        case DocLoadStatus::Loaded: status = PreviewDocument::Loaded; break;
-        case DocLoadStatus::RowMissing: status = PreviewDocument::Missing; break;
-        case DocLoadStatus::Busy: status = PreviewDocument::Busy; break;
-        case DocLoadStatus::Failed: status = PreviewDocument::Failed; break;
-        }
+        status = previewStatus(loadDocument(kind, m_strYear, m_strNo, receipt, texts));
     }
     if (status != PreviewDocument::Loaded) {
         const PreviewRefusal refusal = previewRefusal(u'R', m_strNo, status);
@@ -169,31 +163,11 @@ bool CDlgPrintViewRe::OnInitDialog()
     addToolTip(IDC_PREVIEW_ZOOM, QStringLiteral("表示倍率切り替え"));
     addToolTip(IDC_PREVIEW_ORIGINAL, QStringLiteral("提出用印刷"));
     addToolTip(IDC_PREVIEW_COPY, QStringLiteral("控マーク付き印刷"));
-    tb->onCommand(IDC_PREVIEW_PRINT, [this] { OnPrint(); });
-    tb->onCommand(IDC_PREVIEW_PDF, [this] { OnPdf(); });
-    tb->onCommand(IDC_PREVIEW_ORIGINAL, [this] { OnCopyMark(); });
-    tb->onCommand(IDC_PREVIEW_COPY, [this] { OnCopyMark(); });
+    connectOutput(child, m_bWorking != 0, m_strWorkingPC);
     tb->onCommand(IDC_PREVIEW_SEAL_NONE, [this] { writePosFile(0); });
     tb->onCommand(IDC_PREVIEW_SEAL_A, [this] { writePosFile(1); });
     tb->onCommand(IDC_PREVIEW_SEAL_B, [this] { writePosFile(2); });
     // The receipt always opens at zoom 1.0.
     child->setZoom(1.0);
     return true;
-}
-
-void CDlgPrintViewRe::OnCopyMark()
-{
-    page()->setCopyFlag(bar()->isChecked(IDC_PREVIEW_COPY) == 1 ? 1 : 0);
-}
-
-void CDlgPrintViewRe::OnPrint()
-{
-    if (confirmWorking(this, m_bWorking != 0, m_strWorkingPC, kWorkingPrintText))
-        page()->printReceipt();
-}
-
-void CDlgPrintViewRe::OnPdf()
-{
-    if (confirmWorking(this, m_bWorking != 0, m_strWorkingPC, kWorkingPdfText))
-        page()->createPdfFile();
 }

@@ -27,7 +27,7 @@ void runReceiptPreview(QWidget *parent, const ReceiptPreviewRequest &request);
 // addressee without blanks, amount without commas, number; path-safe.
 QString receiptPdfName(const Document &receipt);
 
-class CChildRe : public CPreviewPageWnd
+class CChildRe : public CPreviewPageWnd, public PreviewOutput
 {
     Q_OBJECT
 public:
@@ -35,10 +35,11 @@ public:
 
     ReceiptPrintData m_data;
 
-    void setCopyFlag(int flag);
+    void setCopyFlag(int flag) override;
     void setSealChoice(int choice);
-    void printReceipt();
-    void createPdfFile();
+    // Print on A5 landscape paper and the PDF file (after the frame's in-use confirmation).
+    void printDocument() override;
+    void createPdfFile() override;
 
 protected:
     void drawPage(CDCBase &dc) override;
@@ -60,9 +61,4 @@ public:
 protected:
     bool OnInitDialog() override;
     CPreviewPageWnd *createPageWindow() override;
-
-private:
-    void OnPrint();
-    void OnPdf();
-    void OnCopyMark();
 };

@@ -242,21 +242,12 @@ bool CDlgPrintViewSNMD::OnInitDialog()
     addToolTip(IDC_PREVIEW_COPY, QStringLiteral("控マーク付き印刷"));
     addToolTip(IDC_PREVIEW_SEALS, QStringLiteral("社印および、検印枠の設定"));
 
-    tb->onCommand(IDC_PREVIEW_PRINT, [this] { OnPrint(); });
-    tb->onCommand(IDC_PREVIEW_PDF, [this] { OnPdf(); });
+    connectOutput(child, m_bWorking != 0, m_strWorkingPC);
     tb->onCommand(IDC_PREVIEW_COVER, [this] { OnCover(); });
-    tb->onCommand(IDC_PREVIEW_ORIGINAL, [this] { OnCopyMark(); });
-    tb->onCommand(IDC_PREVIEW_COPY, [this] { OnCopyMark(); });
     tb->onCommand(IDC_PREVIEW_SEALS, [this] { OnSealSettings(); });
 
-    child->setZoom(storedPreviewZoom(kZoomKey));
+    useStoredZoom(kZoomKey);
     return true;
-}
-
-void CDlgPrintViewSNMD::OnZoom()
-{
-    CPreviewFrame::OnZoom();
-    storePreviewZoom(kZoomKey, page()->zoom());
 }
 
 void CDlgPrintViewSNMD::OnCover()
@@ -264,23 +255,6 @@ void CDlgPrintViewSNMD::OnCover()
     const DocKind *kind = findDocKind(m_cHow);
     if (kind && !kind->coverKey.isEmpty())
         WriteProfileInt(kSecKenin, kind->coverKey, bar()->isChecked(IDC_PREVIEW_COVER) == 1 ? 1 : 0);
-}
-
-void CDlgPrintViewSNMD::OnCopyMark()
-{
-    page()->setCopyFlag(bar()->isChecked(IDC_PREVIEW_COPY) == 1 ? 1 : 0);
-}
-
-void CDlgPrintViewSNMD::OnPrint()
-{
-    if (confirmWorking(this, m_bWorking != 0, m_strWorkingPC, kWorkingPrintText))
-        page()->printDocument();
-}
-
-void CDlgPrintViewSNMD::OnPdf()
-{
-    if (confirmWorking(this, m_bWorking != 0, m_strWorkingPC, kWorkingPdfText))
-        page()->createPdfFile();
 }
 
 void CDlgPrintViewSNMD::OnSealSettings()

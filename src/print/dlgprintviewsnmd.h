@@ -31,7 +31,7 @@ QString documentPrintName(QChar letter, int copyFlag);
 // The proposed PDF file name of a document, path-safe.
 QString documentPdfName(const Document &doc, const QString &number);
 
-class CChildSNMD : public CPreviewPageWnd
+class CChildSNMD : public CPreviewPageWnd, public PreviewOutput
 {
     Q_OBJECT
 public:
@@ -44,7 +44,7 @@ public:
 
     int pageCount() const { return m_data.pageCount; }
     int copyFlag() const { return m_data.copyFlag; }
-    void setCopyFlag(int flag);
+    void setCopyFlag(int flag) override;
     const SealFrameSetting &sealFrame() const { return m_data.seal; }
 
     // This computer's stamp print flags of the kind, read now.
@@ -56,8 +56,8 @@ public:
     int coverSetting() const;
 
     // Print and PDF commands (after the frame's in-use confirmation).
-    void printDocument();
-    void createPdfFile();
+    void printDocument() override;
+    void createPdfFile() override;
 
 protected:
     bool OnInitDialog() override;
@@ -84,12 +84,8 @@ public:
 protected:
     bool OnInitDialog() override;
     CPreviewPageWnd *createPageWindow() override;
-    void OnZoom() override;
 
 private:
-    void OnPrint();
-    void OnPdf();
     void OnCover();
-    void OnCopyMark();
     void OnSealSettings();
 };

@@ -71,14 +71,8 @@ bool CDlgPrintViewTITLE::OnInitDialog()
     addToolTip(IDC_PREVIEW_ZOOM, QStringLiteral("表示倍率切り替え"));
     addToolTip(IDC_PREVIEW_COVER_SEALS, QStringLiteral("社印および、検印枠の設定"));
     tb->onCommand(IDC_PREVIEW_COVER_SEALS, [this] { OnSealSettings(); });
-    child->setZoom(storedPreviewZoom(kZoomKey));
+    useStoredZoom(kZoomKey);
     return true;
-}
-
-void CDlgPrintViewTITLE::OnZoom()
-{
-    CPreviewFrame::OnZoom();
-    storePreviewZoom(kZoomKey, page()->zoom());
 }
 
 void CDlgPrintViewTITLE::OnSealSettings()

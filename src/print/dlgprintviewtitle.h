@@ -49,7 +49,6 @@ public:
 protected:
     bool OnInitDialog() override;
     CPreviewPageWnd *createPageWindow() override;
-    void OnZoom() override;
 
 private:
     void OnSealSettings();

@@ -29,18 +29,24 @@ PreviewDocument readStoredDocument(const DocKind &kind, const QString &year, con
     texts.missingItemsShown = false;
     texts.itemsWithoutRow = false;
     Document doc;
-    switch (loadDocument(kind, year, number, doc, texts)) {
-    case DocLoadStatus::Loaded: break;
-    case DocLoadStatus::RowMissing: return preview;
-    case DocLoadStatus::Busy: preview.status = PreviewDocument::Busy; return preview;
-    case DocLoadStatus::Failed: preview.status = PreviewDocument::Failed; return preview;
-    }
-    preview.status = PreviewDocument::Loaded;
-    preview.data = makePrintDocData(doc, loadBaseSettings());
+    preview.status = previewStatus(loadDocument(kind, year, number, doc, texts));
+    if (preview.status == PreviewDocument::Loaded)
+        preview.data = makePrintDocData(doc, loadBaseSettings());
     return preview;
 }
 
 } // namespace
+
+PreviewDocument::Status previewStatus(DocLoadStatus status)
+{
+    switch (status) {
+    case DocLoadStatus::Loaded: return PreviewDocument::Loaded;
+    case DocLoadStatus::RowMissing: return PreviewDocument::Missing;
+    case DocLoadStatus::Busy: return PreviewDocument::Busy;
+    case DocLoadStatus::Failed: break;
+    }
+    return PreviewDocument::Failed;
+}
 
 PreviewDocument loadPreviewDocument(QChar letter, const QString &year, const QString &number)
 {

@@ -5,6 +5,7 @@
 
 #include "platform/core/seam.h"
 #include "render/printdocdata.h"
+#include "store/docstore.h"
 
 #include <QString>
 
@@ -20,6 +21,10 @@ struct PreviewDocument {
     Status status = Failed;
     PrintDocData data;   // with the layout, page count and copy mark of the stored row
 };
+
+// What a preview says of the store's load: Loaded, Missing (no row of the
+// number), Busy or Failed (the store has said why).
+PreviewDocument::Status previewStatus(DocLoadStatus status);
 
 // Reads a document of kind `letter` for its preview. A letter the document
 // renderers do not draw gives Failed.

@@ -1,6 +1,7 @@
 #include "previewshell.h"
 
 #include "controls/buttons.h"
+#include "print/previewoutput.h"
 #include "platform/win/controls.h"
 #include "platform/win/dc.h"
 #include "resources/ids/childprintview.h"
@@ -322,6 +323,29 @@ void CPreviewFrame::OnZoom()
 {
     m_page->setZoom(m_page->atBaseZoom() ? m_zoomOut : 1.0);
     m_page->repaintNow();
+    if (!m_zoomKey.isEmpty())
+        WriteProfileString(kSecSet, m_zoomKey, QString::asprintf("%f", m_page->zoom()));
+}
+
+void CPreviewFrame::useStoredZoom(const QString &key)
+{
+    m_zoomKey = key;
+    const double z = leadingNumber(GetProfileString(kSecSet, key));
+    m_page->setZoom(z > 0 && z <= 4 ? z : 1.0);
+}
+
+void CPreviewFrame::connectOutput(PreviewOutput *page, bool working, const QString &holder)
+{
+    m_bar->onCommand(IDC_PREVIEW_PRINT, [this, page, working, holder] {
+        if (confirmWorking(this, working, holder, kWorkingPrintText))
+            page->printDocument();
+    });
+    m_bar->onCommand(IDC_PREVIEW_PDF, [this, page, working, holder] {
+        if (confirmWorking(this, working, holder, kWorkingPdfText))
+            page->createPdfFile();
+    });
+    for (int id : {IDC_PREVIEW_ORIGINAL, IDC_PREVIEW_COPY})
+        m_bar->onCommand(id, [this, page] { page->setCopyFlag(m_bar->isChecked(IDC_PREVIEW_COPY) == 1 ? 1 : 0); });
 }
 
 void CPreviewFrame::addToolTip(int id, const QString &text)
@@ -388,13 +412,3 @@ void CPreviewFrame::wheelEvent(QWheelEvent *event)
     event->accept();
 }
 
-double storedPreviewZoom(const QString &key)
-{
-    const double z = leadingNumber(GetProfileString(kSecSet, key));
-    return z > 0 && z <= 4 ? z : 1.0;
-}
-
-void storePreviewZoom(const QString &key, double zoom)
-{
-    WriteProfileString(kSecSet, key, QString::asprintf("%f", zoom));
-}

@@ -5,9 +5,12 @@
 // the frame owns the toolbar's close and zoom buttons, its tooltips and the
 // mouse wheel. A preview is one frame class and one page window class:
 //
-//   class CChildRe : public CPreviewPageWnd {
+//   class CChildRe : public CPreviewPageWnd, public PreviewOutput {
 //   public:
 //       CChildRe() : CPreviewPageWnd(QSize(730, 1020), {50, 50, 30, 30}) {}
+//       void setCopyFlag(int flag) override;   // the toolbar's 正 / 控
+//       void printDocument() override;         // 印刷実行
+//       void createPdfFile() override;         // PDF
 //   protected:
 //       void drawPage(CDCBase &dc) override { drawRe(dc, ... deviceScale(), fontScale(), scrollY(), scrollX()); }
 //   };
@@ -18,7 +21,8 @@
 //       CPreviewPageWnd *createPageWindow() override { return new CChildRe; }
 //       bool OnInitDialog() override {
 //           if (!CPreviewFrame::OnInitDialog()) return false;   // icon, toolbar, page window, close, zoom
-//           bar()->onCommand(IDC_PREVIEW_PRINT, [this] { ... });
+//           connectOutput(page(), working, holder);              // print, PDF, copy mark
+//           useStoredZoom("PrintView");                          // a preview whose zoom is kept
 //           addToolTip(IDC_PREVIEW_PRINT, "印刷を実行します");
 //           return true;
 //       }
@@ -135,6 +139,18 @@ private:
     QScrollBar *m_hBar = nullptr;
 };
 
+// What a page window that prints and exports its form offers the frame's
+// toolbar: the copy mark (0 the original, 1 "控"), printing and the PDF
+// file, each asking what it must ask of the user.
+class PreviewOutput
+{
+public:
+    virtual ~PreviewOutput() = default;
+    virtual void setCopyFlag(int flag) = 0;
+    virtual void printDocument() = 0;
+    virtual void createPdfFile() = 0;
+};
+
 // The frame (template 169) with its toolbar on top and the page window below.
 class CPreviewFrame : public CDialogBase
 {
@@ -156,8 +172,14 @@ protected:
     // button (bitmap 270) and the zoom button (bitmap 257), maximised.
     bool OnInitDialog() override;
     virtual CPreviewPageWnd *createPageWindow() = 0;
-    // Button 1163: zoom 1.0 <-> the smaller zoom, the page repainted at once.
-    virtual void OnZoom();
+    // The page window opens at the zoom the user chose last in this kind of
+    // preview on this computer (profile section Set, key `key`, "%f"; 1.0
+    // without one), and each zoom chosen with button 1163 is stored there.
+    void useStoredZoom(const QString &key);
+    // The toolbar's print (1131) and PDF (1267) buttons and copy-mark radios
+    // (1179, 1180) act on `page`; print and PDF first confirm when another
+    // computer (`holder`) is working on the document.
+    void connectOutput(PreviewOutput *page, bool working, const QString &holder);
     void addToolTip(int id, const QString &text);
     // The print button 1131 as the previews colour it: olive, white text.
     void colourPrintButton();
@@ -175,6 +197,8 @@ protected:
 private:
     void layoutChildren(int cx, int cy);
     void OnPageDelta();
+    // Button 1163: zoom 1.0 <-> the smaller zoom, the page repainted at once.
+    void OnZoom();
 
     int m_barTemplate;
     int m_pageCount = 1;
@@ -182,9 +206,5 @@ private:
     CPreviewPageWnd *m_page = nullptr;
     int m_barHeight = 0;
     double m_zoomOut = 0.75;
+    QString m_zoomKey;
 };
-
-// The zoom the user chose last in a kind of preview on this computer
-// (profile section Set, key `key`, "%f"); 1.0 without one.
-double storedPreviewZoom(const QString &key);
-void storePreviewZoom(const QString &key, double zoom);

@@ -46,7 +46,7 @@ DocFormPage::DocFormPage(FormSurface &surface, const DocFormTable &table, const 
                          PrintDirection direction, qreal left, qreal top, qreal right)
     : s(surface), t(table), m_data(data), m_doc(data.doc), m_direction(direction),
       m_background(backgroundOf(data.baseSettings, data.letter())), m_noRed(noRedFlag(data.baseSettings)),
-      m_numbers(rowNumbersOn(data.baseSettings)), L(left), T(top), R(right)
+      L(left), T(top), R(right)
 {
     m_texts = docTexts(data.letter(), m_doc.printedOrderForm());
 }
@@ -274,10 +274,11 @@ void DocFormPage::conditions()
 
 bool DocFormPage::seal()
 {
-    return drawSeal(s, t.seal, m_data.seal.sealChoice, m_data.baseSettings, R, T);
+    return drawSeal(s, t.seal, m_data.seal.sealChoice, baseInt(m_data.baseSettings, BaseSealOffsetX),
+                    baseInt(m_data.baseSettings, BaseSealOffsetY), R, T);
 }
 
-bool drawSeal(FormSurface &s, const DocFormTable::SealBlock &b, int choice, const QStringList &base, qreal R, qreal T)
+bool drawSeal(FormSurface &s, const DocFormTable::SealBlock &b, int choice, int offsetX, int offsetY, qreal R, qreal T)
 {
     if (choice < 1)
         return true;
@@ -294,8 +295,8 @@ bool drawSeal(FormSurface &s, const DocFormTable::SealBlock &b, int choice, cons
         return false;
     const qreal w = s.imageLength(pixels.width()), h = s.imageLength(pixels.height());
     // Positive offsets move the seal to the left and down.
-    const qreal x = R - s.dx(b.fromR + b.stepX * baseInt(base, BaseSealOffsetX)) - w;
-    const qreal y = T + s.dy(b.stepY * baseInt(base, BaseSealOffsetY) + b.baseY);
+    const qreal x = R - s.dx(b.fromR + b.stepX * offsetX) - w;
+    const qreal y = T + s.dy(b.stepY * offsetY + b.baseY);
     return s.image(picture, x, y, w, h);
 }
 
@@ -312,8 +313,11 @@ void DocFormPage::stampImages()
 
 void DocFormPage::stampFrames()
 {
-    const auto &b = t.stampFrames;
-    const int n = m_data.seal.frameCount;
+    drawStampFrames(s, t.stampFrames, m_data.seal.frameCount, R, T);
+}
+
+void drawStampFrames(FormSurface &s, const DocFormTable::StampFramesBlock &b, int n, qreal R, qreal T)
+{
     if (n < 1 || n > 3)
         return;
     s.pen(b.pen);
@@ -357,12 +361,11 @@ void DocFormPage::issuer()
 {
     const auto &b = t.issuer;
     const QStringList &base = m_data.baseSettings;
-    const qreal x = R - s.dx(b.shiftStep * (b.shiftBase - baseInt(base, BaseCompanyOffsetX)));
-    if (m_data.letter() == u'O') {
+    const qreal x = companyBlockX(s, b, baseInt(base, BaseCompanyOffsetX), R);
+    if (!m_texts->partyHeading.isEmpty()) {
         s.font(b.headingFont);
         s.ink();
-        s.text(x, T + s.dy(b.headingY), m_doc.printedOrderForm() == 0 ? QStringLiteral("=== 注文者 ===========")
-                                                              : QStringLiteral("=== 受注者 ==========="));
+        s.text(x, T + s.dy(b.headingY), m_texts->partyHeading);
         s.black();
         if (!m_doc.printsOwnInfo()) {
             const QStringList lines = m_doc.partyLines();
@@ -373,23 +376,33 @@ void DocFormPage::issuer()
             return;
         }
     }
-    const QStringList flags = boldFlags(base), lines = issuerLines(base);
-    const auto bold = [&](int i) { return flags.at(i) == QLatin1String("1"); };
+    drawCompanyLines(s, b, x, T, issuerLines(base), boldFlags(base), m_doc.staff);
+}
+
+qreal companyBlockX(const FormSurface &s, const DocFormTable::IssuerBlock &b, int offset, qreal R)
+{
+    return R - s.dx(b.shiftStep * (b.shiftBase - offset));
+}
+
+void drawCompanyLines(FormSurface &s, const DocFormTable::IssuerBlock &b, qreal x, qreal T, const QStringList &lines,
+                      const QStringList &flags, const QString &staff)
+{
+    const auto bold = [&](int i) { return flags.value(i) == QLatin1String("1"); };
     const qreal y0 = T + s.dy(b.top), pitch = s.dy(b.pitch), extra = s.dy(b.boldExtra);
     s.ink();
     int boldBefore = 0;
     for (int i = 0; i < 7; ++i) {
         s.font(bold(i) ? b.boldFont : b.font);
-        s.text(x, y0 + (i * pitch + boldBefore * extra), lines.at(i));
+        s.text(x, y0 + (i * pitch + boldBefore * extra), lines.value(i));
         if (bold(i))
             ++boldBefore;
     }
-    if (!m_doc.staff.isEmpty()) {
+    if (!staff.isEmpty()) {
         const qreal y = y0 + (7 * pitch + boldBefore * extra) + s.dy(b.staffDrop);
         s.font(bold(7) ? b.boldFont : b.font);
         s.text(x, y, QStringLiteral("担当"));
         s.black();
-        s.text(x + s.dx(b.staffX), y, m_doc.staff);
+        s.text(x + s.dx(b.staffX), y, staff);
     }
     s.black();
 }
@@ -462,122 +475,16 @@ void DocFormPage::itemTable(int page, int &row)
     const int count = page == 1 ? rows.first : rows.later;
     const qreal y0 = page == 1 ? T : T + s.dy(t.laterTop) + s.dy(t.laterTop2);
     const qreal h = s.dy(t.rowHeight);
-    head(y0);
-    s.pen(t.row.rulePen);
-    qint64 sum = 0;
-    bool inkLeft = false;
-    const qreal firstTop = y0 + s.dy(t.rowsTop);
-    for (int k = 0; k < count; ++k)
-        itemRow(k, firstTop + k * h, h, row++, sum, inkLeft);
-    const qreal lastTop = firstTop + (count - 1) * h;
-    grid(y0, lastTop, h);
-    foot(page, lastTop, h, sum);
-}
-
-void DocFormPage::head(qreal y0)
-{
-    const auto &b = t.head;
-    const qreal top = y0 + s.dy(b.top), bottom = y0 + s.dy(b.bottom), r = s.dx(b.radius);
-    s.headBand(L, top, R, bottom, r);
-    if (b.framePen >= 0) {
-        s.pen(b.framePen);
-        s.headFrame(L, top, R, bottom, r);
-    }
-    s.font(b.font);
-    s.ink();
-    const qreal y = y0 + s.dy(b.captionY);
-    for (qsizetype i = 0; i < b.captions.size(); ++i) {
-        const DocFormTable::HeadCaption &c = b.captions.at(i);
-        s.textCenter(QString::fromUtf16(c.text), i == 0 ? L : R - s.dx(c.from), R - s.dx(c.to), y, false);
-    }
+    ItemTable items(s, t.items, m_data, L, R);
     const int tm = m_doc.printedTaxMode();
-    s.text(R - s.dx(b.amountX), y,
-           QStringLiteral("金 額") + QString::fromUtf16(b.taxMarks[(tm >= 0 && tm <= 2) ? tm : 3]));
-    s.black();
-}
-
-void DocFormPage::grid(qreal y0, qreal lastTop, qreal h)
-{
-    const auto &b = t.grid;
-    const qreal yE = lastTop + h, yD = yE + s.dy(b.digitsBelow);
-    const qreal headTop = y0 + s.dy(t.head.top), digitsTop = y0 + s.dy(b.digitsTop);
-    if (b.headRulePen >= 0) {
-        s.pen(b.headRulePen);
-        s.line(L, digitsTop, R, digitsTop);
-    }
-    s.pen(b.columnPen);
-    for (qreal x : b.columns)
-        s.line(R - s.dx(x), headTop, R - s.dx(x), yE);
-    const qreal c = s.dx(b.digit);
-    for (int i = 1; i <= 8; ++i) {
-        s.pen((i == 3 || i == 6) ? b.thousandsPen : b.digitPen);
-        s.line(R - i * c, digitsTop, R - i * c, yD);
-    }
-    s.pen(b.ninthPen);
-    s.line(R - 9 * c, headTop, R - 9 * c, yD);
-    s.pen(b.bottomPen);
-    s.line(L, yE, R, yE);
-    s.pen(b.framePen);
-    s.tableFrame(L, b.frameFromHead ? headTop : digitsTop, R, yD, s.dx(b.frameRadius));
-}
-
-void DocFormPage::itemRow(int k, qreal y, qreal h, int r, qint64 &sum, bool &inkLeft)
-{
-    const auto &b = t.row;
-    const bool odd = k % 2 != 0, column = t.detailColumn;
-    if (!odd && k > 0) {
-        s.pen(b.rulePen);
-        s.line(L, y, R, y);
-    }
-    // Every item slot is numbered, also an empty one; numbers restart on each page.
-    if (m_numbers && odd == b.numberOnOddRow) {
-        s.font(b.numberFont);
-        if (b.numberColour == DocFormTable::NumberColour::Ink || inkLeft)
-            s.ink();
-        else
-            s.black();
-        s.text(L + s.dx(b.numberX), y + s.dy(b.numberY), QString::number(k / 2 + 1));
-        s.black();
-        inkLeft = false;
-    }
-    if (!(m_data.lastRowIndex >= 1 && r <= m_data.lastRowIndex && m_data.hasItemRow(r)))
-        return;
-    const QString name = m_data.itemField(r, ItemName);
-    // Yoko1 prints a detail on its item's line, and nothing for a row without one.
-    if (odd && column && name.isEmpty())
-        return;
-    const bool subtotal = (column || !odd) && name.contains(kSubtotalMarker);
-    if (subtotal) {
-        s.pen(b.subtotalPen);
-        s.line(L, y + s.dy(b.subtotalDrop), R, y + s.dy(b.subtotalDrop));
-        s.ink();
-    }
-    const qreal indent = m_numbers ? b.indentNumbered : b.indent;
-    s.font(b.nameFont);
-    if (odd) {
-        const qreal x = column ? R + s.dx(indent - b.detailX) : L + s.dx(indent);
-        s.text(x, s.placeY(b.detail, y, h, name), name);
-    } else {
-        const bool detail = !m_data.itemField(r + 1, ItemName).isEmpty();
-        s.text(L + s.dx(indent), s.placeY(detail ? b.nameWithDetail : b.nameAlone, y, h, name), name);
-        const QString quantity = m_data.itemField(r, ItemQuantity), unit = m_data.itemField(r, ItemUnit);
-        s.font(b.quantityFont);
-        s.textCenterAmount(quantity, R - s.dx(b.quantityFrom), R - s.dx(b.quantityTo),
-                           s.placeY(b.quantity, y, h, quantity), m_noRed);
-        s.font(b.unitFont);
-        s.textCenter(unit, R - s.dx(b.quantityTo), R - s.dx(b.unitTo), s.placeY(b.unit, y, h, unit), false);
-        s.font(b.priceFont);
-        const QString price = m_data.itemField(r, ItemPrice);
-        s.textRight(price, R - s.dx(b.priceRight), s.placeY(b.price, y, h, price), m_noRed);
-        const QString amount = withoutCommas(m_data.itemField(r, ItemAmount));
-        if (!subtotal)
-            sum += amountValue(amount);
-        s.font(b.amountFont);
-        s.digitText(amount, R - s.dx(b.amountRight), s.placeY(b.amount, y, h, amount), m_noRed);
-    }
-    inkLeft = subtotal;
-    if (subtotal)
-        s.black();
+    items.head(y0 + s.dy(t.head.top), y0 + s.dy(t.head.bottom), y0 + s.dy(t.head.captionY),
+               QString::fromUtf16(t.head.taxMarks[(tm >= 0 && tm <= 2) ? tm : 3]));
+    s.pen(t.items.row.rulePen);
+    const qreal firstTop = y0 + s.dy(t.rowsTop);
+    items.rows(firstTop, h, count, row);
+    const qreal lastTop = firstTop + (count - 1) * h;
+    items.grid(y0 + s.dy(t.head.top), y0 + s.dy(t.digitsTop), lastTop + h);
+    foot(page, lastTop, h, items.pageSum());
 }
 
 void DocFormPage::foot(int page, qreal lastTop, qreal h, qint64 sum)

@@ -10,6 +10,7 @@
 // a twin draws a part of a block before another (the flags named "...First").
 
 #include "render/formsurface.h"
+#include "render/itemtable.h"
 #include "render/printdocdata.h"
 
 #include <QList>
@@ -204,66 +205,17 @@ struct DocFormTable {
 
     qreal laterTop = 0, laterTop2 = 0; // later pages: the table's T + dy(laterTop) + dy(laterTop2)
     qreal rowHeight = 0;
-    bool detailColumn = false;         // Yoko1: the detail on its item's line
     qreal rowsTop = 0;                 // the first row's top from the table's T
 
-    struct HeadCaption {
-        const char16_t *text;
-        qreal from;                    // from R; the first caption starts at L
-        qreal to;
-    };
-    struct HeadBlock {
-        qreal top = 0, bottom = 0, radius = 0;
-        qreal framePen = -1;           // the head's own outline (painter)
-        FaceSize font{};
+    // Where the head stands, from the table's T, and its tax marks.
+    struct HeadPlace {
+        qreal top = 0, bottom = 0;
         qreal captionY = 0;
-        QList<HeadCaption> captions{};
-        qreal amountX = 0;
-        const char16_t *taxMarks[4] = {}; // "金 額" + the mark of TaxMode 0, 1, 2, any other
+        const char16_t *taxMarks[4] = {}; // the mark of TaxMode 0, 1, 2, any other
     } head;
+    qreal digitsTop = 0;               // the digit rules (and the head rule) from the table's T
 
-    // The rules of the table; column edges from R.
-    struct GridBlock {
-        qreal headRulePen = -1;        // the rule under the head (PDF)
-        qreal digitsTop = 0;           // the digit rules (and the head rule) from the table's T
-        qreal columnPen = 0;
-        QList<qreal> columns{};
-        qreal digit = 0;               // the digit columns' width
-        qreal digitPen = 0, thousandsPen = 0, ninthPen = 0;
-        qreal digitsBelow = 0;         // the digit rules run on below the table
-        qreal bottomPen = 0;
-        qreal framePen = 0;
-        bool frameFromHead = false;    // else from the rows' top
-        qreal frameRadius = 0;
-    } grid;
-
-    // The item numbers in the ink, or in the colour the row before left
-    // (the ink after a subtotal, else black).
-    enum class NumberColour { Ink, AsLeft };
-    struct RowBlock {
-        qreal rulePen = 0;
-        FaceSize numberFont{};
-        bool numberOnOddRow = false;
-        NumberColour numberColour = NumberColour::Ink;
-        qreal numberX = 0, numberY = 0;
-        qreal subtotalPen = 0, subtotalDrop = 0;
-        qreal indent = 0, indentNumbered = 0;
-        FaceSize nameFont{};
-        Place detail{}, nameWithDetail{}, nameAlone{};
-        qreal detailX = 0;             // Yoko1: the detail column from R
-        FaceSize quantityFont{};
-        qreal quantityFrom = 0, quantityTo = 0;
-        Place quantity{};
-        FaceSize unitFont{};
-        qreal unitTo = 0;
-        Place unit{};
-        FaceSize priceFont{};
-        qreal priceRight = 0;
-        Place price{};
-        FaceSize amountFont{};
-        qreal amountRight = 0;
-        Place amount{};
-    } row;
+    ItemTableBlock items;
 
     struct FootBlock {
         int rowsBelow = 0;             // the foot counts from the last row's top, this many rows down
@@ -315,9 +267,6 @@ private:
     void issuer();
     void totals();
     void itemTable(int page, int &row);
-    void head(qreal y0);
-    void grid(qreal y0, qreal lastTop, qreal h);
-    void itemRow(int k, qreal y, qreal h, int r, qint64 &sum, bool &inkLeft);
     void foot(int page, qreal lastTop, qreal h, qint64 sum);
 
     FormSurface &s;
@@ -328,14 +277,27 @@ private:
     const DocTexts *m_texts;
     bool m_background;
     int m_noRed;
-    bool m_numbers;
     qreal L, T, R;
 };
 
 // The company seal of a form: image A for seal choice 1, B for any other
-// positive choice, its top-right corner placed by the block and the
-// settings' offsets (BaseSettings lines 21 and 22). False when it is there
-// but cannot be drawn (the caller decides: SealBlock::required).
-bool drawSeal(FormSurface &s, const DocFormTable::SealBlock &b, int choice, const QStringList &baseSettings, qreal R,
+// positive choice, its top-right corner placed by the block and the seal's
+// offsets in 1/60 inch (BaseSettings lines 21 and 22; positive: left and
+// down). False when it is there but cannot be drawn (the caller decides:
+// SealBlock::required).
+bool drawSeal(FormSurface &s, const DocFormTable::SealBlock &b, int choice, int offsetX, int offsetY, qreal R,
               qreal T);
 
+// The company block of the issuer at x: seven lines, a bold line (flag "1")
+// pushing the following ones down, then "担当" and the staff name when
+// there is one (flag 7 makes it bold); the lines in the ink, the staff name
+// in black.
+void drawCompanyLines(FormSurface &s, const DocFormTable::IssuerBlock &b, qreal x, qreal T, const QStringList &lines,
+                      const QStringList &boldFlags, const QString &staff);
+// The company block's x: the block's place moved by the settings' offset
+// (BaseSettings line 18).
+qreal companyBlockX(const FormSurface &s, const DocFormTable::IssuerBlock &b, int offset, qreal R);
+
+// The stamp frames at the top-right of the total box: `count` cells (1-3,
+// else none), "担当" rightmost and "検印" in the others.
+void drawStampFrames(FormSurface &s, const DocFormTable::StampFramesBlock &b, int count, qreal R, qreal T);

@@ -59,21 +59,25 @@ DocFormTable yokoTable()
     t.laterTop = -199.4;
     t.rowHeight = 14.6;
     t.rowsTop = 239;
-    t.head = {.top = 221, .bottom = 239, .font = regular(9.8), .captionY = 234,
-              .captions = {{u"項　　　　　　　　目", 0, 252}, {u"数量", 252, 195}, {u"単位", 195, 160},
-                           {u"単価", 160, 99}},
-              .amountX = 71, .taxMarks = {u"(税込)", u"(税別)", u"(税抜)", u"(税込)"}};
-    t.grid = {.headRulePen = 1.0, .digitsTop = 239, .columnPen = 0.5, .columns = {252, 195, 160}, .digit = 11,
-              .digitPen = 0.1, .thousandsPen = 0.5, .ninthPen = 0.5, .digitsBelow = 19.6, .bottomPen = 1.0,
-              .framePen = 1.0, .frameFromHead = true, .frameRadius = 3};
+    t.head = {.top = 221, .bottom = 239, .captionY = 234, .taxMarks = {u"(税込)", u"(税別)", u"(税抜)", u"(税込)"}};
+    t.digitsTop = 239;
+    ItemTableBlock &i = t.items;
+    i.columns = {252, 195, 160};
+    i.digit = 11;
+    i.head = {.font = regular(9.8), .captions = {u"項　　　　　　　　目", u"数量", u"単位", u"単価"}, .priceTo = 99,
+              .amountX = 71};
+    i.grid = {.steps = {GridStep::HeadRule, GridStep::Columns, GridStep::Digits, GridStep::Ninth, GridStep::Bottom,
+                        GridStep::Frame},
+              .headRulePen = 1.0, .columnPen = 0.5, .digitPen = 0.1, .thousandsPen = 0.5, .ninthPen = 0.5,
+              .bottomPen = 1.0, .framePen = 1.0, .digitsBelow = 19.6, .frameFromColumns = true, .frameRadius = 3};
     // Yoko and Tate number an item between its two rows, in the colour the
     // row before left: the ink after a subtotal.
-    t.row = {.rulePen = 0.2, .numberFont = regular(7), .numberOnOddRow = true,
-             .numberColour = DocFormTable::NumberColour::AsLeft, .numberX = 2, .numberY = -7,
-             .subtotalPen = 1.1, .subtotalDrop = 0.5, .indent = 5, .indentNumbered = 10, .nameFont = regular(11),
-             .detail = {10.6}, .nameWithDetail = {13.4}, .nameAlone = {19.9}, .detailX = 482,
-             .quantityFrom = 252, .quantityTo = 195, .quantity = {19.9}, .unitFont = regular(10.6), .unitTo = 160,
-             .unit = {19.65}, .priceRight = 104, .price = {19.65}, .amountRight = 8, .amount = {19.65}};
+    i.row = {.rulePen = 0.2, .numberFont = regular(7), .numberOnOddRow = true,
+             .numberColour = ItemTableBlock::NumberColour::AsLeft, .numberX = 2, .numberY = -7, .subtotalPen = 1.1,
+             .subtotalDrop = 0.5, .blackAfterSubtotal = true, .indent = 5, .indentNumbered = 10,
+             .nameFont = regular(11), .detail = {10.6}, .nameWithDetail = {13.4}, .nameAlone = {19.9}, .detailX = 482,
+             .unitFont = regular(10.6), .quantity = {19.9}, .unit = {19.65}, .price = {19.65}, .amount = {19.65},
+             .priceRight = 104, .amountRight = 8};
     t.foot = {.captionFont = regular(9), .captionX = 156, .caption = {10.6 + 19.6}, .totalRight = 8,
               .total = {10.6 + 19.6}, .markFont = regular(9.2), .markX = 16, .markY = 46.2,
               .remarksCaptionFont = regular(9), .remarksCaptionX = 4, .remarksX = 34, .remarksY = 51.2};
@@ -93,16 +97,17 @@ DocFormTable yoko1Table()
     DocFormTable t = yokoTable();
     t.laterTop = -215;
     t.rowHeight = 11;
-    t.detailColumn = true;
-    t.head.captions = {{u"項　　　　　　　目", 0, 482}, {u"詳　細 / 規　格", 482, 252}, {u"数量", 252, 195},
-                       {u"単位", 195, 160}, {u"単価", 160, 99}};
-    t.grid.columns = {482, 252, 195, 160};
-    t.row.numberOnOddRow = false;
-    t.row.numberY = 7;
-    t.row.detail = {4.7};
-    t.row.nameWithDetail = t.row.nameAlone = {15.8};
-    t.row.quantity = t.row.unit = {16};
-    t.row.price = t.row.amount = {16.5};
+    ItemTableBlock &i = t.items;
+    i.columns = {482, 252, 195, 160};
+    i.head.captions = {u"項　　　　　　　目", u"詳　細 / 規　格", u"数量", u"単位", u"単価"};
+    i.row.detailColumn = true;
+    i.row.subtotalEachRow = true;
+    i.row.numberOnOddRow = false;
+    i.row.numberY = 7;
+    i.row.detail = {4.7};
+    i.row.nameWithDetail = i.row.nameAlone = {15.8};
+    i.row.quantity = i.row.unit = {16};
+    i.row.price = i.row.amount = {16.5};
     t.foot.caption = t.foot.total = {9.8 + 16};
     t.foot.markY = 42;
     t.foot.remarksY = 44;

@@ -20,34 +20,23 @@ StatementFormTable yokoTable()
     t.headTexts = {.pdfMarkFont = regular(6), .pdfMarkY = -30, .pageTextFont = regular(11.5), .pageTextY = -17,
                    .wordFont = regular(9), .wordY = -16, .wordGap = 20, .font = regular(9), .referenceY = -4,
                    .rulePen = 0.5, .ruleY = -2, .numberY = 7, .staffY = 18};
-    t.head = {.top = 24, .height = 18, .radius = 3, .framePen = 1, .font = regular(10), .captionY = 13,
-              .captions = {u"項　　　　　　　　目", u"数量", u"単位", u"単価"}, .priceTo = 99, .amountX = 71};
-    t.columns = {252, 195, 160};
-    t.priceRight = 104;
-    t.amountRight = 8;
-    t.digit = 11;
+    t.head = {.top = 24, .height = 18, .captionY = 13};
     t.rowsFromCaption = 5;
     t.pitch = 14.6;
-    t.rulePen = 0.2;
-    t.subtotalPen = 1.1;
-    t.subtotalDrop = 0.5;
-    t.subtotalEachRow = true;
-    t.numberFont = regular(7);
-    t.numberOnOddRow = true;
-    t.numberX = 2;
-    t.numberY = -7;
-    t.indent = 5;
-    t.indentNumbered = 10;
-    t.nameFont = regular(11);
-    t.nameWithDetail = {13.4};
-    t.nameAlone = {19.9};
-    t.detail = {10.6};
-    t.quantityFont = regular(11);
-    t.unitFont = t.priceFont = t.amountFont = regular(10.6);
-    t.quantity = {19.9};
-    t.unit = t.price = t.amount = {19.65};
-    t.grid = {.columnsFrom = -13, .edgesFrom = 18, .framePen = 1, .columnPen = 0.5, .digitPen = 0.1,
-              .thousandsPen = 0.5};
+    t.grid = {.columnsFrom = -13, .edgesFrom = 18};
+    // The document page's item table with the statement's head (framed,
+    // rounded), its numbers in the ink and each row's own subtotal mark.
+    ItemTableBlock &i = t.items;
+    i = CPdfWriter::table(PrintDirection::Yoko).items;
+    i.head.radius = 3;
+    i.head.framePen = 1;
+    i.head.font = regular(10);
+    i.row.numberColour = ItemTableBlock::NumberColour::Ink;
+    i.row.subtotalEachRow = true;
+    i.row.blackAfterSubtotal = false;
+    i.grid = {.steps = {GridStep::LeftEdge, GridStep::Columns, GridStep::RightEdge, GridStep::Digits, GridStep::Ninth,
+                        GridStep::Bottom},
+              .edgePen = 1, .columnPen = 0.5, .digitPen = 0.1, .thousandsPen = 0.5, .ninthPen = 0.5, .bottomPen = 1};
     t.mark = {.font = regular(9), .x = 16, .rowsBelow = 1, .y = 12};
     return t;
 }
@@ -55,15 +44,16 @@ StatementFormTable yokoTable()
 StatementFormTable yoko1Table()
 {
     StatementFormTable t = yokoTable();
-    t.head.captions = {u"項　　　　　　　目", u"詳　細 / 規　格", u"数量", u"単位", u"単価"};
-    t.columns = {482, 252, 195, 160};
     t.pitch = 11;
     t.oneLine = true;
-    t.numberOnOddRow = false;
-    t.numberY = 7;
-    t.detailX = 482;
-    t.nameAlone = t.detail = t.quantity = {16.3};
-    t.unit = t.price = t.amount = {16.05};
+    ItemTableBlock &i = t.items;
+    i.columns = {482, 252, 195, 160};
+    i.head.captions = {u"項　　　　　　　目", u"詳　細 / 規　格", u"数量", u"単位", u"単価"};
+    i.row.numberOnOddRow = false;
+    i.row.numberY = 7;
+    i.row.detailX = 482;
+    i.row.nameAlone = i.row.detail = i.row.quantity = {16.3};
+    i.row.unit = i.row.price = i.row.amount = {16.05};
     return t;
 }
 

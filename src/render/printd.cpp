@@ -1,6 +1,7 @@
 #include "printd.h"
 
 #include "render/dcsurface.h"
+#include "render/printsnm.h"
 
 #include <memory>
 
@@ -19,28 +20,24 @@ StatementFormTable yokoTable()
     t.headTexts = {.pageTextFont = regular(11.4), .pageTextY = -90, .wordFont = regular(9), .wordY = -70,
                    .wordGap = 40, .wordMeasured = true, .font = regular(9), .referenceY = 36, .rulePen = 2,
                    .ruleY = 118, .numberY = 130, .staffY = 140, .staffBelowItsHeight = true};
-    t.head = {.top = 340, .height = 151, .radius = 20, .framePen = 3, .font = regular(10), .captionY = 36,
-              .captions = {u"項　　　　　　　目", u"数量", u"単位", u"単価"}, .priceTo = 800, .amountX = 580};
-    t.columns = {2100, 1620, 1330};
-    t.priceRight = 810;
-    t.digit = 90;
+    t.head = {.top = 340, .height = 151, .captionY = 36};
     t.rowsFromCaption = 120;
     t.pitch = 120;
-    t.rulePen = 1;
-    t.subtotalPen = 4;
-    t.numberFont = regular(7);
-    t.numberX = 18;
-    t.numberY = 18;
-    t.indent = 40;
-    t.indentNumbered = 80;
-    t.nameFont = regular(11.4);
-    t.nameWithDetail = {24};
-    t.nameAlone = {0, 0, Centre::Text};
-    t.detail = {4};
-    t.quantityFont = t.unitFont = t.priceFont = regular(10.6);
-    t.amountFont = regular(11.4);
-    t.quantity = t.unit = t.price = t.amount = {14, 0, Centre::Text};
-    t.grid = {.columnsFrom = -40, .edgesFrom = 155, .framePen = 3, .columnPen = 2, .digitPen = 0, .thousandsPen = 5};
+    t.grid = {.columnsFrom = -40, .edgesFrom = 155};
+    // The document page's item table with the statement's head font and
+    // captions, the quantity and unit in the price's size, a subtotal's detail
+    // left in the ink.
+    ItemTableBlock &i = t.items;
+    i = CPrintSNM::table(PrintDirection::Yoko).items;
+    i.head.font = regular(10);
+    i.head.captions = {u"項　　　　　　　目", u"数量", u"単位", u"単価"};
+    i.row.quantityFont = i.row.unitFont = regular(10.6);
+    i.row.blackAfterSubtotal = false;
+    // The edges and the rule under the last row in the frame's pen, drawn
+    // around the column rules.
+    i.grid = {.steps = {GridStep::LeftEdge, GridStep::Columns, GridStep::RightEdge, GridStep::Digits, GridStep::Ninth,
+                        GridStep::Bottom},
+              .edgePen = 3, .columnPen = 2, .digitPen = 0, .thousandsPen = 5, .ninthPen = 2, .bottomPen = 3};
     t.mark = {.font = regular(9), .x = 160, .rowsBelow = 0, .y = 160};
     return t;
 }
@@ -49,13 +46,14 @@ StatementFormTable yokoTable()
 StatementFormTable yoko1Table()
 {
     StatementFormTable t = yokoTable();
-    t.head.captions = {u"項　　　　　　目", u"詳　細 / 規　格", u"数量", u"単位", u"単価"};
-    t.columns = {4100, 2100, 1620, 1330};
     t.pitch = 88;
     t.oneLine = true;
-    t.detailX = 4100;
-    t.nameAlone = t.detail = {0, 0, Centre::Text};
-    t.quantity = t.unit = t.price = t.amount = {2, 0, Centre::Text};
+    ItemTableBlock &i = t.items;
+    i.columns = {4100, 2100, 1620, 1330};
+    i.head.captions = {u"項　　　　　　目", u"詳　細 / 規　格", u"数量", u"単位", u"単価"};
+    i.row.detailX = 4100;
+    i.row.nameAlone = i.row.detail = {0, 0, Centre::Text};
+    i.row.quantity = i.row.unit = i.row.price = i.row.amount = {2, 0, Centre::Text};
     return t;
 }
 

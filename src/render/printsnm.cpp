@@ -60,21 +60,23 @@ DocFormTable yokoTable()
     t.laterTop2 = -1680;
     t.rowHeight = 120;
     t.rowsTop = 2160;
-    t.head = {.top = 2010, .bottom = 2150, .radius = 20, .framePen = 3, .font = regular(9.7), .captionY = 2040,
-              .captions = {{u"項　　　　　　　　目", 0, 2100}, {u"数量", 2100, 1620}, {u"単位", 1620, 1330},
-                           {u"単価", 1330, 800}},
-              .amountX = 580, .taxMarks = {u"(税込)", u"(税別)", u"(税別)", u"(税別)"}};
-    t.grid = {.digitsTop = 2158, .columnPen = 1, .columns = {2100, 1620, 1330}, .digit = 90, .digitPen = 0,
-              .thousandsPen = 5, .ninthPen = 2, .digitsBelow = 170, .bottomPen = 3, .framePen = 4,
-              .frameRadius = 20};
+    t.head = {.top = 2010, .bottom = 2150, .captionY = 2040, .taxMarks = {u"(税込)", u"(税別)", u"(税別)", u"(税別)"}};
+    t.digitsTop = 2158;
+    ItemTableBlock &i = t.items;
+    i.columns = {2100, 1620, 1330};
+    i.digit = 90;
+    i.head = {.radius = 20, .framePen = 3, .font = regular(9.7),
+              .captions = {u"項　　　　　　　　目", u"数量", u"単位", u"単価"}, .priceTo = 800, .amountX = 580};
+    i.grid = {.steps = {GridStep::Columns, GridStep::Digits, GridStep::Ninth, GridStep::Bottom, GridStep::Frame},
+              .columnPen = 1, .digitPen = 0, .thousandsPen = 5, .ninthPen = 2, .bottomPen = 3, .framePen = 4,
+              .digitsBelow = 170, .frameRadius = 20};
     // Yoko and Tate centre an item's texts over its two rows.
     const Place centred{14, 0, Centre::Text};
-    t.row = {.rulePen = 1, .numberFont = regular(7), .numberX = 18, .numberY = 18, .subtotalPen = 4,
-             .indent = 40, .indentNumbered = 80, .nameFont = regular(11.4), .detail = {4},
-             .nameWithDetail = {24}, .nameAlone = {0, 0, Centre::Text}, .quantityFrom = 2100,
-             .quantityTo = 1620, .quantity = centred, .unitTo = 1330, .unit = centred,
-             .priceFont = regular(10.6), .priceRight = 810, .price = centred, .amountFont = regular(11.4),
-             .amount = centred};
+    i.row = {.rulePen = 1, .numberFont = regular(7), .numberX = 18, .numberY = 18, .subtotalPen = 4,
+             .blackAfterSubtotal = true, .indent = 40, .indentNumbered = 80, .nameFont = regular(11.4),
+             .detail = {4}, .nameWithDetail = {24}, .nameAlone = {0, 0, Centre::Text},
+             .priceFont = regular(10.6), .amountFont = regular(11.4), .quantity = centred, .unit = centred,
+             .price = centred, .amount = centred, .priceRight = 810};
     t.foot = {.rowsBelow = 1, .captionFont = regular(9), .captionX = 1260, .caption = {0, 0, Centre::TextPlain, 190},
               .totalNeedsAmount = true, .totalFont = regular(11.4), .total = {0, 0, Centre::Text, 190},
               .markFont = regular(9), .markX = 160, .markY = 200, .remarksX = 250, .remarksY = 220};
@@ -95,17 +97,18 @@ DocFormTable yoko1Table()
     DocFormTable t = yokoTable();
     t.laterTop2 = -1760;
     t.rowHeight = 88;
-    t.detailColumn = true;
-    t.head.captions = {{u"項　　　　　　目", 0, 4100}, {u"詳　細 / 規　格", 4100, 2100}, {u"数量", 2100, 1620},
-                       {u"単位", 1620, 1330}, {u"単価", 1330, 800}};
-    t.grid.columns = {4100, 2100, 1620, 1330};
+    ItemTableBlock &i = t.items;
+    i.columns = {4100, 2100, 1620, 1330};
+    i.head.captions = {u"項　　　　　　目", u"詳　細 / 規　格", u"数量", u"単位", u"単価"};
     const Place line{0, 0, Centre::Sample, 0, u"あ"}, number{2, 0, Centre::Sample, 0, u"あ"},
         figure{2, 0, Centre::Sample, 0, u"8"};
-    t.row.detailX = 4100;
-    t.row.detail = {0, -1, Centre::Sample, 0, u"あ"};
-    t.row.nameWithDetail = t.row.nameAlone = line;
-    t.row.quantity = t.row.unit = number;
-    t.row.price = t.row.amount = figure;
+    i.row.detailColumn = true;
+    i.row.subtotalEachRow = true;
+    i.row.detailX = 4100;
+    i.row.detail = {0, -1, Centre::Sample, 0, u"あ"};
+    i.row.nameWithDetail = i.row.nameAlone = line;
+    i.row.quantity = i.row.unit = number;
+    i.row.price = i.row.amount = figure;
     return t;
 }
 

@@ -1,7 +1,10 @@
 #include "printts.h"
 
 #include "render/dcprimitives.h"
+#include "render/dcsurface.h"
+#include "render/docform.h"
 #include "render/painterkit.h"
+#include "render/printsnm.h"
 #include "render/rendercommon.h"
 
 #include "store/textroutines.h"
@@ -12,8 +15,8 @@ class SamplePage
 {
 public:
     SamplePage(CDCBase &dc, const SampleViewRequest &request, double s, double fontScale)
-        : m_dc(dc), m_request(request), u(s),
-          m_fonts(request.setting.value(0) == QLatin1String("0"), fontScale)
+        : m_dc(dc), m_request(request), u(s), m_mincho(request.setting.value(0) == QLatin1String("0")),
+          m_fontScale(fontScale), m_fonts(m_mincho, fontScale)
     {
     }
 
@@ -39,6 +42,8 @@ private:
     CDCBase &m_dc;
     const SampleViewRequest &m_request;
     PageScale u;
+    bool m_mincho;
+    double m_fontScale;
     PageFonts m_fonts;
     int m_top = 0, m_left = 0, m_right = 0;
 };
@@ -55,17 +60,19 @@ void SamplePage::draw(int scrollY, int scrollX)
     m_right = m_left + u(4360);
     m_dc.FillSolidRect(0, 0, m_right + u(230), u(6820) - scrollY, Qt::white);
 
+    // The seal, the company block and the stamp frames as the estimate's
+    // painter draws them in the portrait layout, in black.
+    DcSurface form(m_dc, u.s(), m_fontScale, m_mincho, themeColours(kBlackInkTheme));
+    const DocFormTable &table = CPrintSNM::table(PrintDirection::Tate);
     if (setting(5) > 0)
-        drawSeal(m_dc, u, setting(5), m_right, m_top, setting(6), setting(7));
+        drawSeal(form, table.seal, setting(5), setting(6), setting(7), m_right, m_top);
     drawHead();
     QStringList bold;
     splitFixedByChar(u',', 8, bold, m_request.setting.value(3));
-    drawCompanyBlock(m_dc, m_fonts, u, m_right - u(10 * (160 - setting(8))), m_top + u(458),
-                     CompanyBlock{m_request.lines.mid(0, 7), bold, QStringLiteral("＊＊＊＊＊"), Qt::black, Qt::black});
-    if (setting(9) > 0) {
-        thin();
-        drawStampFrames(m_dc, m_fonts, u, m_right, m_top, 3, Qt::black);
-    }
+    drawCompanyLines(form, table.issuer, companyBlockX(form, table.issuer, setting(8), m_right), m_top,
+                     m_request.lines.mid(0, 7), bold, QStringLiteral("＊＊＊＊＊"));
+    if (setting(9) > 0)
+        drawStampFrames(form, table.stampFrames, 3, m_right, m_top);
     thick();
     line(m_left, m_top + u(454), m_left + u(2040), m_top + u(454));
     line(m_left + u(10), m_top + u(952), m_left + u(2144), m_top + u(952));

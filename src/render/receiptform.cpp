@@ -25,6 +25,7 @@ ReceiptFormTable painterTable()
 {
     using B = ReceiptBlock;
     ReceiptFormTable t;
+    t.frame = {.left = 100, .top = 40, .right = 4700, .fillHeight = 3420, .fillExtra = 24};
     t.blocks = {B::Seal, B::StampBox, B::Number, B::Title, B::CopyMark, B::Addressee, B::Band, B::AmountCaption,
                 B::Amount, B::Proviso, B::DateLine, B::BreakdownHead, B::Breakdown, B::Issuer};
     t.number = {.font = pMincho(11), .rightX = -300, .y = 360, .rulePen = 0, .ruleY = 450};
@@ -55,6 +56,7 @@ ReceiptFormTable pdfTable()
 {
     using B = ReceiptBlock;
     ReceiptFormTable t;
+    t.frame = {.left = 60, .top = 70, .right = 60};
     t.blocks = {B::Band, B::Seal, B::Title, B::CopyMark, B::Number, B::Addressee, B::AmountCaption, B::Amount,
                 B::Proviso, B::DateLine, B::PdfMark, B::BreakdownHead, B::Breakdown, B::Issuer};
     t.number = {.font = mincho(11), .rightX = 0, .y = -4, .rulePen = 0.5, .ruleY = -2};
@@ -149,7 +151,8 @@ bool ReceiptForm::block(ReceiptBlock b)
 
 bool ReceiptForm::seal()
 {
-    return drawSeal(s, t.seal, m_data.sealChoice, m_data.baseSettings, R, T);
+    return drawSeal(s, t.seal, m_data.sealChoice, baseInt(m_data.baseSettings, BaseSealOffsetX),
+                    baseInt(m_data.baseSettings, BaseSealOffsetY), R, T);
 }
 
 void ReceiptForm::stampBox()
@@ -313,19 +316,26 @@ void ReceiptForm::issuer()
 
 // --- the twins ------------------------------------------------------------------------
 
+QSize receiptScreenPage(double deviceScale)
+{
+    const auto &f = receiptPainterTable().frame;
+    return QSize(int(f.right / deviceScale) + f.fillExtra, int(f.fillHeight / deviceScale));
+}
+
 bool drawRe(CDCBase &dc, const ReceiptPrintData &data, const PrintView &view)
 {
     // No colour theme: black ink.
     DcSurface s(dc, view.deviceScale, view.fontScale, true, themeColours(-1));
     const bool screen = s.screen();
     const int saved = dc.SaveDC();
-    int top = int(s.dy(40)), left = int(s.dx(100)), right = int(s.dx(4700));
+    const auto &f = receiptPainterTable().frame;
+    int top = int(s.dy(f.top)), left = int(s.dx(f.left)), right = int(s.dx(f.right));
     if (screen) {
         top -= view.scrollY;
         left -= view.scrollX;
         right -= view.scrollX;
-        const int height = view.deviceScale == 6.0 ? 570 : 342;
-        dc.FillSolidRect(0, 0, s.dx(4700) + 24, height - view.scrollY, Qt::white);
+        const QSize page = receiptScreenPage(view.deviceScale);
+        dc.FillSolidRect(0, 0, page.width(), page.height() - view.scrollY, Qt::white);
     } else if (dc.StartPage() <= 0) {
         dc.RestoreDC(saved);
         return false;
@@ -353,7 +363,8 @@ bool writeRe(const ReceiptPrintData &data, const QString &path, QString *errorTe
     PdfCanvas page(pdf, true, -1);
     if (!page.startPage(QPageSize(QPageSize::A5), QPageLayout::Landscape))
         return fail(pdf.errorText());
-    const qreal left = 60, right = page.pageWidth() - 60, top = page.pageHeight() - 70;
+    const auto &f = receiptPdfTable().frame;
+    const qreal left = f.left, right = page.pageWidth() - f.right, top = page.pageHeight() - f.top;
     ReceiptForm form(page, receiptPdfTable(), data, left, top, right);
     if (!form.draw())
         return fail(QStringLiteral("HPDF_Page_DrawImage 関数で失敗しました。\n%1").arg(sealImagePath(data.sealChoice)));

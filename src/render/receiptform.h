@@ -13,6 +13,7 @@
 #include "store/receiptissuer.h"
 
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -37,6 +38,15 @@ enum class ReceiptBlock {
 // text; PDF points, y the baseline). x from the left reference L unless
 // said otherwise; y down from the top reference T.
 struct ReceiptFormTable {
+    // The page's references L, T and R. The painter's count from the page's
+    // top-left corner; on the screen its white page is fillExtra pixels wider
+    // than R and fillHeight units tall. The PDF's count from the page's
+    // edges: L from the left, T from the top, R from the right.
+    struct {
+        qreal left = 0, top = 0, right = 0;
+        qreal fillHeight = 0;
+        int fillExtra = 0;
+    } frame;
     QList<ReceiptBlock> blocks;
     struct Text {
         FaceSize font;
@@ -147,3 +157,7 @@ bool writeRe(const ReceiptPrintData &data, const QString &path, QString *errorTe
 // The twins' tables.
 const ReceiptFormTable &receiptPainterTable();
 const ReceiptFormTable &receiptPdfTable();
+
+// The white page the painter fills on the screen at a device scale (page
+// units per pixel), before any scroll.
+QSize receiptScreenPage(double deviceScale);

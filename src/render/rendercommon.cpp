@@ -92,19 +92,19 @@ const DocTexts *docTexts(QChar letter, int orderForm)
 {
     static const DocTexts estimate{QStringLiteral("御　見　積　書"), QStringLiteral("御見積番号："),
                                    QStringLiteral("下記のとおり御見積り申し上げます。"), QStringLiteral("御見積金額"),
-                                   true, false};
+                                   true, false, QString()};
     static const DocTexts delivery{QStringLiteral("納　　品　　書"), QStringLiteral("納品番号："),
                                    QStringLiteral("下記のとおり納品致します。"), QStringLiteral("納品金額"),
-                                   false, false};
+                                   false, false, QString()};
     static const DocTexts invoice{QStringLiteral("請　　求　　書"), QStringLiteral("御請求番号："),
                                   QStringLiteral("下記のとおり御請求申し上げます。"), QStringLiteral("御請求金額"),
-                                  false, true};
+                                  false, true, QString()};
     static const DocTexts order{QStringLiteral("注　　文　　書"), QStringLiteral("書類番号："),
                                 QStringLiteral("下記のとおり注文致します。"), QStringLiteral("注文金額"),
-                                true, false};
+                                true, false, QStringLiteral("=== 注文者 ===========")};
     static const DocTexts orderAck{QStringLiteral("注　文　請　書"), QStringLiteral("書類番号："),
                                    QStringLiteral("下記のとおり、ご注文承ります。"), QStringLiteral("注文金額"),
-                                   true, false};
+                                   true, false, QStringLiteral("=== 受注者 ===========")};
     // In docKinds() order; statements and receipts have pages of their own.
     static const DocTexts *const kinds[kDocKindCount] = {&invoice, &delivery, &estimate, nullptr, nullptr, &order};
     if (!findDocKind(letter))

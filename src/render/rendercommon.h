@@ -73,6 +73,7 @@ struct DocTexts {
     bool conditions;       // the conditions block at the head, the remarks under the table
                            // (estimates, orders); else the remarks at the head
     bool payDue;           // the payment due date above the remarks (invoices)
+    QString partyHeading;  // orders: the heading of the issuer's block, whose lines follow
 };
 // Null for a kind the document renderers do not draw.
 const DocTexts *docTexts(QChar letter, int orderForm);

@@ -4,8 +4,8 @@
 
 StatementFormPage::StatementFormPage(FormSurface &surface, const StatementFormTable &table, const PrintDocData &data,
                                      PrintDirection direction, qreal left, qreal top, qreal right)
-    : s(surface), t(table), m_data(data), m_doc(data.doc), m_rows(layoutRows(direction, u'D').first),
-      m_noRed(noRedFlag(data.baseSettings)), m_numbers(rowNumbersOn(data.baseSettings)), L(left), T(top), R(right)
+    : s(surface), t(table), m_data(data), m_doc(data.doc), m_rows(layoutRows(direction, u'D').first), L(left),
+      T(top), R(right)
 {
 }
 
@@ -15,16 +15,18 @@ void StatementFormPage::draw(int page, int &row)
         copyMark();
     title();
     headTexts(page);
-    const qreal captionY = head();
+    ItemTable items(s, t.items, m_data, L, R);
+    const qreal top = T + s.dy(t.head.top), captionY = top + s.dy(t.head.captionY);
+    items.head(top, top + s.dy(t.head.height), captionY, statementTaxMark(m_doc));
     const qreal first = captionY + s.dy(t.rowsFromCaption), h = s.dy(t.pitch);
-    for (int k = 0; k < m_rows; ++k, ++row) {
-        if (t.oneLine)
-            lineRow(k, first + k * h, h, row);
-        else
-            pairRow(k, first + k * h, h, row);
-    }
+    if (t.oneLine)
+        for (int k = 0; k < m_rows; ++k, ++row)
+            lineRow(items, k, first + k * h, h, row);
+    else
+        items.rows(first, h, m_rows, row);
     const qreal lastTop = first + (m_rows - 1) * h;
-    grid(captionY, lastTop + h);
+    const qreal columnsTop = captionY + s.dy(t.grid.columnsFrom);
+    items.grid(columnsTop, columnsTop + s.dy(t.grid.edgesFrom), lastTop + h);
     mark(page, lastTop, h);
 }
 
@@ -73,139 +75,35 @@ void StatementFormPage::headTexts(int page)
         s.text(R - s.width(staff), T + s.dy(b.staffY) + (b.staffBelowItsHeight ? s.height(staff) : 0), staff);
 }
 
-qreal StatementFormPage::head()
-{
-    const auto &b = t.head;
-    const qreal top = T + s.dy(b.top), bottom = top + s.dy(b.height), r = s.dx(b.radius);
-    s.headBand(L, top, R, bottom, r);
-    s.pen(b.framePen);
-    s.headFrame(L, top, R, bottom, r);
-    s.font(b.font);
-    s.ink();
-    const qreal y = top + s.dy(b.captionY);
-    QList<qreal> edges{L};
-    for (qreal c : t.columns)
-        edges << R - s.dx(c);
-    edges << R - s.dx(b.priceTo);
-    for (qsizetype i = 0; i < b.captions.size() && i + 1 < edges.size(); ++i)
-        s.textCenter(QString::fromUtf16(b.captions.at(i)), edges.at(i), edges.at(i + 1), y, false);
-    s.text(R - s.dx(b.amountX), y, QStringLiteral("金 額") + statementTaxMark(m_doc));
-    s.black();
-    return y;
-}
-
-void StatementFormPage::rowNumber(int k, qreal y)
-{
-    if (!m_numbers || (k % 2 != 0) != t.numberOnOddRow)
-        return;
-    s.font(t.numberFont);
-    s.ink();
-    s.text(L + s.dx(t.numberX), y + s.dy(t.numberY), QString::number(k / 2 + 1));
-    s.black();
-}
-
-// Yoko and Tate: an item on two rows, its detail text in the lower one.
-void StatementFormPage::pairRow(int k, qreal y, qreal h, int r)
-{
-    const bool odd = k % 2 != 0;
-    if (!odd && k > 0) {
-        s.pen(t.rulePen);
-        s.line(L, y, R, y);
-    }
-    rowNumber(k, y);
-    if (!(m_data.lastRowIndex >= 1 && r <= m_data.lastRowIndex && m_data.hasItemRow(r)))
-        return;
-    const QString name = m_data.itemField(r, ItemName);
-    if (!odd || t.subtotalEachRow) {
-        if (name.contains(kSubtotalMarker)) {
-            s.pen(t.subtotalPen);
-            s.line(L, y + s.dy(t.subtotalDrop), R, y + s.dy(t.subtotalDrop));
-            s.ink();
-        } else {
-            s.black();
-        }
-    }
-    s.font(t.nameFont);
-    const qreal x = L + s.dx(m_numbers ? t.indentNumbered : t.indent);
-    if (odd) {
-        s.text(x, s.placeY(t.detail, y, h, name), name);
-        return;
-    }
-    const bool detail = !m_data.itemField(r + 1, ItemName).isEmpty();
-    s.text(x, s.placeY(detail ? t.nameWithDetail : t.nameAlone, y, h, name), name);
-    figures(r, y, h);
-}
-
 // Yoko1: an item on one line of two slots, its detail in a column of its
-// own; a subtotal's label stands in the detail column.
-void StatementFormPage::lineRow(int k, qreal y, qreal h, int r)
+// own. Unlike the document page's Yoko1 rows, a subtotal's label stands in
+// the detail column and the detail is drawn with its item, so the row's
+// texts are placed here; its parts are the item table's.
+void StatementFormPage::lineRow(ItemTable &items, int k, qreal y, qreal h, int r)
 {
     if (k % 2 != 0)
         return;
-    if (k > 0) {
-        s.pen(t.rulePen);
-        s.line(L, y, R, y);
-    }
-    rowNumber(k, y);
+    items.rule(k, y);
+    items.number(k, y);
     if (!(m_data.lastRowIndex >= 1 && r <= m_data.lastRowIndex && (m_data.hasItemRow(r) || m_data.hasItemRow(r + 1))))
         return;
     QString name = m_data.itemField(r, ItemName), detail = m_data.itemField(r + 1, ItemName);
     const bool subtotal = name.contains(kSubtotalMarker);
     if (subtotal) {
-        s.pen(t.subtotalPen);
-        s.line(L, y + s.dy(t.subtotalDrop), R, y + s.dy(t.subtotalDrop));
-        s.ink();
+        items.subtotalMark(y);
         detail = name;
         name.clear();
     } else {
         s.black();
     }
-    s.font(t.nameFont);
-    const qreal indent = s.dx(m_numbers ? t.indentNumbered : t.indent);
-    s.text(L + indent, s.placeY(t.nameAlone, y, h, name), name);
-    s.text(R - s.dx(t.detailX) + indent, s.placeY(t.detail, y, h, detail), detail);
-    figures(r, y, h);
+    const auto &b = t.items.row;
+    s.font(b.nameFont);
+    const qreal indent = s.dx(items.indent());
+    s.text(L + indent, s.placeY(b.nameAlone, y, h, name), name);
+    s.text(R - s.dx(b.detailX) + indent, s.placeY(b.detail, y, h, detail), detail);
+    items.figures(r, y, h, subtotal);
     if (subtotal)
         s.black();
-}
-
-void StatementFormPage::figures(int r, qreal y, qreal h)
-{
-    const qsizetype n = t.columns.size();
-    const qreal from = R - s.dx(t.columns.at(n - 3)), unitFrom = R - s.dx(t.columns.at(n - 2)),
-                unitTo = R - s.dx(t.columns.at(n - 1));
-    const QString quantity = m_data.itemField(r, ItemQuantity), unit = m_data.itemField(r, ItemUnit),
-                  price = m_data.itemField(r, ItemPrice), amount = withoutCommas(m_data.itemField(r, ItemAmount));
-    s.font(t.quantityFont);
-    s.textCenterAmount(quantity, from, unitFrom, s.placeY(t.quantity, y, h, quantity), m_noRed);
-    s.font(t.unitFont);
-    s.textCenter(unit, unitFrom, unitTo, s.placeY(t.unit, y, h, unit), false);
-    s.font(t.priceFont);
-    s.textRight(price, R - s.dx(t.priceRight), s.placeY(t.price, y, h, price), m_noRed);
-    s.font(t.amountFont);
-    s.digitText(amount, R - s.dx(t.amountRight), s.placeY(t.amount, y, h, amount), m_noRed);
-}
-
-void StatementFormPage::grid(qreal captionY, qreal bottom)
-{
-    const auto &b = t.grid;
-    const qreal columnsTop = captionY + s.dy(b.columnsFrom), edgesTop = columnsTop + s.dy(b.edgesFrom);
-    s.pen(b.framePen);
-    s.line(L, edgesTop, L, bottom);
-    s.pen(b.columnPen);
-    for (qreal c : t.columns)
-        s.line(R - s.dx(c), columnsTop, R - s.dx(c), bottom);
-    s.pen(b.framePen);
-    s.line(R, edgesTop, R, bottom);
-    const qreal d = s.dx(t.digit);
-    for (int i = 1; i <= 8; ++i) {
-        s.pen(i == 3 || i == 6 ? b.thousandsPen : b.digitPen);
-        s.line(R - i * d, edgesTop, R - i * d, bottom);
-    }
-    s.pen(b.columnPen);
-    s.line(R - 9 * d, columnsTop, R - 9 * d, bottom);
-    s.pen(b.framePen);
-    s.line(L, bottom, R, bottom);
 }
 
 void StatementFormPage::mark(int page, qreal lastTop, qreal h)

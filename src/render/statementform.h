@@ -8,6 +8,7 @@
 // (1/600 inch or a point), y counted down the page from the top reference T.
 
 #include "render/formsurface.h"
+#include "render/itemtable.h"
 #include "render/printdocdata.h"
 
 #include <QList>
@@ -43,46 +44,25 @@ struct StatementFormTable {
     // The band of the column heads: its top from T, its height; the
     // captions' y from its top.
     struct Head {
-        qreal top = 0, height = 0, radius = 0;
-        qreal framePen = 0;
-        FaceSize font{};
+        qreal top = 0, height = 0;
         qreal captionY = 0;
-        QList<const char16_t *> captions{};  // item, (detail), quantity, unit, price
-        qreal priceTo = 0;             // the price caption's span ends here, from R
-        qreal amountX = 0;             // "金 額" and the tax mark, from R
     } head;
-
-    // The columns, from R; the item column starts at L.
-    QList<qreal> columns{};            // the left edges of (detail,) quantity, unit and price
-    qreal priceRight = 0;              // the unit price ends here, from R
-    qreal amountRight = 0;             // the amount's last digit, from R
-    qreal digit = 0;                   // the amount's digit columns
 
     // The rows: the first row's top this far below the captions' y.
     qreal rowsFromCaption = 0;
     qreal pitch = 0;
     bool oneLine = false;              // Yoko1: an item on one line of two slots, detail in a column
-    qreal rulePen = 0;
-    qreal subtotalPen = 0, subtotalDrop = 0;
-    bool subtotalEachRow = false;      // each row of an item's pair tested on its own text
-                                       // (else the detail keeps its item's colour)
-    FaceSize numberFont{};
-    bool numberOnOddRow = false;
-    qreal numberX = 0, numberY = 0;
-    qreal indent = 0, indentNumbered = 0;
-    FaceSize nameFont{};
-    Place nameWithDetail{}, nameAlone{}, detail{};
-    qreal detailX = 0;                 // oneLine: the detail text at R - detailX + the indent
-    FaceSize quantityFont{}, unitFont{}, priceFont{}, amountFont{};
-    Place quantity{}, unit{}, price{}, amount{};
 
-    // The rules: columns from the head's top, the edges and digit rules from
-    // its bottom; pens of the twin.
+    // The rules: columns from the head's caption y, the edges and digit
+    // rules below them.
     struct Grid {
         qreal columnsFrom = 0;         // from the head's caption y
         qreal edgesFrom = 0;           // from the columns' top
-        qreal framePen = 0, columnPen = 0, digitPen = 0, thousandsPen = 0;
     } grid;
+
+    // The head's captions, the rows and the rules as the document page
+    // draws them (itemtable.h).
+    ItemTableBlock items;
 
     struct Mark {
         FaceSize font{};
@@ -106,12 +86,7 @@ private:
     void copyMark();
     void title();
     void headTexts(int page);
-    qreal head();
-    void pairRow(int k, qreal y, qreal h, int r);
-    void lineRow(int k, qreal y, qreal h, int r);
-    void figures(int r, qreal y, qreal h);
-    void rowNumber(int k, qreal y);
-    void grid(qreal captionY, qreal bottom);
+    void lineRow(ItemTable &items, int k, qreal y, qreal h, int r);
     void mark(int page, qreal lastTop, qreal h);
 
     FormSurface &s;
@@ -119,7 +94,5 @@ private:
     const PrintDocData &m_data;
     const Document &m_doc;
     int m_rows;
-    int m_noRed;
-    bool m_numbers;
     qreal L, T, R;
 };

@@ -340,11 +340,11 @@ void TstDetailPage::statementItemRegistersItsText()
     AppFixture f;
     QVERIFY(f.start());
     CEditorPage *p = f.view()->editorPage(editorKind(u'D').editorPage);
-    auto *item = p->itemAs<CMyEditKenmDe>(IDC_DETAIL_ITEM);
+    auto *item = p->itemAs<CPickerEdit>(IDC_DETAIL_ITEM);
     QVERIFY(item);
     item->setText(QString(50, u'明'));
     f.boxes.answer(IDOK, 2);
-    item->OnCommand(CMyEditKenmDe::ID_KENM_REGIST);
+    item->OnCommand(CPickerEdit::ID_KENM_REGIST);
     QCOMPARE(f.boxes.texts(), (QStringList{QStringLiteral("明細項目フィールドの文字列を登録しますか？　　"),
                                           QStringLiteral("明細項目フィールドに登録しました。")}));
     QCOMPARE(f.boxes.captions().first(), QStringLiteral("明細項目の登録"));

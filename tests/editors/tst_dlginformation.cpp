@@ -2,10 +2,10 @@
 // kind, what it writes into the index row, and how it closes.
 
 #include "editors/common/dlginformation.h"
-#include "master/printviewhooks.h"
 #include "master/dlgnum.h"
 #include "master/dlgselectdate.h"
 #include "platform/win/dialogseam.h"
+#include "print/dlgprintviewpost.h"
 #include "resources/ids/dlginformation.h"
 #include "resources/ids/dlgselectdate.h"
 #include "resources/ids/keypad.h"
@@ -236,7 +236,6 @@ void DlgInformationTest::eachKindShowsItsControls()
             QVERIFY2(!d.isItemShown(id), qPrintable(QString::number(id)));
         QCOMPARE(d.itemAs<QComboBox>(IDC_INFO_SUBMIT)->count(), submitEntries);
         QCOMPARE(d.itemText(IDC_INFO_SUBMIT), QString("まだ"));
-        QVERIFY(!d.isItemEnabled(IDC_INFO_ENVELOPE));
         d.pressButton(IDCANCEL);
     });
     QCOMPARE(run.result, int(IDCANCEL));
@@ -563,11 +562,15 @@ void DlgInformationTest::envelopeOfTheCustomer()
     writeIndex(u'S', manageOf({{1, "まだ"}}));
     writeClients({clientLine("カ", "株式会社テスト")});
     QList<EnvelopeRequest> asked;
-    EnvelopeViewSeam::Installer preview([&](QWidget *, const EnvelopeRequest &r) { asked << r; });
     ScriptedMessageBoxes boxes;
-    runInformation(u'S', manageOf({{1, "まだ"}}), [](CDlgInformation &d) {
+    runInformation(u'S', manageOf({{1, "まだ"}}), [&](CDlgInformation &d, platform::ScriptedDialogs &dialogs) {
         QVERIFY(d.isItemEnabled(IDC_INFO_ENVELOPE));
+        dialogs.expect<CDlgPrintViewPost>([&](CDlgPrintViewPost &preview) {
+            asked << preview;
+            preview.EndDialog(IDCANCEL);
+        });
         QVERIFY(d.pressButton(IDC_INFO_ENVELOPE));
+        QVERIFY(dialogs.mismatches.isEmpty());
         d.pressButton(IDCANCEL);
     });
     QCOMPARE(asked.size(), 1);

@@ -361,7 +361,7 @@ void DlgMitumoriSubTest::typedConditionIsRegistered()
     runConditions([&](CDlgMitumoriSub &d, platform::ScriptedDialogs &dialogs) {
         auto *edit = d.itemAs<QLineEdit>(c.edit);
         edit->setText(typed);
-        dialogs.menuAnswers << CMyEditKenmSub::ID_KENSUB_REGIST;
+        dialogs.menuAnswers << CPickerEdit::ID_KENM_REGIST;
         QContextMenuEvent menu(QContextMenuEvent::Mouse, edit->rect().center(),
                                edit->mapToGlobal(edit->rect().center()));
         QApplication::sendEvent(edit, &menu);
@@ -381,14 +381,14 @@ void DlgMitumoriSubTest::fieldWithoutItsFlagsSaysSo()
     ScriptedMessageBoxes boxes;
     boxes.answer(IDOK, 2);
     platform::ScriptedDialogs dialogs;
-    CMyEditKenmSub field;
-    field.setHowClass('X', 'A');
-    field.selectKenSub();
+    CPickerEdit field;
+    makeConditionEdit(field, 'X', 'A');
+    field.openPicker();
     QCOMPARE(boxes.texts(), QStringList{"クラス名フラグが設定されていません。"});
     QCOMPARE(boxes.captions(), QStringList{"設定エラー"});
     boxes.clear();
     field.setHowClass('M', 'E');
-    field.selectKenSub();
+    field.openPicker();
     QCOMPARE(boxes.texts(), QStringList{"項目名フラグが設定されていません。"});
     QCOMPARE(boxes.captions(), QStringList{"設定エラー"});
     QVERIFY(dialogs.dialogs.isEmpty());

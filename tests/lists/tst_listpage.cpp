@@ -9,8 +9,8 @@
 #include "lists/dlggraph.h"
 #include "lists/dlgsearch.h"
 #include "lists/listpage.h"
-#include "master/printviewhooks.h"
 #include "platform/win/dialogseam.h"
+#include "print/dlgprintviewmg.h"
 #include "platform/win/waitcursor.h"
 #include "resources/ids/listpagecontrols.h"
 #include "resources/ids/menu277.h"
@@ -523,17 +523,18 @@ void TestListPage::listPrintGetsWhatTheListShows()
     old.year = QStringLiteral("2023");
     writeIndex(docKind(u'S'), "2023", {old.line()});
     QList<ListPrintRequest> handed;
-    {
-        Page p;
-        QVERIFY(!p.page.isItemEnabled(IDC_LIST_PREVIEW));   // no print preview to open
-    }
-    ListPrintViewSeam::Installer hook([&](QWidget *, const ListPrintRequest &r) { handed << r; });
     Page p;
     p.show("2024");
     CListPage &page = p.page;
     QVERIFY(page.isItemShown(IDC_LIST_PREVIEW) && page.isItemEnabled(IDC_LIST_PREVIEW));
     page.sortList(3);
+    platform::ScriptedDialogs dialogs;
+    dialogs.expect<CDlgPrintViewMgSNMD>([&](CDlgPrintViewMgSNMD &preview) {
+        handed << preview;
+        preview.EndDialog(IDCANCEL);
+    });
     QVERIFY(page.pressButton(IDC_LIST_PREVIEW));
+    QVERIFY(dialogs.mismatches.isEmpty());
     QCOMPARE(handed.size(), 1);
     const ListPrintRequest &r = handed.first();
     QCOMPARE(r.letter, QChar(u'S'));

@@ -5,7 +5,7 @@
 #include "master/dlgselectclient.h"
 #include "master/dlgtokuisakiform.h"
 #include "master/dlgtokuisakiregist.h"
-#include "master/printviewhooks.h"
+#include "print/dlgprintviewpost.h"
 #include "platform/win/dialogseam.h"
 #include "resources/ids/dlgsearchct.h"
 #include "resources/ids/dlgselectclient.h"
@@ -261,26 +261,22 @@ void CustomersTest::formOpensTheEnvelope()
     writeClients({aoki});
     ScriptedMessageBoxes boxes;
     platform::ScriptedDialogs dialogs;
-    {
-        dialogs.expect<CDlgTokuisakiForm>([](CDlgTokuisakiForm &f) {
-            QVERIFY(!f.isItemEnabled(IDC_TKFORM_ENVELOPE));   // no envelope preview to open
-            f.pressButton(IDCANCEL);
-        });
-        QStringList record = ClientRecord::fromLine(aoki).fields;
-        CDlgTokuisakiForm(&record).DoModal();
-    }
     QList<EnvelopeRequest> asked;
-    EnvelopeViewSeam::Installer preview([&](QWidget *, const EnvelopeRequest &r) { asked << r; });
     LAN_BlockIn(QStringLiteral("青木"), nullptr);   // held: the form opens read-only
     store.becomeComputer(QStringLiteral("PC2"));
-    dialogs.expect<CDlgTokuisakiForm>([](CDlgTokuisakiForm &f) {
+    dialogs.expect<CDlgTokuisakiForm>([&](CDlgTokuisakiForm &f) {
         QVERIFY(!f.isEditable());
         QVERIFY(f.isItemEnabled(IDC_TKFORM_ENVELOPE));
+        dialogs.expect<CDlgPrintViewPost>([&](CDlgPrintViewPost &preview) {
+            asked << preview;
+            preview.EndDialog(IDCANCEL);
+        });
         QVERIFY(f.pressButton(IDC_TKFORM_ENVELOPE));
         f.pressButton(IDCANCEL);
     });
     QStringList record = ClientRecord::fromLine(aoki).fields;
     CDlgTokuisakiForm(&record).DoModal();
+    QVERIFY(dialogs.mismatches.isEmpty());
     QCOMPARE(asked.size(), 1);
     const QStringList fields = ClientRecord::fromLine(aoki).fields;
     QCOMPARE(asked.first().address, (QStringList{fields.at(ClientPostcode), QStringLiteral("東京都"), QStringLiteral("青木"),

@@ -5,12 +5,14 @@
 #include "platform/core/fileops.h"
 #include "platform/win/controls.h"
 #include "platform/win/dialogseam.h"
+#include "print/dlgprintviewts.h"
 #include "resources/ids/dlgbase.h"
 #include "resources/ids/dlgsub1.h"
 #include "resources/ids/dlgsub2.h"
 #include "resources/ids/dlgsub3.h"
 #include "resources/ids/dlgsub4.h"
 #include "resources/ids/dlgsub5.h"
+#include "resources/ids/printviewbarre.h"
 #include "store/basesettings.h"
 #include "store/helper_store.h"
 #include "store/lan.h"
@@ -323,12 +325,16 @@ void DlgBaseTest::sampleViewsGetThePagesValues()
     TestStore store;
     TestStore::writeBytes(getMyCompanyDst(), windowsFixture());
     QList<QStringList> lines, settings;
-    const SampleViewSeam::Installer view([&](QWidget *, QStringList &l, QStringList &s) {
-        lines << l;
-        settings << s;
-        s[5] = u"0"_qs;   // the view's seal radios change the page's value
-    });
-    runDialog([](CDlgBase &d) {
+    runDialog([&](CDlgBase &d) {
+        platform::ScriptedDialogs views;
+        const auto view = [&](CDlgPrintViewTs &v) {
+            lines << *v.m_pLines;
+            settings << *v.m_pSetting;
+            QVERIFY(v.bar()->pressButton(IDC_PREVIEW_SEAL_NONE));   // the view's seal radios change the page's value
+            QVERIFY(v.bar()->pressButton(IDCANCEL));
+        };
+        views.expect<CDlgPrintViewTs>(view);
+        views.expect<CDlgPrintViewTs>(view);
         d.selectPage(2);
         d.sub2().checkRadio(IDC_SUB2_MINCHO, 1);
         d.sub2().setItemText(IDC_SUB2_LEFT, u"3"_qs);
@@ -340,6 +346,7 @@ void DlgBaseTest::sampleViewsGetThePagesValues()
         d.sub1().setItemText(IDC_SUB1_LINE1, u"目安の社名"_qs);
         d.sub1().setCheck(IDC_SUB1_BOLD2, 0);
         QVERIFY(d.sub1().pressButton(IDC_SUB1_SAMPLE));
+        QVERIFY(views.mismatches.isEmpty());
         d.EndDialog(IDCANCEL);
     });
     QCOMPARE(settings.size(), 2);

@@ -69,6 +69,8 @@ private slots:
     void copyMarkSealAndZoom();
     void printsOnA5Landscape();
     void pdfUnderItsName();
+    void heldElsewhereAsksFirst_data();
+    void heldElsewhereAsksFirst();
 };
 
 void TestReceiptPreview::notStoredShowsNothing()
@@ -178,6 +180,38 @@ void TestReceiptPreview::pdfUnderItsName()
              u"2025-01-05_株式会社テスト_商会_11000_領収証_R25-010501.pdf"_qs);
     QCOMPARE(boxes.captions().size(), 1);
     QVERIFY(sample::pdfText(path).contains(u"PDF発行"_qs) || sample::pdfText(path).contains(u"発行"_qs));
+}
+
+void TestReceiptPreview::heldElsewhereAsksFirst_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("asked");
+    QTest::newRow("print") << IDC_PREVIEW_PRINT
+                           << u"作業中です、印刷は、確認のうえ実行して下さい！\n印刷しますか？\n\n作業中コンピュータ\n[ PC2 ]"_qs;
+    QTest::newRow("PDF") << IDC_PREVIEW_PDF
+                         << u"作業中です、確認のうえ実行して下さい！\nPDFファイルを生成しますか？\n\n■作業中コンピュータ[ PC2 ]"_qs;
+}
+
+// Another computer holds the receipt: print and PDF ask first, and a
+// cancelled question outputs nothing.
+void TestReceiptPreview::heldElsewhereAsksFirst()
+{
+    QFETCH(int, button);
+    QFETCH(QString, asked);
+    TestStore store;
+    ScriptedMessageBoxes boxes;
+    platform::ScriptedDialogs dialogs;
+    const QString no = storeReceipt(kNotSubmitted);
+    boxes.answer(IDCANCEL);
+    dialogs.expect<CDlgPrintViewRe>([button](CDlgPrintViewRe &d) {
+        QVERIFY(d.bar()->pressButton(button));
+        d.bar()->pressButton(IDCANCEL);
+    });
+    CDlgPrintViewRe dlg;
+    static_cast<ReceiptPreviewRequest &>(dlg) = ReceiptPreviewRequest{u"2025"_qs, no, 1, u"PC2"_qs};
+    dlg.DoModal();
+    QCOMPARE(boxes.texts(), QStringList{asked});
+    QCOMPARE(dialogs.printRequests.size() + dialogs.fileRequests.size(), 0);
 }
 
 QTEST_MAIN(TestReceiptPreview)

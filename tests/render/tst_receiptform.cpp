@@ -55,6 +55,8 @@ private slots:
     void dateByNotation();
     void boldIssuerLinesPushTheRestDown();
     void screenScrollsEveryBlock();
+    void whitePageFollowsTheZoom_data();
+    void whitePageFollowsTheZoom();
 
 private:
     std::unique_ptr<TestStore> m_store;
@@ -197,6 +199,34 @@ void TestReceiptForm::screenScrollsEveryBlock()
     const auto fills = still.callsOf(u"FillSolidRect"_qs);
     QVERIFY(!fills.isEmpty());
     QCOMPARE(fills.first().rectF.toRect().size(), QSize(807, 570));
+}
+
+void TestReceiptForm::whitePageFollowsTheZoom_data()
+{
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<QSize>("page");
+    QTest::newRow("1.0") << 1.0 << QSize(807, 570);
+    QTest::newRow("0.6") << 0.6 << QSize(494, 342);
+    // Any other zoom draws the A5 form at its size, not at one of those two.
+    QTest::newRow("0.75") << 0.75 << QSize(611, 427);
+    QTest::newRow("1.5") << 1.5 << QSize(1199, 855);
+}
+
+// The white page under the form, scrolled up with it.
+void TestReceiptForm::whitePageFollowsTheZoom()
+{
+    QFETCH(double, zoom);
+    QFETCH(QSize, page);
+    PrintView screen;
+    screen.deviceScale = 6.0 / zoom;
+    screen.fontScale = 10.4 * zoom;
+    screen.scrollY = 20;
+    CRecordingDC dc(96, false);
+    QVERIFY(drawRe(dc, sampleReceipt(), screen));
+    const auto fills = dc.callsOf(u"FillSolidRect"_qs);
+    QVERIFY(!fills.isEmpty());
+    QCOMPARE(fills.first().rectF.toRect().size(), page - QSize(0, 20));
+    QCOMPARE(receiptScreenPage(screen.deviceScale), page);
 }
 
 QTEST_MAIN(TestReceiptForm)

@@ -4,7 +4,7 @@
 #include "master/dlgselectdate.h"
 #include "master/myeditcalcunum.h"
 #include "master/pickerbuttons.h"
-#include "master/printviewhooks.h"
+#include "print/dlgprintviewpost.h"
 #include "master/postcodeconvert.h"
 #include "model/numbertext.h"
 #include "platform/core/cp932.h"
@@ -177,10 +177,10 @@ CDlgInformation::CDlgInformation(QWidget *parent) : CDialogBase(IDD_INFORMATION,
 
 void CDlgInformation::OnBnClickedButtonEnvelope()
 {
-    const auto &preview = EnvelopeViewSeam::current();
-    if (!preview || !updateData(true))
+    if (!updateData(true))
         return;
-    preview(this, EnvelopeRequest{{m_strPostcode, m_strAddress, m_strClient, m_strHonor, m_strAddress2}, m_cHow});
+    runEnvelopePreview(this,
+                       EnvelopeRequest{{m_strPostcode, m_strAddress, m_strClient, m_strHonor, m_strAddress2}, m_cHow});
 }
 
 void CDlgInformation::setDocument(QChar letter, bool stored, const QString &year, const QString &number,
@@ -231,7 +231,7 @@ bool CDlgInformation::OnInitDialog()
     for (int id : {IDC_INFO_POSTCODE, IDC_INFO_TEL, IDC_INFO_FAX, IDC_INFO_MAIL})
         platform::setImeMode(item(id), platform::ImeMode::Off);
     // The envelope of a stored document's customer.
-    enableItem(IDC_INFO_ENVELOPE, m_bStored && EnvelopeViewSeam::current());
+    enableItem(IDC_INFO_ENVELOPE, m_bStored);
 
     // Show the kind's slots, hide those of the other kinds.
     const bool invoice = isInvoice();

@@ -7,6 +7,8 @@
 #include "editors/common/dlgmitumorisub.h"
 #include "resources/ids/documenteditor.h"
 #include "master/fieldpickers.h"
+#include "print/dlgprintviewsnmd.h"
+#include "print/dlgprintviewtitle.h"
 #include "resources/ids/dlgdetailex.h"
 #include "store/docstore.h"
 #include "store/workfolders.h"
@@ -94,19 +96,15 @@ void CEditorPage::OnBnClickedButtonManage()
 
 void CEditorPage::OnBnClickedButtonPreview()
 {
-    const auto &dialog = editorHooks().preview;
-    if (dialog && saveFirst(true))
-        dialog(this, EditorPreviewRequest{m_kind.doc.letter, m_working.year, m_working.number, m_bWorking != 0,
-                                          m_strWorkingPC});
+    if (saveFirst(true))
+        runDocumentPreview(this, {m_kind.doc.letter, m_working.year, m_working.number, m_bWorking, m_strWorkingPC});
     tableFocus();
 }
 
 void CEditorPage::OnBnClickedButtonCover()
 {
-    const auto &dialog = editorHooks().cover;
-    if (dialog && saveFirst(true))
-        dialog(this, EditorPreviewRequest{m_kind.doc.letter, m_working.year, m_working.number, m_bWorking != 0,
-                                          m_strWorkingPC});
+    if (saveFirst(true))
+        runCoverPreview(this, {m_kind.doc.letter, m_working.year, m_working.number, m_bWorking, m_strWorkingPC});
     tableFocus();
 }
 

@@ -15,11 +15,13 @@
 #include <QString>
 #include <QStringList>
 
-// The class of a header field's edit (fieldedits.h).
+// The class of a header field's edit: its row of the picker edit
+// (fieldedits.h).
 enum class FieldEditClass {
     Number,     // CMyEditNo
     Year,       // CMyEditYear
-    Date,       // CMyEditDate: the date picker
+    Date,       // CMyEditDate: the date picker on a click
+    DueDate,    // CMyEditDate with the letter G: the date picker on a double click
     Customer,   // CMyEditClient
     Subject,    // CMyEditKenm: the phrase list
     Staff,      // CMyEditSign
@@ -31,7 +33,7 @@ struct FieldEdit {
     FieldEditClass edit;
     char howClass = 0;       // the letter it asks the page by; 0: the kind's
     int yearControl = 0;     // Date: the year edit it writes the picked year into
-    QString label = {};      // Date: the label of the date picker
+    QString label = {};      // Date, DueDate: the label of the date picker
 };
 
 // A field that is cut to its byte limit when it is left.

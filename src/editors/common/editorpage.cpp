@@ -36,17 +36,8 @@ const QString kFace = QStringLiteral("ＭＳ ゴシック");
 CDialogBase::ControlClasses pageControlClasses(const EditorKind &kind, const CDialogBase::ControlClasses &own)
 {
     CDialogBase::ControlClasses classes = own;
-    for (const FieldEdit &e : kind.fieldEdits) {
-        switch (e.edit) {
-        case FieldEditClass::Number: classes << CDialogBase::controlClass<CMyEditNo>(e.control); break;
-        case FieldEditClass::Year: classes << CDialogBase::controlClass<CMyEditYear>(e.control); break;
-        case FieldEditClass::Customer: classes << CDialogBase::controlClass<CMyEditClient>(e.control); break;
-        case FieldEditClass::Subject: classes << CDialogBase::controlClass<CMyEditKenm>(e.control); break;
-        case FieldEditClass::Staff: classes << CDialogBase::controlClass<CMyEditSign>(e.control); break;
-        case FieldEditClass::ItemText: classes << CDialogBase::controlClass<CMyEditKenmDe>(e.control); break;
-        case FieldEditClass::Date: classes << CDialogBase::controlClass<CMyEditDate>(e.control); break;
-        }
-    }
+    for (const FieldEdit &e : kind.fieldEdits)
+        classes << CDialogBase::controlClass<CPickerEdit>(e.control);
     for (const ButtonBitmap &b : kind.bitmaps)
         classes << CDialogBase::controlClass<CSXButton>(b.button);
     for (const PagePartRow &part : kind.parts)
@@ -112,28 +103,9 @@ CEditorPage::~CEditorPage() = default;
 void CEditorPage::makeFieldEdits()
 {
     const char letter = char(m_kind.doc.letter.toLatin1());
-    for (const FieldEdit &e : m_kind.fieldEdits) {
-        CFieldEdit *edit = nullptr;
-        switch (e.edit) {
-        case FieldEditClass::Number: edit = replaceItem<CMyEditNo>(e.control); break;
-        case FieldEditClass::Year: edit = replaceItem<CMyEditYear>(e.control); break;
-        case FieldEditClass::Customer: edit = replaceItem<CMyEditClient>(e.control); break;
-        case FieldEditClass::Subject: edit = replaceItem<CMyEditKenm>(e.control); break;
-        case FieldEditClass::Staff: edit = replaceItem<CMyEditSign>(e.control); break;
-        case FieldEditClass::ItemText: edit = replaceItem<CMyEditKenmDe>(e.control); break;
-        case FieldEditClass::Date: {
-            auto *date = replaceItem<CMyEditDate>(e.control);
-            if (date) {
-                date->setYearEdit(itemAs<CEdit>(e.yearControl));
-                date->setLabel(e.label);
-            }
-            edit = date;
-            break;
-        }
-        }
-        if (edit && e.edit != FieldEditClass::Year)
-            edit->setHowClass(e.howClass ? e.howClass : letter);
-    }
+    for (const FieldEdit &e : m_kind.fieldEdits)
+        if (auto *edit = replaceItem<CPickerEdit>(e.control))
+            makeFieldEdit(*edit, e, letter, e.yearControl ? itemAs<CEdit>(e.yearControl) : nullptr);
     for (const ByteLimit &limit : m_kind.byteLimits)
         onNotify(limit.control, Notify::KillFocus, [this, limit] {
             if (!m_bCheckingField)
@@ -260,8 +232,6 @@ bool CEditorPage::isCommandAvailable(int id) const
         if (c.id != id)
             continue;
         switch (c.command) {
-        case PageCommand::Preview: return bool(editorHooks().preview);
-        case PageCommand::Cover: return bool(editorHooks().cover);
         // A conversion needs its target page.
         case PageCommand::MakeInvoice:
         case PageCommand::MakeDelivery: {

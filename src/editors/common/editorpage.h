@@ -21,7 +21,7 @@
 // new, sync, arrow and history buttons when it shows it.
 
 #include "controls/celltwinsnm.h"
-#include "editors/common/editorhooks.h"
+#include "editors/common/editorhost.h"
 #include "editors/common/editorkind.h"
 #include "editors/common/editorpickers.h"
 #include "editors/common/fieldedits.h"
@@ -147,8 +147,8 @@ public:
     // margin; with tax also subtotal, tax and total).
     QList<int> figureLabels() const { return m_items->figureLabels(); }
 
-    // Whether a command button of the page has its dialog (a hook that is
-    // not installed, a target page not built, leaves it disabled).
+    // Whether a command button of the page has its dialog (a conversion's
+    // target page not built leaves it disabled).
     bool isCommandAvailable(int id) const;
 
     // What the item table and the field edits ask.

@@ -2,20 +2,16 @@
 
 #include "controls/blockbusy.h"
 #include "master/picklists.h"
-#include "platform/win/menus.h"
 #include "store/textroutines.h"
 #include "store/workfolders.h"
 
 #include "platform/core/cp932.h"
 #include "platform/core/messagebox.h"
 #include "platform/win/dialogbase.h"
-#include "platform/win/ime.h"
 
-#include <QApplication>
-#include <QClipboard>
-#include <QContextMenuEvent>
-#include <QKeyEvent>
-#include <QMouseEvent>
+#include <algorithm>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -94,90 +90,40 @@ bool registerPhrase(const QString &listPath, const QString &text, int limitBytes
     return done;
 }
 
-int runPhraseFieldMenu(QLineEdit *edit, QContextMenuEvent *e, const PhraseMenuCommand &picker,
-                       const PhraseMenuCommand &registration)
+
+// --- The rows -------------------------------------------------------------------
+
+namespace {
+
+CFieldEditOwner *pageOf(CPickerEdit &edit)
 {
-    enum { kCut = 1, kCopy, kPaste, kSelectAll };
-    const bool selection = edit->hasSelectedText();
-    const bool clipboard = !QApplication::clipboard()->text().isEmpty();
-    const QList<PopupMenuItem> items{
-        {kCut, QStringLiteral("切り取り(&T)"), selection},
-        {kCopy, QStringLiteral("コピー(&C)"), selection},
-        {kPaste, QStringLiteral("貼り付け(&P)"), clipboard},
-        PopupMenuItem::separator(),
-        {kSelectAll, QStringLiteral("すべて選択(&A)"), !edit->text().isEmpty()},
-        PopupMenuItem::separator(),
-        {picker.id, picker.text, picker.enabled},
-        {registration.id, registration.text, registration.enabled},
-    };
-    const QPoint at =
-        e->reason() == QContextMenuEvent::Mouse ? e->globalPos() : edit->mapToGlobal(edit->rect().center());
-    const int id = TrackPopupMenu(items, at, edit);
-    for (const PopupMenuItem &item : items) {
-        if (item.id != id || !item.enabled || id == 0)
-            continue;
-        switch (id) {
-        case kCut: edit->cut(); return 0;
-        case kCopy: edit->copy(); return 0;
-        case kPaste: edit->paste(); return 0;
-        case kSelectAll: edit->selectAll(); return 0;
-        default: return id;
-        }
-    }
-    return 0;
+    return dynamic_cast<CFieldEditOwner *>(CDialogBase::ownerOf(&edit));
 }
 
-bool isPickerKey(int key)
+CKenSubOwner *conditionOwnerOf(CPickerEdit &edit)
 {
-    return key == Qt::Key_F4 || key == Qt::Key_F11 || key == Qt::Key_F12;
+    return dynamic_cast<CKenSubOwner *>(CDialogBase::ownerOf(&edit));
 }
 
-// --- CFieldEdit -----------------------------------------------------------------
-
-CFieldEdit::CFieldEdit(QWidget *parent) : CEdit(parent)
+// The lock test of a header field: its page's, asked by the field's class
+// letter, which must be one of `known` (G, the invoice's due date, asks
+// the invoice). `explains`: a refusal is said.
+bool pageLocked(CPickerEdit &edit, std::string_view known, bool explains)
 {
-    connect(this, &QLineEdit::textEdited, this, &CFieldEdit::afterUserEdit);
-}
-
-void CFieldEdit::afterUserEdit()
-{
-    if (m_bFixing)
-        return;
-    QString message;
-    const QString typed = text();
-    const QString kept = storableFieldText(typed, &message);
-    if (kept != typed) {
-        const int cursor = std::max(0, int(cursorPosition() - (typed.size() - kept.size())));
-        m_bFixing = true;
-        setText(kept);
-        setCursorPosition(std::min(cursor, int(kept.size())));
-        m_bFixing = false;
-    }
-    if (!message.isEmpty())
-        AfxMessageBox(message, MB_OK | MB_ICONWARNING);
-}
-
-CFieldEditOwner *CFieldEdit::owner() const
-{
-    return dynamic_cast<CFieldEditOwner *>(CDialogBase::ownerOf(const_cast<CFieldEdit *>(this)));
-}
-
-bool CFieldEdit::isLocked()
-{
-    if (m_howClass == 0 || !knownLetters().contains(QChar(m_howClass))) {
+    const char how = edit.howClass();
+    if (how == 0 || known.find(how) == std::string_view::npos) {
         MessageBoxEx(QStringLiteral("クラスが指定されていません！\n初期設定メソッドsetHowClass(char how)がありません。"),
                      QStringLiteral("初期設定不足"), MB_OK | MB_ICONWARNING);
         return true;
     }
-    CFieldEditOwner *page = owner();
+    CFieldEditOwner *page = pageOf(edit);
     if (!page)
         return false;
-    // The invoice's due date (G) asks the invoice page.
     const bool held = page->isHeldElsewhere();
-    const bool submitted = page->isSubmitted(m_howClass == 'G' ? 'S' : m_howClass);
-    if (explainsLock()) {
+    const bool submitted = page->isSubmitted(how == 'G' ? 'S' : how);
+    if (explains) {
         if (held)
-            showBlockBusyBox(window(), QStringLiteral("作業中"),
+            showBlockBusyBox(edit.window(), QStringLiteral("作業中"),
                              QStringLiteral("[ 同期 ] ボタンで、作業状況を確認出来ます。"), page->workingComputer());
         else if (submitted)
             MessageBoxEx(QStringLiteral("提出済み書類は、書き換えは出来ません。　"),
@@ -186,456 +132,278 @@ bool CFieldEdit::isLocked()
     return held || submitted;
 }
 
-FieldPickerRequest CFieldEdit::pickerRequest(int dx, int dy, int offset) const
+// A picker placed at the field, moved by (dx, dy), with the placement
+// rule's vertical offset.
+FieldPickerRequest pickerRequestAt(const CPickerEdit &edit, int dx, int dy, int offset)
 {
     FieldPickerRequest r;
-    r.parent = window();
-    r.pos = mapToGlobal(QPoint(0, 0)) + QPoint(dx, dy);
+    r.parent = edit.window();
+    r.pos = edit.mapToGlobal(QPoint(0, 0)) + QPoint(dx, dy);
     r.dy = offset;
-    r.current = text();
+    r.current = edit.text();
     return r;
 }
 
-// --- CMyEditNo --------------------------------------------------------------------
-
-void CMyEditNo::mousePressEvent(QMouseEvent *e)
+// A picker's answer into the field: its text, or empty for its clearing button.
+void takeAnswer(CPickerEdit &edit, const FieldPickerAnswer &answer)
 {
-    if ((e->button() == Qt::LeftButton || e->button() == Qt::RightButton) && isLocked()) {
-        e->accept();
-        return;
-    }
-    CFieldEdit::mousePressEvent(e);
+    if (answer.result == IDOK)
+        edit.setText(answer.text);
+    else if (answer.result == ID_FIELD_PICKER_CLEARED)
+        edit.setText(QString());
 }
 
-void CMyEditNo::contextMenuEvent(QContextMenuEvent *e)
+// The date picker: the issue date keeps its year in its companion (the year
+// edit) and its month and day in the field; the due date (`whole`) keeps
+// the whole date in the field. Clearing empties the field alone.
+void pickDateField(CPickerEdit &edit, bool whole)
 {
-    if (isLocked()) {
-        e->accept();
-        return;
-    }
-    CFieldEdit::contextMenuEvent(e);
-}
-
-// --- CMyEditYear ------------------------------------------------------------------
-
-CMyEditYear::CMyEditYear(QWidget *parent) : CFieldEdit(parent)
-{
-    // Clicks do nothing here: the field is reached with the keyboard.
-    setFocusPolicy(Qt::TabFocus);
-}
-
-void CMyEditYear::mousePressEvent(QMouseEvent *e)
-{
-    e->accept();
-}
-
-void CMyEditYear::mouseReleaseEvent(QMouseEvent *e)
-{
-    e->accept();
-}
-
-void CMyEditYear::contextMenuEvent(QContextMenuEvent *e)
-{
-    e->accept();
-}
-
-// --- CMyEditDate ------------------------------------------------------------------
-
-void CMyEditDate::selectDate()
-{
-    if (isLocked())
-        return;
     QString year, monthDay;
-    if (opensOnClick()) {
-        year = m_year ? m_year->text() : QString();
-        monthDay = text();
+    if (whole) {
+        splitPickerDate(edit.text(), &year, &monthDay);
     } else {
-        splitPickerDate(text(), &year, &monthDay);
+        year = edit.companion() ? edit.companion()->text() : QString();
+        monthDay = edit.text();
     }
-    FieldPickerRequest request = pickerRequest(0, 0, -2);
+    FieldPickerRequest request = pickerRequestAt(edit, 0, 0, -2);
     request.current = pickerDateText(year, monthDay, 2001, 2999);
-    const FieldPickerAnswer answer = pickDate(request, m_strLabel);
-    if (answer.result == IDOK) {
-        if (opensOnClick()) {
-            QString pickedYear, pickedMonthDay;
-            splitPickerDate(answer.text, &pickedYear, &pickedMonthDay);
-            if (m_year)
-                m_year->setText(pickedYear);
-            setText(pickedMonthDay);
-        } else {
-            setText(answer.text);
-        }
-    } else if (answer.result == ID_FIELD_PICKER_CLEARED) {
-        setText(QString());
+    const FieldPickerAnswer answer = pickDate(request, edit.pickerLabel());
+    if (answer.result == IDOK && !whole) {
+        QString pickedYear, pickedMonthDay;
+        splitPickerDate(answer.text, &pickedYear, &pickedMonthDay);
+        if (CEdit *yearEdit = edit.companion())
+            yearEdit->setText(pickedYear);
+        edit.setText(pickedMonthDay);
+        return;
     }
+    takeAnswer(edit, answer);
 }
 
-void CMyEditDate::mousePressEvent(QMouseEvent *e)
+void pickCustomerField(CPickerEdit &edit)
 {
-    if (e->button() != Qt::LeftButton && e->button() != Qt::RightButton) {
-        CFieldEdit::mousePressEvent(e);
-        return;
-    }
-    if (opensOnClick()) {
-        selectDate();
-        e->accept();
-        return;
-    }
-    if (isLocked()) {
-        e->accept();
-        return;
-    }
-    CFieldEdit::mousePressEvent(e);
-}
-
-void CMyEditDate::mouseDoubleClickEvent(QMouseEvent *e)
-{
-    if (!opensOnClick()) {
-        selectDate();
-        e->accept();
-        return;
-    }
-    if (isLocked()) {
-        e->accept();
-        return;
-    }
-    CFieldEdit::mouseDoubleClickEvent(e);
-}
-
-void CMyEditDate::contextMenuEvent(QContextMenuEvent *e)
-{
-    // The right button opened the picker already.
-    const bool pickerTookIt = opensOnClick() && e->reason() == QContextMenuEvent::Mouse;
-    if (pickerTookIt || isLocked()) {
-        e->accept();
-        return;
-    }
-    CFieldEdit::contextMenuEvent(e);
-}
-
-// --- CMyEditClient ----------------------------------------------------------------
-
-void CMyEditClient::selectClient()
-{
-    const CustomerPickerAnswer answer = pickCustomer(pickerRequest(-3, -3, 0));
+    const CustomerPickerAnswer answer = pickCustomer(pickerRequestAt(edit, -3, -3, 0));
     if (answer.name.isEmpty())
         return;
-    setText(answer.name);
+    edit.setText(answer.name);
     // A picker closed without a choice gives no honorific: the document
     // keeps its own.
-    if (QStringLiteral("MNOS").contains(QChar(howClass())) && !answer.honorific.isEmpty())
-        if (CFieldEditOwner *page = owner())
+    if (QStringLiteral("MNOS").contains(QChar(edit.howClass())) && !answer.honorific.isEmpty())
+        if (CFieldEditOwner *page = pageOf(edit))
             page->selectHonorific(answer.honorific);
-    setFocus(Qt::OtherFocusReason);
+    edit.setFocus(Qt::OtherFocusReason);
 }
 
-void CMyEditClient::mousePressEvent(QMouseEvent *e)
+// The subject's phrase list by its class letter: the kind's own, the due
+// date's (G); none for a kind without a list of its own (the statement).
+QString subjectListPath(char how)
 {
-    if (e->button() == Qt::LeftButton || e->button() == Qt::RightButton) {
-        if (isLocked()) {
-            e->accept();
-            return;
-        }
-        if (e->button() == Qt::LeftButton)
-            platform::setImeMode(this, platform::ImeMode::On);
-    }
-    CFieldEdit::mousePressEvent(e);
+    if (how == 'G')
+        return getKigenGDst();
+    const DocKind *kind = findDocKind(QChar(how));
+    return kind && kind->hasOwnSubjectList() ? docSubjectListPath(*kind) : QString();
 }
 
-void CMyEditClient::mouseDoubleClickEvent(QMouseEvent *e)
+bool knowsConditionClass(char how)
 {
-    if (!isLocked())
-        selectClient();
-    e->accept();
+    return how == 'M' || how == 'R';
 }
 
-void CMyEditClient::contextMenuEvent(QContextMenuEvent *e)
+bool conditionLocked(CPickerEdit &edit)
 {
-    // A right click was tested when it was pressed.
-    if (e->reason() != QContextMenuEvent::Mouse && isLocked()) {
-        e->accept();
-        return;
-    }
-    CFieldEdit::contextMenuEvent(e);
-}
-
-void CMyEditClient::keyPressEvent(QKeyEvent *e)
-{
-    if (isPickerKey(e->key())) {
-        if (!isLocked())
-            selectClient();
-        e->accept();
-        return;
-    }
-    CFieldEdit::keyPressEvent(e);
-}
-
-// --- CMyEditKenm ------------------------------------------------------------------
-
-bool CMyEditKenm::isLocked()
-{
-    // The kind's own phrase list; the invoice's due date (G) has its phrases.
-    // A kind without a list of its own (the statement) leaves the path as it was.
-    const DocKind *kind = findDocKind(QChar(howClass()));
-    if (howClass() == 'G')
-        m_strListPath = getKigenGDst();
-    else if (kind && kind->hasOwnSubjectList())
-        m_strListPath = docSubjectListPath(*kind);
-    return CFieldEdit::isLocked();
-}
-
-void CMyEditKenm::selectKenm()
-{
-    if (isLocked())
-        return;
-    const FieldPickerAnswer answer = pickSubject(pickerRequest(0, 0, -2), QChar(howClass()));
-    if (answer.result == IDOK)
-        setText(answer.text);
-    else if (answer.result == ID_FIELD_PICKER_CLEARED)
-        setText(QString());
-}
-
-bool CMyEditKenm::registerText()
-{
-    if (isLocked())
-        return false;
-    return registerPhrase(m_strListPath, text(), 104, QStringLiteral("件名の登録"));
-}
-
-void CMyEditKenm::OnCommand(int id)
-{
-    if (id == ID_KENM_SELECT)
-        selectKenm();
-    else if (id == ID_KENM_REGIST)
-        registerText();
-}
-
-void CMyEditKenm::mousePressEvent(QMouseEvent *e)
-{
-    if ((e->button() == Qt::LeftButton || e->button() == Qt::RightButton) && isLocked()) {
-        e->accept();
-        return;
-    }
-    CFieldEdit::mousePressEvent(e);
-}
-
-void CMyEditKenm::mouseDoubleClickEvent(QMouseEvent *e)
-{
-    selectKenm();
-    e->accept();
-}
-
-void CMyEditKenm::keyPressEvent(QKeyEvent *e)
-{
-    if (isPickerKey(e->key())) {
-        selectKenm();
-        e->accept();
-        return;
-    }
-    CFieldEdit::keyPressEvent(e);
-}
-
-void CMyEditKenm::contextMenuEvent(QContextMenuEvent *e)
-{
-    e->accept();
-    if (isLocked())
-        return;
-    // The edit's own menu, with its phrase list's picker and registration.
-    if (const int id = runPhraseFieldMenu(
-            this, e, {ID_KENM_SELECT, QStringLiteral("件名の選択(&L)..."), true},
-            {ID_KENM_REGIST, QStringLiteral("件名の登録(&R)..."), !text().isEmpty()}))
-        OnCommand(id);
-}
-
-// --- CMyEditKenmDe ------------------------------------------------------------------
-
-void CMyEditKenmDe::selectItem()
-{
-    if (isLocked())
-        return;
-    if (CFieldEditOwner *page = owner())
-        page->openFieldPicker(CDialogBase::controlId(this));
-}
-
-bool CMyEditKenmDe::registerText()
-{
-    if (isLocked())
-        return false;
-    return registerPhrase(getKenDeDst(), text(), kRegisterBytes, QStringLiteral("明細項目の登録"),
-                          QStringLiteral("明細項目フィールドに登録しました。"),
-                          QStringLiteral("明細項目フィールドの文字列を登録しますか？　　"));
-}
-
-void CMyEditKenmDe::OnCommand(int id)
-{
-    if (id == ID_KENM_SELECT)
-        selectItem();
-    else if (id == ID_KENM_REGIST)
-        registerText();
-}
-
-void CMyEditKenmDe::mouseDoubleClickEvent(QMouseEvent *e)
-{
-    selectItem();
-    e->accept();
-}
-
-void CMyEditKenmDe::keyPressEvent(QKeyEvent *e)
-{
-    if (isPickerKey(e->key())) {
-        selectItem();
-        e->accept();
-        return;
-    }
-    CFieldEdit::keyPressEvent(e);
-}
-
-void CMyEditKenmDe::contextMenuEvent(QContextMenuEvent *e)
-{
-    e->accept();
-    if (isLocked())
-        return;
-    if (const int id = runPhraseFieldMenu(
-            this, e, {ID_KENM_SELECT, QStringLiteral("明細項目の選択(&L)..."), true},
-            {ID_KENM_REGIST, QStringLiteral("明細項目の登録(&R)..."), !text().isEmpty()}))
-        OnCommand(id);
-}
-
-// --- CMyEditSign ------------------------------------------------------------------
-
-void CMyEditSign::selectSign()
-{
-    if (isLocked())
-        return;
-    const FieldPickerAnswer answer = pickStaff(pickerRequest(0, 0, -2));
-    if (answer.result == IDOK)
-        setText(answer.text);
-    else if (answer.result == ID_FIELD_PICKER_CLEARED)
-        setText(QString());
-}
-
-void CMyEditSign::mousePressEvent(QMouseEvent *e)
-{
-    if (e->button() == Qt::LeftButton || e->button() == Qt::RightButton) {
-        selectSign();
-        e->accept();
-        return;
-    }
-    CFieldEdit::mousePressEvent(e);
-}
-
-void CMyEditSign::mouseDoubleClickEvent(QMouseEvent *e)
-{
-    selectSign();
-    e->accept();
-}
-
-void CMyEditSign::contextMenuEvent(QContextMenuEvent *e)
-{
-    if (e->reason() == QContextMenuEvent::Mouse || isLocked()) {
-        e->accept();
-        return;
-    }
-    CFieldEdit::contextMenuEvent(e);
-}
-
-// --- CMyEditKenmSub ---------------------------------------------------------------
-
-CKenSubOwner *CMyEditKenmSub::owner() const
-{
-    return dynamic_cast<CKenSubOwner *>(CDialogBase::ownerOf(const_cast<CMyEditKenmSub *>(this)));
-}
-
-bool CMyEditKenmSub::isLocked()
-{
-    if (!knowsClass()) {
+    if (!knowsConditionClass(edit.howClass())) {
         MessageBoxEx(QStringLiteral("クラス名フラグが設定されていません。"), QStringLiteral("設定エラー"),
                      MB_OK | MB_ICONWARNING);
         return false;
     }
-    const CKenSubOwner *dialog = owner();
+    const CKenSubOwner *dialog = conditionOwnerOf(edit);
     return dialog && (dialog->isKenSubSubmitted() || dialog->isKenSubHeldElsewhere());
 }
 
-QString CMyEditKenmSub::listPath() const
+void pickCondition(CPickerEdit &edit)
 {
-    using PathOf = QString (*)();
-    static constexpr PathOf conditions[4] = {getKennkDst, getKennnDst, getKensiDst, getKenkgDst};
-    static constexpr PathOf breakdown[4] = {getKenU1Dst, getKenU2Dst, getKenU3Dst, getKenU4Dst};
-    const int item = m_item - 'A';
-    if (item < 0 || item > 3)
-        return QString();
-    if (m_howClass == 'M')
-        return conditions[item]();
-    if (m_howClass == 'R')
-        return breakdown[item]();
-    return QString();
-}
-
-void CMyEditKenmSub::selectKenSub()
-{
-    if (isLocked() || !knowsClass())
+    if (!knowsConditionClass(edit.howClass()))
         return;
-    const int item = m_item - 'A';
+    const int item = edit.itemLetter() - 'A';
     if (item < 0 || item > 3) {
         MessageBoxEx(QStringLiteral("項目名フラグが設定されていません。"), QStringLiteral("設定エラー"),
                      MB_OK | MB_ICONWARNING);
         return;
     }
-    if (CKenSubOwner *dialog = owner())
+    if (CKenSubOwner *dialog = conditionOwnerOf(edit))
         dialog->OnKenSubPicker(item);
 }
 
-bool CMyEditKenmSub::registerText()
+// The phrase list of a condition field; empty for an unknown class or item.
+QString conditionListPath(const CPickerEdit &edit)
 {
-    if (isLocked())
-        return false;
-    return registerPhrase(listPath(), text(), kRegisterBytes, QStringLiteral("文字列の登録"),
-                          QStringLiteral("文字列を登録しました。"));
+    using PathOf = QString (*)();
+    static constexpr PathOf conditions[4] = {getKennkDst, getKennnDst, getKensiDst, getKenkgDst};
+    static constexpr PathOf breakdown[4] = {getKenU1Dst, getKenU2Dst, getKenU3Dst, getKenU4Dst};
+    const int item = edit.itemLetter() - 'A';
+    if (item < 0 || item > 3)
+        return QString();
+    if (edit.howClass() == 'M')
+        return conditions[item]();
+    if (edit.howClass() == 'R')
+        return breakdown[item]();
+    return QString();
 }
 
-void CMyEditKenmSub::OnCommand(int id)
-{
-    if (id == ID_KENSUB_SELECT)
-        selectKenSub();
-    else if (id == ID_KENSUB_REGIST)
-        registerText();
-}
+constexpr int kSubjectBytes = 104;
+constexpr int kStatementItemBytes = 90;
+constexpr int kConditionBytes = 60;
 
-void CMyEditKenmSub::mousePressEvent(QMouseEvent *e)
+// CMyEditNo
+const PickerEditRow kNumber{
+    .isLocked = [](CPickerEdit &e) { return pageLocked(e, "DMNORS", false); },
+    .press = PickerPress::EditWhenFree,
+};
+
+// CMyEditYear
+const PickerEditRow kYear{
+    .press = PickerPress::Ignore,
+    .menu = PickerMenu::None,
+};
+
+// CMyEditDate
+const PickerEditRow kDate{
+    .pick = [](CPickerEdit &e) { pickDateField(e, false); },
+    .isLocked = [](CPickerEdit &e) { return pageLocked(e, "DGMNORS", false); },
+    .press = PickerPress::Pick,
+    .doubleClick = PickerDoubleClick::EditWhenFree,
+};
+
+// CMyEditDate with the letter G
+const PickerEditRow kDueDate{
+    .pick = [](CPickerEdit &e) { pickDateField(e, true); },
+    .isLocked = [](CPickerEdit &e) { return pageLocked(e, "DGMNORS", false); },
+    .press = PickerPress::EditWhenFree,
+    .doubleClick = PickerDoubleClick::Pick,
+};
+
+// CMyEditClient
+const PickerEditRow kCustomer{
+    .pick = pickCustomerField,
+    .isLocked = [](CPickerEdit &e) { return pageLocked(e, "DMNORS", true); },
+    .press = PickerPress::EditWhenFree,
+    .imeOnClick = true,
+    .doubleClick = PickerDoubleClick::Pick,
+    .keysPick = true,
+    .menuAfterPressTest = true,
+};
+
+// CMyEditKenm
+const PickerEditRow kSubject{
+    .pick = [](CPickerEdit &e) { takeAnswer(e, pickSubject(pickerRequestAt(e, 0, 0, -2), QChar(e.howClass()))); },
+    .isLocked = [](CPickerEdit &e) { return pageLocked(e, "DGMNORS", false); },
+    .press = PickerPress::EditWhenFree,
+    .doubleClick = PickerDoubleClick::Pick,
+    .keysPick = true,
+    .menu = PickerMenu::Phrase,
+    .pickText = QStringLiteral("件名の選択(&L)..."),
+    .registerText = QStringLiteral("件名の登録(&R)..."),
+    .registerPhrase =
+        [](CPickerEdit &e) {
+            return registerPhrase(subjectListPath(e.howClass()), e.text(), kSubjectBytes, QStringLiteral("件名の登録"));
+        },
+};
+
+// CMyEditSign
+const PickerEditRow kStaff{
+    .pick = [](CPickerEdit &e) { takeAnswer(e, pickStaff(pickerRequestAt(e, 0, 0, -2))); },
+    .isLocked = [](CPickerEdit &e) { return pageLocked(e, "DMNORS", false); },
+    .press = PickerPress::Pick,
+    .doubleClick = PickerDoubleClick::Pick,
+};
+
+// CMyEditKenmDe: the statement item, whose picker is its page's (the
+// page's hidden button 1099 opens it too).
+const PickerEditRow kStatementItem{
+    .pick =
+        [](CPickerEdit &e) {
+            if (CFieldEditOwner *page = pageOf(e))
+                page->openFieldPicker(CDialogBase::controlId(&e));
+        },
+    .isLocked = [](CPickerEdit &e) { return pageLocked(e, "D", true); },
+    .doubleClick = PickerDoubleClick::Pick,
+    .keysPick = true,
+    .menu = PickerMenu::Phrase,
+    .pickText = QStringLiteral("明細項目の選択(&L)..."),
+    .registerText = QStringLiteral("明細項目の登録(&R)..."),
+    .registerPhrase =
+        [](CPickerEdit &e) {
+            return registerPhrase(getKenDeDst(), e.text(), kStatementItemBytes, QStringLiteral("明細項目の登録"),
+                                  QStringLiteral("明細項目フィールドに登録しました。"),
+                                  QStringLiteral("明細項目フィールドの文字列を登録しますか？　　"));
+        },
+};
+
+// CMyEditKenmSub
+const PickerEditRow kCondition{
+    .pick = pickCondition,
+    .isLocked = conditionLocked,
+    .press = PickerPress::EditWhenFree,
+    .imeOnClick = true,
+    .doubleClick = PickerDoubleClick::Pick,
+    .keysPick = true,
+    .menu = PickerMenu::Phrase,
+    .menuAfterPressTest = true,
+    .pickText = QStringLiteral("文字列の選択(&L)..."),
+    .registerText = QStringLiteral("文字列の登録(&R)..."),
+    .registerPhrase =
+        [](CPickerEdit &e) {
+            return registerPhrase(conditionListPath(e), e.text(), kConditionBytes, QStringLiteral("文字列の登録"),
+                                  QStringLiteral("文字列を登録しました。"));
+        },
+    .hasPhraseList = [](const CPickerEdit &e) { return !conditionListPath(e).isEmpty(); },
+};
+
+// What a person types into a header field is made storable as it comes;
+// what was taken out is said.
+void keepTypingStorable(CPickerEdit &edit)
 {
-    if (e->button() == Qt::LeftButton || e->button() == Qt::RightButton) {
-        if (isLocked()) {
-            e->accept();
-            return;
+    QObject::connect(&edit, &QLineEdit::textEdited, &edit, [field = &edit] {
+        QString message;
+        const QString typed = field->text();
+        const QString kept = storableFieldText(typed, &message);
+        if (kept != typed) {
+            const int cursor = std::max(0, int(field->cursorPosition() - (typed.size() - kept.size())));
+            field->setText(kept);
+            field->setCursorPosition(std::min(cursor, int(kept.size())));
         }
-        if (e->button() == Qt::LeftButton)
-            platform::setImeMode(this, platform::ImeMode::On);
-    }
-    CEdit::mousePressEvent(e);
+        if (!message.isEmpty())
+            AfxMessageBox(message, MB_OK | MB_ICONWARNING);
+    });
 }
 
-bool CMyEditKenmSub::event(QEvent *e)
+} // namespace
+
+const PickerEditRow &fieldEditRow(FieldEditClass edit)
 {
-    // A double click and the picker keys open the picker, also while the
-    // document is locked (the picker then does nothing): they are consumed.
-    const bool opens = e->type() == QEvent::MouseButtonDblClick ||
-                       (e->type() == QEvent::KeyPress && isPickerKey(static_cast<QKeyEvent *>(e)->key()));
-    if (!opens)
-        return CEdit::event(e);
-    selectKenSub();
-    e->accept();
-    return true;
+    // One row per class of header field.
+    static const std::pair<FieldEditClass, const PickerEditRow *> rows[] = {
+        {FieldEditClass::Number, &kNumber},     {FieldEditClass::Year, &kYear},
+        {FieldEditClass::Date, &kDate},         {FieldEditClass::DueDate, &kDueDate},
+        {FieldEditClass::Customer, &kCustomer}, {FieldEditClass::Subject, &kSubject},
+        {FieldEditClass::Staff, &kStaff},       {FieldEditClass::ItemText, &kStatementItem},
+    };
+    for (const auto &[kind, row] : rows)
+        if (kind == edit)
+            return *row;
+    return kNumber;
 }
 
-void CMyEditKenmSub::contextMenuEvent(QContextMenuEvent *e)
+void makeFieldEdit(CPickerEdit &edit, const FieldEdit &field, char letter, CEdit *companion)
 {
-    e->accept();
-    // A right click was tested when it was pressed.
-    if (e->reason() != QContextMenuEvent::Mouse && isLocked())
-        return;
-    if (const int id = runPhraseFieldMenu(this, e, {ID_KENSUB_SELECT, QStringLiteral("文字列の選択(&L)..."), true},
-                                          {ID_KENSUB_REGIST, QStringLiteral("文字列の登録(&R)..."),
-                                           !text().isEmpty() && !listPath().isEmpty()}))
-        OnCommand(id);
+    edit.setRow(fieldEditRow(field.edit));
+    edit.setHowClass(field.howClass ? field.howClass : letter);
+    edit.setCompanion(companion);
+    edit.setPickerLabel(field.label);
+    keepTypingStorable(edit);
+}
+
+void makeConditionEdit(CPickerEdit &edit, char howClass, char item)
+{
+    edit.setRow(kCondition);
+    edit.setHowClass(howClass, item);
 }

@@ -2,6 +2,7 @@
 
 #include "controls/buttons.h"
 #include "editors/receipt/dlgreceiptsub.h"
+#include "print/dlgprintviewre.h"
 #include "resources/ids/dlgreceiptex.h"
 
 #include "platform/core/messagebox.h"
@@ -33,9 +34,6 @@ void CDlgReceiptEX::runOwnCommand(const CommandButton &c)
 
 void CDlgReceiptEX::OnBnClickedButtonPreview()
 {
-    const auto &dialog = editorHooks().preview;
-    if (!dialog)
-        return;
     if (isModified()) {
         if (MessageBoxEx(QStringLiteral("保存してから次の処理に進みます。\nよろしいですか？"), doc().saveCaption,
                          MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
@@ -48,9 +46,8 @@ void CDlgReceiptEX::OnBnClickedButtonPreview()
     if (!updateData(true))
         return;
     // The preview shows what is stored: the stored key, not a typed one.
-    dialog(this, EditorPreviewRequest{doc().letter, m_bStored ? baselineYear() : working().year,
-                                      m_bStored ? baselineNumber() : working().number, m_bWorking != 0,
-                                      m_strWorkingPC});
+    runReceiptPreview(this, {m_bStored ? baselineYear() : working().year,
+                             m_bStored ? baselineNumber() : working().number, m_bWorking, m_strWorkingPC});
 }
 
 void CDlgReceiptEX::OnBnClickedButtonIssuer()

@@ -26,7 +26,7 @@ CDialogBase::ControlClasses CReceiptAmountPart::controlClasses(const DocKind &do
 {
     CDialogBase::ControlClasses classes;
     for (int i = 0; i < kBreakdownLines; ++i)
-        classes << CDialogBase::controlClass<CMyEditKenmSub>(fieldControl(doc, {DocField::Breakdown, i}));
+        classes << CDialogBase::controlClass<CPickerEdit>(fieldControl(doc, {DocField::Breakdown, i}));
     classes << CDialogBase::controlClass<CMyEditCalcuNum>(fieldControl(doc, {DocField::Amount}));
     return classes;
 }
@@ -34,8 +34,8 @@ CDialogBase::ControlClasses CReceiptAmountPart::controlClasses(const DocKind &do
 CReceiptAmountPart::CReceiptAmountPart(CEditorPage &page) : CPagePart(page)
 {
     for (int i = 0; i < kBreakdownLines; ++i)
-        if (auto *edit = page.replaceItem<CMyEditKenmSub>(breakdownControl(i)))
-            edit->setHowClass('R', char('A' + i));
+        if (auto *edit = page.replaceItem<CPickerEdit>(breakdownControl(i)))
+            makeConditionEdit(*edit, 'R', char('A' + i));
     if (auto *amount = page.replaceItem<CMyEditCalcuNum>(fieldControl(page.doc(), {DocField::Amount}))) {
         amount->setHowClass('R');
         amount->m_strKeypadTitle = QStringLiteral("金額");

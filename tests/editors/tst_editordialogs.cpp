@@ -1,7 +1,7 @@
-// The editor pages' hooks as the program installs them at start-up: their
-// buttons are live, and the subject button opens the kind's phrase picker
-// and puts the picked phrase in the field; a typed subject is registered
-// into that phrase list.
+// What the editor pages open in the running program: their buttons are
+// live, and the subject button opens the kind's phrase picker and puts the
+// picked phrase in the field; a typed subject is registered into that
+// phrase list.
 
 #include "app/helper_app.h"
 
@@ -34,18 +34,19 @@ QStringList entriesOf(CListBox &box)
 
 } // namespace
 
-class TstEditorHooks : public QObject
+class TstEditorDialogs : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void installedAtStartUp();
+    void buttonsAreLiveAtStartUp();
     void coverButtonOpensTheCoverPreview();
     void envelopeAndListPrintOpenFromTheirButtons();
     void typedSubjectIsRegistered();
+    void yearIsReachedWithTheKeyboardOnly();
 };
 
-void TstEditorHooks::installedAtStartUp()
+void TstEditorDialogs::buttonsAreLiveAtStartUp()
 {
     AppFixture f;
     QVERIFY(f.start());
@@ -79,7 +80,7 @@ void TstEditorHooks::installedAtStartUp()
 }
 
 // 表紙 opens the cover preview of the document on the page, saved first.
-void TstEditorHooks::coverButtonOpensTheCoverPreview()
+void TstEditorDialogs::coverButtonOpensTheCoverPreview()
 {
     AppFixture f;
     QVERIFY(f.start());
@@ -101,12 +102,10 @@ void TstEditorHooks::coverButtonOpensTheCoverPreview()
     QCOMPARE(shown, estimate.itemText(IDC_NUMBER));
 }
 
-// The windows below the print library reach its previews through what the
-// program installs: the management dialog's and the customer form's 封筒印刷
-// open the envelope preview with their kind's mark, a list page's ﾌﾟﾚﾋﾞｭｰ the
-// list print of what it shows; Esc or the close box closes each and leaves
-// its opener open.
-void TstEditorHooks::envelopeAndListPrintOpenFromTheirButtons()
+// The management dialog's and the customer form's 封筒印刷 open the envelope
+// preview with their kind's mark, a list page's ﾌﾟﾚﾋﾞｭｰ the list print of what
+// it shows; Esc or the close box closes each and leaves its opener open.
+void TstEditorDialogs::envelopeAndListPrintOpenFromTheirButtons()
 {
     AppFixture f;
     QVERIFY(f.start());
@@ -175,7 +174,7 @@ void TstEditorHooks::envelopeAndListPrintOpenFromTheirButtons()
 // the edit's menu: appended under the file lock to a list a Windows computer
 // wrote, whose bytes all stay (a cut lead byte, an empty line, a last line
 // without its line end), and the picker offers it next time.
-void TstEditorHooks::typedSubjectIsRegistered()
+void TstEditorDialogs::typedSubjectIsRegistered()
 {
     AppFixture f;
     QVERIFY(f.start());
@@ -195,7 +194,7 @@ void TstEditorHooks::typedSubjectIsRegistered()
     QInputMethodEvent typed;
     typed.setCommitString(QStringLiteral("倉庫棚～入替工事"));
     QApplication::sendEvent(subject, &typed);
-    f.dialogs.menuAnswers << CMyEditKenm::ID_KENM_REGIST;
+    f.dialogs.menuAnswers << CPickerEdit::ID_KENM_REGIST;
     f.boxes.answer(IDOK, 2);
     QContextMenuEvent menu(QContextMenuEvent::Mouse, subject->rect().center(),
                            subject->mapToGlobal(subject->rect().center()));
@@ -208,7 +207,7 @@ void TstEditorHooks::typedSubjectIsRegistered()
 
     // Cancel writes nothing.
     f.boxes.clear();
-    f.dialogs.menuAnswers << CMyEditKenm::ID_KENM_REGIST;
+    f.dialogs.menuAnswers << CPickerEdit::ID_KENM_REGIST;
     f.boxes.answer(IDCANCEL);
     QApplication::sendEvent(subject, &menu);
     QCOMPARE(f.boxes.captions(), QStringList({"件名の登録"}));
@@ -228,5 +227,32 @@ void TstEditorHooks::typedSubjectIsRegistered()
     QCOMPARE(offered.at(4), QStringLiteral("年間保守契約（～３月）"));
 }
 
-QTEST_MAIN(TstEditorHooks)
-#include "tst_editorhooks.moc"
+// The year takes no click: a click leaves the focus where it was, Tab
+// reaches it.
+void TstEditorDialogs::yearIsReachedWithTheKeyboardOnly()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    f.frame()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.frame()));
+    int pages = 0;
+    for (const DocKind &kind : docKinds()) {
+        CEditorPage *p = f.view()->editorPage(editorKind(kind.letter).editorPage);
+        auto *year = p ? p->itemAs<QLineEdit>(IDC_YEAR) : nullptr;
+        if (!year || !p->isItemShown(IDC_YEAR))
+            continue;
+        ++pages;
+        p->newDocument(true, true);
+        f.view()->showPage(editorKind(kind.letter).editorPage, true);
+        QCOMPARE(year->focusPolicy(), Qt::TabFocus);
+        QWidget *customer = p->item(IDC_CUSTOMER);
+        QVERIFY(customer);
+        customer->setFocus();
+        QTest::mouseClick(year, Qt::LeftButton, {}, QPoint(3, 3));
+        QVERIFY2(customer->hasFocus(), qPrintable(QString(kind.letter)));
+    }
+    QVERIFY(pages > 0);
+}
+
+QTEST_MAIN(TstEditorDialogs)
+#include "tst_editordialogs.moc"
