@@ -8,6 +8,7 @@
 
 #include "app/helper_app.h"
 #include "helper_editors.h"
+#include "store/helper_store.h"
 
 #include "controls/tabletwinsnm.h"
 #include "editors/common/fieldbindings.h"
@@ -127,24 +128,11 @@ void typeLine(CEditorPage &p, int pair, const QString &item, const QString &quan
     t.EndCellEdit();
 }
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
 // The stored line of a number in the year index, as its bytes.
 QByteArray rowBytes(const DocKind &kind, const QString &number)
 {
     const QByteArray key = sjis::encode(number);
-    for (const QByteArray &line : fileBytes(docIndexFile(kind, kYear)).split('\n')) {
+    for (const QByteArray &line : TestStore::readBytes(docIndexFile(kind, kYear)).split('\n')) {
         const QByteArray l = line.endsWith('\r') ? line.chopped(1) : line;
         if (l.split('\t').value(1) == key)
             return l;
@@ -276,8 +264,8 @@ void TstEditorSaves::threeSavesStoreWhatOneSaveStores()
     const QString number = p.itemText(numberControl(p));
     const QString index1 = docIndexFile(kind, kYear);
     const QString items1 = kind.hasLineItems ? docItemPath(kind, kYear, number) : QString();
-    const QByteArray firstIndex = fileBytes(index1);
-    const QByteArray firstItems = kind.hasLineItems ? fileBytes(items1) : QByteArray();
+    const QByteArray firstIndex = TestStore::readBytes(index1);
+    const QByteArray firstItems = kind.hasLineItems ? TestStore::readBytes(items1) : QByteArray();
     QVERIFY(!firstIndex.isEmpty());
 
     firstChange(p, c);
@@ -295,9 +283,9 @@ void TstEditorSaves::threeSavesStoreWhatOneSaveStores()
 
     // One save of the final page over the first save's row.
     LAN_ClearBlock(false);
-    writeBytes(index1, firstIndex);
+    TestStore::writeBytes(index1, firstIndex);
     if (kind.hasLineItems)
-        writeBytes(items1, firstItems);
+        TestStore::writeBytes(items1, firstItems);
     QCOMPARE(f.view()->openDocument(kind, kYear, number), ListPageHost::Opened);
     firstChange(p, c);
     secondChange(p, c);

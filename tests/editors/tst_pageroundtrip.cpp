@@ -9,6 +9,7 @@
 
 #include "app/helper_app.h"
 #include "helper_editors.h"
+#include "store/helper_store.h"
 
 #include "resources/ids/documenteditor.h"
 #include "store/docstore.h"
@@ -20,19 +21,6 @@ const QDateTime kNow(QDate(2026, 12, 15), QTime(3, 0), Qt::UTC);
 const QString kYear = QStringLiteral("2026");
 const QString kNewStaff = QStringLiteral("変更者");
 
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
 
 // The lines of a stored file without their CR LF.
 QList<QByteArray> lines(const QByteArray &bytes)
@@ -204,7 +192,7 @@ void TstPageRoundTrip::untouchedColumnsStayByteForByte()
     const DocKind &kind = docKind(letter);
     copyFixtureKind(f.dataFolder(), kind.folder);
     const QString index = docIndexFile(kind, kYear);
-    QList<QByteArray> before = lines(fileBytes(index));
+    QList<QByteArray> before = lines(TestStore::readBytes(index));
     const qsizetype at = rowAt(before, number);
     QVERIFY(at >= 0);
     if (carried) {
@@ -212,11 +200,11 @@ void TstPageRoundTrip::untouchedColumnsStayByteForByte()
         QByteArray bytes;
         for (const QByteArray &l : std::as_const(before))
             bytes += l + "\r\n";
-        writeBytes(index, bytes);
+        TestStore::writeBytes(index, bytes);
     }
-    const QByteArray indexBefore = fileBytes(index);
+    const QByteArray indexBefore = TestStore::readBytes(index);
     const QString itemFile = docItemPath(kind, kYear, number);
-    const QByteArray itemsBefore = fileBytes(itemFile);
+    const QByteArray itemsBefore = TestStore::readBytes(itemFile);
 
     CEditorPage *p = f.view()->editorPage(editorKind(letter).editorPage);
     f.view()->showPage(editorKind(letter).editorPage, false);
@@ -243,7 +231,7 @@ void TstPageRoundTrip::untouchedColumnsStayByteForByte()
         QCOMPARE(staff->text(), shown);
         QVERIFY(!p->isItemEnabled(IDC_SAVE));
         QVERIFY(!p->isModified());
-        QCOMPARE(fileBytes(index), indexBefore);
+        QCOMPARE(TestStore::readBytes(index), indexBefore);
         QVERIFY(f.boxes.boxes.isEmpty());
         return;
     }
@@ -254,7 +242,7 @@ void TstPageRoundTrip::untouchedColumnsStayByteForByte()
     QVERIFY(!p->isModified());
 
     // The other rows as they were, in their places.
-    const QList<QByteArray> after = lines(fileBytes(index));
+    const QList<QByteArray> after = lines(TestStore::readBytes(index));
     QCOMPARE(after.size(), before.size());
     QCOMPARE(rowAt(after, number), at);
     for (qsizetype i = 0; i < before.size(); ++i)
@@ -279,12 +267,12 @@ void TstPageRoundTrip::untouchedColumnsStayByteForByte()
                                                                  QString::fromLatin1(expected.at(c).toHex(' ')))));
 
     if (items.isEmpty()) {
-        QCOMPARE(fileBytes(itemFile), itemsBefore);
+        QCOMPARE(TestStore::readBytes(itemFile), itemsBefore);
     } else {
         QByteArray expectedItems;
         for (const QString &l : std::as_const(items))
             expectedItems += sjis::encode(l) + "\r\n";
-        QCOMPARE(fileBytes(itemFile), expectedItems);
+        QCOMPARE(TestStore::readBytes(itemFile), expectedItems);
     }
 }
 
