@@ -497,8 +497,6 @@ SharedFile::ReadResult SharedFile::readForRead(QList<QByteArray> &lines) { retur
 
 SharedFile::ReadResult SharedFile::readAsItIs(QStringList &lines) { return read(lines, ReadUse::LookOnly); }
 
-SharedFile::ReadResult SharedFile::readAsItIs(QList<QByteArray> &lines) { return read(lines, ReadUse::LookOnly); }
-
 SharedFile::ReadResult SharedFile::readForWrite(QStringList &lines) { return read(lines, ReadUse::Write); }
 
 SharedFile::ReadResult SharedFile::readForWrite(QList<QByteArray> &lines) { return read(lines, ReadUse::Write); }

@@ -166,8 +166,6 @@ public:
     // search): a file found missing beside its backup is Missing, never
     // restored, and nothing is logged but what the texts say.
     ReadResult readAsItIs(QStringList &lines);
-    // ... with each line as its stored bytes.
-    ReadResult readAsItIs(QList<QByteArray> &lines);
     // Reads the old content before a replace. A file found missing with its
     // backup left is restored and reported, and the write stops there so the
     // user saves again over what is really stored. A file that cannot be read
