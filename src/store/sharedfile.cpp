@@ -666,6 +666,8 @@ bool SharedFile::replacePieces(std::initializer_list<QByteArrayView> pieces)
         fail(m_texts.backupFailed);
         return false;
     }
+    if (const auto &stall = PlacingSeam::current())
+        stall(m_path);
     if (!renameWithRetries(tmp, m_path)) {
         discard();
         if (!proven())
