@@ -275,15 +275,17 @@ public:
     // the file is still the one this write made: a computer that broke our
     // lock meanwhile may have saved the same number since, and its item file
     // is never touched. The caller runs it only with the index lock proven
-    // (SharedFile::setUndo, or taken anew).
-    void undo()
+    // (SharedFile::setUndo, or taken anew). A new one that a row of another
+    // save names (`namedByRow`: a Windows computer knows no item locks)
+    // stays: removed, it would leave that row with no items at all.
+    void undo(bool namedByRow = false)
     {
         if (!isStillItsFile())
             return;
         m_written = false;
         if (m_existed)
             replaceFile(getBakPath(m_path), m_path);
-        else
+        else if (!namedByRow)
             deleteFileForce(m_path);
         syncFolder(getParentPath(m_path));
     }
@@ -567,7 +569,7 @@ private:
             syncFolder(getParentPath(index.path));
         }
         if (items)
-            items->undo();
+            items->undo(!line.isEmpty());
         return Found::NotStored;
     }
 

@@ -112,6 +112,7 @@ namespace {
 
 const QString kBrokenInfix = QStringLiteral("_broken.");
 const QString kProbeInfix = QStringLiteral("_probe.");
+const QString kLockSuffix = QStringLiteral("_lock");
 // What today's lock folders of an older build of this program held.
 const QString kOldHolderPrefix = QStringLiteral("holder.");
 
@@ -229,23 +230,12 @@ void removeMovedLock(const QString &aside, const Stamp &stamp)
         deleteFolderTree(aside);
 }
 
-// Breaks a lock older than the stale limit by the server's time. It is first
-// renamed to a name of this breaker's own, so of several breakers only one
-// moves it; what moved must carry the stamp judged stale, else it is a lock
-// taken afresh in between and goes back by a rename that never replaces. TRUE
-// when a stale lock was broken; *unseen tells a lock whose status the share
-// could not give (EIO) for the moment, to be judged again.
-// `serverNow`, when valid, is the server's time read a moment ago for the
-// folder (the sweep's); else it is read here.
-bool breakStaleLock(const QString &lock, bool *unseen, const QDateTime &serverNow = QDateTime())
+// Moves the lock judged stale to a name of this breaker's own and removes it;
+// what moved must carry the stamp judged, else it is a lock taken afresh in
+// between and goes back by a rename that never replaces. TRUE when the stale
+// lock went.
+bool moveAsideAndRemove(const QString &lock, const Stamp &judged)
 {
-    const Stamp judged = stampOf(lock);
-    *unseen = !judged.exists && errno == EIO;
-    if (!judged.exists || isSymLink(lock))
-        return false;
-    const QDateTime now = serverNow.isValid() ? serverNow : serverTimeIn(getParentPath(lock));
-    if (!now.isValid() || !isOlderThanStale(timeOfNs(judged.ns), now))
-        return false;
     const QString aside = lock + kBrokenInfix + newWriterToken();
     if (!renameNoReplace(lock, aside))
         return false;  // another computer broke it first, or its holder let go
@@ -260,6 +250,39 @@ bool breakStaleLock(const QString &lock, bool *unseen, const QDateTime &serverNo
     }
     removeMovedLock(aside, moved);
     return true;
+}
+
+// Takes away what writers of `file` left beside it: the lock is judged stale
+// and not yet moved, so none of them holds it, and a stalled one's rename
+// then fails harmlessly instead of landing over what the next holder saves.
+void removeTemporariesOf(const QString &file)
+{
+    const QString folder = getParentPath(file);
+    const QString name = file.mid(folder.size() + 1);
+    const QString tmp = name + QStringLiteral("_tmp."), bakTmp = name + QStringLiteral("_bak_tmp.");
+    for (const DirEntry &e : listFolder(folder)) {
+        if (!e.isDir && (e.name.startsWith(tmp) || e.name.startsWith(bakTmp)) && isWriterTemporary(e.name))
+            deleteFileForce(joinPath(folder, e.name));
+    }
+}
+
+// Breaks a lock older than the stale limit by the server's time: the
+// holder's temporaries of the guarded file go first, then the lock
+// (moveAsideAndRemove). TRUE when a stale lock was broken; *unseen tells a
+// lock whose status the share could not give (EIO) for the moment, to be
+// judged again. `serverNow`, when valid, is the server's time read a moment
+// ago for the folder (the sweep's); else it is read here.
+bool breakStaleLock(const QString &lock, bool *unseen, const QDateTime &serverNow = QDateTime())
+{
+    const Stamp judged = stampOf(lock);
+    *unseen = !judged.exists && errno == EIO;
+    if (!judged.exists || isSymLink(lock))
+        return false;
+    const QDateTime now = serverNow.isValid() ? serverNow : serverTimeIn(getParentPath(lock));
+    if (!now.isValid() || !isOlderThanStale(timeOfNs(judged.ns), now))
+        return false;
+    removeTemporariesOf(lock.chopped(kLockSuffix.size()));
+    return moveAsideAndRemove(lock, judged);
 }
 
 } // namespace

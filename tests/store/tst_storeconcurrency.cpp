@@ -501,6 +501,8 @@ private slots:
     void receiptSavesShareOneYearFile();
     void takeoverAmidASaveLosesNoAcknowledgedSave_data();
     void takeoverAmidASaveLosesNoAcknowledgedSave();
+    void stalledItemFileRenameLosesNoAcknowledgedSave_data();
+    void stalledItemFileRenameLosesNoAcknowledgedSave();
 
 private:
     std::unique_ptr<SambaShare> m_share;
@@ -1101,6 +1103,110 @@ void TestStoreConcurrency::takeoverAmidASaveLosesNoAcknowledgedSave()
     QCOMPARE(checkFileExist(getBakPath(itemPath)), bakKept ? 1 : 0);
     if (bakKept)
         QVERIFY(sjis::decode(TestStore::readBytes(getBakPath(itemPath))).contains(itemText(u"PC1"_qs, 1)));
+    QCOMPARE(leftoversIn(getParentPath(inx)), QStringList());
+}
+
+namespace {
+
+// The rows of the index as stored that hold a document's mark (its computer
+// and number in the row, "END-PC1-1").
+int rowsMarked(const QString &inx, const QString &number, const QString &mark)
+{
+    const QString index = sjis::decode(TestStore::readBytes(TestStore::asStored(inx)));
+    int found = 0;
+    for (const QString &row : index.split(u"\r\n"_qs, Qt::SkipEmptyParts))
+        found += row.section(u'\t', 1, 1) == number && (row + u'\t').contains(mark + u'\t');
+    return found;
+}
+
+} // namespace
+
+void TestStoreConcurrency::stalledItemFileRenameLosesNoAcknowledgedSave_data()
+{
+    QTest::addColumn<bool>("windows");  // the breaker is a Windows computer, else one of ours
+    QTest::newRow("a computer of ours breaks both locks") << false;
+    // It knows no item locks: it breaks the index lock only, by its own rules.
+    QTest::newRow("a Windows computer breaks the index lock") << true;
+}
+
+// A takes the index lock and the item lock of a new number, writes its item
+// file's temporary a few seconds later, proves both locks and stalls inside
+// the rename of its item file. C, to whom A's locks look over a minute old,
+// breaks them, finds no item file, saves the number and is told it saved.
+// A's rename then comes too late: C's row keeps an item file.
+void TestStoreConcurrency::stalledItemFileRenameLosesNoAcknowledgedSave()
+{
+    QFETCH(bool, windows);
+    g_letter = u'D';
+    TestStore store;
+    const DocKind &kind = docKind(u'D');
+    const QString inx = kindIndex();
+    ScriptedMessageBoxes boxes;
+    boxes.allowUnscripted();  // read below
+    const platform::PauseSeam::Installer shortWaits([](int ms) { QThread::msleep(ms >= 500 ? 10 : ms); });
+
+    becomeComputer(store, u"PC1"_qs, 0);
+    const QString number = proposeDocumentNumber(kind, kYear).value_or(QString());
+    const QString item = docItemPath(kind, kYear, number);
+    Document a = statement(number, u"PC1"_qs, 1);
+    Document c;
+    DocSaveResult savedByC;
+    bool fired = false;
+    const PlacingSeam::Installer stall([&](const QString &path) {
+        if (fired || path != item)
+            return;
+        fired = true;
+        if (windows) {
+            // RemoveDirectory and CreateDirectory of the index lock, then
+            // the item file and the index, each through its "_tmp", as the
+            // Windows program writes them; the lock goes last.
+            const QString lock = TestStore::onSecondComputer(getLockPath(inx));
+            QVERIFY(QDir().rmdir(lock));
+            QVERIFY(QDir().mkdir(lock));
+            c = statement(number, u"PC2"_qs, 1);
+            QStringList items;
+            for (const DocItemRow &row : c.items)
+                items << itemLine(row);
+            const QString itemThere = TestStore::onSecondComputer(item);
+            const QString inxThere = TestStore::onSecondComputer(inx);
+            TestStore::writeBytes(itemThere + u"_tmp"_qs, TestStore::windowsLines(items));
+            QVERIFY(platform::renameFile(itemThere + u"_tmp"_qs, itemThere));
+            TestStore::writeBytes(inxThere + u"_tmp"_qs, TestStore::windowsLines({rowFromDocument(c).line()}));
+            QVERIFY(platform::renameFile(inxThere + u"_tmp"_qs, inxThere));
+            QVERIFY(QDir().rmdir(lock));
+            savedByC.status = DocSaveStatus::Saved;
+            savedByC.number = number;
+            return;
+        }
+        // A's temporary was written a few seconds after its locks were
+        // taken: a minute after them, it is not yet a minute old.
+        const QFileInfo fi(item);
+        for (const QString &name : QDir(fi.path()).entryList({fi.fileName() + u"_tmp.*"_qs}, QDir::Files))
+            QVERIFY(platform::setModificationTime(fi.path() + u'/' + name,
+                                                  QDateTime::currentDateTimeUtc().addSecs(5)));
+        const ServerClockSeam::Installer later([](const QDateTime &t) { return t.addSecs(61); });
+        becomeComputer(store, u"PC2"_qs, 1);
+        const QString offered = proposeDocumentNumber(kind, kYear).value_or(QString());
+        c = statement(offered, u"PC2"_qs, 1);
+        savedByC = saveDocument(c, DocStoredState{false, kYear, offered});
+        becomeComputer(store, u"PC1"_qs, 0);
+    });
+    const DocSaveResult r = saveDocument(a, DocStoredState{false, kYear, number});
+    QVERIFY(fired);
+
+    // C was told it saved, under the number A was placing: its row stands
+    // once, with an item file.
+    QVERIFY(savedByC.ok());
+    QCOMPARE(savedByC.number, number);
+    QCOMPARE(rowsMarked(inx, number, u"END-PC2-1"_qs), 1);
+    QCOMPARE(checkFileExist(TestStore::asStored(item)), 1);
+    // Ours never places A's items over C's; a Windows computer's save may
+    // get them (README), but its row never loses its item file.
+    if (!windows)
+        QCOMPARE(lostItemFiles(inx, {number}), QStringList());
+    // A is told that nothing of its save was stored.
+    QVERIFY(!r.ok());
+    QCOMPARE(boxes.texts(), QStringList{yearIndexTexts(kind.name, QString()).takenOver.text});
     QCOMPARE(leftoversIn(getParentPath(inx)), QStringList());
 }
 
