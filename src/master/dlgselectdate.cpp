@@ -82,8 +82,11 @@ bool CDlgSelectDateD::OnInitDialog()
     m_stored = parseIssueDateText(m_strDate);
     showStoredDate(*this, m_stored, m_strDate, QColor(0, 50, 50));
     m_calendarDay = m_stored.state == StoredDate::Valid ? m_stored.date : today();
-    if (auto *cal = itemAs<CMonthCalCtrl>(IDC_DATE_CALENDAR))
+    if (auto *cal = itemAs<CMonthCalCtrl>(IDC_DATE_CALENDAR)) {
+        // Only the years an issue date takes: its year names a year folder.
+        cal->setDateRange(kIssueDateYears.firstDay(), kIssueDateYears.lastDay());
         cal->SetCurSel(m_calendarDay);
+    }
 
     if (m_nPosX >= 0 && m_nPosY >= 0) {
         QPoint at = platform::placePicker(platform::desktopRect(), size(), m_nPosX, m_nPosY, m_nPosDy);
@@ -144,6 +147,7 @@ bool CDlgSelectDateA::OnInitDialog()
     setItemText(IDC_DATE_LABEL, m_strLabel);
     auto *cal = itemAs<CMonthCalCtrl>(IDC_DATE_CALENDAR);
     if (cal) {
+        cal->setDateRange(kSlashDateYears.firstDay(), kSlashDateYears.lastDay());
         QPalette p = cal->palette();
         p.setColor(QPalette::Base, QColor(240, 240, 240));   // the month's background
         cal->setPalette(p);
