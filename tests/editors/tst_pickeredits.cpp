@@ -253,6 +253,12 @@ void TstPickerEdits::eventsOfEachEdit_data()
          {{"caret", "CDlgSelectKenm", "CDlgSelectKenm", "menu 件名の選択(&L)...|件名の登録(&R)...", "menu 件名の選択(&L)...|件名の登録(&R)..."},
           {"-", "-", "-", "-", "-"},
           {"-", "-", "-", "-", "-"}}},
+        // The statement's subject has no list of its own to register into:
+        // its picker offers no 登録, nor does its menu.
+        {"statement subject", u'D', Host::Page, IDC_SUBJECT,
+         {{"caret", "CDlgSelectKenm", "CDlgSelectKenm", "menu 件名の選択(&L)...|~件名の登録(&R)...", "menu 件名の選択(&L)...|~件名の登録(&R)..."},
+          {"-", "-", "-", "-", "-"},
+          {"-", "-", "-", "-", "-"}}},
         {"staff", u'S', Host::Page, IDC_STAFF,
          {{"CDlgSelectSign", "CDlgSelectSign", "key on", "CDlgSelectSign", "edit menu"},
           {"-", "-", "key on", "-", "-"},

@@ -307,6 +307,8 @@ const PickerEditRow kSubject{
         [](CPickerEdit &e) {
             return registerPhrase(subjectListPath(e.howClass()), e.text(), kSubjectBytes, QStringLiteral("件名の登録"));
         },
+    // As its picker: no 登録 where the kind has no list of its own (the statement).
+    .hasPhraseList = [](const CPickerEdit &e) { return !subjectListPath(e.howClass()).isEmpty(); },
 };
 
 // CMyEditSign
