@@ -92,7 +92,7 @@ void clickDay(CMonthCalCtrl *cal, const QDate &day)
 }
 
 // The ways a user leaves the year box of a calendar's heading.
-enum class YearBoxLeft { Tab, Enter, DayClick, ClickElsewhere };
+enum class YearBoxLeft { Tab, Enter, DayClick, ClickElsewhere, Escape };
 
 // The calendar's heading and the weekday names of its grid, Sunday first.
 QStringList calendarTexts(CMonthCalCtrl *cal)
@@ -463,9 +463,9 @@ void FieldPickersTest::calendarsSpeakJapanese()
 
 // A click on the year of the heading opens the year box. A year typed
 // there is the year the calendar shows and the year of the day clicked
-// next, however the box is left; Enter ends the year's edit only. A year
-// the field never takes (issue dates 2001-2999, payment dates from 1970)
-// is not taken: the calendar keeps the year it showed.
+// next, however the box is left (Esc gives it up); Enter and Esc end the
+// year's edit only. A year the field never takes (issue dates 2001-2999,
+// payment dates from 1970) is not taken: the calendar keeps its year.
 void FieldPickersTest::calendarYearBox_data()
 {
     QTest::addColumn<QChar>("picker");   // D: issue dates, A: payment dates
@@ -485,6 +485,8 @@ void FieldPickersTest::calendarYearBox_data()
     QTest::addRow("D, a click elsewhere, 2001") << QChar(u'D') << int(YearBoxLeft::ClickElsewhere) << "2001" << 2001;
     QTest::addRow("A, Tab, 1969") << QChar(u'A') << int(YearBoxLeft::Tab) << "1969" << 2026;
     QTest::addRow("A, a click on a day, 1970") << QChar(u'A') << int(YearBoxLeft::DayClick) << "1970" << 1970;
+    // Esc gives up the year typed, and closes nothing else.
+    QTest::addRow("D, Esc, 2030") << QChar(u'D') << int(YearBoxLeft::Escape) << "2030" << 2026;
 }
 
 void FieldPickersTest::calendarYearBox()
@@ -517,6 +519,7 @@ void FieldPickersTest::calendarYearBox()
             QTest::mouseClick(cal->findChild<QTableView *>()->viewport(), Qt::LeftButton, {}, dayCell(cal, 20));
             break;
         case YearBoxLeft::ClickElsewhere: QTest::mouseClick(d.item(IDC_DATE_LABEL), Qt::LeftButton); break;
+        case YearBoxLeft::Escape: QTest::keyClick(box, Qt::Key_Escape); break;
         }
         ended = d.isEnded();
         if (ended)

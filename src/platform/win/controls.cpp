@@ -502,7 +502,11 @@ void CMonthCalCtrl::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    // Esc there gives up the year typed, and leaves the bare year too.
+    const bool yearBoxOpen = m_yearBox && m_yearBox->isVisible();
     QCalendarWidget::keyPressEvent(event);
+    if (yearBoxOpen && !m_yearBox->isVisible())
+        showYearHeading();
 }
 
 void CMonthCalCtrl::showYearHeading()

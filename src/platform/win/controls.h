@@ -213,8 +213,8 @@ private:
 // 12月", 日 月 火 … from Sunday); userSelectionChanged() only for the user's
 // choices, and for every click on a day, the one already selected included.
 // A click on the heading's year opens a box for the year's digits; however
-// it is left, the calendar shows the year typed (one outside the date range
-// gives way to the year it showed), and Enter there goes no further.
+// it is left, the calendar shows the year typed (one outside the date range,
+// or Esc, gives way to the year it showed), and Enter there goes no further.
 class CMonthCalCtrl : public QCalendarWidget
 {
     Q_OBJECT
