@@ -1,6 +1,7 @@
 #include "docstore.h"
 
 #include "store/commonmdb.h"
+#include "store/datetexts.h"
 #include "store/doccolumns.h"
 #include "store/errorlog.h"
 #include "store/filelock.h"
@@ -774,6 +775,8 @@ DocSaveStatus documentFieldCheck(const Document &doc, DocFieldProblem *problem)
         return DocSaveStatus::NumberShort;
     if (!isValidYearText(doc.year))
         return DocSaveStatus::YearInvalid;
+    if (!isDocumentYear(doc.year))
+        return DocSaveStatus::YearOutOfRange;
     if (!isStorableDocumentNumber(doc.kind(), doc.number))
         return DocSaveStatus::NumberInvalid;
     if (!t.ownChecksFirst)
@@ -915,10 +918,15 @@ StoreMessage docSaveMessage(const DocKind &kind, const DocSaveResult &r, const D
             return info(QStringLiteral("番号が割り振られていないため、保存出来ません。\n番号を入力してから保存して下さい。"),
                         noCaption);
         return info(QStringLiteral("「%1」\n%2").arg(r.number, documentIdProblem(r.number)), noCaption);
-    case DocSaveStatus::YearInvalid: {
+    case DocSaveStatus::YearInvalid:
+    case DocSaveStatus::YearOutOfRange: {
         const QString caption = storage(kind).yearCaption;
-        return info(QStringLiteral("西暦 ４桁の数値を入力して下さい。"),
-                    caption.isEmpty() ? word + QStringLiteral("年度") : caption);
+        const QString text = r.status == DocSaveStatus::YearInvalid
+                                 ? QStringLiteral("西暦 ４桁の数値を入力して下さい。")
+                                 : QStringLiteral("西暦 %1 から %2 までの年度を入力して下さい。")
+                                       .arg(kIssueDateYears.first)
+                                       .arg(kIssueDateYears.last);
+        return info(text, caption.isEmpty() ? word + QStringLiteral("年度") : caption);
     }
     case DocSaveStatus::CustomerShort: {
         const DocColumnField *f = docField(kind, {DocField::Customer});

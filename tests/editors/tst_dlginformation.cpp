@@ -391,17 +391,26 @@ void DlgInformationTest::badDateAndAmountAreRefused()
     const QString path = writeIndex(u'S', manageOf({{1, "まだ"}}));
     const QByteArray before = TestStore::readBytes(path);
     ScriptedMessageBoxes boxes;
-    boxes.answer(IDOK, 2).answer(IDNO);
+    boxes.answer(IDOK, 4).answer(IDNO);
     runInformation(u'S', manageOf({{1, "まだ"}}), [](CDlgInformation &d) {
         d.setItemText(IDC_INFO_PAY_DATE, "2026/2/30");
         d.pressButton(IDC_INFO_SAVE);
+        // Years no payment date takes (its calendar offers them from 1970).
+        d.setItemText(IDC_INFO_PAY_DATE, "0001/12/27");
+        d.pressButton(IDC_INFO_SAVE);
         d.setItemText(IDC_INFO_PAY_DATE, "");
+        d.setItemText(IDC_INFO_PAY_DUE, "1969/12/31");
+        d.pressButton(IDC_INFO_SAVE);
+        d.setItemText(IDC_INFO_PAY_DUE, "");
         d.setItemText(IDC_INFO_PAID, "千円");
         d.pressButton(IDC_INFO_SAVE);
         d.pressButton(IDCANCEL);
     });
+    QCOMPARE(boxes.texts().size(), 5);
     QVERIFY(boxes.texts().at(0).contains("入金日"));
-    QVERIFY(boxes.texts().at(1).contains("入金額"));
+    QCOMPARE(boxes.texts().at(1), QString("「入金日」は、1970年 から 9999年 までの日付で入力して下さい。"));
+    QCOMPARE(boxes.texts().at(2), QString("「入金予定日」は、1970年 から 9999年 までの日付で入力して下さい。"));
+    QVERIFY(boxes.texts().at(3).contains("入金額"));
     QCOMPARE(TestStore::readBytes(path), before);
 }
 

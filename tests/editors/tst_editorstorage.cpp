@@ -12,6 +12,7 @@
 #include "resources/ids/documenteditor.h"
 #include "store/docstore.h"
 #include "store/lan.h"
+#include "store/workfolders.h"
 
 #include <QComboBox>
 #include <QInputMethodEvent>
@@ -89,6 +90,7 @@ private slots:
     void anotherProcessHoldsTheDocument();
     void noToTheSaveQuestionShowsTheStoredDocument();
     void refusalsKeepThePage();
+    void aYearNoDocumentTakesIsRefused();
     void aStoreThatIsGoneIsNamedOnSave();
 };
 
@@ -347,6 +349,44 @@ void TstEditorStorage::refusalsKeepThePage()
     QVERIFY(p->isItemShown(IDC_SUBMITTED_MARK));
     QVERIFY(!p->isItemEnabled(IDC_SAVE));
     QVERIFY(!p->isModified());
+}
+
+// A year no document takes (its issue date's calendar offers 2001 to 2999)
+// is refused before anything is written: no year folder, no index, no year
+// question. The year is four digits, so leaving the field lets it be.
+void TstEditorStorage::aYearNoDocumentTakesIsRefused()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    const DocKind &kind = docKind(u'S');
+    const QDir folder(docKindFolder(kind));
+    const QStringList refused{QStringLiteral("西暦 2001 から 2999 までの年度を入力して下さい。")};
+    CEditorPage *p = typeDocument(f, u'S', QStringLiteral("山田商店"));
+    typeInto(*p, IDC_YEAR, QStringLiteral("0001"));
+    QVERIFY(f.boxes.boxes.isEmpty());
+    f.boxes.answer(IDOK);
+    clickButton(*p, IDC_SAVE);
+    QCOMPARE(f.boxes.texts(), refused);
+    QCOMPARE(f.boxes.captions(), QStringList{QStringLiteral("請求年度")});
+    QVERIFY(p->item(IDC_YEAR)->hasFocus());
+    QCOMPARE(p->m_bStored, 0);
+    QVERIFY(p->isModified());
+    QVERIFY(!folder.exists(QStringLiteral("0001")));
+    f.boxes.clear();
+
+    // A stored document moved into such a year: the same.
+    typeInto(*p, IDC_YEAR, QStringLiteral("2025"));
+    f.boxes.answer(IDOK);
+    clickButton(*p, IDC_SAVE);
+    QCOMPARE(p->m_bStored, 1);
+    const QString number = p->itemText(IDC_NUMBER);
+    f.boxes.clear();
+    typeInto(*p, IDC_YEAR, QStringLiteral("3000"));
+    f.boxes.answer(IDOK);
+    clickButton(*p, IDC_SAVE);
+    QCOMPARE(f.boxes.texts(), refused);
+    QVERIFY(!folder.exists(QStringLiteral("3000")));
+    QVERIFY(findIndexRow(kind, QStringLiteral("2025"), number));
 }
 
 void TstEditorStorage::anotherProcessHoldsTheDocument()

@@ -706,6 +706,10 @@ void TestDocStore::refusalsWriteNothing_data()
     row("short number", "short", DocSaveStatus::NumberShort, u"３桁以上の数値を入力して下さい。"_qs, u"請求No"_qs);
     row("year of full-width digits", "year", DocSaveStatus::YearInvalid, u"西暦 ４桁の数値を入力して下さい。"_qs,
         u"請求年度"_qs);
+    // The years of the issue date's calendar only: never a folder "0001".
+    for (const char *year : {"year 0001", "year 2000", "year 3000"})
+        row(year, year, DocSaveStatus::YearOutOfRange, u"西暦 2001 から 2999 までの年度を入力して下さい。"_qs,
+            u"請求年度"_qs);
     row("no customer", "customer", DocSaveStatus::CustomerShort, u"得意先を入力して下さい。"_qs, u"得意先"_qs);
     row("no honorific", "honorific", DocSaveStatus::HonorificEmpty, u"様・御中・宛 どれかを選択して下さい。"_qs,
         u"敬称"_qs);
@@ -751,6 +755,8 @@ void TestDocStore::refusalsWriteNothing()
         doc.number = u"S2"_qs;
     if (what == u"year")
         doc.year = u"２０２６"_qs;
+    if (what.startsWith(u"year "))
+        doc.year = what.mid(5);
     if (what == u"customer")
         doc.customer = u"A"_qs;
     if (what == u"honorific")

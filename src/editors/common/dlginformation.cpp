@@ -14,6 +14,7 @@
 #include "platform/win/ime.h"
 #include "resources/ids/dlginformation.h"
 #include "store/clientfile.h"
+#include "store/datetexts.h"
 #include "store/document.h"
 #include "store/lan.h"
 #include "store/manageinfo.h"
@@ -336,6 +337,12 @@ bool CDlgInformation::checkFields()
         if (s.value == InfoSlot::Value::Date && !text.isEmpty()
             && (text.size() != 10 || !QDate::fromString(text, QStringLiteral("yyyy/MM/dd")).isValid()))
             return refuse(s.control, QStringLiteral("「%1」は、2026/01/31 の形で入力して下さい。").arg(name));
+        // Only the years its calendar offers.
+        if (s.value == InfoSlot::Value::Date && !text.isEmpty() && parseSlashDateText(text).state != StoredDate::Valid)
+            return refuse(s.control, QStringLiteral("「%1」は、%2年 から %3年 までの日付で入力して下さい。")
+                                         .arg(name)
+                                         .arg(kSlashDateYears.first)
+                                         .arg(kSlashDateYears.last));
         if (s.value == InfoSlot::Value::Amount) {
             bool isNumber = false;
             const QString formatted = FormatNumber(text, 0, &isNumber);

@@ -56,7 +56,8 @@ int leadingNumber(const QString &text)
 const std::pair<DocSaveStatus, DocField> kRefusedFields[] = {
     {DocSaveStatus::NumberShort, DocField::Number},     {DocSaveStatus::NumberInvalid, DocField::Number},
     {DocSaveStatus::NumberZero, DocField::Number},
-    {DocSaveStatus::YearInvalid, DocField::Year},       {DocSaveStatus::CustomerShort, DocField::Customer},
+    {DocSaveStatus::YearInvalid, DocField::Year},       {DocSaveStatus::YearOutOfRange, DocField::Year},
+    {DocSaveStatus::CustomerShort, DocField::Customer},
     {DocSaveStatus::HonorificEmpty, DocField::Honorific},
 };
 
