@@ -9,16 +9,17 @@
 // "word" when a double click selected a word, "key on" when a picker key
 // went on to the window; "-" for nothing at all.
 
-#include "app/helper_app.h"
-#include "helper_editors.h"
+#include "helper_storedpage.h"
 
+#include "master/dlgselectclient.h"
 #include "resources/ids/dlgcontact.h"
 #include "resources/ids/dlgdetailex.h"
 #include "resources/ids/dlgmitumorisub.h"
 #include "resources/ids/dlgreceiptex.h"
 #include "resources/ids/documenteditor.h"
-#include "store/docstore.h"
-#include "store/lan.h"
+#include "resources/ids/listpicker.h"
+
+#include "platform/win/controls.h"
 
 #include <QMenu>
 
@@ -27,9 +28,7 @@
 namespace {
 
 const QDateTime kNow(QDate(2026, 12, 15), QTime(3, 0), Qt::UTC);
-const QString kYear = QStringLiteral("2026");
 
-enum class State { Open, Submitted, Held };
 // Where the edit sits: on its page, in the conditions dialog (1097), in the
 // remarks box (1250), each opened from the page.
 enum class Host { Page, Conditions, Remarks };
@@ -38,27 +37,6 @@ enum class Host { Page, Conditions, Remarks };
 struct Outcomes {
     QString press, doubleClick, keys, rightClick, menuKey;
 };
-
-// A stored document of each kind that nothing holds, and its column of the
-// submission state.
-struct KindRow {
-    QChar letter;
-    const char *number;
-    int submitColumn;
-};
-const KindRow kRows[] = {
-    {u'S', "S26-121402", 16},
-    {u'M', "M26-121201", 16},
-    {u'D', "D26-121401", 7},
-    {u'R', "R26-121401", 12},
-};
-const KindRow &rowOf(QChar letter)
-{
-    for (const KindRow &r : kRows)
-        if (r.letter == letter)
-            return r;
-    return kRows[0];
-}
 
 // Records what an event did: the dialogs, message boxes and menus it
 // opened, the edit's own menu, a picker key that went on to the window.
@@ -198,40 +176,67 @@ Outcomes eventsOn(AppFixture &f, QLineEdit *edit)
     return o;
 }
 
-// Opens on its page the stored document of the kind: open, submitted (its
-// row as a Windows computer leaves it after 提出) or held by another
-// computer. Null when it does not open so.
-CEditorPage *openStored(AppFixture &f, QChar letter, State state)
+
+// The phrase lists of the shared INF folder, each holding its own file name
+// as its one entry: a picker's entries say which lists it read.
+const char *const kPhraseFiles[] = {"Kenmei.dst", "KenmeiN.dst", "KenmeiM.dst", "KenmeiR.dst", "KenmeiO.dst",
+                                    "KenDe.dst",  "Kennk.dst",   "Kennn.dst",   "Kensi.dst",   "Kenkg.dst",
+                                    "KenU1.dst",  "KenU2.dst",   "KenU3.dst",   "KenU4.dst",   "ContA.dst",
+                                    "ContB.dst",  "ContC.dst"};
+
+QString phraseFile(const char *name)
 {
-    const DocKind &kind = docKind(letter);
-    const KindRow &row = rowOf(letter);
-    const QString number = QString::fromUtf8(row.number);
-    copyFixtureKind(f.dataFolder(), kind.folder);
-    if (state == State::Submitted) {
-        QFile file(docIndexFile(kind, kYear));
-        if (!file.open(QIODevice::ReadOnly))
-            return nullptr;
-        QList<QByteArray> lines = file.readAll().split('\n');
-        file.close();
-        for (QByteArray &l : lines) {
-            QList<QByteArray> cols = l.split('\t');
-            if (cols.size() > row.submitColumn && sjis::decode(cols.at(1)) == number) {
-                cols[row.submitColumn] = sjis::encode(QStringLiteral("提出済"));
-                l = cols.join('\t');
-            }
-        }
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return nullptr;
-        file.write(lines.join('\n'));
+    return QFileInfo(getKennkDst()).path() + u'/' + QString::fromLatin1(name);
+}
+
+QMap<QString, QByteArray> phraseFileBytes()
+{
+    QMap<QString, QByteArray> bytes;
+    for (const char *name : kPhraseFiles) {
+        QFile file(phraseFile(name));
+        bytes[QString::fromLatin1(name)] = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-    if (state == State::Held)
-        f.holdBlockElsewhere(documentBlockKey(letter, kYear, number), QStringLiteral("PC2"));
-    CEditorPage *p = f.view()->editorPage(editorKind(letter).editorPage);
-    f.view()->showPage(editorKind(letter).editorPage, false);
-    p->newDocument(false, false);
-    if (!p->readDocument(kYear, number) || p->isLocked() != (state != State::Open))
-        return nullptr;
-    return p;
+    return bytes;
+}
+
+// What a double click on the field offers, and the lists its menu's 登録
+// writes the field's text into ("-": none; a field whose menu offers no 登録
+// is not asked).
+struct FieldLists {
+    QStringList offered;
+    QStringList registered;
+};
+
+FieldLists listsOfField(AppFixture &f, QLineEdit *edit, bool registers)
+{
+    FieldLists lists;
+    const QString own = edit->text();
+    f.dialogs.add([&](CDialogBase &picker) {
+        if (auto *box = picker.itemAs<CListBox>(IDC_PICK_LIST))
+            for (int i = 0; i < box->GetCount(); ++i)
+                lists.offered << box->GetText(i);
+        picker.pressButton(IDCANCEL);
+    });
+    edit->setFocus();
+    sendMouse(edit, QEvent::MouseButtonDblClick, Qt::LeftButton);
+    sendMouse(edit, QEvent::MouseButtonRelease, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents();
+
+    const QMap<QString, QByteArray> before = phraseFileBytes();
+    edit->setText(QStringLiteral("登録文"));
+    if (registers) {
+        f.dialogs.menuAnswers << CPickerEdit::ID_KENM_REGIST;
+        sendMenu(edit, QContextMenuEvent::Keyboard);
+        f.dialogs.menuAnswers.clear();
+    }
+    const QMap<QString, QByteArray> after = phraseFileBytes();
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        if (it.value() != before.value(it.key()))
+            lists.registered << it.key() + u' ' + sjis::decode(it.value().mid(before.value(it.key()).size())).trimmed();
+    if (lists.registered.isEmpty())
+        lists.registered << QStringLiteral("-");
+    edit->setText(own);
+    return lists;
 }
 
 } // namespace
@@ -247,6 +252,10 @@ private slots:
     void eventsOfEachEdit();
     void aLockedFieldTakesNoFocusFromAClick_data();
     void aLockedFieldTakesNoFocusFromAClick();
+    void eachFieldPicksAndRegistersInItsOwnList_data();
+    void eachFieldPicksAndRegistersInItsOwnList();
+    void customerPickerSetsTheHonorificWhereThePageHasOne_data();
+    void customerPickerSetsTheHonorificWhereThePageHasOne();
 };
 
 void TstPickerEdits::eventsOfEachEdit_data()
@@ -350,7 +359,7 @@ void TstPickerEdits::eventsOfEachEdit()
     // The boxes are outcomes: each is recorded and answered with its
     // first button (OK: they ask nothing).
     f.boxes.allowUnscripted();
-    CEditorPage *p = openStored(f, letter, State(state));
+    CEditorPage *p = openStored(f, letter, StoredState(state));
     QVERIFY(p);
 
     Outcomes o;
@@ -388,15 +397,15 @@ void TstPickerEdits::aLockedFieldTakesNoFocusFromAClick_data()
     QTest::addColumn<int>("state");
     QTest::addColumn<bool>("focus");
     QTest::addColumn<QStringList>("boxes");
-    QTest::newRow("number, open") << QChar(u'S') << IDC_NUMBER << int(State::Open) << true << QStringList();
-    QTest::newRow("number, submitted") << QChar(u'S') << IDC_NUMBER << int(State::Submitted) << false << QStringList();
-    QTest::newRow("number, held") << QChar(u'S') << IDC_NUMBER << int(State::Held) << false << QStringList();
-    QTest::newRow("estimate subject, open") << QChar(u'M') << IDC_SUBJECT << int(State::Open) << true << QStringList();
+    QTest::newRow("number, open") << QChar(u'S') << IDC_NUMBER << int(StoredState::Open) << true << QStringList();
+    QTest::newRow("number, submitted") << QChar(u'S') << IDC_NUMBER << int(StoredState::Submitted) << false << QStringList();
+    QTest::newRow("number, held") << QChar(u'S') << IDC_NUMBER << int(StoredState::Held) << false << QStringList();
+    QTest::newRow("estimate subject, open") << QChar(u'M') << IDC_SUBJECT << int(StoredState::Open) << true << QStringList();
     QTest::newRow("estimate subject, submitted")
-        << QChar(u'M') << IDC_SUBJECT << int(State::Submitted) << false << QStringList();
-    QTest::newRow("customer, submitted") << QChar(u'S') << IDC_CUSTOMER << int(State::Submitted) << false
+        << QChar(u'M') << IDC_SUBJECT << int(StoredState::Submitted) << false << QStringList();
+    QTest::newRow("customer, submitted") << QChar(u'S') << IDC_CUSTOMER << int(StoredState::Submitted) << false
                                          << QStringList{QStringLiteral("提出済み内容の確保")};
-    QTest::newRow("date, submitted") << QChar(u'S') << IDC_DATE << int(State::Submitted) << false << QStringList();
+    QTest::newRow("date, submitted") << QChar(u'S') << IDC_DATE << int(StoredState::Submitted) << false << QStringList();
 }
 
 void TstPickerEdits::aLockedFieldTakesNoFocusFromAClick()
@@ -409,7 +418,7 @@ void TstPickerEdits::aLockedFieldTakesNoFocusFromAClick()
     AppFixture f;
     QVERIFY(f.start());
     f.boxes.allowUnscripted();
-    CEditorPage *p = openStored(f, letter, State(state));
+    CEditorPage *p = openStored(f, letter, StoredState(state));
     QVERIFY(p);
     auto *edit = p->itemAs<QLineEdit>(control);
     QVERIFY(edit);
@@ -422,6 +431,119 @@ void TstPickerEdits::aLockedFieldTakesNoFocusFromAClick()
     QCoreApplication::sendPostedEvents();
     QCOMPARE(QApplication::focusWidget(), focus ? edit : before);
     QCOMPARE(f.boxes.captions(), boxes);
+}
+
+// Each phrase field picks from its own lists and registers into its own: a
+// kind's subject into the kind's list (the statement's subject offers the
+// invoice, delivery-slip and estimate subjects and registers nowhere), the
+// statement item, the receipt's breakdown lines, the conditions and the
+// remark lines by their place.
+void TstPickerEdits::eachFieldPicksAndRegistersInItsOwnList_data()
+{
+    QTest::addColumn<QChar>("letter");
+    QTest::addColumn<int>("host");
+    QTest::addColumn<int>("control");
+    QTest::addColumn<QStringList>("offered");
+    QTest::addColumn<QStringList>("registered");
+    const auto row = [](const char *name, QChar letter, Host host, int control, QStringList offered,
+                        const char *registered) {
+        QTest::newRow(name) << letter << int(host) << control << offered
+                            << QStringList{QString::fromUtf8(registered)};
+    };
+    row("invoice subject", u'S', Host::Page, IDC_SUBJECT, {"Kenmei.dst"}, "Kenmei.dst 登録文");
+    row("delivery subject", u'N', Host::Page, IDC_SUBJECT, {"KenmeiN.dst"}, "KenmeiN.dst 登録文");
+    row("estimate subject", u'M', Host::Page, IDC_SUBJECT, {"KenmeiM.dst"}, "KenmeiM.dst 登録文");
+    row("order subject", u'O', Host::Page, IDC_SUBJECT, {"KenmeiO.dst"}, "KenmeiO.dst 登録文");
+    row("receipt proviso", u'R', Host::Page, IDC_RECEIPT_PROVISO, {"KenmeiR.dst"}, "KenmeiR.dst 登録文");
+    row("statement subject", u'D', Host::Page, IDC_SUBJECT, {"Kenmei.dst", "KenmeiN.dst", "KenmeiM.dst"}, "-");
+    row("statement item", u'D', Host::Page, IDC_DETAIL_ITEM, {"KenDe.dst"}, "KenDe.dst 登録文");
+    for (int line = 0; line < 4; ++line) {
+        const QString file = QStringLiteral("KenU%1.dst").arg(line + 1);
+        QTest::addRow("breakdown %d", line + 1) << QChar(u'R') << int(Host::Page) << IDC_RECEIPT_BREAKDOWN1 + line
+                                                << QStringList{file} << QStringList{file + QStringLiteral(" 登録文")};
+    }
+    row("condition delivery", u'M', Host::Conditions, IDC_COND_DELIVERY, {"Kennk.dst"}, "Kennk.dst 登録文");
+    row("condition place", u'O', Host::Conditions, IDC_COND_PLACE, {"Kennn.dst"}, "Kennn.dst 登録文");
+    row("condition payment", u'M', Host::Conditions, IDC_COND_PAYMENT, {"Kensi.dst"}, "Kensi.dst 登録文");
+    row("condition validity", u'M', Host::Conditions, IDC_COND_VALIDITY, {"Kenkg.dst"}, "Kenkg.dst 登録文");
+    row("remark line 1", u'S', Host::Remarks, IDC_CONTACT_LINE1, {"ContA.dst"}, "-");
+    row("remark line 2", u'N', Host::Remarks, IDC_CONTACT_LINE2, {"ContB.dst"}, "-");
+    row("remark line 3", u'S', Host::Remarks, IDC_CONTACT_LINE3, {"ContC.dst"}, "-");
+}
+
+void TstPickerEdits::eachFieldPicksAndRegistersInItsOwnList()
+{
+    QFETCH(QChar, letter);
+    QFETCH(int, host);
+    QFETCH(int, control);
+    QFETCH(QStringList, offered);
+    QFETCH(QStringList, registered);
+
+    AppFixture f;
+    QVERIFY(f.start());
+    // 登録 asks and says it was done: OK to both.
+    f.boxes.allowUnscripted();
+    for (const char *name : kPhraseFiles) {
+        QFile file(phraseFile(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(name) + "\r\n");
+    }
+    CEditorPage *p = openStored(f, letter, StoredState::Open);
+    QVERIFY(p);
+    FieldLists lists;
+    if (Host(host) == Host::Page) {
+        lists = listsOfField(f, p->itemAs<QLineEdit>(control), registered != QStringList{"-"});
+    } else {
+        bool reached = false;
+        f.dialogs.add([&](CDialogBase &d) {
+            lists = listsOfField(f, d.itemAs<QLineEdit>(control), registered != QStringList{"-"});
+            reached = true;
+            d.pressButton(IDCANCEL);
+        });
+        clickButton(*p, Host(host) == Host::Conditions ? IDC_CONDITIONS : IDC_REMARKS);
+        QVERIFY(reached);
+    }
+    QCOMPARE(lists.offered, offered);
+    QCOMPARE(lists.registered, registered);
+    QVERIFY(f.dialogs.mismatches.isEmpty());
+}
+
+// The customer picker of the customer field takes the picked honorific on
+// the pages with an honorific list; the statement and the receipt take the
+// name alone.
+void TstPickerEdits::customerPickerSetsTheHonorificWhereThePageHasOne_data()
+{
+    QTest::addColumn<QChar>("letter");
+    QTest::addColumn<QString>("honorific");
+    QTest::newRow("invoice") << QChar(u'S') << "宛";
+    QTest::newRow("delivery slip") << QChar(u'N') << "宛";
+    QTest::newRow("estimate") << QChar(u'M') << "宛";
+    QTest::newRow("order") << QChar(u'O') << "宛";
+    QTest::newRow("statement") << QChar(u'D') << "";
+    QTest::newRow("receipt") << QChar(u'R') << "";
+}
+
+void TstPickerEdits::customerPickerSetsTheHonorificWhereThePageHasOne()
+{
+    QFETCH(QChar, letter);
+    QFETCH(QString, honorific);
+    AppFixture f;
+    QVERIFY(f.start());
+    CEditorPage *p = openStored(f, letter, StoredState::Open);
+    QVERIFY(p);
+    f.dialogs.expect<CDlgSelectClient>([](CDlgSelectClient &d) {
+        d.m_strClient = QStringLiteral("選んだ客");
+        d.m_strHonor = QStringLiteral("宛");
+        d.EndDialog(IDOK);
+    });
+    auto *edit = p->itemAs<QLineEdit>(IDC_CUSTOMER);
+    edit->setFocus();
+    sendMouse(edit, QEvent::MouseButtonDblClick, Qt::LeftButton);
+    sendMouse(edit, QEvent::MouseButtonRelease, Qt::LeftButton);
+    QCOMPARE(edit->text(), QStringLiteral("選んだ客"));
+    QCOMPARE(p->itemText(IDC_HONORIFIC), honorific);
+    QVERIFY(f.dialogs.mismatches.isEmpty());
+    QVERIFY(f.boxes.boxes.isEmpty());
 }
 
 QTEST_MAIN(TstPickerEdits)
