@@ -94,7 +94,7 @@ DocColumns documentColumns()
     appendManage(t.fields);
     // Invoices only: their rows have 31 columns.
     t.fields.append({.field = F::DueDate, .place = whole(30), .text = &Document::dueDate, .counts = true,
-                     .name = QStringLiteral("支払期限")});
+                     .tail = true, .name = QStringLiteral("支払期限")});
     return t;
 }
 
@@ -224,6 +224,16 @@ bool hasPart(QStringView text, const ColumnPlace &p)
     return text.count(p.separator) >= p.part;
 }
 
+// A field beyond the rows of a kind that is no tail field.
+QString beyondRowProblem(const DocKind &kind, const DocColumnField &field)
+{
+    return QStringLiteral("%1 (column %2) lies beyond the %3 columns of the rows of %4 and is no tail field")
+        .arg(field.name)
+        .arg(field.place.column)
+        .arg(kind.indexColumns)
+        .arg(kind.name);
+}
+
 } // namespace
 
 const DocColumns &docColumns(IndexLayout layout)
@@ -239,11 +249,42 @@ const QList<DocColumnField> &docFields(const DocKind &kind)
             for (const DocColumnField &f : docColumns(k.layout).fields) {
                 if (f.place.column < k.indexColumns)
                     lists[docKindIndex(k)].append(f);
+                else if (!f.tail)
+                    qCritical("%s", qPrintable(beyondRowProblem(k, f)));
             }
         }
         return lists;
     }();
     return perKind[docKindIndex(kind)];
+}
+
+QStringList docColumnsProblems(const DocColumns &table)
+{
+    QStringList problems;
+    for (const DocColumnField &f : table.fields) {
+        bool reached = false;
+        for (const DocKind &k : docKinds()) {
+            if (k.layout != table.layout)
+                continue;
+            if (f.place.column < k.indexColumns)
+                reached = true;
+            else if (!f.tail)
+                problems << beyondRowProblem(k, f);
+        }
+        if (f.tail && !reached)
+            problems << QStringLiteral("%1 (column %2) is a tail field that no kind's rows reach")
+                            .arg(f.name)
+                            .arg(f.place.column);
+    }
+    return problems;
+}
+
+QStringList docColumnsProblems()
+{
+    QStringList problems;
+    for (const DocColumns &table : allColumns())
+        problems << docColumnsProblems(table);
+    return problems;
 }
 
 const DocColumnField *docField(const DocKind &kind, DocFieldRef ref)

@@ -19,7 +19,8 @@
 // is not empty in a new document), else the joined parts.
 //
 // Adding a field is one row of its layout's table (and, when it is new to
-// Document, its member there).
+// Document, its member there); a field in a new column also widens the rows
+// of the kinds that hold it (DocKind::indexColumns).
 
 #include "store/document.h"
 
@@ -58,6 +59,10 @@ struct DocColumnField {
     int absent = 0;                        // a number whose column (or part) the row lacks reads as this
     bool counts = false;                   // an edit of it counts as a change of the document
     bool block = false;                    // a "<>" block: may hold "<>", its line break
+    // Held only by the kinds whose rows reach its column: the layout's
+    // shorter rows end before it (the invoice's due date, column 30 of the
+    // document rows). Any other field lies within every kind's rows.
+    bool tail = false;
     QString name;                          // its name in messages: "件名"
 
     DocFieldRef ref() const { return {field, index}; }
@@ -79,9 +84,17 @@ struct DocColumns {
 // The table of a layout, and the fields a kind's rows hold (those whose
 // column lies within the kind's count of columns: the invoice's due date is
 // column 30 of the document rows, which estimates and delivery slips end
-// before).
+// before). A field beyond a kind's rows that is not a tail field is a fault
+// of the tables: it is refused with its name in the error output.
 const DocColumns &docColumns(IndexLayout layout);
 const QList<DocColumnField> &docFields(const DocKind &kind);
+
+// The faults of a layout's table against the kinds of that layout, one line
+// naming each row: a field that lies beyond a kind's rows and is not a tail
+// field, a tail field that no kind's rows reach. Empty when every kind holds
+// its fields. Tests check every layout; a debug build checks at start-up.
+QStringList docColumnsProblems(const DocColumns &table);
+QStringList docColumnsProblems();
 
 // The field of a kind's rows; null when they do not hold it.
 const DocColumnField *docField(const DocKind &kind, DocFieldRef ref);
