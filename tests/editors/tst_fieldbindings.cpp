@@ -6,6 +6,8 @@
 
 #include "editors/common/fieldbindings.h"
 #include "resources/ids/dlgdetailex.h"
+#include "resources/ids/dlgreceiptex.h"
+#include "resources/ids/documenteditor.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -26,9 +28,42 @@ class TstFieldBindings : public QObject
     const platform::ClockSeam::Installer m_clock{[] { return kNow; }};
 
 private slots:
+    void everyRowOfEveryKindBinds();
+    void aRowThatCannotBindIsRefusedByName();
     void everyBoundControlIsLockedOnALockedPage_data();
     void everyBoundControlIsLockedOnALockedPage();
 };
+
+void TstFieldBindings::everyRowOfEveryKindBinds()
+{
+    for (const DocKind &kind : docKinds())
+        QVERIFY2(bindingProblems(kind).isEmpty(), qPrintable(bindingProblems(kind).join(u'\n')));
+}
+
+// A number in an edit, a text in a radio, a list entry in a combo box, a
+// ManageInfo slot, a control the page's template lacks: each is refused,
+// naming the kind, the field and the control; the rows that bind pass.
+void TstFieldBindings::aRowThatCannotBindIsRefusedByName()
+{
+    using F = DocField;
+    resources::DialogTemplate invoice, statement, receipt;
+    QString error;
+    QVERIFY(resources::loadDialogTemplate(editorKind(u'S').editorTemplate, &invoice, &error));
+    QVERIFY(resources::loadDialogTemplate(editorKind(u'D').editorTemplate, &statement, &error));
+    QVERIFY(resources::loadDialogTemplate(editorKind(u'R').editorTemplate, &receipt, &error));
+    QCOMPARE(bindingProblems(docKind(u'S'),
+                             {{F::Customer, -1, IDC_CUSTOMER}, {F::TaxMode, -1, IDC_CUSTOMER},
+                              {F::Subject, -1, IDC_TAX_INCLUDED}, {F::DueDate, -1, 4711}},
+                             invoice),
+             QStringList({"請求書 税区分 -> control 1019 (edit): it cannot show a number",
+                          "請求書 件名 -> control 1021 (radio): it cannot show a text",
+                          "請求書 支払期限 -> control 4711: template 142 has no such control"}));
+    QCOMPARE(bindingProblems(docKind(u'R'), {{F::Breakdown, 2, IDC_RECEIPT_WAREKI}}, receipt),
+             QStringList({"領収書 内訳 2 -> control 1217 (radio): it cannot show an entry of a list"}));
+    QCOMPARE(bindingProblems(docKind(u'D'), {{F::Manage, -1, IDC_DETAIL_KIND}}, statement),
+             QStringList({"明細書 提出 1 -> control 1246 (combobox): it cannot show a ManageInfo slot, which "
+                          "shows through the management labels"}));
+}
 
 void TstFieldBindings::everyBoundControlIsLockedOnALockedPage_data()
 {

@@ -82,6 +82,12 @@ CEditorPage::CEditorPage(const EditorKind &kind, QWidget *parent, const ControlC
     : CDialogBase(kind.editorTemplate, parent, pageControlClasses(kind, ownClasses)), m_kind(kind),
       m_working(::newDocument(kind.doc)), m_baseline(m_working)
 {
+#ifndef NDEBUG
+    // The tables this page reads hold together: a field its kind's rows
+    // cannot hold, or a row that cannot bind, stops a debug build here.
+    if (const QStringList problems = docColumnsProblems() + bindingProblems(kind.doc); !problems.isEmpty())
+        qFatal("%s", qPrintable(problems.join(u'\n')));
+#endif
     for (const DocColumnField *f : pageFields(kind.doc))
         m_fields.append({f, controlOf(kind.doc, *f)});
     for (const PagePartRow &row : m_kind.parts) {
@@ -127,22 +133,25 @@ void CEditorPage::makeFieldEdits()
 void CEditorPage::bindFields()
 {
     // Every field of the working document that the binding table gives a
-    // control the template holds, by the kind of that control. ManageInfo
-    // shows through its labels.
-    for (const PageField &p : std::as_const(m_fields)) {
-        const DocColumnField &f = *p.field;
-        const resources::DialogControl *control = dialogTemplate().control(p.control);
-        if (!p.control || !control || f.list == &Document::manage)
+    // control, as the field's member and the control's kind say. A row that
+    // cannot bind is refused with its name, and its field shows nowhere.
+    for (PageField &p : m_fields) {
+        if (!p.control)
             continue;
-        if (f.list) {
-            bindText(p.control, &(m_working.*f.list), f.index);
+        const DocColumnField &f = *p.field;
+        if (const QString problem = bindingProblem(m_kind.doc, f, *fieldBinding(m_kind.doc, f), dialogTemplate());
+            !problem.isEmpty()) {
+            qCritical("%s", qPrintable(problem));
+            p.control = 0;
             continue;
         }
-        switch (control->kind) {
-        case resources::ControlKind::Radio: bindRadio(p.control, &(m_working.*f.number)); break;
-        case resources::ControlKind::CheckBox: bindCheck(p.control, &(m_working.*f.number)); break;
-        case resources::ControlKind::ComboBox: bindComboText(p.control, &(m_working.*f.text)); break;
-        default: bindText(p.control, &(m_working.*f.text)); break;
+        switch (bindAs(f, dialogTemplate().control(p.control)->kind)) {
+        case BindAs::Text: bindText(p.control, &(m_working.*f.text)); break;
+        case BindAs::ListText: bindText(p.control, &(m_working.*f.list), f.index); break;
+        case BindAs::ComboText: bindComboText(p.control, &(m_working.*f.text)); break;
+        case BindAs::Radio: bindRadio(p.control, &(m_working.*f.number)); break;
+        case BindAs::Check: bindCheck(p.control, &(m_working.*f.number)); break;
+        case BindAs::None: break;
         }
     }
 }
