@@ -19,6 +19,7 @@
 #include "platform/draw/fonts.h"
 #include "platform/win/ime.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QMouseEvent>
@@ -102,6 +103,7 @@ CEditorPage::CEditorPage(const EditorKind &kind, QWidget *parent, const ControlC
     makeFieldEdits();
     bindFields();
     connectCommands();
+    lockChoices();
 }
 
 CEditorPage::~CEditorPage() = default;
@@ -126,8 +128,6 @@ void CEditorPage::makeFieldEdits()
         onNotify(number, Notify::KillFocus, [this] { OnEnKillfocusEditNo(); });
     if (item(IDC_SUBJECT))
         onNotify(IDC_SUBJECT, Notify::SetFocus, [this] { OnEnSetfocusEditSubject(); });
-    if (item(IDC_HONORIFIC))
-        onNotify(IDC_HONORIFIC, Notify::SelChange, [this] { OnCbnSelchangeComboHonorific(); });
 }
 
 void CEditorPage::bindFields()
@@ -152,6 +152,46 @@ void CEditorPage::bindFields()
         case BindAs::Radio: bindRadio(p.control, &(m_working.*f.number)); break;
         case BindAs::Check: bindCheck(p.control, &(m_working.*f.number)); break;
         case BindAs::None: break;
+        }
+    }
+}
+
+void CEditorPage::lockChoices()
+{
+    // A radio group, a check box or a combo box cannot be made read-only:
+    // on a locked page a change in one is undone, its field as the baseline
+    // has it, before the handler it has (a part's) would see it. The parts
+    // have made their handlers by now.
+    for (const PageField &p : std::as_const(m_fields)) {
+        if (!p.control || fieldBinding(m_kind.doc, *p.field)->usableWhenLocked)
+            continue;
+        const DocColumnField &f = *p.field;
+        const BindAs as = bindAs(f, dialogTemplate().control(p.control)->kind);
+        const auto undone = [this, &f, control = p.control, as] {
+            if (!isLocked())
+                return false;
+            setDocText(m_working, f, docText(m_baseline, f));
+            if (as == BindAs::Radio)
+                checkRadio(control, m_working.*f.number);
+            else if (as == BindAs::Check)
+                setCheck(control, m_working.*f.number);
+            else if (auto *combo = itemAs<QComboBox>(control))
+                combo->setCurrentIndex(combo->findText(m_working.*f.text));
+            return true;
+        };
+        const auto guarded = [undone](std::function<void()> handler) {
+            return [undone, handler] {
+                if (!undone() && handler)
+                    handler();
+            };
+        };
+        if (as == BindAs::ComboText) {
+            onNotify(p.control, Notify::SelChange, guarded(notifyHandler(p.control, Notify::SelChange)));
+        } else if (as == BindAs::Check) {
+            onCommand(p.control, guarded(commandHandler(p.control)));
+        } else if (as == BindAs::Radio) {
+            for (QAbstractButton *radio : itemAs<QAbstractButton>(p.control)->group()->buttons())
+                onCommand(controlId(radio), guarded(commandHandler(controlId(radio))));
         }
     }
 }
@@ -406,7 +446,9 @@ void CEditorPage::setEditState(bool always)
 void CEditorPage::applyLock()
 {
     // A submitted document, or one another computer holds, takes no change
-    // from any field; the fields still answer a click with their message.
+    // from any field: its edits are read-only (the fields still answer a
+    // click with their message), a change of its other controls is undone
+    // (lockChoices).
     const bool locked = isLocked();
     for (const PageField &p : std::as_const(m_fields)) {
         if (auto *edit = itemAs<QLineEdit>(p.control))
@@ -543,16 +585,6 @@ void CEditorPage::OnEnSetfocusEditSubject()
         return;
     }
     platform::setImeMode(item(IDC_SUBJECT), platform::ImeMode::On);
-}
-
-void CEditorPage::OnCbnSelchangeComboHonorific()
-{
-    if (!isLocked())
-        return;
-    // The choice is undone.
-    m_working.honorific = m_baseline.honorific;
-    if (auto *combo = itemAs<QComboBox>(IDC_HONORIFIC))
-        combo->setCurrentIndex(combo->findText(m_working.honorific));
 }
 
 // --- Pickers of the input block ------------------------------------------------------

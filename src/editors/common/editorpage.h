@@ -219,6 +219,7 @@ private:
 
     void makeFieldEdits();
     void bindFields();
+    void lockChoices();
     void connectCommands();
     void runCommand(const CommandButton &button);
     void setUpLooks();
@@ -232,7 +233,6 @@ private:
     void OnEnKillfocusEditNo();
     void OnEnSetfocusEditSubject();
     void cutToLimit(const ByteLimit &limit);
-    void OnCbnSelchangeComboHonorific();
 
     // The pickers of the input block.
     void pickFieldSubject(const CommandButton &button);

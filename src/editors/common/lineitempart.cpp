@@ -271,13 +271,8 @@ void CLineItemPart::refreshSaveUndo()
 
 void CLineItemPart::OnBnClickedRadioTax(int id)
 {
-    if (m_page.isLocked()) {
-        // The click is undone.
-        m_page.working().taxMode = m_page.baseline().taxMode;
-        m_page.checkRadio(m_page.kind().taxRadios.first(), m_page.working().taxMode);
-        return;
-    }
-    // The totals read the new mode from the radios.
+    // A locked page has undone the click before it comes here. The totals
+    // read the new mode from the radios.
     m_table->CalcTotals();
     setTaxLabels();
     (void)m_page.updateData(false);

@@ -55,11 +55,6 @@ void COrderPartyPart::showOrderForm(bool editing)
 void COrderPartyPart::OnBnClickedRadioOrderForm()
 {
     Document &d = m_page.working();
-    if (m_page.isLocked()) {
-        d.orderForm = m_page.baseline().orderForm;
-        m_page.checkRadio(IDC_FORM_ORDER, d.orderForm);
-        return;
-    }
     d.orderForm = m_page.isChecked(IDC_FORM_ACKNOWLEDGE) != 0 ? 1 : 0;
     showOrderForm(m_page.itemText(IDC_INPUT_GROUP).endsWith(u'集'));
 }
@@ -67,11 +62,6 @@ void COrderPartyPart::OnBnClickedRadioOrderForm()
 void COrderPartyPart::OnBnClickedCheckOwnInfo()
 {
     Document &d = m_page.working();
-    if (m_page.isLocked()) {
-        d.ownInfo = m_page.baseline().ownInfo;
-        m_page.setCheck(IDC_OWN_INFO, d.ownInfo);
-        return;
-    }
     d.ownInfo = m_page.isChecked(IDC_OWN_INFO) != 0 ? 1 : 0;
     m_page.enableItem(IDC_PARTY_BLOCK, d.ownInfo == 0);
 }

@@ -26,8 +26,6 @@ void CDlgReceiptEX::runOwnCommand(const CommandButton &c)
     switch (c.id) {
     case IDC_PREVIEW: OnBnClickedButtonPreview(); break;
     case IDC_RECEIPT_ISSUER: OnBnClickedButtonIssuer(); break;
-    case IDC_RECEIPT_WAREKI:
-    case IDC_RECEIPT_SEIREKI: OnBnClickedRadioNotation(); break;
     default: break;
     }
 }
@@ -56,13 +54,4 @@ void CDlgReceiptEX::OnBnClickedButtonIssuer()
         return;
     CDlgReceiptSub dlg(this);
     dlg.DoModal();
-}
-
-void CDlgReceiptEX::OnBnClickedRadioNotation()
-{
-    if (!isLocked())
-        return;
-    // A locked receipt keeps its DateNotation.
-    working().dateNotation = baseline().dateNotation;
-    checkRadio(IDC_RECEIPT_WAREKI, working().dateNotation);
 }

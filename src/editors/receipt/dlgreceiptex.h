@@ -2,7 +2,7 @@
 // The receipt editor page (page 8 of the page view): the document page of
 // the 'R' row without an item table (its 提出 is the page's), its amount and
 // breakdown part (receiptamount.h), and the receipt's own commands: the
-// issuer lines, the DateNotation radios and the preview.
+// issuer lines and the preview.
 
 #include "editors/common/editorpage.h"
 #include "editors/receipt/receiptamount.h"
@@ -37,5 +37,4 @@ protected:
 
 private:
     CReceiptAmountPart &amount() const { return *part<CReceiptAmountPart>(); }
-    void OnBnClickedRadioNotation();
 };

@@ -981,6 +981,16 @@ void CDialogBase::onNotify(int id, Notify code, std::function<void()> handler)
     m_notifies.insert(notifyKey(id, code), std::move(handler));
 }
 
+std::function<void()> CDialogBase::commandHandler(int id) const
+{
+    return m_commands.value(id);
+}
+
+std::function<void()> CDialogBase::notifyHandler(int id, Notify code) const
+{
+    return m_notifies.value(notifyKey(id, code));
+}
+
 void CDialogBase::onMessage(unsigned message, std::function<void(quintptr, qintptr)> handler)
 {
     m_messages.insert(message, std::move(handler));

@@ -160,6 +160,10 @@ public:
     // default OnOK / OnCancel.
     void onCommand(int id, std::function<void()> handler);
     void onNotify(int id, Notify code, std::function<void()> handler);
+    // The handler a command or a notification has now (empty: none), for
+    // one that puts a test of its own before it.
+    std::function<void()> commandHandler(int id) const;
+    std::function<void()> notifyHandler(int id, Notify code) const;
     // A posted message (UM_*) with its two parameters.
     void onMessage(unsigned message, std::function<void(quintptr wParam, qintptr lParam)> handler);
 
