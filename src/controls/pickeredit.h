@@ -3,9 +3,11 @@
 // the left or right button, a double click, F4/F11/F12, a right click and
 // the menu key do in it is one row (PickerEditRow); the picker, the lock
 // test and the registration in a phrase list are the row's functions,
-// which its owner writes. The editor pages' fields, the conditions and
-// breakdown lines (editors/common/fieldedits.h) and the remark lines
-// (master/dlgcontact.cpp) are rows of it.
+// which its owner writes: what a field is to its owner (its document's
+// kind, its list, its line) is in its row, not in the edit. The editor
+// pages' fields, the conditions and breakdown lines
+// (editors/common/fieldedits.h) and the remark lines (master/dlgcontact.cpp)
+// are rows of it.
 //
 //   static const PickerEditRow kLine{.pick = ..., .isLocked = ..., .press = PickerPress::EditWhenFree,
 //                                     .doubleClick = PickerDoubleClick::Pick, .keysPick = true};
@@ -84,15 +86,6 @@ public:
     // swallows gives no focus either. Set it after the template's focus.
     void setRow(const PickerEditRow &row);
 
-    // The letters its owner knows it by: the class letter (the document's
-    // kind, G the invoice's due date) and an item letter (A-D).
-    void setHowClass(char howClass, char item = 0)
-    {
-        m_howClass = howClass;
-        m_item = item;
-    }
-    char howClass() const { return m_howClass; }
-    char itemLetter() const { return m_item; }
     // The field its picker fills besides this one (the date's year edit)
     // and the label the picker shows.
     void setCompanion(CEdit *companion) { m_companion = companion; }
@@ -120,8 +113,6 @@ private:
     void runPhraseMenu(QContextMenuEvent *e);
 
     const PickerEditRow *m_row;
-    char m_howClass = 0;
-    char m_item = 0;
     QPointer<CEdit> m_companion;
     QString m_strLabel;
     bool m_clickFocus = false;   // a click that goes on gives the focus (Qt does not)

@@ -36,25 +36,30 @@ CDlgContact *boxOf(CPickerEdit &edit)
     return dynamic_cast<CDlgContact *>(CDialogBase::ownerOf(&edit));
 }
 
-// A line of the box (CMyEditA), tagged A, B or C: it takes no click while
-// the box is read-only; a double click or F4, F11, F12 opens the line's
-// list, and the keys go no further either way.
-const PickerEditRow kRemarkLine{
-    .pick =
-        [](CPickerEdit &e) {
-            if (CDlgContact *box = boxOf(e))
-                box->pickLine(e.itemLetter() - 'A' + 1);
-        },
-    .isLocked =
-        [](CPickerEdit &e) {
-            const CDlgContact *box = boxOf(e);
-            return !box || box->isReadOnly();
-        },
-    .press = PickerPress::EditWhenFree,
-    .imeOnClick = true,
-    .doubleClick = PickerDoubleClick::Pick,
-    .keysPick = true,
-};
+// Line 1, 2 or 3 of the box (CMyEditA): it takes no click while the box
+// is read-only; a double click or F4, F11, F12 opens the line's list, and
+// the keys go no further either way.
+PickerEditRow remarkLine(int line)
+{
+    return {
+        .pick =
+            [line](CPickerEdit &e) {
+                if (CDlgContact *box = boxOf(e))
+                    box->pickLine(line);
+            },
+        .isLocked =
+            [](CPickerEdit &e) {
+                const CDlgContact *box = boxOf(e);
+                return !box || box->isReadOnly();
+            },
+        .press = PickerPress::EditWhenFree,
+        .imeOnClick = true,
+        .doubleClick = PickerDoubleClick::Pick,
+        .keysPick = true,
+    };
+}
+
+const PickerEditRow kRemarkLines[3] = {remarkLine(1), remarkLine(2), remarkLine(3)};
 
 } // namespace
 
@@ -65,8 +70,7 @@ CDlgContact::CDlgContact(QWidget *parent) : CDialogBase(IDD_CONTACT, parent)
 {
     for (int i = 0; i < 3; ++i) {
         if (auto *edit = replaceItem<CPickerEdit>(kLineEdits[i])) {
-            edit->setRow(kRemarkLine);
-            edit->setHowClass(0, char('A' + i));
+            edit->setRow(kRemarkLines[i]);
             edit->setValidator(new RemarkLineValidator(edit));
         }
         if (auto *b = makePickerButton(*this, kPickButtons[i], 243))

@@ -127,7 +127,6 @@ private slots:
     void lockedDocumentOpensNoPicker();
     void typedConditionIsRegistered_data();
     void typedConditionIsRegistered();
-    void fieldWithoutItsFlagsSaysSo();
     void clickThatClosesThePickerStaysThere();
 };
 
@@ -371,27 +370,6 @@ void DlgMitumoriSubTest::typedConditionIsRegistered()
     QCOMPARE(boxes.captions(), (QStringList{"文字列の登録", "登録完了", "文字数制限", "保存"}));
     QCOMPARE(boxes.texts().mid(0, 2), (QStringList{"文字列を登録しますか？　　", "文字列を登録しました。"}));
     QCOMPARE(TestStore::readBytes(listFile(c.file)), before + sjis::encode(QString(30, QChar(u'条'))) + "\r\n");
-}
-
-// A field whose owner did not give it its class or item says so and opens
-// nothing.
-void DlgMitumoriSubTest::fieldWithoutItsFlagsSaysSo()
-{
-    TestStore store;
-    ScriptedMessageBoxes boxes;
-    boxes.answer(IDOK, 2);
-    platform::ScriptedDialogs dialogs;
-    CPickerEdit field;
-    makeConditionEdit(field, 'X', 'A');
-    field.openPicker();
-    QCOMPARE(boxes.texts(), QStringList{"クラス名フラグが設定されていません。"});
-    QCOMPARE(boxes.captions(), QStringList{"設定エラー"});
-    boxes.clear();
-    field.setHowClass('M', 'E');
-    field.openPicker();
-    QCOMPARE(boxes.texts(), QStringList{"項目名フラグが設定されていません。"});
-    QCOMPARE(boxes.captions(), QStringList{"設定エラー"});
-    QVERIFY(dialogs.dialogs.isEmpty());
 }
 
 // A double click on a phrase: its first click takes the phrase and closes

@@ -38,7 +38,7 @@ CDlgMitumoriSub::CDlgMitumoriSub(QWidget *parent) : CDialogBase(IDD_CONDITIONS, 
     for (int i = 0; i < 4; ++i) {
         makePickerButton(*this, kControls[i].picker, 240);
         if (auto *edit = replaceItem<CPickerEdit>(kControls[i].edit))
-            makeConditionEdit(*edit, 'M', char('A' + i));
+            makeConditionEdit(*edit, ConditionLists::Conditions, i);
         onCommand(kControls[i].picker, [this, i] { selectKenSub(i); });
         bindText(kControls[i].edit, &m_strCondition[i]);
         onNotify(kControls[i].edit, Notify::KillFocus, [this, i] { OnEnKillfocusCondition(i); });

@@ -194,7 +194,7 @@ const EditorKind &editorKind(QChar letter)
          .storesDocuments = true,
          .word = QStringLiteral("請求"),
          .parts = {pagePart<CLineItemPart>(), pagePart<CReceiptSourcePart>()},
-         .fieldEdits = headerEdits({{.control = IDC_DUE_DATE, .edit = FieldEditClass::DueDate, .howClass = 'G',
+         .fieldEdits = headerEdits({{.control = IDC_DUE_DATE, .edit = FieldEditClass::DueDate,
                                      .yearControl = IDC_YEAR, .label = QStringLiteral("支払期限：")}}),
          .combos = {{IDC_HONORIFIC, kHonorifics}},
          .byteLimits = {{IDC_SUBJECT, 104}, {IDC_DUE_DATE, 80}},

@@ -21,7 +21,7 @@ enum class FieldEditClass {
     Number,     // CMyEditNo
     Year,       // CMyEditYear
     Date,       // CMyEditDate: the date picker on a click
-    DueDate,    // CMyEditDate with the letter G: the date picker on a double click
+    DueDate,    // CMyEditDate of the invoice's due date: the date picker on a double click
     Customer,   // CMyEditClient
     Subject,    // CMyEditKenm: the phrase list
     Staff,      // CMyEditSign
@@ -31,7 +31,6 @@ enum class FieldEditClass {
 struct FieldEdit {
     int control;
     FieldEditClass edit;
-    char howClass = 0;       // the letter it asks the page by; 0: the kind's
     int yearControl = 0;     // Date: the year edit it writes the picked year into
     QString label = {};      // Date, DueDate: the label of the date picker
 };

@@ -110,10 +110,9 @@ CEditorPage::~CEditorPage() = default;
 
 void CEditorPage::makeFieldEdits()
 {
-    const char letter = char(m_kind.doc.letter.toLatin1());
     for (const FieldEdit &e : m_kind.fieldEdits)
         if (auto *edit = replaceItem<CPickerEdit>(e.control))
-            makeFieldEdit(*edit, e, letter, e.yearControl ? itemAs<CEdit>(e.yearControl) : nullptr);
+            makeFieldEdit(*edit, e, m_kind.doc, e.yearControl ? itemAs<CEdit>(e.yearControl) : nullptr);
     for (const ByteLimit &limit : m_kind.byteLimits)
         onNotify(limit.control, Notify::KillFocus, [this, limit] {
             if (!m_bCheckingField)

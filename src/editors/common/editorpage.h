@@ -92,7 +92,7 @@ public:
     // next baseline.
     void setModified(bool modified) { m_bModified = modified; }
     // The 提出 state its management label shows.
-    bool isSubmitted() const;
+    bool isSubmitted() const override;
     void showSubmitState(const QString &state);
     // Submitted or held by another computer: nothing on the page changes.
     bool isLocked() const { return isSubmitted() || m_bWorking != 0; }

@@ -11,8 +11,7 @@
 #include "platform/win/dialogbase.h"
 
 #include <algorithm>
-#include <string_view>
-#include <utility>
+#include <array>
 
 namespace {
 
@@ -106,22 +105,14 @@ CKenSubOwner *conditionOwnerOf(CPickerEdit &edit)
     return dynamic_cast<CKenSubOwner *>(CDialogBase::ownerOf(&edit));
 }
 
-// The lock test of a header field: its page's, asked by the field's class
-// letter, which must be one of `known` (G, the invoice's due date, asks
-// the invoice). `explains`: a refusal is said.
-bool pageLocked(CPickerEdit &edit, std::string_view known, bool explains)
+// The lock test of a header field: its page's. `explains`: a refusal is said.
+bool pageLocked(CPickerEdit &edit, bool explains)
 {
-    const char how = edit.howClass();
-    if (how == 0 || known.find(how) == std::string_view::npos) {
-        MessageBoxEx(QStringLiteral("クラスが指定されていません！\n初期設定メソッドsetHowClass(char how)がありません。"),
-                     QStringLiteral("初期設定不足"), MB_OK | MB_ICONWARNING);
-        return true;
-    }
     CFieldEditOwner *page = pageOf(edit);
     if (!page)
         return false;
     const bool held = page->isHeldElsewhere();
-    const bool submitted = page->isSubmitted(how == 'G' ? 'S' : how);
+    const bool submitted = page->isSubmitted();
     if (explains) {
         if (held)
             showBlockBusyBox(edit.window(), QStringLiteral("作業中"),
@@ -187,67 +178,25 @@ void pickCustomerField(CPickerEdit &edit)
         return;
     edit.setText(answer.name);
     // A picker closed without a choice gives no honorific: the document
-    // keeps its own.
-    if (QStringLiteral("MNOS").contains(QChar(edit.howClass())) && !answer.honorific.isEmpty())
+    // keeps its own. A page without an honorific list (the statement, the
+    // receipt) takes none.
+    if (!answer.honorific.isEmpty())
         if (CFieldEditOwner *page = pageOf(edit))
             page->selectHonorific(answer.honorific);
     edit.setFocus(Qt::OtherFocusReason);
 }
 
-// The subject's phrase list by its class letter: the kind's own, the due
-// date's (G); none for a kind without a list of its own (the statement).
-QString subjectListPath(char how)
+// The subject's phrase list of a kind: its own; none for a kind without a
+// list of its own (the statement).
+QString subjectListPath(const DocKind &kind)
 {
-    if (how == 'G')
-        return getKigenGDst();
-    const DocKind *kind = findDocKind(QChar(how));
-    return kind && kind->hasOwnSubjectList() ? docSubjectListPath(*kind) : QString();
-}
-
-bool knowsConditionClass(char how)
-{
-    return how == 'M' || how == 'R';
+    return kind.hasOwnSubjectList() ? docSubjectListPath(kind) : QString();
 }
 
 bool conditionLocked(CPickerEdit &edit)
 {
-    if (!knowsConditionClass(edit.howClass())) {
-        MessageBoxEx(QStringLiteral("クラス名フラグが設定されていません。"), QStringLiteral("設定エラー"),
-                     MB_OK | MB_ICONWARNING);
-        return false;
-    }
     const CKenSubOwner *dialog = conditionOwnerOf(edit);
     return dialog && (dialog->isKenSubSubmitted() || dialog->isKenSubHeldElsewhere());
-}
-
-void pickCondition(CPickerEdit &edit)
-{
-    if (!knowsConditionClass(edit.howClass()))
-        return;
-    const int item = edit.itemLetter() - 'A';
-    if (item < 0 || item > 3) {
-        MessageBoxEx(QStringLiteral("項目名フラグが設定されていません。"), QStringLiteral("設定エラー"),
-                     MB_OK | MB_ICONWARNING);
-        return;
-    }
-    if (CKenSubOwner *dialog = conditionOwnerOf(edit))
-        dialog->OnKenSubPicker(item);
-}
-
-// The phrase list of a condition field; empty for an unknown class or item.
-QString conditionListPath(const CPickerEdit &edit)
-{
-    using PathOf = QString (*)();
-    static constexpr PathOf conditions[4] = {getKennkDst, getKennnDst, getKensiDst, getKenkgDst};
-    static constexpr PathOf breakdown[4] = {getKenU1Dst, getKenU2Dst, getKenU3Dst, getKenU4Dst};
-    const int item = edit.itemLetter() - 'A';
-    if (item < 0 || item > 3)
-        return QString();
-    if (edit.howClass() == 'M')
-        return conditions[item]();
-    if (edit.howClass() == 'R')
-        return breakdown[item]();
-    return QString();
 }
 
 constexpr int kSubjectBytes = 104;
@@ -256,7 +205,7 @@ constexpr int kConditionBytes = 60;
 
 // CMyEditNo
 const PickerEditRow kNumber{
-    .isLocked = [](CPickerEdit &e) { return pageLocked(e, "DMNORS", false); },
+    .isLocked = [](CPickerEdit &e) { return pageLocked(e, false); },
     .press = PickerPress::EditWhenFree,
 };
 
@@ -269,15 +218,15 @@ const PickerEditRow kYear{
 // CMyEditDate
 const PickerEditRow kDate{
     .pick = [](CPickerEdit &e) { pickDateField(e, false); },
-    .isLocked = [](CPickerEdit &e) { return pageLocked(e, "DGMNORS", false); },
+    .isLocked = [](CPickerEdit &e) { return pageLocked(e, false); },
     .press = PickerPress::Pick,
     .doubleClick = PickerDoubleClick::EditWhenFree,
 };
 
-// CMyEditDate with the letter G
+// CMyEditDate of the invoice's due date
 const PickerEditRow kDueDate{
     .pick = [](CPickerEdit &e) { pickDateField(e, true); },
-    .isLocked = [](CPickerEdit &e) { return pageLocked(e, "DGMNORS", false); },
+    .isLocked = [](CPickerEdit &e) { return pageLocked(e, false); },
     .press = PickerPress::EditWhenFree,
     .doubleClick = PickerDoubleClick::Pick,
 };
@@ -285,7 +234,7 @@ const PickerEditRow kDueDate{
 // CMyEditClient
 const PickerEditRow kCustomer{
     .pick = pickCustomerField,
-    .isLocked = [](CPickerEdit &e) { return pageLocked(e, "DMNORS", true); },
+    .isLocked = [](CPickerEdit &e) { return pageLocked(e, true); },
     .press = PickerPress::EditWhenFree,
     .imeOnClick = true,
     .doubleClick = PickerDoubleClick::Pick,
@@ -293,28 +242,31 @@ const PickerEditRow kCustomer{
     .menuAfterPressTest = true,
 };
 
-// CMyEditKenm
-const PickerEditRow kSubject{
-    .pick = [](CPickerEdit &e) { takeAnswer(e, pickSubject(pickerRequestAt(e, 0, 0, -2), QChar(e.howClass()))); },
-    .isLocked = [](CPickerEdit &e) { return pageLocked(e, "DGMNORS", false); },
-    .press = PickerPress::EditWhenFree,
-    .doubleClick = PickerDoubleClick::Pick,
-    .keysPick = true,
-    .menu = PickerMenu::Phrase,
-    .pickText = QStringLiteral("件名の選択(&L)..."),
-    .registerText = QStringLiteral("件名の登録(&R)..."),
-    .registerPhrase =
-        [](CPickerEdit &e) {
-            return registerPhrase(subjectListPath(e.howClass()), e.text(), kSubjectBytes, QStringLiteral("件名の登録"));
-        },
-    // As its picker: no 登録 where the kind has no list of its own (the statement).
-    .hasPhraseList = [](const CPickerEdit &e) { return !subjectListPath(e.howClass()).isEmpty(); },
-};
+// CMyEditKenm on a page of the kind
+PickerEditRow subjectRow(const DocKind &kind)
+{
+    return {
+        .pick = [&kind](CPickerEdit &e) { takeAnswer(e, pickSubject(pickerRequestAt(e, 0, 0, -2), kind.letter)); },
+        .isLocked = [](CPickerEdit &e) { return pageLocked(e, false); },
+        .press = PickerPress::EditWhenFree,
+        .doubleClick = PickerDoubleClick::Pick,
+        .keysPick = true,
+        .menu = PickerMenu::Phrase,
+        .pickText = QStringLiteral("件名の選択(&L)..."),
+        .registerText = QStringLiteral("件名の登録(&R)..."),
+        .registerPhrase =
+            [&kind](CPickerEdit &e) {
+                return registerPhrase(subjectListPath(kind), e.text(), kSubjectBytes, QStringLiteral("件名の登録"));
+            },
+        // As its picker: no 登録 where the kind has no list of its own (the statement).
+        .hasPhraseList = [&kind](const CPickerEdit &) { return !subjectListPath(kind).isEmpty(); },
+    };
+}
 
 // CMyEditSign
 const PickerEditRow kStaff{
     .pick = [](CPickerEdit &e) { takeAnswer(e, pickStaff(pickerRequestAt(e, 0, 0, -2))); },
-    .isLocked = [](CPickerEdit &e) { return pageLocked(e, "DMNORS", false); },
+    .isLocked = [](CPickerEdit &e) { return pageLocked(e, false); },
     .press = PickerPress::Pick,
     .doubleClick = PickerDoubleClick::Pick,
 };
@@ -327,7 +279,7 @@ const PickerEditRow kStatementItem{
             if (CFieldEditOwner *page = pageOf(e))
                 page->openFieldPicker(CDialogBase::controlId(&e));
         },
-    .isLocked = [](CPickerEdit &e) { return pageLocked(e, "D", true); },
+    .isLocked = [](CPickerEdit &e) { return pageLocked(e, true); },
     .doubleClick = PickerDoubleClick::Pick,
     .keysPick = true,
     .menu = PickerMenu::Phrase,
@@ -341,25 +293,32 @@ const PickerEditRow kStatementItem{
         },
 };
 
-// CMyEditKenmSub
-const PickerEditRow kCondition{
-    .pick = pickCondition,
-    .isLocked = conditionLocked,
-    .press = PickerPress::EditWhenFree,
-    .imeOnClick = true,
-    .doubleClick = PickerDoubleClick::Pick,
-    .keysPick = true,
-    .menu = PickerMenu::Phrase,
-    .menuAfterPressTest = true,
-    .pickText = QStringLiteral("文字列の選択(&L)..."),
-    .registerText = QStringLiteral("文字列の登録(&R)..."),
-    .registerPhrase =
-        [](CPickerEdit &e) {
-            return registerPhrase(conditionListPath(e), e.text(), kConditionBytes, QStringLiteral("文字列の登録"),
-                                  QStringLiteral("文字列を登録しました。"));
-        },
-    .hasPhraseList = [](const CPickerEdit &e) { return !conditionListPath(e).isEmpty(); },
-};
+// CMyEditKenmSub of line 0-3, whose phrase list is `listPath`
+PickerEditRow conditionRow(QString (*listPath)(), int line)
+{
+    return {
+        .pick =
+            [line](CPickerEdit &e) {
+                if (CKenSubOwner *dialog = conditionOwnerOf(e))
+                    dialog->OnKenSubPicker(line);
+            },
+        .isLocked = conditionLocked,
+        .press = PickerPress::EditWhenFree,
+        .imeOnClick = true,
+        .doubleClick = PickerDoubleClick::Pick,
+        .keysPick = true,
+        .menu = PickerMenu::Phrase,
+        .menuAfterPressTest = true,
+        .pickText = QStringLiteral("文字列の選択(&L)..."),
+        .registerText = QStringLiteral("文字列の登録(&R)..."),
+        .registerPhrase =
+            [listPath](CPickerEdit &e) {
+                return registerPhrase(listPath(), e.text(), kConditionBytes, QStringLiteral("文字列の登録"),
+                                      QStringLiteral("文字列を登録しました。"));
+            },
+        .hasPhraseList = [listPath](const CPickerEdit &) { return !listPath().isEmpty(); },
+    };
+}
 
 // What a person types into a header field is made storable as it comes;
 // what was taken out is said.
@@ -381,32 +340,43 @@ void keepTypingStorable(CPickerEdit &edit)
 
 } // namespace
 
-const PickerEditRow &fieldEditRow(FieldEditClass edit)
+const PickerEditRow &fieldEditRow(FieldEditClass edit, const DocKind &kind)
 {
-    // One row per class of header field.
-    static const std::pair<FieldEditClass, const PickerEditRow *> rows[] = {
-        {FieldEditClass::Number, &kNumber},     {FieldEditClass::Year, &kYear},
-        {FieldEditClass::Date, &kDate},         {FieldEditClass::DueDate, &kDueDate},
-        {FieldEditClass::Customer, &kCustomer}, {FieldEditClass::Subject, &kSubject},
-        {FieldEditClass::Staff, &kStaff},       {FieldEditClass::ItemText, &kStatementItem},
-    };
-    for (const auto &[kind, row] : rows)
-        if (kind == edit)
-            return *row;
+    // One row per class of header field; the subject's per kind.
+    static const std::array<PickerEditRow, kDocKindCount> subjects = [] {
+        std::array<PickerEditRow, kDocKindCount> rows;
+        for (const DocKind &k : docKinds())
+            rows[docKindIndex(k)] = subjectRow(k);
+        return rows;
+    }();
+    switch (edit) {
+    case FieldEditClass::Number: return kNumber;
+    case FieldEditClass::Year: return kYear;
+    case FieldEditClass::Date: return kDate;
+    case FieldEditClass::DueDate: return kDueDate;
+    case FieldEditClass::Customer: return kCustomer;
+    case FieldEditClass::Subject: return subjects[docKindIndex(kind)];
+    case FieldEditClass::Staff: return kStaff;
+    case FieldEditClass::ItemText: return kStatementItem;
+    }
     return kNumber;
 }
 
-void makeFieldEdit(CPickerEdit &edit, const FieldEdit &field, char letter, CEdit *companion)
+void makeFieldEdit(CPickerEdit &edit, const FieldEdit &field, const DocKind &kind, CEdit *companion)
 {
-    edit.setRow(fieldEditRow(field.edit));
-    edit.setHowClass(field.howClass ? field.howClass : letter);
+    edit.setRow(fieldEditRow(field.edit, kind));
     edit.setCompanion(companion);
     edit.setPickerLabel(field.label);
     keepTypingStorable(edit);
 }
 
-void makeConditionEdit(CPickerEdit &edit, char howClass, char item)
+void makeConditionEdit(CPickerEdit &edit, ConditionLists lists, int line)
 {
-    edit.setRow(kCondition);
-    edit.setHowClass(howClass, item);
+    static const std::array<PickerEditRow, kConditionLines> conditions{
+        conditionRow(getKennkDst, 0), conditionRow(getKennnDst, 1), conditionRow(getKensiDst, 2),
+        conditionRow(getKenkgDst, 3)};
+    static const std::array<PickerEditRow, kConditionLines> breakdown{
+        conditionRow(getKenU1Dst, 0), conditionRow(getKenU2Dst, 1), conditionRow(getKenU3Dst, 2),
+        conditionRow(getKenU4Dst, 3)};
+    edit.setRow((lists == ConditionLists::Conditions ? conditions : breakdown).at(line));
 }

@@ -7,19 +7,24 @@
 //   FieldEditClass::Year      CMyEditYear, the year (takes no clicks)
 //   FieldEditClass::Date      CMyEditDate, the issue date (the date picker
 //                             on a click; the year goes into its companion)
-//   FieldEditClass::DueDate   CMyEditDate with the letter G, the invoice's
-//                             due date (the date picker on a double click)
-//   FieldEditClass::Customer  CMyEditClient, the customer (its picker)
-//   FieldEditClass::Subject   CMyEditKenm, the subject (its phrase list;
-//                             registration into it)
+//   FieldEditClass::DueDate   CMyEditDate of the invoice's due date (the
+//                             date picker on a double click)
+//   FieldEditClass::Customer  CMyEditClient, the customer (its picker; the
+//                             honorific where the page has its list)
+//   FieldEditClass::Subject   CMyEditKenm, the subject (the phrase list of
+//                             the page's kind; registration into it)
 //   FieldEditClass::Staff     CMyEditSign, the staff (its picker)
 //   FieldEditClass::ItemText  CMyEditKenmDe, the statement item (its page's
 //                             picker; registration into the statement-item
 //                             list)
 //   makeConditionEdit         CMyEditKenmSub, a condition of the conditions
 //                             sub-dialog or a receipt's breakdown line (its
-//                             owner's picker; registration into its phrase
-//                             list)
+//                             owner's picker of its line; registration into
+//                             the phrase list of its line)
+//
+// A header field asks the page it sits on (CFieldEditOwner) whether its
+// document may change, a condition field the dialog it sits on
+// (CKenSubOwner); the kind and the line a field belongs to are its row's.
 //
 // What a person types or pastes into a header field is made storable as it
 // comes: look-alikes become their Shift-JIS characters, and TAB, CR, LF,
@@ -35,6 +40,9 @@
 class CFieldEditOwner : public CTableTwinOwner
 {
 public:
+    using CTableTwinOwner::isSubmitted;
+    // Whether the open document is submitted.
+    virtual bool isSubmitted() const = 0;
     // The computer that holds the open document.
     virtual QString workingComputer() const = 0;
     // Selects the first honorific that begins with `prefix` (the first
@@ -46,7 +54,7 @@ public:
 };
 
 // What a condition field asks the dialog it sits on: the conditions
-// sub-dialog (class letter M), the receipt editor (R).
+// sub-dialog, the receipt editor.
 class CKenSubOwner
 {
 public:
@@ -59,16 +67,20 @@ public:
     virtual void OnKenSubPicker(int item) = 0;
 };
 
-// The row of a header field's class.
-const PickerEditRow &fieldEditRow(FieldEditClass edit);
-// Makes `edit` the header field `field` of a page of the kind `letter`: its
-// row, its class letter (the kind's unless the field has its own), the
+// The row of a header field's class on a page of the kind.
+const PickerEditRow &fieldEditRow(FieldEditClass edit, const DocKind &kind);
+// Makes `edit` the header field `field` of a page of the kind: its row, the
 // companion and label of its picker, and its typing made storable.
-void makeFieldEdit(CPickerEdit &edit, const FieldEdit &field, char letter, CEdit *companion);
-// Makes `edit` a condition field: class letter M (conditions) or R
-// (receipt), item letter A-D. Another class letter says so when the field
-// is used and counts as not locked; its picker then opens nothing.
-void makeConditionEdit(CPickerEdit &edit, char howClass, char item);
+void makeFieldEdit(CPickerEdit &edit, const FieldEdit &field, const DocKind &kind, CEdit *companion);
+
+// The phrase lists of the condition fields: the conditions sub-dialog's
+// (納期日, 納入場所, 支払方法, 有効期限) and the receipt's breakdown lines
+// (内訳1-4).
+enum class ConditionLists { Conditions, Breakdown };
+inline constexpr int kConditionLines = 4;
+// Makes `edit` the condition field of line 0-3 of those lists: its
+// owner's picker of that line and registration into that line's list.
+void makeConditionEdit(CPickerEdit &edit, ConditionLists lists, int line);
 // The text a field keeps of what was typed: look-alikes mapped, TAB, CR, LF
 // and "<>" taken out, characters Shift-JIS lacks taken out. `message` gets
 // the box to show, empty when nothing was taken out.

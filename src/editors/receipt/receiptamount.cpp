@@ -35,7 +35,7 @@ CReceiptAmountPart::CReceiptAmountPart(CEditorPage &page) : CPagePart(page)
 {
     for (int i = 0; i < kBreakdownLines; ++i)
         if (auto *edit = page.replaceItem<CPickerEdit>(breakdownControl(i)))
-            makeConditionEdit(*edit, 'R', char('A' + i));
+            makeConditionEdit(*edit, ConditionLists::Breakdown, i);
     if (auto *amount = page.replaceItem<CMyEditCalcuNum>(fieldControl(page.doc(), {DocField::Amount}))) {
         amount->setHowClass('R');
         amount->m_strKeypadTitle = QStringLiteral("金額");
