@@ -4,6 +4,7 @@
 // computer's name, scripted message boxes and dialogs, and the
 // application object with a single-instance name nobody else uses.
 
+#include "app/busyboxes.h"
 #include "app/childview.h"
 #include "app/loginpassword.h"
 #include "app/mainframe.h"
@@ -18,6 +19,7 @@
 #include "platform/core/profile.h"
 #include "platform/win/dialogseam.h"
 #include "platform/win/menus.h"
+#include "resources/ids/dlgmsg.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,6 +28,19 @@
 #include <QtTest>
 
 #include <memory>
+
+// The next dialog must be the program's busy box CDlgMsg: its caption and the
+// computer it names are added to `seen`, and its OK closes it.
+inline void expectBusyBox(platform::ScriptedDialogs &dialogs, QStringList &seen)
+{
+    dialogs.expect<CDlgMsg>([&seen](CDlgMsg &d) {
+        static const QString prefix = QStringLiteral("作業中コンピュータ\n[ "), suffix = QStringLiteral(" ]");
+        const QString holder = d.itemText(IDC_MSG_HOLDER);
+        QVERIFY2(holder.startsWith(prefix) && holder.endsWith(suffix), qPrintable(holder));
+        seen << d.caption() << holder.mid(prefix.size(), holder.size() - prefix.size() - suffix.size());
+        d.pressButton(IDOK);
+    });
+}
 
 // Passwords are hashed with a low count in tests, so the suite stays fast.
 constexpr int kTestHashIterations = 2;

@@ -6,7 +6,6 @@
 
 #include "app/helper_app.h"
 
-#include "controls/blockbusy.h"
 #include "controls/tabletwinsnm.h"
 #include "editors/common/dlginformation.h"
 #include "editors/common/dlgmitumorisub.h"
@@ -220,14 +219,15 @@ void TstConversions::heldSourceAndManagementSayWhy()
     QCOMPARE(delivery->m_bWorking, 1);
     const auto opened = f.dialogs.dialogs.size();   // the splash
     QStringList busy;
-    const BlockBusyBoxSeam::Installer boxes{
-        [&](QWidget *, const QString &caption, const QString &, const QString &holder) { busy << caption << holder; }};
 
+    expectBusyBox(f.dialogs, busy);
     clickButton(*delivery, IDC_MAKE_INVOICE);
+    expectBusyBox(f.dialogs, busy);
     clickButton(*delivery, IDC_MANAGE);
     QCOMPARE(busy, (QStringList{"作業中", "PC2", "作業中", "PC2"}));
     QVERIFY(f.boxes.boxes.isEmpty());
-    QCOMPARE(f.dialogs.dialogs.size(), opened);
+    QCOMPARE(f.dialogs.dialogs.size(), opened + 2);   // the two busy boxes and nothing else
+    QVERIFY(f.dialogs.mismatches.isEmpty());
     QCOMPARE(f.view()->currentPage(), 2);
 }
 

@@ -233,8 +233,6 @@ void TstEditorStorage::anotherComputerHoldsTheDocument()
     LAN_ClearBlock(false);
     const QString key = documentBlockKey(u'N', QStringLiteral("2025"), number);
     QStringList busy;   // caption and holder of each busy box
-    const BlockBusyBoxSeam::Installer busyBoxes{
-        [&](QWidget *, const QString &caption, const QString &, const QString &holder) { busy << caption << holder; }};
     f.holdBlockElsewhere(key, QStringLiteral("PC2"));
 
     p->newDocument(false, false);
@@ -258,6 +256,7 @@ void TstEditorStorage::anotherComputerHoldsTheDocument()
     clickButton(*p, IDC_SAVE);
     QVERIFY(f.boxes.boxes.isEmpty());
     // The work-status picture names the holder.
+    expectBusyBox(f.dialogs, busy);
     p->OnStnClickedJob();
     QCOMPARE(busy, (QStringList{QStringLiteral("作業中"), QStringLiteral("PC2")}));
     busy.clear();
@@ -265,8 +264,10 @@ void TstEditorStorage::anotherComputerHoldsTheDocument()
     // The other computer leaves: 同期 says the page can be edited.
     QDir(f.lock()).rmdir(key);
     QDir(f.lock()).rmdir(QStringLiteral("PC2.") + key);
+    expectBusyBox(f.dialogs, busy);
     clickButton(*p, IDC_SYNC);
-    QCOMPARE(busy.value(0), QStringLiteral("編集可能"));
+    QCOMPARE(busy, (QStringList{QStringLiteral("編集可能"), QStringLiteral("なし")}));
+    QVERIFY(f.dialogs.mismatches.isEmpty());
     QCOMPARE(p->m_bWorking, 0);
     QVERIFY(!p->itemAs<QLineEdit>(IDC_CUSTOMER)->isReadOnly());
     QVERIFY(QDir(f.lock()).exists(key));   // this computer holds it now
@@ -358,8 +359,6 @@ void TstEditorStorage::anotherProcessHoldsTheDocument()
     const QString number = p->itemText(IDC_NUMBER);
     LAN_ClearBlock(false);
     QStringList busy;   // caption and holder of each busy box
-    const BlockBusyBoxSeam::Installer busyBoxes{
-        [&](QWidget *, const QString &caption, const QString &, const QString &holder) { busy << caption << holder; }};
 
     // The second computer, a process of its own, opens the invoice first.
     DocumentHolder other(QStringLiteral("PC2"), u'S', QStringLiteral("2025"), number);
@@ -380,6 +379,7 @@ void TstEditorStorage::anotherProcessHoldsTheDocument()
     const QByteArray indexBefore = fileBytes(index), itemsBefore = fileBytes(items);
     p->working().subject = QStringLiteral("書き換え");
     (void)p->updateData(false);
+    expectBusyBox(f.dialogs, busy);
     QVERIFY(!p->saveDocument());
     QCOMPARE(busy, (QStringList{QStringLiteral("作業中"), QStringLiteral("PC2")}));
     QCOMPARE(fileBytes(index), indexBefore);
@@ -388,8 +388,10 @@ void TstEditorStorage::anotherProcessHoldsTheDocument()
 
     // Released: 同期 opens the page, and a change is stored.
     QVERIFY(other.release());
+    expectBusyBox(f.dialogs, busy);
     clickButton(*p, IDC_SYNC);
-    QCOMPARE(busy.value(0), QStringLiteral("編集可能"));
+    QCOMPARE(busy, (QStringList{QStringLiteral("編集可能"), QStringLiteral("なし")}));
+    QVERIFY(f.dialogs.mismatches.isEmpty());
     QCOMPARE(p->m_bWorking, 0);
     QVERIFY(!p->itemAs<QLineEdit>(IDC_SUBJECT)->isReadOnly());
     typeInto(*p, IDC_SUBJECT, QStringLiteral("別件"));

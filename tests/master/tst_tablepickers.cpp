@@ -38,6 +38,7 @@ private slots:
     void unitPickerAtTheUnitCell();
     void catalogueAtTheItemCell();
     void registerLinesIntoTheCatalogue();
+    void catalogueEditorCellsOpenKeypadAndUnits();
 };
 
 namespace {
@@ -238,6 +239,34 @@ void TablePickersTest::registerLinesIntoTheCatalogue()
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("the user's own"));
     QVERIFY(LAN_BlockIn(QStringLiteral("_CLASS_"), nullptr));   // given back
     LAN_BlockOut(QStringLiteral("_CLASS_"), true);
+}
+
+// The catalogue editor's own table: F4 opens the keypad in a price cell and
+// the units in a unit cell.
+void TablePickersTest::catalogueEditorCellsOpenKeypadAndUnits()
+{
+    TestStore store;
+    displaySettings() = DisplaySettings{};
+    makeItemFile(QStringLiteral("/木材/杉.itm"), {"0\t杉板\t枚\t1,200", "1\t厚さ 15mm\t\t700"});
+    platform::ScriptedDialogs dialogs;
+    dialogs.expect<CDlgEditTreeItemB>([&](CDlgEditTreeItemB &d) {
+        selectEntry(d.tree(), QStringLiteral("木材"), QStringLiteral("杉"));
+        CTableTwinITM &t = *d.table();
+        for (int column : {3, 2}) {
+            t.BeginCellEdit(0, column, true);
+            QCOMPARE(t.editColumn(), column);
+            QTest::keyClick(t.editCtrl(), Qt::Key_F4);   // the picker is cancelled
+            QVERIFY(t.EndCellEdit());
+        }
+        d.pressButton(IDCANCEL);
+    });
+    CDlgEditTreeItemB editor;
+    editor.DoModal();
+    QStringList opened;
+    for (const auto &seen : std::as_const(dialogs.dialogs))
+        opened << seen.className;
+    QCOMPARE(opened, QStringList({"CDlgNum", "CDlgUnit", "CDlgEditTreeItemB"}));
+    QCOMPARE(dialogs.mismatches, QStringList());
 }
 
 QTEST_MAIN(TablePickersTest)
