@@ -3,9 +3,7 @@
 // store, the optional start-up password, the main window, this computer's
 // presence in the LOCK folder, the splash and the version box.
 
-#include "controls/blockbusy.h"
 #include "controls/cellpickers.h"
-#include "print/previewoutput.h"
 
 #include <QString>
 
@@ -60,10 +58,8 @@ private:
     static bool recoverInterruptedImport();
 
     QString m_instanceKey;
-    // The windows the controls reach through their seams, while the program runs.
-    std::optional<BlockBusyBoxSeam::Installer> m_busyBox;
+    // The pickers the tables reach through their seam, while the program runs.
     std::optional<CellPickersSeam::Installer> m_tablePickers;
-    std::optional<WorkingConfirmBoxSeam::Installer> m_workingBox;
     std::unique_ptr<CSingleInstance> m_pInstance;
     std::unique_ptr<CMainFrame> m_pMainFrame;
 };

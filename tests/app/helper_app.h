@@ -4,11 +4,11 @@
 // computer's name, scripted message boxes and dialogs, and the
 // application object with a single-instance name nobody else uses.
 
-#include "app/busyboxes.h"
 #include "app/childview.h"
 #include "app/loginpassword.h"
 #include "app/mainframe.h"
 #include "app/solbeckapp.h"
+#include "controls/blockbusy.h"
 #include "store/basesettings.h"
 #include "store/workfolders.h"
 

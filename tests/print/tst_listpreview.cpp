@@ -1,12 +1,14 @@
 // The list print preview: what a list page handed over, paged thirteen rows
 // at a time, zoomed 1 / 0.7, and printed on A4 landscape through a real
 // QPrinter writing a PDF at 600 dpi; a busy list asks first.
+#include "controls/blockbusy.h"
 #include "print/dlgprintviewmg.h"
 
 #include "helper_preview.h"
 
 #include "platform/core/env.h"
 #include "platform/win/controls.h"
+#include "resources/ids/dlgmsgw.h"
 #include "resources/ids/printviewbarre.h"
 
 #include <QPrinter>
@@ -109,16 +111,24 @@ void TestListPreview::busyListAsksBeforePrinting()
     TestStore store;
     ScriptedMessageBoxes boxes;
     platform::ScriptedDialogs dialogs;
-    if (busy)
-        boxes.answer(answer);
+    QStringList shown;
     ListPrintRequest r = invoices(3);
     r.busy = busy;
-    runList(dialogs, r, [&](CDlgPrintViewMgSNMD &d) { QVERIFY(d.bar()->pressButton(IDC_PREVIEW_PRINT)); });
+    runList(dialogs, r, [&](CDlgPrintViewMgSNMD &d) {
+        if (busy)
+            dialogs.expect<CDlgMsgW>([&](CDlgMsgW &w) {
+                shown << w.itemText(IDC_MSGW_TEXT);
+                w.pressButton(answer);
+            });
+        QVERIFY(d.bar()->pressButton(IDC_PREVIEW_PRINT));
+    });
     QCOMPARE(dialogs.printRequests.size(), printDialogs);
-    QCOMPARE(boxes.texts(),
+    QCOMPARE(shown,
              busy ? QStringList{QStringLiteral("集計データは変更されるかもしれません！\n印刷する場合は、確認のうえ実行して下さい。　\n"
                                                "印刷しますか？")}
                   : QStringList());
+    QVERIFY(boxes.boxes.isEmpty());
+    QCOMPARE(dialogs.mismatches, QStringList());
 }
 
 // 27 rows: three A4 landscape pages in one job named for the list, each with
