@@ -3,7 +3,6 @@
 #include "app/dlglogin.h"
 #include "app/dlgstart.h"
 #include "app/mainframe.h"
-#include "master/tablepickers.h"
 #include "store/backup.h"
 #include "store/lan.h"
 #include "store/workfolders.h"
@@ -92,9 +91,6 @@ bool CSolbeckApp::InitInstance()
         if (login.DoModal() != IDOK)
             return false;
     }
-
-    // The tables' cells open the keypad and the unit picker of the master data.
-    m_tablePickers.emplace(installTablePickers());
 
     m_pMainFrame = std::make_unique<CMainFrame>();
     if (!m_pMainFrame->LoadFrame()) {

@@ -3,12 +3,9 @@
 // store, the optional start-up password, the main window, this computer's
 // presence in the LOCK folder, the splash and the version box.
 
-#include "controls/cellpickers.h"
-
 #include <QString>
 
 #include <memory>
-#include <optional>
 
 class CMainFrame;
 class CSingleInstance;
@@ -58,8 +55,6 @@ private:
     static bool recoverInterruptedImport();
 
     QString m_instanceKey;
-    // The pickers the tables reach through their seam, while the program runs.
-    std::optional<CellPickersSeam::Installer> m_tablePickers;
     std::unique_ptr<CSingleInstance> m_pInstance;
     std::unique_ptr<CMainFrame> m_pMainFrame;
 };

@@ -30,7 +30,6 @@ class TablePickersTest : public QObject
 {
     Q_OBJECT
 
-    const CellPickersSeam::Installer m_pickers = installTablePickers();
     const platform::PauseSeam::Installer m_noPauses{[](int) {}};
 
 private slots:
@@ -56,7 +55,7 @@ void TablePickersTest::keypadAtTheQuantityCell()
 {
     TestStore store;
     displaySettings() = DisplaySettings{};
-    TableOwnerPage page;
+    TableOwnerPage page(tablePickers());
     page.showPage();
     CTableTwinSNM &t = *page.table;
     t.model().SetCellText(0, 4, QStringLiteral("1,000"));
@@ -103,7 +102,7 @@ void TablePickersTest::unitPickerAtTheUnitCell()
     TestStore store;
     displaySettings() = DisplaySettings{};
     TestStore::writeBytes(getUnitDst(), TestStore::windowsLines({"式", "セット", "箱"}));
-    TableOwnerPage page;
+    TableOwnerPage page(tablePickers());
     page.showPage();
     CTableTwinSNM &t = *page.table;
     t.model().SetCellText(0, 3, QStringLiteral("セ"));
@@ -164,7 +163,7 @@ void TablePickersTest::catalogueAtTheItemCell()
     TestStore store;
     displaySettings() = DisplaySettings{};
     makeItemFile(QStringLiteral("/木材/杉.itm"), {"0\t杉板\t枚\t1,200", "1\t厚さ 15mm\t\t700"});
-    TableOwnerPage page;
+    TableOwnerPage page(tablePickers());
     page.showPage();
     CTableTwinSNM &t = *page.table;
     QTest::mouseClick(t.viewport(), Qt::LeftButton, {}, cellCentre(t, 0, 1));
@@ -211,7 +210,7 @@ void TablePickersTest::registerLinesIntoTheCatalogue()
     TestStore store;
     displaySettings() = DisplaySettings{};
     makeItemFile(QStringLiteral("/木材/杉.itm"), {"0\t杉板\t枚\t1,200"});
-    TableOwnerPage page;
+    TableOwnerPage page(tablePickers());
     page.showPage();
     CTableTwinSNM &t = *page.table;
     t.model().SetCellText(0, 1, QStringLiteral("檜"));
