@@ -122,10 +122,6 @@ struct EditorKind {
     int editorTemplate;
     int newCommand;
     QColor pageColour;
-    // The page opens, saves and moves its documents through the store (the
-    // invoice, delivery-slip and estimate pages; the statement, receipt and
-    // order pages are their table and its buttons so far).
-    bool storesDocuments = false;
     bool setsOwnCaption = false;     // the page names its own form in group box 1075 (orders)
     QString word;                    // "請求": "請求No", "請求年度"
     QString numberFieldWord = {};    // the number field's checks name it so; empty: numberWord() ("書類No": orders)

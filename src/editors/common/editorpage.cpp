@@ -240,7 +240,7 @@ bool CEditorPage::isCommandAvailable(int id) const
         }
         case PageCommand::MakeReceipt: {
             CEditorHost *view = host();
-            return view && view->editorOf(u'R') && view->editorOf(u'R')->kind().storesDocuments;
+            return view && view->editorOf(u'R');
         }
         default: return true;
         }
@@ -342,9 +342,6 @@ bool CEditorPage::isModified()
 {
     if (isLocked())
         return false;
-    // The pages that do not store yet count only their table.
-    if (!m_kind.storesDocuments)
-        return m_bModified || m_items->isModified(false);
     if (!updateData(true))
         return true;   // a refused field: something typed is not taken yet
     if (m_bModified || m_bUnsavedExtras)

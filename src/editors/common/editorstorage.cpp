@@ -76,8 +76,6 @@ QString CEditorPage::indexToCheck() const
 
 bool CEditorPage::readDocument(const QString &year, const QString &number)
 {
-    if (!m_kind.storesDocuments)
-        return false;
     Document d;
     const DocLoadStatus status = loadDocument(m_kind.doc, year, number, d);
     if (status == DocLoadStatus::RowMissing) {
@@ -245,11 +243,6 @@ bool CEditorPage::checkBlockFields()
 
 bool CEditorPage::saveDocument()
 {
-    if (!m_kind.storesDocuments) {
-        MessageBoxEx(QStringLiteral("この版では%1を保存できません。\n入力した内容は保存されていません。").arg(m_kind.doc.name),
-                     m_kind.doc.saveCaption, MB_OK | MB_ICONWARNING);
-        return false;
-    }
     m_items->endEdit();
     if (!updateData(true))
         return false;
@@ -356,8 +349,7 @@ int CEditorPage::askSave()
     case IDYES: return saveDocument() ? 1 : 0;
     case IDNO:
         // What was not stored does not stay on the page as if it were.
-        if (m_kind.storesDocuments)
-            revertToStored();
+        revertToStored();
         return 1;
     default: return 0;
     }
