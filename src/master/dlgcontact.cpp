@@ -36,7 +36,7 @@ CDlgContact *boxOf(CPickerEdit &edit)
     return dynamic_cast<CDlgContact *>(CDialogBase::ownerOf(&edit));
 }
 
-// A line of the box (CMyEditA), tagged A, B or C: it takes no click while
+// A line of the box, tagged A, B or C: it takes no click while
 // the box is read-only; a double click or F4, F11, F12 opens the line's
 // list, and the keys go no further either way.
 const PickerEditRow kRemarkLine{

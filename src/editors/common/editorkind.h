@@ -18,14 +18,14 @@
 // The class of a header field's edit: its row of the picker edit
 // (fieldedits.h).
 enum class FieldEditClass {
-    Number,     // CMyEditNo
-    Year,       // CMyEditYear
-    Date,       // CMyEditDate: the date picker on a click
-    DueDate,    // CMyEditDate with the letter G: the date picker on a double click
-    Customer,   // CMyEditClient
-    Subject,    // CMyEditKenm: the phrase list
-    Staff,      // CMyEditSign
-    ItemText,   // CMyEditKenmDe: the statement item (its picker and phrase list)
+    Number,     // the document number
+    Year,       // the year
+    Date,       // the issue date: the date picker on a click
+    DueDate,    // the due date (letter G): the date picker on a double click
+    Customer,   // the customer and its picker
+    Subject,    // the subject: the phrase list
+    Staff,      // the staff and its picker
+    ItemText,   // the statement item (its picker and phrase list)
 };
 
 struct FieldEdit {

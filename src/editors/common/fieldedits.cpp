@@ -253,19 +253,19 @@ constexpr int kSubjectBytes = 104;
 constexpr int kStatementItemBytes = 90;
 constexpr int kConditionBytes = 60;
 
-// CMyEditNo
+// The document number.
 const PickerEditRow kNumber{
     .isLocked = [](CPickerEdit &e) { return pageLocked(e, "DMNORS", false); },
     .press = PickerPress::EditWhenFree,
 };
 
-// CMyEditYear
+// The year: reached with the keyboard only.
 const PickerEditRow kYear{
     .press = PickerPress::Ignore,
     .menu = PickerMenu::None,
 };
 
-// CMyEditDate
+// The issue date: the date picker on a press.
 const PickerEditRow kDate{
     .pick = [](CPickerEdit &e) { pickDateField(e, false); },
     .isLocked = [](CPickerEdit &e) { return pageLocked(e, "DGMNORS", false); },
@@ -273,7 +273,7 @@ const PickerEditRow kDate{
     .doubleClick = PickerDoubleClick::EditWhenFree,
 };
 
-// CMyEditDate with the letter G
+// The invoice's due date (the letter G): the date picker on a double click.
 const PickerEditRow kDueDate{
     .pick = [](CPickerEdit &e) { pickDateField(e, true); },
     .isLocked = [](CPickerEdit &e) { return pageLocked(e, "DGMNORS", false); },
@@ -281,7 +281,7 @@ const PickerEditRow kDueDate{
     .doubleClick = PickerDoubleClick::Pick,
 };
 
-// CMyEditClient
+// The customer and its picker.
 const PickerEditRow kCustomer{
     .pick = pickCustomerField,
     .isLocked = [](CPickerEdit &e) { return pageLocked(e, "DMNORS", true); },
@@ -292,7 +292,7 @@ const PickerEditRow kCustomer{
     .menuAfterPressTest = true,
 };
 
-// CMyEditKenm
+// The subject and its phrase list.
 const PickerEditRow kSubject{
     .pick = [](CPickerEdit &e) { takeAnswer(e, pickSubject(pickerRequestAt(e, 0, 0, -2), QChar(e.howClass()))); },
     .isLocked = [](CPickerEdit &e) { return pageLocked(e, "DGMNORS", false); },
@@ -308,7 +308,7 @@ const PickerEditRow kSubject{
         },
 };
 
-// CMyEditSign
+// The staff and its picker.
 const PickerEditRow kStaff{
     .pick = [](CPickerEdit &e) { takeAnswer(e, pickStaff(pickerRequestAt(e, 0, 0, -2))); },
     .isLocked = [](CPickerEdit &e) { return pageLocked(e, "DMNORS", false); },
@@ -316,7 +316,7 @@ const PickerEditRow kStaff{
     .doubleClick = PickerDoubleClick::Pick,
 };
 
-// CMyEditKenmDe: the statement item, whose picker is its page's (the
+// The statement item, whose picker is its page's (the
 // page's hidden button 1099 opens it too).
 const PickerEditRow kStatementItem{
     .pick =
@@ -338,7 +338,7 @@ const PickerEditRow kStatementItem{
         },
 };
 
-// CMyEditKenmSub
+// A condition of the conditions dialog or a receipt's breakdown line.
 const PickerEditRow kCondition{
     .pick = pickCondition,
     .isLocked = conditionLocked,

@@ -3,23 +3,21 @@
 // rows of the one picker edit (controls/pickeredit.h) that make each field
 // what the system has it do, and the owners they ask.
 //
-//   FieldEditClass::Number    CMyEditNo, the document number
-//   FieldEditClass::Year      CMyEditYear, the year (takes no clicks)
-//   FieldEditClass::Date      CMyEditDate, the issue date (the date picker
-//                             on a click; the year goes into its companion)
-//   FieldEditClass::DueDate   CMyEditDate with the letter G, the invoice's
-//                             due date (the date picker on a double click)
-//   FieldEditClass::Customer  CMyEditClient, the customer (its picker)
-//   FieldEditClass::Subject   CMyEditKenm, the subject (its phrase list;
-//                             registration into it)
-//   FieldEditClass::Staff     CMyEditSign, the staff (its picker)
-//   FieldEditClass::ItemText  CMyEditKenmDe, the statement item (its page's
-//                             picker; registration into the statement-item
-//                             list)
-//   makeConditionEdit         CMyEditKenmSub, a condition of the conditions
-//                             sub-dialog or a receipt's breakdown line (its
-//                             owner's picker; registration into its phrase
-//                             list)
+//   FieldEditClass::Number    the document number
+//   FieldEditClass::Year      the year (takes no clicks)
+//   FieldEditClass::Date      the issue date (the date picker on a click;
+//                             the year goes into its companion)
+//   FieldEditClass::DueDate   the invoice's due date, letter G (the date
+//                             picker on a double click)
+//   FieldEditClass::Customer  the customer (its picker)
+//   FieldEditClass::Subject   the subject (its phrase list; registration
+//                             into it)
+//   FieldEditClass::Staff     the staff (its picker)
+//   FieldEditClass::ItemText  the statement item (its page's picker;
+//                             registration into the statement-item list)
+//   makeConditionEdit         a condition of the conditions sub-dialog or a
+//                             receipt's breakdown line (its owner's picker;
+//                             registration into its phrase list)
 //
 // What a person types or pastes into a header field is made storable as it
 // comes: look-alikes become their Shift-JIS characters, and TAB, CR, LF,
