@@ -430,6 +430,24 @@ void FieldPickersTest::paymentDateField()
     dialogs.expect<CDlgSelectDateA>([](CDlgSelectDateA &d) { d.pressButton(IDC_DATE_CLEAR); });
     field.selectDateAt(QPoint(300, 300));
     QCOMPARE(field.text(), QString());
+
+    // A real click opens the picker and leaves the focus where it was.
+    QWidget window;
+    auto *other = new QLineEdit(&window);
+    auto *clicked = new CMyEditDateA(&window);
+    clicked->setGeometry(0, 40, 120, 20);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    other->setFocus();
+    bool opened = false;
+    dialogs.expect<CDlgSelectDateA>([&](CDlgSelectDateA &d) {
+        opened = true;
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    QTest::mouseClick(clicked, Qt::LeftButton, {}, QPoint(10, 10));
+    QVERIFY(opened);
+    QVERIFY(other->hasFocus());
 }
 
 // Both calendars read "2026年 12月" and 日 月 火 … 土 whatever the
