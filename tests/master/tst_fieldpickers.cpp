@@ -555,7 +555,6 @@ void FieldPickersTest::amountKeypadOfASubmittedReceipt()
     ScriptedMessageBoxes boxes;
     platform::ScriptedDialogs dialogs;
     CMyEditCalcuNum field;
-    field.setHowClass('R');
     FieldOwnerState owner;
     field.m_ownerState = [&] { return owner; };
     field.setText(QStringLiteral("1,000"));
