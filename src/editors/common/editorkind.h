@@ -59,6 +59,12 @@ enum class PageCommand {
                       // (CEditorPage::runOwnCommand)
 };
 
+// A copy-source radio and the kind of the stored documents it copies from.
+struct CopySource {
+    int radio;
+    QChar letter;
+};
+
 struct CommandButton {
     int id;
     PageCommand command;
@@ -145,10 +151,9 @@ struct EditorKind {
                                          // (the statement's; its save refuses "")
     QList<CommandButton> commands = {};
     QList<int> taxRadios = {};           // in TaxMode order
-    QList<int> copyRadios = {};
+    QList<CopySource> copySources = {};  // in template order
     bool copyAfterSave = false;          // the copy stays open after a save until the page is reset
                                          // (the statement's); else the first save closes it
-    QList<QChar> copyLetters = {};       // the kind of each copy radio; empty: by the shared numbering
     int ownCopyRadio = 0;                // selected at start-up
     // The kind's own copy of a picked document (the statement's); null:
     // copyDocumentInto.
@@ -187,6 +192,8 @@ struct EditorKind {
     bool hasNoTaxMode() const;
     // The button of a command; 0 when the page has none.
     int commandButton(PageCommand command) const;
+    // The copy-source radios, in template order.
+    QList<int> copyRadios() const;
 };
 
 // The description of the editor of a kind letter (S, N, M, D, R, O).
