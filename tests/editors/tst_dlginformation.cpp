@@ -560,7 +560,7 @@ void DlgInformationTest::postcodeLookup()
 }
 
 // 封筒印刷 hands the envelope preview the customer as the dialog shows it and
-// the document's kind; a document that is not stored has no envelope.
+// the mark of the document's kind; a document that is not stored has no envelope.
 void DlgInformationTest::envelopeOfTheCustomer()
 {
     TestStore store;
@@ -580,7 +580,7 @@ void DlgInformationTest::envelopeOfTheCustomer()
     });
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked.first().address, (QStringList{"100-0001", "東京都", "株式会社テスト", "御中", "二行目"}));
-    QCOMPARE(asked.first().how, QChar(u'S'));
+    QCOMPARE(asked.first().mark, kEnclosureInvoice);
     runInformation(u'S', manageOf({}), [](CDlgInformation &d) {
         QVERIFY(!d.isItemEnabled(IDC_INFO_ENVELOPE));
         d.pressButton(IDCANCEL);

@@ -6,6 +6,7 @@
 // with the system's names (CDlgSeikyuEX ...) only choose their row.
 
 #include "editors/common/pagepart.h"
+#include "render/printpost.h"
 #include "store/dockind.h"
 #include "store/document.h"
 
@@ -166,6 +167,7 @@ struct EditorKind {
     QList<int> madeSlots = {};            // a "1" in one of them disables the conversions
     int rejectSlot = -1;                  // "却下" there disables them too and clears the marks; -1 none
     QString newSubmitState = {};          // 提出 as a new document shows it (the statement: "まだ")
+    int envelopeMark = kEnclosureDocuments;   // the mark its management dialog's envelope opens with
 
     // The totals: the captions by TaxMode 0, 1, ..., the last entry for any
     // other mode; the amount's font size in tenths of a point.
