@@ -246,7 +246,7 @@ private:
 
 void ListPage::fill(const PrintView &view) const
 {
-    const int zoom = view.deviceScale == 6.5 ? 0 : 1;
+    const int zoom = view.zoom == 1.0 ? 0 : 1;
     const int width = (t.fillFromLeft > 0 ? L + u(t.fillFromLeft) : R) + t.fillExtra[zoom];
     m_dc.FillSolidRect(0, 0, width, t.fillHeight[zoom] - view.scrollY, Qt::white);
 }

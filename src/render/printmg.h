@@ -63,7 +63,7 @@ struct ListPainterTable {
     qreal width = 0;          // R = L + width
     // The white page on the screen, in pixels: W = R + fillExtra, or
     // L + dx(fillFromLeft) + fillExtra when fillFromLeft is set; H high.
-    // [0] at zoom 1 (device scale 6.5), [1] at other zooms.
+    // [0] at the preview's zoom 1, [1] at other zooms.
     qreal fillFromLeft = 0;
     int fillExtra[2] = {};
     int fillHeight[2] = {};

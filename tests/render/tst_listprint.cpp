@@ -411,7 +411,8 @@ void TestListPrint::screenShowsThePageAsked()
     const int R = int(520 / 6.5) + int(5970 / 6.5);
     QCOMPARE(fill.rect, QRect(0, 0, R + 60, 726));
     // At another zoom the page is smaller.
-    view.deviceScale = 6.5 / 0.7;
+    view.zoom = 0.7;
+    view.deviceScale = 6.5 / view.zoom;
     CRecordingDC small(96, false);
     drawMg(small, *listPainterTable(u'R', false), sample::listRequest(u'R', 30), view);
     QCOMPARE(small.calls().first().rect.height(), 508);
