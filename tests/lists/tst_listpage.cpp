@@ -543,7 +543,9 @@ void TestListPage::listPrintGetsWhatTheListShows()
     QVERIFY(dialogs.mismatches.isEmpty());
     QCOMPARE(handed.size(), 1);
     const ListPrintRequest &r = handed.first();
-    QCOMPARE(r.letter, QChar(u'S'));
+    QCOMPARE(r.layout, &listPrintLayouts().invoices);
+    QCOMPARE(r.printName, QStringLiteral("請求書リスト印刷"));
+    QCOMPARE(r.columns.size(), 17);
     QCOMPARE(r.titles.size(), 8);
     QCOMPARE(r.titles.at(0), QStringLiteral("請求書  2024(令和6)年度  全データ 3件"));
     QCOMPARE(r.titles.mid(1, 4), page.totals());

@@ -16,7 +16,9 @@ namespace {
 ListPrintRequest invoices(int count)
 {
     ListPrintRequest r;
-    r.letter = u'S';
+    r.layout = &listPrintLayouts().invoices;
+    r.printName = QStringLiteral("請求書リスト印刷");
+    r.columns = sample::listColumns(u'S');
     r.titles = QStringList(8);
     r.titles[0] = QStringLiteral("請求書  2026(令和8)年度  全データ %1件").arg(count);
     r.titles[1] = QStringLiteral("110,000円");
