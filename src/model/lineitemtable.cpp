@@ -130,18 +130,9 @@ QList<TableColumn> lineItemColumns(bool costHidden)
 
 LineItemLayout lineItemLayout(char howClass, int printDirection)
 {
-    if (howClass == 'D') {
-        if (printDirection == 1)
-            return {720, 16, 0};
-        if (printDirection == 2)
-            return {714, 21, 0};
-        return {720, 24, 0};
-    }
-    if (printDirection == 1)
-        return {203, 8, 7};
-    if (printDirection == 2)
-        return {200, 11, 10};
-    return {200, 16, 7};
+    const DocKind *kind = lineItemKind(howClass);
+    const std::array<LineItemLayout, 3> &layouts = kind ? kind->itemLayouts : kDocumentItemLayouts;
+    return layouts[printDirection == 1 || printDirection == 2 ? printDirection : 0];
 }
 
 CellTarget NextCellPosition(int row, int column, CellMove move, const CellMoveSettings &s,

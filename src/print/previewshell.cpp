@@ -252,6 +252,7 @@ PrintView CPreviewPageWnd::printView() const
     PrintView v;
     v.deviceScale = m_deviceScale;
     v.fontScale = m_fontScale;
+    v.zoom = m_zoom;
     v.pageToDraw = m_nCurrentPage;
     v.scrollX = m_scrollX;
     v.scrollY = m_scrollY;

@@ -658,6 +658,20 @@ void FieldPickersTest::amountKeypad()
     });
     QTest::mouseClick(&field, Qt::LeftButton);
     QCOMPARE(field.text(), QStringLiteral("1,234"));
+
+    // Only the receipt's amount has a limit of digits: here sixteen are
+    // taken, typed or from the keypad, without a word.
+    ScriptedMessageBoxes boxes;
+    field.clear();
+    QTest::keyClicks(&field, QStringLiteral("1234567890123456"));
+    QCOMPARE(field.text(), QStringLiteral("1234567890123456"));
+    dialogs.expect<CDlgCalcuNum>([&](CDlgCalcuNum &d) {
+        QTest::keyClicks(d.item(IDC_NUM_EDIT), QStringLiteral("9876543210987654"));
+        d.pressButton(IDOK);
+    });
+    QTest::mouseClick(&field, Qt::LeftButton);
+    QCOMPARE(field.text(), QStringLiteral("9,876,543,210,987,654"));
+    QVERIFY(boxes.boxes.isEmpty());
 }
 
 void FieldPickersTest::amountKeypadOfASubmittedReceipt()
@@ -665,7 +679,6 @@ void FieldPickersTest::amountKeypadOfASubmittedReceipt()
     ScriptedMessageBoxes boxes;
     platform::ScriptedDialogs dialogs;
     CMyEditCalcuNum field;
-    field.setHowClass('R');
     FieldOwnerState owner;
     field.m_ownerState = [&] { return owner; };
     field.setText(QStringLiteral("1,000"));

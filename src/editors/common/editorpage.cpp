@@ -191,8 +191,8 @@ bool CEditorPage::OnInitDialog()
     takeDefaults();
     for (const auto &part : m_parts)
         part->setUp();
-    if (!m_kind.copyRadios.isEmpty())
-        checkRadio(m_kind.copyRadios.first(), int(m_kind.copyRadios.indexOf(m_kind.ownCopyRadio)));
+    if (!m_kind.copySources.isEmpty())
+        checkRadio(m_kind.copySources.first().radio, int(m_kind.copyRadios().indexOf(m_kind.ownCopyRadio)));
     for (const ComboItems &c : m_kind.combos)
         if (auto *combo = itemAs<QComboBox>(c.control))
             combo->addItems(c.items);
@@ -206,7 +206,7 @@ bool CEditorPage::OnInitDialog()
     for (const CommandButton &c : m_kind.commands)
         if (!isCommandAvailable(c.id))
             enableItem(c.id, false);
-    for (int id : m_kind.copyRadios)
+    for (int id : m_kind.copyRadios())
         enableItem(id, isCommandAvailable(IDC_COPY));
     for (int id : m_kind.conversionButtons)
         enableItem(id, false);
@@ -219,7 +219,7 @@ void CEditorPage::setUpLooks()
     for (int id : m_kind.smallFont)
         if (QWidget *w = item(id))
             w->setFont(small);
-    for (int id : m_kind.copyRadios)
+    for (int id : m_kind.copyRadios())
         setItemColors(id, kLabelText);
     for (const ButtonBitmap &b : m_kind.bitmaps)
         if (auto *button = replaceItem<CSXButton>(b.button))
@@ -295,7 +295,7 @@ void CEditorPage::newDocument(bool setDefaults, bool scrollTop)
         for (int id : m_kind.conversionButtons)
             enableItem(id, false);
         enableItem(IDC_COPY, isCommandAvailable(IDC_COPY));
-        for (int id : m_kind.copyRadios)
+        for (int id : m_kind.copyRadios())
             enableItem(id, isCommandAvailable(IDC_COPY));
         for (int id : m_kind.taxRadios)
             enableItem(id, true);

@@ -115,7 +115,7 @@ void CEditorPage::showStored(const Document &d)
     enableManageLabels(1);
     // A stored document takes no copied items.
     enableItem(IDC_COPY, false);
-    for (int id : m_kind.copyRadios)
+    for (int id : m_kind.copyRadios())
         enableItem(id, false);
     setEditState(false);
     notifyParts(PageShown::Read);
@@ -317,9 +317,9 @@ bool CEditorPage::saveDocument()
     // A save leaves the receipt's 1048 (its invoice-payment copy, no copy
     // radios) and the statement's copy as they were; the other pages' copy
     // closes with the first save.
-    if (!m_kind.copyRadios.isEmpty() && !m_kind.copyAfterSave) {
+    if (!m_kind.copySources.isEmpty() && !m_kind.copyAfterSave) {
         enableItem(IDC_COPY, false);
-        for (int id : m_kind.copyRadios)
+        for (int id : m_kind.copyRadios())
             enableItem(id, false);
     }
     // A stored document can be converted, as when it is opened again.
