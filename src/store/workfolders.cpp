@@ -159,7 +159,16 @@ bool setupWorkFolders()
                               .arg(unclearLine),
                           QStringLiteral("設定ファイルの %1 行目が読み取れません [ Read(CommonPath.ini) ]").arg(unclearLine));
         root = g_profile.getString(kSecSet, QStringLiteral("ReceptF"));
-        if (root.isEmpty()) {
+        if (state == IniProfile::State::Fine && !g_profile.hasKey(kSecSet, QStringLiteral("ReceptF"))) {
+            // Only a missing profile is a first start: one that exists
+            // without its data root has been cut short or damaged.
+            reportProfile(QStringLiteral("%1\n設定ファイルに、作業場所（ReceptF）の設定がありません。\n\n"
+                                         "今回は、個人フォルダで起動します。設定ファイルは書き換えません。\n"
+                                         "作業場所は、［設定］の［共有フォルダの指定］で指定し直して下さい。")
+                              .arg(g_profile.path()),
+                          QStringLiteral("設定ファイルに、作業場所（ReceptF）の設定がありません [ Read(CommonPath.ini) ]"));
+            root = personal;
+        } else if (root.isEmpty()) {
             root = personal;
             if (state != IniProfile::State::Unclear && !WriteProfileString(kSecSet, QStringLiteral("ReceptF"), root))
                 ok = false;

@@ -203,6 +203,12 @@ void TestWorkFolders::profileProblemsAreReportedAndTheProfileKept_data()
         << "unclear" << "設定ファイルの 2 行目が読み取れません" << "設定ファイルの読み込みエラー" << true;
     QTest::newRow("ReceptF cannot be written back")
         << "unwritable" << "設定ファイルに書き込めません" << "設定ファイルの書き込みエラー" << false;
+    // A profile that exists is no first start: without ReceptF it is damaged.
+    const char *noRoot = "設定ファイルに、作業場所（ReceptF）の設定がありません";
+    QTest::newRow("an empty file") << "content:" << noRoot << "設定ファイルの読み込みエラー" << false;
+    QTest::newRow("[Set] alone") << "content:[Set]\r\n" << noRoot << "設定ファイルの読み込みエラー" << false;
+    QTest::newRow("a damaged key name")
+        << "content:[Set]\r\nRecepF=%1\r\nLoginCh=0\r\n" << noRoot << "設定ファイルの読み込みエラー" << false;
 }
 
 void TestWorkFolders::profileProblemsAreReportedAndTheProfileKept()
@@ -218,8 +224,9 @@ void TestWorkFolders::profileProblemsAreReportedAndTheProfileKept()
     QByteArray before;
     if (problem == u"folder") {
         QVERIFY(QDir().mkpath(ini + u"/x"_qs));
-    } else if (problem == u"unclear") {
-        before = "[Set]\r\nLoginCh\r\nReceptF=" + share.toUtf8() + "\r\n";
+    } else if (problem == u"unclear" || problem.startsWith(u"content:")) {
+        before = problem == u"unclear" ? "[Set]\r\nLoginCh\r\nReceptF=" + share.toUtf8() + "\r\n"
+                                       : problem.mid(8).replace(u"%1"_qs, share).toUtf8();
         QFile f(ini);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(before);
