@@ -6,8 +6,11 @@
 
 #include "platform/core/apptitle.h"
 #include "platform/core/profile.h"
+#include "platform/core/seam.h"
 
 #include <QString>
+
+#include <functional>
 
 // Fixed texts the whole program shares.
 inline const QString kDataFolderName = QStringLiteral("VeldornData");
@@ -63,6 +66,10 @@ QString GetProfileString(const QString &section, const QString &key,
 // A write that fails is reported to the user and in the error log; FALSE.
 bool WriteProfileInt(const QString &section, const QString &key, int value);
 bool WriteProfileString(const QString &section, const QString &key, const QString &value);
+
+// Tests make the share fail to tell a folder's status: the hook gets the
+// path and gives the error to fail with (EIO, ENOENT ...), 0 to ask.
+using FolderStatusSeam = platform::Seam<struct FolderStatusTag, std::function<int(const QString &path)>>;
 
 // Whether the data folder is there, asked of the file system itself: the
 // share that holds it may have dropped while the program runs.
