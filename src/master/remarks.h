@@ -6,20 +6,13 @@
 // "1" or "0", each line ended by CR LF), which a document saved without
 // remarks takes.
 
+#include "store/document.h"
+
 #include <QChar>
 #include <QString>
 
-struct RemarksBlock {
-    QString lines[3];
-    bool colour = false;   // print the remarks in colour (else black)
-};
-
-// Splits at "<>" into exactly four parts: missing parts are empty, the
-// fourth takes whatever follows the third separator; the flag is set when
-// the fourth part read as a number is 1.
-RemarksBlock splitRemarksBlock(const QString &text);
-// "%s<>%s<>%s<>%d" of the three lines and the flag (1 or 0).
-QString joinRemarksBlock(const RemarksBlock &remarks);
+// The block is taken apart and put together by the document
+// (store/document.h: splitRemarks, joinRemarks).
 
 // The longest a remark line may be, in CP932 bytes.
 inline constexpr int kRemarkLineLimit = 120;
@@ -31,4 +24,4 @@ void readContFile(QChar letter, QString &out);
 
 // Writes the kind's personal default remarks through the store's safe
 // replace under the file's lock. FALSE after a message when it failed.
-bool writeContFile(QChar letter, const RemarksBlock &remarks);
+bool writeContFile(QChar letter, const RemarksParts &remarks);

@@ -117,17 +117,28 @@ bool Document::isSubmitted() const
 
 QStringList Document::remarksLines() const
 {
-    QStringList parts;
-    splitFixedByString(kBlockBreak, 4, parts, remarks);
-    parts.removeLast();
-    return parts;
+    return splitRemarks(remarks).lines;
 }
 
 bool Document::remarksInInk() const
 {
+    return splitRemarks(remarks).ink;
+}
+
+RemarksParts splitRemarks(const QString &block)
+{
     QStringList parts;
-    splitFixedByString(kBlockBreak, 4, parts, remarks);
-    return parts.at(3) == QLatin1String("1");
+    splitFixedByString(kBlockBreak, 4, parts, block);
+    RemarksParts r;
+    r.ink = parts.takeLast() == QLatin1String("1");
+    r.lines = parts;
+    return r;
+}
+
+QString joinRemarks(const RemarksParts &r)
+{
+    const QString flag = r.ink ? QStringLiteral("1") : QStringLiteral("0");
+    return QStringList{r.lines.value(0), r.lines.value(1), r.lines.value(2), flag}.join(kBlockBreak);
 }
 
 int Document::printedTaxMode() const

@@ -117,7 +117,7 @@ struct Document {
     // writes them back: a save writes each whole field as it stands.
     //
     // The remarks block's three lines, and whether they print in the
-    // theme's ink (its fourth part is "1"; anything else prints black).
+    // theme's ink (splitRemarks).
     QStringList remarksLines() const;
     bool remarksInInk() const;
     // The order's flags as its column 0 holds them (`orderFlags`, as read
@@ -131,6 +131,19 @@ struct Document {
     // (`orderMarginParty`); other kinds: six empty lines.
     QStringList partyLines() const;
 };
+
+// The remarks block "line<>line<>line<>flag" taken apart: split at "<>" into
+// exactly four parts (missing parts empty, the fourth takes the rest), its
+// three lines and whether they print in the theme's ink: the fourth part is
+// exactly "1"; anything else prints black. The remarks box ticks "印刷色" by
+// this reading too, so the tick shows what prints.
+struct RemarksParts {
+    QStringList lines = QStringList(3, QString());
+    bool ink = false;
+};
+RemarksParts splitRemarks(const QString &block);
+// "%s<>%s<>%s<>%d": the three lines and "1" or "0".
+QString joinRemarks(const RemarksParts &remarks);
 
 // A cleared document of the kind: every text empty, fifteen ManageInfo slots.
 Document newDocument(const DocKind &kind);
