@@ -2,10 +2,10 @@
 
 #include "platform/core/fileops.h"
 #include "platform/core/messagebox.h"
+#include "platform/core/textfile.h"
 #include "store/dockind.h"
 #include "store/filelock.h"
 #include "store/sharedfile.h"
-#include "store/textroutines.h"
 #include "store/workfolders.h"
 
 namespace {
@@ -41,18 +41,23 @@ SharedFileTexts contactTexts()
 
 } // namespace
 
-void readContFile(QChar letter, QString &out)
+QString readContFile(const DocKind &kind)
 {
-    const QString path = personalFile(letter);
+    const QString path = docRemarksPath(kind);
     if (path.isEmpty())
-        return;
-    SharedFile file(path, SharedFileTexts());
+        return {};
+    TextFile f;
+    if (!f.open(path, TextFile::Read))
+        return {};
     QStringList lines;
-    if (file.readForRead(lines) != SharedFile::Read)
-        return;
+    QString line;
+    while (lines.size() < 4 && f.readString(line))
+        lines << line;
+    if (lines.isEmpty())
+        return {};
     while (lines.size() < 4)
         lines << QString();
-    out = lines.mid(0, 4).join(kBlockBreak);
+    return lines.join(kBlockBreak);
 }
 
 bool writeContFile(QChar letter, const RemarksParts &r)

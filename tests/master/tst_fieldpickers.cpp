@@ -224,11 +224,8 @@ void FieldPickersTest::remarksEditAndSave()
              TestStore::windowsLines({"納期<厳守", QString(60, u'長'), "", "1"}));
 
     // The next invoice takes these remarks; an estimate does not.
-    QString invoice, estimate = QStringLiteral("keep");
-    readContFile(u'S', invoice);
-    readContFile(u'M', estimate);
-    QCOMPARE(invoice, saved);
-    QCOMPARE(estimate, QStringLiteral("keep"));
+    QCOMPARE(readContFile(docKind(u'S')), saved);
+    QCOMPARE(readContFile(docKind(u'M')), QString());
 
     // Unchanged: closing asks nothing; "No" keeps the document's remarks.
     boxes.clear();

@@ -8,6 +8,7 @@
 #include "controls/blockbusy.h"
 #include "controls/tabletwinsnm.h"
 #include "editors/common/fieldbindings.h"
+#include "master/remarks.h"
 #include "resources/ids/documenteditor.h"
 #include "store/docstore.h"
 #include "store/lan.h"
@@ -17,30 +18,8 @@
 #include "platform/core/cp932.h"
 #include "platform/core/env.h"
 #include "platform/core/messagebox.h"
-#include "platform/core/textfile.h"
 
 namespace {
-
-// The kind's personal default remarks: the file's four lines as one block;
-// empty when the kind has none or the file is not there.
-QString readContFile(const DocKind &kind)
-{
-    const QString path = docRemarksPath(kind);
-    if (path.isEmpty())
-        return {};
-    TextFile f;
-    if (!f.open(path, TextFile::Read))
-        return {};
-    QStringList lines;
-    QString line;
-    while (lines.size() < 4 && f.readString(line))
-        lines << line;
-    if (lines.isEmpty())
-        return {};
-    while (lines.size() < 4)
-        lines << QString();
-    return lines.join(kBlockBreak);
-}
 
 // The number its leading ASCII digits make; 0 without one (a sign or a
 // blank first is no number).
