@@ -16,12 +16,6 @@ namespace {
 
 constexpr int kBase = 370;
 
-QString commaText(qint64 v)
-{
-    const QString digits = QString::number(v < 0 ? -v : v);
-    return (v < 0 ? QStringLiteral("-") : QString()) + groupDigits(digits);
-}
-
 DcFont gothic(int height, int escapement = 0)
 {
     DcFont f;
@@ -154,12 +148,12 @@ void drawSalesGraph(CDCBase &dc, const MonthSums &sums, bool withCost, const QSt
                 continue;   // no booked sales: neither bar
             sales.DrawBar(dc, x + 14, 0, h);
             dc.SetTextColor(QColor(0, 100, 50));
-            dc.TextOut(x, std::min(g.labelBase - h, 410), commaText(sums.sales[i]));
+            dc.TextOut(x, std::min(g.labelBase - h, 410), formatComma(sums.sales[i]));
             if (withCost) {
                 const int hc = barHeight(sums.cost[i], scale.top, g.gridHeight);
                 cost.DrawBar(dc, x + 34, 0, hc);
                 dc.SetTextColor(QColor(150, 150, 0));
-                dc.TextOut(x + 28, std::min(g.labelBase - hc, 410), commaText(sums.cost[i]));
+                dc.TextOut(x + 28, std::min(g.labelBase - hc, 410), formatComma(sums.cost[i]));
             }
         }
     }

@@ -21,16 +21,6 @@
 
 namespace {
 
-// The number its leading ASCII digits make; 0 without one (a sign or a
-// blank first is no number).
-int leadingNumber(const QString &text)
-{
-    int i = 0;
-    while (i < text.size() && text.at(i).isDigit() && text.at(i).unicode() < 128)
-        ++i;
-    return i == 0 ? 0 : text.left(i).toInt();
-}
-
 // The field a refusal of the save is about.
 const std::pair<DocSaveStatus, DocField> kRefusedFields[] = {
     {DocSaveStatus::NumberShort, DocField::Number},     {DocSaveStatus::NumberInvalid, DocField::Number},
@@ -133,10 +123,13 @@ void CEditorPage::showManageLabels(bool afterManage)
         case ManageShow::DashWhenEmpty: shown = value.isEmpty() ? QStringLiteral("-") : value; break;
         case ManageShow::Booked: shown = value == u"1" ? QStringLiteral("計上") : QStringLiteral("-"); break;
         case ManageShow::Amount:
-            if (afterManage)
-                shown = leadingNumber(value) >= 1 ? value : QStringLiteral("0");
-            else
+            if (afterManage) {
+                // Its leading integer, at least 1; a text that begins with a sign or a blank has none.
+                const bool digitFirst = !value.isEmpty() && value.front() >= u'0' && value.front() <= u'9';
+                shown = digitFirst && leadingInt(value) >= 1 ? value : QStringLiteral("0");
+            } else {
                 shown = value.isEmpty() ? QStringLiteral("-") : value;
+            }
             break;
         case ManageShow::Mark: shown = value == u"1" ? l.mark : QString(); break;
         }
