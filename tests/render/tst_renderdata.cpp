@@ -208,8 +208,8 @@ void TestRenderData::totalsTexts()
 
     // An order's flags; an empty own-company flag counts as 1.
     const Document order = withColumns(u'O', {QStringLiteral("2,1,")});
-    QCOMPARE(order.printedTaxMode(), 2);
-    QCOMPARE(order.printedOrderForm(), 1);
+    QCOMPARE(order.taxMode, 2);
+    QCOMPARE(order.orderForm, 1);
     QCOMPARE(order.printsOwnInfo(), true);
     QCOMPARE(withColumns(u'O', {QStringLiteral("0,0,0")}).printsOwnInfo(), false);
     QCOMPARE(withColumns(u'S', {QStringLiteral("1,0,0")}).printsOwnInfo(), true);
