@@ -5,13 +5,6 @@
 
 namespace {
 
-QString noCommas(const QString &text)
-{
-    QString t = text;
-    t.remove(u',');
-    return t;
-}
-
 // A figure of the totals: FormatAmount, but a zero is "0", never "-0".
 QString amountText(double value)
 {
@@ -58,11 +51,11 @@ bool CalcTotals(PairedRowModel &rows, char howClass, TotalsBinding &b)
     double running = 0;
     double runningCost = 0;
     for (int u = 0; u + 1 < rows.fixedRowCount(); u += 2) {
-        const QString quantity = noCommas(rows.GetCellText(u, 2));
-        const QString price = noCommas(rows.GetCellText(u, 4));
-        const QString costPrice = noCommas(rows.GetCellText(u + 1, 4));
-        const QString amount = noCommas(rows.GetCellText(u, 5));
-        const QString costAmount = noCommas(rows.GetCellText(u + 1, 5));
+        const QString quantity = withoutCommas(rows.GetCellText(u, 2));
+        const QString price = withoutCommas(rows.GetCellText(u, 4));
+        const QString costPrice = withoutCommas(rows.GetCellText(u + 1, 4));
+        const QString amount = withoutCommas(rows.GetCellText(u, 5));
+        const QString costAmount = withoutCommas(rows.GetCellText(u + 1, 5));
         QString lineText;
         QString costText;
         if (quantity == u"0") {

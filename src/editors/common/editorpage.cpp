@@ -45,23 +45,6 @@ CDialogBase::ControlClasses pageControlClasses(const EditorKind &kind, const CDi
     return classes;
 }
 
-// The fields a page holds: a whole column whose parts are fields of their
-// own (the order's columns 0 and 13) has no value of its own on the page; a
-// save writes it from the parts.
-QList<const DocColumnField *> pageFields(const DocKind &kind)
-{
-    const QList<DocColumnField> &all = docFields(kind);
-    QList<const DocColumnField *> fields;
-    for (const DocColumnField &f : all) {
-        const bool madeOfParts = f.place.isWhole() && std::any_of(all.begin(), all.end(), [&](const DocColumnField &g) {
-            return g.place.column == f.place.column && !g.place.isWhole();
-        });
-        if (!madeOfParts)
-            fields.append(&f);
-    }
-    return fields;
-}
-
 // What a reset without the defaults leaves for the read that follows: the
 // key, the date, the staff and the order's form.
 bool keptWithoutDefaults(DocField field)
@@ -82,8 +65,8 @@ CEditorPage::CEditorPage(const EditorKind &kind, QWidget *parent, const ControlC
     : CDialogBase(kind.editorTemplate, parent, pageControlClasses(kind, ownClasses)), m_kind(kind),
       m_working(::newDocument(kind.doc)), m_baseline(m_working)
 {
-    for (const DocColumnField *f : pageFields(kind.doc))
-        m_fields.append({f, controlOf(kind.doc, *f)});
+    for (const DocColumnField &f : docFields(kind.doc))
+        m_fields.append({&f, controlOf(kind.doc, f)});
     for (const PagePartRow &row : m_kind.parts) {
         m_parts.push_back(row.make(*this));
         if (auto *items = dynamic_cast<CPageItems *>(m_parts.back().get()))
