@@ -1,44 +1,13 @@
 #pragma once
-// The boxes that say another computer of the LAN is working on something:
-//
-//   CDlgMsg   names the computer that holds a block (OK only)
-//   CDlgMsgW  the same warning, with 実行 (go on) and 中止 (stop)
-//   CDlgJob   the computers working with the data store (mode 'D'), or who
-//             holds which document of a kind (E, M, N, O, R, S)
+// The list of the computers working with the data store (mode 'D'), or of
+// who holds which document of a kind (E, M, N, O, R, S). The boxes that
+// name the computer holding a block are the controls' (controls/blockbusy.h).
 
 #include "platform/win/dialogbase.h"
 
 #include <QStringList>
 
 class CSXButton;
-
-class CDlgMsg : public CDialogBase
-{
-    Q_OBJECT
-public:
-    CDlgMsg(QWidget *parent, const QString &caption, const QString &text, const QString &holder);
-
-protected:
-    bool OnInitDialog() override;
-
-private:
-    QString m_strCaption;
-    QString m_strText;
-    QString m_strHolder;
-};
-
-class CDlgMsgW : public CDialogBase
-{
-    Q_OBJECT
-public:
-    CDlgMsgW(QWidget *parent, const QString &text);
-
-protected:
-    bool OnInitDialog() override;
-
-private:
-    QString m_strText;
-};
 
 class CDlgJob : public CDialogBase
 {

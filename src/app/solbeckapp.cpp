@@ -1,12 +1,8 @@
 #include "app/solbeckapp.h"
 
-#include "app/busyboxes.h"
 #include "app/dlglogin.h"
 #include "app/dlgstart.h"
 #include "app/mainframe.h"
-#include "controls/blockbusy.h"
-#include "master/tablepickers.h"
-#include "print/previewoutput.h"
 #include "store/backup.h"
 #include "store/lan.h"
 #include "store/workfolders.h"
@@ -95,16 +91,6 @@ bool CSolbeckApp::InitInstance()
         if (login.DoModal() != IDOK)
             return false;
     }
-
-    // The controls' busy boxes are this program's CDlgMsg.
-    m_busyBox.emplace([](QWidget *parent, const QString &caption, const QString &text, const QString &holder) {
-        CDlgMsg(parent, caption, text, holder).DoModal();
-    });
-    // So is the previews' question before printing a document another computer holds.
-    m_workingBox.emplace([](QWidget *parent, const QString &text) { return CDlgMsgW(parent, text).DoModal() == IDOK; });
-
-    // The tables' cells open the keypad and the unit picker of the master data.
-    m_tablePickers.emplace(installTablePickers());
 
     m_pMainFrame = std::make_unique<CMainFrame>();
     if (!m_pMainFrame->LoadFrame()) {

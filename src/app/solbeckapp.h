@@ -3,14 +3,9 @@
 // store, the optional start-up password, the main window, this computer's
 // presence in the LOCK folder, the splash and the version box.
 
-#include "controls/blockbusy.h"
-#include "controls/cellpickers.h"
-#include "print/previewoutput.h"
-
 #include <QString>
 
 #include <memory>
-#include <optional>
 
 class CMainFrame;
 class CSingleInstance;
@@ -60,10 +55,6 @@ private:
     static bool recoverInterruptedImport();
 
     QString m_instanceKey;
-    // The windows the controls reach through their seams, while the program runs.
-    std::optional<BlockBusyBoxSeam::Installer> m_busyBox;
-    std::optional<CellPickersSeam::Installer> m_tablePickers;
-    std::optional<WorkingConfirmBoxSeam::Installer> m_workingBox;
     std::unique_ptr<CSingleInstance> m_pInstance;
     std::unique_ptr<CMainFrame> m_pMainFrame;
 };

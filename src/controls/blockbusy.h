@@ -1,22 +1,49 @@
 #pragma once
-// The busy box that names the computer holding a named block ("作業中"),
-// for the controls and pickers that take a block before they open an
-// editor. The application connects it to its busy box dialog; without that
-// the same texts are shown in a plain message box.
+// The two boxes that say another computer of the LAN is working on
+// something, shown by every layer that takes a block (the controls and
+// pickers before they open an editor, the editor pages, the previews, the
+// main frame):
+//
+//   CDlgMsg   names the computer that holds a block (OK only)
+//   CDlgMsgW  the same warning, with 実行 (go on) and 中止 (stop)
+//
+// The list of working computers (CDlgJob) is the application's.
 
-#include "platform/core/seam.h"
+#include "platform/win/dialogbase.h"
 
 #include <QString>
 
-#include <functional>
-
 class QWidget;
 
-using BlockBusyBox =
-    std::function<void(QWidget *parent, const QString &caption, const QString &text, const QString &holder)>;
+class CDlgMsg : public CDialogBase
+{
+    Q_OBJECT
+public:
+    CDlgMsg(QWidget *parent, const QString &caption, const QString &text, const QString &holder);
 
-using BlockBusyBoxSeam = platform::Seam<struct BlockBusyBoxTag, BlockBusyBox>;
+protected:
+    bool OnInitDialog() override;
 
+private:
+    QString m_strCaption;
+    QString m_strText;
+    QString m_strHolder;
+};
+
+class CDlgMsgW : public CDialogBase
+{
+    Q_OBJECT
+public:
+    CDlgMsgW(QWidget *parent, const QString &text);
+
+protected:
+    bool OnInitDialog() override;
+
+private:
+    QString m_strText;
+};
+
+// The busy box CDlgMsg, run modally.
 void showBlockBusyBox(QWidget *parent, const QString &caption, const QString &text, const QString &holder);
 
 // What every such opener says while the block is held.

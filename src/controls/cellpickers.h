@@ -2,12 +2,11 @@
 // The pickers that the cells of the tables open: the numeric keypad, the
 // unit picker and the item catalogue, and the catalogue editor that
 // registers selected lines. They are dialogs of the master data, which
-// build on these controls, so the tables reach them through these hooks;
-// the master data install them at start-up (installTablePickers). A hook
-// that is not installed leaves its command disabled.
+// build on these controls, so a table is given them as a row when it is
+// made (master/tablepickers.h has the program's row). A function the row
+// leaves empty leaves its command disabled.
 
 #include "platform/core/messagebox.h"
-#include "platform/core/seam.h"
 
 #include <QPoint>
 #include <QString>
@@ -43,6 +42,3 @@ struct CellPickers {
     // Runs the catalogue editor on the lines to register (TableClipText).
     std::function<void(QWidget *parent, const QString &lines)> registerItems;
 };
-
-using CellPickersSeam = platform::Seam<struct CellPickersTag, CellPickers>;
-inline const CellPickers &cellPickers() { return CellPickersSeam::current(); }

@@ -23,8 +23,8 @@ int listFormat(TableColumn::Align align)
 
 } // namespace
 
-CCellTwinT::CCellTwinT(std::unique_ptr<PairedRowTable> table, QWidget *parent)
-    : CListCtrlUndoBaseT(std::move(table), parent)
+CCellTwinT::CCellTwinT(std::unique_ptr<PairedRowTable> table, const CellPickers &pickers, QWidget *parent)
+    : CListCtrlUndoBaseT(std::move(table), parent), m_pickers(pickers)
 {
     SubclassHeader(&m_header);
     m_header.m_onPress = [this] {
@@ -218,7 +218,7 @@ bool CCellTwinT::offersCatalogueInsert() const
 
 bool CCellTwinT::canInsertCatalogueItems() const
 {
-    return offersCatalogueInsert() && bool(cellPickers().catalogue);
+    return offersCatalogueInsert() && bool(m_pickers.catalogue);
 }
 
 void CCellTwinT::OpenCellPicker(int row, int column)
@@ -231,7 +231,6 @@ void CCellTwinT::OpenCellPicker(int row, int column)
     if (!(isEditing() && row == m_nEditRow && column == m_nEditCol))
         placeEditOver(row, column);
     const QPoint at = m_edit->mapToGlobal(QPoint(0, 0));
-    const CellPickers &pickers = cellPickers();
     CellPickerRequest request;
     request.parent = this;
     request.anchor = at;
@@ -239,11 +238,11 @@ void CCellTwinT::OpenCellPicker(int row, int column)
 
     if (kind == CellPicker::Catalogue) {
         QStringList *path = cataloguePath();
-        if (!pickers.catalogue || !path)
+        if (!m_pickers.catalogue || !path)
             return;
         request.anchor = at + QPoint(30, 0);
         request.dy = -4;
-        const CellPickerAnswer a = pickers.catalogue(request, *path);
+        const CellPickerAnswer a = m_pickers.catalogue(request, *path);
         if (a.result == IDOK && !a.text.isEmpty()) {
             if (isEditing() && !EndCellEdit())
                 return;
@@ -257,18 +256,18 @@ void CCellTwinT::OpenCellPicker(int row, int column)
         return;   // the keypad and the units give their value to the edit
 
     if (kind == CellPicker::Unit) {
-        if (!pickers.unit)
+        if (!m_pickers.unit)
             return;
         request.dy = -1;
-        const CellPickerAnswer a = pickers.unit(request);
+        const CellPickerAnswer a = m_pickers.unit(request);
         if (a.result == IDOK && sjis::displayText(a.text) != m_edit->text())
             m_edit->setText(sjis::displayText(a.text));
         else if (a.result == ID_PICKER_CLEARED)
             m_edit->clear();
     } else {
-        if (!pickers.keypad)
+        if (!m_pickers.keypad)
             return;
-        const CellPickerAnswer a = pickers.keypad(request);
+        const CellPickerAnswer a = m_pickers.keypad(request);
         if (a.result == IDOK || a.result == ID_PICKER_CLEARED) {
             if (!a.isNumber) {
                 // Not cleared in silence: the cell keeps its text.

@@ -10,6 +10,7 @@
 //       > CCellTwinSNM > CTableTwinSNM   the line items (tabletwinsnm.h)
 //       > CTableTwinITM                  the catalogue (tabletwinitm.h)
 
+#include "controls/cellpickers.h"
 #include "controls/editctrlsnm.h"
 #include "controls/listctrlbase.h"
 #include "controls/mylistctrls.h"
@@ -22,7 +23,9 @@ class CCellTwinT : public CListCtrlUndoBaseT, public CellEditHost
 {
     Q_OBJECT
 public:
-    explicit CCellTwinT(std::unique_ptr<PairedRowTable> table, QWidget *parent = nullptr);
+    // The pickers its cells open are the row of whoever makes the table; the
+    // row outlives it.
+    CCellTwinT(std::unique_ptr<PairedRowTable> table, const CellPickers &pickers, QWidget *parent = nullptr);
     ~CCellTwinT() override;
 
     CMyHeaderSingle &header() { return m_header; }
@@ -84,6 +87,7 @@ protected:
     void pasteAt(const QString &text, int row);
     bool historyStep(bool redo);
 
+    const CellPickers &m_pickers;
     CMyHeaderSingle m_header;
     CEditCtrlSNM *m_edit = nullptr;
     QString m_strEditBefore;

@@ -2,7 +2,8 @@
 
 #include "platform/win/dialogbase.h"
 
-CCellTwinSNM::CCellTwinSNM(QWidget *parent) : CTableTwinT(std::make_unique<LineItemTable>(), parent)
+CCellTwinSNM::CCellTwinSNM(const CellPickers &pickers, QWidget *parent)
+    : CTableTwinT(std::make_unique<LineItemTable>(), pickers, parent)
 {
     m_bDropOnRowNumbersOnly = true;
 }

@@ -47,7 +47,7 @@ class CCellTwinSNM : public CTableTwinT
 {
     Q_OBJECT
 public:
-    explicit CCellTwinSNM(QWidget *parent = nullptr);
+    explicit CCellTwinSNM(const CellPickers &pickers, QWidget *parent = nullptr);
 
     LineItemTable &lineItems() { return static_cast<LineItemTable &>(table()); }
     const LineItemTable &lineItems() const { return static_cast<const LineItemTable &>(table()); }

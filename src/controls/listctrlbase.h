@@ -14,7 +14,7 @@
 // The widget owns its table (the model, the undo history and the shared
 // commands). A twin layer hands in its own kind of table:
 //
-//   CCellTwinSNM() : CTableTwinT(std::make_unique<LineItemTable>()) {}
+//   CCellTwinSNM(const CellPickers &pickers) : CTableTwinT(std::make_unique<LineItemTable>(), pickers) {}
 //   LineItemTable &lineItems() { return static_cast<LineItemTable &>(table()); }
 
 #include "model/pairedrowmodel.h"

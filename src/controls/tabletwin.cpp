@@ -12,8 +12,8 @@
 // ===========================================================================
 // CLButtonTwinT
 
-CLButtonTwinT::CLButtonTwinT(std::unique_ptr<PairedRowTable> table, QWidget *parent)
-    : CCellTwinT(std::move(table), parent)
+CLButtonTwinT::CLButtonTwinT(std::unique_ptr<PairedRowTable> table, const CellPickers &pickers, QWidget *parent)
+    : CCellTwinT(std::move(table), pickers, parent)
 {
 }
 
@@ -192,8 +192,8 @@ bool CLButtonTwinT::OnMouseWheel(unsigned flags, int delta, const QPoint &point)
 // ===========================================================================
 // CTableTwinT
 
-CTableTwinT::CTableTwinT(std::unique_ptr<PairedRowTable> table, QWidget *parent)
-    : CLButtonTwinT(std::move(table), parent)
+CTableTwinT::CTableTwinT(std::unique_ptr<PairedRowTable> table, const CellPickers &pickers, QWidget *parent)
+    : CLButtonTwinT(std::move(table), pickers, parent)
 {
     // Window set-up: owner data, every row drawn by the table.
     SetOwnerData(true);

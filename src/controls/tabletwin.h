@@ -26,7 +26,7 @@ class CLButtonTwinT : public CCellTwinT
 {
     Q_OBJECT
 public:
-    explicit CLButtonTwinT(std::unique_ptr<PairedRowTable> table, QWidget *parent = nullptr);
+    CLButtonTwinT(std::unique_ptr<PairedRowTable> table, const CellPickers &pickers, QWidget *parent = nullptr);
 
     // Drags the selected pairs (nothing while dragging is not allowed).
     void BeginDrag();
@@ -75,7 +75,7 @@ public:
         ID_DELETE = 1128,
     };
 
-    explicit CTableTwinT(std::unique_ptr<PairedRowTable> table, QWidget *parent = nullptr);
+    CTableTwinT(std::unique_ptr<PairedRowTable> table, const CellPickers &pickers, QWidget *parent = nullptr);
 
     // The right-button menu as it would open now.
     virtual QList<PopupMenuItem> menuItems() const = 0;

@@ -6,7 +6,8 @@
 
 #include <QKeyEvent>
 
-CTableTwinITM::CTableTwinITM(QWidget *parent) : CTableTwinT(std::make_unique<CatalogItemTable>(), parent)
+CTableTwinITM::CTableTwinITM(const CellPickers &pickers, QWidget *parent)
+    : CTableTwinT(std::make_unique<CatalogItemTable>(), pickers, parent)
 {
     m_bReadOnlyClickSelects = true;
     m_bReadOnlyKeys = true;

@@ -5,7 +5,7 @@
 // picker read-only, where it only selects pairs and asks its dialog to
 // insert them (UM_ITEM_INSERT) or to select them all (UM_ITEM_SELECTALL).
 //
-//   m_table = replaceItem<CTableTwinITM>(1172);
+//   m_table = replaceItem<CTableTwinITM>(1172, tablePickers());   // the pickers its cells open
 //   m_table->setUpCatalogue(true);   // the editor
 //   m_table->loadItemFile(lines);
 
@@ -26,7 +26,7 @@ public:
         ID_ITEM_SELECT_ALL = 1138,
     };
 
-    explicit CTableTwinITM(QWidget *parent = nullptr);
+    explicit CTableTwinITM(const CellPickers &pickers, QWidget *parent = nullptr);
 
     CatalogItemTable &catalogue() { return static_cast<CatalogItemTable &>(table()); }
     const CatalogItemTable &catalogue() const { return static_cast<const CatalogItemTable &>(table()); }

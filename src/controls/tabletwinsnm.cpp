@@ -8,7 +8,7 @@
 
 #include <QKeyEvent>
 
-CTableTwinSNM::CTableTwinSNM(QWidget *parent) : CCellTwinSNM(parent)
+CTableTwinSNM::CTableTwinSNM(const CellPickers &pickers, QWidget *parent) : CCellTwinSNM(pickers, parent)
 {
     m_crSelectedBack = QColor(220, 250, 220);
     setBackgroundColour(QColor(210, 220, 210));
@@ -59,15 +59,14 @@ void CTableTwinSNM::OnLButtonDblClk(unsigned, const QPoint &)
 
 QList<PopupMenuItem> CTableTwinSNM::menuItems() const
 {
-    const CellPickers &pickers = cellPickers();
-    const bool registrable = pickers.registerItems && lineItems().canRegisterItem();
+    const bool registrable = m_pickers.registerItems && lineItems().canRegisterItem();
     const PopupMenuItem registerItem{ID_REGISTER_ITEM, QStringLiteral("選択項目の登録(M)"), registrable};
     if (!lineItems().isEditable()) {
         return {registerItem, PopupMenuItem::separator(), {ID_COPY, QStringLiteral("コピー(C)"), true},
                 {ID_RANGE_CALC, QStringLiteral("範囲計算(S)"), true}};
     }
     return {
-        {ID_INSERT_ITEM, QStringLiteral("項目の挿入(F)"), bool(pickers.catalogue)},
+        {ID_INSERT_ITEM, QStringLiteral("項目の挿入(F)"), bool(m_pickers.catalogue)},
         PopupMenuItem::separator(),
         {ID_INSERT_BLANK, QStringLiteral("空白の挿入(I)"), true},
         {ID_CUT, QStringLiteral("切り取り(X)"), true},
@@ -107,8 +106,7 @@ void CTableTwinSNM::OnInsertItem()
 
 void CTableTwinSNM::OnRegisterItem()
 {
-    const CellPickers &pickers = cellPickers();
-    if (!pickers.registerItems || !lineItems().canRegisterItem())
+    if (!m_pickers.registerItems || !lineItems().canRegisterItem())
         return;
     QString holder;
     const QString block = QStringLiteral("_CLASS_");
@@ -118,7 +116,7 @@ void CTableTwinSNM::OnRegisterItem()
     }
     // The lines go to the catalogue editor directly: the user's clipboard
     // keeps what it held. The editor gives the block back when it goes.
-    pickers.registerItems(this, table().dragText());
+    m_pickers.registerItems(this, table().dragText());
 }
 
 void CTableTwinSNM::OnInsertSubtotal()

@@ -2,9 +2,10 @@
 // The document line-item table: the shared table layers (celltwin.h,
 // tabletwin.h) with the line items' own commands, menus and keys.
 //
-// An editor page puts it in the place of its list view IDC_ITEM_TABLE:
+// An editor page puts it in the place of its list view IDC_ITEM_TABLE, with
+// the pickers its cells open (cellpickers.h):
 //
-//   m_table = replaceItem<CTableTwinSNM>(IDC_ITEM_TABLE);
+//   m_table = replaceItem<CTableTwinSNM>(IDC_ITEM_TABLE, tablePickers());
 //   m_table->setHowClass('S');
 //   m_table->setUpRows(getPrintDirection('S'));
 //   m_table->setTotalsBinding({&m_nLineRound, &m_nTaxRound, &m_strTaxRate, ...});
@@ -25,7 +26,7 @@ public:
         ID_INSERT_SUBTOTAL = 1137,
     };
 
-    explicit CTableTwinSNM(QWidget *parent = nullptr);
+    explicit CTableTwinSNM(const CellPickers &pickers, QWidget *parent = nullptr);
 
     // The table font "ＭＳ ゴシック" 11 pt for the table, its edit and its header.
     void SetTableFont();

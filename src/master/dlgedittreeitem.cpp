@@ -3,6 +3,7 @@
 #include "controls/displaysettings.h"
 #include "controls/tabletwinitm.h"
 #include "master/pickerbuttons.h"
+#include "master/tablepickers.h"
 #include "model/tablemessages.h"
 #include "platform/core/fileops.h"
 #include "platform/core/messagebox.h"
@@ -141,7 +142,7 @@ CDlgEditTreeItem::CDlgEditTreeItem(QWidget *parent)
     : CDialogBase(IDD_EDITTREEITEM, parent),
       m_tree(itemAs<QTreeWidget>(IDC_CATALOG_TREE), CatalogTree::Options{true, false, true})
 {
-    m_table = replaceItem<CTableTwinITM>(IDC_CATALOG_TABLE);
+    m_table = replaceItem<CTableTwinITM>(IDC_CATALOG_TABLE, tablePickers());
     makePickerButton(*this, IDC_EDITTREEITEM_SAVE, 244);
     makePickerButton(*this, IDCANCEL, 255);
 }

@@ -193,7 +193,11 @@ void CDlgSelectDateA::OnSelectDate()
 // ---------------------------------------------------------------------------
 // CMyEditDateA
 
-CMyEditDateA::CMyEditDateA(QWidget *parent) : CEdit(parent) {}
+CMyEditDateA::CMyEditDateA(QWidget *parent) : CEdit(parent)
+{
+    // Qt would give a click the focus before the press reaches the edit.
+    setFocusPolicy(Qt::TabFocus);
+}
 
 void CMyEditDateA::mousePressEvent(QMouseEvent *e)
 {

@@ -3,6 +3,7 @@
 #include "controls/tabletwinitm.h"
 #include "master/dlgedittreeitem.h"
 #include "master/pickerbuttons.h"
+#include "master/tablepickers.h"
 #include "model/tablemessages.h"
 #include "platform/core/messagebox.h"
 #include "platform/win/placement.h"
@@ -22,7 +23,7 @@ CDlgTreeItem::CDlgTreeItem(QWidget *parent)
     : CDialogBase(IDD_TREEITEM, parent),
       m_tree(itemAs<QTreeWidget>(IDC_CATALOG_TREE), CatalogTree::Options{false, true, false})
 {
-    m_table = replaceItem<CTableTwinITM>(IDC_CATALOG_TABLE);
+    m_table = replaceItem<CTableTwinITM>(IDC_CATALOG_TABLE, tablePickers());
     makePickerButton(*this, IDCANCEL, 270);
     makePickerButton(*this, IDC_TREEITEM_INSERT, 268);
     makePickerButton(*this, IDC_TREEITEM_RELOAD, 291);

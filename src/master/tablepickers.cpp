@@ -6,9 +6,11 @@
 #include "master/dlgtreeitem.h"
 #include "master/dlgunit.h"
 
-CellPickersSeam::Installer installTablePickers()
+namespace {
+
+CellPickers makeTablePickers()
 {
-    CellPickers pickers = cellPickers();
+    CellPickers pickers;
     pickers.keypad = [](const CellPickerRequest &r) {
         CDlgNum dlg(r.parent);
         dlg.m_strTitle.clear();
@@ -57,5 +59,13 @@ CellPickersSeam::Installer installTablePickers()
         editor.m_strRegister = lines;
         editor.DoModal();
     };
-    return CellPickersSeam::Installer(std::move(pickers));
+    return pickers;
+}
+
+} // namespace
+
+const CellPickers &tablePickers()
+{
+    static const CellPickers pickers = makeTablePickers();
+    return pickers;
 }

@@ -57,8 +57,6 @@ PreviewDocument loadPreviewDocument(QChar letter, const QString &year, const QSt
         doc.status = PreviewDocument::Missing;
         return doc;
     }
-    if (const PreviewDocumentReader &reader = PreviewDocumentReaderSeam::current())
-        return reader(letter, year, number);
     return readStoredDocument(docKind(letter), year, number);
 }
 

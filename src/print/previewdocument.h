@@ -3,13 +3,10 @@
 // its number under the year index's lock, its item file), so the preview
 // shows what is stored, never what an editor has on its screen.
 
-#include "platform/core/seam.h"
 #include "render/printdocdata.h"
 #include "store/docstore.h"
 
 #include <QString>
-
-#include <functional>
 
 struct PreviewDocument {
     enum Status {
@@ -48,7 +45,3 @@ PreviewDocument openPreviewDocument(QChar letter, const QString &year, const QSt
 // without document pages: "フラグがありません！"). True when the preview
 // must close: never a blank page that could be printed.
 bool refusePreview(QChar letter, const QString &number, PreviewDocument::Status status);
-
-// Tests give the preview their documents here; empty reads the store.
-using PreviewDocumentReader = std::function<PreviewDocument(QChar letter, const QString &year, const QString &number)>;
-using PreviewDocumentReaderSeam = platform::Seam<struct PreviewDocumentReaderTag, PreviewDocumentReader>;

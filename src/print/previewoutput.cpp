@@ -1,5 +1,6 @@
 #include "previewoutput.h"
 
+#include "controls/blockbusy.h"
 #include "platform/core/fileops.h"
 #include "platform/core/messagebox.h"
 #include "platform/win/dialogseam.h"
@@ -90,11 +91,7 @@ bool confirmWorking(QWidget *parent, bool working, const QString &holder, const 
 
 bool confirmBusy(QWidget *parent, bool busy, const QString &text)
 {
-    if (!busy)
-        return true;
-    if (const WorkingConfirmBox &box = WorkingConfirmBoxSeam::current())
-        return box(parent, text);
-    return MessageBoxEx(text, QStringLiteral("作業中"), MB_OKCANCEL | MB_ICONWARNING) == IDOK;
+    return !busy || CDlgMsgW(parent, text).DoModal() == IDOK;
 }
 
 // --- Submitted documents ---------------------------------------------------------------

@@ -4,7 +4,6 @@
 // the copy mark, the print job on the printer the user picks, and the PDF
 // export under a proposed name with its completion or failure box.
 
-#include "platform/core/seam.h"
 #include "platform/win/dc.h"
 
 #include <QPageLayout>
@@ -17,14 +16,9 @@ class QWidget;
 
 // --- In-use confirmation --------------------------------------------------------
 
-// The box that warns that another computer holds the document and asks
-// whether to go on: TRUE for "実行". The application shows its 作業中 box
-// (CDlgMsgW); without one it is a plain OK/Cancel box.
-using WorkingConfirmBox = std::function<bool(QWidget *parent, const QString &text)>;
-using WorkingConfirmBoxSeam = platform::Seam<struct WorkingConfirmBoxTag, WorkingConfirmBox>;
-
 // TRUE when the command may go on: at once when nobody else holds the
-// document, else after the box with `textFormat` filled with the holder.
+// document, else after the 作業中 box (CDlgMsgW) with `textFormat` filled
+// with the holder, when its "実行" is pressed.
 bool confirmWorking(QWidget *parent, bool working, const QString &holder, const QString &textFormat);
 // The same box with its own text: at once when not `busy`.
 bool confirmBusy(QWidget *parent, bool busy, const QString &text);

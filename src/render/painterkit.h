@@ -38,8 +38,6 @@ public:
     explicit PageScale(double s) : m_s(s) {}
     int operator()(int n) const { return int(n / m_s); }
     double s() const { return m_s; }
-    // The system tells the screen from a printer by the scale.
-    bool screen() const { return m_s > 3; }
 
 private:
     double m_s;

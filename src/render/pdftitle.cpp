@@ -130,16 +130,6 @@ bool CPdfWriter::writeTITLE(CPdfDC &pdf, const PrintDocData &cover, QString *err
     return writeCover(pdf, cover, cover.direction != PrintDirection::Tate, errorText);
 }
 
-bool CPdfWriter::writeTITLEYoko(CPdfDC &pdf, const PrintDocData &cover, QString *errorText)
-{
-    return writeCover(pdf, cover, true, errorText);
-}
-
-bool CPdfWriter::writeTITLETate(CPdfDC &pdf, const PrintDocData &cover, QString *errorText)
-{
-    return writeCover(pdf, cover, false, errorText);
-}
-
 CPdfWriter::CoverWriter CPdfWriter::coverWriter(const PrintDocData &cover)
 {
     return [cover](CPdfDC &pdf, QString *errorText) { return writeTITLE(pdf, cover, errorText); };

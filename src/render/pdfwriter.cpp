@@ -192,21 +192,3 @@ bool CPdfWriter::writeSNM(const PrintDocData &data, const QString &path, QString
 {
     return write(data, data.direction, path, errorText, cover);
 }
-
-bool CPdfWriter::writeSNMYoko(const PrintDocData &data, const QString &path, QString *errorText,
-                              const CoverWriter &cover)
-{
-    return write(data, PrintDirection::Yoko, path, errorText, cover);
-}
-
-bool CPdfWriter::writeSNMYoko1(const PrintDocData &data, const QString &path, QString *errorText,
-                               const CoverWriter &cover)
-{
-    return write(data, PrintDirection::Yoko1, path, errorText, cover);
-}
-
-bool CPdfWriter::writeSNMTate(const PrintDocData &data, const QString &path, QString *errorText,
-                              const CoverWriter &cover)
-{
-    return write(data, PrintDirection::Tate, path, errorText, cover);
-}

@@ -33,21 +33,11 @@ public:
     // placed, or a failure of libharu or of the disk.
     static bool writeSNM(const PrintDocData &data, const QString &path, QString *errorText,
                          const CoverWriter &cover = {});
-    // The same in a given layout.
-    static bool writeSNMYoko(const PrintDocData &data, const QString &path, QString *errorText,
-                             const CoverWriter &cover = {});
-    static bool writeSNMYoko1(const PrintDocData &data, const QString &path, QString *errorText,
-                              const CoverWriter &cover = {});
-    static bool writeSNMTate(const PrintDocData &data, const QString &path, QString *errorText,
-                             const CoverWriter &cover = {});
 
     // A statement (明細書), its pages drawn by the statement form
     // (statementform.h) with the PDF writer's tables. False with a message
     // as above: a letter other than D, no page, libharu or the disk.
     static bool writeD(const PrintDocData &data, const QString &path, QString *errorText);
-    static bool writeDYoko(const PrintDocData &data, const QString &path, QString *errorText);
-    static bool writeDYoko1(const PrintDocData &data, const QString &path, QString *errorText);
-    static bool writeDTate(const PrintDocData &data, const QString &path, QString *errorText);
 
     // The cover page of the data's kind (its data as coverData gives them),
     // added as the next page of the file being written: landscape for Yoko
@@ -55,8 +45,6 @@ public:
     // placed is told in a box and the cover goes on. False with a message
     // when the letter has no cover or the device failed.
     static bool writeTITLE(CPdfDC &pdf, const PrintDocData &cover, QString *errorText);
-    static bool writeTITLEYoko(CPdfDC &pdf, const PrintDocData &cover, QString *errorText);
-    static bool writeTITLETate(CPdfDC &pdf, const PrintDocData &cover, QString *errorText);
     // The cover in front of the document, for writeSNM.
     static CoverWriter coverWriter(const PrintDocData &cover);
     // The PDF writer's cover table: landscape or portrait.

@@ -93,18 +93,3 @@ bool CPdfWriter::writeD(const PrintDocData &data, const QString &path, QString *
 {
     return write(data, data.direction, path, errorText);
 }
-
-bool CPdfWriter::writeDYoko(const PrintDocData &data, const QString &path, QString *errorText)
-{
-    return write(data, PrintDirection::Yoko, path, errorText);
-}
-
-bool CPdfWriter::writeDYoko1(const PrintDocData &data, const QString &path, QString *errorText)
-{
-    return write(data, PrintDirection::Yoko1, path, errorText);
-}
-
-bool CPdfWriter::writeDTate(const PrintDocData &data, const QString &path, QString *errorText)
-{
-    return write(data, PrintDirection::Tate, path, errorText);
-}

@@ -97,18 +97,3 @@ bool CPrintD::drawD(CDCBase &dc, const PrintDocData &data, const PrintView &view
 {
     return drawPages(dc, data, view, data.direction);
 }
-
-bool CPrintD::drawDYoko(CDCBase &dc, const PrintDocData &data, const PrintView &view)
-{
-    return drawPages(dc, data, view, PrintDirection::Yoko);
-}
-
-bool CPrintD::drawDYoko1(CDCBase &dc, const PrintDocData &data, const PrintView &view)
-{
-    return drawPages(dc, data, view, PrintDirection::Yoko1);
-}
-
-bool CPrintD::drawDTate(CDCBase &dc, const PrintDocData &data, const PrintView &view)
-{
-    return drawPages(dc, data, view, PrintDirection::Tate);
-}

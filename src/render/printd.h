@@ -18,9 +18,6 @@ public:
     // Draws by the data's PrintDirection. False when nothing could be drawn:
     // a letter other than D, no page, or a page the device refused.
     static bool drawD(CDCBase &dc, const PrintDocData &data, const PrintView &view);
-    static bool drawDYoko(CDCBase &dc, const PrintDocData &data, const PrintView &view);
-    static bool drawDYoko1(CDCBase &dc, const PrintDocData &data, const PrintView &view);
-    static bool drawDTate(CDCBase &dc, const PrintDocData &data, const PrintView &view);
 
     // The layout's page frame, in page units (1/600 inch).
     static const DcPageFrame &layout(PrintDirection direction);

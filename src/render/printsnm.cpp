@@ -153,18 +153,3 @@ bool CPrintSNM::drawSNM(CDCBase &dc, const PrintDocData &data, const PrintView &
 {
     return drawPages(dc, data, view, data.direction);
 }
-
-bool CPrintSNM::drawSNMYoko(CDCBase &dc, const PrintDocData &data, const PrintView &view)
-{
-    return drawPages(dc, data, view, PrintDirection::Yoko);
-}
-
-bool CPrintSNM::drawSNMYoko1(CDCBase &dc, const PrintDocData &data, const PrintView &view)
-{
-    return drawPages(dc, data, view, PrintDirection::Yoko1);
-}
-
-bool CPrintSNM::drawSNMTate(CDCBase &dc, const PrintDocData &data, const PrintView &view)
-{
-    return drawPages(dc, data, view, PrintDirection::Tate);
-}

@@ -18,10 +18,6 @@ public:
     // Draws by the data's PrintDirection. False when nothing could be drawn:
     // a letter other than M, N, O, S, or a page the device refused.
     static bool drawSNM(CDCBase &dc, const PrintDocData &data, const PrintView &view);
-    // The same in a given layout.
-    static bool drawSNMYoko(CDCBase &dc, const PrintDocData &data, const PrintView &view);
-    static bool drawSNMYoko1(CDCBase &dc, const PrintDocData &data, const PrintView &view);
-    static bool drawSNMTate(CDCBase &dc, const PrintDocData &data, const PrintView &view);
 
     // The layout's page frame, in page units (1/600 inch).
     struct Layout {

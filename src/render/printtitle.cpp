@@ -130,13 +130,3 @@ bool CPrintTITLE::drawTITLE(CDCBase &dc, const PrintDocData &data, const PrintVi
 {
     return drawCover(dc, data, view, data.direction != PrintDirection::Tate);
 }
-
-bool CPrintTITLE::drawTITLEYoko(CDCBase &dc, const PrintDocData &data, const PrintView &view)
-{
-    return drawCover(dc, data, view, true);
-}
-
-bool CPrintTITLE::drawTITLETate(CDCBase &dc, const PrintDocData &data, const PrintView &view)
-{
-    return drawCover(dc, data, view, false);
-}

@@ -18,8 +18,6 @@ public:
     // False when nothing was drawn: a letter other than M, N, O, S, or a
     // page the device refused.
     static bool drawTITLE(CDCBase &dc, const PrintDocData &data, const PrintView &view);
-    static bool drawTITLEYoko(CDCBase &dc, const PrintDocData &data, const PrintView &view);
-    static bool drawTITLETate(CDCBase &dc, const PrintDocData &data, const PrintView &view);
 
     // The painter's table: landscape or portrait.
     static const CoverFormTable &table(bool landscape);

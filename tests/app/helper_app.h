@@ -8,6 +8,7 @@
 #include "app/loginpassword.h"
 #include "app/mainframe.h"
 #include "app/solbeckapp.h"
+#include "controls/blockbusy.h"
 #include "store/basesettings.h"
 #include "store/workfolders.h"
 
@@ -18,6 +19,7 @@
 #include "platform/core/profile.h"
 #include "platform/win/dialogseam.h"
 #include "platform/win/menus.h"
+#include "resources/ids/dlgmsg.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,6 +28,19 @@
 #include <QtTest>
 
 #include <memory>
+
+// The next dialog must be the program's busy box CDlgMsg: its caption and the
+// computer it names are added to `seen`, and its OK closes it.
+inline void expectBusyBox(platform::ScriptedDialogs &dialogs, QStringList &seen)
+{
+    dialogs.expect<CDlgMsg>([&seen](CDlgMsg &d) {
+        static const QString prefix = QStringLiteral("作業中コンピュータ\n[ "), suffix = QStringLiteral(" ]");
+        const QString holder = d.itemText(IDC_MSG_HOLDER);
+        QVERIFY2(holder.startsWith(prefix) && holder.endsWith(suffix), qPrintable(holder));
+        seen << d.caption() << holder.mid(prefix.size(), holder.size() - prefix.size() - suffix.size());
+        d.pressButton(IDOK);
+    });
+}
 
 // Passwords are hashed with a low count in tests, so the suite stays fast.
 constexpr int kTestHashIterations = 2;
@@ -66,11 +81,15 @@ public:
     QString dataFolder() const { return personal() + QStringLiteral("/VeldornData"); }
     QString lock() const { return dataFolder() + QStringLiteral("/LOCK"); }
 
-    // A profile key written before the program starts.
+    // A profile key written before the program starts, into the profile an
+    // earlier start made (it names the personal folder in ReceptF).
     void writeProfile(const QString &section, const QString &key, const QString &value)
     {
         QDir().mkpath(personal());
-        IniProfile(profilePath()).writeString(section, key, value);
+        IniProfile profile(profilePath());
+        if (!QFileInfo::exists(profilePath()))
+            profile.writeString(QStringLiteral("Set"), QStringLiteral("ReceptF"), personal());
+        profile.writeString(section, key, value);
     }
 
     // MyCompany.dst of the personal data store, as a Windows computer writes it.

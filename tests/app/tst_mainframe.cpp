@@ -6,6 +6,7 @@
 #include "app/busyboxes.h"
 #include "app/dlgstart.h"
 #include "app/kindpages.h"
+#include "controls/blockbusy.h"
 #include "master/dlgbase.h"
 #include "master/picklistdialogs.h"
 #include "store/basesettings.h"

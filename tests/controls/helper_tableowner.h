@@ -3,7 +3,8 @@
 // list view IDC_ITEM_TABLE, the eleven figures of the totals (the tax rate, the
 // discount and the six results in edits, bound by data exchange), the undo
 // and redo buttons IDC_UNDO "戻" and IDC_REDO "進" run as the editors run them, and
-// the answers to the table's questions (submitted, held elsewhere).
+// the answers to the table's questions (submitted, held elsewhere). The pickers its
+// cells open are the row the test gives (kNoCellPickers: none).
 
 #include "controls/tabletwinsnm.h"
 #include "model/tablemessages.h"
@@ -39,6 +40,9 @@ inline resources::DialogTemplate tableOwnerTemplate()
     return t;
 }
 
+// A table whose cells open no picker: its keypad, units and catalogue do nothing.
+inline const CellPickers kNoCellPickers{};
+
 class TableOwnerPage : public CDialogBase, public CTableTwinOwner
 {
 public:
@@ -53,7 +57,8 @@ public:
     static constexpr int kTax = 1007;
     static constexpr int kTotal = 1008;
 
-    explicit TableOwnerPage(char kind = 'S', int printDirection = 0) : CDialogBase(tableOwnerTemplate())
+    explicit TableOwnerPage(const CellPickers &pickers, char kind = 'S', int printDirection = 0)
+        : CDialogBase(tableOwnerTemplate())
     {
         bindText(kTaxRate, &m_strTaxRate);
         bindText(kDiscount, &m_strDiscount);
@@ -63,7 +68,7 @@ public:
         bindText(kSubtotal, &m_strSubtotal);
         bindText(kTax, &m_strTax);
         bindText(kTotal, &m_strTotal);
-        table = replaceItem<CTableTwinSNM>(IDC_ITEM_TABLE);
+        table = replaceItem<CTableTwinSNM>(IDC_ITEM_TABLE, pickers);
         table->setHowClass(kind);
         table->setUpRows(printDirection);
         TotalsPointers p;

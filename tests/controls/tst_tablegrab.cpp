@@ -39,7 +39,7 @@ void TableGrabTest::linesSubtotalAndNegativeAmount()
 {
     const NoPauses noPauses;
     displaySettings() = DisplaySettings{};
-    TableOwnerPage page('S', 1);
+    TableOwnerPage page(kNoCellPickers, 'S', 1);
     page.showPage();
     CTableTwinSNM &t = *page.table;
     PairedRowModel &m = t.model();

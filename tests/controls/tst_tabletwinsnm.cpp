@@ -46,8 +46,9 @@ QStringList describeMenu(const platform::PopupMenuRequest &menu)
     return out;
 }
 
+// The pickers of its cells are `pickers`, empty until a test fills them.
 struct Page {
-    explicit Page(char kind = 'S') : page(std::make_unique<TableOwnerPage>(kind)) { page->showPage(); }
+    explicit Page(char kind = 'S') : page(std::make_unique<TableOwnerPage>(pickers, kind)) { page->showPage(); }
     CTableTwinSNM &t() const { return *page->table; }
     PairedRowModel &m() const { return page->table->model(); }
     CEditCtrlSNM &edit() const { return *page->table->editCtrl(); }
@@ -88,6 +89,7 @@ struct Page {
                                : QStringLiteral("none");
     }
 
+    CellPickers pickers;
     std::unique_ptr<TableOwnerPage> page;
 };
 
@@ -698,9 +700,7 @@ void TableTwinSnmTest::editMenuAndPaste()
     QCOMPARE(p.edit().text(), QString(60, u'9'));
 
     // In the lower row "項目の挿入(F)" is greyed even with a catalogue.
-    CellPickers pickers;
-    pickers.catalogue = [](const CellPickerRequest &, QStringList &) { return CellPickerAnswer{}; };
-    const CellPickersSeam::Installer withCatalogue(pickers);
+    p.pickers.catalogue = [](const CellPickerRequest &, QStringList &) { return CellPickerAnswer{}; };
     p.key(Qt::Key_Tab);
     QCOMPARE(p.at(), QStringLiteral("1,1"));
     QTest::mousePress(&p.edit(), Qt::RightButton, {}, QPoint(5, 5));
@@ -726,16 +726,14 @@ void TableTwinSnmTest::pickersOpenAtTheCell()
     };
     CellPickerAnswer keypadAnswer = answer(IDOK, QStringLiteral("1,500"));
     CellPickerAnswer unitAnswer = answer(IDOK, QStringLiteral("箱"));
-    CellPickers pickers;
-    pickers.keypad = [&](const CellPickerRequest &r) {
+    p.pickers.keypad = [&](const CellPickerRequest &r) {
         requests << r;
         return keypadAnswer;
     };
-    pickers.unit = [&](const CellPickerRequest &r) {
+    p.pickers.unit = [&](const CellPickerRequest &r) {
         requests << r;
         return unitAnswer;
     };
-    const CellPickersSeam::Installer installed(pickers);
 
     // F4 in a quantity cell: the keypad at the edit's top-left corner with
     // the cell's text; its number goes into the edit, committed by Tab.

@@ -9,6 +9,7 @@
 #include "resources/ids/dlginformation.h"
 #include "resources/ids/dlgselectdate.h"
 #include "resources/ids/keypad.h"
+#include "resources/ids/printviewbarpost.h"
 #include "store/document.h"
 #include "store/helper_store.h"
 #include "store/manageinfo.h"
@@ -18,6 +19,8 @@
 #include "store/workfolders.h"
 
 #include <QComboBox>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -145,6 +148,8 @@ private slots:
     void postcodeLookup_data();
     void postcodeLookup();
     void envelopeOfTheCustomer();
+    void envelopeOpensAtTheKindsMark_data();
+    void envelopeOpensAtTheKindsMark();
 };
 
 void DlgInformationTest::invoiceWritesItsValues()
@@ -564,7 +569,7 @@ void DlgInformationTest::postcodeLookup()
 }
 
 // 封筒印刷 hands the envelope preview the customer as the dialog shows it and
-// the document's kind; a document that is not stored has no envelope.
+// the mark of the document's kind; a document that is not stored has no envelope.
 void DlgInformationTest::envelopeOfTheCustomer()
 {
     TestStore store;
@@ -584,11 +589,57 @@ void DlgInformationTest::envelopeOfTheCustomer()
     });
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked.first().address, (QStringList{"100-0001", "東京都", "株式会社テスト", "御中", "二行目"}));
-    QCOMPARE(asked.first().how, QChar(u'S'));
+    QCOMPARE(asked.first().mark, kEnclosureInvoice);
     runInformation(u'S', manageOf({}), [](CDlgInformation &d) {
         QVERIFY(!d.isItemEnabled(IDC_INFO_ENVELOPE));
         d.pressButton(IDCANCEL);
     }, false);
+    QVERIFY(boxes.boxes.isEmpty());
+}
+
+void DlgInformationTest::envelopeOpensAtTheKindsMark_data()
+{
+    QTest::addColumn<QChar>("letter");
+    QTest::addColumn<QString>("mark");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("invoice") << QChar(u'S') << "請求書在中" << true;
+    QTest::newRow("delivery slip") << QChar(u'N') << "納品書在中" << true;
+    QTest::newRow("estimate") << QChar(u'M') << "見積書在中" << true;
+    QTest::newRow("order") << QChar(u'O') << "書類在中" << false;
+}
+
+// The envelope of a kind opens at the kind's own enclosure mark, or 書類在中
+// for a kind without one; only an envelope printed for a kind with its own
+// mark keeps its size and sender choice for the next one.
+void DlgInformationTest::envelopeOpensAtTheKindsMark()
+{
+    QFETCH(QChar, letter);
+    QFETCH(QString, mark);
+    QFETCH(bool, kept);
+    TestStore store;
+    writeIndex(letter, manageOf({{1, "まだ"}}));
+    ScriptedMessageBoxes boxes;
+    QTemporaryDir out;
+    const QString path = out.filePath("envelope.pdf");
+    QString shown;
+    runInformation(letter, manageOf({{1, "まだ"}}), [&](CDlgInformation &d, platform::ScriptedDialogs &dialogs) {
+        dialogs.printAnswers << [path](QPrinter &p) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(path);
+            return true;
+        };
+        dialogs.expect<CDlgPrintViewPost>([&](CDlgPrintViewPost &preview) {
+            shown = preview.bar()->itemAs<QComboBox>(IDC_POST_KIND)->currentText();
+            QVERIFY(preview.bar()->pressButton(IDC_PREVIEW_PRINT));
+            preview.EndDialog(IDCANCEL);
+        });
+        QVERIFY(d.pressButton(IDC_INFO_ENVELOPE));
+        QVERIFY(dialogs.mismatches.isEmpty());
+        d.pressButton(IDCANCEL);
+    });
+    QCOMPARE(shown, mark);
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(GetProfileInt(kSecPersonal, "PostSize", -1), kept ? 0 : -1);
     QVERIFY(boxes.boxes.isEmpty());
 }
 

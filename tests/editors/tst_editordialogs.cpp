@@ -12,15 +12,19 @@
 #include "master/picklistdialogs.h"
 #include "print/dlgprintviewmg.h"
 #include "print/dlgprintviewpost.h"
+#include "print/dlgprintviewsnmd.h"
 #include "print/dlgprintviewtitle.h"
 #include "platform/win/controls.h"
 #include "resources/ids/dlginformation.h"
+#include "resources/ids/dlgmsgw.h"
 #include "resources/ids/dlgtokuisakiform.h"
 #include "resources/ids/dlgtokuisakiregist.h"
 #include "resources/ids/documenteditor.h"
 #include "resources/ids/listpagecontrols.h"
 #include "resources/ids/menu128.h"
 #include "resources/ids/listpicker.h"
+#include "resources/ids/printviewbar.h"
+#include "store/lan.h"
 
 namespace {
 
@@ -44,6 +48,8 @@ private slots:
     void envelopeAndListPrintOpenFromTheirButtons();
     void typedSubjectIsRegistered();
     void yearIsReachedWithTheKeyboardOnly();
+    void previewOfAHeldDocumentAsksFirst_data();
+    void previewOfAHeldDocumentAsksFirst();
 };
 
 void TstEditorDialogs::buttonsAreLiveAtStartUp()
@@ -130,7 +136,7 @@ void TstEditorDialogs::envelopeAndListPrintOpenFromTheirButtons()
     QVERIFY(invoice.pressButton(IDC_COVER));
     QStringList envelopes;
     const auto envelope = [&](CDlgPrintViewPost &d) {
-        envelopes << (d.how.isNull() ? QStringLiteral("-") : QString(d.how)) + u':' + d.address.value(2);
+        envelopes << QString::number(d.mark) + u':' + d.address.value(2);
         escape(d);
     };
     f.dialogs.expect<CDlgInformation>([&](CDlgInformation &d) {
@@ -153,7 +159,7 @@ void TstEditorDialogs::envelopeAndListPrintOpenFromTheirButtons()
     });
     f.dialogs.expect<CDlgPrintViewPost>(envelope);
     f.frame()->runCommand(ID_TOKUISAKI);
-    QCOMPARE(envelopes, QStringList({"S:株式会社テスト商会", "-:有限会社見本"}));
+    QCOMPARE(envelopes, QStringList({"0:株式会社テスト商会", "7:有限会社見本"}));
 
     f.view()->showPage(listKind(kind.letter).listPage, false);
     auto *list = static_cast<CListPage *>(f.view()->page(listKind(kind.letter).listPage));
@@ -252,6 +258,59 @@ void TstEditorDialogs::yearIsReachedWithTheKeyboardOnly()
         QVERIFY2(customer->hasFocus(), qPrintable(QString(kind.letter)));
     }
     QVERIFY(pages > 0);
+}
+
+void TstEditorDialogs::previewOfAHeldDocumentAsksFirst_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("asked");
+    QTest::newRow("print, 中止") << IDC_PREVIEW_PRINT << int(IDCANCEL)
+                               << "作業中です、印刷は、確認のうえ実行して下さい！\n印刷しますか？\n\n作業中コンピュータ\n[ PC2 ]";
+    QTest::newRow("PDF, 実行") << IDC_PREVIEW_PDF << int(IDOK)
+                             << "作業中です、確認のうえ実行して下さい！\nPDFファイルを生成しますか？\n\n■作業中コンピュータ[ PC2 ]";
+}
+
+// The preview of a document another computer holds asks with the program's
+// 作業中 box before it prints or writes a PDF: 実行 goes on to the print or
+// save dialog, 中止 outputs nothing.
+void TstEditorDialogs::previewOfAHeldDocumentAsksFirst()
+{
+    QFETCH(int, button);
+    QFETCH(int, answer);
+    QFETCH(QString, asked);
+    AppFixture f;
+    QVERIFY(f.start());
+    const int pageNo = editorKind(u'N').editorPage;
+    CEditorPage *p = f.view()->editorPage(pageNo);
+    p->newDocument(true, true);
+    f.view()->showPage(pageNo, true);
+    p->setItemText(IDC_CUSTOMER, QStringLiteral("山田商店"));
+    f.boxes.answer(IDOK);   // saved
+    QVERIFY(p->saveDocument());
+    const QString year = p->working().year, number = p->working().number;
+    LAN_ClearBlock(false);
+    f.holdBlockElsewhere(documentBlockKey(u'N', year, number), QStringLiteral("PC2"));
+    p->newDocument(false, false);
+    QVERIFY(p->readDocument(year, number));
+    QCOMPARE(p->m_bWorking, 1);
+    f.boxes.clear();
+
+    QString shown;
+    f.boxes.answer(IDOK);   // the preview's notice of the basic settings not yet made
+    f.dialogs.expect<CDlgPrintViewSNMD>([&](CDlgPrintViewSNMD &d) {
+        f.dialogs.expect<CDlgMsgW>([&](CDlgMsgW &w) {
+            shown = w.itemText(IDC_MSGW_TEXT);
+            w.pressButton(answer);
+        });
+        QVERIFY(d.bar()->pressButton(button));
+        d.bar()->pressButton(IDCANCEL);
+    });
+    QVERIFY(p->pressButton(IDC_PREVIEW));
+    QCOMPARE(shown, asked);
+    QCOMPARE(f.dialogs.printRequests.size() + f.dialogs.fileRequests.size(), answer == IDOK ? 1 : 0);
+    QVERIFY(f.dialogs.mismatches.isEmpty());
+    QCOMPARE(f.boxes.captions(), QStringList{"基本設定"});
 }
 
 QTEST_MAIN(TstEditorDialogs)

@@ -6,9 +6,12 @@
 #include "app/helper_app.h"
 #include "helper_editors.h"
 #include "store/helper_holder.h"
+#include "store/helper_store.h"
 
 #include "controls/blockbusy.h"
 #include "controls/tabletwinsnm.h"
+#include "editors/common/dlginformation.h"
+#include "resources/ids/dlginformation.h"
 #include "resources/ids/documenteditor.h"
 #include "store/docstore.h"
 #include "store/lan.h"
@@ -92,6 +95,9 @@ private slots:
     void refusalsKeepThePage();
     void aYearNoDocumentTakesIsRefused();
     void aStoreThatIsGoneIsNamedOnSave();
+    void aSaveWithoutRemarksTakesTheKindsDefault();
+    void paidAndRebateShowFromTheirLeadingDigits_data();
+    void paidAndRebateShowFromTheirLeadingDigits();
 };
 
 void TstEditorStorage::savedDocumentOpensAgain_data()
@@ -235,8 +241,6 @@ void TstEditorStorage::anotherComputerHoldsTheDocument()
     LAN_ClearBlock(false);
     const QString key = documentBlockKey(u'N', QStringLiteral("2025"), number);
     QStringList busy;   // caption and holder of each busy box
-    const BlockBusyBoxSeam::Installer busyBoxes{
-        [&](QWidget *, const QString &caption, const QString &, const QString &holder) { busy << caption << holder; }};
     f.holdBlockElsewhere(key, QStringLiteral("PC2"));
 
     p->newDocument(false, false);
@@ -260,6 +264,7 @@ void TstEditorStorage::anotherComputerHoldsTheDocument()
     clickButton(*p, IDC_SAVE);
     QVERIFY(f.boxes.boxes.isEmpty());
     // The work-status picture names the holder.
+    expectBusyBox(f.dialogs, busy);
     p->OnStnClickedJob();
     QCOMPARE(busy, (QStringList{QStringLiteral("作業中"), QStringLiteral("PC2")}));
     busy.clear();
@@ -267,8 +272,10 @@ void TstEditorStorage::anotherComputerHoldsTheDocument()
     // The other computer leaves: 同期 says the page can be edited.
     QDir(f.lock()).rmdir(key);
     QDir(f.lock()).rmdir(QStringLiteral("PC2.") + key);
+    expectBusyBox(f.dialogs, busy);
     clickButton(*p, IDC_SYNC);
-    QCOMPARE(busy.value(0), QStringLiteral("編集可能"));
+    QCOMPARE(busy, (QStringList{QStringLiteral("編集可能"), QStringLiteral("なし")}));
+    QVERIFY(f.dialogs.mismatches.isEmpty());
     QCOMPARE(p->m_bWorking, 0);
     QVERIFY(!p->itemAs<QLineEdit>(IDC_CUSTOMER)->isReadOnly());
     QVERIFY(QDir(f.lock()).exists(key));   // this computer holds it now
@@ -398,8 +405,6 @@ void TstEditorStorage::anotherProcessHoldsTheDocument()
     const QString number = p->itemText(IDC_NUMBER);
     LAN_ClearBlock(false);
     QStringList busy;   // caption and holder of each busy box
-    const BlockBusyBoxSeam::Installer busyBoxes{
-        [&](QWidget *, const QString &caption, const QString &, const QString &holder) { busy << caption << holder; }};
 
     // The second computer, a process of its own, opens the invoice first.
     DocumentHolder other(QStringLiteral("PC2"), u'S', QStringLiteral("2025"), number);
@@ -420,6 +425,7 @@ void TstEditorStorage::anotherProcessHoldsTheDocument()
     const QByteArray indexBefore = fileBytes(index), itemsBefore = fileBytes(items);
     p->working().subject = QStringLiteral("書き換え");
     (void)p->updateData(false);
+    expectBusyBox(f.dialogs, busy);
     QVERIFY(!p->saveDocument());
     QCOMPARE(busy, (QStringList{QStringLiteral("作業中"), QStringLiteral("PC2")}));
     QCOMPARE(fileBytes(index), indexBefore);
@@ -428,8 +434,10 @@ void TstEditorStorage::anotherProcessHoldsTheDocument()
 
     // Released: 同期 opens the page, and a change is stored.
     QVERIFY(other.release());
+    expectBusyBox(f.dialogs, busy);
     clickButton(*p, IDC_SYNC);
-    QCOMPARE(busy.value(0), QStringLiteral("編集可能"));
+    QCOMPARE(busy, (QStringList{QStringLiteral("編集可能"), QStringLiteral("なし")}));
+    QVERIFY(f.dialogs.mismatches.isEmpty());
     QCOMPARE(p->m_bWorking, 0);
     QVERIFY(!p->itemAs<QLineEdit>(IDC_SUBJECT)->isReadOnly());
     typeInto(*p, IDC_SUBJECT, QStringLiteral("別件"));
@@ -467,6 +475,82 @@ void TstEditorStorage::aStoreThatIsGoneIsNamedOnSave()
     clickButton(*p, IDC_SAVE);
     QCOMPARE(f.boxes.texts(), QStringList{QStringLiteral("請求No.S25-030701 を保存しました。")});
     QVERIFY(!p->isModified());
+}
+
+// A document saved with no remarks takes its kind's personal default
+// remarks (the file the remarks box saves): all four lines as they stand,
+// missing lines empty; a kind without the file saves none. The staff of
+// such a save becomes the next document's.
+void TstEditorStorage::aSaveWithoutRemarksTakesTheKindsDefault()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    const auto remarksOf = [](QChar letter, const QString &number) {
+        const DocKind &kind = docKind(letter);
+        const std::optional<IndexRow> row = findIndexRow(kind, QStringLiteral("2025"), number);
+        return row ? fieldText(*row, *docField(kind, {DocField::Remarks})) : QStringLiteral("(no row)");
+    };
+    QVERIFY(QDir().mkpath(QFileInfo(docRemarksPath(docKind(u'S'))).path()));
+    TestStore::writeBytes(docRemarksPath(docKind(u'S')),
+                          TestStore::windowsLines({"お振込手数料はご負担下さい", "", "三行目", "1"}));
+    TestStore::writeBytes(docRemarksPath(docKind(u'N')), TestStore::windowsLines({"一行目", "二行目"}));
+
+    CEditorPage *p = typeDocument(f, u'S', QStringLiteral("山田商店"));
+    typeInto(*p, IDC_STAFF, QStringLiteral("鈴木"));
+    f.boxes.answer(IDOK, 4);
+    clickButton(*p, IDC_SAVE);
+    QCOMPARE(remarksOf(u'S', QStringLiteral("S25-030701")), QStringLiteral("お振込手数料はご負担下さい<><>三行目<>1"));
+    QCOMPARE(GetProfileString(kSecSet, QStringLiteral("Sign")), QStringLiteral("鈴木"));
+    QVERIFY(!p->isModified());
+
+    p = typeDocument(f, u'N', QStringLiteral("山田商店"));
+    clickButton(*p, IDC_SAVE);
+    QCOMPARE(remarksOf(u'N', QStringLiteral("N25-030701")), QStringLiteral("一行目<>二行目<><>"));
+
+    p = typeDocument(f, u'M', QStringLiteral("山田商店"));
+    clickButton(*p, IDC_SAVE);
+    QCOMPARE(remarksOf(u'M', QStringLiteral("M25-030701")), QString());
+
+    // An empty file gives no remarks either.
+    TestStore::writeBytes(docRemarksPath(docKind(u'N')), QByteArray());
+    p = typeDocument(f, u'N', QStringLiteral("川田商店"));
+    clickButton(*p, IDC_SAVE);
+    QCOMPARE(remarksOf(u'N', QStringLiteral("N25-030702")), QString());
+    QCOMPARE(f.boxes.texts(), QStringList({"請求No.S25-030701 を保存しました。", "納品No.N25-030701 を保存しました。",
+                                           "見積No.M25-030701 を保存しました。", "納品No.N25-030702 を保存しました。"}));
+}
+
+void TstEditorStorage::paidAndRebateShowFromTheirLeadingDigits_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("an amount") << QStringLiteral("110000") << QStringLiteral("110,000");
+    QTest::newRow("zero") << QStringLiteral("0") << QStringLiteral("0");
+    QTest::newRow("negative") << QStringLiteral("-500") << QStringLiteral("0");
+}
+
+// After the management dialog, the invoice's 入金額 and 値引 labels show
+// what it wrote when its leading integer is at least 1, else "0".
+void TstEditorStorage::paidAndRebateShowFromTheirLeadingDigits()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    AppFixture f;
+    QVERIFY(f.start());
+    CEditorPage *p = savedDocument(f, u'S');
+    f.dialogs.expect<CDlgInformation>([&](CDlgInformation &d) {
+        d.setItemText(IDC_INFO_PAID, typed);
+        d.setItemText(IDC_INFO_GRANTED, typed);
+        d.setItemText(IDC_INFO_PAY_DATE, QStringLiteral("2025/03/10"));
+        d.pressButton(IDC_INFO_SAVE);
+        d.pressButton(IDCANCEL);
+    });
+    f.boxes.answer(IDOK);   // 管理情報を更新しました。
+    clickButton(*p, IDC_MANAGE);
+    QVERIFY(f.dialogs.mismatches.isEmpty());
+    QCOMPARE(f.boxes.texts(), QStringList{"管理情報を更新しました。"});
+    QCOMPARE(p->itemText(IDC_PAID), shown);
+    QCOMPARE(p->itemText(IDC_REBATE), shown);
 }
 
 int main(int argc, char *argv[])

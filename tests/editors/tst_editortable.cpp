@@ -9,6 +9,7 @@
 #include "controls/tabletwinsnm.h"
 #include "editors/common/myeditnebiki.h"
 #include "model/tablemessages.h"
+#include "store/lan.h"
 #include "resources/ids/editorpagecontrols.h"
 #include "resources/ids/menu128.h"
 
@@ -100,6 +101,9 @@ private slots:
     void yesWithARefusedSaveKeepsThePage();
     void figuresShowWhole_data();
     void figuresShowWhole();
+    void cellsOpenTheMasterDataPickers_data();
+    void cellsOpenTheMasterDataPickers();
+    void linesAreRegisteredInTheCatalogue();
 };
 
 // The whole way of a user: a new invoice, a line, the tax mode, a subtotal,
@@ -502,6 +506,67 @@ void TstEditorTable::figuresShowWhole()
             QCOMPARE(label->fittedScale(), 1.0);
     }
     QVERIFY(f.boxes.boxes.isEmpty());
+}
+
+void TstEditorTable::cellsOpenTheMasterDataPickers_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("picker");
+    QTest::newRow("item: the catalogue") << 0 << 1 << "CDlgTreeItemB";
+    QTest::newRow("quantity: the keypad") << 0 << 2 << "CDlgNum";
+    QTest::newRow("unit: the units") << 0 << 3 << "CDlgUnit";
+    QTest::newRow("unit price: the keypad") << 0 << 4 << "CDlgNum";
+    QTest::newRow("cost price: the keypad") << 1 << 4 << "CDlgNum";
+}
+
+// In the running program F4 in a cell opens the master data's picker of its
+// column.
+void TstEditorTable::cellsOpenTheMasterDataPickers()
+{
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QString, picker);
+    AppFixture f;
+    QVERIFY(f.start());
+    EditorUnderTest e(f, 0);
+    e.newDocument();
+    e.click(row, column);
+    QCOMPARE(e.table().editColumn(), column);
+    f.dialogs.dialogs.clear();
+    QTest::keyClick(e.table().editCtrl(), Qt::Key_F4);   // the picker is cancelled
+    QCOMPARE(f.dialogs.dialogs.size(), 1);
+    QCOMPARE(f.dialogs.dialogs.first().className, picker);
+}
+
+// 選択項目の登録 takes the catalogue's block: held by another computer, the
+// busy box names it; free, the catalogue editor opens with the lines.
+void TstEditorTable::linesAreRegisteredInTheCatalogue()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    EditorUnderTest e(f, 0);
+    e.newDocument();
+    e.typeLine(0, QStringLiteral("Desk"), QStringLiteral("2"), QStringLiteral("1500"));
+    e.table().EndCellEdit();
+    e.rows().setSelected(0, true);
+    e.rows().setSelected(1, true);
+    f.dialogs.dialogs.clear();
+
+    f.holdBlockElsewhere(QStringLiteral("_CLASS_"), QStringLiteral("PC2"));
+    QStringList busy;
+    expectBusyBox(f.dialogs, busy);
+    e.table().OnCommand(CTableTwinSNM::ID_REGISTER_ITEM);
+    QCOMPARE(busy, (QStringList{QStringLiteral("分類・項目の設定中"), QStringLiteral("PC2")}));
+
+    QDir(f.lock()).rmdir(QStringLiteral("_CLASS_"));
+    QDir(f.lock()).rmdir(QStringLiteral("PC2._CLASS_"));
+    e.table().OnCommand(CTableTwinSNM::ID_REGISTER_ITEM);   // the editor is cancelled
+    QCOMPARE(f.dialogs.dialogs.size(), 2);
+    QCOMPARE(f.dialogs.dialogs.last().className, QStringLiteral("CDlgEditTreeItemB"));
+    QVERIFY(f.dialogs.mismatches.isEmpty());
+    QVERIFY(LAN_BlockIn(QStringLiteral("_CLASS_"), nullptr));   // given back
+    LAN_BlockOut(QStringLiteral("_CLASS_"), true);
 }
 
 QTEST_MAIN(TstEditorTable)

@@ -7,7 +7,6 @@
 #include "app/helper_app.h"
 #include "helper_editors.h"
 
-#include "controls/blockbusy.h"
 #include "controls/tabletwinsnm.h"
 #include "editors/common/dlgmitumorisub.h"
 #include "master/dlgcalllist.h"
@@ -490,9 +489,6 @@ void TstOrderPage::lockedOrderTakesNoChange()
     clickButton(*p, IDC_SAVE);
     f.boxes.clear();
     LAN_ClearBlock(false);
-    QStringList busy;
-    const BlockBusyBoxSeam::Installer busyBoxes{
-        [&](QWidget *, const QString &caption, const QString &, const QString &) { busy << caption; }};
     if (held) {
         f.holdBlockElsewhere(documentBlockKey(u'O', kYear, kFirst), QStringLiteral("PC2"));
     } else {
@@ -527,10 +523,14 @@ void TstOrderPage::lockedOrderTakesNoChange()
     QVERIFY(!p->isModified());
     QVERIFY(f.boxes.boxes.isEmpty());
     if (held) {
-        // 管理 opens nothing on an order another computer holds.
+        // 管理 opens nothing on an order another computer holds: the busy box says why.
         const auto opened = f.dialogs.dialogs.size();
+        QStringList busy;
+        expectBusyBox(f.dialogs, busy);
         clickButton(*p, IDC_MANAGE);
-        QCOMPARE(f.dialogs.dialogs.size(), opened);
+        QCOMPARE(busy, (QStringList{QStringLiteral("作業中"), QStringLiteral("PC2")}));
+        QCOMPARE(f.dialogs.dialogs.size(), opened + 1);
+        QVERIFY(f.dialogs.mismatches.isEmpty());
     } else {
         QVERIFY(!p->isItemEnabled(IDC_SAVE));
         // The subject says it once, and the focus moves on.
@@ -539,7 +539,8 @@ void TstOrderPage::lockedOrderTakesNoChange()
         QCoreApplication::sendPostedEvents();
         QCOMPARE(f.boxes.texts(), QStringList{QStringLiteral("提出済み書類は、件名の書き換えが出来ません。")});
         QVERIFY(!p->item(IDC_SUBJECT)->hasFocus());
-        QVERIFY(busy.isEmpty());
+        for (const auto &seen : std::as_const(f.dialogs.dialogs))
+            QVERIFY(seen.className != QStringLiteral("CDlgMsg"));
     }
 }
 

@@ -84,7 +84,7 @@ class TstReceiptPage : public QObject
     CDlgReceiptEX *newReceipt(AppFixture &f)
     {
         auto *p = static_cast<CDlgReceiptEX *>(f.view()->editorOf(u'R'));
-        p->newReceiptMDB(true);
+        p->newDocument(true, false);
         f.view()->showPage(8, true);
         return p;
     }
@@ -191,11 +191,11 @@ void TstReceiptPage::typedSavedAndChecked()
     // "No" to the save question: the page shows the stored receipt again.
     f.boxes.clear();
     f.boxes.answer(IDNO);
-    QCOMPARE(p.askSaveReceipt(), 1);
+    QCOMPARE(p.askSave(), 1);
     QCOMPARE(p.itemText(IDC_RECEIPT_AMOUNT), u"11,000"_qs);
 
     // The receipt list opens it in the page, stored: 1048 is then grey.
-    p.newReceiptMDB(true);
+    p.newDocument(true, false);
     QCOMPARE(f.view()->openDocument(docKind(u'R'), u"2026"_qs, number), ListPageHost::Opened);
     QVERIFY(p.isVisible());
     QCOMPARE(p.itemText(IDC_CUSTOMER), u"山田商店"_qs);

@@ -1,10 +1,12 @@
 // The unit picker and the unit editor on a data store of their own: what the
 // picker offers, how it is chosen from, and what the editor writes.
 
+#include "controls/blockbusy.h"
 #include "master/dlgunit.h"
 #include "platform/win/dialogseam.h"
 #include "platform/win/placement.h"
 #include "resources/ids/dlgeditunit.h"
+#include "resources/ids/dlgmsg.h"
 #include "resources/ids/dlgunit.h"
 #include "store/helper_store.h"
 #include "store/lan.h"
@@ -200,20 +202,25 @@ void DlgUnitTest::editorSavesAndReleasesBlock()
     store.becomeComputer(QStringLiteral("PC2"));
     QVERIFY(LAN_BlockIn(QStringLiteral("_UNIT_"), nullptr));
     store.becomeComputer(QStringLiteral("PC1"));
-    ScriptedMessageBoxes boxes;
-    boxes.answer(IDOK);
-    dialogs.expect<CDlgUnit>([](CDlgUnit &d) {
+    QString busyText, busyHolder;
+    dialogs.expect<CDlgUnit>([&](CDlgUnit &d) {
+        dialogs.expect<CDlgMsg>([&](CDlgMsg &m) {
+            busyText = m.itemText(IDC_MSG_TEXT);
+            busyHolder = m.itemText(IDC_MSG_HOLDER);
+            m.pressButton(IDOK);
+        });
         d.pressButton(IDC_UNIT_REGISTER);
         d.pressButton(IDCANCEL);
     });
     CDlgUnit busy;
     busy.DoModal();
-    QCOMPARE(boxes.captions(), QStringList({"単位の設定中"}));
-    QVERIFY(boxes.texts().first().startsWith(QStringLiteral("現在、設定中です、しばらくお待ち下さい。・・・")));
-    QVERIFY(boxes.texts().first().contains(QStringLiteral("[ PC2 ]")));
+    QCOMPARE(busyText, QStringLiteral("現在、設定中です、しばらくお待ち下さい。・・・"));
+    QCOMPARE(busyHolder, QStringLiteral("作業中コンピュータ\n[ PC2 ]"));
     QCOMPARE(dialogs.pendingScripts(), 0);
-    QCOMPARE(dialogs.dialogs.size(), 4);
+    QCOMPARE(dialogs.dialogs.size(), 5);
+    QCOMPARE(dialogs.dialogs.at(3).caption, QStringLiteral("単位の設定中"));
     QCOMPARE(dialogs.dialogs.last().templateId, IDD_UNIT);   // no editor after the busy picker
+    QCOMPARE(dialogs.mismatches, QStringList());
 }
 
 void DlgUnitTest::editorFailuresAndPlacement()

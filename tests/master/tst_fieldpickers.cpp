@@ -16,6 +16,7 @@
 #include "resources/ids/keypad.h"
 #include "resources/ids/listpicker.h"
 #include "store/dockind.h"
+#include "store/document.h"
 #include "store/filelock.h"
 #include "store/helper_store.h"
 
@@ -123,6 +124,7 @@ class FieldPickersTest : public QObject
     const platform::ClockSeam::Installer m_clock{noonToday};
 
 private slots:
+    void remarksBlockSplits_data();
     void remarksBlockSplits();
     void remarksReadOnly();
     void remarksEditAndSave();
@@ -139,18 +141,45 @@ private slots:
     void amountKeypadOfASubmittedReceipt();
 };
 
+// One reading of the remarks block: what the box shows and ticks is what
+// the document prints (its fourth part exactly "1" prints in ink).
+void FieldPickersTest::remarksBlockSplits_data()
+{
+    QTest::addColumn<QString>("block");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<bool>("ink");
+    QTest::newRow("fewer parts") << QStringLiteral("一<>二") << QStringList{"一", "二", ""} << false;
+    QTest::newRow("ink") << QStringLiteral("a<>b<>c<>1") << QStringList{"a", "b", "c"} << true;
+    QTest::newRow("black") << QStringLiteral("a<>b<>c<>0") << QStringList{"a", "b", "c"} << false;
+    QTest::newRow("a blank before the 1") << QStringLiteral("a<>b<>c<> 1") << QStringList{"a", "b", "c"} << false;
+    QTest::newRow("more parts") << QStringLiteral("a<>b<>c<>1<>x") << QStringList{"a", "b", "c"} << false;
+    QTest::newRow("empty") << QString() << QStringList{"", "", ""} << false;
+}
+
 void FieldPickersTest::remarksBlockSplits()
 {
-    const RemarksBlock r = splitRemarksBlock(QStringLiteral("一<>二"));
-    QCOMPARE(r.lines[0], QStringLiteral("一"));
-    QCOMPARE(r.lines[1], QStringLiteral("二"));
-    QCOMPARE(r.lines[2], QString());
-    QVERIFY(!r.colour);
-    const RemarksBlock full = splitRemarksBlock(QStringLiteral("a<>b<>c<>1<>x"));
-    QCOMPARE(full.lines[2], QStringLiteral("c"));
-    QVERIFY(full.colour);   // the fourth part "1<>x" reads as the number 1
-    QVERIFY(splitRemarksBlock(QStringLiteral("a<>b<>c<>1")).colour);
-    QCOMPARE(joinRemarksBlock(splitRemarksBlock(QStringLiteral("a<>b<>c<>1"))), QStringLiteral("a<>b<>c<>1"));
+    QFETCH(QString, block);
+    QFETCH(QStringList, lines);
+    QFETCH(bool, ink);
+    Document doc = newDocument(docKind(u'S'));
+    doc.remarks = block;
+    QCOMPARE(doc.remarksLines(), lines);
+    QCOMPARE(doc.remarksInInk(), ink);
+
+    TestStore store;
+    ScriptedMessageBoxes boxes;
+    QStringList shown;
+    int ticked = -1;
+    const ContactRun run = runContact(block, false, [&](CDlgContact &d) {
+        for (int i = 1; i <= 3; ++i)
+            shown << line(d, i)->text();
+        ticked = d.isChecked(IDC_CONTACT_COLOUR);
+        QTest::keyClick(&d, Qt::Key_Escape);   // nothing changed: closing asks nothing
+    });
+    QCOMPARE(shown, lines);
+    QCOMPARE(ticked, ink ? 1 : 0);
+    QCOMPARE(run.remarks, block);
+    QVERIFY(boxes.boxes.isEmpty());
 }
 
 void FieldPickersTest::remarksReadOnly()
@@ -209,11 +238,8 @@ void FieldPickersTest::remarksEditAndSave()
              TestStore::windowsLines({"納期<厳守", QString(60, u'長'), "", "1"}));
 
     // The next invoice takes these remarks; an estimate does not.
-    QString invoice, estimate = QStringLiteral("keep");
-    readContFile(u'S', invoice);
-    readContFile(u'M', estimate);
-    QCOMPARE(invoice, saved);
-    QCOMPARE(estimate, QStringLiteral("keep"));
+    QCOMPARE(readContFile(docKind(u'S')), saved);
+    QCOMPARE(readContFile(docKind(u'M')), QString());
 
     // Unchanged: closing asks nothing; "No" keeps the document's remarks.
     boxes.clear();
@@ -430,6 +456,24 @@ void FieldPickersTest::paymentDateField()
     dialogs.expect<CDlgSelectDateA>([](CDlgSelectDateA &d) { d.pressButton(IDC_DATE_CLEAR); });
     field.selectDateAt(QPoint(300, 300));
     QCOMPARE(field.text(), QString());
+
+    // A real click opens the picker and leaves the focus where it was.
+    QWidget window;
+    auto *other = new QLineEdit(&window);
+    auto *clicked = new CMyEditDateA(&window);
+    clicked->setGeometry(0, 40, 120, 20);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    other->setFocus();
+    bool opened = false;
+    dialogs.expect<CDlgSelectDateA>([&](CDlgSelectDateA &d) {
+        opened = true;
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    QTest::mouseClick(clicked, Qt::LeftButton, {}, QPoint(10, 10));
+    QVERIFY(opened);
+    QVERIFY(other->hasFocus());
 }
 
 // Both calendars read "2026年 12月" and 日 月 火 … 土 whatever the
@@ -640,6 +684,20 @@ void FieldPickersTest::amountKeypad()
     });
     QTest::mouseClick(&field, Qt::LeftButton);
     QCOMPARE(field.text(), QStringLiteral("1,234"));
+
+    // Only the receipt's amount has a limit of digits: here sixteen are
+    // taken, typed or from the keypad, without a word.
+    ScriptedMessageBoxes boxes;
+    field.clear();
+    QTest::keyClicks(&field, QStringLiteral("1234567890123456"));
+    QCOMPARE(field.text(), QStringLiteral("1234567890123456"));
+    dialogs.expect<CDlgCalcuNum>([&](CDlgCalcuNum &d) {
+        QTest::keyClicks(d.item(IDC_NUM_EDIT), QStringLiteral("9876543210987654"));
+        d.pressButton(IDOK);
+    });
+    QTest::mouseClick(&field, Qt::LeftButton);
+    QCOMPARE(field.text(), QStringLiteral("9,876,543,210,987,654"));
+    QVERIFY(boxes.boxes.isEmpty());
 }
 
 void FieldPickersTest::amountKeypadOfASubmittedReceipt()
@@ -647,7 +705,6 @@ void FieldPickersTest::amountKeypadOfASubmittedReceipt()
     ScriptedMessageBoxes boxes;
     platform::ScriptedDialogs dialogs;
     CMyEditCalcuNum field;
-    field.setHowClass('R');
     FieldOwnerState owner;
     field.m_ownerState = [&] { return owner; };
     field.setText(QStringLiteral("1,000"));

@@ -3,10 +3,12 @@
 // Windows computer writes them, what the pickers offer and hand back, what
 // the editors write, and how they refuse.
 
+#include "controls/blockbusy.h"
 #include "master/picklistdialogs.h"
 #include "platform/core/cp932.h"
 #include "platform/win/dialogseam.h"
 #include "platform/win/placement.h"
+#include "resources/ids/dlgmsg.h"
 #include "resources/ids/listeditor.h"
 #include "resources/ids/listpicker.h"
 #include "store/filelock.h"
@@ -575,20 +577,26 @@ void PickListsTest::registerUnderTheListsBlock()
     store.becomeComputer(QStringLiteral("PC2"));
     QVERIFY(LAN_BlockIn(QStringLiteral("FKIS"), nullptr));
     store.becomeComputer(QStringLiteral("PC1"));
-    ScriptedMessageBoxes boxes;
-    boxes.allowUnscripted();   // the busy boxes are read below
     dialogs.dialogs.clear();
-    dialogs.expect<CDlgSelectKenm>([](CDlgSelectKenm &d) {
+    QString busyCaption, busyText, busyHolder;
+    dialogs.expect<CDlgSelectKenm>([&](CDlgSelectKenm &d) {
+        dialogs.expect<CDlgMsg>([&](CDlgMsg &m) {
+            busyCaption = m.caption();
+            busyText = m.itemText(IDC_MSG_TEXT);
+            busyHolder = m.itemText(IDC_MSG_HOLDER);
+            m.pressButton(IDOK);
+        });
         d.pressButton(IDC_PICK_REGISTER);
         QVERIFY(!d.isEnded());
         d.pressButton(IDCANCEL);
     });
     CDlgSelectKenm subjects(u'S');
     subjects.DoModal();
-    QCOMPARE(boxes.captions(), QStringList({"件名の設定中"}));
-    QVERIFY(boxes.texts().first().startsWith(QStringLiteral("現在、設定中です、しばらくお待ち下さい。・・・")));
-    QVERIFY(boxes.texts().first().contains(QStringLiteral("[ PC2 ]")));
-    QCOMPARE(dialogs.dialogs.size(), 1);
+    QCOMPARE(busyCaption, QStringLiteral("件名の設定中"));
+    QCOMPARE(busyText, QStringLiteral("現在、設定中です、しばらくお待ち下さい。・・・"));
+    QCOMPARE(busyHolder, QStringLiteral("作業中コンピュータ\n[ PC2 ]"));
+    QCOMPARE(dialogs.dialogs.size(), 2);   // the busy box and the picker
+    QCOMPARE(dialogs.mismatches, QStringList());
     // ... and the picker's editor never frees the other computer's block.
     {
         dialogs.expect<CDlgEditKenmei>([](CDlgEditKenmei &e) { e.pressButton(IDCANCEL); });
@@ -600,7 +608,7 @@ void PickListsTest::registerUnderTheListsBlock()
     QCOMPARE(holder, QStringLiteral("PC2"));
 
     // The remark-line lists take no block; the staff list takes "_SIGN_".
-    boxes.clear();
+    dialogs.dialogs.clear();
     QVERIFY(LAN_BlockIn(QStringLiteral("_SIGN_"), nullptr));   // this computer's own menu editor
     dialogs.expect<CDlgSelectSign>([](CDlgSelectSign &d) {
         d.pressButton(IDC_PICK_REGISTER);
@@ -608,7 +616,9 @@ void PickListsTest::registerUnderTheListsBlock()
     });
     CDlgSelectSign staff;
     staff.DoModal();
-    QCOMPARE(boxes.captions(), QStringList({"担当者の設定中"}));
+    QCOMPARE(dialogs.dialogs.size(), 2);
+    QCOMPARE(dialogs.dialogs.first().className, QStringLiteral("CDlgMsg"));
+    QCOMPARE(dialogs.dialogs.first().caption, QStringLiteral("担当者の設定中"));
 }
 
 void PickListsTest::placement()
@@ -750,18 +760,23 @@ void PickListsTest::twoProcessesShareOneList()
                                                   workPaths().dataFolder, key});
     QVERIFY2(editing.waitUntilHeld(), editing.output().constData());
     ScriptedMessageBoxes boxes;
-    boxes.allowUnscripted();   // the busy box is read below
     platform::ScriptedDialogs dialogs;
-    dialogs.expect<CDlgSelectKenSub>([](CDlgSelectKenSub &d) {
+    QString busyHolder;
+    dialogs.expect<CDlgSelectKenSub>([&](CDlgSelectKenSub &d) {
+        dialogs.expect<CDlgMsg>([&](CDlgMsg &m) {
+            busyHolder = m.itemText(IDC_MSG_HOLDER);
+            m.pressButton(IDOK);
+        });
         d.pressButton(IDC_PICK_REGISTER);
         QVERIFY(!d.isEnded());
         d.pressButton(IDCANCEL);
     });
     CDlgSelectKenSub refused(u'C');
     refused.DoModal();
-    QCOMPARE(boxes.captions(), QStringList({"設定中"}));
-    QVERIFY(boxes.texts().value(0).contains(QStringLiteral("[ PC2 ]")));
-    QCOMPARE(dialogs.dialogs.size(), 1);
+    QCOMPARE(dialogs.dialogs.size(), 2);   // the busy box and the picker
+    QCOMPARE(dialogs.dialogs.first().caption, QStringLiteral("設定中"));
+    QCOMPARE(busyHolder, QStringLiteral("作業中コンピュータ\n[ PC2 ]"));
+    QVERIFY(boxes.boxes.isEmpty());
     // A registration from a field needs the file lock only, not the block.
     QVERIFY(registerPickListEntry(path, QStringLiteral("月末締め翌月払い"), 60));
     QVERIFY(TestStore::readBytes(path).endsWith(sjis::encode(QStringLiteral("月末締め翌月払い")) + "\r\n"));

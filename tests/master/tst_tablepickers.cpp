@@ -30,7 +30,6 @@ class TablePickersTest : public QObject
 {
     Q_OBJECT
 
-    const CellPickersSeam::Installer m_pickers = installTablePickers();
     const platform::PauseSeam::Installer m_noPauses{[](int) {}};
 
 private slots:
@@ -38,6 +37,7 @@ private slots:
     void unitPickerAtTheUnitCell();
     void catalogueAtTheItemCell();
     void registerLinesIntoTheCatalogue();
+    void catalogueEditorCellsOpenKeypadAndUnits();
 };
 
 namespace {
@@ -55,7 +55,7 @@ void TablePickersTest::keypadAtTheQuantityCell()
 {
     TestStore store;
     displaySettings() = DisplaySettings{};
-    TableOwnerPage page;
+    TableOwnerPage page(tablePickers());
     page.showPage();
     CTableTwinSNM &t = *page.table;
     t.model().SetCellText(0, 4, QStringLiteral("1,000"));
@@ -102,7 +102,7 @@ void TablePickersTest::unitPickerAtTheUnitCell()
     TestStore store;
     displaySettings() = DisplaySettings{};
     TestStore::writeBytes(getUnitDst(), TestStore::windowsLines({"式", "セット", "箱"}));
-    TableOwnerPage page;
+    TableOwnerPage page(tablePickers());
     page.showPage();
     CTableTwinSNM &t = *page.table;
     t.model().SetCellText(0, 3, QStringLiteral("セ"));
@@ -163,7 +163,7 @@ void TablePickersTest::catalogueAtTheItemCell()
     TestStore store;
     displaySettings() = DisplaySettings{};
     makeItemFile(QStringLiteral("/木材/杉.itm"), {"0\t杉板\t枚\t1,200", "1\t厚さ 15mm\t\t700"});
-    TableOwnerPage page;
+    TableOwnerPage page(tablePickers());
     page.showPage();
     CTableTwinSNM &t = *page.table;
     QTest::mouseClick(t.viewport(), Qt::LeftButton, {}, cellCentre(t, 0, 1));
@@ -210,7 +210,7 @@ void TablePickersTest::registerLinesIntoTheCatalogue()
     TestStore store;
     displaySettings() = DisplaySettings{};
     makeItemFile(QStringLiteral("/木材/杉.itm"), {"0\t杉板\t枚\t1,200"});
-    TableOwnerPage page;
+    TableOwnerPage page(tablePickers());
     page.showPage();
     CTableTwinSNM &t = *page.table;
     t.model().SetCellText(0, 1, QStringLiteral("檜"));
@@ -238,6 +238,34 @@ void TablePickersTest::registerLinesIntoTheCatalogue()
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("the user's own"));
     QVERIFY(LAN_BlockIn(QStringLiteral("_CLASS_"), nullptr));   // given back
     LAN_BlockOut(QStringLiteral("_CLASS_"), true);
+}
+
+// The catalogue editor's own table: F4 opens the keypad in a price cell and
+// the units in a unit cell.
+void TablePickersTest::catalogueEditorCellsOpenKeypadAndUnits()
+{
+    TestStore store;
+    displaySettings() = DisplaySettings{};
+    makeItemFile(QStringLiteral("/木材/杉.itm"), {"0\t杉板\t枚\t1,200", "1\t厚さ 15mm\t\t700"});
+    platform::ScriptedDialogs dialogs;
+    dialogs.expect<CDlgEditTreeItemB>([&](CDlgEditTreeItemB &d) {
+        selectEntry(d.tree(), QStringLiteral("木材"), QStringLiteral("杉"));
+        CTableTwinITM &t = *d.table();
+        for (int column : {3, 2}) {
+            t.BeginCellEdit(0, column, true);
+            QCOMPARE(t.editColumn(), column);
+            QTest::keyClick(t.editCtrl(), Qt::Key_F4);   // the picker is cancelled
+            QVERIFY(t.EndCellEdit());
+        }
+        d.pressButton(IDCANCEL);
+    });
+    CDlgEditTreeItemB editor;
+    editor.DoModal();
+    QStringList opened;
+    for (const auto &seen : std::as_const(dialogs.dialogs))
+        opened << seen.className;
+    QCOMPARE(opened, QStringList({"CDlgNum", "CDlgUnit", "CDlgEditTreeItemB"}));
+    QCOMPARE(dialogs.mismatches, QStringList());
 }
 
 QTEST_MAIN(TablePickersTest)

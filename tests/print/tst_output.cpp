@@ -1,7 +1,9 @@
 // Printing and PDF export from the document preview: the questions before
 // them, the print job on a real QPrinter at 600 dpi read back by poppler,
 // the proposed PDF name and the PDF itself, and the failures reported.
+#include "controls/blockbusy.h"
 #include "print/previewoutput.h"
+#include "resources/ids/dlgmsgw.h"
 
 #include "helper_preview.h"
 
@@ -174,18 +176,25 @@ void TestOutput::questionsBeforeOutput()
             row[16] = QStringLiteral("提出済 /PDF /表紙なし");
     });
     WriteProfileInt(kSecKenin, QStringLiteral("TchkS"), cover ? 1 : 0);
-    // Every question is answered no (or 中止): nothing is output.
-    for (int i = 0; i < asked.size(); ++i)
-        boxes.answers << (working ? int(IDCANCEL) : int(IDNO));
+    // Every question is answered no (the 作業中 box 中止): nothing is output.
+    QStringList shown;
+    if (!working)
+        boxes.answer(IDNO, int(asked.size()));
     PreviewRequest r = PreviewStore::request(u'S', no);
     r.m_bWorking = working ? 1 : 0;
     r.m_strWorkingPC = QStringLiteral("PC2");
     runPreview(dialogs, r, [&](CDlgPrintViewSNMD &d) {
         // A submitted document opens with 控: the user may choose 正.
         QVERIFY(d.bar()->pressButton(copyMark ? IDC_PREVIEW_COPY : IDC_PREVIEW_ORIGINAL));
+        if (working)
+            dialogs.expect<CDlgMsgW>([&](CDlgMsgW &w) {
+                shown << w.itemText(IDC_MSGW_TEXT);
+                w.pressButton(IDCANCEL);
+            });
         QVERIFY(d.bar()->pressButton(pdf ? IDC_PREVIEW_PDF : IDC_PREVIEW_PRINT));
     });
-    QCOMPARE(boxes.texts(), asked);
+    QCOMPARE(shown + boxes.texts(), asked);
+    QCOMPARE(dialogs.mismatches, QStringList());
     if (asked.isEmpty())   // asked nothing: it went on to the dialog (cancelled by the script)
         QCOMPARE(dialogs.printRequests.size() + dialogs.fileRequests.size(), 1);
     else

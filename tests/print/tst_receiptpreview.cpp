@@ -4,7 +4,9 @@
 // receipt.pos, the zoom, printing on A5 landscape through a real QPrinter
 // at 600 dpi, and the PDF under its proposed name.
 
+#include "controls/blockbusy.h"
 #include "print/dlgprintviewre.h"
+#include "resources/ids/dlgmsgw.h"
 #include "resources/ids/printviewbarre.h"
 #include "store/doccolumns.h"
 #include "store/docstore.h"
@@ -202,15 +204,21 @@ void TestReceiptPreview::heldElsewhereAsksFirst()
     ScriptedMessageBoxes boxes;
     platform::ScriptedDialogs dialogs;
     const QString no = storeReceipt(kNotSubmitted);
-    boxes.answer(IDCANCEL);
-    dialogs.expect<CDlgPrintViewRe>([button](CDlgPrintViewRe &d) {
+    QString shown;
+    dialogs.expect<CDlgPrintViewRe>([&](CDlgPrintViewRe &d) {
+        dialogs.expect<CDlgMsgW>([&](CDlgMsgW &w) {
+            shown = w.itemText(IDC_MSGW_TEXT);
+            w.pressButton(IDCANCEL);
+        });
         QVERIFY(d.bar()->pressButton(button));
         d.bar()->pressButton(IDCANCEL);
     });
     CDlgPrintViewRe dlg;
     static_cast<ReceiptPreviewRequest &>(dlg) = ReceiptPreviewRequest{u"2025"_qs, no, 1, u"PC2"_qs};
     dlg.DoModal();
-    QCOMPARE(boxes.texts(), QStringList{asked});
+    QCOMPARE(shown, asked);
+    QVERIFY(boxes.boxes.isEmpty());
+    QCOMPARE(dialogs.mismatches, QStringList());
     QCOMPARE(dialogs.printRequests.size() + dialogs.fileRequests.size(), 0);
 }
 

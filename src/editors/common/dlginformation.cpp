@@ -1,6 +1,7 @@
 #include "editors/common/dlginformation.h"
 
 #include "controls/buttons.h"
+#include "editors/common/editorkind.h"
 #include "master/dlgselectdate.h"
 #include "master/myeditcalcunum.h"
 #include "master/pickerbuttons.h"
@@ -181,7 +182,8 @@ void CDlgInformation::OnBnClickedButtonEnvelope()
     if (!updateData(true))
         return;
     runEnvelopePreview(this,
-                       EnvelopeRequest{{m_strPostcode, m_strAddress, m_strClient, m_strHonor, m_strAddress2}, m_cHow});
+                       EnvelopeRequest{{m_strPostcode, m_strAddress, m_strClient, m_strHonor, m_strAddress2},
+                                       editorKind(m_cHow).envelopeMark});
 }
 
 void CDlgInformation::setDocument(QChar letter, bool stored, const QString &year, const QString &number,

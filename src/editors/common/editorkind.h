@@ -6,6 +6,7 @@
 // with the system's names (CDlgSeikyuEX ...) only choose their row.
 
 #include "editors/common/pagepart.h"
+#include "render/printpost.h"
 #include "store/dockind.h"
 #include "store/document.h"
 
@@ -18,14 +19,14 @@
 // The class of a header field's edit: its row of the picker edit
 // (fieldedits.h).
 enum class FieldEditClass {
-    Number,     // CMyEditNo
-    Year,       // CMyEditYear
-    Date,       // CMyEditDate: the date picker on a click
-    DueDate,    // CMyEditDate of the invoice's due date: the date picker on a double click
-    Customer,   // CMyEditClient
-    Subject,    // CMyEditKenm: the phrase list
-    Staff,      // CMyEditSign
-    ItemText,   // CMyEditKenmDe: the statement item (its picker and phrase list)
+    Number,     // the document number
+    Year,       // the year
+    Date,       // the issue date: the date picker on a click
+    DueDate,    // the invoice's due date: the date picker on a double click
+    Customer,   // the customer and its picker
+    Subject,    // the subject: the phrase list
+    Staff,      // the staff and its picker
+    ItemText,   // the statement item (its picker and phrase list)
 };
 
 struct FieldEdit {
@@ -56,6 +57,12 @@ enum class PageCommand {
     MakeReceipt,      // the invoice's receipt from its payment (1288; the invoice's part)
     Own,              // a command of one of the kind's parts or of its own page class
                       // (CEditorPage::runOwnCommand)
+};
+
+// A copy-source radio and the kind of the stored documents it copies from.
+struct CopySource {
+    int radio;
+    QChar letter;
 };
 
 struct CommandButton {
@@ -121,10 +128,6 @@ struct EditorKind {
     int editorTemplate;
     int newCommand;
     QColor pageColour;
-    // The page opens, saves and moves its documents through the store (the
-    // invoice, delivery-slip and estimate pages; the statement, receipt and
-    // order pages are their table and its buttons so far).
-    bool storesDocuments = false;
     bool setsOwnCaption = false;     // the page names its own form in group box 1075 (orders)
     QString word;                    // "請求": "請求No", "請求年度"
     QString numberFieldWord = {};    // the number field's checks name it so; empty: numberWord() ("書類No": orders)
@@ -144,10 +147,9 @@ struct EditorKind {
                                          // (the statement's; its save refuses "")
     QList<CommandButton> commands = {};
     QList<int> taxRadios = {};           // in TaxMode order
-    QList<int> copyRadios = {};
+    QList<CopySource> copySources = {};  // in template order
     bool copyAfterSave = false;          // the copy stays open after a save until the page is reset
                                          // (the statement's); else the first save closes it
-    QList<QChar> copyLetters = {};       // the kind of each copy radio; empty: by the shared numbering
     int ownCopyRadio = 0;                // selected at start-up
     // The kind's own copy of a picked document (the statement's); null:
     // copyDocumentInto.
@@ -160,6 +162,7 @@ struct EditorKind {
     QList<int> madeSlots = {};            // a "1" in one of them disables the conversions
     int rejectSlot = -1;                  // "却下" there disables them too and clears the marks; -1 none
     QString newSubmitState = {};          // 提出 as a new document shows it (the statement: "まだ")
+    int envelopeMark = kEnclosureDocuments;   // the mark its management dialog's envelope opens with
 
     // The totals: the captions by TaxMode 0, 1, ..., the last entry for any
     // other mode; the amount's font size in tenths of a point.
@@ -186,6 +189,8 @@ struct EditorKind {
     bool hasNoTaxMode() const;
     // The button of a command; 0 when the page has none.
     int commandButton(PageCommand command) const;
+    // The copy-source radios, in template order.
+    QList<int> copyRadios() const;
 };
 
 // The description of the editor of a kind letter (S, N, M, D, R, O).

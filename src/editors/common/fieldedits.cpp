@@ -203,19 +203,19 @@ constexpr int kSubjectBytes = 104;
 constexpr int kStatementItemBytes = 90;
 constexpr int kConditionBytes = 60;
 
-// CMyEditNo
+// The document number.
 const PickerEditRow kNumber{
     .isLocked = [](CPickerEdit &e) { return pageLocked(e, false); },
     .press = PickerPress::EditWhenFree,
 };
 
-// CMyEditYear
+// The year: reached with the keyboard only.
 const PickerEditRow kYear{
     .press = PickerPress::Ignore,
     .menu = PickerMenu::None,
 };
 
-// CMyEditDate
+// The issue date: the date picker on a press.
 const PickerEditRow kDate{
     .pick = [](CPickerEdit &e) { pickDateField(e, false); },
     .isLocked = [](CPickerEdit &e) { return pageLocked(e, false); },
@@ -223,7 +223,7 @@ const PickerEditRow kDate{
     .doubleClick = PickerDoubleClick::EditWhenFree,
 };
 
-// CMyEditDate of the invoice's due date
+// The invoice's due date: the date picker on a double click.
 const PickerEditRow kDueDate{
     .pick = [](CPickerEdit &e) { pickDateField(e, true); },
     .isLocked = [](CPickerEdit &e) { return pageLocked(e, false); },
@@ -231,7 +231,7 @@ const PickerEditRow kDueDate{
     .doubleClick = PickerDoubleClick::Pick,
 };
 
-// CMyEditClient
+// The customer and its picker.
 const PickerEditRow kCustomer{
     .pick = pickCustomerField,
     .isLocked = [](CPickerEdit &e) { return pageLocked(e, true); },
@@ -242,7 +242,7 @@ const PickerEditRow kCustomer{
     .menuAfterPressTest = true,
 };
 
-// CMyEditKenm on a page of the kind
+// The subject and the phrase list of the page's kind.
 PickerEditRow subjectRow(const DocKind &kind)
 {
     return {
@@ -263,7 +263,7 @@ PickerEditRow subjectRow(const DocKind &kind)
     };
 }
 
-// CMyEditSign
+// The staff and its picker.
 const PickerEditRow kStaff{
     .pick = [](CPickerEdit &e) { takeAnswer(e, pickStaff(pickerRequestAt(e, 0, 0, -2))); },
     .isLocked = [](CPickerEdit &e) { return pageLocked(e, false); },
@@ -271,7 +271,7 @@ const PickerEditRow kStaff{
     .doubleClick = PickerDoubleClick::Pick,
 };
 
-// CMyEditKenmDe: the statement item, whose picker is its page's (the
+// The statement item, whose picker is its page's (the
 // page's hidden button 1099 opens it too).
 const PickerEditRow kStatementItem{
     .pick =
@@ -293,7 +293,8 @@ const PickerEditRow kStatementItem{
         },
 };
 
-// CMyEditKenmSub of line 0-3, whose phrase list is `listPath`
+// A condition of the conditions dialog or a receipt's breakdown line:
+// line 0-3, whose phrase list is `listPath`.
 PickerEditRow conditionRow(QString (*listPath)(), int line)
 {
     return {

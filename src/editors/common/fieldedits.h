@@ -3,24 +3,23 @@
 // rows of the one picker edit (controls/pickeredit.h) that make each field
 // what the system has it do, and the owners they ask.
 //
-//   FieldEditClass::Number    CMyEditNo, the document number
-//   FieldEditClass::Year      CMyEditYear, the year (takes no clicks)
-//   FieldEditClass::Date      CMyEditDate, the issue date (the date picker
-//                             on a click; the year goes into its companion)
-//   FieldEditClass::DueDate   CMyEditDate of the invoice's due date (the
-//                             date picker on a double click)
-//   FieldEditClass::Customer  CMyEditClient, the customer (its picker; the
-//                             honorific where the page has its list)
-//   FieldEditClass::Subject   CMyEditKenm, the subject (the phrase list of
-//                             the page's kind; registration into it)
-//   FieldEditClass::Staff     CMyEditSign, the staff (its picker)
-//   FieldEditClass::ItemText  CMyEditKenmDe, the statement item (its page's
-//                             picker; registration into the statement-item
-//                             list)
-//   makeConditionEdit         CMyEditKenmSub, a condition of the conditions
-//                             sub-dialog or a receipt's breakdown line (its
-//                             owner's picker of its line; registration into
-//                             the phrase list of its line)
+//   FieldEditClass::Number    the document number
+//   FieldEditClass::Year      the year (takes no clicks)
+//   FieldEditClass::Date      the issue date (the date picker on a click;
+//                             the year goes into its companion)
+//   FieldEditClass::DueDate   the invoice's due date (the date picker on a
+//                             double click)
+//   FieldEditClass::Customer  the customer (its picker; the honorific where
+//                             the page has its list)
+//   FieldEditClass::Subject   the subject (the phrase list of the page's
+//                             kind; registration into it)
+//   FieldEditClass::Staff     the staff (its picker)
+//   FieldEditClass::ItemText  the statement item (its page's picker;
+//                             registration into the statement-item list)
+//   makeConditionEdit         a condition of the conditions sub-dialog or a
+//                             receipt's breakdown line (its owner's picker
+//                             of its line; registration into the phrase
+//                             list of its line)
 //
 // A header field asks the page it sits on (CFieldEditOwner) whether its
 // document may change, a condition field the dialog it sits on

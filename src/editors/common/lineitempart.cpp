@@ -6,6 +6,7 @@
 #include "editors/common/editorpage.h"
 #include "editors/common/fieldbindings.h"
 #include "editors/common/myeditnebiki.h"
+#include "master/tablepickers.h"
 #include "model/tablemessages.h"
 #include "resources/ids/documenteditor.h"
 #include "store/sharedroutines.h"
@@ -63,7 +64,8 @@ CLineItemPart::CLineItemPart(CEditorPage &page) : CPageItems(page)
 
 CDialogBase::ControlClasses CLineItemPart::controlClasses(const DocKind &doc)
 {
-    CDialogBase::ControlClasses classes{CDialogBase::controlClass<CTableTwinSNM>(IDC_ITEM_TABLE)};
+    CDialogBase::ControlClasses classes{
+        {IDC_ITEM_TABLE, [] { return static_cast<QWidget *>(new CTableTwinSNM(tablePickers())); }}};
     if (const int discount = fieldControl(doc, {DocField::Discount}))
         classes << CDialogBase::controlClass<CMyEditNebiki>(discount);
     return classes;
@@ -77,7 +79,7 @@ void CLineItemPart::setUp()
 
     const DocKind &doc = m_page.doc();
     const char letter = char(doc.letter.toLatin1());
-    m_table = m_page.replaceItem<CTableTwinSNM>(IDC_ITEM_TABLE);
+    m_table = m_page.itemAs<CTableTwinSNM>(IDC_ITEM_TABLE);
     m_table->setHowClass(letter);
     m_table->setUpRows(getPrintDirection(doc.letter));
     if (const int discount = fieldControl(doc, {DocField::Discount})) {

@@ -7,7 +7,4 @@ class CDlgDetailEX : public CEditorPage
 {
 public:
     explicit CDlgDetailEX(QWidget *parent = nullptr) : CEditorPage(editorKind(u'D'), parent) {}
-
-    int askSaveDetail() { return askSave(); }
-    void newDetailMDB(bool setDefaults, bool scrollTop) { newDocument(setDefaults, scrollTop); }
 };

@@ -7,7 +7,4 @@ class CDlgMitumoriEX : public CEditorPage
 {
 public:
     explicit CDlgMitumoriEX(QWidget *parent = nullptr) : CEditorPage(editorKind(u'M'), parent) {}
-
-    int askSaveMitumori() { return askSave(); }
-    void newMitumoriMDB(bool setDefaults, bool scrollTop) { newDocument(setDefaults, scrollTop); }
 };

@@ -7,7 +7,4 @@ class CDlgNohinEX : public CEditorPage
 {
 public:
     explicit CDlgNohinEX(QWidget *parent = nullptr) : CEditorPage(editorKind(u'N'), parent) {}
-
-    int askSaveNohin() { return askSave(); }
-    void newNohinMDB(bool setDefaults, bool scrollTop) { newDocument(setDefaults, scrollTop); }
 };

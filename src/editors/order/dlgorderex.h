@@ -7,7 +7,4 @@ class CDlgOrderEX : public CEditorPage
 {
 public:
     explicit CDlgOrderEX(QWidget *parent = nullptr) : CEditorPage(editorKind(u'O'), parent) {}
-
-    int askSaveOrder() { return askSave(); }
-    void newOrderMDB(bool setDefaults, bool scrollTop) { newDocument(setDefaults, scrollTop); }
 };

@@ -14,11 +14,6 @@ class CDlgReceiptEX : public CEditorPage, public CKenSubOwner
 public:
     explicit CDlgReceiptEX(QWidget *parent = nullptr);
 
-    int askSaveReceipt() { return askSave(); }
-    void newReceiptMDB(bool setDefaults) { newDocument(setDefaults, false); }
-    bool readReceiptMDB(const QString &year, const QString &number) { return readDocument(year, number); }
-    bool saveReceiptMDB() { return saveDocument(); }
-
     // Fills the page from an invoice payment; false (said) when the amount
     // is not a number, and then nothing changed.
     bool insertSeikyuData(const ReceiptSource &source) override { return amount().insertSeikyuData(source); }

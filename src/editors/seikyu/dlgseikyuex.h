@@ -7,7 +7,4 @@ class CDlgSeikyuEX : public CEditorPage
 {
 public:
     explicit CDlgSeikyuEX(QWidget *parent = nullptr) : CEditorPage(editorKind(u'S'), parent) {}
-
-    int askSaveSeikyu() { return askSave(); }
-    void newSeikyuMDB(bool setDefaults, bool scrollTop) { newDocument(setDefaults, scrollTop); }
 };

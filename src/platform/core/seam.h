@@ -1,7 +1,8 @@
 #pragma once
 // One pattern for every replaceable hook: how the program meets its machine
-// (computer name, clock, documents folder, pause) and its user (message
-// boxes, dialogs, menus), and how lower layers reach windows of higher ones.
+// (computer name, clock, documents folder, pause), its user (message boxes,
+// dialogs, menus) and its shared folder, so that a test can stand in for
+// them. Which seams there are, and why each stays: src/README.md.
 //
 // A seam holds one value; empty (a default-constructed value) means the
 // program's own behaviour. An installer puts a value in for its lifetime and
