@@ -15,6 +15,7 @@
 #include "resources/ids/documenteditor.h"
 #include "store/docstore.h"
 #include "store/lan.h"
+#include "store/manageinfo.h"
 #include "store/workfolders.h"
 
 #include <QComboBox>
@@ -98,6 +99,9 @@ private slots:
     void aSaveWithoutRemarksTakesTheKindsDefault();
     void paidAndRebateShowFromTheirLeadingDigits_data();
     void paidAndRebateShowFromTheirLeadingDigits();
+    void managementLabelsShowTheStoredRow();
+    void headerFieldsRefuseWhenLeft_data();
+    void headerFieldsRefuseWhenLeft();
 };
 
 void TstEditorStorage::savedDocumentOpensAgain_data()
@@ -551,6 +555,86 @@ void TstEditorStorage::paidAndRebateShowFromTheirLeadingDigits()
     QCOMPARE(f.boxes.texts(), QStringList{"管理情報を更新しました。"});
     QCOMPARE(p->itemText(IDC_PAID), shown);
     QCOMPARE(p->itemText(IDC_REBATE), shown);
+}
+
+// A read shows each management slot as its label's row says, with the
+// captions live; a new document empties the labels and greys the captions.
+void TstEditorStorage::managementLabelsShowTheStoredRow()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    CEditorPage *p = savedDocument(f, u'S');
+    QVERIFY(p->isItemEnabled(IDC_SALES_CAPTION));
+    QCOMPARE(p->itemText(IDC_SUBMIT), QStringLiteral("まだ"));
+    const QString year = p->working().year, number = p->working().number;
+    QStringList manage(kManageCount, QString());
+    manage[kManageSales] = QStringLiteral("1");
+    manage[kManageSubmit] = QStringLiteral("まだ");
+    manage[kManageCollect] = QStringLiteral("内金");
+    manage[kManagePaid] = QStringLiteral("-500");
+    manage[kManageMade] = QStringLiteral("1");
+    QCOMPARE(writeManageInfo(docKind(u'S'), year, number, manage), ManageWrite::Written);
+
+    p->newDocument(false, false);
+    QVERIFY(p->readDocument(year, number));
+    const QList<std::pair<int, QString>> shown = {
+        {IDC_SALES, QStringLiteral("計上")},       {IDC_SUBMIT, QStringLiteral("まだ")},
+        {IDC_MANAGE_VALUE, QStringLiteral("内金")}, {IDC_PAY_DATE, QStringLiteral("-")},
+        {IDC_PAID, QStringLiteral("-500")},        {IDC_REBATE, QStringLiteral("-")},
+        {IDC_MADE_MARK, QStringLiteral("領収書作成済")},
+    };
+    for (const auto &[id, text] : shown)
+        QCOMPARE(p->itemText(id), text);
+    for (int id : {IDC_SUBMIT_CAPTION, IDC_SALES_CAPTION, IDC_COLLECT_CAPTION, IDC_PAID_CAPTION, IDC_REBATE_CAPTION})
+        QVERIFY(p->isItemEnabled(id));
+
+    p->newDocument(true, true);
+    for (const auto &[id, text] : shown)
+        QCOMPARE(p->itemText(id), QString());
+    QVERIFY(!p->isItemEnabled(IDC_SALES_CAPTION));
+}
+
+void TstEditorStorage::headerFieldsRefuseWhenLeft_data()
+{
+    QTest::addColumn<int>("control");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("text");      // the box's text; "" for the kind's own
+    QTest::addColumn<QString>("caption");   // "" for the field's name
+    QTest::addColumn<QString>("kept");      // what the field holds then; "" for what it held before
+    const QString note = QStringLiteral("文字数 80バイトで、適当に切り捨てます、\nご了解下さい。");
+    QTest::newRow("a year of two digits") << int(IDC_YEAR) << "25" << "西暦 4桁 の数値で入力をお願い致します。"
+                                          << "" << "";
+    QTest::newRow("a number of two bytes") << int(IDC_NUMBER) << "12" << "3桁以上の数値で入力をお願い致します。"
+                                           << "" << "";
+    QTest::newRow("a number no file can be named") << int(IDC_NUMBER) << "S25/001" << documentIdProblem("S25/001")
+                                                   << "" << "";
+    QTest::newRow("a due date past its bytes") << int(IDC_DUE_DATE) << QString(41, u'末') << note
+                                               << "文字数制限" << QString(40, u'末');
+}
+
+// The header's checks when a field is left: the field says why and takes
+// back what it held (the year, the number), or is cut to its bytes.
+void TstEditorStorage::headerFieldsRefuseWhenLeft()
+{
+    QFETCH(int, control);
+    QFETCH(QString, typed);
+    QFETCH(QString, text);
+    QFETCH(QString, caption);
+    QFETCH(QString, kept);
+    AppFixture f;
+    QVERIFY(f.start());
+    const EditorKind &kind = editorKind(u'S');
+    CEditorPage *p = f.view()->editorPage(kind.editorPage);
+    p->newDocument(true, true);
+    f.view()->showPage(kind.editorPage, true);
+    const QString before = p->itemText(control);
+    if (caption.isEmpty())
+        caption = control == IDC_YEAR ? kind.yearFieldName() : kind.numberFieldName();
+    f.boxes.answer(IDOK);
+    typeInto(*p, control, typed);
+    QCOMPARE(f.boxes.texts(), QStringList{text});
+    QCOMPARE(f.boxes.captions(), QStringList{caption});
+    QCOMPARE(p->itemText(control), kept.isEmpty() ? before : kept);
 }
 
 int main(int argc, char *argv[])
