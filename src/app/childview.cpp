@@ -92,16 +92,18 @@ void CChildView::copyDefaults()
     const int lineRound = leadingInt(b.value(BaseLineRounding));
     for (const DocKind &k : docKinds()) {
         CEditorPage *e = editorPage(editorKind(k.letter).editorPage);
+        CEditorPage::Defaults d = e->defaults();
         if (k.hasTax) {
-            e->m_strTaxRateDefault = taxRate;
-            e->m_nTaxRoundDefault = taxRound;
+            d.taxRate = taxRate;
+            d.taxRounding = taxRound;
         }
         if (k.hasLineItems)
-            e->m_nLineRoundDefault = lineRound;
+            d.lineRounding = lineRound;
         if (k.taxModeLine >= 0)
-            e->m_nTaxModeDefault = leadingInt(b.value(k.taxModeLine));
+            d.taxMode = leadingInt(b.value(k.taxModeLine));
         if (k.takesDateNotation)
-            e->m_nDateNotationDefault = leadingInt(b.value(BaseDateNotation));
+            d.dateNotation = leadingInt(b.value(BaseDateNotation));
+        e->setDefaults(d);
     }
 }
 

@@ -23,7 +23,7 @@ public:
     // Whether the editor's document of that kind is submitted (D, M, N, O, S).
     virtual bool isSubmitted(char howClass) = 0;
     // Whether another computer holds the open document.
-    virtual bool isHeldElsewhere() = 0;
+    virtual bool isHeldElsewhere() const = 0;
 };
 
 // The eleven members of the editor that the totals read and write (a

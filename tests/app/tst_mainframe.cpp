@@ -326,7 +326,7 @@ void TstMainFrame::arrowFollowsCellDirect()
     f.frame()->runCommand(ID_NOHIN_NEW);
     QCOMPARE(f.view()->m_dlgNohin.itemText(IDC_CELL_DIRECTION), QStringLiteral("→"));
     // Not while the document is submitted.
-    e.showSubmitState(QStringLiteral("提出済"));
+    e.manageLabels().showSubmitState(QStringLiteral("提出済"));
     e.sendCommand(IDC_CELL_DIRECTION);
     QCOMPARE(e.itemText(IDC_CELL_DIRECTION), QStringLiteral("→"));
 }
@@ -372,7 +372,7 @@ void TstMainFrame::editorsAreAskedInTheirOrder()
         (void)e->updateData(false);   // the question reads the number from its field
         e->setModified(true);
         if (modified.contains(u'!'))
-            e->showSubmitState(QStringLiteral("提出済"));
+            e->manageLabels().showSubmitState(QStringLiteral("提出済"));
     }
     f.boxes.answers = answers;
     f.frame()->runCommand(ID_NOHIN_LIST);   // the delivery-slip list

@@ -116,11 +116,11 @@ void TstStartup::editorsTakeTheirDefaultsFromBaseSettings()
     };
     for (const Expected &e : expected) {
         const QByteArray kind = e.page->doc().name.toUtf8();
-        QVERIFY2(e.page->m_strTaxRateDefault == e.rate, kind.constData());
-        QVERIFY2(e.page->m_nTaxRoundDefault == e.taxRound, kind.constData());
-        QVERIFY2(e.page->m_nLineRoundDefault == e.lineRound, kind.constData());
-        QVERIFY2(e.page->m_nTaxModeDefault == e.taxMode, kind.constData());
-        QVERIFY2(e.page->m_nDateNotationDefault == e.dateNotation, kind.constData());
+        QVERIFY2(e.page->defaults().taxRate == e.rate, kind.constData());
+        QVERIFY2(e.page->defaults().taxRounding == e.taxRound, kind.constData());
+        QVERIFY2(e.page->defaults().lineRounding == e.lineRound, kind.constData());
+        QVERIFY2(e.page->defaults().taxMode == e.taxMode, kind.constData());
+        QVERIFY2(e.page->defaults().dateNotation == e.dateNotation, kind.constData());
         // ... and a new document starts with them.
         QCOMPARE(e.page->working().rate, e.rate);
         QCOMPARE(e.page->working().taxMode, e.taxMode);

@@ -144,7 +144,7 @@ public:
     }
 
     bool isSubmitted(char) override { return submitted; }
-    bool isHeldElsewhere() override { return held; }
+    bool isHeldElsewhere() const override { return held; }
 
     CTableTwinSNM *table = nullptr;
     bool submitted = false;

@@ -219,7 +219,7 @@ void TstConversions::heldSourceAndManagementSayWhy()
     const QString number = storeDocument(u'N', QStringLiteral("2025"), QStringLiteral("山田商店"));
     f.holdBlockElsewhere(documentBlockKey(u'N', QStringLiteral("2025"), number), QStringLiteral("PC2"));
     CEditorPage *delivery = open(f, u'N', number);
-    QCOMPARE(delivery->m_bWorking, 1);
+    QVERIFY(delivery->isHeldElsewhere());
     const auto opened = f.dialogs.dialogs.size();   // the splash
     QStringList busy;
 

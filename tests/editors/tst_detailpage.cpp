@@ -161,7 +161,7 @@ void TstDetailPage::numberField()
     f.boxes.answer(IDOK);
     clickButton(*p, IDC_SAVE);
     QCOMPARE(f.boxes.texts(), QStringList{saveBox});
-    QCOMPARE(p->m_bStored, saveBox.contains(QStringLiteral("保存しました")) ? 1 : 0);
+    QCOMPARE(p->isStored(), saveBox.contains(QStringLiteral("保存しました")));
 }
 
 // 提出済/紙 saved through the row locks the page; まだ chosen again is
@@ -472,7 +472,7 @@ void TstDetailPage::statementWordsAndChecks()
                                           QStringLiteral("３桁以上の数値を入力して下さい。")}));
     QCOMPARE(f.boxes.captions(),
              (QStringList{QStringLiteral("年度"), QStringLiteral("得意先"), QStringLiteral("明細No")}));
-    QCOMPARE(p->m_bStored, 0);
+    QVERIFY(!p->isStored());
 }
 
 QTEST_MAIN(TstDetailPage)

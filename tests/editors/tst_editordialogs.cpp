@@ -293,7 +293,7 @@ void TstEditorDialogs::previewOfAHeldDocumentAsksFirst()
     f.holdBlockElsewhere(documentBlockKey(u'N', year, number), QStringLiteral("PC2"));
     p->newDocument(false, false);
     QVERIFY(p->readDocument(year, number));
-    QCOMPARE(p->m_bWorking, 1);
+    QVERIFY(p->isHeldElsewhere());
     f.boxes.clear();
 
     QString shown;

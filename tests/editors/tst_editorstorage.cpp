@@ -162,8 +162,8 @@ void TstEditorStorage::savedDocumentOpensAgain()
     QCOMPARE(p->itemText(IDC_SUBJECT), QStringLiteral("事務所改装"));
     QCOMPARE(p->itemText(IDC_AMOUNT), amount);
     QCOMPARE(firstItem(*p->table()), item);
-    QCOMPARE(p->m_bStored, 1);
-    QCOMPARE(p->m_bWorking, 0);
+    QVERIFY(p->isStored());
+    QVERIFY(!p->isHeldElsewhere());
     QVERIFY(!p->isModified());
     // Enter and Esc on the page change nothing.
     press(p, Qt::Key_Escape);
@@ -249,8 +249,8 @@ void TstEditorStorage::anotherComputerHoldsTheDocument()
 
     p->newDocument(false, false);
     QVERIFY(p->readDocument(QStringLiteral("2025"), number));
-    QCOMPARE(p->m_bWorking, 1);
-    QCOMPARE(p->m_strWorkingPC, QStringLiteral("PC2"));
+    QVERIFY(p->isHeldElsewhere());
+    QCOMPARE(p->workingComputer(), QStringLiteral("PC2"));
     QVERIFY(p->isItemShown(IDC_WORKING_MARK));
     QVERIFY(p->isItemEnabled(IDC_SYNC));
     QVERIFY(p->itemAs<QLineEdit>(IDC_CUSTOMER)->isReadOnly());
@@ -280,7 +280,7 @@ void TstEditorStorage::anotherComputerHoldsTheDocument()
     clickButton(*p, IDC_SYNC);
     QCOMPARE(busy, (QStringList{QStringLiteral("編集可能"), QStringLiteral("なし")}));
     QVERIFY(f.dialogs.mismatches.isEmpty());
-    QCOMPARE(p->m_bWorking, 0);
+    QVERIFY(!p->isHeldElsewhere());
     QVERIFY(!p->itemAs<QLineEdit>(IDC_CUSTOMER)->isReadOnly());
     QVERIFY(QDir(f.lock()).exists(key));   // this computer holds it now
     f.boxes.clear();
@@ -295,7 +295,7 @@ void TstEditorStorage::anotherComputerHoldsTheDocument()
     p->OnBnClickedButtonSync();
     QCOMPARE(f.boxes.texts().last(), QStringLiteral("No.%1  の読み出しが出来ませんでした。").arg(number));
     QVERIFY(p->itemText(IDC_CUSTOMER).isEmpty());
-    QCOMPARE(p->m_bStored, 0);
+    QVERIFY(!p->isStored());
 }
 
 void TstEditorStorage::noToTheSaveQuestionShowsTheStoredDocument()
@@ -337,7 +337,7 @@ void TstEditorStorage::refusalsKeepThePage()
     clickButton(*p, IDC_SAVE);
     QCOMPARE(f.boxes.texts(), QStringList{QStringLiteral("得意先を入力して下さい。")});
     QCOMPARE(f.boxes.captions(), QStringList{QStringLiteral("得意先")});
-    QCOMPARE(p->m_bStored, 0);
+    QVERIFY(!p->isStored());
     QVERIFY(p->isModified());
     QCOMPARE(p->table()->GetCellText(0, 1), QStringLiteral("机"));
     QVERIFY(!QFile::exists(docIndexFile(docKind(u'S'), QStringLiteral("2025"))));
@@ -380,7 +380,7 @@ void TstEditorStorage::aYearNoDocumentTakesIsRefused()
     QCOMPARE(f.boxes.texts(), refused);
     QCOMPARE(f.boxes.captions(), QStringList{QStringLiteral("請求年度")});
     QVERIFY(p->item(IDC_YEAR)->hasFocus());
-    QCOMPARE(p->m_bStored, 0);
+    QVERIFY(!p->isStored());
     QVERIFY(p->isModified());
     QVERIFY(!folder.exists(QStringLiteral("0001")));
     f.boxes.clear();
@@ -389,7 +389,7 @@ void TstEditorStorage::aYearNoDocumentTakesIsRefused()
     typeInto(*p, IDC_YEAR, QStringLiteral("2025"));
     f.boxes.answer(IDOK);
     clickButton(*p, IDC_SAVE);
-    QCOMPARE(p->m_bStored, 1);
+    QVERIFY(p->isStored());
     const QString number = p->itemText(IDC_NUMBER);
     f.boxes.clear();
     typeInto(*p, IDC_YEAR, QStringLiteral("3000"));
@@ -415,8 +415,8 @@ void TstEditorStorage::anotherProcessHoldsTheDocument()
     QVERIFY2(other.waitUntilHeld(), other.output().constData());
     p->newDocument(false, false);
     QVERIFY(p->readDocument(QStringLiteral("2025"), number));
-    QCOMPARE(p->m_bWorking, 1);
-    QCOMPARE(p->m_strWorkingPC, QStringLiteral("PC2"));
+    QVERIFY(p->isHeldElsewhere());
+    QCOMPARE(p->workingComputer(), QStringLiteral("PC2"));
     QVERIFY(p->isItemShown(IDC_WORKING_MARK));
     for (int id : {IDC_CUSTOMER, IDC_SUBJECT, IDC_NUMBER})
         QVERIFY(p->itemAs<QLineEdit>(id)->isReadOnly());
@@ -442,7 +442,7 @@ void TstEditorStorage::anotherProcessHoldsTheDocument()
     clickButton(*p, IDC_SYNC);
     QCOMPARE(busy, (QStringList{QStringLiteral("編集可能"), QStringLiteral("なし")}));
     QVERIFY(f.dialogs.mismatches.isEmpty());
-    QCOMPARE(p->m_bWorking, 0);
+    QVERIFY(!p->isHeldElsewhere());
     QVERIFY(!p->itemAs<QLineEdit>(IDC_SUBJECT)->isReadOnly());
     typeInto(*p, IDC_SUBJECT, QStringLiteral("別件"));
     QVERIFY(p->isModified());

@@ -10,6 +10,7 @@
 #include "editors/common/myeditnebiki.h"
 #include "model/tablemessages.h"
 #include "store/lan.h"
+#include "resources/ids/documenteditor.h"
 #include "resources/ids/editorpagecontrols.h"
 #include "resources/ids/menu128.h"
 
@@ -398,8 +399,20 @@ void TstEditorTable::lockedDocument()
     e.newDocument();
     e.typeLine(0, QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("1000"));
     CEditorPage &p = e.page();
-    p.showSubmitState(submit);
-    p.m_bWorking = working;
+    if (working) {
+        // Stored, then read again while another computer holds it.
+        p.setItemText(IDC_CUSTOMER, QStringLiteral("山田商店"));
+        f.boxes.answer(IDOK);   // saved
+        QVERIFY(p.saveDocument());
+        f.boxes.clear();
+        const QString year = p.working().year, number = p.working().number;
+        LAN_ClearBlock(false);
+        f.holdBlockElsewhere(documentBlockKey(u'N', year, number), QStringLiteral("PC2"));
+        p.newDocument(false, false);
+        QVERIFY(p.readDocument(year, number));
+        QVERIFY(p.isHeldElsewhere());
+    }
+    p.manageLabels().showSubmitState(submit);
 
     // The radio click is undone and the totals stay.
     e.clickRadio(IDC_TAX_INCLUDED);

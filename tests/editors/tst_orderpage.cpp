@@ -502,7 +502,7 @@ void TstOrderPage::lockedOrderTakesNoChange()
     }
     p->newDocument(false, false);
     QVERIFY(p->readDocument(kYear, kFirst));
-    QCOMPARE(p->m_bWorking, held ? 1 : 0);
+    QCOMPARE(p->isHeldElsewhere(), held);
     QCOMPARE(p->isSubmitted(), !held);
 
     // The form, the switch and the honorific snap back; the block is read-only.

@@ -85,7 +85,7 @@ void CEditorPage::OnBnClickedButtonManage()
             m_working.manage = *written;
             while (m_working.manage.size() < kManageCount)
                 m_working.manage.append(QString());
-            showManageLabels(true);
+            m_manageLabels.show(true);
             enableConversions();
             (void)updateData(false);
             setEditState(false);
@@ -200,7 +200,7 @@ void CEditorPage::OnBnClickedButtonSubmit()
         MessageBoxEx(m.text, m.caption, m.flags);
         return;
     }
-    const QString shown = submitState();
+    const QString shown = m_manageLabels.submitState();
     const QString current = shown.isEmpty() ? kNotSubmitted : shown;
     const FieldPick pick = pickSubmission(item(m_kind.commandButton(PageCommand::Submit)), current);
     if (pick.text.isEmpty() || pick.text == current)
@@ -233,7 +233,7 @@ void CEditorPage::OnBnClickedButtonSubmit()
         m_baseline.stored = *row;
     else
         m_baseline.stored.setColumn(column, pick.text);
-    showManageLabels(false);
+    m_manageLabels.show(false);
     (void)updateData(false);
     takeBaseline();
     setEditState(false);

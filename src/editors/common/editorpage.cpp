@@ -1,6 +1,6 @@
 // The document page: its making from the kind's rows, the binding of the
-// column table's fields, the document's state (new, baseline, modified,
-// locked) and the checks of the header fields.
+// column table's fields and the document's state (new, baseline, modified,
+// locked).
 
 #include "editors/common/editorpage.h"
 
@@ -96,20 +96,9 @@ void CEditorPage::makeFieldEdits()
     for (const FieldEdit &e : m_kind.fieldEdits)
         if (auto *edit = replaceItem<CPickerEdit>(e.control))
             makeFieldEdit(*edit, e, m_kind.doc, e.yearControl ? itemAs<CEdit>(e.yearControl) : nullptr);
-    for (const ByteLimit &limit : m_kind.byteLimits)
-        onNotify(limit.control, Notify::KillFocus, [this, limit] {
-            if (!m_bCheckingField)
-                cutToLimit(limit);
-        });
     for (int id : m_kind.imeOnFocus)
         onNotify(id, Notify::SetFocus, [this, id] { platform::setImeMode(item(id), platform::ImeMode::On); });
-    // The checks of the year and the number, wherever the kind's page keeps them.
-    if (const int year = fieldControl(m_kind.doc, {DocField::Year}); year && item(year))
-        onNotify(year, Notify::KillFocus, [this] { OnEnKillfocusEditYear(); });
-    if (const int number = fieldControl(m_kind.doc, {DocField::Number}); number && item(number))
-        onNotify(number, Notify::KillFocus, [this] { OnEnKillfocusEditNo(); });
-    if (item(IDC_SUBJECT))
-        onNotify(IDC_SUBJECT, Notify::SetFocus, [this] { OnEnSetfocusEditSubject(); });
+    m_headerChecks.connect();
 }
 
 void CEditorPage::bindFields()
@@ -284,8 +273,7 @@ bool CEditorPage::isCommandAvailable(int id) const
 void CEditorPage::newDocument(bool setDefaults, bool scrollTop)
 {
     m_bWorking = 0;
-    for (const ManageLabel &l : m_kind.manageLabels)
-        setItemText(l.id, QString());
+    m_manageLabels.clear();
     // Every field as a new document of the kind has it (a combo at its first
     // entry), then the page's defaults: nothing of the document before stays
     // but what a reset without the defaults keeps for the read that follows.
@@ -300,7 +288,7 @@ void CEditorPage::newDocument(bool setDefaults, bool scrollTop)
                 setDocText(fresh, *p.field, c.items.first());
     }
     m_working = fresh;
-    showSubmitState(m_kind.newSubmitState);
+    m_manageLabels.showSubmitState(m_kind.newSubmitState);
     setEditState(true);
     if (setDefaults) {
         const QDate today = platform::currentDateTimeUtc().toLocalTime().date();
@@ -322,7 +310,7 @@ void CEditorPage::newDocument(bool setDefaults, bool scrollTop)
     m_bUnsavedExtras = false;
     if (setDefaults) {
         if (!m_kind.manageCaptions.isEmpty() && isItemEnabled(m_kind.manageCaptions.first()))
-            enableManageLabels(0);
+            m_manageLabels.enable(0);
         for (int id : m_kind.conversionButtons)
             enableItem(id, false);
         enableItem(IDC_COPY, isCommandAvailable(IDC_COPY));
@@ -338,11 +326,11 @@ void CEditorPage::newDocument(bool setDefaults, bool scrollTop)
 
 void CEditorPage::takeDefaults()
 {
-    m_working.rate = m_strTaxRateDefault;
-    m_working.taxRounding = m_nTaxRoundDefault;
-    m_working.lineRounding = m_nLineRoundDefault;
-    m_working.taxMode = m_nTaxModeDefault;
-    m_working.dateNotation = m_nDateNotationDefault;
+    m_working.rate = m_defaults.taxRate;
+    m_working.taxRounding = m_defaults.taxRounding;
+    m_working.lineRounding = m_defaults.lineRounding;
+    m_working.taxMode = m_defaults.taxMode;
+    m_working.dateNotation = m_defaults.dateNotation;
 }
 
 void CEditorPage::notifyParts(PageShown shown)
@@ -384,24 +372,9 @@ bool CEditorPage::isModified()
     return m_items->isModified(true);
 }
 
-QString CEditorPage::submitState() const
-{
-    for (const ManageLabel &l : m_kind.manageLabels)
-        if (l.slot == kManageSubmit)
-            return itemText(l.id);
-    return QString();
-}
-
-void CEditorPage::showSubmitState(const QString &state)
-{
-    for (const ManageLabel &l : m_kind.manageLabels)
-        if (l.slot == kManageSubmit)
-            setItemText(l.id, state);
-}
-
 bool CEditorPage::isSubmitted() const
 {
-    return m_kind.doc.isSubmittedState(submitState());
+    return m_kind.doc.isSubmittedState(m_manageLabels.submitState());
 }
 
 bool CEditorPage::isSubmitted(char)
@@ -439,24 +412,6 @@ void CEditorPage::applyLock()
         part->applyLock();
 }
 
-void CEditorPage::enableManageLabels(int mode)
-{
-    if (m_kind.manageCaptions.isEmpty())
-        return;
-    const bool enabled = isItemEnabled(m_kind.manageCaptions.first());
-    if (mode == 1) {
-        if (enabled)
-            return;
-        if (submitState().isEmpty())
-            showSubmitState(kNotSubmitted);
-        for (int id : m_kind.manageCaptions)
-            enableItem(id, true);
-    } else if (mode == 0 && enabled) {
-        for (int id : m_kind.manageCaptions)
-            enableItem(id, false);
-    }
-}
-
 void CEditorPage::selectHonorific(const QString &prefix)
 {
     auto *combo = itemAs<QComboBox>(IDC_HONORIFIC);
@@ -479,91 +434,6 @@ void CEditorPage::mousePressEvent(QMouseEvent *e)
     if (e->button() == Qt::LeftButton)
         m_items->pageClicked();
     CDialogBase::mousePressEvent(e);
-}
-
-// --- Field checks ----------------------------------------------------------------------
-
-void CEditorPage::OnEnKillfocusEditYear()
-{
-    if (m_bCheckingField)
-        return;
-    if (!updateData(true))
-        return;
-    if (m_working.year == baselineYear())
-        return;
-    // A year names a folder: four ASCII digits and nothing else.
-    if (!isValidYearText(m_working.year)) {
-        m_bCheckingField = true;
-        MessageBoxEx(QStringLiteral("西暦 4桁 の数値で入力をお願い致します。"), m_kind.yearFieldName(),
-                     MB_OK | MB_ICONINFORMATION);
-        m_working.year = baselineYear();
-        setFocusItem(fieldControl(m_kind.doc, {DocField::Year}));
-        (void)updateData(false);
-        m_bCheckingField = false;
-    }
-}
-
-void CEditorPage::OnEnKillfocusEditNo()
-{
-    if (m_bCheckingField)
-        return;
-    if (!updateData(true))
-        return;
-    const QString &number = m_working.number;
-    if (number == baselineNumber())
-        return;
-    QString refusal;
-    // Looking a number up makes no year folder.
-    const QString index = isValidYearText(m_working.year) ? indexToCheck() : QString();
-    // The statement's field counts characters and takes "" (its save refuses it).
-    const bool tooShort = m_kind.numberByCharacters ? !number.isEmpty() && number.size() <= 2
-                                                    : sjis::byteLength(number) <= 2;
-    if (!index.isEmpty() && !number.isEmpty() && CCommonMdb::isNumberExist(index, number))
-        refusal = m_kind.numberFieldName() + u' ' + number + QStringLiteral(" は使われています。");
-    else if (tooShort)
-        refusal = m_kind.fullWidthThree ? QStringLiteral("３桁以上の数値で入力をお願い致します。")
-                                        : QStringLiteral("3桁以上の数値で入力をお願い致します。");
-    else if (!number.isEmpty())
-        // A number names its item file: what no computer of the office could store is refused here.
-        refusal = documentIdProblem(number);
-    if (refusal.isEmpty())
-        return;
-    m_bCheckingField = true;
-    MessageBoxEx(refusal, m_kind.numberFieldName(), MB_OK | MB_ICONINFORMATION);
-    m_working.number = baselineNumber();
-    setFocusItem(fieldControl(m_kind.doc, {DocField::Number}));
-    (void)updateData(false);
-    m_bCheckingField = false;
-}
-
-void CEditorPage::cutToLimit(const ByteLimit &limit)
-{
-    if (!updateData(true))
-        return;
-    const QString text = itemText(limit.control);
-    if (sjis::byteLength(text) <= limit.bytes)
-        return;
-    setItemText(limit.control, sjis::cutToBytes(text, limit.bytes));
-    (void)updateData(true);
-    MessageBoxEx(QStringLiteral("文字数 %1バイトで、適当に切り捨てます、\nご了解下さい。").arg(limit.bytes),
-                 QStringLiteral("文字数制限"), MB_OK | MB_ICONWARNING);
-}
-
-void CEditorPage::OnEnSetfocusEditSubject()
-{
-    if (m_bCheckingField)
-        return;
-    if (m_kind.subjectWarnsSubmitted && isSubmitted()) {
-        m_bCheckingField = true;
-        MessageBoxEx(QStringLiteral("提出済み書類は、件名の書き換えが出来ません。"),
-                     QStringLiteral("提出済み内容の確保"), MB_OK | MB_ICONWARNING);
-        // The subject cannot change: the focus goes on, so the warning
-        // comes once.
-        tableFocus();
-        m_bCheckingField = false;
-        return;
-    }
-    platform::setImeMode(item(IDC_SUBJECT), platform::ImeMode::On);
 }
 
 // --- Pickers of the input block ------------------------------------------------------

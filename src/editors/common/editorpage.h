@@ -17,15 +17,17 @@
 //
 // A page lives as long as the page view and never closes: Enter moves to
 // the next field, Esc does nothing. The page view creates it as its child,
-// writes the defaults for new documents into it first, and switches its
-// new, sync, arrow and history buttons when it shows it.
+// hands it the defaults for new documents first, and switches its new,
+// sync, arrow and history buttons when it shows it.
 
 #include "controls/celltwinsnm.h"
 #include "editors/common/editorhost.h"
 #include "editors/common/editorkind.h"
 #include "editors/common/editorpickers.h"
 #include "editors/common/fieldedits.h"
+#include "editors/common/headerchecks.h"
 #include "editors/common/lineitempart.h"
+#include "editors/common/managelabels.h"
 #include "editors/common/pagepart.h"
 #include "model/docconversion.h"
 #include "store/doccolumns.h"
@@ -55,13 +57,18 @@ public:
     const EditorKind &kind() const { return m_kind; }
     const DocKind &doc() const { return m_kind.doc; }
 
-    // Before the page is created the view copies these from BaseSettings;
-    // the page starts every new document with them.
-    QString m_strTaxRateDefault;   // percent, as text
-    int m_nTaxRoundDefault = 0;    // RoundingMode of the tax
-    int m_nLineRoundDefault = 0;   // RoundingMode of the line amounts
-    int m_nTaxModeDefault = 0;     // TaxMode
-    int m_nDateNotationDefault = 0;
+    // What the page starts every new document with: the view hands them
+    // from BaseSettings before the page is created (a kind's page takes
+    // those its kind has; the others stay 0 and "").
+    struct Defaults {
+        QString taxRate;        // percent, as text
+        int taxRounding = 0;    // RoundingMode of the tax
+        int lineRounding = 0;   // RoundingMode of the line amounts
+        int taxMode = 0;        // TaxMode
+        int dateNotation = 0;
+    };
+    void setDefaults(const Defaults &defaults) { m_defaults = defaults; }
+    const Defaults &defaults() const { return m_defaults; }
 
     // --- The open document ----------------------------------------------------------
     // What the page's fields show: a field with a control as the control
@@ -75,9 +82,8 @@ public:
     // a document not stored).
     const Document &baseline() const { return m_baseline; }
 
-    int m_bStored = 0;             // 1: the document stands in its year index
-    int m_bWorking = 0;            // 1: another computer holds the open document
-    QString m_strWorkingPC;        // ... and its name
+    // The document stands in its year index.
+    bool isStored() const { return m_bStored != 0; }
 
     // --- State ----------------------------------------------------------------------
     // Clears the page for a new document; with setDefaults takes today's
@@ -93,15 +99,14 @@ public:
     void setModified(bool modified) { m_bModified = modified; }
     // The 提出 state its management label shows.
     bool isSubmitted() const override;
-    void showSubmitState(const QString &state);
+    // The management labels (the 提出 state among them).
+    CManageLabels &manageLabels() { return m_manageLabels; }
     // Submitted or held by another computer: nothing on the page changes.
     bool isLocked() const { return isSubmitted() || m_bWorking != 0; }
     // Read-only (customer, pickers, save) while submitted unless `always`.
     void setEditState(bool always);
     // The captions that follow the tax mode (the line-item part's).
     void setTaxLabels() { m_items->setTaxLabels(); }
-    // 1: the management captions of a stored document; 0: greyed.
-    void enableManageLabels(int mode);
 
     // The key of the stored document, as the baseline shows it.
     QString baselineYear() const { return m_baseline.year; }
@@ -153,7 +158,7 @@ public:
 
     // What the item table and the field edits ask.
     bool isSubmitted(char howClass) override;
-    bool isHeldElsewhere() override { return m_bWorking != 0; }
+    bool isHeldElsewhere() const override { return m_bWorking != 0; }
     QString workingComputer() const override { return m_strWorkingPC; }
     void selectHonorific(const QString &prefix) override;
     void openFieldPicker(int control) override;
@@ -226,13 +231,6 @@ private:
     // The defaults the view copied in: tax rate, roundings, tax mode, date notation.
     void takeDefaults();
     void notifyParts(PageShown shown);
-    QString submitState() const;
-
-    // Field checks when a field is left or entered.
-    void OnEnKillfocusEditYear();
-    void OnEnKillfocusEditNo();
-    void OnEnSetfocusEditSubject();
-    void cutToLimit(const ByteLimit &limit);
 
     // The pickers of the input block.
     void pickFieldSubject(const CommandButton &button);
@@ -247,8 +245,6 @@ private:
     // Storage.
     // The number a new document is offered; "" when none can be drawn.
     QString proposedNumber() const;
-    // The year index a typed number is looked up in; makes no folder.
-    QString indexToCheck() const;
     // The fields of a document into the working document, as the page shows them.
     void showDocument(const Document &d);
     // A loaded (or kept) stored document on the page, not yet its block.
@@ -256,9 +252,6 @@ private:
     // The document as its stored row reads, with the items as read or
     // written (a new document of the kind when none is stored).
     Document storedDocument() const;
-    // The management labels from the ManageInfo: as a load shows them, or as
-    // they are after the management dialog.
-    void showManageLabels(bool afterManage);
     void enableConversions();
     // Takes the document's block; another computer's makes the page read-only.
     void takeBlock();
@@ -283,4 +276,10 @@ private:
     bool m_bModified = false;      // a change was made that the fields do not show
     bool m_bUnsavedExtras = false; // remarks or conditions changed but not stored
     bool m_bCheckingField = false;
+    int m_bStored = 0;             // 1: the document stands in its year index
+    int m_bWorking = 0;            // 1: another computer holds the open document
+    QString m_strWorkingPC;        // ... and its name
+    Defaults m_defaults;
+    CManageLabels m_manageLabels{*this};
+    CHeaderChecks m_headerChecks{*this};
 };

@@ -37,11 +37,6 @@ QString CEditorPage::proposedNumber() const
     return proposeDocumentNumber(m_kind.doc, m_working.year).value_or(QString());
 }
 
-QString CEditorPage::indexToCheck() const
-{
-    return docIndexFile(m_kind.doc, m_working.year);
-}
-
 // --- Loading ---------------------------------------------------------------------------
 
 bool CEditorPage::readDocument(const QString &year, const QString &number)
@@ -71,7 +66,7 @@ void CEditorPage::showStored(const Document &d)
     showDocument(d);
     // The totals read the fields first: they show the document before.
     (void)updateData(false);
-    showManageLabels(false);
+    m_manageLabels.show(false);
     enableConversions();
     m_items->show(d.items);
     m_items->recalc();
@@ -79,7 +74,7 @@ void CEditorPage::showStored(const Document &d)
     (void)updateData(false);
     takeBaseline();
     m_bStored = 1;
-    enableManageLabels(1);
+    m_manageLabels.enable(1);
     // A stored document takes no copied items.
     enableItem(IDC_COPY, false);
     for (int id : m_kind.copyRadios())
@@ -110,34 +105,6 @@ void CEditorPage::showDocument(const Document &d)
         else
             setDocText(m_working, f, sjis::displayText(f.block ? blockToText(text) : text));
     }
-}
-
-void CEditorPage::showManageLabels(bool afterManage)
-{
-    for (const ManageLabel &l : m_kind.manageLabels) {
-        const QString value = m_working.manage.value(l.slot);
-        QString shown;
-        switch (l.show) {
-        case ManageShow::AsStored: shown = value; break;
-        case ManageShow::DashWhenEmpty: shown = value.isEmpty() ? QStringLiteral("-") : value; break;
-        case ManageShow::Booked: shown = value == u"1" ? QStringLiteral("計上") : QStringLiteral("-"); break;
-        case ManageShow::Amount:
-            if (afterManage) {
-                // Its leading integer, at least 1; a text that begins with a sign or a blank has none.
-                const bool digitFirst = !value.isEmpty() && value.front() >= u'0' && value.front() <= u'9';
-                shown = digitFirst && leadingInt(value) >= 1 ? value : QStringLiteral("0");
-            } else {
-                shown = value.isEmpty() ? QStringLiteral("-") : value;
-            }
-            break;
-        case ManageShow::Mark: shown = value == u"1" ? l.mark : QString(); break;
-        }
-        setItemText(l.id, sjis::displayText(shown));
-    }
-    if (m_kind.rejectSlot >= 0 && m_working.manage.value(m_kind.rejectSlot) == u"却下")
-        for (const ManageLabel &l : m_kind.manageLabels)
-            if (l.show == ManageShow::Mark)
-                setItemText(l.id, QString());
 }
 
 void CEditorPage::enableConversions()
@@ -265,7 +232,7 @@ bool CEditorPage::saveDocument()
     m_working.year = sjis::displayText(d.year);
     m_working.discount = sjis::displayText(d.discount);
     m_working.manage = d.manage;
-    showManageLabels(false);
+    m_manageLabels.show(false);
     (void)updateData(false);
     if (keyChanged) {
         if (state.stored)
@@ -278,7 +245,7 @@ bool CEditorPage::saveDocument()
             WriteProfileString(kSecSet, QStringLiteral("Sign"), m_working.staff);
     }
     takeBaseline();
-    enableManageLabels(1);
+    m_manageLabels.enable(1);
     // A save leaves the receipt's 1048 (its invoice-payment copy, no copy
     // radios) and the statement's copy as they were; the other pages' copy
     // closes with the first save.

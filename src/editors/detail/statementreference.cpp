@@ -39,7 +39,7 @@ void CStatementReferencePart::OnSetfocusKind()
     m_page.setCheckingField(true);
     if (m_page.isSubmitted())
         MessageBoxEx(QStringLiteral("提出済み書類は、消費税の書き換えが出来ません。 "), QString(), MB_OK);
-    else if (m_page.m_bWorking)
+    else if (m_page.isHeldElsewhere())
         m_page.showHeldBox();
     m_page.setCheckingField(false);
 }

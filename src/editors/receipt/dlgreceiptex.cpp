@@ -44,8 +44,8 @@ void CDlgReceiptEX::OnBnClickedButtonPreview()
     if (!updateData(true))
         return;
     // The preview shows what is stored: the stored key, not a typed one.
-    runReceiptPreview(this, {m_bStored ? baselineYear() : working().year,
-                             m_bStored ? baselineNumber() : working().number, m_bWorking, m_strWorkingPC});
+    runReceiptPreview(this, {isStored() ? baselineYear() : working().year,
+                             isStored() ? baselineNumber() : working().number, isHeldElsewhere(), workingComputer()});
 }
 
 void CDlgReceiptEX::OnBnClickedButtonIssuer()

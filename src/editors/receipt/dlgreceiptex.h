@@ -23,7 +23,7 @@ public:
 
     // CKenSubOwner: the breakdown edits.
     bool isKenSubSubmitted() const override { return isSubmitted(); }
-    bool isKenSubHeldElsewhere() const override { return m_bWorking != 0; }
+    bool isKenSubHeldElsewhere() const override { return isHeldElsewhere(); }
     void OnKenSubPicker(int item) override { amount().selectKenSub(item); }
 
 protected:

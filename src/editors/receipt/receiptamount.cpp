@@ -41,7 +41,7 @@ CReceiptAmountPart::CReceiptAmountPart(CEditorPage &page) : CPagePart(page)
         amount->m_strDigitsLimitedName = docField(page.doc(), {DocField::Amount})->name;
         amount->m_strKeypadTitle = QStringLiteral("金額");
         amount->m_ownerState = [&page] {
-            return FieldOwnerState{page.isSubmitted(), page.m_bWorking != 0, page.m_strWorkingPC};
+            return FieldOwnerState{page.isSubmitted(), page.isHeldElsewhere(), page.workingComputer()};
         };
     }
 }

@@ -18,7 +18,7 @@ void CReceiptSourcePart::OnBnClickedButtonReceipt()
     CEditorPage *receipt = view ? view->editorOf(u'R') : nullptr;
     if (!receipt)
         return;
-    if (m_page.m_bWorking) {
+    if (m_page.isHeldElsewhere()) {
         // Held by another computer: say why nothing happens.
         m_page.showHeldBox();
         return;
