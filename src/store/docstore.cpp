@@ -324,13 +324,20 @@ public:
     ItemLock(const ItemLock &) = delete;
     ItemLock &operator=(const ItemLock &) = delete;
 
-    // One attempt: a number that another computer is placing counts as taken.
-    bool tryTake(const QString &item) { return take(item, false); }
-    // With the waits of any lock.
-    bool take(const QString &item, bool wait = true)
+    // One attempt: a number that another computer is placing is Held.
+    LockTry tryTake(const QString &item)
     {
         release();
-        if (!(wait ? lockFile(item, &m_token) : tryLockFile(item, &m_token)))
+        const LockTry tried = tryLockFile(item, &m_token);
+        if (tried == LockTry::Taken)
+            m_item = item;
+        return tried;
+    }
+    // With the waits of any lock.
+    bool take(const QString &item)
+    {
+        release();
+        if (!lockFile(item, &m_token))
             return false;
         m_item = item;
         return true;
@@ -357,6 +364,18 @@ private:
 bool itemFileThere(const QString &item)
 {
     return checkFileExistNow(item) != 0 || checkFileExistNow(getBakPath(item)) == 1;
+}
+
+// The share could not tell whether another computer is placing a number's
+// item file: the number is neither taken nor free, so none is drawn past it
+// and the user saves again.
+StoreMessage unansweredItemLock(const DocKind &kind)
+{
+    return StoreMessage{
+        QStringLiteral("共有フォルダが応答しませんでした。\n書込みは行われていません、もう一度保存して下さい。"),
+        QStringLiteral("システム障害回避"), MB_OK | MB_ICONWARNING,
+        kind.name + QStringLiteral("IDファイルのロックフォルダの状態が確認出来ませんでした [ Stat(id_lock) ]\n") +
+            writerWhere(kind)};
 }
 
 // An index that this routine may read or write: year and number checked, the
@@ -638,7 +657,12 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
         if (kind.itemExt.isEmpty() || rowHeld)
             break;
         const QString item = docItemPath(kind, w.year, number);
-        if (itemLock.tryTake(item) && !itemFileThere(item))
+        const LockTry tried = itemLock.tryTake(item);
+        if (tried == LockTry::Unseen) {
+            index.file.fail(unansweredItemLock(kind));
+            return Placed::Failed;
+        }
+        if (tried == LockTry::Taken && !itemFileThere(item))
             break;
         itemLock.release();
         itemsTaken << number;

@@ -329,7 +329,20 @@ bool lockFile(const QString &path, QString *token, bool *brokeStale)
     return takeOrBreak(path, token, brokeStale, kRetries);
 }
 
-bool tryLockFile(const QString &path, QString *token) { return takeOrBreak(path, token, nullptr, 0); }
+LockTry tryLockFile(const QString &path, QString *token)
+{
+    // A folder that is not there once the attempt failed was let go
+    // meanwhile: tried once more.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (takeOrBreak(path, token, nullptr, 0))
+            return LockTry::Taken;
+        if (stampOf(getLockPath(path)).exists)
+            return LockTry::Held;
+        if (errno != ENOENT)
+            return LockTry::Unseen;
+    }
+    return LockTry::Unseen;
+}
 
 QString lockToken(const QString &path)
 {

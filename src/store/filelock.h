@@ -38,10 +38,17 @@ using platform::checkFileExist;
 // more times 500 ms apart (at most 9.5 s). Shows nothing: the caller reports
 // a busy file.
 bool lockFile(const QString &path, QString *token = nullptr, bool *brokeStale = nullptr);
-// One attempt, without waiting: TRUE when this call created the lock folder,
-// after breaking a stale one. For a lock that guards a choice the caller can
-// make otherwise (a number whose item file another computer is placing).
-bool tryLockFile(const QString &path, QString *token = nullptr);
+// What one attempt at a lock folder found.
+enum class LockTry {
+    Taken,   // this call created it, after breaking a stale one
+    Held,    // it stands, another's
+    Unseen,  // the share could not tell (EIO, as just after a holder was
+             // killed), or the folder can be neither made nor found: whether
+             // it is held is not known
+};
+// One attempt, without waiting. For a lock that guards a choice the caller
+// can make otherwise (a number whose item file another computer is placing).
+LockTry tryLockFile(const QString &path, QString *token = nullptr);
 // Removes the lock folder when it is proven this hold's (the token, or the
 // one this process last took for the path) and its lease has not run out.
 // Anything else is left as it is, TRUE: another computer's lock, or ours past

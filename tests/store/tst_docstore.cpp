@@ -15,6 +15,8 @@
 
 #include <QDirIterator>
 
+#include <cerrno>
+
 using platform::joinPath;
 
 namespace {
@@ -142,6 +144,8 @@ private slots:
     void numberTakenMeanwhileIsReplacedByTheNextFree();
     void itemFileOrItsLockTakesItsNumber_data();
     void itemFileOrItsLockTakesItsNumber();
+    void itemLockTheShareCannotTellStopsTheSave_data();
+    void itemLockTheShareCannotTellStopsTheSave();
     void changedNumberLeavesNoOldItemFile();
     void yearMoveLeavesTheRowInExactlyOneYear_data();
     void yearMoveLeavesTheRowInExactlyOneYear();
@@ -576,6 +580,58 @@ void TestDocStore::itemFileOrItsLockTakesItsNumber()
         QCOMPARE(TestStore::readBytes(getBakPath(item)), foreign);
     QCOMPARE(checkFileExist(getLockPath(item)), left == u"lock" ? 2 : 0);
     QCOMPARE(checkFileExist(getLockPath(itemOf(kind, number))), 0);
+    QCOMPARE(boxes.boxes.size(), 0);
+}
+
+void TestDocStore::itemLockTheShareCannotTellStopsTheSave_data()
+{
+    QTest::addColumn<bool>("lockLeft");  // a holder killed a moment ago left the first number's item lock
+    QTest::newRow("no item lock there") << false;
+    QTest::newRow("a killed holder's item lock") << true;
+}
+
+// Right after a holder was killed, a share may fail to tell any lock
+// folder's status for a while (EIO): the number is neither taken nor free,
+// so the save stops at once, writes nothing and says so; once the share
+// answers again, the user's next save stores the document.
+void TestDocStore::itemLockTheShareCannotTellStopsTheSave()
+{
+    QFETCH(bool, lockLeft);
+    TestStore store;
+    const DocKind &kind = docKind(u'M');
+    ScriptedMessageBoxes boxes;
+    boxes.allowUnscripted();  // read below
+    const QString first = u"M26-121401"_qs;
+    if (lockLeft)
+        QVERIFY(QDir().mkpath(getLockPath(itemOf(kind, first))));
+    Document doc = sample(u'M', first);
+    int asked = 0;
+    {
+        const LockStatusSeam::Installer share([&](const QString &path) {
+            if (!path.endsWith(u".mt_lock"_qs))
+                return 0;
+            ++asked;
+            return EIO;
+        });
+        QCOMPARE(saveDocument(doc, newState(first)).status, DocSaveStatus::Failed);
+    }
+    QCOMPARE(boxes.texts(),
+             QStringList{u"共有フォルダが応答しませんでした。\n書込みは行われていません、もう一度保存して下さい。"_qs});
+    QCOMPARE(boxes.captions(), QStringList{u"システム障害回避"_qs});
+    QCOMPARE(TestStore::errorLogs(),
+             QStringList{u"見積書IDファイルのロックフォルダの状態が確認出来ませんでした [ Stat(id_lock) ]\n"
+                         u"CDlgMitumoriE::writeSkIndexFile"_qs});
+    QVERIFY2(asked <= 4, qPrintable(QString::number(asked)));  // the first number's only
+    QCOMPARE(checkFileExist(indexOf(kind)), 0);
+    QCOMPARE(checkFileExist(itemOf(kind, first)), 0);
+    QCOMPARE(checkFileExist(getLockPath(itemOf(kind, first))), lockLeft ? 2 : 0);
+
+    // The share answers: a lock still there is another's, young, and takes
+    // its number.
+    boxes.clear();
+    const DocSaveResult r = saveDocument(doc, newState(first));
+    QVERIFY(r.ok());
+    QCOMPARE(r.number, lockLeft ? u"M26-121402"_qs : first);
     QCOMPARE(boxes.boxes.size(), 0);
 }
 
