@@ -12,7 +12,12 @@
 #include "platform/core/cp932.h"
 #include "platform/core/fileops.h"
 
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QMutex>
+#include <QSet>
 
 #include <type_traits>
 #include <utility>
@@ -378,6 +383,64 @@ StoreMessage unansweredItemLock(const DocKind &kind)
             writerWhere(kind)};
 }
 
+// The item files of a year folder that no row of its index names, left by a
+// save killed between its item file and its row (or by one whose undo could
+// not remove its file): each would keep its number taken for ever and go
+// into every backup. Looked at once a minute per folder and process at most,
+// by a save under the index lock with the index read (`indexBytes`). One is
+// cleared only under its own lock (so nobody is placing it), with the index
+// lock within its lease, when it was last touched more than a minute ago by
+// the server's time and no kept predecessor stands beside it. Names only are
+// listed: only the files no row names are asked about.
+void sweepRowlessItemFiles(const DocKind &kind, const QString &year, QByteArrayView indexBytes,
+                           const SharedFile &index)
+{
+    const QString folder = getParentPath(index.path());
+    if (kind.itemExt.isEmpty() || folder.isEmpty())
+        return;
+    {
+        static QMutex mutex;
+        static QHash<QString, QDeadlineTimer> nextSweep;
+        QMutexLocker guard(&mutex);
+        const auto next = nextSweep.constFind(folder);
+        if (next != nextSweep.cend() && !next->hasExpired())
+            return;
+        nextSweep.insert(folder, QDeadlineTimer(std::chrono::minutes(1)));
+    }
+    QSet<QByteArrayView> named;
+    scanIndexNumbers(indexBytes, [&](QByteArrayView, QByteArrayView rest) {
+        named.insert(columnAtStart(rest));
+        return false;
+    });
+    QStringList rowless;
+    const QStringList names =
+        QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Unsorted);
+    for (const QString &name : names) {
+        if (!name.endsWith(kind.itemExt))
+            continue;
+        const QString number = name.chopped(kind.itemExt.size());
+        bool encoded = false;
+        const QByteArray bytes = sjis::encode(number, &encoded);
+        if (encoded && isStorableDocumentNumber(kind, number) && !named.contains(bytes))
+            rowless << number;
+    }
+    if (rowless.isEmpty())
+        return;
+    const QDateTime now = serverTimeIn(folder);
+    if (!now.isValid())
+        return;
+    for (const QString &number : std::as_const(rowless)) {
+        const QString item = docItemPath(kind, year, number);
+        ItemLock itemLock;
+        if (itemLock.tryTake(item) != LockTry::Taken || checkFileExistNow(item) != 1 ||
+            checkFileExistNow(getBakPath(item)) != 0 || !isOlderThanStaleAt(item, now))
+            continue;
+        if (!index.proven() || !itemLock.proven())
+            return;
+        deleteFileForce(item);
+    }
+}
+
 // An index that this routine may read or write: year and number checked, the
 // path inside the kind folder, no folder made.
 QString checkedIndexFile(const DocKind &kind, const QString &year, const QString &number)
@@ -642,6 +705,7 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
     // under its own lock, takes its number as a row would.
     ItemLock itemLock;
     QStringList itemsTaken;
+    sweepRowlessItemFiles(kind, w.year, bytes, index.file);
     for (;;) {
         if (w.drawNumber || taken) {
             const std::optional<QString> drawn =

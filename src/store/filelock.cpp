@@ -467,6 +467,16 @@ int sweepWriterTemporaries(const QString &folder, bool always)
     return removed;
 }
 
+bool isOlderThanStaleAt(const QString &path, const QDateTime &serverNow)
+{
+    struct statx sx;
+    if (!serverNow.isValid() || !freshStatx(path, sx))
+        return false;
+    // The latest of its times, as the sweep above judges a temporary.
+    const qint64 touched = std::max({nsOf(sx.stx_mtime), nsOf(sx.stx_ctime), creationNs(sx)});
+    return isOlderThanStale(timeOfNs(touched), serverNow);
+}
+
 QString getParentPath(const QString &path)
 {
     // Text is held as characters, so the second byte of a double-byte

@@ -103,6 +103,11 @@ bool isWriterTemporary(const QString &name);
 // process at most, unless `always`. The number removed.
 int sweepWriterTemporaries(const QString &folder, bool always = false);
 
+// Whether a file was last made, written or renamed more than a stale lock's
+// age before `serverNow` (serverTimeIn of its folder): what no live writer
+// leaves untouched that long. FALSE when its status cannot be had.
+bool isOlderThanStaleAt(const QString &path, const QDateTime &serverNow);
+
 // The text before the last separator, "" when there is none.
 QString getParentPath(const QString &path);
 

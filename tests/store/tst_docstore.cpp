@@ -146,6 +146,8 @@ private slots:
     void itemFileOrItsLockTakesItsNumber();
     void itemLockTheShareCannotTellStopsTheSave_data();
     void itemLockTheShareCannotTellStopsTheSave();
+    void itemFilesWithoutARowAreClearedOnceAMinuteOld_data();
+    void itemFilesWithoutARowAreClearedOnceAMinuteOld();
     void changedNumberLeavesNoOldItemFile();
     void yearMoveLeavesTheRowInExactlyOneYear_data();
     void yearMoveLeavesTheRowInExactlyOneYear();
@@ -632,6 +634,49 @@ void TestDocStore::itemLockTheShareCannotTellStopsTheSave()
     const DocSaveResult r = saveDocument(doc, newState(first));
     QVERIFY(r.ok());
     QCOMPARE(r.number, lockLeft ? u"M26-121402"_qs : first);
+    QCOMPARE(boxes.boxes.size(), 0);
+}
+
+void TestDocStore::itemFilesWithoutARowAreClearedOnceAMinuteOld_data()
+{
+    QTest::addColumn<int>("age");  // of the item files left, by the server's time
+    QTest::newRow("left a moment ago") << 0;
+    QTest::newRow("left a minute ago") << 61;
+}
+
+// Item files that no row names (a save killed between its item file and its
+// row) keep their numbers taken and go into every backup: the next save in
+// their folder clears them once they are a minute old by the server's time,
+// never one a row names nor one whose kept predecessor stands beside it.
+void TestDocStore::itemFilesWithoutARowAreClearedOnceAMinuteOld()
+{
+    QFETCH(int, age);
+    TestStore store;
+    const DocKind &kind = docKind(u'M');
+    ScriptedMessageBoxes boxes;
+    QVERIFY(QDir().mkpath(storePath(kind, kYear)));
+    const Document named = sample(u'M', u"M26-121301"_qs, u"12月13日"_qs);
+    TestStore::writeBytes(indexOf(kind), TestStore::windowsLines({rowFromDocument(named).line()}));
+    const QByteArray items = TestStore::windowsLines({u"0\t品目"_qs});
+    const QStringList left = {u"M26-121301"_qs, u"M26-121302"_qs, u"M26-121303"_qs, u"M26-121401"_qs};
+    for (const QString &number : left)
+        TestStore::writeBytes(itemOf(kind, number), items);
+    TestStore::writeBytes(getBakPath(itemOf(kind, u"M26-121303"_qs)), items);
+
+    const ServerClockSeam::Installer server([age](const QDateTime &t) { return t.addSecs(age); });
+    Document doc = sample(u'M', u"M26-121401"_qs);
+    const DocSaveResult r = saveDocument(doc, newState(doc.number));
+    QVERIFY(r.ok());
+    // The day's first number is free again once its item file is cleared.
+    QCOMPARE(r.number, age ? u"M26-121401"_qs : u"M26-121402"_qs);
+    QCOMPARE(checkFileExist(itemOf(kind, u"M26-121301"_qs)), 1);
+    QCOMPARE(checkFileExist(itemOf(kind, u"M26-121302"_qs)), age ? 0 : 1);
+    QCOMPARE(checkFileExist(itemOf(kind, u"M26-121303"_qs)), 1);
+    QCOMPARE(storedLines(itemOf(kind, r.number)).value(0), u"0\t品目ソ\t1\t式\t10,000\t10,000"_qs);
+    if (!age)
+        QCOMPARE(TestStore::readBytes(itemOf(kind, u"M26-121401"_qs)), items);
+    QStringList locks = QDir(storePath(kind, kYear)).entryList({u"*_lock"_qs}, QDir::AllEntries);
+    QCOMPARE(locks, QStringList());
     QCOMPARE(boxes.boxes.size(), 0);
 }
 

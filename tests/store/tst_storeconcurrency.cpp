@@ -6,12 +6,14 @@
 // one computer that saves invoices through the store's save routine (the
 // number proposed when the document starts, then the save, which takes the
 // index lock and draws the next free number when it is taken), and prints
-// "SAVED <number>" after each save, "FAILED <caption>" after a save it was
-// told had failed, and its waits at the end. Told that a save may be stored,
+// "SAVED <number>" after each save, "FAILED <text>" after a save it was
+// told had failed, "REFUSED <text>" after one refused for want of a number,
+// and its waits at the end. Told that a save may be stored,
 // it looks for its document in the index before it saves again, as the
 // message asks, and counts it saved when it is there. Registered a second
 // time, the test runs on a real SMB share, the computers split between its
 // two mounts.
+#include "store/commonmdb.h"
 #include "store/docstore.h"
 #include "store/filelock.h"
 #include "store/sharedfile.h"
@@ -194,9 +196,12 @@ int runChild(const QStringList &args)
     // failed save; any other box is a failure.
     QString unexpected;
     QString failure;
+    QString refusal;  // the day's numbers said to be all used
     const platform::MessageBoxSeam::Installer boxes([&](const platform::MessageBoxRequest &r) {
         if (r.caption == u"システム障害回避"_qs)
             failure = r.text;
+        else if (r.caption == numbersExhaustedCaption())
+            refusal = r.text;
         else if (r.caption != u"処理中"_qs)
             unexpected = r.caption + u": "_qs + r.text;
         return int(IDOK);
@@ -239,6 +244,7 @@ int runChild(const QStringList &args)
             return fail(qPrintable(u"no number proposed: "_qs + unexpected));
         Document doc = document(*number, computer, i);
         failure.clear();
+        refusal.clear();
         const DocSaveResult r = saveDocument(doc, DocStoredState{false, kYear, *number});
         if (r.ok()) {
             std::printf("SAVED %s\n", qPrintable(r.number));
@@ -249,7 +255,11 @@ int runChild(const QStringList &args)
         if (r.status != DocSaveStatus::Failed || !unexpected.isEmpty())
             return fail(qPrintable(u"save refused: "_qs + unexpected));
         // Busy: the user saves again. Told that the save failed (or that the
-        // index was restored): the same.
+        // index was restored), or that the day has no number left: the same.
+        if (!refusal.isEmpty()) {
+            std::printf("REFUSED %s\n", qPrintable(QString(refusal).replace(u'\n', u' ')));
+            std::fflush(stdout);
+        }
         if (!failure.isEmpty()) {
             std::printf("FAILED %s\n", qPrintable(failure));
             std::fflush(stdout);
@@ -329,6 +339,7 @@ struct Computer {
     }
     QStringList saved() const { return linesAfter("SAVED "); }
     int failed() const { return int(linesAfter("FAILED ").size()); }
+    int refused() const { return int(linesAfter("REFUSED ").size()); }
     // Rename retries and read waits.
     std::pair<int, int> waits() const
     {
@@ -559,6 +570,22 @@ QStringList lostItemFiles(const QString &inx, const QStringList &acknowledged)
     return lost;
 }
 
+// The item files of the index's year folder, as stored, that no row names.
+QStringList itemFilesWithoutRow(const QString &inx)
+{
+    const QString ext = docKind(g_letter).itemExt;
+    if (ext.isEmpty())
+        return {};
+    const QStringList rows = checkIndex(inx);
+    const QSet<QString> named(rows.begin(), rows.end());
+    QStringList rowless;
+    for (const QString &name : QDir(TestStore::asStored(getParentPath(inx))).entryList(QDir::Files)) {
+        if (name.endsWith(ext) && !named.contains(name.chopped(ext.size())))
+            rowless << name;
+    }
+    return rowless;
+}
+
 } // namespace
 
 void TestStoreConcurrency::concurrentSavesNeverShareANumberNorLoseARow_data()
@@ -668,7 +695,7 @@ void TestStoreConcurrency::concurrentSavesNeverShareANumberNorLoseARow()
     const double seconds = clock.nsecsElapsed() / 1e9;
 
     QStringList reported;
-    int failed = 0, renameRetries = 0, readWaits = 0;
+    int failed = 0, refused = 0, renameRetries = 0, readWaits = 0;
     QSet<QString> failures;
     for (Computer &c : office.computers) {
         QVERIFY(finish(*c.process));
@@ -676,6 +703,7 @@ void TestStoreConcurrency::concurrentSavesNeverShareANumberNorLoseARow()
         QVERIFY2(c.killed || c.endedWell(), c.process->readAllStandardError().constData());
         reported += c.saved();
         failed += c.failed();
+        refused += c.refused();
         for (const QString &text : c.linesAfter("FAILED "))
             failures.insert(text);
         renameRetries += c.waits().first;
@@ -692,6 +720,7 @@ void TestStoreConcurrency::concurrentSavesNeverShareANumberNorLoseARow()
     const int unreported = int((indexSet - reportedSet).size());   // saved as a computer was killed
     const QStringList lostItems = lostItemFiles(inx, reported);
     const QStringList leftAtOnce = leftoversIn(getParentPath(inx));
+    const QStringList rowlessAtOnce = itemFilesWithoutRow(inx);
     // A minute later, by the server's time, the next save sweeps them.
     {
         const ServerClockSeam::Installer later([](const QDateTime &t) { return t.addSecs(61); });
@@ -700,15 +729,20 @@ void TestStoreConcurrency::concurrentSavesNeverShareANumberNorLoseARow()
         QVERIFY(saveDocument(next, DocStoredState{false, kYear, next.number}).ok());
     }
     const QStringList leftLater = leftoversIn(getParentPath(inx));
+    const QStringList rowlessLater = itemFilesWithoutRow(inx);
+    // The day holds far fewer than its 1000 numbers: every refusal is false.
+    const int refusedFalsely = kTotal + kills < 1000 ? refused : 0;
     qInfo("%s, %s: %d computers x %d saves, computer 1's clock %d s ahead, %d kills, in %.1f s = %.1f saves/s; "
           "%d rename retries, %d read waits, %d failed saves reported (and saved again); %d whole reads of the "
           "index, %d found it missing",
           qPrintable(docKind(g_letter).name), share ? "SMB share, two mounts" : "local disk", kComputers, kSaves, kAhead, kills, seconds,
           kTotal / seconds, renameRetries, readWaits, failed, reads, missing);
     qInfo("acknowledged %d, lost rows %d, rows saved unacknowledged %d, lost item files %d, leftovers %d at once "
-          "(%s), %d a minute later",
+          "(%s), %d a minute later; item files without a row %d at once (%s), %d a minute later; "
+          "saves refused falsely %d",
           int(reported.size()), lostRows, unreported, int(lostItems.size()), int(leftAtOnce.size()),
-          qPrintable(leftAtOnce.join(u' ')), int(leftLater.size()));
+          qPrintable(leftAtOnce.join(u' ')), int(leftLater.size()), int(rowlessAtOnce.size()),
+          qPrintable(rowlessAtOnce.join(u' ')), int(rowlessLater.size()), refusedFalsely);
     if (!failures.isEmpty())
         qInfo("failed saves were told: %s", qPrintable(QStringList(failures.begin(), failures.end()).join(u" / "_qs)));
 
@@ -716,6 +750,8 @@ void TestStoreConcurrency::concurrentSavesNeverShareANumberNorLoseARow()
     QVERIFY(unreported <= kills);          // and nothing else but a killed computer's last one
     QCOMPARE(lostItems, QStringList());    // with its own items
     QCOMPARE(leftLater, QStringList());
+    QCOMPARE(rowlessLater, QStringList());
+    QCOMPARE(refusedFalsely, 0);
     // On a loaded machine the share may refuse a writer's removal of its
     // probe of the server's time for longer than the writer tries; the probe
     // then stays until the next writer's sweep (nothing is left a minute
