@@ -371,15 +371,16 @@ bool itemFileThere(const QString &item)
     return checkFileExistNow(item) != 0 || checkFileExistNow(getBakPath(item)) == 1;
 }
 
-// The share could not tell whether another computer is placing a number's
-// item file: the number is neither taken nor free, so none is drawn past it
-// and the user saves again.
-StoreMessage unansweredItemLock(const DocKind &kind)
+// The share could not tell the status of what a save decides by (whether
+// another computer is placing a number's item file, whether the index is
+// there): nothing is written, and the user saves again. `what` names it in
+// the log record ("IDファイルのロックフォルダ", "inxファイル"), `step` the step.
+StoreMessage unansweredShare(const DocKind &kind, const QString &what, const QString &step)
 {
     return StoreMessage{
         QStringLiteral("共有フォルダが応答しませんでした。\n書込みは行われていません、もう一度保存して下さい。"),
         QStringLiteral("システム障害回避"), MB_OK | MB_ICONWARNING,
-        kind.name + QStringLiteral("IDファイルのロックフォルダの状態が確認出来ませんでした [ Stat(id_lock) ]\n") +
+        kind.name + what + QStringLiteral("の状態が確認出来ませんでした [ ") + step + QStringLiteral(" ]\n") +
             writerWhere(kind)};
 }
 
@@ -679,6 +680,14 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
     if (!index.open())
         return Placed::Failed;
     const QByteArray &bytes = index.lines.bytes;
+    // The year's first document starts a new index only where the share says
+    // that none stands: one that cannot tell for a while (EIO, as just after
+    // a computer was killed) and answers again at the rename would have the
+    // new index replace every row the year holds.
+    if (index.read == SharedFile::Missing && !(isToldAbsent(path) && isToldAbsent(getBakPath(path)))) {
+        index.file.fail(unansweredShare(kind, QStringLiteral("inxファイル"), QStringLiteral("Stat(inx)")));
+        return Placed::Failed;
+    }
 
     // Checked again now that no other computer can write this index. The
     // numbers are checked to be CP932, so their bytes are what a line holds;
@@ -723,7 +732,7 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
         const QString item = docItemPath(kind, w.year, number);
         const LockTry tried = itemLock.tryTake(item);
         if (tried == LockTry::Unseen) {
-            index.file.fail(unansweredItemLock(kind));
+            index.file.fail(unansweredShare(kind, QStringLiteral("IDファイルのロックフォルダ"), QStringLiteral("Stat(id_lock)")));
             return Placed::Failed;
         }
         if (tried == LockTry::Taken && !itemFileThere(item))

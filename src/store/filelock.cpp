@@ -477,6 +477,13 @@ bool isOlderThanStaleAt(const QString &path, const QDateTime &serverNow)
     return isOlderThanStale(timeOfNs(touched), serverNow);
 }
 
+bool isToldAbsent(const QString &path)
+{
+    if (stampOf(path).exists)
+        return false;
+    return errno == ENOENT || errno == ENOTDIR;
+}
+
 QString getParentPath(const QString &path)
 {
     // Text is held as characters, so the second byte of a double-byte

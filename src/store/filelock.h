@@ -108,6 +108,11 @@ int sweepWriterTemporaries(const QString &folder, bool always = false);
 // leaves untouched that long. FALSE when its status cannot be had.
 bool isOlderThanStaleAt(const QString &path, const QDateTime &serverNow);
 
+// Whether the share says that nothing stands at `path` (ENOENT), not merely
+// that it cannot tell (EIO, for a while after a computer was killed). Tests
+// fail it as a lock folder's status (LockStatusSeam).
+bool isToldAbsent(const QString &path);
+
 // The text before the last separator, "" when there is none.
 QString getParentPath(const QString &path);
 

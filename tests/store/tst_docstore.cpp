@@ -144,8 +144,8 @@ private slots:
     void numberTakenMeanwhileIsReplacedByTheNextFree();
     void itemFileOrItsLockTakesItsNumber_data();
     void itemFileOrItsLockTakesItsNumber();
-    void itemLockTheShareCannotTellStopsTheSave_data();
-    void itemLockTheShareCannotTellStopsTheSave();
+    void saveStopsWhereTheShareCannotTell_data();
+    void saveStopsWhereTheShareCannotTell();
     void itemFilesWithoutARowAreClearedOnceAMinuteOld_data();
     void itemFilesWithoutARowAreClearedOnceAMinuteOld();
     void changedNumberLeavesNoOldItemFile();
@@ -585,20 +585,28 @@ void TestDocStore::itemFileOrItsLockTakesItsNumber()
     QCOMPARE(boxes.boxes.size(), 0);
 }
 
-void TestDocStore::itemLockTheShareCannotTellStopsTheSave_data()
+void TestDocStore::saveStopsWhereTheShareCannotTell_data()
 {
+    QTest::addColumn<QStringList>("unanswered");  // the names whose status the share cannot tell
     QTest::addColumn<bool>("lockLeft");  // a holder killed a moment ago left the first number's item lock
-    QTest::newRow("no item lock there") << false;
-    QTest::newRow("a killed holder's item lock") << true;
+    QTest::addColumn<QString>("log");
+    const QString lockLog = u"見積書IDファイルのロックフォルダの状態が確認出来ませんでした [ Stat(id_lock) ]"_qs;
+    QTest::newRow("item lock, none there") << QStringList{u".mt_lock"_qs} << false << lockLog;
+    QTest::newRow("item lock, a killed holder's") << QStringList{u".mt_lock"_qs} << true << lockLog;
+    QTest::newRow("the year's index and its backup") << QStringList{u"/Mt.inx"_qs, u"/Mt.inx_bak"_qs} << false
+                                                     << u"見積書inxファイルの状態が確認出来ませんでした [ Stat(inx) ]"_qs;
 }
 
-// Right after a holder was killed, a share may fail to tell any lock
-// folder's status for a while (EIO): the number is neither taken nor free,
-// so the save stops at once, writes nothing and says so; once the share
-// answers again, the user's next save stores the document.
-void TestDocStore::itemLockTheShareCannotTellStopsTheSave()
+// Right after a holder was killed, a share may fail to tell any file's or
+// lock folder's status for a while (EIO). A number whose item lock cannot be
+// told is neither taken nor free, and an index that cannot be told is not
+// the year's first: the save stops at once, writes nothing and says so; once
+// the share answers again, the user's next save stores the document.
+void TestDocStore::saveStopsWhereTheShareCannotTell()
 {
+    QFETCH(QStringList, unanswered);
     QFETCH(bool, lockLeft);
+    QFETCH(QString, log);
     TestStore store;
     const DocKind &kind = docKind(u'M');
     ScriptedMessageBoxes boxes;
@@ -610,22 +618,24 @@ void TestDocStore::itemLockTheShareCannotTellStopsTheSave()
     int asked = 0;
     {
         const LockStatusSeam::Installer share([&](const QString &path) {
-            if (!path.endsWith(u".mt_lock"_qs))
-                return 0;
-            ++asked;
-            return EIO;
+            for (const QString &name : unanswered) {
+                if (path.endsWith(name)) {
+                    ++asked;
+                    return EIO;
+                }
+            }
+            return 0;
         });
         QCOMPARE(saveDocument(doc, newState(first)).status, DocSaveStatus::Failed);
     }
     QCOMPARE(boxes.texts(),
              QStringList{u"共有フォルダが応答しませんでした。\n書込みは行われていません、もう一度保存して下さい。"_qs});
     QCOMPARE(boxes.captions(), QStringList{u"システム障害回避"_qs});
-    QCOMPARE(TestStore::errorLogs(),
-             QStringList{u"見積書IDファイルのロックフォルダの状態が確認出来ませんでした [ Stat(id_lock) ]\n"
-                         u"CDlgMitumoriE::writeSkIndexFile"_qs});
+    QCOMPARE(TestStore::errorLogs(), QStringList{log + u"\nCDlgMitumoriE::writeSkIndexFile"_qs});
     QVERIFY2(asked <= 4, qPrintable(QString::number(asked)));  // the first number's only
     QCOMPARE(checkFileExist(indexOf(kind)), 0);
     QCOMPARE(checkFileExist(itemOf(kind, first)), 0);
+    QCOMPARE(checkFileExist(getLockPath(indexOf(kind))), 0);
     QCOMPARE(checkFileExist(getLockPath(itemOf(kind, first))), lockLeft ? 2 : 0);
 
     // The share answers: a lock still there is another's, young, and takes
