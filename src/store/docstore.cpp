@@ -732,7 +732,8 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
         const QString item = docItemPath(kind, w.year, number);
         const LockTry tried = itemLock.tryTake(item);
         if (tried == LockTry::Unseen) {
-            index.file.fail(unansweredShare(kind, QStringLiteral("IDファイルのロックフォルダ"), QStringLiteral("Stat(id_lock)")));
+            index.file.fail(
+                unansweredShare(kind, QStringLiteral("IDファイルのロックフォルダ"), QStringLiteral("Stat(id_lock)")));
             return Placed::Failed;
         }
         if (tried == LockTry::Taken && !itemFileThere(item))

@@ -197,7 +197,12 @@ int runChild(const QStringList &args)
     QString unexpected;
     QString failure;
     QString refusal;  // the day's numbers said to be all used
+    QString noStore;  // the start-up did not find the shared data store
     const platform::MessageBoxSeam::Installer boxes([&](const platform::MessageBoxRequest &r) {
+        if (r.caption == u"作業場所の確認"_qs || r.caption == u"個人フォルダの参照"_qs) {
+            noStore = r.caption + u": "_qs + QString(r.text).replace(u'\n', u' ');
+            return int(IDNO);
+        }
         if (r.caption == u"システム障害回避"_qs)
             failure = r.text;
         else if (r.caption == numbersExhaustedCaption())
@@ -211,8 +216,23 @@ int runChild(const QStringList &args)
     // as they are: a sanitizer build on a share needs all of their time.
     const platform::PauseSeam::Installer shortPauses(
         [](int ms) { QThread::msleep(ms >= 500 ? ms / 10 : ms); });
-    if (!setupWorkFolders() || !createDataFolders())
-        return fail("data store");
+    // A loaded share may not answer the start-up's look for the data store
+    // for seconds: the computer is told that the shared folder holds none (or
+    // cannot be reached) and would work in its personal folder, its saves
+    // apart from the office's. Its user answers いいえ, ends the program and
+    // starts it again a moment later.
+    for (int startups = 1;; ++startups) {
+        noStore.clear();
+        if (!setupWorkFolders() || !createDataFolders())
+            return fail("data store");
+        if (noStore.isEmpty())
+            break;
+        std::printf("NOSTORE %s\n", qPrintable(noStore));
+        std::fflush(stdout);
+        if (startups >= 30)
+            return fail(qPrintable(u"the shared data store stays out of reach: "_qs + noStore));
+        QThread::sleep(1);
+    }
     const QString computer = workPaths().computerName;
     if (const QString kind = qEnvironmentVariable("SOLBECK_TEST_KIND"); !kind.isEmpty())
         g_letter = kind.front();
@@ -340,6 +360,7 @@ struct Computer {
     QStringList saved() const { return linesAfter("SAVED "); }
     int failed() const { return int(linesAfter("FAILED ").size()); }
     int refused() const { return int(linesAfter("REFUSED ").size()); }
+    int startupsWithoutStore() const { return int(linesAfter("NOSTORE ").size()); }
     // Rename retries and read waits.
     std::pair<int, int> waits() const
     {
@@ -695,7 +716,7 @@ void TestStoreConcurrency::concurrentSavesNeverShareANumberNorLoseARow()
     const double seconds = clock.nsecsElapsed() / 1e9;
 
     QStringList reported;
-    int failed = 0, refused = 0, renameRetries = 0, readWaits = 0;
+    int failed = 0, refused = 0, renameRetries = 0, readWaits = 0, noStore = 0;
     QSet<QString> failures;
     for (Computer &c : office.computers) {
         QVERIFY(finish(*c.process));
@@ -704,6 +725,7 @@ void TestStoreConcurrency::concurrentSavesNeverShareANumberNorLoseARow()
         reported += c.saved();
         failed += c.failed();
         refused += c.refused();
+        noStore += c.startupsWithoutStore();
         for (const QString &text : c.linesAfter("FAILED "))
             failures.insert(text);
         renameRetries += c.waits().first;
@@ -712,7 +734,25 @@ void TestStoreConcurrency::concurrentSavesNeverShareANumberNorLoseARow()
     for (int n = 1; n <= kComputers; ++n)
         QCOMPARE(savedBy(n), kSaves);
 
-    QVERIFY2(!hasDuplicates(reported), "a number was given twice");
+    if (hasDuplicates(reported)) {
+        // Which computers were told so, and what the index holds under it.
+        QStringList told;
+        const QString text = sjis::decode(TestStore::readBytes(stored));
+        for (const QString &number : std::as_const(reported)) {
+            if (reported.count(number) < 2 || told.contains(number, Qt::CaseSensitive))
+                continue;
+            told << number;
+            for (const Computer &c : office.computers) {
+                if (c.saved().contains(number))
+                    told << u"  pc%1%2"_qs.arg(c.n).arg(c.killed ? u" (killed)"_qs : QString());
+            }
+            for (const QString &line : text.split(u"\r\n"_qs)) {
+                if (line.section(u'\t', 1, 1) == number)
+                    told << u"  row: "_qs + line;
+            }
+        }
+        QFAIL(qPrintable(u"a number was given twice: "_qs + told.join(u'\n')));
+    }
     QStringList inIndex = checkIndex(inx);
     QVERIFY(!hasDuplicates(inIndex));
     const QSet<QString> indexSet(inIndex.begin(), inIndex.end()), reportedSet(reported.begin(), reported.end());
@@ -734,9 +774,9 @@ void TestStoreConcurrency::concurrentSavesNeverShareANumberNorLoseARow()
     const int refusedFalsely = kTotal + kills < 1000 ? refused : 0;
     qInfo("%s, %s: %d computers x %d saves, computer 1's clock %d s ahead, %d kills, in %.1f s = %.1f saves/s; "
           "%d rename retries, %d read waits, %d failed saves reported (and saved again); %d whole reads of the "
-          "index, %d found it missing",
+          "index, %d found it missing; %d start-ups found no data store (started again)",
           qPrintable(docKind(g_letter).name), share ? "SMB share, two mounts" : "local disk", kComputers, kSaves, kAhead, kills, seconds,
-          kTotal / seconds, renameRetries, readWaits, failed, reads, missing);
+          kTotal / seconds, renameRetries, readWaits, failed, reads, missing, noStore);
     qInfo("acknowledged %d, lost rows %d, rows saved unacknowledged %d, lost item files %d, leftovers %d at once "
           "(%s), %d a minute later; item files without a row %d at once (%s), %d a minute later; "
           "saves refused falsely %d",
@@ -927,13 +967,26 @@ void TestStoreConcurrency::killedWriterNeverTearsTheIndex()
     }
     qInfo("%d rounds, %d kills left the lock held", kRounds, killsHoldingTheLock);
 
-    // The store works on after the kills: one more computer saves.
+    // The store works on after the kills: one more computer saves. It works
+    // in the shared store (not in its personal folder, as one whose start-up
+    // found no store would), and its saves stand there as stored and as the
+    // program reads them.
     Office office(store);
     office.start(9, 3);
-    QVERIFY(finish(*office.computers[0].process));
-    office.computers[0].output += office.computers[0].process->readAllStandardOutput();
-    QCOMPARE(office.computers[0].saved().size(), 3);
-    QCOMPARE(checkIndex(inx).size(), known.size() + 3);
+    Computer &last = office.computers[0];
+    QVERIFY(finish(*last.process));
+    last.output += last.process->readAllStandardOutput();
+    QVERIFY2(last.endedWell(), last.process->readAllStandardError().constData());
+    qInfo("the last computer's start-ups that found no data store: %d", last.startupsWithoutStore());
+    QCOMPARE(last.saved().size(), 3);
+    const QStringList stored = checkIndex(inx);
+    QCOMPARE(stored.size(), known.size() + 3);
+    QList<IndexRow> read;
+    QCOMPARE(readYearIndex(docKind(u'S'), kYear, read), IndexRead::Read);
+    QStringList numbers;
+    for (const IndexRow &row : std::as_const(read))
+        numbers << row.number();
+    QCOMPARE(numbers, stored);
 }
 
 // Two computers saving receipts into one year file: every receipt stands
