@@ -53,7 +53,7 @@ int main(int argc, char **argv)
                 a, c, t, c - a, t - a, (c - a) / (t - a));
 
     const ListPrintRequest list = sample::listRequest(u'S', 1000);
-    const ListPainterTable &table = *listPainterTable(u'S', false);
+    const ListPainterTable &table = listPrintLayouts().invoices.table(false);
     PrintView view;
     view.deviceScale = 6.5;
     view.fontScale = 10.0;

@@ -15,6 +15,7 @@ int failUnscriptedBox(const platform::MessageBoxRequest &request)
     switch (request.buttons()) {
     case MB_OKCANCEL:
     case MB_YESNOCANCEL:
+    case MB_RETRYCANCEL:
         return IDCANCEL;
     case MB_YESNO:
         return IDNO;

@@ -73,8 +73,26 @@ QString importSourceProblemText(ImportSourceProblem problem, const QString &fold
         return head + QStringLiteral("選択されたフォルダには、INF フォルダがありません。") + notOurs;
     case ImportSourceProblem::NoItm:
         return head + QStringLiteral("選択されたフォルダには、ITM フォルダがありません。") + notOurs;
+    case ImportSourceProblem::Overlaps:
+        return head + QStringLiteral("選択されたフォルダは、使用中のデータ収納フォルダと重なるか、"
+                                     "その隣にあるため、復元出来ません。\n"
+                                     "バックアップは、データ収納フォルダの外の場所から復元して下さい。");
     }
     return QString();
+}
+
+// Why a backup cannot be written to the target, naming it: it lies beside
+// the store, or it overlaps the store.
+QString backupTargetRefusalText(Overlap overlap, const QString &target)
+{
+    if (overlap == Overlap::InRoot)
+        return QStringLiteral("[ %1 ]\nこのフォルダには、使用中のデータ収納フォルダがあります。\n"
+                              "ここに作ったバックアップは、ここからは復元出来ないため、バックアップ出来ません。\n"
+                              "別のフォルダを指定して下さい。")
+            .arg(getParentPath(target));
+    return QStringLiteral("[ %1 ]\n使用中のデータ収納フォルダと重なるため、ここにはバックアップ出来ません。\n"
+                          "データ収納フォルダの外のフォルダを指定して下さい。")
+        .arg(target);
 }
 
 QString overwriteQuestion(const QString &first, const QString &second)
@@ -106,20 +124,8 @@ void CMainFrame::OnBackUp()
     // Never onto the store itself, into it, or around it (a refresh would
     // delete from it what the copy does not hold); nor beside it, where the
     // import would refuse the backup.
-    const Overlap overlap = backupTargetOverlap(workPaths().dataFolder, target);
-    if (overlap == Overlap::InRoot) {
-        MessageBoxEx(QStringLiteral("[ %1 ]\nこのフォルダには、使用中のデータ収納フォルダがあります。\n"
-                                    "ここに作ったバックアップは、ここからは復元出来ないため、バックアップ出来ません。\n"
-                                    "別のフォルダを指定して下さい。")
-                         .arg(getParentPath(target)),
-                     kBackupCaption, MB_OK | MB_ICONWARNING);
-        return;
-    }
-    if (overlap != Overlap::None) {
-        MessageBoxEx(QStringLiteral("[ %1 ]\n使用中のデータ収納フォルダと重なるため、ここにはバックアップ出来ません。\n"
-                                    "データ収納フォルダの外のフォルダを指定して下さい。")
-                         .arg(target),
-                     kBackupCaption, MB_OK | MB_ICONWARNING);
+    if (const Overlap overlap = backupTargetOverlap(workPaths().dataFolder, target); overlap != Overlap::None) {
+        MessageBoxEx(backupTargetRefusalText(overlap, target), kBackupCaption, MB_OK | MB_ICONWARNING);
         return;
     }
 
@@ -148,6 +154,11 @@ bool CMainFrame::backUpData(const QString &target)
     QString failure, step;
     switch (outcome) {
     case BackupOutcome::Interrupted:
+        return false;
+    case BackupOutcome::Refused:
+        // The target came to overlap the store after it was chosen.
+        MessageBoxEx(backupTargetRefusalText(backupTargetOverlap(workPaths().dataFolder, target), target),
+                     kBackupCaption, MB_OK | MB_ICONWARNING);
         return false;
     case BackupOutcome::Refreshed:
     case BackupOutcome::Created:
@@ -203,21 +214,17 @@ void CMainFrame::OnImport()
         return;
     }
     const QString dataFolder = workPaths().dataFolder;
-    if (importSourceOverlap(dataFolder, browse.m_strPath) != Overlap::None) {
-        MessageBoxEx(QStringLiteral("[ %1 ]\n選択されたフォルダは、使用中のデータ収納フォルダと重なるか、"
-                                    "その隣にあるため、復元出来ません。\n"
-                                    "バックアップは、データ収納フォルダの外の場所から復元して下さい。")
-                         .arg(browse.m_strPath),
+    // The store goes once the copy is in: a folder that overlaps it or is
+    // no complete backup is refused before anything is asked (and by the
+    // import itself, should it change meanwhile).
+    const auto refuse = [&](ImportSourceProblem problem, const QString &detail) {
+        MessageBoxEx(importSourceProblemText(problem, browse.m_strPath, detail),
                      QStringLiteral("データフォルダの選択エラー"), MB_OK | MB_ICONERROR);
-        return;
-    }
-    // The store is deleted after the copy: a folder that is no complete
-    // backup is refused before anything is asked.
+    };
     QString problemDetail;
-    const QString problem = importSourceProblemText(importSourceProblem(browse.m_strPath, &problemDetail),
-                                                    browse.m_strPath, problemDetail);
-    if (!problem.isEmpty()) {
-        MessageBoxEx(problem, QStringLiteral("データフォルダの選択エラー"), MB_OK | MB_ICONERROR);
+    if (const ImportSourceProblem problem = importRefusal(browse.m_strPath, dataFolder, &problemDetail);
+        problem != ImportSourceProblem::None) {
+        refuse(problem, problemDetail);
         return;
     }
     const QString root = getParentPath(dataFolder);
@@ -234,9 +241,10 @@ void CMainFrame::OnImport()
 
     QString detail;
     ImportOutcome outcome;
+    ImportSourceProblem refusal = ImportSourceProblem::None;
     {
         WaitCursor wait;
-        outcome = importDataFolder(browse.m_strPath, dataFolder, &detail);
+        outcome = importDataFolder(browse.m_strPath, dataFolder, &detail, &refusal);
     }
     const auto fail = [&](const QString &text, const QString &step) {
         writeErrorLog(QStringLiteral("データの復元に失敗 [ %1 ]\n%2\nCMainFrame::OnImport").arg(step, browse.m_strPath));
@@ -244,6 +252,9 @@ void CMainFrame::OnImport()
     };
     switch (outcome) {
     case ImportOutcome::Interrupted:
+        return;
+    case ImportOutcome::Refused:
+        refuse(refusal, detail);
         return;
     case ImportOutcome::OthersWorking:
         MessageBoxEx(QStringLiteral("他に作業している方がいると、復元操作は出来ません！"), kImportCaption,

@@ -32,6 +32,12 @@ void CPickerEdit::setRow(const PickerEditRow &row)
     m_row = &row;
     if (row.press == PickerPress::Ignore)
         setFocusPolicy(Qt::TabFocus);
+    // Qt gives a click the focus before the press is looked at: a press the
+    // lock may swallow gives it itself, once the press goes on (takePress).
+    if (row.press == PickerPress::EditWhenFree || row.press == PickerPress::Pick) {
+        m_clickFocus = focusPolicy() & Qt::ClickFocus;
+        setFocusPolicy(Qt::FocusPolicy(focusPolicy() & ~Qt::ClickFocus));
+    }
 }
 
 bool CPickerEdit::isLocked()
@@ -88,12 +94,16 @@ bool CPickerEdit::takePress(QMouseEvent *e)
     const PickerPress press = m_row->press;
     if (press == PickerPress::Ignore)
         return true;
+    const bool lockTested = press == PickerPress::EditWhenFree || press == PickerPress::Pick;
+    if (lockTested && isLeftOrRight(e) && isLocked())
+        return true;   // no focus, no caret, no picker
+    if (m_clickFocus && !hasFocus())
+        setFocus(Qt::MouseFocusReason);
     if (press == PickerPress::Pick && isLeftOrRight(e)) {
-        openPicker();
+        if (m_row->pick)
+            m_row->pick(*this);
         return true;
     }
-    if (press == PickerPress::EditWhenFree && isLeftOrRight(e) && isLocked())
-        return true;   // no focus, no caret
     if (m_row->imeOnClick && e->button() == Qt::LeftButton)
         platform::setImeMode(this, platform::ImeMode::On);
     return false;

@@ -80,7 +80,8 @@ public:
     explicit CPickerEdit(QWidget *parent = nullptr);
 
     // Until a row is set the edit is a plain one. An edit that takes no
-    // press is reached with the keyboard only.
+    // press is reached with the keyboard only; a press that the lock
+    // swallows gives no focus either. Set it after the template's focus.
     void setRow(const PickerEditRow &row);
 
     // The letters its owner knows it by: the class letter (the document's
@@ -123,6 +124,7 @@ private:
     char m_item = 0;
     QPointer<CEdit> m_companion;
     QString m_strLabel;
+    bool m_clickFocus = false;   // a click that goes on gives the focus (Qt does not)
 };
 
 // F4, F11 and F12: the keys that open a field's picker.

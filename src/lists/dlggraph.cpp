@@ -2,6 +2,7 @@
 
 #include "controls/buttons.h"
 #include "controls/graphbar.h"
+#include "model/numbertext.h"
 #include "platform/win/dc.h"
 #include "resources/ids/dlggraph.h"
 #include "store/textroutines.h"
@@ -14,29 +15,6 @@
 namespace {
 
 constexpr int kBase = 370;
-
-qint64 leadingInt64(const QString &text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && text.at(i) == u' ')
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text.at(i) == u'-' || text.at(i) == u'+'))
-        negative = text.at(i++) == u'-';
-    qint64 v = 0;
-    for (; i < text.size() && text.at(i).unicode() >= '0' && text.at(i).unicode() <= '9'; ++i) {
-        if (v > (std::numeric_limits<qint64>::max() - 9) / 10)
-            break;
-        v = v * 10 + (text.at(i).unicode() - '0');
-    }
-    return negative ? -v : v;
-}
-
-QString commaText(qint64 v)
-{
-    const QString digits = QString::number(v < 0 ? -v : v);
-    return (v < 0 ? QStringLiteral("-") : QString()) + groupDigits(digits);
-}
 
 DcFont gothic(int height, int escapement = 0)
 {
@@ -75,10 +53,10 @@ MonthSums monthSums(const QList<ListRow> &rows)
         const int month = leadingInt(date.left(2));
         if (month < 1 || month > 12)
             continue;
-        s.sales[month - 1] += leadingInt64(sales);
+        s.sales[month - 1] += WholeAmountValue(sales);
         const QString cost = r.text(costs);
         if (!cost.isEmpty())
-            s.cost[month - 1] += leadingInt64(cost);
+            s.cost[month - 1] += WholeAmountValue(cost);
     }
     return s;
 }
@@ -170,12 +148,12 @@ void drawSalesGraph(CDCBase &dc, const MonthSums &sums, bool withCost, const QSt
                 continue;   // no booked sales: neither bar
             sales.DrawBar(dc, x + 14, 0, h);
             dc.SetTextColor(QColor(0, 100, 50));
-            dc.TextOut(x, std::min(g.labelBase - h, 410), commaText(sums.sales[i]));
+            dc.TextOut(x, std::min(g.labelBase - h, 410), formatComma(sums.sales[i]));
             if (withCost) {
                 const int hc = barHeight(sums.cost[i], scale.top, g.gridHeight);
                 cost.DrawBar(dc, x + 34, 0, hc);
                 dc.SetTextColor(QColor(150, 150, 0));
-                dc.TextOut(x + 28, std::min(g.labelBase - hc, 410), commaText(sums.cost[i]));
+                dc.TextOut(x + 28, std::min(g.labelBase - hc, 410), formatComma(sums.cost[i]));
             }
         }
     }

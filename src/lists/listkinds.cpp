@@ -17,13 +17,6 @@ namespace {
 
 constexpr int L = 0, R = 1, C = 2;
 
-QString withoutCommas(const QString &text)
-{
-    QString s = text;
-    s.remove(u',');
-    return s;
-}
-
 QString joined(QStringView a, QStringView separator, QStringView b)
 {
     QString text;

@@ -8,6 +8,7 @@
 #include "store/doccolumns.h"
 #include "store/dockind.h"
 #include "store/indexrow.h"
+#include "store/listcells.h"
 
 #include <QList>
 #include <QString>
@@ -16,22 +17,6 @@
 #include <optional>
 
 struct ListKindSpec;
-
-// What a list cell shows of its index row: the fields of the kind's column
-// table (doccolumns.h). Most cells are one field as it is; an amount cell
-// shows the field with its commas and reads without them; the others derive
-// a word or a value from one or more fields.
-enum class CellFrom {
-    Number,      // the row number
-    Field,       // the field as it is
-    Amount,      // the field; read without commas
-    IssueDate,   // year "/" month and day: "2024/05月12日"
-    Reference,   // the statement's reference: its kind and number
-    Booked,      // "計上" for "1", else "-"; reads the field
-    Billed,      // "請求済" for "1", else ""; reads the field
-    Taxable,     // the invoice's 課税売上 (taxableSales)
-    OrderType,   // "注文" or "請書" by the order's OrderForm
-};
 
 // One row of a list page: the index row as it was read and its number. The
 // texts of its cells are made from the index row when first asked for (the
@@ -91,6 +76,8 @@ struct ListColumn {
     CellFrom from;  // what the cell shows
     DocField field = DocField::Number;  // the field it reads
     int index = -1;                     // ... its slot
+    // What it shows, as the list print names it.
+    ListCellKey key() const { return {from, {field, index}}; }
     // Where the field stands in the kind's rows (IssueDate and Reference:
     // the year and the date, the kind and the number), from its column table.
     ColumnPlace place;

@@ -79,14 +79,21 @@ QString lockMessage(const QString &year)
 const ListKind &listKind(QChar letter)
 {
     // In the order of docKinds(): the kind, its page, template and command,
-    // its colour and print heading.
+    // its colour and its list print.
+    const ListPrintLayouts &print = listPrintLayouts();
     static const ListKind kinds[kDocKindCount] = {
-        {docKind(u'S'), 1, IDD_MG_SEIKYU, ID_SEIKYU_LIST, QColor(220, 230, 210), QStringLiteral("請求書  ")},
-        {docKind(u'N'), 3, IDD_MG_NOHIN, ID_NOHIN_LIST, QColor(240, 236, 240), QStringLiteral("納品書 ")},
-        {docKind(u'M'), 5, IDD_MG_MITUMORI, ID_MITUMORI_LIST, QColor(230, 240, 230), QStringLiteral("見積書  ")},
-        {docKind(u'D'), 7, IDD_MG_DETAIL, ID_DETAIL_LIST, QColor(200, 220, 220), QStringLiteral("明細書  ")},
-        {docKind(u'R'), 9, IDD_MG_RECEIPT, ID_RECEIPT_LIST, QColor(240, 236, 240), QStringLiteral("領収証  ")},
-        {docKind(u'O'), 11, IDD_MG_ORDER, ID_ORDER_LIST, QColor(220, 220, 220), QStringLiteral("注文(請)書   ")},
+        {docKind(u'S'), 1, IDD_MG_SEIKYU, ID_SEIKYU_LIST, QColor(220, 230, 210), QStringLiteral("請求書  "),
+         QStringLiteral("請求書リスト印刷"), print.invoices},
+        {docKind(u'N'), 3, IDD_MG_NOHIN, ID_NOHIN_LIST, QColor(240, 236, 240), QStringLiteral("納品書 "),
+         QStringLiteral("納品書リスト印刷"), print.deliverySlips},
+        {docKind(u'M'), 5, IDD_MG_MITUMORI, ID_MITUMORI_LIST, QColor(230, 240, 230), QStringLiteral("見積書  "),
+         QStringLiteral("見積書リスト印刷"), print.estimates},
+        {docKind(u'D'), 7, IDD_MG_DETAIL, ID_DETAIL_LIST, QColor(200, 220, 220), QStringLiteral("明細書  "),
+         QStringLiteral("明細書リスト印刷"), print.statements},
+        {docKind(u'R'), 9, IDD_MG_RECEIPT, ID_RECEIPT_LIST, QColor(240, 236, 240), QStringLiteral("領収証  "),
+         QStringLiteral("領収証リスト印刷"), print.receipts},
+        {docKind(u'O'), 11, IDD_MG_ORDER, ID_ORDER_LIST, QColor(220, 220, 220), QStringLiteral("注文(請)書   "),
+         QStringLiteral("注文書リスト印刷"), print.orders},
     };
     return perKind(kinds, letter);
 }
@@ -633,7 +640,8 @@ void CListPage::refreshAfterChange()
 ListPrintRequest CListPage::listPrintRequest() const
 {
     ListPrintRequest r;
-    r.letter = doc().letter;
+    r.layout = &m_kind.printLayout;
+    r.printName = m_kind.printName;
     const bool invoice = m_spec.totals == ListTotalsKind::Invoice;
     r.titles = QStringList(invoice ? 8 : 5);
     r.titles[0] = m_kind.printHeading + m_strCaption;
@@ -651,6 +659,7 @@ ListPrintRequest CListPage::listPrintRequest() const
     CHeaderCtrl *header = m_list->GetHeaderCtrl();
     for (int c = 0; c < columns; ++c) {
         CHeaderCtrl::Item it;
+        r.columns << m_spec.columns.at(c).key();
         r.heads << (header->GetItem(c, &it) ? it.text : m_spec.columns.at(c).caption);
     }
     r.rows.reserve(m_rows.size());

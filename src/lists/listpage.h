@@ -25,7 +25,11 @@ struct ListKind {
     int listTemplate;         // its dialog template
     int listCommand;          // its menu command "… リスト"
     QColor pageColour;
-    QString printHeading;     // the list print's heading before the caption: "請求書  "
+    // Its list print: the heading before the caption ("請求書  "), the print
+    // job's name and the pages.
+    QString printHeading;
+    QString printName;
+    const ListPrintLayout &printLayout;
     const ListKindSpec &spec() const { return listSpec(doc.letter); }
 };
 
@@ -84,10 +88,11 @@ public:
     CMyListCtrl *list() const { return m_list; }
     const QList<ListRow> &rows() const { return m_rows; }
     const QStringList &totals() const { return m_totals; }
-    // What the list print is handed: the heading with the caption, the
-    // totals, the column heads as the header shows them (with the sort
-    // mark), the rows' cells, and whether another computer holds a document
-    // of the rows' years now.
+    // What the list print is handed: the kind's pages and job name, the
+    // heading with the caption, the totals, what each column shows, the
+    // column heads as the header shows them (with the sort mark), the rows'
+    // cells, and whether another computer holds a document of the rows'
+    // years now.
     ListPrintRequest listPrintRequest() const;
 
     // The page's state (the names of the system).

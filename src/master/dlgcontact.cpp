@@ -102,14 +102,14 @@ bool CDlgContact::OnInitDialog()
     MoveWindow(QRect(QPoint(desk.x() + (desk.width() - width()) / 5, desk.y() + (desk.height() - height()) / 5),
                      size()));
 
-    m_snapshot = splitRemarksBlock(m_pRemarks ? *m_pRemarks : QString());
+    m_snapshot = splitRemarks(m_pRemarks ? *m_pRemarks : QString());
     for (int i = 0; i < 3; ++i) {
         // A line stored by another computer may hold what a line here never
         // takes; the box shows it as it may be saved.
         m_snapshot.lines[i] = cleanRemarkLine(m_snapshot.lines[i]);
         setItemText(kLineEdits[i], m_snapshot.lines[i]);
     }
-    setCheck(IDC_CONTACT_COLOUR, m_snapshot.colour ? 1 : 0);
+    setCheck(IDC_CONTACT_COLOUR, m_snapshot.ink ? 1 : 0);
 
     if (isReadOnly()) {
         enableItem(IDC_CONTACT_COLOUR, false);
@@ -126,12 +126,12 @@ bool CDlgContact::OnInitDialog()
     return true;
 }
 
-RemarksBlock CDlgContact::current() const
+RemarksParts CDlgContact::current() const
 {
-    RemarksBlock r;
+    RemarksParts r;
     for (int i = 0; i < 3; ++i)
         r.lines[i] = itemText(kLineEdits[i]);
-    r.colour = isChecked(IDC_CONTACT_COLOUR) == 1;
+    r.ink = isChecked(IDC_CONTACT_COLOUR) == 1;
     return r;
 }
 
@@ -173,7 +173,7 @@ bool CDlgContact::writeContactFile()
 {
     if (isReadOnly())
         return false;
-    RemarksBlock r = current();
+    RemarksParts r = current();
     QString rejected;
     for (int i = 0; i < 3; ++i) {
         QString &line = r.lines[i];
@@ -194,7 +194,7 @@ bool CDlgContact::writeContactFile()
     if (!writeContFile(m_cHow, r))
         return false;
     if (m_pRemarks)
-        *m_pRemarks = joinRemarksBlock(r);
+        *m_pRemarks = joinRemarks(r);
     for (int i = 0; i < 3; ++i)
         setItemText(kLineEdits[i], r.lines[i]);
     m_snapshot = r;
@@ -221,11 +221,8 @@ void CDlgContact::OnCancel()
         EndDialog(IDOK);
         return;
     }
-    const RemarksBlock now = current();
-    bool same = now.colour == m_snapshot.colour;
-    for (int i = 0; same && i < 3; ++i)
-        same = now.lines[i] == m_snapshot.lines[i];
-    if (same) {
+    const RemarksParts now = current();
+    if (now.ink == m_snapshot.ink && now.lines == m_snapshot.lines) {
         EndDialog(IDOK);
         return;
     }

@@ -34,12 +34,12 @@ protected:
 
 private:
     void OnBnClickedButtonSave();
-    RemarksBlock current() const;
+    RemarksParts current() const;
     void cutLine(int line);
 
     QChar m_cHow;
     QString *m_pRemarks = nullptr;
     bool m_bSubmitted = false;
     bool m_bLocked = false;
-    RemarksBlock m_snapshot;   // as loaded or last saved
+    RemarksParts m_snapshot;   // as loaded or last saved
 };

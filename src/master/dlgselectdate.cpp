@@ -18,34 +18,6 @@ const QColor kInvalidText(200, 0, 0);
 
 QDate today() { return platform::currentDateTimeUtc().toLocalTime().date(); }
 
-bool allDigits(const QString &text)
-{
-    if (text.isEmpty())
-        return false;
-    for (QChar c : text)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
-
-// The date of a form's three number texts, or Invalid when they name no day
-// or the year lies outside [minYear, maxYear].
-StoredDate fromParts(const QString &y, const QString &m, const QString &d, int minYear, int maxYear)
-{
-    StoredDate s;
-    if (!allDigits(y) || !allDigits(m) || !allDigits(d))
-        return s;   // not of the form
-    const int year = y.toInt(), month = m.toInt(), day = d.toInt();
-    const QDate date(year, month, day);
-    if (year < minYear || year > maxYear || !date.isValid()) {
-        s.state = StoredDate::Invalid;
-        return s;
-    }
-    s.state = StoredDate::Valid;
-    s.date = date;
-    return s;
-}
-
 QFont dateFont()
 {
     // "ＭＳ ゴシック" with a cell of 12 points, semi-bold.
@@ -69,34 +41,6 @@ void placeOnDesktop(CDialogBase &dlg, QPoint at)
 }
 
 } // namespace
-
-StoredDate parseIssueDateText(const QString &text)
-{
-    // 4 digits, 年, 2 digits, 月, 2 digits, 日: 14 bytes in CP932.
-    if (text.size() != 11 || text.at(4) != u'年' || text.at(7) != u'月' || text.at(10) != u'日')
-        return StoredDate();
-    return fromParts(text.mid(0, 4), text.mid(5, 2), text.mid(8, 2), 2001, 2999);
-}
-
-QString issueDateText(const QDate &date)
-{
-    return QStringLiteral("%1年%2月%3日")
-        .arg(date.year())
-        .arg(date.month(), 2, 10, QLatin1Char('0'))
-        .arg(date.day(), 2, 10, QLatin1Char('0'));
-}
-
-StoredDate parseSlashDateText(const QString &text)
-{
-    if (text.size() != 10)
-        return StoredDate();
-    const QStringList parts = text.split(u'/');
-    if (parts.size() != 3)
-        return StoredDate();
-    return fromParts(parts.at(0), parts.at(1), parts.at(2), 1970, 9999);
-}
-
-QString slashDateText(const QDate &date) { return date.toString(QStringLiteral("yyyy/MM/dd")); }
 
 QString weekdayDateText(const QDate &date)
 {
@@ -138,8 +82,11 @@ bool CDlgSelectDateD::OnInitDialog()
     m_stored = parseIssueDateText(m_strDate);
     showStoredDate(*this, m_stored, m_strDate, QColor(0, 50, 50));
     m_calendarDay = m_stored.state == StoredDate::Valid ? m_stored.date : today();
-    if (auto *cal = itemAs<CMonthCalCtrl>(IDC_DATE_CALENDAR))
+    if (auto *cal = itemAs<CMonthCalCtrl>(IDC_DATE_CALENDAR)) {
+        // Only the years an issue date takes: its year names a year folder.
+        cal->setDateRange(kIssueDateYears.firstDay(), kIssueDateYears.lastDay());
         cal->SetCurSel(m_calendarDay);
+    }
 
     if (m_nPosX >= 0 && m_nPosY >= 0) {
         QPoint at = platform::placePicker(platform::desktopRect(), size(), m_nPosX, m_nPosY, m_nPosDy);
@@ -200,6 +147,7 @@ bool CDlgSelectDateA::OnInitDialog()
     setItemText(IDC_DATE_LABEL, m_strLabel);
     auto *cal = itemAs<CMonthCalCtrl>(IDC_DATE_CALENDAR);
     if (cal) {
+        cal->setDateRange(kSlashDateYears.firstDay(), kSlashDateYears.lastDay());
         QPalette p = cal->palette();
         p.setColor(QPalette::Base, QColor(240, 240, 240));   // the month's background
         cal->setPalette(p);
@@ -245,7 +193,11 @@ void CDlgSelectDateA::OnSelectDate()
 // ---------------------------------------------------------------------------
 // CMyEditDateA
 
-CMyEditDateA::CMyEditDateA(QWidget *parent) : CEdit(parent) {}
+CMyEditDateA::CMyEditDateA(QWidget *parent) : CEdit(parent)
+{
+    // Qt would give a click the focus before the press reaches the edit.
+    setFocusPolicy(Qt::TabFocus);
+}
 
 void CMyEditDateA::mousePressEvent(QMouseEvent *e)
 {

@@ -6,7 +6,8 @@
 // empties the field, and "確定" only once another day was chosen.
 // CDlgSelectDateA serves the payment dates of the management dialog
 // through the edit CMyEditDateA: dates written "2025/04/05", shown with the
-// weekday.
+// weekday. Each calendar offers only the years its form takes
+// (store/datetexts.h).
 //
 // A text that is no date at all opens the calendar on today. A text of the
 // date's form that names no day (30 February) opens on today too, but the
@@ -14,26 +15,10 @@
 // pop-ups stay on the screen wherever their field lies.
 
 #include "platform/win/dialogbase.h"
+#include "store/datetexts.h"
 
 #include <QDate>
 
-// How a stored date text opens a calendar.
-struct StoredDate {
-    enum State {
-        NoDate,    // empty, or not of the date's form
-        Valid,
-        Invalid,   // of the form, but no such day (or a year the field never holds)
-    };
-    State state = NoDate;
-    QDate date;    // Valid only
-};
-
-// "%d年%02d月%02d日" with a year 2001-2999.
-StoredDate parseIssueDateText(const QString &text);
-QString issueDateText(const QDate &date);
-// "yyyy/mm/dd" with a year from 1970.
-StoredDate parseSlashDateText(const QString &text);
-QString slashDateText(const QDate &date);
 // "2025年04月05日(土)".
 QString weekdayDateText(const QDate &date);
 

@@ -100,7 +100,7 @@ void CDlgTokuisakiForm::OnBnClickedButtonEnvelope()
     const QStringList v = valuesFromControls();
     runEnvelopePreview(this, EnvelopeRequest{{v.at(ClientPostcode), v.at(ClientAddress), v.at(ClientName),
                                               v.at(ClientHonor), v.at(ClientAddress2)},
-                                             QChar()});
+                                             kEnclosureDocuments});
 }
 
 QStringList CDlgTokuisakiForm::valuesFromControls() const

@@ -20,9 +20,9 @@ CMyEditCalcuNum::CMyEditCalcuNum(QWidget *parent) : CEdit(parent)
 
 bool CMyEditCalcuNum::acceptAmount(const QString &amount)
 {
-    if (m_cHow != 'R' || fitsAmountDigits(amount))
+    if (m_strDigitsLimitedName.isEmpty() || fitsAmountDigits(amount))
         return true;
-    MessageBoxEx(amountDigitsRefusal(), QStringLiteral("領収金額"), MB_OK | MB_ICONWARNING);
+    MessageBoxEx(amountDigitsRefusal(), m_strDigitsLimitedName, MB_OK | MB_ICONWARNING);
     return false;
 }
 
@@ -51,7 +51,7 @@ void CMyEditCalcuNum::mousePressEvent(QMouseEvent *e)
 
 void CMyEditCalcuNum::openKeypad()
 {
-    if (m_cHow == 'R' && m_ownerState) {
+    if (m_ownerState) {
         const FieldOwnerState owner = m_ownerState();
         if (owner.submitted) {
             MessageBoxEx(QStringLiteral("提出済み書類は、書き換えは出来ません。　"),

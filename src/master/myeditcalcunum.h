@@ -3,9 +3,9 @@
 // (CDlgCalcuNum) when it is clicked with either button: the receipt's
 // amount, the payment and discount of the management dialog, the amount
 // range of the list search. The click goes to the keypad, not to the edit.
-// In the receipt editor (class letter R) a submitted receipt, or one held
-// by another computer, keeps the keypad closed and says why; there an
-// amount of more than 15 digits before its point is refused as it is typed
+// The receipt's amount asks its editor first: a submitted receipt, or one
+// held by another computer, keeps the keypad closed and says why; and it
+// refuses an amount of more than 15 digits before its point as it is typed
 // or taken from the keypad.
 
 #include "platform/win/controls.h"
@@ -25,9 +25,13 @@ class CMyEditCalcuNum : public CEdit
 public:
     explicit CMyEditCalcuNum(QWidget *parent = nullptr);
 
-    // R in the receipt editor (its state is then asked), 0 elsewhere.
-    void setHowClass(char how) { m_cHow = how; }
+    // The owning editor's state, asked at each click (the receipt's
+    // amount); unset: nothing is asked.
     std::function<FieldOwnerState()> m_ownerState;
+    // The name of a field that holds at most kMaxAmountDigits digits before
+    // its point, the caption of its refusal (the receipt's "領収金額"); empty:
+    // any amount.
+    QString m_strDigitsLimitedName;
     QString m_strKeypadTitle;   // the keypad's caption
 
     // What a click does: the owner's tests, then the keypad at the field.
@@ -41,7 +45,6 @@ private:
     bool acceptAmount(const QString &amount);
     void afterUserEdit(const QString &typed);
 
-    char m_cHow = 0;
     QString m_strShown;    // the text before a typed change
     bool m_bRefusing = false;
 };

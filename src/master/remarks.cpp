@@ -2,15 +2,13 @@
 
 #include "platform/core/fileops.h"
 #include "platform/core/messagebox.h"
+#include "platform/core/textfile.h"
 #include "store/dockind.h"
 #include "store/filelock.h"
 #include "store/sharedfile.h"
-#include "store/textroutines.h"
 #include "store/workfolders.h"
 
 namespace {
-
-const QString kSeparator = QStringLiteral("<>");
 
 QString personalFile(QChar letter)
 {
@@ -43,38 +41,26 @@ SharedFileTexts contactTexts()
 
 } // namespace
 
-RemarksBlock splitRemarksBlock(const QString &text)
+QString readContFile(const DocKind &kind)
 {
-    QStringList parts;
-    splitFixedByString(kSeparator, 4, parts, text);
-    RemarksBlock r;
-    for (int i = 0; i < 3; ++i)
-        r.lines[i] = parts.at(i);
-    r.colour = leadingInt(parts.at(3)) == 1;
-    return r;
-}
-
-QString joinRemarksBlock(const RemarksBlock &r)
-{
-    return r.lines[0] + kSeparator + r.lines[1] + kSeparator + r.lines[2] + kSeparator +
-           QString::number(r.colour ? 1 : 0);
-}
-
-void readContFile(QChar letter, QString &out)
-{
-    const QString path = personalFile(letter);
+    const QString path = docRemarksPath(kind);
     if (path.isEmpty())
-        return;
-    SharedFile file(path, SharedFileTexts());
+        return {};
+    TextFile f;
+    if (!f.open(path, TextFile::Read))
+        return {};
     QStringList lines;
-    if (file.readForRead(lines) != SharedFile::Read)
-        return;
+    QString line;
+    while (lines.size() < 4 && f.readString(line))
+        lines << line;
+    if (lines.isEmpty())
+        return {};
     while (lines.size() < 4)
         lines << QString();
-    out = lines.mid(0, 4).join(kSeparator);
+    return lines.join(kBlockBreak);
 }
 
-bool writeContFile(QChar letter, const RemarksBlock &r)
+bool writeContFile(QChar letter, const RemarksParts &r)
 {
     const QString path = personalFile(letter);
     if (path.isEmpty())
@@ -92,7 +78,8 @@ bool writeContFile(QChar letter, const RemarksBlock &r)
     SharedFile file(path, contactTexts());
     if (!file.lock())
         return false;
-    if (!file.replace({r.lines[0], r.lines[1], r.lines[2], r.colour ? QStringLiteral("1") : QStringLiteral("0")}))
+    const QString flag = r.ink ? QStringLiteral("1") : QStringLiteral("0");
+    if (!file.replace({r.lines.value(0), r.lines.value(1), r.lines.value(2), flag}))
         return false;
     file.unlock();
     return true;

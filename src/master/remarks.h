@@ -1,34 +1,24 @@
 #pragma once
-// The remarks of a document (備考): three remark lines and the print-colour
-// flag, held in the document as one text "line1<>line2<>line3<>flag", and
-// the personal default remarks of each kind (ContSk.dst, ContNh.dst,
-// ContMt.dst, ContOd.dst in the personal INF folder: the three lines and
-// "1" or "0", each line ended by CR LF), which a document saved without
-// remarks takes.
+// The personal default remarks of each kind (ContSk.dst, ContNh.dst,
+// ContMt.dst, ContOd.dst in the personal INF folder: the three remark lines
+// and "1" or "0", each line ended by CR LF), which the remarks box writes
+// and a document saved without remarks takes. The remarks block itself
+// ("line1<>line2<>line3<>flag") is taken apart and put together by the
+// document (store/document.h: splitRemarks, joinRemarks).
+
+#include "store/document.h"
 
 #include <QChar>
 #include <QString>
 
-struct RemarksBlock {
-    QString lines[3];
-    bool colour = false;   // print the remarks in colour (else black)
-};
-
-// Splits at "<>" into exactly four parts: missing parts are empty, the
-// fourth takes whatever follows the third separator; the flag is set when
-// the fourth part read as a number is 1.
-RemarksBlock splitRemarksBlock(const QString &text);
-// "%s<>%s<>%s<>%d" of the three lines and the flag (1 or 0).
-QString joinRemarksBlock(const RemarksBlock &remarks);
-
 // The longest a remark line may be, in CP932 bytes.
 inline constexpr int kRemarkLineLimit = 120;
 
-// Sets `out` to the default remarks of the kind (M, N, O, S): the four lines
-// of its personal file joined by "<>"; leaves it as it was when the kind has
-// none or the file cannot be read.
-void readContFile(QChar letter, QString &out);
+// The default remarks of the kind (M, N, O, S): the first four lines of its
+// personal file joined by "<>" (missing lines empty); "" when the kind has
+// none or the file is missing, unreadable or empty.
+QString readContFile(const DocKind &kind);
 
 // Writes the kind's personal default remarks through the store's safe
 // replace under the file's lock. FALSE after a message when it failed.
-bool writeContFile(QChar letter, const RemarksBlock &remarks);
+bool writeContFile(QChar letter, const RemarksParts &remarks);

@@ -5,13 +5,6 @@
 
 namespace {
 
-QString noCommas(const QString &text)
-{
-    QString t = text;
-    t.remove(u',');
-    return t;
-}
-
 // A figure of the totals: FormatAmount, but a zero is "0", never "-0".
 QString amountText(double value)
 {
@@ -58,11 +51,11 @@ bool CalcTotals(PairedRowModel &rows, char howClass, TotalsBinding &b)
     double running = 0;
     double runningCost = 0;
     for (int u = 0; u + 1 < rows.fixedRowCount(); u += 2) {
-        const QString quantity = noCommas(rows.GetCellText(u, 2));
-        const QString price = noCommas(rows.GetCellText(u, 4));
-        const QString costPrice = noCommas(rows.GetCellText(u + 1, 4));
-        const QString amount = noCommas(rows.GetCellText(u, 5));
-        const QString costAmount = noCommas(rows.GetCellText(u + 1, 5));
+        const QString quantity = withoutCommas(rows.GetCellText(u, 2));
+        const QString price = withoutCommas(rows.GetCellText(u, 4));
+        const QString costPrice = withoutCommas(rows.GetCellText(u + 1, 4));
+        const QString amount = withoutCommas(rows.GetCellText(u, 5));
+        const QString costAmount = withoutCommas(rows.GetCellText(u + 1, 5));
         QString lineText;
         QString costText;
         if (quantity == u"0") {
@@ -130,18 +123,9 @@ QList<TableColumn> lineItemColumns(bool costHidden)
 
 LineItemLayout lineItemLayout(char howClass, int printDirection)
 {
-    if (howClass == 'D') {
-        if (printDirection == 1)
-            return {720, 16, 0};
-        if (printDirection == 2)
-            return {714, 21, 0};
-        return {720, 24, 0};
-    }
-    if (printDirection == 1)
-        return {203, 8, 7};
-    if (printDirection == 2)
-        return {200, 11, 10};
-    return {200, 16, 7};
+    const DocKind *kind = lineItemKind(howClass);
+    const std::array<LineItemLayout, 3> &layouts = kind ? kind->itemLayouts : kDocumentItemLayouts;
+    return layouts[printDirection == 1 || printDirection == 2 ? printDirection : 0];
 }
 
 CellTarget NextCellPosition(int row, int column, CellMove move, const CellMoveSettings &s,

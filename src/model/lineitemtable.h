@@ -54,12 +54,9 @@ bool CalcTotals(PairedRowModel &rows, char howClass, TotalsBinding &binding);
 
 QList<TableColumn> lineItemColumns(bool costHidden);
 
-// Pairs and printed page layout by document kind and PrintDirection.
-struct LineItemLayout {
-    int pairs;
-    int firstPageRows;        // h
-    int laterPageExtraRows;   // l
-};
+// Pairs and printed page layout by document kind (its row's itemLayouts)
+// and PrintDirection; a table without a kind of line items lays out as a
+// document's, any other direction as Tate.
 LineItemLayout lineItemLayout(char howClass, int printDirection);
 
 CellTarget NextCellPosition(int row, int column, CellMove move, const CellMoveSettings &settings,

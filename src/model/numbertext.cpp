@@ -8,6 +8,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -135,6 +136,13 @@ QString FormatRate(double value)
     return value < 0 ? u'-' + text : text;
 }
 
+QString withoutCommas(const QString &text)
+{
+    QString t = text;
+    t.remove(u',');
+    return t;
+}
+
 double AmountValue(const QString &text)
 {
     // The leading number of the text, as the C library's conversion reads
@@ -164,6 +172,22 @@ double AmountValue(const QString &text)
     const auto r = std::from_chars(p, q, value, std::chars_format::general);
     if (r.ec != std::errc() || !std::isfinite(value))
         return 0;
+    return negative ? -value : value;
+}
+
+qint64 WholeAmountValue(const QString &text)
+{
+    const QString t = withoutCommas(text).trimmed();
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < t.size() && (t.at(i) == u'-' || t.at(i) == u'+'))
+        negative = t.at(i++) == u'-';
+    qint64 value = 0;
+    for (; i < t.size() && isAsciiDigit(t.at(i)); ++i) {
+        if (value > (std::numeric_limits<qint64>::max() - 9) / 10)
+            break;   // beyond any amount: keep what was read
+        value = value * 10 + (t.at(i).unicode() - u'0');
+    }
     return negative ? -value : value;
 }
 

@@ -52,9 +52,23 @@ QString FormatRate(double value);
 // with the value left as it was, when the text is no number at all.
 bool NormaliseNumberCell(QString &value);
 
+// --- Reading amount texts ---------------------------------------------------
+//
+// The one reader of each: the tables, the totals, the forms, the lists and
+// the graph read amounts through these.
+
+// The text without its thousands commas.
+QString withoutCommas(const QString &text);
+
 // Reads a number cell as the totals do: commas dropped, then the leading
 // number of the text in the C locale; an empty or non-numeric text gives 0.
 double AmountValue(const QString &text);
+
+// The whole part of an amount text as an exact 64-bit integer, for sums
+// beyond what a double holds exactly: commas dropped, blanks around it
+// ignored, an optional sign, then the ASCII digits before anything else
+// ("-1,234.5" -> -1234); 0 without digits; stops before it would overflow.
+qint64 WholeAmountValue(const QString &text);
 
 // The number of characters '0' to '9' in the text.
 int CountDigits(const QString &text);

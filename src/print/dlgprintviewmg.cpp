@@ -13,24 +13,11 @@ constexpr double kScreenFontScale = 10.0;
 
 } // namespace
 
-QString listPrintName(QChar letter)
-{
-    switch (letter.unicode()) {
-    case u'D': return QStringLiteral("明細書リスト印刷");
-    case u'M': return QStringLiteral("見積書リスト印刷");
-    case u'N': return QStringLiteral("納品書リスト印刷");
-    case u'O': return QStringLiteral("注文書リスト印刷");
-    case u'R': return QStringLiteral("領収証リスト印刷");
-    case u'S': return QStringLiteral("請求書リスト印刷");
-    default: return QString();
-    }
-}
-
 // --- Page window ------------------------------------------------------------------------
 
 CChildMgSNMD::CChildMgSNMD(const ListPrintRequest &list, bool costHidden)
     : CPreviewPageWnd(QSize(1120, 750), ScrollSteps{40, 40, 30, 30}), m_list(list),
-      m_table(listPainterTable(list.letter, costHidden))
+      m_table(list.layout ? &list.layout->table(costHidden) : nullptr)
 {
     setBaseScales(kScreenScale, kScreenFontScale);
 }
@@ -46,7 +33,7 @@ void CChildMgSNMD::printList()
     if (!m_table)
         return;
     PrintJob job;
-    job.documentName = listPrintName(m_list.letter);
+    job.documentName = m_list.printName;
     job.orientation = QPageLayout::Landscape;
     job.pageSize = QPageSize(QPageSize::A4);
     job.parent = this;

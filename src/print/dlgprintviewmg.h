@@ -12,19 +12,18 @@
 #include "print/previewshell.h"
 #include "render/printmg.h"
 
-// The print job's name of a list kind ("請求書リスト印刷"); "" for another letter.
-QString listPrintName(QChar letter);
-
 class CChildMgSNMD : public CPreviewPageWnd
 {
     Q_OBJECT
 public:
-    // `costHidden`: this computer does not show costs (the painters without the cost slot).
+    // `costHidden`: this computer does not show costs (the painters without
+    // the cost slot). A list without a layout shows and prints nothing.
     CChildMgSNMD(const ListPrintRequest &list, bool costHidden);
 
     int pageCount() const { return listPageCount(int(m_list.rows.size())); }
 
-    // Prints every page in A4 landscape (print dialog first).
+    // Prints every page in A4 landscape (print dialog first), the job named
+    // as the list says.
     void printList();
 
 protected:

@@ -55,16 +55,6 @@ void CChildPost::drawPage(CDCBase &dc)
 
 CDlgPrintViewPost::CDlgPrintViewPost(QWidget *parent) : CPreviewFrame(IDD_PRINTVIEW_BAR_POST, parent) {}
 
-int CDlgPrintViewPost::markOf(QChar how)
-{
-    switch (how.unicode()) {
-    case u'S': return 0;
-    case u'N': return 1;
-    case u'M': return 2;
-    default: return kNoKindMark;
-    }
-}
-
 CPreviewPageWnd *CDlgPrintViewPost::createPageWindow()
 {
     // The company's own lines are the process-wide settings.
@@ -80,7 +70,7 @@ bool CDlgPrintViewPost::OnInitDialog()
     auto *kinds = tb->itemAs<QComboBox>(IDC_POST_KIND);
     auto *sizes = tb->itemAs<QComboBox>(IDC_POST_SIZE);
     kinds->addItems(enclosureMarkNames());
-    kinds->setCurrentIndex(markOf(how));
+    kinds->setCurrentIndex(mark);
     for (int i = 0; i < kEnvelopeSizeCount; ++i)
         sizes->addItem(sizeName(i));
     // A stored size the list does not hold opens at 長形４号.
@@ -134,7 +124,7 @@ void CDlgPrintViewPost::OnBnClickedButtonPrint()
     });
     // The choices of an envelope printed for a kind with a mark of its own
     // (an estimate, a delivery slip or an invoice) open the next one.
-    if (outcome == PrintOutcome::Printed && markOf(how) != kNoKindMark) {
+    if (outcome == PrintOutcome::Printed && mark != kEnclosureDocuments) {
         WriteProfileInt(kSecPersonal, kSizeKey, child->envelopeSizeIndex());
         WriteProfileInt(kSecPersonal, kOwnKey, child->ownCompany());
     }

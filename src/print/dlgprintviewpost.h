@@ -3,12 +3,13 @@
 // page window CChildPost, which paints the envelope upright as it goes into
 // the printer. The toolbar chooses the size, the enclosure mark and whether
 // the company's own block is printed; printing sends a portrait sheet of
-// the envelope's size. Printing from an estimate, delivery slip or invoice
-// keeps the size and the own-company choice for the next envelope.
+// the envelope's size. Printing with a kind's own mark (an estimate's,
+// delivery slip's or invoice's) keeps the size and the own-company choice
+// for the next envelope.
 //
 //   EnvelopeRequest r;
 //   r.address = {postcode, address, name, honorific, address2};
-//   r.how = u'S';                      // QChar() from the customer form
+//   r.mark = kEnclosureInvoice;        // kEnclosureDocuments from the customer form
 //   runEnvelopePreview(this, r);       // modal
 
 #include "print/previewshell.h"
@@ -46,10 +47,6 @@ public:
     explicit CDlgPrintViewPost(QWidget *parent = nullptr);
 
     CChildPost *page() const { return static_cast<CChildPost *>(pageWindow()); }
-    // The enclosure mark a kind opens with: S 請求書在中, N 納品書在中, M
-    // 見積書在中, any other 書類在中 (kNoKindMark).
-    static constexpr int kNoKindMark = 7;
-    static int markOf(QChar how);
 
 protected:
     bool OnInitDialog() override;

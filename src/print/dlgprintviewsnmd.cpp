@@ -82,7 +82,7 @@ QString documentPdfName(const Document &doc, const QString &number)
     const QString month = date.left(2);
     const QString day = mark < 0 ? date.mid(3, 2) : date.mid(mark + 1, 2);
     // An order names its form: 1 is the acknowledgement.
-    const QString name = doc.printedOrderForm() == 1 ? QStringLiteral("注文請書") : doc.kind().name;
+    const QString name = doc.orderForm == 1 ? QStringLiteral("注文請書") : doc.kind().name;
     QString amount = doc.amount;
     amount.remove(u',');
     return pathSafeFileName(QStringLiteral("%1-%2-%3_%4_%5_%6_%7.pdf")

@@ -1,6 +1,7 @@
 #include "previewshell.h"
 
 #include "controls/buttons.h"
+#include "model/numbertext.h"
 #include "print/previewoutput.h"
 #include "platform/win/controls.h"
 #include "platform/win/dc.h"
@@ -252,6 +253,7 @@ PrintView CPreviewPageWnd::printView() const
     PrintView v;
     v.deviceScale = m_deviceScale;
     v.fontScale = m_fontScale;
+    v.zoom = m_zoom;
     v.pageToDraw = m_nCurrentPage;
     v.scrollX = m_scrollX;
     v.scrollY = m_scrollY;
@@ -330,7 +332,7 @@ void CPreviewFrame::OnZoom()
 void CPreviewFrame::useStoredZoom(const QString &key)
 {
     m_zoomKey = key;
-    const double z = leadingNumber(GetProfileString(kSecSet, key));
+    const double z = AmountValue(GetProfileString(kSecSet, key));
     m_page->setZoom(z > 0 && z <= 4 ? z : 1.0);
 }
 

@@ -37,10 +37,10 @@ void CoverForm::total()
 {
     const auto &b = t.total;
     const Document &doc = m_data.doc;
-    const int taxMode = doc.printedTaxMode();
+    const int taxMode = doc.taxMode;
     s.black();
     s.font(b.captionFont);
-    const QString caption = docTexts(m_data.letter(), doc.printedOrderForm())->amountCaption;
+    const QString caption = docTexts(m_data.letter(), doc.orderForm)->amountCaption;
     s.text(L + s.dx(b.captionX), T + s.dy(b.captionY), caption);
     const qreal below = b.ruleBelowCaption ? s.height(caption) : 0;
     s.pen(b.rulePen);

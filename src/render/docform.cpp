@@ -48,7 +48,7 @@ DocFormPage::DocFormPage(FormSurface &surface, const DocFormTable &table, const 
       m_background(backgroundOf(data.baseSettings, data.letter())), m_noRed(noRedFlag(data.baseSettings)),
       L(left), T(top), R(right)
 {
-    m_texts = docTexts(data.letter(), m_doc.printedOrderForm());
+    m_texts = docTexts(data.letter(), m_doc.orderForm);
 }
 
 bool DocFormPage::draw(int page, int &row)
@@ -410,7 +410,7 @@ void drawCompanyLines(FormSurface &s, const DocFormTable::IssuerBlock &b, qreal 
 void DocFormPage::totals()
 {
     const auto &b = t.totals;
-    const int tm = m_doc.printedTaxMode();
+    const int tm = m_doc.taxMode;
     s.pen(b.boxPen);
     s.amountBox(L, T + s.dy(b.boxTop), R, T + s.dy(b.boxBottom), s.dx(b.boxRadius), m_background);
 
@@ -476,7 +476,7 @@ void DocFormPage::itemTable(int page, int &row)
     const qreal y0 = page == 1 ? T : T + s.dy(t.laterTop) + s.dy(t.laterTop2);
     const qreal h = s.dy(t.rowHeight);
     ItemTable items(s, t.items, m_data, L, R);
-    const int tm = m_doc.printedTaxMode();
+    const int tm = m_doc.taxMode;
     items.head(y0 + s.dy(t.head.top), y0 + s.dy(t.head.bottom), y0 + s.dy(t.head.captionY),
                QString::fromUtf16(t.head.taxMarks[(tm >= 0 && tm <= 2) ? tm : 3]));
     s.pen(t.items.row.rulePen);

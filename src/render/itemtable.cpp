@@ -1,5 +1,6 @@
 #include "render/itemtable.h"
 
+#include "model/numbertext.h"
 #include "render/rendercommon.h"
 #include "store/workfolders.h"
 
@@ -125,7 +126,7 @@ void ItemTable::figures(int r, qreal y, qreal h, bool subtotal)
     s.font(b.priceFont);
     s.textRight(price, R - s.dx(b.priceRight), s.placeY(b.price, y, h, price), m_noRed);
     if (!subtotal)
-        m_sum += amountValue(amount);
+        m_sum += WholeAmountValue(amount);
     s.font(b.amountFont);
     s.digitText(amount, R - s.dx(b.amountRight), s.placeY(b.amount, y, h, amount), m_noRed);
 }

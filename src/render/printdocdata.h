@@ -48,6 +48,7 @@ struct PrintView {
     int scrollX = 0;
     double fontScale = 10.0;       // 10.0 on paper; 10.4 x zoom on the screen
     double deviceScale = 1.0;      // 1/600 inch per device pixel: 600 / dpi on paper; 6.0 / zoom on screen
+    double zoom = 1.0;             // the screen's zoom, 1.0 on paper (the list print's white page differs by it)
 };
 // Every page on paper of `dpi` dots per inch.
 PrintView paperView(int dpi);

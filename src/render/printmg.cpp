@@ -6,6 +6,7 @@
 
 #include "platform/core/cp932.h"
 #include "platform/core/env.h"
+#include "store/manageinfo.h"
 #include "store/textroutines.h"
 
 #include <algorithm>
@@ -16,34 +17,34 @@ namespace {
 
 // --- The slots, as the tables write them --------------------------------------------------
 
-ListSlot centred(int column, qreal from, qreal to, qreal rule)
+ListSlot centred(const ListCellKey &cell, qreal from, qreal to, qreal rule)
 {
-    return {.kind = ListSlot::Centred, .column = column, .from = from, .to = to, .rule = rule};
+    return {.kind = ListSlot::Centred, .cell = cell, .from = from, .to = to, .rule = rule};
 }
-ListSlot leftAt(int column, qreal x, qreal rule)
+ListSlot leftAt(const ListCellKey &cell, qreal x, qreal rule)
 {
-    return {.kind = ListSlot::Left, .column = column, .from = x, .rule = rule};
+    return {.kind = ListSlot::Left, .cell = cell, .from = x, .rule = rule};
 }
-ListSlot rightAt(int column, qreal x, qreal rule)
+ListSlot rightAt(const ListCellKey &cell, qreal x, qreal rule)
 {
-    return {.kind = ListSlot::Right, .column = column, .from = x, .rule = rule};
+    return {.kind = ListSlot::Right, .cell = cell, .from = x, .rule = rule};
 }
-ListSlot twoLine(int column, qreal x, int oneLine, int width, qreal above, qreal below, qreal rule)
+ListSlot twoLine(const ListCellKey &cell, qreal x, int oneLine, int width, qreal above, qreal below, qreal rule)
 {
-    return {.kind = ListSlot::TwoLine, .column = column, .from = x, .rule = rule, .oneLine = oneLine,
+    return {.kind = ListSlot::TwoLine, .cell = cell, .from = x, .rule = rule, .oneLine = oneLine,
             .width = width, .above = above, .below = below};
 }
-ListSlot dashSplit(int column, qreal from, qreal to, qreal rule)
+ListSlot dashSplit(const ListCellKey &cell, qreal from, qreal to, qreal rule)
 {
-    return {.kind = ListSlot::DashSplit, .column = column, .from = from, .to = to, .rule = rule};
+    return {.kind = ListSlot::DashSplit, .cell = cell, .from = from, .to = to, .rule = rule};
 }
-ListSlot date(int column, qreal from, qreal to, qreal x, qreal rule)
+ListSlot date(const ListCellKey &cell, qreal from, qreal to, qreal x, qreal rule)
 {
-    return {.kind = ListSlot::Date, .column = column, .from = from, .to = to, .rule = rule, .dateX = x};
+    return {.kind = ListSlot::Date, .cell = cell, .from = from, .to = to, .rule = rule, .dateX = x};
 }
 ListSlot rowNumber(qreal from, qreal to, qreal rule)
 {
-    return {.kind = ListSlot::RowNumber, .column = -1, .from = from, .to = to, .rule = rule};
+    return {.kind = ListSlot::RowNumber, .from = from, .to = to, .rule = rule};
 }
 // The last slot: 8 points, its rule is R.
 ListSlot last(ListSlot slot, qreal width)
@@ -59,17 +60,43 @@ ListSlot headBetween(ListSlot slot, qreal from, qreal to)
     return slot;
 }
 
-// --- The nine tables ------------------------------------------------------------------
+// --- What the slots show -----------------------------------------------------------------
 //
-// The columns of the lists (listkinds): receipts 0 number, 1 領収日, 2 No,
-// 3 宛名, 4 但書き, 5 提出, 6 領収金額, 7 担当; statements 0 number, 1 年度,
-// 2 明細No, 3 書類, 4 得意先名, 5 件名, 6 提出, 7 合計, 8 原価, 9 売益率,
-// 10 担当; estimates and delivery slips 0 number, 1 成約/請求, 2 発行日, 3 No,
-// 4 得意先名, 5 件名, 6 提出, 7 金額, 8 合計, 9 原価, 10 売益率, 11 担当;
-// orders 1 発行日, 2 No, 3 種 and then as estimates; invoices 0-16 in their
-// order, 14 原価, 15 売益率, 16 担当. Each slot names the column it shows:
-// the last slot, a name in small type, shows the staff; the cost slot is the
-// one the tables without cost leave out; the profit ratio is not printed.
+// The columns of the lists (lists/listkinds), by what they show. The last
+// slot, a name in small type, shows the staff; the cost slot is the one the
+// tables without cost leave out; the profit ratio is not printed.
+
+using F = CellFrom;
+using D = DocField;
+
+// The list's own row numbers (the receipts' first slot counts its rows itself).
+const ListCellKey kRowNumber{F::Number};
+const ListCellKey kIssueDate{F::IssueDate};
+const ListCellKey kNumber{F::Field, {D::Number}};
+const ListCellKey kCustomer{F::Field, {D::Customer}};
+const ListCellKey kSubject{F::Field, {D::Subject}};
+const ListCellKey kSubmit{F::Field, {D::Manage, kManageSubmit}};
+const ListCellKey kAmount{F::Amount, {D::Amount}};
+const ListCellKey kLineTotal{F::Amount, {D::LineTotal}};
+const ListCellKey kCost{F::Amount, {D::CostTotal}};
+const ListCellKey kStaff{F::Field, {D::Staff}};
+// Statements: the referenced document (書類, "請求S26-031501").
+const ListCellKey kReference{F::Reference};
+// Estimates and delivery slips: their first column.
+const ListCellKey kContract{F::Field, {D::Manage, kManageContract}};
+const ListCellKey kBilled{F::Billed, {D::Manage, kManageMade}};
+// Orders: 注文 or 請書.
+const ListCellKey kOrderForm{F::OrderType, {D::OrderForm}};
+// Invoices: the payment.
+const ListCellKey kPayDue{F::Field, {D::Manage, kManagePayDue}};
+const ListCellKey kCollect{F::Field, {D::Manage, kManageCollect}};
+const ListCellKey kPayDate{F::Field, {D::Manage, kManagePayDate}};
+const ListCellKey kPaid{F::Amount, {D::Manage, kManagePaid}};
+const ListCellKey kGranted{F::Amount, {D::Manage, kManageGranted}};
+const ListCellKey kBooked{F::Booked, {D::Manage, kManageSales}};
+const ListCellKey kTaxable{F::Taxable};
+
+// --- The nine tables ------------------------------------------------------------------
 
 ListPainterTable receiptTable()
 {
@@ -77,22 +104,25 @@ ListPainterTable receiptTable()
     return {.topPrinter = 200, .topScreen = 200, .left = 520, .inset = 80, .width = w, .fillExtra = {60, 42},
             .fillHeight = {726, 508}, .titleY = 170, .pageY = 350, .totals = ListPainterTable::Totals::Line,
             .totalsY = 350, .headY = 534, .rowTextY = 100,
-            .columnSlots = {rowNumber(-80, 180, 180), centred(1, 180, 600, 600), centred(2, 600, 880, 880),
-                      twoLine(3, 930, 36, 36, 45, 50, 2300), twoLine(4, 2350, 54, 54, 45, 50, 4380),
-                      centred(5, 4380, 4890, 4890), rightAt(6, 5430, 5470), last(twoLine(7, 5515, 12, 12, 20, 80, 0), w)}};
+            .columnSlots = {rowNumber(-80, 180, 180), centred(kIssueDate, 180, 600, 600),
+                            centred(kNumber, 600, 880, 880), twoLine(kCustomer, 930, 36, 36, 45, 50, 2300),
+                            twoLine(kSubject, 2350, 54, 54, 45, 50, 4380), centred(kSubmit, 4380, 4890, 4890),
+                            rightAt(kAmount, 5430, 5470), last(twoLine(kStaff, 5515, 12, 12, 20, 80, 0), w)}};
 }
 
-// Statements: the reference of the document (書類, "請求S26-031501") split at
-// its dash, the statement's own number where the slot fits it.
+// Statements: the reference of the document split at its dash, the
+// statement's own number where the slot fits it.
 ListPainterTable statementTable()
 {
     constexpr qreal w = 6600;
     return {.topPrinter = 200, .topScreen = 120, .left = 180, .inset = 40, .width = w, .fillExtra = {22, 15},
             .fillHeight = {732, 512}, .titleY = 280, .pageY = 330, .headY = 540, .rowTextY = 95,
-            .columnSlots = {centred(0, -40, 260, 260), dashSplit(3, 260, 800, 800), twoLine(4, 850, 36, 36, 30, 60, 2140),
-                      twoLine(5, 2190, 46, 46, 30, 60, 4000), centred(2, 4000, 4420, 4420),
-                      centred(6, 4420, 4810, 4810), rightAt(7, 5370, 5400), rightAt(8, 5900, 5930),
-                      last(twoLine(10, 5980, 14, 12, 20, 60, 0), w)}};
+            .columnSlots = {centred(kRowNumber, -40, 260, 260), dashSplit(kReference, 260, 800, 800),
+                            twoLine(kCustomer, 850, 36, 36, 30, 60, 2140),
+                            twoLine(kSubject, 2190, 46, 46, 30, 60, 4000),
+                            centred(kNumber, 4000, 4420, 4420), centred(kSubmit, 4420, 4810, 4810),
+                            rightAt(kLineTotal, 5370, 5400), rightAt(kCost, 5900, 5930),
+                            last(twoLine(kStaff, 5980, 14, 12, 20, 60, 0), w)}};
 }
 
 ListPainterTable statementTableWithoutCost()
@@ -101,35 +131,42 @@ ListPainterTable statementTableWithoutCost()
     return {.topPrinter = 200, .topScreen = 120, .left = 320, .inset = 40, .width = w, .fillFromLeft = 6450,
             .fillExtra = {16, 11}, .fillHeight = {732, 512}, .titleY = 280, .pageY = 350, .headY = 540,
             .rowTextY = 95,
-            .columnSlots = {centred(0, -40, 220, 220), dashSplit(3, 220, 700, 700),
-                      headBetween(twoLine(4, 760, 46, 46, 30, 60, 2400), 700, 2300),
-                      headBetween(twoLine(5, 2460, 52, 52, 30, 60, 4300), 2300, 4300), centred(2, 4300, 4720, 4720),
-                      centred(6, 4720, 5110, 5110), rightAt(7, 5570, 5600), last(twoLine(10, 5660, 18, 18, 20, 60, 0), w)}};
+            .columnSlots = {centred(kRowNumber, -40, 220, 220), dashSplit(kReference, 220, 700, 700),
+                            headBetween(twoLine(kCustomer, 760, 46, 46, 30, 60, 2400), 700, 2300),
+                            headBetween(twoLine(kSubject, 2460, 52, 52, 30, 60, 4300), 2300, 4300),
+                            centred(kNumber, 4300, 4720, 4720), centred(kSubmit, 4720, 5110, 5110),
+                            rightAt(kLineTotal, 5570, 5600), last(twoLine(kStaff, 5660, 18, 18, 20, 60, 0), w)}};
 }
 
-ListPainterTable estimateTable()
+// Estimates and delivery slips: one page, its first slot the list's first
+// column (成約, 請求).
+ListPainterTable quoteTable(const ListCellKey &first)
 {
     constexpr qreal w = 6220;
     return {.topPrinter = 200, .topScreen = 120, .left = 360, .inset = 40, .width = w, .fillFromLeft = 6000,
             .fillExtra = {80, 56}, .fillHeight = {730, 511}, .titleY = 170, .pageY = 350,
             .totals = ListPainterTable::Totals::Line, .totalsY = 350, .headY = 540, .rowTextY = 100,
-            .columnSlots = {centred(0, -40, 220, 220), centred(1, 220, 500, 500), centred(2, 500, 890, 890),
-                      centred(3, 890, 1220, 1220), headBetween(twoLine(4, 1270, 28, 28, 30, 60, 2410), 1220, 2310),
-                      headBetween(twoLine(5, 2470, 38, 38, 30, 60, 3930), 2310, 3930), centred(6, 3930, 4240, 4240),
-                      rightAt(7, 4700, 4740), rightAt(8, 5180, 5220), rightAt(9, 5670, 5720),
-                      last(twoLine(11, 5765, 12, 14, 20, 60, 0), w)}};
+            .columnSlots = {centred(kRowNumber, -40, 220, 220), centred(first, 220, 500, 500),
+                            centred(kIssueDate, 500, 890, 890), centred(kNumber, 890, 1220, 1220),
+                            headBetween(twoLine(kCustomer, 1270, 28, 28, 30, 60, 2410), 1220, 2310),
+                            headBetween(twoLine(kSubject, 2470, 38, 38, 30, 60, 3930), 2310, 3930),
+                            centred(kSubmit, 3930, 4240, 4240), rightAt(kAmount, 4700, 4740),
+                            rightAt(kLineTotal, 5180, 5220), rightAt(kCost, 5670, 5720),
+                            last(twoLine(kStaff, 5765, 12, 14, 20, 60, 0), w)}};
 }
 
-ListPainterTable estimateTableWithoutCost()
+ListPainterTable quoteTableWithoutCost(const ListCellKey &first)
 {
     constexpr qreal w = 6220;
     return {.topPrinter = 200, .topScreen = 120, .left = 400, .inset = 80, .width = w, .fillFromLeft = 6000,
             .fillExtra = {70, 49}, .fillHeight = {730, 511}, .titleY = 170, .pageY = 350,
             .totals = ListPainterTable::Totals::Line, .totalsY = 350, .headY = 540, .rowTextY = 100,
-            .columnSlots = {centred(0, -80, 180, 180), centred(1, 180, 460, 460), centred(2, 460, 850, 850),
-                      centred(3, 850, 1220, 1220), twoLine(4, 1270, 40, 40, 30, 60, 2800),
-                      twoLine(5, 2860, 44, 44, 30, 60, 4530), centred(6, 4530, 4840, 4840), rightAt(7, 5270, 5300),
-                      rightAt(8, 5730, 5760), last(twoLine(11, 5790, 12, 12, 20, 60, 0), w)}};
+            .columnSlots = {centred(kRowNumber, -80, 180, 180), centred(first, 180, 460, 460),
+                            centred(kIssueDate, 460, 850, 850), centred(kNumber, 850, 1220, 1220),
+                            twoLine(kCustomer, 1270, 40, 40, 30, 60, 2800),
+                            twoLine(kSubject, 2860, 44, 44, 30, 60, 4530),
+                            centred(kSubmit, 4530, 4840, 4840), rightAt(kAmount, 5270, 5300),
+                            rightAt(kLineTotal, 5730, 5760), last(twoLine(kStaff, 5790, 12, 12, 20, 60, 0), w)}};
 }
 
 ListPainterTable orderTable()
@@ -138,10 +175,13 @@ ListPainterTable orderTable()
     return {.topPrinter = 200, .topScreen = 120, .left = 400, .inset = 100, .width = w, .fillFromLeft = 6000,
             .fillExtra = {80, 56}, .fillHeight = {730, 511}, .titleY = 170, .pageY = 350, .headY = 540,
             .rowTextY = 100,
-            .columnSlots = {centred(0, -100, 140, 140), centred(1, 140, 560, 560), centred(2, 560, 940, 940),
-                      centred(3, 940, 1200, 1200), twoLine(4, 1250, 38, 38, 30, 60, 2580),
-                      twoLine(5, 2630, 40, 40, 30, 60, 4200), centred(6, 4200, 4510, 4500), rightAt(7, 4910, 4940),
-                      rightAt(8, 5350, 5380), rightAt(9, 5790, 5820), last(twoLine(11, 5850, 10, 10, 20, 60, 0), w)}};
+            .columnSlots = {centred(kRowNumber, -100, 140, 140), centred(kIssueDate, 140, 560, 560),
+                            centred(kNumber, 560, 940, 940), centred(kOrderForm, 940, 1200, 1200),
+                            twoLine(kCustomer, 1250, 38, 38, 30, 60, 2580),
+                            twoLine(kSubject, 2630, 40, 40, 30, 60, 4200),
+                            centred(kSubmit, 4200, 4510, 4500), rightAt(kAmount, 4910, 4940),
+                            rightAt(kLineTotal, 5350, 5380), rightAt(kCost, 5790, 5820),
+                            last(twoLine(kStaff, 5850, 10, 10, 20, 60, 0), w)}};
 }
 
 // The order list without costs: the same slots but the cost, narrower.
@@ -150,8 +190,8 @@ ListPainterTable orderTableWithoutCost()
     ListPainterTable t = orderTable();
     t.left = 500;
     t.width = 6000;
-    t.columnSlots.removeAt(9);
-    t.columnSlots.last() = last(twoLine(11, 5430, 14, 14, 20, 60, 0), t.width);
+    t.columnSlots.removeIf([](const ListSlot &slot) { return slot.cell == kCost; });
+    t.columnSlots.last() = last(twoLine(kStaff, 5430, 14, 14, 20, 60, 0), t.width);
     return t;
 }
 
@@ -161,12 +201,14 @@ ListPainterTable invoiceTable()
     return {.topPrinter = 260, .topScreen = 120, .left = 182, .inset = 80, .width = w, .fillExtra = {22, 15},
             .fillHeight = {726, 508}, .titleY = 160, .pageY = 350, .totals = ListPainterTable::Totals::Invoice,
             .totalsY = 340, .headY = 540, .rowTextY = 95,
-            .columnSlots = {centred(0, -80, 180, 180), leftAt(1, 208, 520), centred(2, 520, 790, 790),
-                      twoLine(3, 830, 24, 24, 30, 60, 1690), twoLine(4, 1720, 24, 28, 30, 60, 2790),
-                      centred(5, 2790, 3090, 3090), rightAt(6, 3550, 3580), date(7, 3580, 3830, 3610, 3830),
-                      centred(8, 3830, 4040, 4040), date(9, 4040, 4290, 4070, 4290), rightAt(10, 4750, 4780),
-                      rightAt(11, 5090, 5120), centred(12, 5120, 5320, 5320), rightAt(13, 5750, 5780),
-                      rightAt(14, 6180, 6210), last(twoLine(16, 6250, 10, 10, 20, 60, 0), w)}};
+            .columnSlots = {centred(kRowNumber, -80, 180, 180), leftAt(kIssueDate, 208, 520),
+                            centred(kNumber, 520, 790, 790), twoLine(kCustomer, 830, 24, 24, 30, 60, 1690),
+                            twoLine(kSubject, 1720, 24, 28, 30, 60, 2790), centred(kSubmit, 2790, 3090, 3090),
+                            rightAt(kAmount, 3550, 3580), date(kPayDue, 3580, 3830, 3610, 3830),
+                            centred(kCollect, 3830, 4040, 4040), date(kPayDate, 4040, 4290, 4070, 4290),
+                            rightAt(kPaid, 4750, 4780), rightAt(kGranted, 5090, 5120),
+                            centred(kBooked, 5120, 5320, 5320), rightAt(kTaxable, 5750, 5780),
+                            rightAt(kCost, 6180, 6210), last(twoLine(kStaff, 6250, 10, 10, 20, 60, 0), w)}};
 }
 
 ListPainterTable invoiceTableWithoutCost()
@@ -175,13 +217,14 @@ ListPainterTable invoiceTableWithoutCost()
     return {.topPrinter = 290, .topScreen = 120, .left = 300, .inset = 80, .width = w, .fillFromLeft = 6440,
             .fillExtra = {22, 15}, .fillHeight = {726, 508}, .titleY = 150, .pageY = 350,
             .totals = ListPainterTable::Totals::Invoice, .totalsY = 330, .headY = 540, .rowTextY = 95,
-            .columnSlots = {centred(0, -80, 180, 180), centred(1, 180, 560, 560), centred(2, 560, 840, 840),
-                      twoLine(3, 880, 30, 30, 30, 60, 1940),
-                      headBetween(twoLine(4, 1980, 34, 34, 30, 60, 3240), 1940, 3340),
-                      headBetween(centred(5, 3240, 3540, 3540), 3340, 3540), rightAt(6, 4000, 4030),
-                      date(7, 4030, 4280, 4060, 4280), centred(8, 4280, 4490, 4490), date(9, 4490, 4740, 4520, 4740),
-                      rightAt(10, 5110, 5140), rightAt(11, 5430, 5460), centred(12, 5460, 5660, 5660),
-                      rightAt(13, 6020, 6050), last(twoLine(16, 6080, 10, 10, 20, 60, 0), w)}};
+            .columnSlots = {centred(kRowNumber, -80, 180, 180), centred(kIssueDate, 180, 560, 560),
+                            centred(kNumber, 560, 840, 840), twoLine(kCustomer, 880, 30, 30, 30, 60, 1940),
+                            headBetween(twoLine(kSubject, 1980, 34, 34, 30, 60, 3240), 1940, 3340),
+                            headBetween(centred(kSubmit, 3240, 3540, 3540), 3340, 3540), rightAt(kAmount, 4000, 4030),
+                            date(kPayDue, 4030, 4280, 4060, 4280), centred(kCollect, 4280, 4490, 4490),
+                            date(kPayDate, 4490, 4740, 4520, 4740), rightAt(kPaid, 5110, 5140),
+                            rightAt(kGranted, 5430, 5460), centred(kBooked, 5460, 5660, 5660),
+                            rightAt(kTaxable, 6020, 6050), last(twoLine(kStaff, 6080, 10, 10, 20, 60, 0), w)}};
 }
 
 // --- Drawing ---------------------------------------------------------------------------
@@ -200,6 +243,9 @@ public:
         R = L + u(t.width);
         m_edge = L - u(t.inset);
         m_rowHeight = u(270);
+        // Each slot's list column, found by what it shows; none: empty.
+        for (const ListSlot &slot : t.columnSlots)
+            m_columns << (slot.kind == ListSlot::RowNumber ? -1 : int(list.columns.indexOf(slot.cell)));
     }
 
     int pages() const { return m_pages; }
@@ -233,7 +279,7 @@ private:
     }
     void heading(int page);
     void band();
-    void cell(const ListSlot &slot, const Span &rules, int r, int y);
+    void cell(const ListSlot &slot, int column, const Span &rules, int r, int y);
 
     CDCBase &m_dc;
     const ListPainterTable &t;
@@ -241,12 +287,13 @@ private:
     double m_s, m_fontScale;
     bool m_screen;
     int m_pages;
+    QList<int> m_columns;   // by slot
     int T = 0, L = 0, R = 0, m_edge = 0, m_rowHeight = 0;
 };
 
 void ListPage::fill(const PrintView &view) const
 {
-    const int zoom = view.deviceScale == 6.5 ? 0 : 1;
+    const int zoom = view.zoom == 1.0 ? 0 : 1;
     const int width = (t.fillFromLeft > 0 ? L + u(t.fillFromLeft) : R) + t.fillExtra[zoom];
     m_dc.FillSolidRect(0, 0, width, t.fillHeight[zoom] - view.scrollY, Qt::white);
 }
@@ -311,7 +358,7 @@ void ListPage::draw(int page)
         if (r >= rows)
             continue;
         for (qsizetype k = 0; k < t.columnSlots.size(); ++k)
-            cell(t.columnSlots.at(k), rulesOf(k), r, top + u(t.rowTextY));
+            cell(t.columnSlots.at(k), m_columns.at(k), rulesOf(k), r, top + u(t.rowTextY));
     }
     const int bottom = rowsTop + kListRowsPerPage * h;
     pen(Medium);
@@ -370,7 +417,7 @@ void ListPage::band()
         const ListSlot &slot = t.columnSlots.at(k);
         const int from = L + u(slot.headTo > 0 ? slot.headFrom : t.columnSlots.at(k - 1).rule);
         const int to = L + u(slot.headTo > 0 ? slot.headTo : slot.rule);
-        centred(90, m_list.heads.value(slot.column), y, rulesOf(k), from, to);
+        centred(90, m_list.heads.value(m_columns.at(k)), y, rulesOf(k), from, to);
     }
 }
 
@@ -386,11 +433,11 @@ void ListPage::leftFrom(int tenths, const QString &text, int y, const Span &slot
     slotText(tenths, text, y, slot, slot.to - x - u(20), [x](QSize) { return x; });
 }
 
-void ListPage::cell(const ListSlot &slot, const Span &rules, int r, int y)
+void ListPage::cell(const ListSlot &slot, int column, const Span &rules, int r, int y)
 {
     const QStringList &cells = m_list.rows.at(r);
     const QString text = slot.kind == ListSlot::RowNumber ? QString::number(m_list.rows.size() - r)
-                                                          : cells.value(slot.column);
+                                                          : cells.value(column);
     const int tenths = slot.small ? 80 : 90;
     const int x = L + u(slot.from);
     switch (slot.kind) {
@@ -441,20 +488,17 @@ int listPageCount(int rows)
     return std::max(1, (rows + kListRowsPerPage - 1) / kListRowsPerPage);
 }
 
-const ListPainterTable *listPainterTable(QChar letter, bool costHidden)
+const ListPrintLayouts &listPrintLayouts()
 {
-    static const ListPainterTable r = receiptTable(), d = statementTable(), dn = statementTableWithoutCost(),
-                                  mn = estimateTable(), mnn = estimateTableWithoutCost(), o = orderTable(),
-                                  on = orderTableWithoutCost(), s = invoiceTable(), sn = invoiceTableWithoutCost();
-    switch (letter.unicode()) {
-    case u'R': return &r;
-    case u'D': return costHidden ? &dn : &d;
-    case u'M':
-    case u'N': return costHidden ? &mnn : &mn;
-    case u'O': return costHidden ? &on : &o;
-    case u'S': return costHidden ? &sn : &s;
-    default: return nullptr;
-    }
+    static const ListPrintLayouts layouts{
+        .receipts = {receiptTable(), receiptTable()},
+        .statements = {statementTable(), statementTableWithoutCost()},
+        .estimates = {quoteTable(kContract), quoteTableWithoutCost(kContract)},
+        .deliverySlips = {quoteTable(kBilled), quoteTableWithoutCost(kBilled)},
+        .orders = {orderTable(), orderTableWithoutCost()},
+        .invoices = {invoiceTable(), invoiceTableWithoutCost()},
+    };
+    return layouts;
 }
 
 bool drawMg(CDCBase &dc, const ListPainterTable &table, const ListPrintRequest &list, const PrintView &view)

@@ -2,28 +2,33 @@
 // The list print (リスト印刷): the rows a list page shows, on A4 landscape
 // pages of thirteen rows, with the list's heading, its totals on the first
 // page, a grey band of column heads, a time stamp and the page number. One
-// routine draws every kind; what differs is the painter's table: the page
-// frame and the column columnSlots, each slot with the list column it shows.
-// Receipts have one table; the other kinds one with the cost column and one
-// without it (the cost display of this computer off), which leaves the
-// cost slot out and lays the rest out anew.
+// routine draws every list; what differs is its layout (a row of
+// listPrintLayouts()): the painter's table of the page frame and the column
+// slots, each slot finding the list column it shows by what that column
+// shows. Receipts have one table; the other lists one with the cost column
+// and one without it (the cost display of this computer off), which leaves
+// the cost slot out and lays the rest out anew.
 //
 //   ListPrintRequest r = ...;                               // from the list page
-//   const ListPainterTable *t = listPainterTable(r.letter, costHidden);
-//   drawMg(dc, *t, r, view);                                // screen: view.pageToDraw; paper: every page
+//   const ListPainterTable &t = r.layout->table(costHidden);
+//   drawMg(dc, t, r, view);                                 // screen: view.pageToDraw; paper: every page
 
 #include "platform/draw/dc.h"
 #include "render/printdocdata.h"
+#include "store/listcells.h"
 
-#include <QChar>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+struct ListPrintLayout;
+
 // What a list page hands to its print.
 struct ListPrintRequest {
-    QChar letter;             // 'D', 'M', 'N', 'O', 'R' or 'S'
+    const ListPrintLayout *layout = nullptr;   // the list's pages; none: nothing is drawn or printed
+    QString printName;        // the print job's name: "請求書リスト印刷"
     QStringList titles;       // 0: the heading with the list's caption; 1-4: its totals texts
+    QList<ListCellKey> columns;   // what each list column shows (the list's column table)
     QStringList heads;        // the column captions as the list's header shows them
     QList<QStringList> rows;  // each row's cell texts, by list column
     bool busy = false;        // another computer holds a document of the list: its totals may change
@@ -46,7 +51,7 @@ struct ListSlot {
         RowNumber,  // the row's own number counted down from the row count, centred
     };
     Kind kind = Centred;
-    int column = 0;           // the list column it shows
+    ListCellKey cell = {};    // its list column, by what that shows (RowNumber: none)
     qreal from = 0, to = 0;
     qreal rule = 0;           // the rule on its right (the last slot's is R)
     int oneLine = 0, width = 0;
@@ -63,7 +68,7 @@ struct ListPainterTable {
     qreal width = 0;          // R = L + width
     // The white page on the screen, in pixels: W = R + fillExtra, or
     // L + dx(fillFromLeft) + fillExtra when fillFromLeft is set; H high.
-    // [0] at zoom 1 (device scale 6.5), [1] at other zooms.
+    // [0] at the preview's zoom 1, [1] at other zooms.
     qreal fillFromLeft = 0;
     int fillExtra[2] = {};
     int fillHeight[2] = {};
@@ -76,8 +81,19 @@ struct ListPainterTable {
     QList<ListSlot> columnSlots;
 };
 
-// The table of a list kind; nullptr for any other letter.
-const ListPainterTable *listPainterTable(QChar letter, bool costHidden);
+// The pages of a list: the painter's table while this computer shows costs
+// and the one while it does not (the receipts': the same).
+struct ListPrintLayout {
+    ListPainterTable withCost;
+    ListPainterTable withoutCost;
+    const ListPainterTable &table(bool costHidden) const { return costHidden ? withoutCost : withCost; }
+};
+
+// The layouts of the six lists; a list page's row names its own.
+struct ListPrintLayouts {
+    ListPrintLayout receipts, statements, estimates, deliverySlips, orders, invoices;
+};
+const ListPrintLayouts &listPrintLayouts();
 
 // Draws the list: on a printing device every page between StartPage and
 // EndPage (the caller starts and ends the document); elsewhere the white

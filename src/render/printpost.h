@@ -20,12 +20,21 @@
 enum EnvelopeAddressLine { EnvelopePostcode, EnvelopeAddress1, EnvelopeName, EnvelopeHonorific, EnvelopeAddress2 };
 inline constexpr int kEnvelopeAddressLines = 5;
 
+// The enclosure marks an envelope opens with (their places in the kind
+// list): the kind's own, or 書類在中 for a kind without one and the customer
+// form.
+inline constexpr int kEnclosureInvoice = 0;
+inline constexpr int kEnclosureDelivery = 1;
+inline constexpr int kEnclosureEstimate = 2;
+inline constexpr int kEnclosureDocuments = 7;
+
 // What the envelope preview is given: the five texts of the address, and
-// the kind letter of the document whose management dialog opens it (none
-// from the customer form).
+// the mark it opens with (the editor's row of the document whose management
+// dialog opens it). An envelope printed with a kind's own mark keeps its
+// size and sender choice for the next one.
 struct EnvelopeRequest {
     QStringList address;
-    QChar how;
+    int mark = kEnclosureDocuments;
 };
 
 // The envelope sizes: the sheet sent to the printer in 0.1 mm, and in 1/600

@@ -1,14 +1,12 @@
 #include "rendercommon.h"
 
+#include "model/numbertext.h"
 #include "platform/core/cp932.h"
 #include "store/basesettings.h"
 #include "store/dockind.h"
 #include "store/document.h"
 #include "store/textroutines.h"
 #include "store/workfolders.h"
-
-#include <cstdlib>
-#include <limits>
 
 PrintDirection printDirectionFromValue(int value)
 {
@@ -196,14 +194,14 @@ QList<int> stampFlagValues(const QString &flags)
 
 double roundingDiscountOf(const Document &doc)
 {
-    return leadingNumber(withoutCommas(doc.discount));
+    return AmountValue(doc.discount);
 }
 
 QString totalBeforeDiscountText(const QString &amount, double discount)
 {
     // The amount carries thousands commas: read without them, or "10,000"
     // would count as 10.
-    return formatAmount(leadingNumber(withoutCommas(amount)) - discount) + u'-';
+    return formatAmount(AmountValue(amount) - discount) + u'-';
 }
 
 QString discountText(const Document &doc)
@@ -269,37 +267,6 @@ QString statementTaxMark(const Document &doc)
 QString bigAmountText(const QString &amount)
 {
     return QStringLiteral("¥%1-").arg(amount);
-}
-
-// --- Numbers ------------------------------------------------------------------------
-
-QString withoutCommas(const QString &text)
-{
-    QString t = text;
-    t.remove(u',');
-    return t;
-}
-
-qint64 amountValue(const QString &text)
-{
-    const QString t = withoutCommas(text).trimmed();
-    qsizetype i = 0;
-    bool negative = false;
-    if (i < t.size() && (t.at(i) == u'-' || t.at(i) == u'+'))
-        negative = t.at(i++) == u'-';
-    qint64 value = 0;
-    for (; i < t.size() && t.at(i).isDigit() && t.at(i).unicode() < 0x80; ++i) {
-        if (value > (std::numeric_limits<qint64>::max() - 9) / 10)
-            break;   // beyond any amount: keep what was read
-        value = value * 10 + (t.at(i).unicode() - u'0');
-    }
-    return negative ? -value : value;
-}
-
-double leadingNumber(const QString &text)
-{
-    const QByteArray bytes = text.trimmed().toLatin1();
-    return std::strtod(bytes.constData(), nullptr);
 }
 
 // --- Text -----------------------------------------------------------------------------

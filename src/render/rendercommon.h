@@ -2,8 +2,9 @@
 // What the document painters and the PDF writers share: the layouts and
 // their page-count rule, the colour themes, the texts of each document kind,
 // the reading of the index row's compound fields and of the settings lines,
-// the number texts and the two-line split of long texts. Coordinates are not
-// shared: each twin has its own.
+// the totals' texts and the two-line split of long texts (amount texts are
+// read by model/numbertext.h). Coordinates are not shared: each twin has its
+// own.
 
 #include <QChar>
 #include <QColor>
@@ -147,14 +148,6 @@ QString statementTaxMark(const Document &doc);
 // The big amount: "¥%s-". Texts carry the yen sign as "¥"; each device
 // writes it as its fonts show it.
 QString bigAmountText(const QString &amount);
-
-// --- Numbers ---------------------------------------------------------------------
-
-QString withoutCommas(const QString &text);
-// The leading integer of an amount text without its commas, in 64 bits.
-qint64 amountValue(const QString &text);
-// The leading decimal number of a text (strtod), 0 without one.
-double leadingNumber(const QString &text);
 
 // --- Text ------------------------------------------------------------------------
 

@@ -395,6 +395,11 @@ BackupOutcome backUpDataFolder(const QString &dataFolder, const QString &target,
 {
     MirrorCounts local;
     MirrorCounts &c = counts ? *counts : local;
+    // Never onto the store, into it or around it (a refresh deletes from its
+    // target what the store does not hold), nor beside it, where no import
+    // would take it from.
+    if (backupTargetOverlap(dataFolder, target) != Overlap::None)
+        return BackupOutcome::Refused;
     // A link would be copied as what it points at, or written through: the
     // backup stops before anything is written.
     QHash<QString, qint64> files;
@@ -492,13 +497,15 @@ bool writeBackUpPath(const QString &folder)
 QString importCopyPath(const QString &dataFolder) { return dataFolder + QStringLiteral("_import"); }
 QString importOldPath(const QString &dataFolder) { return dataFolder + QStringLiteral("_old"); }
 
-ImportSourceProblem importSourceProblem(const QString &source, QString *detail)
+namespace {
+
+// importSourceProblem, keeping the files the walk found for the copy.
+ImportSourceProblem sourceProblem(const QString &source, QHash<QString, qint64> &files, QString *detail)
 {
     if (checkFileExist(source) != 2)
         return ImportSourceProblem::Unreadable;
     if (entryKind(joinPath(source, kBackupIncompleteMark)) != 0)
         return ImportSourceProblem::Incomplete;
-    QHash<QString, qint64> files;
     switch (collectFilesWithoutLinks(source, files, detail)) {
     case TreeWalk::Unlisted:
         return ImportSourceProblem::Unreadable;
@@ -514,6 +521,29 @@ ImportSourceProblem importSourceProblem(const QString &source, QString *detail)
     if (entryKind(joinPath(source, QStringLiteral("ITM"))) != 2)
         return ImportSourceProblem::NoItm;
     return ImportSourceProblem::None;
+}
+
+// importRefusal, keeping the files the walk found.
+ImportSourceProblem refusalOf(const QString &source, const QString &dataFolder, QHash<QString, qint64> &files,
+                              QString *detail)
+{
+    if (importSourceOverlap(dataFolder, source) != Overlap::None)
+        return ImportSourceProblem::Overlaps;
+    return sourceProblem(source, files, detail);
+}
+
+} // namespace
+
+ImportSourceProblem importSourceProblem(const QString &source, QString *detail)
+{
+    QHash<QString, qint64> files;
+    return sourceProblem(source, files, detail);
+}
+
+ImportSourceProblem importRefusal(const QString &source, const QString &dataFolder, QString *detail)
+{
+    QHash<QString, qint64> files;
+    return refusalOf(source, dataFolder, files, detail);
 }
 
 namespace {
@@ -596,8 +626,19 @@ ImportOutcome undoSwap(const QString &dataFolder, bool storeAside, QString *deta
 
 } // namespace
 
-ImportOutcome importDataFolder(const QString &source, const QString &dataFolder, QString *detail)
+ImportOutcome importDataFolder(const QString &source, const QString &dataFolder, QString *detail,
+                               ImportSourceProblem *refusal)
 {
+    // The store goes once the copy is in: only a complete backup from
+    // outside it may replace it. Refused before anything is touched.
+    QHash<QString, qint64> files;
+    if (const ImportSourceProblem problem = refusalOf(source, dataFolder, files, detail);
+        problem != ImportSourceProblem::None) {
+        if (refusal)
+            *refusal = problem;
+        return ImportOutcome::Refused;
+    }
+
     const QString copy = importCopyPath(dataFolder);
     const QString old = importOldPath(dataFolder);
     // What an earlier import left beside the store (a copy that never went
@@ -617,10 +658,6 @@ ImportOutcome importDataFolder(const QString &source, const QString &dataFolder,
         }
     }
 
-    // A link in the backup would be copied as what it points at.
-    QHash<QString, qint64> files;
-    if (collectFilesWithoutLinks(source, files, nullptr) != TreeWalk::Listed)
-        return ImportOutcome::CopyFailed;
     // The copy is ours from its first moment: made here, marked at once.
     const ImportMark mark{computerName(), newWriterToken(), kRoleCopy};
     if (!createFolder(copy))

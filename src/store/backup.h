@@ -77,6 +77,7 @@ enum class BackupOutcome {
     CopyFailed,     // the copy is incomplete (a new one is removed again, a refreshed one keeps its mark)
     RenameFailed,   // the complete new copy could not take the target's name
     LinkFound,      // the store or the backup to refresh holds a link (detail); nothing written
+    Refused,        // the target overlaps the store or lies beside it (backupTargetOverlap); nothing written
     Interrupted,    // the test seam stopped it
 };
 
@@ -99,6 +100,8 @@ QString newBackupTempPath(const QString &target);
 // incomplete mark lies at the top of the backup until then. A link in the
 // store, or in the backup to refresh, stops it before anything is written;
 // `detail` receives the link's path.
+// A target that backupTargetOverlap finds on, in, around or beside the
+// store is refused before anything is written.
 BackupOutcome backUpDataFolder(const QString &dataFolder, const QString &target, MirrorCounts *counts = nullptr,
                                QString *detail = nullptr);
 
@@ -123,8 +126,13 @@ enum class ImportSourceProblem {
     Empty,          // it holds no file, leaving aside what a backup leaves out
     NoInf,          // no INF folder
     NoItm,          // no ITM folder
+    Overlaps,       // it is the data store, lies in it, holds it or lies beside it
 };
 ImportSourceProblem importSourceProblem(const QString &source, QString *detail = nullptr);
+// What makes `source` unfit to replace the store in `dataFolder`: Overlaps
+// (importSourceOverlap), else importSourceProblem. importDataFolder refuses
+// the same by itself.
+ImportSourceProblem importRefusal(const QString &source, const QString &dataFolder, QString *detail = nullptr);
 
 // The steps of an import, for the test seam below.
 enum class ImportStep { Copied, LockMoved, StoreMarked, StoreAside, CopyInPlace, MarkRemoved };
@@ -141,11 +149,14 @@ enum class ImportOutcome {
     SwapFailed,     // a rename failed; the old store is in place again
     SwapStuck,      // a rename failed and the old store could not be put back (detail)
     Interrupted,    // the test seam stopped it
+    Refused,        // the source is no complete backup or overlaps the store (refusal says why); nothing changed
 };
 
 // Replaces the data store with the backup in `source`, keeping the live LOCK.
-// `detail` receives the folders a message must name.
-ImportOutcome importDataFolder(const QString &source, const QString &dataFolder, QString *detail = nullptr);
+// `detail` receives the folders a message must name (for Refused, what
+// importRefusal names; `refusal` why).
+ImportOutcome importDataFolder(const QString &source, const QString &dataFolder, QString *detail = nullptr,
+                               ImportSourceProblem *refusal = nullptr);
 
 enum class RecoveryOutcome {
     Nothing,        // no interrupted import

@@ -101,10 +101,7 @@ DocColumns documentColumns()
 DocColumns orderColumns()
 {
     DocColumns t{IndexLayout::Order, {}, {}};
-    // OrderFlagsField "%d,%d,%d": TaxMode, OrderForm, own-info flag; the
-    // column as a whole too.
-    t.fields.append({.field = F::OrderFlags, .place = whole(0), .text = &Document::orderFlags,
-                     .name = QStringLiteral("注文区分")});
+    // OrderFlagsField "%d,%d,%d": TaxMode, OrderForm, own-info flag.
     t.fields.append({.field = F::TaxMode, .place = partOf(0, kComma, 0, 3), .number = &Document::taxMode,
                      .counts = true, .name = QStringLiteral("税区分")});
     t.fields.append({.field = F::OrderForm, .place = partOf(0, kComma, 1, 3), .number = &Document::orderForm,
@@ -112,9 +109,7 @@ DocColumns orderColumns()
     t.fields.append({.field = F::OwnInfo, .place = partOf(0, kComma, 2, 3), .number = &Document::ownInfo,
                      .absent = 1, .counts = true, .name = QStringLiteral("自社情報を印刷")});
     t.fields += documentHeader();
-    // The margin, a grave accent, then the PartyBlock; the column as a whole too.
-    t.fields.append({.field = F::OrderMarginParty, .place = whole(13), .text = &Document::orderMarginParty,
-                     .block = true, .name = QStringLiteral("注文者・受注者")});
+    // The margin, a grave accent, then the PartyBlock.
     t.fields.append({.field = F::Margin, .place = partOf(13, kGrave, 0, 2), .text = &Document::margin,
                      .name = QStringLiteral("売益率")});
     t.fields.append({.field = F::PartyBlock, .place = partOf(13, kGrave, 1, 2), .text = &Document::partyBlock,
@@ -304,18 +299,6 @@ int fieldNumber(const IndexRow &row, const DocColumnField &field)
     if (!rowHolds(row, field.place))
         return field.absent;
     return leadingInt(fieldView(row, field.place));
-}
-
-std::optional<QStringView> wholeColumnPart(const Document &doc, DocField part)
-{
-    const DocColumnField *f = docField(doc.kind(), {part});
-    if (!f || f->place.isWhole())
-        return std::nullopt;
-    for (const DocColumnField &w : docFields(doc.kind())) {
-        if (w.text && w.place.isWhole() && w.place.column == f->place.column)
-            return partView(doc.*w.text, f->place);
-    }
-    return std::nullopt;
 }
 
 QString docText(const Document &doc, const DocColumnField &f)

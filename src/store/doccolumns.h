@@ -13,10 +13,8 @@
 // before the grave accent and its party block after it, the statement's
 // reference (the kind's four bytes, then the number). A column that splits
 // into parts is written by joining them; the last part takes the rest of
-// the column when it is read. Where a table has a field for the whole of
-// such a column as well (the order's columns 0 and 13), both are read, and a
-// save writes the whole when it was set (differs from the row as read, or
-// is not empty in a new document), else the joined parts.
+// the column when it is read. No field stands for the whole of such a
+// column: its parts are its one truth.
 //
 // Adding a field is one row of its layout's table (and, when it is new to
 // Document, its member there).
@@ -26,8 +24,6 @@
 #include <QList>
 #include <QString>
 #include <QStringView>
-
-#include <optional>
 
 // Where a field stands in its row.
 struct ColumnPlace {
@@ -100,12 +96,6 @@ QString fieldText(const IndexRow &row, const DocColumnField &field);
 bool rowHolds(const IndexRow &row, const ColumnPlace &place);
 // A number field: its leading integer; `absent` when the row lacks the column or the part.
 int fieldNumber(const IndexRow &row, const DocColumnField &field);
-
-// A part field as the whole column the document holds for it reads (the
-// order's flags in `orderFlags`, its margin and party block in
-// `orderMarginParty`), split by the field's place; none where the kind's
-// table has no whole field beside the part. Valid while the document is.
-std::optional<QStringView> wholeColumnPart(const Document &doc, DocField part);
 
 // A field of a document as text (a number as "%d"), and set from text (a
 // number as its leading integer).

@@ -9,13 +9,16 @@ namespace {
 const QString kYearFail2 = QStringLiteral("  年度データフォルダが生成できません。");
 const QString kYearFail1 = QStringLiteral(" 年度データフォルダが生成できません。");
 
+// The statement's one-line items: 720 pairs (Yoko1 714), no page adds rows.
+constexpr std::array<LineItemLayout, 3> kStatementItemLayouts{{{720, 24, 0}, {720, 16, 0}, {714, 21, 0}}};
+
 const std::array<DocKind, kDocKindCount> kKinds = {{
     {.letter = u'S', .numberLetter = u'S', .jobMode = u'S',
      .folder = QStringLiteral("Seikyu"), .indexName = QStringLiteral("Sk.inx"), .itemExt = QStringLiteral(".sk"),
      .yearFolderFail = kYearFail2, .folderLabel = QStringLiteral("請求"),
      .name = QStringLiteral("請求書"), .askPrefix = QStringLiteral("請求No "),
      .saveCaption = QStringLiteral("請求書の保存"),
-     .hasLineItems = true, .hasTax = true, .hasConditions = false,
+     .hasLineItems = true, .hasTax = true, .hasConditions = false, .itemLayouts = kDocumentItemLayouts,
      .layout = IndexLayout::Document, .indexColumns = 31, .orderColumn = 3,
      .settingsList = 2, .taxModeLine = BaseTaxModeSD, .takesDateNotation = false, .startPageChoice = 0,
      .coverKey = QStringLiteral("TchkS"), .sealKey = QStringLiteral("Sk"), .coverSealKey = QStringLiteral("Skt"),
@@ -27,7 +30,7 @@ const std::array<DocKind, kDocKindCount> kKinds = {{
      .yearFolderFail = kYearFail1, .folderLabel = QStringLiteral("納品"),
      .name = QStringLiteral("納品書"), .askPrefix = QStringLiteral("納品No "),
      .saveCaption = QStringLiteral("納品書の保存"),
-     .hasLineItems = true, .hasTax = true, .hasConditions = false,
+     .hasLineItems = true, .hasTax = true, .hasConditions = false, .itemLayouts = kDocumentItemLayouts,
      .layout = IndexLayout::Document, .indexColumns = 30, .orderColumn = 3,
      .settingsList = 1, .taxModeLine = BaseTaxModeMNO, .takesDateNotation = false, .startPageChoice = 1,
      .coverKey = QStringLiteral("TchkN"), .sealKey = QStringLiteral("Nt"), .coverSealKey = QStringLiteral("Ntt"),
@@ -39,7 +42,7 @@ const std::array<DocKind, kDocKindCount> kKinds = {{
      .yearFolderFail = kYearFail1, .folderLabel = QStringLiteral("見積り"),
      .name = QStringLiteral("見積書"), .askPrefix = QStringLiteral("見積No "),
      .saveCaption = QStringLiteral("見積書の保存"),
-     .hasLineItems = true, .hasTax = true, .hasConditions = true,
+     .hasLineItems = true, .hasTax = true, .hasConditions = true, .itemLayouts = kDocumentItemLayouts,
      .layout = IndexLayout::Document, .indexColumns = 30, .orderColumn = 3,
      .settingsList = 0, .taxModeLine = BaseTaxModeMNO, .takesDateNotation = false, .startPageChoice = 2,
      .coverKey = QStringLiteral("TchkM"), .sealKey = QStringLiteral("Mt"), .coverSealKey = QStringLiteral("Mtt"),
@@ -51,7 +54,7 @@ const std::array<DocKind, kDocKindCount> kKinds = {{
      .folder = QStringLiteral("Detail"), .indexName = QStringLiteral("De.inx"), .itemExt = QStringLiteral(".de"),
      .yearFolderFail = kYearFail1, .folderLabel = QStringLiteral("明細"),
      .name = QStringLiteral("明細書"), .askPrefix = QString(), .saveCaption = QStringLiteral("明細書の保存"),
-     .hasLineItems = true, .hasTax = false, .hasConditions = false,
+     .hasLineItems = true, .hasTax = false, .hasConditions = false, .itemLayouts = kStatementItemLayouts,
      .layout = IndexLayout::Detail, .indexColumns = 15, .orderColumn = 2,
      .settingsList = 3, .taxModeLine = BaseTaxModeSD, .takesDateNotation = false, .startPageChoice = 3,
      .coverKey = QString(), .sealKey = QString(), .coverSealKey = QString(),
@@ -77,7 +80,7 @@ const std::array<DocKind, kDocKindCount> kKinds = {{
      .yearFolderFail = kYearFail1, .folderLabel = QStringLiteral("注文書"),
      .name = QStringLiteral("注文書"), .askPrefix = QStringLiteral("注文No "),
      .saveCaption = QStringLiteral("注文書の保存"),
-     .hasLineItems = true, .hasTax = true, .hasConditions = true,
+     .hasLineItems = true, .hasTax = true, .hasConditions = true, .itemLayouts = kDocumentItemLayouts,
      .layout = IndexLayout::Order, .indexColumns = 30, .orderColumn = 3,
      .settingsList = 4, .taxModeLine = BaseTaxModeMNO, .takesDateNotation = false, .startPageChoice = -1,
      .coverKey = QStringLiteral("TchkO"), .sealKey = QStringLiteral("Od"), .coverSealKey = QStringLiteral("Odt"),

@@ -9,6 +9,7 @@
 #include <QChar>
 #include <QString>
 
+#include <array>
 #include <span>
 
 // What the columns of a kind's index row mean.
@@ -21,6 +22,17 @@ enum class IndexLayout {
 
 // The number is column 1 of every index row.
 inline constexpr int kIndexNumberColumn = 1;
+
+// An item table as its page and its printed form lay it out: the pairs it
+// holds, the pairs of the first printed page and those each later page adds
+// (the pairs are labelled "page-line" by them).
+struct LineItemLayout {
+    int pairs;
+    int firstPageRows;        // h
+    int laterPageExtraRows;   // l
+};
+// The documents' (S N M O), by PrintDirection: Tate, Yoko, Yoko1.
+inline constexpr std::array<LineItemLayout, 3> kDocumentItemLayouts{{{200, 16, 7}, {203, 8, 7}, {200, 11, 10}}};
 
 struct DocKind {
     QChar letter;            // DocTypeLetter: S N M D R O
@@ -44,6 +56,8 @@ struct DocKind {
     bool hasLineItems;       // a line-item table, stored in the item file
     bool hasTax;             // consumption tax (all but statements)
     bool hasConditions;      // the four DocConditions in ManageInfo 0, 2, 3, 4 (estimates, orders)
+    // Its item table (hasLineItems) by PrintDirection: Tate, Yoko, Yoko1.
+    std::array<LineItemLayout, 3> itemLayouts = {};
 
     // Its year index rows. Where each field stands is told by the column
     // table of its layout (doccolumns.h); the number is column 1 of every

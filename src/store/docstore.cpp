@@ -1,6 +1,7 @@
 #include "docstore.h"
 
 #include "store/commonmdb.h"
+#include "store/datetexts.h"
 #include "store/doccolumns.h"
 #include "store/errorlog.h"
 #include "store/filelock.h"
@@ -280,15 +281,17 @@ public:
     // the file is still the one this write made: a computer that broke our
     // lock meanwhile may have saved the same number since, and its item file
     // is never touched. The caller runs it only with the index lock proven
-    // (SharedFile::setUndo, or taken anew).
-    void undo()
+    // (SharedFile::setUndo, or taken anew). A new one that a row of another
+    // save names (`namedByRow`: a Windows computer knows no item locks)
+    // stays: removed, it would leave that row with no items at all.
+    void undo(bool namedByRow = false)
     {
         if (!isStillItsFile())
             return;
         m_written = false;
         if (m_existed)
             replaceFile(getBakPath(m_path), m_path);
-        else
+        else if (!namedByRow)
             deleteFileForce(m_path);
         syncFolder(getParentPath(m_path));
     }
@@ -650,7 +653,7 @@ private:
             syncFolder(getParentPath(index.path));
         }
         if (items)
-            items->undo();
+            items->undo(!line.isEmpty());
         return Found::NotStored;
     }
 
@@ -870,6 +873,8 @@ DocSaveStatus documentFieldCheck(const Document &doc, DocFieldProblem *problem)
         return DocSaveStatus::NumberShort;
     if (!isValidYearText(doc.year))
         return DocSaveStatus::YearInvalid;
+    if (!isDocumentYear(doc.year))
+        return DocSaveStatus::YearOutOfRange;
     if (!isStorableDocumentNumber(doc.kind(), doc.number))
         return DocSaveStatus::NumberInvalid;
     if (!t.ownChecksFirst)
@@ -1011,10 +1016,15 @@ StoreMessage docSaveMessage(const DocKind &kind, const DocSaveResult &r, const D
             return info(QStringLiteral("番号が割り振られていないため、保存出来ません。\n番号を入力してから保存して下さい。"),
                         noCaption);
         return info(QStringLiteral("「%1」\n%2").arg(r.number, documentIdProblem(r.number)), noCaption);
-    case DocSaveStatus::YearInvalid: {
+    case DocSaveStatus::YearInvalid:
+    case DocSaveStatus::YearOutOfRange: {
         const QString caption = storage(kind).yearCaption;
-        return info(QStringLiteral("西暦 ４桁の数値を入力して下さい。"),
-                    caption.isEmpty() ? word + QStringLiteral("年度") : caption);
+        const QString text = r.status == DocSaveStatus::YearInvalid
+                                 ? QStringLiteral("西暦 ４桁の数値を入力して下さい。")
+                                 : QStringLiteral("西暦 %1 から %2 までの年度を入力して下さい。")
+                                       .arg(kIssueDateYears.first)
+                                       .arg(kIssueDateYears.last);
+        return info(text, caption.isEmpty() ? word + QStringLiteral("年度") : caption);
     }
     case DocSaveStatus::CustomerShort: {
         const DocColumnField *f = docField(kind, {DocField::Customer});

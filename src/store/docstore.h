@@ -74,6 +74,7 @@ enum class DocSaveStatus {
     NumberInvalid,    // cannot name a file (isValidDocumentId), or "00-000000"
     NumberZero,       // statements: "0000"
     YearInvalid,      // not four ASCII digits
+    YearOutOfRange,   // a year no document takes (isDocumentYear)
     CustomerShort,    // fewer than 2 bytes (receipts: the addressee)
     HonorificEmpty,
     DateInvalid,      // receipts: a date that is neither empty nor 8 bytes ("01月05日")

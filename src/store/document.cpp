@@ -7,11 +7,9 @@
 
 namespace {
 
-// The kind's columns as the fields give them, one text per column: the
-// parts of a column joined, or the field of the whole column where the
-// document set that (see doccolumns.h); `asRead` is the document as its
-// stored row gives it, null for a new one.
-QStringList typedColumns(const Document &d, const Document *asRead)
+// The kind's columns as the fields give them, one text per column: a
+// column made of parts is their join (see doccolumns.h).
+QStringList typedColumns(const Document &d)
 {
     const DocKind &kind = d.kind();
     QStringList c(kind.indexColumns, QString());
@@ -19,13 +17,11 @@ QStringList typedColumns(const Document &d, const Document *asRead)
         c[f.column] = f.text;
     QList<QStringList> parts(kind.indexColumns);
     QList<const ColumnPlace *> partsOf(kind.indexColumns, nullptr);
-    QList<bool> wholeSet(kind.indexColumns, false);
     for (const DocColumnField &f : docFields(kind)) {
         const ColumnPlace &p = f.place;
         const QString text = docText(d, f);
         if (p.isWhole()) {
             c[p.column] = text;
-            wholeSet[p.column] = asRead ? text != docText(*asRead, f) : !text.isEmpty();
             continue;
         }
         QStringList &column = parts[p.column];
@@ -34,7 +30,7 @@ QStringList typedColumns(const Document &d, const Document *asRead)
         partsOf[p.column] = &p;
     }
     for (int i = 0; i < kind.indexColumns; ++i) {
-        if (const ColumnPlace *p = partsOf.at(i); p && !wholeSet.at(i))
+        if (const ColumnPlace *p = partsOf.at(i))
             c[i] = parts.at(i).join(p->cutBytes > 0 ? QStringView() : p->separator);
     }
     return c;
@@ -117,42 +113,43 @@ bool Document::isSubmitted() const
 
 QStringList Document::remarksLines() const
 {
-    QStringList parts;
-    splitFixedByString(kBlockBreak, 4, parts, remarks);
-    parts.removeLast();
-    return parts;
+    return splitRemarks(remarks).lines;
 }
 
 bool Document::remarksInInk() const
 {
+    return splitRemarks(remarks).ink;
+}
+
+RemarksParts splitRemarks(const QString &block)
+{
     QStringList parts;
-    splitFixedByString(kBlockBreak, 4, parts, remarks);
-    return parts.at(3) == QLatin1String("1");
+    splitFixedByString(kBlockBreak, 4, parts, block);
+    RemarksParts r;
+    r.ink = parts.takeLast() == QLatin1String("1");
+    r.lines = parts;
+    return r;
 }
 
-int Document::printedTaxMode() const
+QString joinRemarks(const RemarksParts &r)
 {
-    const std::optional<QStringView> flag = wholeColumnPart(*this, DocField::TaxMode);
-    return flag ? leadingInt(*flag) : taxMode;
-}
-
-int Document::printedOrderForm() const
-{
-    const std::optional<QStringView> flag = wholeColumnPart(*this, DocField::OrderForm);
-    return flag ? leadingInt(*flag) : 0;
+    const QString flag = r.ink ? QStringLiteral("1") : QStringLiteral("0");
+    return QStringList{r.lines.value(0), r.lines.value(1), r.lines.value(2), flag}.join(kBlockBreak);
 }
 
 bool Document::printsOwnInfo() const
 {
-    const std::optional<QStringView> flag = wholeColumnPart(*this, DocField::OwnInfo);
-    return !flag || flag->isEmpty() || leadingInt(*flag) != 0;
+    const DocColumnField *flag = docField(kind(), {DocField::OwnInfo});
+    if (!flag || ownInfo != 0)
+        return true;
+    const IndexRow written = rowFromDocument(*this);
+    return fieldView(written, flag->place).isEmpty();
 }
 
 QStringList Document::partyLines() const
 {
-    const std::optional<QStringView> block = wholeColumnPart(*this, DocField::PartyBlock);
     QStringList lines;
-    splitFixedByString(kBlockBreak, 6, lines, block ? block->toString() : QString());
+    splitFixedByString(kBlockBreak, 6, lines, partyBlock);
     return lines;
 }
 
@@ -179,11 +176,11 @@ Document documentFromRow(const DocKind &kind, const IndexRow &row)
 IndexRow rowFromDocument(const Document &doc)
 {
     if (doc.stored.isEmpty())
-        return IndexRow(typedColumns(doc, nullptr));
+        return IndexRow(typedColumns(doc));
     // A column is written from the fields only where its meaning changed.
     const Document read = documentFromRow(doc.kind(), doc.stored);
-    const QStringList typed = typedColumns(doc, &read);
-    const QStringList asRead = typedColumns(read, &read);
+    const QStringList typed = typedColumns(doc);
+    const QStringList asRead = typedColumns(read);
     IndexRow row = doc.stored;
     for (int i = 0; i < typed.size(); ++i) {
         if (typed.at(i) != asRead.at(i))

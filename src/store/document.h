@@ -40,8 +40,7 @@ inline const QString kNotSubmitted = QStringLiteral("まだ");
 enum class DocField {
     TaxMode, Number, Year, Date, Staff, Customer, Honorific, Subject, Amount, Tax, LineTotal, Rate,
     CostTotal, Discount, TaxRounding, LineRounding, Margin, Remarks, Manage, DueDate,
-    OrderFlags, OrderMarginParty,           // orders: columns 0 and 13 whole ...
-    OrderForm, OwnInfo, PartyBlock,         // ... and their parts
+    OrderForm, OwnInfo, PartyBlock,         // orders: parts of columns 0 and 13
     ReferenceKind, ReferenceNumber, ItemText,  // statements
     DateNotation, Breakdown,                // receipts
     Item,                                   // a line of the item file
@@ -78,15 +77,11 @@ struct Document {
     QStringList manage = QStringList(kManageCount, QString());  // ManageInfo (statements and receipts: 提出 only)
     QString dueDate;           // invoices: 支払期限
 
-    // Orders keep their own columns 0 and 13 as these texts, as read: the
-    // OrderFlagsField "%d,%d,%d" (TaxMode, OrderForm, own-info flag) and the
-    // margin, a grave accent and the PartyBlock. A save writes such a column
-    // as this text when it was set, else from its parts: `taxMode`, the
-    // OrderForm (0 注文書, 1 注文請書), the own-info flag (1: the company's
-    // own lines are printed; 0: the PartyBlock in their place); `margin` and
-    // the PartyBlock ("<>" block).
-    QString orderFlags;
-    QString orderMarginParty;
+    // Orders hold their columns 0 and 13 as their parts only, and a save
+    // writes each column from them: the OrderFlagsField "%d,%d,%d" of
+    // `taxMode`, the OrderForm (0 注文書, 1 注文請書) and the own-info flag
+    // (1: the company's own lines are printed; 0: the PartyBlock in their
+    // place); `margin`, a grave accent and the PartyBlock ("<>" block).
     int orderForm = 0;
     int ownInfo = 1;
     QString partyBlock;
@@ -117,20 +112,31 @@ struct Document {
     // writes them back: a save writes each whole field as it stands.
     //
     // The remarks block's three lines, and whether they print in the
-    // theme's ink (its fourth part is "1"; anything else prints black).
+    // theme's ink (splitRemarks).
     QStringList remarksLines() const;
     bool remarksInInk() const;
-    // The order's flags as its column 0 holds them (`orderFlags`, as read
-    // or as set), split by the column table; other kinds: `taxMode`, form
-    // 0 and the company's own lines. An empty own-info flag prints the
-    // company's own lines, where the editor reads it as 0 (`ownInfo`).
-    int printedTaxMode() const;
-    int printedOrderForm() const;
+    // Whether the company's own lines are printed: other kinds always; an
+    // order by its own-info flag, where an own-info part that the row a
+    // save writes leaves empty (another writer's "1,0,") prints them too,
+    // though the page reads it as 0 (`ownInfo`).
     bool printsOwnInfo() const;
-    // The order's six party lines, from its column 13 as it holds it
-    // (`orderMarginParty`); other kinds: six empty lines.
+    // The order's six party lines, from `partyBlock`; other kinds: six
+    // empty lines.
     QStringList partyLines() const;
 };
+
+// The remarks block "line<>line<>line<>flag" taken apart: split at "<>" into
+// exactly four parts (missing parts empty, the fourth takes the rest), its
+// three lines and whether they print in the theme's ink: the fourth part is
+// exactly "1"; anything else prints black. The remarks box ticks "印刷色" by
+// this reading too, so the tick shows what prints.
+struct RemarksParts {
+    QStringList lines = QStringList(3, QString());
+    bool ink = false;
+};
+RemarksParts splitRemarks(const QString &block);
+// "%s<>%s<>%s<>%d": the three lines and "1" or "0".
+QString joinRemarks(const RemarksParts &remarks);
 
 // A cleared document of the kind: every text empty, fifteen ManageInfo slots.
 Document newDocument(const DocKind &kind);

@@ -112,6 +112,9 @@ namespace {
 
 const QString kBrokenInfix = QStringLiteral("_broken.");
 const QString kProbeInfix = QStringLiteral("_probe.");
+const QString kLockSuffix = QStringLiteral("_lock");
+// Breakers of a lock "<file>_lock" take turns through "<file>_breaking_lock".
+const QString kTurnSuffix = QStringLiteral("_breaking_lock");
 // What today's lock folders of an older build of this program held.
 const QString kOldHolderPrefix = QStringLiteral("holder.");
 
@@ -229,15 +232,105 @@ void removeMovedLock(const QString &aside, const Stamp &stamp)
         deleteFolderTree(aside);
 }
 
-// Breaks a lock older than the stale limit by the server's time. It is first
-// renamed to a name of this breaker's own, so of several breakers only one
-// moves it; what moved must carry the stamp judged stale, else it is a lock
-// taken afresh in between and goes back by a rename that never replaces. TRUE
-// when a stale lock was broken; *unseen tells a lock whose status the share
-// could not give (EIO) for the moment, to be judged again.
+bool isTurnFolder(const QString &path) { return path.endsWith(kTurnSuffix); }
+
+// Moves the lock judged stale to a name of this breaker's own and removes it;
+// what moved must carry the stamp judged, else it is a lock taken afresh in
+// between and goes back by a rename that never replaces. TRUE when the stale
+// lock went.
+bool moveAsideAndRemove(const QString &lock, const Stamp &judged)
+{
+    // A breakers' turn goes aside under its lock's name: "<file>_lock_broken."
+    // is the longest a writer adds to a file's name (kMaxWriterSuffixBytes).
+    const QString base = isTurnFolder(lock) ? lock.chopped(kTurnSuffix.size()) + kLockSuffix : lock;
+    const QString aside = base + kBrokenInfix + newWriterToken();
+    if (!renameNoReplace(lock, aside))
+        return false;  // another computer broke it first, or its holder let go
+    const Stamp moved = stampOf(aside);
+    if (moved != judged) {
+        // A fresh lock (a Windows computer's, which takes no turn). When
+        // another computer has taken the name meanwhile, the moved one's
+        // holder finds its stamp gone at its proof and gives its write up:
+        // the folder is of no use to anyone then.
+        if (!renameNoReplace(aside, lock) && moved.folder)
+            removeFolder(aside);
+        return false;
+    }
+    removeMovedLock(aside, moved);
+    return true;
+}
+
+// Takes away what writers of `file` left beside it: the lock is judged stale
+// and not yet moved, so none of them holds it, and a stalled one's rename
+// then fails harmlessly instead of landing over what the next holder saves.
+void removeTemporariesOf(const QString &file)
+{
+    const QString folder = getParentPath(file);
+    const QString name = file.mid(folder.size() + 1);
+    const QString tmp = name + QStringLiteral("_tmp."), bakTmp = name + QStringLiteral("_bak_tmp.");
+    for (const DirEntry &e : listFolder(folder)) {
+        if (!e.isDir && (e.name.startsWith(tmp) || e.name.startsWith(bakTmp)) && isWriterTemporary(e.name))
+            deleteFileForce(joinPath(folder, e.name));
+    }
+}
+
+bool breakStaleLock(const QString &lock, bool *unseen, const QDateTime &serverNow = QDateTime());
+
+// One breaker's turn at a lock: the empty folder "<file>_breaking_lock"
+// beside it, made with mkdir, the one step a share does exclusively. Of
+// breakers that judged the same stale lock, the one in its turn judges it
+// again, so none moves a lock that another computer has taken afresh since
+// a breaker before it broke the stale one. A turn left by a killed breaker is
+// broken as a lock is once a minute old. Windows computers leave the name
+// alone (they lock only "<file>_lock"), and the backup leaves it out as every
+// "_lock" name.
+class BreakerTurn
+{
+public:
+    BreakerTurn(const QString &lock, const QDateTime &now)
+        : m_path(lock.chopped(kLockSuffix.size()) + kTurnSuffix)
+    {
+        bool unseen = false;
+        m_taken = take() || (breakStaleLock(m_path, &unseen, now) && take());
+    }
+    ~BreakerTurn()
+    {
+        if (m_taken && isOurs())
+            retryWhileShareBusy([&] { return removeFolder(m_path) || checkFileExistNow(m_path) == 0; });
+    }
+    BreakerTurn(const BreakerTurn &) = delete;
+    BreakerTurn &operator=(const BreakerTurn &) = delete;
+
+    bool taken() const { return m_taken; }
+    // Still this breaker's: nobody broke it while this breaker stalled.
+    bool isOurs() const { return stampOf(m_path) == m_stamp; }
+
+private:
+    bool take()
+    {
+        if (!createFolder(m_path))
+            return false;
+        m_stamp = stampOf(m_path);
+        if (m_stamp.exists && m_stamp.folder)
+            return true;
+        removeFolder(m_path);
+        return false;
+    }
+
+    QString m_path;
+    Stamp m_stamp;
+    bool m_taken = false;
+};
+
+// Breaks a lock older than the stale limit by the server's time, in this
+// breaker's turn, which another breaker may hold (FALSE then: that one is at
+// it). Judged again in the turn, the holder's temporaries of the guarded file
+// go first, then the lock (moveAsideAndRemove). A turn left behind is broken
+// as it stands. TRUE when a stale lock was broken; *unseen tells a lock whose
+// status the share could not give (EIO) for the moment, to be judged again.
 // `serverNow`, when valid, is the server's time read a moment ago for the
 // folder (the sweep's); else it is read here.
-bool breakStaleLock(const QString &lock, bool *unseen, const QDateTime &serverNow = QDateTime())
+bool breakStaleLock(const QString &lock, bool *unseen, const QDateTime &serverNow)
 {
     const Stamp judged = stampOf(lock);
     *unseen = !judged.exists && errno == EIO;
@@ -246,20 +339,17 @@ bool breakStaleLock(const QString &lock, bool *unseen, const QDateTime &serverNo
     const QDateTime now = serverNow.isValid() ? serverNow : serverTimeIn(getParentPath(lock));
     if (!now.isValid() || !isOlderThanStale(timeOfNs(judged.ns), now))
         return false;
-    const QString aside = lock + kBrokenInfix + newWriterToken();
-    if (!renameNoReplace(lock, aside))
-        return false;  // another computer broke it first, or its holder let go
-    const Stamp moved = stampOf(aside);
-    if (moved != judged) {
-        // A fresh lock. When another computer has taken the name meanwhile,
-        // the moved one's holder finds its stamp gone at its proof and gives
-        // its write up: the folder is of no use to anyone then.
-        if (!renameNoReplace(aside, lock) && moved.folder)
-            removeFolder(aside);
+    if (isTurnFolder(lock))
+        return moveAsideAndRemove(lock, judged);
+    const BreakerTurn turn(lock, now);
+    if (!turn.taken() || stampOf(lock) != judged)
         return false;
-    }
-    removeMovedLock(aside, moved);
-    return true;
+    removeTemporariesOf(lock.chopped(kLockSuffix.size()));
+    // Once more right before the move: a breaker that stalled in its turn
+    // for a minute may have lost it.
+    if (!turn.isOurs() || stampOf(lock) != judged)
+        return false;
+    return moveAsideAndRemove(lock, judged);
 }
 
 } // namespace

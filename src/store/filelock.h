@@ -17,9 +17,12 @@
 // unchanged, within a 30 s lease of its own clock, before and after its last
 // step; it removes the lock only so proven, else leaves it to go stale. A
 // breaker judges a lock's age by the SERVER's time (a probe folder it makes
-// beside it), renames the stale lock to a name of its own, checks that what
-// moved carries the stamp it judged, and else puts it back by a rename that
-// never replaces.
+// beside it). Breakers take turns through the empty folder F + "_breaking_lock"
+// (a mkdir; one left by a killed breaker is broken once a minute old). In its
+// turn a breaker judges the lock again, takes the holder's temporaries of F
+// away (a stalled holder's last rename then fails), renames the stale lock to
+// a name of its own, checks that what moved carries the stamp it judged, and
+// else puts it back by a rename that never replaces.
 
 #include "platform/core/fileops.h"
 #include "platform/core/seam.h"
@@ -73,8 +76,9 @@ QString newWriterToken();
 // digits), the random part (8) and the counter (at most 10), joined by "-".
 inline constexpr int kMaxWriterTokenBytes = 15 * 3 + 1 + 7 + 1 + 8 + 1 + 10;
 // The most bytes a writer adds to a guarded file's name: its lock moved
-// aside, "_lock_broken.<token>", is longer than "_tmp.<token>" and
-// "_bak_tmp.<token>".
+// aside, "_lock_broken.<token>", is longer than "_tmp.<token>",
+// "_bak_tmp.<token>" and the breakers' turn "_breaking_lock" (which goes
+// aside under its lock's name).
 inline constexpr int kMaxWriterSuffixBytes = 13 + kMaxWriterTokenBytes;
 // The lock folder of a guarded file.
 QString getLockPath(const QString &path);

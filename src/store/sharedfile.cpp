@@ -35,12 +35,6 @@ constexpr int kRenamePauseMs = 100;
 
 SharedFileCounts g_counts;
 
-// A writer's own temporary files carry its lock token after these infixes,
-// so two writers never share one, other computers ignore them, and the sweep
-// after a broken lock knows them.
-const QString kTmpInfix = QStringLiteral("_tmp.");
-const QString kBakTmpInfix = QStringLiteral("_bak_tmp.");
-
 // Copies the file's bytes into `to`, made or emptied, and flushes it to disk.
 bool copySynced(const QString &from, const QString &to)
 {
@@ -89,20 +83,6 @@ bool linkOrCopy(const QString &path, const QString &fresh)
         deleteFileForce(fresh);
     return ::link(QFile::encodeName(path).constData(), QFile::encodeName(fresh).constData()) == 0 ||
            copySynced(path, fresh);
-}
-
-// Removes the temporary files that writers of `path` left behind, whatever
-// their age: a lock of theirs was found abandoned and this writer holds the
-// lock now, so none of them can still be used.
-void sweepTemporaries(const QString &path)
-{
-    const QString folder = getParentPath(path);
-    const QString name = path.mid(folder.size() + 1);
-    for (const DirEntry &e : listFolder(folder)) {
-        if (!e.isDir && (e.name.startsWith(name + kTmpInfix) || e.name.startsWith(name + kBakTmpInfix)) &&
-            isWriterTemporary(e.name))
-            deleteFileForce(joinPath(folder, e.name));
-    }
 }
 
 // Reads the open file to its end into `bytes`, with room for `size` bytes
@@ -379,10 +359,9 @@ bool SharedFile::lock()
         return false;
     }
     m_locked = true;
-    if (brokeStale) {
-        sweepTemporaries(m_path);
+    // The breaker took the file's own temporaries away with the stale lock.
+    if (brokeStale)
         sweepWriterTemporaries(getParentPath(m_path), true);
-    }
     return true;
 }
 
@@ -666,6 +645,8 @@ bool SharedFile::replacePieces(std::initializer_list<QByteArrayView> pieces)
         fail(m_texts.backupFailed);
         return false;
     }
+    if (const auto &stall = PlacingSeam::current())
+        stall(m_path);
     if (!renameWithRetries(tmp, m_path)) {
         discard();
         if (!proven())

@@ -16,6 +16,7 @@
 
 #include "platform/core/fileops.h"
 #include "platform/core/messagebox.h"
+#include "platform/core/seam.h"
 
 #include <QByteArray>
 #include <QList>
@@ -262,6 +263,11 @@ private:
     QList<QByteArray> m_stored;            // the lines read as text, as their bytes
     platform::FileIdentity m_readIdentity;  // as it was then
 };
+
+// Tests stall a writer here, inside its last step: its lock and its proof
+// hold, and its temporary is about to be renamed over the file (the hook
+// gets the file's path).
+using PlacingSeam = platform::Seam<struct PlacingTag, std::function<void(const QString &path)>>;
 
 // Lock, read (restoring from the backup), unlock. The busy case shows
 // texts.busy and gives Busy.

@@ -1,7 +1,6 @@
 #include "store/textroutines.h"
 
 #include "platform/core/cp932.h"
-#include "platform/core/numbers.h"
 
 #include <QDate>
 
@@ -113,11 +112,6 @@ QString groupDigits(const QString &digits)
         out.append(digits.at(i));
     }
     return out;
-}
-
-int leadingInt(QStringView text, bool *digits)
-{
-    return platform::leadingInt(text, digits);
 }
 
 namespace {
@@ -386,7 +380,7 @@ bool isNumeric(const QString &text)
     return true;
 }
 
-QString formatComma(int value)
+QString formatComma(qint64 value)
 {
     return commaText(value);
 }

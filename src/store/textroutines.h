@@ -13,6 +13,8 @@
 // Numbers are read and written in the C locale whatever the user's locale.
 // Era dates come from ICU's Japanese calendar (ja_JP@calendar=japanese).
 
+#include "platform/core/numbers.h"
+
 #include <QChar>
 #include <QString>
 #include <QStringList>
@@ -51,8 +53,8 @@ void sortDescending(QStringList &texts);
 bool isNumeric(const QString &text);
 
 // The value in decimal with thousands commas: 1200000 -> "1,200,000",
-// -1000 -> "-1,000".
-QString formatComma(int value);
+// -1000 -> "-1,000" (in 64 bits: the graph's month sums pass 32).
+QString formatComma(qint64 value);
 
 // Normalises a typed number text in place: removes every ","
 // (kept even when the result is false); "" and "0" stay; not isNumeric ->
@@ -75,7 +77,8 @@ QString groupDigits(const QString &digits);
 // The C library's decimal-to-integer reading (atoi): leading white space, an
 // optional sign, then the leading digits; "" or a text without digits gives
 // 0; saturates at the int limits. *digits tells whether there was a digit.
-int leadingInt(QStringView text, bool *digits = nullptr);
+// It lives in platform/core/numbers.h (the profile reads by it too).
+using platform::leadingInt;
 
 // --- Dates ------------------------------------------------------------------
 

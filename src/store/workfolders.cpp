@@ -11,6 +11,7 @@
 #include "platform/core/fileops.h"
 #include "platform/core/messagebox.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QRegularExpression>
 #include <QStringList>
@@ -41,7 +42,15 @@ void logProblem(const QString &text)
 
 bool isFolder(const QString &path) { return checkFileExist(path) == 2; }
 bool isFolderThereNow(const QString &folder);
-bool holdsDataStore(const QString &root);
+
+// Where a shared data root stands, as the share answers.
+enum class RootState {
+    Store,         // its data store is there (or what an import that stopped left of it)
+    NoStore,       // none there: the root, or the folder above it, answers without one
+    Unreachable,   // neither the root nor the folder above it is there
+    NoAnswer,      // the share does not tell
+};
+RootState waitForRoot(const QString &root);
 
 // A folder of the data store, made unless it is there. A share can answer a
 // look or a mkdir with a passing I/O error while other computers replace
@@ -159,31 +168,56 @@ bool setupWorkFolders()
                               .arg(unclearLine),
                           QStringLiteral("設定ファイルの %1 行目が読み取れません [ Read(CommonPath.ini) ]").arg(unclearLine));
         root = g_profile.getString(kSecSet, QStringLiteral("ReceptF"));
-        if (root.isEmpty()) {
+        if (state == IniProfile::State::Fine && !g_profile.hasKey(kSecSet, QStringLiteral("ReceptF"))) {
+            // Only a missing profile is a first start: one that exists
+            // without its data root has been cut short or damaged.
+            reportProfile(QStringLiteral("%1\n設定ファイルに、作業場所（ReceptF）の設定がありません。\n\n"
+                                         "今回は、個人フォルダで起動します。設定ファイルは書き換えません。\n"
+                                         "作業場所は、［設定］の［共有フォルダの指定］で指定し直して下さい。")
+                              .arg(g_profile.path()),
+                          QStringLiteral("設定ファイルに、作業場所（ReceptF）の設定がありません [ Read(CommonPath.ini) ]"));
+            root = personal;
+        } else if (root.isEmpty()) {
             root = personal;
             if (state != IniProfile::State::Unclear && !WriteProfileString(kSecSet, QStringLiteral("ReceptF"), root))
                 ok = false;
         }
     }
 
-    // A shared root that holds no data store may be a share that is not
-    // mounted, or a path cut short or damaged in the profile: a new store
-    // made there without a word would number and save apart from the
-    // office. The user chooses; ReceptF keeps its value either way.
-    if (root != personal && !holdsDataStore(root) &&
-        (isFolder(root) || isFolder(getParentPath(root)))) {
-        const QString text =
-            QStringLiteral("%1\n上記の場所に、データ収納フォルダがありません。\n"
-                           "共有フォルダに接続されていないか、設定された場所が正しくない可能性があります。\n\n"
-                           "［はい］　ここに、新しいデータ収納フォルダを作成します（事務所で最初のコンピュータの場合）。\n"
-                           "［いいえ］　今回は、個人フォルダで作業します。")
-                .arg(joinPath(root, kDataFolderName));
-        if (MessageBoxEx(text, QStringLiteral("作業場所の確認"), MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) !=
-            IDYES)
+    bool reachable = true;
+    if (root != personal) {
+        switch (waitForRoot(root)) {
+        case RootState::Store:
+            break;
+        case RootState::NoStore: {
+            // A shared root that holds no data store may be a share that is
+            // not mounted, or a path cut short or damaged in the profile: a
+            // new store made there without a word would number and save
+            // apart from the office. The user chooses; ReceptF keeps its
+            // value either way.
+            const QString text =
+                QStringLiteral("%1\n上記の場所に、データ収納フォルダがありません。\n"
+                               "共有フォルダに接続されていないか、設定された場所が正しくない可能性があります。\n\n"
+                               "［はい］　ここに、新しいデータ収納フォルダを作成します（事務所で最初のコンピュータの場合）。\n"
+                               "［いいえ］　今回は、個人フォルダで作業します。")
+                    .arg(joinPath(root, kDataFolderName));
+            if (MessageBoxEx(text, QStringLiteral("作業場所の確認"), MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) !=
+                IDYES)
+                root = personal;
+            break;
+        }
+        case RootState::Unreachable:
+            reachable = false;
+            break;
+        case RootState::NoAnswer:
+            // The user chose the personal folder this time.
+            logProblem(QStringLiteral("共有フォルダが応答しないため、個人フォルダで作業します [ Stat(ReceptF) ]\n") + root);
             root = personal;
+            break;
+        }
     }
 
-    if (!ensureSharedFolder(root)) {
+    if (!reachable || !ensureSharedFolder(root)) {
         MessageBoxEx(root + QStringLiteral("\n上記作業場所にアクセス出来ません\n\n>>> 作業場所を、個人フォルダに自動切換えします。 <<<　　"),
                      QStringLiteral("個人フォルダの参照"), MB_OK | MB_ICONINFORMATION);
         root = personal;
@@ -326,6 +360,27 @@ bool isDataStoreReachable()
 
 namespace {
 
+// What the file system answers about a path now.
+enum class Status { Folder, File, Missing, NoAnswer };
+
+// Asked of the file system itself. Only ENOENT and ENOTDIR say that nothing
+// is there: a share that cannot look (an I/O error, a time-out, no right to
+// look into the folder above) tells nothing.
+Status statusNow(const QString &path)
+{
+    int error = 0;
+    if (const auto &hook = FolderStatusSeam::current())
+        error = hook(path);
+    if (error == 0) {
+        errno = 0;
+        const int found = platform::checkFileExistNow(path);
+        if (found != 0)
+            return found == 2 ? Status::Folder : Status::File;
+        error = errno;
+    }
+    return error == ENOENT || error == ENOTDIR ? Status::Missing : Status::NoAnswer;
+}
+
 bool isFolderThereNow(const QString &folder)
 {
     if (folder.isEmpty())
@@ -335,24 +390,87 @@ bool isFolderThereNow(const QString &folder)
     constexpr int kTries = 20;
     constexpr int kPauseMs = 100;
     for (int i = 0;; ++i) {
-        errno = 0;
-        const int found = platform::checkFileExistNow(folder);
-        const int error = errno;
-        if (found == 2)
-            return true;
-        if (found == 1 || error == ENOENT || error == ENOTDIR || i + 1 >= kTries)
-            return false;
+        const Status status = statusNow(folder);
+        if (status != Status::NoAnswer || i + 1 >= kTries)
+            return status == Status::Folder;
         platform::pause(kPauseMs);
     }
 }
 
-// Whether a data root holds a data store: its data folder, or what an
-// import that stopped left of it (start-up puts that in order).
-bool holdsDataStore(const QString &root)
+RootState rootStateNow(const QString &root)
 {
     const QString data = joinPath(root, kDataFolderName);
-    const auto present = [](const QString &path) { return checkFileExist(path) != 0 || platform::isSymLink(path); };
-    return isFolderThereNow(data) || present(importCopyPath(data)) || present(importOldPath(data));
+    switch (statusNow(data)) {
+    case Status::Folder:
+        return RootState::Store;
+    case Status::NoAnswer:
+        return RootState::NoAnswer;
+    case Status::File:
+    case Status::Missing:
+        break;
+    }
+    // What an import that stopped left of the store: start-up puts it in order.
+    for (const QString &path : {importCopyPath(data), importOldPath(data)}) {
+        if (platform::isSymLink(path))
+            return RootState::Store;
+        switch (statusNow(path)) {
+        case Status::Folder:
+        case Status::File:
+            return RootState::Store;
+        case Status::NoAnswer:
+            return RootState::NoAnswer;
+        case Status::Missing:
+            break;
+        }
+    }
+    // "Not there" counts only where the folder above answers: the root, or
+    // the folder that holds it (a path cut short), is a place for a store.
+    QString path = root;
+    for (int depth = 0;; ++depth) {
+        switch (statusNow(path)) {
+        case Status::Folder:
+            return depth <= 1 ? RootState::NoStore : RootState::Unreachable;
+        case Status::NoAnswer:
+            return RootState::NoAnswer;
+        case Status::File:
+        case Status::Missing:
+            break;
+        }
+        path = getParentPath(path);
+        if (path.isEmpty())
+            return RootState::Unreachable;
+    }
+}
+
+// A share's client can fail every look for seconds while the share settles
+// (seen after a computer of the office was killed while it held files
+// there): start-up asks again for about 12 s (fewer tries when each look
+// itself takes long), then lets the user try again or work in the personal
+// folder this time (NoAnswer).
+RootState waitForRoot(const QString &root)
+{
+    constexpr int kTries = 48;
+    constexpr int kPauseMs = 250;
+    constexpr qint64 kWaitMs = kTries * kPauseMs;
+    for (;;) {
+        QElapsedTimer waited;
+        waited.start();
+        for (int i = 0;; ++i) {
+            const RootState state = rootStateNow(root);
+            if (state != RootState::NoAnswer)
+                return state;
+            if (i + 1 >= kTries || waited.elapsed() >= kWaitMs)
+                break;
+            platform::pause(kPauseMs);
+        }
+        const QString text = QStringLiteral("%1\n上記の共有フォルダが応答しません。\n"
+                                            "ネットワーク（共有フォルダ）の接続を確認して下さい。\n\n"
+                                            "［再試行］　もう一度、接続を試します。\n"
+                                            "［キャンセル］　今回は、個人フォルダで作業します。")
+                                 .arg(root);
+        if (MessageBoxEx(text, QStringLiteral("共有フォルダの確認"), MB_RETRYCANCEL | MB_ICONWARNING) == IDCANCEL)
+            return RootState::NoAnswer;
+    }
 }
 
 } // namespace

@@ -6,8 +6,11 @@
 
 #include "platform/core/apptitle.h"
 #include "platform/core/profile.h"
+#include "platform/core/seam.h"
 
 #include <QString>
+
+#include <functional>
 
 // Fixed texts the whole program shares.
 inline const QString kDataFolderName = QStringLiteral("VeldornData");
@@ -45,6 +48,11 @@ QString getPersonalFolder();
 
 // Creates the personal folder, points the profile at CommonPath.ini, takes
 // the data root from ReceptF (or the personal folder) and fills the path set.
+// A shared root is used only as the share answers: one that says it holds no
+// store asks whether to make one there; one that does not answer is asked
+// again for about 12 s, then the user tries again or works in the personal
+// folder this time. A profile without ReceptF is reported like an unreadable
+// one; only a missing profile is a first start.
 // FALSE when the profile could not be read or written (the user has been
 // told, the error log gets the record once the ERROR folder exists); the
 // path set is filled all the same and the run goes on.
@@ -63,6 +71,10 @@ QString GetProfileString(const QString &section, const QString &key,
 // A write that fails is reported to the user and in the error log; FALSE.
 bool WriteProfileInt(const QString &section, const QString &key, int value);
 bool WriteProfileString(const QString &section, const QString &key, const QString &value);
+
+// Tests make the share fail to tell a folder's status: the hook gets the
+// path and gives the error to fail with (EIO, ENOENT ...), 0 to ask.
+using FolderStatusSeam = platform::Seam<struct FolderStatusTag, std::function<int(const QString &path)>>;
 
 // Whether the data folder is there, asked of the file system itself: the
 // share that holds it may have dropped while the program runs.

@@ -66,11 +66,15 @@ public:
     QString dataFolder() const { return personal() + QStringLiteral("/VeldornData"); }
     QString lock() const { return dataFolder() + QStringLiteral("/LOCK"); }
 
-    // A profile key written before the program starts.
+    // A profile key written before the program starts, into the profile an
+    // earlier start made (it names the personal folder in ReceptF).
     void writeProfile(const QString &section, const QString &key, const QString &value)
     {
         QDir().mkpath(personal());
-        IniProfile(profilePath()).writeString(section, key, value);
+        IniProfile profile(profilePath());
+        if (!QFileInfo::exists(profilePath()))
+            profile.writeString(QStringLiteral("Set"), QStringLiteral("ReceptF"), personal());
+        profile.writeString(section, key, value);
     }
 
     // MyCompany.dst of the personal data store, as a Windows computer writes it.

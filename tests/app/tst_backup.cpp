@@ -20,6 +20,8 @@
 
 #include "tinydisk.h"
 
+#include <optional>
+
 namespace {
 
 using Tree = QMap<QString, QByteArray>;
@@ -81,6 +83,10 @@ private slots:
     void importRefusesWhatIsNoCompleteBackup_data();
     void importRefusesWhatIsNoCompleteBackup();
     void importOfAnIncompleteCopyChangesNothing();
+    void storeRoutinesRefuseOnTheirOwn_data();
+    void storeRoutinesRefuseOnTheirOwn();
+    void refusedLateKeepsTheCommandsMessage_data();
+    void refusedLateKeepsTheCommandsMessage();
     void importStoppedHalfWayIsPutInOrderAtStart_data();
     void importStoppedHalfWayIsPutInOrderAtStart();
     void whatLiesUnderTheImportNamesIsLeftAlone_data();
@@ -546,6 +552,121 @@ void TstBackup::importOfAnIncompleteCopyChangesNothing()
     after.removeIf([](const auto &file) { return file.key().startsWith(u"ERROR/"_qs); });
     QCOMPARE(after, before);
     QVERIFY(!QFileInfo::exists(importCopyPath(store)));
+    QVERIFY(!f.frame()->isEndingAfterImport());
+}
+
+void TstBackup::storeRoutinesRefuseOnTheirOwn_data()
+{
+    // Called without the menu commands' checks: the store's routines refuse
+    // by themselves. The store lies in <shared>/VeldornData, a complete
+    // backup of it in <local>/共有VeldornData; `folder` is the import's
+    // source or the backup's target.
+    QTest::addColumn<bool>("import");
+    QTest::addColumn<QString>("folder");    // "<shared>" and "<local>" stand for those folders
+    QTest::addColumn<QString>("change");    // what is done to the backup first
+    QTest::addColumn<int>("problem");       // the import's refusal
+    const auto import = [](const char *name, const QString &folder, const QString &change, ImportSourceProblem p) {
+        QTest::newRow(name) << true << folder << change << int(p);
+    };
+    const QString backup = u"<local>/共有VeldornData"_qs;
+    import("import of an empty folder", u"<local>/VeldornData-empty"_qs, QString(), ImportSourceProblem::Empty);
+    import("import of an incomplete backup", backup, u"mark"_qs, ImportSourceProblem::Incomplete);
+    import("import without INF", backup, u"noinf"_qs, ImportSourceProblem::NoInf);
+    import("import without ITM", backup, u"noitm"_qs, ImportSourceProblem::NoItm);
+    import("import of a backup holding a link", backup, u"link"_qs, ImportSourceProblem::Link);
+    import("import of the store itself", u"<shared>/VeldornData"_qs, QString(), ImportSourceProblem::Overlaps);
+    import("import from beside the store", u"<shared>/共有VeldornData"_qs, u"beside"_qs, ImportSourceProblem::Overlaps);
+    const auto backUp = [](const char *name, const QString &folder) {
+        QTest::newRow(name) << false << folder << QString() << int(ImportSourceProblem::None);
+    };
+    backUp("backup into the store's root", u"<shared>/共有VeldornData"_qs);
+    backUp("backup onto the store", u"<shared>/VeldornData"_qs);
+    backUp("backup into the store", u"<shared>/VeldornData/INF/共有VeldornData"_qs);
+    backUp("backup onto the store's root", u"<shared>"_qs);
+}
+
+void TstBackup::storeRoutinesRefuseOnTheirOwn()
+{
+    QFETCH(bool, import);
+    QFETCH(QString, folder);
+    QFETCH(QString, change);
+    QFETCH(int, problem);
+    AppFixture f;
+    QTemporaryDir local;
+    BackedUp b;
+    QVERIFY(startWithBackup(f, b, local.path()));
+    folder.replace(u"<shared>"_qs, b.shared.path()).replace(u"<local>"_qs, local.path());
+    if (change == u"mark")
+        QVERIFY(backupstore::writeFile(b.backup + u'/' + kBackupIncompleteMark, ""));
+    else if (change == u"noinf" || change == u"noitm")
+        QVERIFY(QDir(b.backup + (change == u"noinf" ? u"/INF"_qs : u"/ITM"_qs)).removeRecursively());
+    else if (change == u"link")
+        QVERIFY(QFile::link(b.store + u"/INF/Unit.dst"_qs, b.backup + u"/INF/Unit2.dst"_qs));
+    else if (change == u"beside")
+        QVERIFY(backUpDataFolder(b.store, local.path() + u"/x/共有VeldornData"_qs) == BackupOutcome::Created &&
+                QDir().rename(local.path() + u"/x/共有VeldornData"_qs, folder));
+    if (import && !QFileInfo::exists(folder))
+        QVERIFY(QDir().mkpath(folder));
+    const Tree shared = backupstore::tree(b.shared.path()), saved = backupstore::tree(local.path());
+
+    if (import) {
+        ImportSourceProblem refusal = ImportSourceProblem::None;
+        QVERIFY(importDataFolder(folder, b.store, nullptr, &refusal) == ImportOutcome::Refused);
+        QCOMPARE(int(refusal), problem);
+    } else {
+        QVERIFY(backUpDataFolder(b.store, folder) == BackupOutcome::Refused);
+    }
+    // Nothing written, in the store, beside it or in the backups.
+    QCOMPARE(backupstore::tree(b.shared.path()), shared);
+    QCOMPARE(backupstore::tree(local.path()), saved);
+    QVERIFY(!QFileInfo::exists(importCopyPath(b.store)));
+    QVERIFY(!QFileInfo::exists(newBackupTempPath(folder)));
+}
+
+void TstBackup::refusedLateKeepsTheCommandsMessage_data()
+{
+    // The folder is fit when it is chosen; while the user confirms, it
+    // changes: another computer's backup marks the chosen backup incomplete,
+    // or the new backup's name turns into a link to the store.
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QStringList>("captions");
+    QTest::addColumn<QString>("refusal");   // "%1" the chosen backup or the target
+    QTest::addColumn<unsigned>("icon");
+    QTest::newRow("import") << int(ID_IMPORT)
+                            << QStringList{u"バックアップデータの復元"_qs, u"復元先フォルダの確認"_qs, u"データフォルダの選択エラー"_qs}
+                            << u"[ %1 ]\nこのバックアップは、作成または更新の途中で止まった"_qs << unsigned(MB_ICONERROR);
+    QTest::newRow("backup") << int(ID_BACKUP) << QStringList{u"新規生成"_qs, u"バックアップ保存"_qs}
+                            << u"[ %1 ]\n使用中のデータ収納フォルダと重なるため"_qs << unsigned(MB_ICONWARNING);
+}
+
+void TstBackup::refusedLateKeepsTheCommandsMessage()
+{
+    QFETCH(int, command);
+    QFETCH(QStringList, captions);
+    QFETCH(QString, refusal);
+    QFETCH(unsigned, icon);
+    AppFixture f;
+    QTemporaryDir local, place;
+    BackedUp b;
+    QVERIFY(startWithBackup(f, b, local.path()));
+    const Tree before = backupstore::tree(b.shared.path());
+    const QString target = place.path() + u"/共有VeldornData"_qs;
+    const QString named = command == ID_IMPORT ? b.backup : target;
+    f.dialogs.folderAnswers << (command == ID_IMPORT ? b.backup : place.path());
+    f.boxes.answer(IDOK, 3);
+    std::optional<platform::MessageBoxSeam::Installer> meanwhile;
+    meanwhile.emplace([&](const platform::MessageBoxRequest &r) {
+        if (r.caption == u"復元先フォルダの確認"_qs)
+            backupstore::writeFile(b.backup + u'/' + kBackupIncompleteMark, "");
+        if (r.caption == u"新規生成"_qs)
+            QFile::link(b.store, target);
+        return meanwhile->previous()(r);
+    });
+    f.frame()->runCommand(command);
+    QCOMPARE(f.boxes.captions(), captions);
+    QVERIFY2(f.boxes.texts().last().startsWith(refusal.arg(named)), qPrintable(f.boxes.texts().last()));
+    QCOMPARE(f.boxes.boxes.last().icon(), icon);
+    QCOMPARE(backupstore::tree(b.shared.path()), before);
     QVERIFY(!f.frame()->isEndingAfterImport());
 }
 

@@ -13,6 +13,7 @@
 #include "master/dlgcalllist.h"
 #include "model/numbertext.h"
 #include "resources/ids/dlgcalllist.h"
+#include "resources/ids/dlgdetailex.h"
 #include "resources/ids/dlginformation.h"
 #include "resources/ids/documenteditor.h"
 #include "store/docstore.h"
@@ -115,6 +116,8 @@ private slots:
     void recallListTakesOrCloses();
     void recallListYearsSortingAndFolders();
     void recallListRefusesABadNumber();
+    void copySourceRadiosOpenTheirKindsList_data();
+    void copySourceRadiosOpenTheirKindsList();
     void conditionsAskFirstAndKeepSubmittedText();
 };
 
@@ -439,6 +442,52 @@ void TstConversions::recallListRefusesABadNumber()
     });
     QCOMPARE(list.DoModal(), IDCANCEL);
     QCOMPARE(list.itemFilePath(), QString());
+}
+
+void TstConversions::copySourceRadiosOpenTheirKindsList_data()
+{
+    QTest::addColumn<QChar>("letter");
+    QTest::addColumn<int>("radio");
+    QTest::addColumn<QString>("source");
+    const struct {
+        char16_t letter;
+        QList<std::pair<int, const char *>> radios;
+    } pages[] = {
+        {u'S', {{IDC_COPY_ESTIMATE, "見積書"}, {IDC_COPY_ORDER, "注文書"}, {IDC_COPY_DELIVERY, "納品書"},
+                {IDC_COPY_INVOICE, "請求書"}}},
+        {u'N', {{IDC_COPY_ESTIMATE, "見積書"}, {IDC_COPY_DELIVERY, "納品書"}, {IDC_COPY_INVOICE, "請求書"}}},
+        {u'M', {{IDC_COPY_ESTIMATE, "見積書"}, {IDC_COPY_DELIVERY, "納品書"}, {IDC_COPY_INVOICE, "請求書"}}},
+        {u'O', {{IDC_COPY_ESTIMATE, "見積書"}, {IDC_COPY_ORDER, "注文書"}}},
+        // The statement's radio 1102 is its own kind, where the others' is the order.
+        {u'D', {{IDC_COPY_ESTIMATE, "見積書"}, {IDC_COPY_DELIVERY, "納品書"}, {IDC_COPY_INVOICE, "請求書"},
+                {IDC_DETAIL_COPY_STATEMENT, "明細書"}}},
+    };
+    for (const auto &p : pages)
+        for (const auto &[radio, source] : p.radios)
+            QTest::addRow("%c from %s", char(p.letter), source) << QChar(p.letter) << radio << QString::fromUtf8(source);
+}
+
+// Each copy-source radio of a page opens the recall list of its own kind.
+void TstConversions::copySourceRadiosOpenTheirKindsList()
+{
+    QFETCH(QChar, letter);
+    QFETCH(int, radio);
+    QFETCH(QString, source);
+    AppFixture f;
+    QVERIFY(f.start());
+    CEditorPage &page = *f.view()->editorPage(editorKind(letter).editorPage);
+    page.newDocument(true, true);
+    f.view()->showPage(editorKind(letter).editorPage, true);
+    clickButton(page, radio);
+    QString caption;
+    f.dialogs.expect<CDlgCallList>([&](CDlgCallList &d) {
+        caption = d.caption();
+        clickButton(d, IDCANCEL);
+    });
+    clickButton(page, IDC_COPY);
+    QVERIFY(f.dialogs.mismatches.isEmpty());
+    QCOMPARE(caption, QStringLiteral("個人フォルダの、%1データをコピー").arg(source));
+    QVERIFY(!page.isModified());
 }
 
 void TstConversions::conditionsAskFirstAndKeepSubmittedText()

@@ -9,6 +9,7 @@
 #include "resources/ids/dlginformation.h"
 #include "resources/ids/dlgselectdate.h"
 #include "resources/ids/keypad.h"
+#include "resources/ids/printviewbarpost.h"
 #include "store/document.h"
 #include "store/helper_store.h"
 #include "store/manageinfo.h"
@@ -18,6 +19,8 @@
 #include "store/workfolders.h"
 
 #include <QComboBox>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -145,6 +148,8 @@ private slots:
     void postcodeLookup_data();
     void postcodeLookup();
     void envelopeOfTheCustomer();
+    void envelopeOpensAtTheKindsMark_data();
+    void envelopeOpensAtTheKindsMark();
 };
 
 void DlgInformationTest::invoiceWritesItsValues()
@@ -391,17 +396,26 @@ void DlgInformationTest::badDateAndAmountAreRefused()
     const QString path = writeIndex(u'S', manageOf({{1, "まだ"}}));
     const QByteArray before = TestStore::readBytes(path);
     ScriptedMessageBoxes boxes;
-    boxes.answer(IDOK, 2).answer(IDNO);
+    boxes.answer(IDOK, 4).answer(IDNO);
     runInformation(u'S', manageOf({{1, "まだ"}}), [](CDlgInformation &d) {
         d.setItemText(IDC_INFO_PAY_DATE, "2026/2/30");
         d.pressButton(IDC_INFO_SAVE);
+        // Years no payment date takes (its calendar offers them from 1970).
+        d.setItemText(IDC_INFO_PAY_DATE, "0001/12/27");
+        d.pressButton(IDC_INFO_SAVE);
         d.setItemText(IDC_INFO_PAY_DATE, "");
+        d.setItemText(IDC_INFO_PAY_DUE, "1969/12/31");
+        d.pressButton(IDC_INFO_SAVE);
+        d.setItemText(IDC_INFO_PAY_DUE, "");
         d.setItemText(IDC_INFO_PAID, "千円");
         d.pressButton(IDC_INFO_SAVE);
         d.pressButton(IDCANCEL);
     });
+    QCOMPARE(boxes.texts().size(), 5);
     QVERIFY(boxes.texts().at(0).contains("入金日"));
-    QVERIFY(boxes.texts().at(1).contains("入金額"));
+    QCOMPARE(boxes.texts().at(1), QString("「入金日」は、1970年 から 9999年 までの日付で入力して下さい。"));
+    QCOMPARE(boxes.texts().at(2), QString("「入金予定日」は、1970年 から 9999年 までの日付で入力して下さい。"));
+    QVERIFY(boxes.texts().at(3).contains("入金額"));
     QCOMPARE(TestStore::readBytes(path), before);
 }
 
@@ -555,7 +569,7 @@ void DlgInformationTest::postcodeLookup()
 }
 
 // 封筒印刷 hands the envelope preview the customer as the dialog shows it and
-// the document's kind; a document that is not stored has no envelope.
+// the mark of the document's kind; a document that is not stored has no envelope.
 void DlgInformationTest::envelopeOfTheCustomer()
 {
     TestStore store;
@@ -575,11 +589,57 @@ void DlgInformationTest::envelopeOfTheCustomer()
     });
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked.first().address, (QStringList{"100-0001", "東京都", "株式会社テスト", "御中", "二行目"}));
-    QCOMPARE(asked.first().how, QChar(u'S'));
+    QCOMPARE(asked.first().mark, kEnclosureInvoice);
     runInformation(u'S', manageOf({}), [](CDlgInformation &d) {
         QVERIFY(!d.isItemEnabled(IDC_INFO_ENVELOPE));
         d.pressButton(IDCANCEL);
     }, false);
+    QVERIFY(boxes.boxes.isEmpty());
+}
+
+void DlgInformationTest::envelopeOpensAtTheKindsMark_data()
+{
+    QTest::addColumn<QChar>("letter");
+    QTest::addColumn<QString>("mark");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("invoice") << QChar(u'S') << "請求書在中" << true;
+    QTest::newRow("delivery slip") << QChar(u'N') << "納品書在中" << true;
+    QTest::newRow("estimate") << QChar(u'M') << "見積書在中" << true;
+    QTest::newRow("order") << QChar(u'O') << "書類在中" << false;
+}
+
+// The envelope of a kind opens at the kind's own enclosure mark, or 書類在中
+// for a kind without one; only an envelope printed for a kind with its own
+// mark keeps its size and sender choice for the next one.
+void DlgInformationTest::envelopeOpensAtTheKindsMark()
+{
+    QFETCH(QChar, letter);
+    QFETCH(QString, mark);
+    QFETCH(bool, kept);
+    TestStore store;
+    writeIndex(letter, manageOf({{1, "まだ"}}));
+    ScriptedMessageBoxes boxes;
+    QTemporaryDir out;
+    const QString path = out.filePath("envelope.pdf");
+    QString shown;
+    runInformation(letter, manageOf({{1, "まだ"}}), [&](CDlgInformation &d, platform::ScriptedDialogs &dialogs) {
+        dialogs.printAnswers << [path](QPrinter &p) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(path);
+            return true;
+        };
+        dialogs.expect<CDlgPrintViewPost>([&](CDlgPrintViewPost &preview) {
+            shown = preview.bar()->itemAs<QComboBox>(IDC_POST_KIND)->currentText();
+            QVERIFY(preview.bar()->pressButton(IDC_PREVIEW_PRINT));
+            preview.EndDialog(IDCANCEL);
+        });
+        QVERIFY(d.pressButton(IDC_INFO_ENVELOPE));
+        QVERIFY(dialogs.mismatches.isEmpty());
+        d.pressButton(IDCANCEL);
+    });
+    QCOMPARE(shown, mark);
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(GetProfileInt(kSecPersonal, "PostSize", -1), kept ? 0 : -1);
     QVERIFY(boxes.boxes.isEmpty());
 }
 

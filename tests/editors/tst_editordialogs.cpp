@@ -130,7 +130,7 @@ void TstEditorDialogs::envelopeAndListPrintOpenFromTheirButtons()
     QVERIFY(invoice.pressButton(IDC_COVER));
     QStringList envelopes;
     const auto envelope = [&](CDlgPrintViewPost &d) {
-        envelopes << (d.how.isNull() ? QStringLiteral("-") : QString(d.how)) + u':' + d.address.value(2);
+        envelopes << QString::number(d.mark) + u':' + d.address.value(2);
         escape(d);
     };
     f.dialogs.expect<CDlgInformation>([&](CDlgInformation &d) {
@@ -153,7 +153,7 @@ void TstEditorDialogs::envelopeAndListPrintOpenFromTheirButtons()
     });
     f.dialogs.expect<CDlgPrintViewPost>(envelope);
     f.frame()->runCommand(ID_TOKUISAKI);
-    QCOMPARE(envelopes, QStringList({"S:株式会社テスト商会", "-:有限会社見本"}));
+    QCOMPARE(envelopes, QStringList({"0:株式会社テスト商会", "7:有限会社見本"}));
 
     f.view()->showPage(listKind(kind.letter).listPage, false);
     auto *list = static_cast<CListPage *>(f.view()->page(listKind(kind.letter).listPage));

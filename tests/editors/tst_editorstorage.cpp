@@ -6,12 +6,16 @@
 #include "app/helper_app.h"
 #include "helper_editors.h"
 #include "store/helper_holder.h"
+#include "store/helper_store.h"
 
 #include "controls/blockbusy.h"
 #include "controls/tabletwinsnm.h"
+#include "editors/common/dlginformation.h"
+#include "resources/ids/dlginformation.h"
 #include "resources/ids/documenteditor.h"
 #include "store/docstore.h"
 #include "store/lan.h"
+#include "store/workfolders.h"
 
 #include <QComboBox>
 #include <QInputMethodEvent>
@@ -89,7 +93,11 @@ private slots:
     void anotherProcessHoldsTheDocument();
     void noToTheSaveQuestionShowsTheStoredDocument();
     void refusalsKeepThePage();
+    void aYearNoDocumentTakesIsRefused();
     void aStoreThatIsGoneIsNamedOnSave();
+    void aSaveWithoutRemarksTakesTheKindsDefault();
+    void paidAndRebateShowFromTheirLeadingDigits_data();
+    void paidAndRebateShowFromTheirLeadingDigits();
 };
 
 void TstEditorStorage::savedDocumentOpensAgain_data()
@@ -349,6 +357,44 @@ void TstEditorStorage::refusalsKeepThePage()
     QVERIFY(!p->isModified());
 }
 
+// A year no document takes (its issue date's calendar offers 2001 to 2999)
+// is refused before anything is written: no year folder, no index, no year
+// question. The year is four digits, so leaving the field lets it be.
+void TstEditorStorage::aYearNoDocumentTakesIsRefused()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    const DocKind &kind = docKind(u'S');
+    const QDir folder(docKindFolder(kind));
+    const QStringList refused{QStringLiteral("西暦 2001 から 2999 までの年度を入力して下さい。")};
+    CEditorPage *p = typeDocument(f, u'S', QStringLiteral("山田商店"));
+    typeInto(*p, IDC_YEAR, QStringLiteral("0001"));
+    QVERIFY(f.boxes.boxes.isEmpty());
+    f.boxes.answer(IDOK);
+    clickButton(*p, IDC_SAVE);
+    QCOMPARE(f.boxes.texts(), refused);
+    QCOMPARE(f.boxes.captions(), QStringList{QStringLiteral("請求年度")});
+    QVERIFY(p->item(IDC_YEAR)->hasFocus());
+    QCOMPARE(p->m_bStored, 0);
+    QVERIFY(p->isModified());
+    QVERIFY(!folder.exists(QStringLiteral("0001")));
+    f.boxes.clear();
+
+    // A stored document moved into such a year: the same.
+    typeInto(*p, IDC_YEAR, QStringLiteral("2025"));
+    f.boxes.answer(IDOK);
+    clickButton(*p, IDC_SAVE);
+    QCOMPARE(p->m_bStored, 1);
+    const QString number = p->itemText(IDC_NUMBER);
+    f.boxes.clear();
+    typeInto(*p, IDC_YEAR, QStringLiteral("3000"));
+    f.boxes.answer(IDOK);
+    clickButton(*p, IDC_SAVE);
+    QCOMPARE(f.boxes.texts(), refused);
+    QVERIFY(!folder.exists(QStringLiteral("3000")));
+    QVERIFY(findIndexRow(kind, QStringLiteral("2025"), number));
+}
+
 void TstEditorStorage::anotherProcessHoldsTheDocument()
 {
     AppFixture f;
@@ -427,6 +473,82 @@ void TstEditorStorage::aStoreThatIsGoneIsNamedOnSave()
     clickButton(*p, IDC_SAVE);
     QCOMPARE(f.boxes.texts(), QStringList{QStringLiteral("請求No.S25-030701 を保存しました。")});
     QVERIFY(!p->isModified());
+}
+
+// A document saved with no remarks takes its kind's personal default
+// remarks (the file the remarks box saves): all four lines as they stand,
+// missing lines empty; a kind without the file saves none. The staff of
+// such a save becomes the next document's.
+void TstEditorStorage::aSaveWithoutRemarksTakesTheKindsDefault()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    const auto remarksOf = [](QChar letter, const QString &number) {
+        const DocKind &kind = docKind(letter);
+        const std::optional<IndexRow> row = findIndexRow(kind, QStringLiteral("2025"), number);
+        return row ? fieldText(*row, *docField(kind, {DocField::Remarks})) : QStringLiteral("(no row)");
+    };
+    QVERIFY(QDir().mkpath(QFileInfo(docRemarksPath(docKind(u'S'))).path()));
+    TestStore::writeBytes(docRemarksPath(docKind(u'S')),
+                          TestStore::windowsLines({"お振込手数料はご負担下さい", "", "三行目", "1"}));
+    TestStore::writeBytes(docRemarksPath(docKind(u'N')), TestStore::windowsLines({"一行目", "二行目"}));
+
+    CEditorPage *p = typeDocument(f, u'S', QStringLiteral("山田商店"));
+    typeInto(*p, IDC_STAFF, QStringLiteral("鈴木"));
+    f.boxes.answer(IDOK, 4);
+    clickButton(*p, IDC_SAVE);
+    QCOMPARE(remarksOf(u'S', QStringLiteral("S25-030701")), QStringLiteral("お振込手数料はご負担下さい<><>三行目<>1"));
+    QCOMPARE(GetProfileString(kSecSet, QStringLiteral("Sign")), QStringLiteral("鈴木"));
+    QVERIFY(!p->isModified());
+
+    p = typeDocument(f, u'N', QStringLiteral("山田商店"));
+    clickButton(*p, IDC_SAVE);
+    QCOMPARE(remarksOf(u'N', QStringLiteral("N25-030701")), QStringLiteral("一行目<>二行目<><>"));
+
+    p = typeDocument(f, u'M', QStringLiteral("山田商店"));
+    clickButton(*p, IDC_SAVE);
+    QCOMPARE(remarksOf(u'M', QStringLiteral("M25-030701")), QString());
+
+    // An empty file gives no remarks either.
+    TestStore::writeBytes(docRemarksPath(docKind(u'N')), QByteArray());
+    p = typeDocument(f, u'N', QStringLiteral("川田商店"));
+    clickButton(*p, IDC_SAVE);
+    QCOMPARE(remarksOf(u'N', QStringLiteral("N25-030702")), QString());
+    QCOMPARE(f.boxes.texts(), QStringList({"請求No.S25-030701 を保存しました。", "納品No.N25-030701 を保存しました。",
+                                           "見積No.M25-030701 を保存しました。", "納品No.N25-030702 を保存しました。"}));
+}
+
+void TstEditorStorage::paidAndRebateShowFromTheirLeadingDigits_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("an amount") << QStringLiteral("110000") << QStringLiteral("110,000");
+    QTest::newRow("zero") << QStringLiteral("0") << QStringLiteral("0");
+    QTest::newRow("negative") << QStringLiteral("-500") << QStringLiteral("0");
+}
+
+// After the management dialog, the invoice's 入金額 and 値引 labels show
+// what it wrote when its leading integer is at least 1, else "0".
+void TstEditorStorage::paidAndRebateShowFromTheirLeadingDigits()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    AppFixture f;
+    QVERIFY(f.start());
+    CEditorPage *p = savedDocument(f, u'S');
+    f.dialogs.expect<CDlgInformation>([&](CDlgInformation &d) {
+        d.setItemText(IDC_INFO_PAID, typed);
+        d.setItemText(IDC_INFO_GRANTED, typed);
+        d.setItemText(IDC_INFO_PAY_DATE, QStringLiteral("2025/03/10"));
+        d.pressButton(IDC_INFO_SAVE);
+        d.pressButton(IDCANCEL);
+    });
+    f.boxes.answer(IDOK);   // 管理情報を更新しました。
+    clickButton(*p, IDC_MANAGE);
+    QVERIFY(f.dialogs.mismatches.isEmpty());
+    QCOMPARE(f.boxes.texts(), QStringList{"管理情報を更新しました。"});
+    QCOMPARE(p->itemText(IDC_PAID), shown);
+    QCOMPARE(p->itemText(IDC_REBATE), shown);
 }
 
 int main(int argc, char *argv[])

@@ -198,6 +198,42 @@ Outcomes eventsOn(AppFixture &f, QLineEdit *edit)
     return o;
 }
 
+// Opens on its page the stored document of the kind: open, submitted (its
+// row as a Windows computer leaves it after 提出) or held by another
+// computer. Null when it does not open so.
+CEditorPage *openStored(AppFixture &f, QChar letter, State state)
+{
+    const DocKind &kind = docKind(letter);
+    const KindRow &row = rowOf(letter);
+    const QString number = QString::fromUtf8(row.number);
+    copyFixtureKind(f.dataFolder(), kind.folder);
+    if (state == State::Submitted) {
+        QFile file(docIndexFile(kind, kYear));
+        if (!file.open(QIODevice::ReadOnly))
+            return nullptr;
+        QList<QByteArray> lines = file.readAll().split('\n');
+        file.close();
+        for (QByteArray &l : lines) {
+            QList<QByteArray> cols = l.split('\t');
+            if (cols.size() > row.submitColumn && sjis::decode(cols.at(1)) == number) {
+                cols[row.submitColumn] = sjis::encode(QStringLiteral("提出済"));
+                l = cols.join('\t');
+            }
+        }
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return nullptr;
+        file.write(lines.join('\n'));
+    }
+    if (state == State::Held)
+        f.holdBlockElsewhere(documentBlockKey(letter, kYear, number), QStringLiteral("PC2"));
+    CEditorPage *p = f.view()->editorPage(editorKind(letter).editorPage);
+    f.view()->showPage(editorKind(letter).editorPage, false);
+    p->newDocument(false, false);
+    if (!p->readDocument(kYear, number) || p->isLocked() != (state != State::Open))
+        return nullptr;
+    return p;
+}
+
 } // namespace
 
 class TstPickerEdits : public QObject
@@ -209,6 +245,8 @@ class TstPickerEdits : public QObject
 private slots:
     void eventsOfEachEdit_data();
     void eventsOfEachEdit();
+    void aLockedFieldTakesNoFocusFromAClick_data();
+    void aLockedFieldTakesNoFocusFromAClick();
 };
 
 void TstPickerEdits::eventsOfEachEdit_data()
@@ -251,6 +289,12 @@ void TstPickerEdits::eventsOfEachEdit_data()
           {"CDlgMsg", "CDlgMsg", "CDlgMsg", "CDlgMsg + edit menu", "CDlgMsg"}}},
         {"subject", u'S', Host::Page, IDC_SUBJECT,
          {{"caret", "CDlgSelectKenm", "CDlgSelectKenm", "menu 件名の選択(&L)...|件名の登録(&R)...", "menu 件名の選択(&L)...|件名の登録(&R)..."},
+          {"-", "-", "-", "-", "-"},
+          {"-", "-", "-", "-", "-"}}},
+        // The statement's subject has no list of its own to register into:
+        // its picker offers no 登録, nor does its menu.
+        {"statement subject", u'D', Host::Page, IDC_SUBJECT,
+         {{"caret", "CDlgSelectKenm", "CDlgSelectKenm", "menu 件名の選択(&L)...|~件名の登録(&R)...", "menu 件名の選択(&L)...|~件名の登録(&R)..."},
           {"-", "-", "-", "-", "-"},
           {"-", "-", "-", "-", "-"}}},
         {"staff", u'S', Host::Page, IDC_STAFF,
@@ -306,34 +350,8 @@ void TstPickerEdits::eventsOfEachEdit()
     // The boxes are outcomes: each is recorded and answered with its
     // first button (OK: they ask nothing).
     f.boxes.allowUnscripted();
-    const DocKind &kind = docKind(letter);
-    const KindRow &row = rowOf(letter);
-    const QString number = QString::fromUtf8(row.number);
-    copyFixtureKind(f.dataFolder(), kind.folder);
-    if (State(state) == State::Submitted) {
-        // The row as a Windows computer leaves it after 提出.
-        const QString index = docIndexFile(kind, kYear);
-        QFile file(index);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QList<QByteArray> lines = file.readAll().split('\n');
-        file.close();
-        for (QByteArray &l : lines) {
-            QList<QByteArray> cols = l.split('\t');
-            if (cols.size() > row.submitColumn && sjis::decode(cols.at(1)) == number) {
-                cols[row.submitColumn] = sjis::encode(QStringLiteral("提出済"));
-                l = cols.join('\t');
-            }
-        }
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(lines.join('\n'));
-    }
-    if (State(state) == State::Held)
-        f.holdBlockElsewhere(documentBlockKey(letter, kYear, number), QStringLiteral("PC2"));
-    CEditorPage *p = f.view()->editorPage(editorKind(letter).editorPage);
-    f.view()->showPage(editorKind(letter).editorPage, false);
-    p->newDocument(false, false);
-    QVERIFY(p->readDocument(kYear, number));
-    QCOMPARE(p->isLocked(), State(state) != State::Open);
+    CEditorPage *p = openStored(f, letter, State(state));
+    QVERIFY(p);
 
     Outcomes o;
     bool reached = false;
@@ -358,6 +376,52 @@ void TstPickerEdits::eventsOfEachEdit()
     const QStringList got{o.press, o.doubleClick, o.keys, o.rightClick, o.menuKey};
     QCOMPARE(got, expected);
     QVERIFY(f.dialogs.mismatches.isEmpty());
+}
+
+// Qt gives a widget that takes the focus by a click the focus before the
+// press reaches it: a locked field must not take it, so nothing that its
+// focus sets off (the submitted estimate's subject warning) happens.
+void TstPickerEdits::aLockedFieldTakesNoFocusFromAClick_data()
+{
+    QTest::addColumn<QChar>("letter");
+    QTest::addColumn<int>("control");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("focus");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::newRow("number, open") << QChar(u'S') << IDC_NUMBER << int(State::Open) << true << QStringList();
+    QTest::newRow("number, submitted") << QChar(u'S') << IDC_NUMBER << int(State::Submitted) << false << QStringList();
+    QTest::newRow("number, held") << QChar(u'S') << IDC_NUMBER << int(State::Held) << false << QStringList();
+    QTest::newRow("estimate subject, open") << QChar(u'M') << IDC_SUBJECT << int(State::Open) << true << QStringList();
+    QTest::newRow("estimate subject, submitted")
+        << QChar(u'M') << IDC_SUBJECT << int(State::Submitted) << false << QStringList();
+    QTest::newRow("customer, submitted") << QChar(u'S') << IDC_CUSTOMER << int(State::Submitted) << false
+                                         << QStringList{QStringLiteral("提出済み内容の確保")};
+    QTest::newRow("date, submitted") << QChar(u'S') << IDC_DATE << int(State::Submitted) << false << QStringList();
+}
+
+void TstPickerEdits::aLockedFieldTakesNoFocusFromAClick()
+{
+    QFETCH(QChar, letter);
+    QFETCH(int, control);
+    QFETCH(int, state);
+    QFETCH(bool, focus);
+    QFETCH(QStringList, boxes);
+    AppFixture f;
+    QVERIFY(f.start());
+    f.boxes.allowUnscripted();
+    CEditorPage *p = openStored(f, letter, State(state));
+    QVERIFY(p);
+    auto *edit = p->itemAs<QLineEdit>(control);
+    QVERIFY(edit);
+    QApplication::setActiveWindow(p->window());
+    p->tableFocus();
+    QWidget *before = QApplication::focusWidget();
+    QVERIFY(before && before != edit);
+    f.boxes.clear();
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(4, edit->height() / 2));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(QApplication::focusWidget(), focus ? edit : before);
+    QCOMPARE(f.boxes.captions(), boxes);
 }
 
 QTEST_MAIN(TstPickerEdits)

@@ -126,6 +126,7 @@ private slots:
     void typedSavedAndChecked();
     void submitCountsOnceStored();
     void paymentOfAnotherYear();
+    void paymentOfAYearNoReceiptTakes();
     void invoicePageMakesTheReceipt();
     void amountOfMoreThanFifteenDigits();
     void issuerDialog();
@@ -266,6 +267,26 @@ void TstReceiptPage::paymentOfAnotherYear()
     QCOMPARE(lines.size(), 1);
     QCOMPARE(lines.at(0).section(u'\t', 1, 1), p.itemText(IDC_NUMBER));
     QCOMPARE(lines.at(0).section(u'\t', 2, 3), u"2024\t12月28日"_qs);
+}
+
+// A payment dated in a year no receipt takes (stored before such dates were
+// refused): the page shows it, its save refuses it before anything is
+// written, and no Re0001.inx is made.
+void TstReceiptPage::paymentOfAYearNoReceiptTakes()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    CDlgReceiptEX &p = *newReceipt(f);
+    QVERIFY(p.insertSeikyuData({u"S26-030101"_qs, u"山田商店"_qs, u"工事代"_qs, u"0001/12/27"_qs, u"22,000"_qs,
+                                u"10"_qs, u"0"_qs}));
+    QCOMPARE(p.itemText(IDC_YEAR), u"0001"_qs);
+    f.boxes.answer(IDOK);
+    clickButton(p, IDC_SAVE);
+    QCOMPARE(f.boxes.texts(), QStringList{u"西暦 2001 から 2999 までの年度を入力して下さい。"_qs});
+    QCOMPARE(f.boxes.captions(), QStringList{u"領収年度"_qs});
+    QCOMPARE(platform::checkFileExist(docIndexFile(docKind(u'R'), u"0001"_qs)), 0);
+    QVERIFY(indexLines(u"2026"_qs).isEmpty());
+    QVERIFY(p.isModified());
 }
 
 void TstReceiptPage::invoicePageMakesTheReceipt()

@@ -14,6 +14,7 @@
 #include "platform/win/waitcursor.h"
 #include "resources/ids/listpagecontrols.h"
 #include "resources/ids/menu277.h"
+#include "resources/ids/printviewbarre.h"
 #include "resources/ids/keypad.h"
 #include "resources/ids/searchdialogs.h"
 #include "store/clientfile.h"
@@ -25,6 +26,7 @@
 #include "platform/draw/fonts.h"
 
 #include <QComboBox>
+#include <QPrinter>
 #include <QProcess>
 #include <QtTest>
 
@@ -136,6 +138,10 @@ private slots:
     void fieldPickersAndKeypadAmounts();
     void carriedBytesStayByteFaithful();
     void listPrintGetsWhatTheListShows();
+    void listPrintSlotsShowTheirColumns_data();
+    void listPrintSlotsShowTheirColumns();
+    void listPrintJobIsNamedForItsList_data();
+    void listPrintJobIsNamedForItsList();
     void aStoreThatIsGoneIsNamed_data();
     void aStoreThatIsGoneIsNamed();
     void aWaitShowsTheBusyCursor_data();
@@ -537,7 +543,9 @@ void TestListPage::listPrintGetsWhatTheListShows()
     QVERIFY(dialogs.mismatches.isEmpty());
     QCOMPARE(handed.size(), 1);
     const ListPrintRequest &r = handed.first();
-    QCOMPARE(r.letter, QChar(u'S'));
+    QCOMPARE(r.layout, &listPrintLayouts().invoices);
+    QCOMPARE(r.printName, QStringLiteral("請求書リスト印刷"));
+    QCOMPARE(r.columns.size(), 17);
     QCOMPARE(r.titles.size(), 8);
     QCOMPARE(r.titles.at(0), QStringLiteral("請求書  2024(令和6)年度  全データ 3件"));
     QCOMPARE(r.titles.mid(1, 4), page.totals());
@@ -564,6 +572,142 @@ void TestListPage::listPrintGetsWhatTheListShows()
     page.searchIndexTable();
     QCOMPARE(page.list()->GetItemCount(), 1);
     QVERIFY(!page.listPrintRequest().busy);
+}
+
+void TestListPage::listPrintSlotsShowTheirColumns_data()
+{
+    QTest::addColumn<QChar>("letter");
+    QTest::addColumn<bool>("costHidden");
+    QTest::addColumn<QStringList>("shown");   // the list columns of the slots after the first, left to right
+    const QString cost = QStringLiteral("原価");
+    const QStringList quote{"発行日", "No", "得意先名", "件　名", "提出"};
+    const struct {
+        char16_t letter;
+        QStringList columns;
+    } lists[] = {
+        {u'S', {"発行日", "No", "得意先名", "件　名", "提出", "請求金額", "入金予定", "回収", "入金日", "入金額",
+                "値引額", "計上", "課税売上", cost, "担当"}},
+        {u'N', QStringList{"請求"} + quote + QStringList{"納品金額", "合計", cost, "担当"}},
+        {u'M', QStringList{"成約"} + quote + QStringList{"見積金額", "合計", cost, "担当"}},
+        {u'D', {"書類", "得意先名", "件 名", "明細No", "提出", "合計", cost, "担当"}},
+        {u'R', {"領収日", "No", "宛　名", "但書き", "提出", "領収金額", "担当"}},
+        {u'O', {"発行日", "No", "種", "得意先名", "件　名", "提出", "注文金額", "合計", cost, "担当"}},
+    };
+    for (const auto &l : lists) {
+        QTest::addRow("%c", char(l.letter)) << QChar(l.letter) << false << l.columns;
+        QStringList withoutCost = l.columns;
+        withoutCost.removeAll(cost);
+        QTest::addRow("%c without cost", char(l.letter)) << QChar(l.letter) << true << withoutCost;
+    }
+}
+
+// What each slot of the list print shows, as a list page hands its columns
+// over: its head and, below it, the row's cell of the same column; the cost
+// slot only while this computer shows costs. The first slot is the row's
+// number: the list's own, but the receipts count their rows themselves.
+void TestListPage::listPrintSlotsShowTheirColumns()
+{
+    QFETCH(QChar, letter);
+    QFETCH(bool, costHidden);
+    QFETCH(QStringList, shown);
+    TestStore store;
+    QWidget parent;
+    CListPage page(listKind(letter));
+    page.Create(&parent);
+    ListPrintRequest r = page.listPrintRequest();
+    const ListKindSpec &spec = listSpec(letter);
+    QCOMPARE(r.heads.size(), spec.columns.size());
+    QStringList cells;
+    for (int c = 0; c < spec.columns.size(); ++c) {
+        r.heads[c] = spec.columns.at(c).caption;
+        cells << QStringLiteral("欄%1").arg(c);
+    }
+    r.rows = {cells};
+
+    // The preview's page window paints it.
+    struct Painted : CChildMgSNMD {
+        using CChildMgSNMD::CChildMgSNMD;
+        using CChildMgSNMD::drawPage;
+    };
+    Painted preview(r, costHidden);
+    CRecordingDC dc(96, false);
+    preview.drawPage(dc);
+    // The heads stand below the page number and the totals.
+    int headsBelow = 0;
+    for (const CRecordingDC::DrawCall &c : dc.calls())
+        if (c.op == QLatin1String("TextOut") && c.text == u"Page1/1"_qs)
+            headsBelow = c.pos.y() + 10;
+    QVERIFY(headsBelow > 0);
+    QList<std::pair<int, QString>> heads, values;
+    bool counted = false;
+    for (const CRecordingDC::DrawCall &c : dc.calls()) {
+        if (c.op != QLatin1String("TextOut") || c.text.isEmpty())
+            continue;
+        if (c.text.startsWith(u'欄'))
+            values.append({c.pos.x(), c.text});
+        else if (r.heads.contains(c.text) && c.pos.y() > headsBelow)
+            heads.append({c.pos.x(), c.text});
+        counted |= c.text == u"1"_qs;
+    }
+    std::sort(heads.begin(), heads.end());
+    std::sort(values.begin(), values.end());
+    QStringList headTexts, valueTexts, expected;
+    for (const auto &h : std::as_const(heads))
+        headTexts << h.second;
+    for (const auto &v : std::as_const(values))
+        valueTexts << v.second;
+    QCOMPARE(headTexts.join(u'|'), shown.join(u'|'));
+    if (letter == u'R')
+        QVERIFY(counted);
+    else
+        expected << QStringLiteral("欄0");
+    for (const QString &caption : shown)
+        expected << QStringLiteral("欄%1").arg(r.heads.indexOf(caption));
+    QCOMPARE(valueTexts.join(u'|'), expected.join(u'|'));
+}
+
+void TestListPage::listPrintJobIsNamedForItsList_data()
+{
+    QTest::addColumn<QChar>("letter");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("S") << QChar(u'S') << "請求書リスト印刷";
+    QTest::newRow("N") << QChar(u'N') << "納品書リスト印刷";
+    QTest::newRow("M") << QChar(u'M') << "見積書リスト印刷";
+    QTest::newRow("D") << QChar(u'D') << "明細書リスト印刷";
+    QTest::newRow("R") << QChar(u'R') << "領収証リスト印刷";
+    QTest::newRow("O") << QChar(u'O') << "注文書リスト印刷";
+}
+
+// The list's ﾌﾟﾚﾋﾞｭｰ prints a job named for the list.
+void TestListPage::listPrintJobIsNamedForItsList()
+{
+    QFETCH(QChar, letter);
+    QFETCH(QString, name);
+    TestStore store;
+    QWidget parent;
+    CListPage page(listKind(letter));
+    page.Create(&parent);
+    QTemporaryDir out;
+    const QString path = out.filePath(QStringLiteral("list.pdf"));
+    ScriptedMessageBoxes boxes;
+    platform::ScriptedDialogs dialogs;
+    dialogs.printAnswers << [path](QPrinter &p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(path);
+        return true;
+    };
+    dialogs.expect<CDlgPrintViewMgSNMD>([](CDlgPrintViewMgSNMD &preview) {
+        QVERIFY(preview.bar()->pressButton(IDC_PREVIEW_PRINT));
+        preview.EndDialog(IDCANCEL);
+    });
+    QVERIFY(page.pressButton(IDC_LIST_PREVIEW));
+    QVERIFY(dialogs.mismatches.isEmpty());
+    QVERIFY(boxes.boxes.isEmpty());
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {path});
+    QVERIFY(info.waitForFinished(60000));
+    const QString text = QString::fromUtf8(info.readAllStandardOutput());
+    QVERIFY2(text.contains(QRegularExpression(QStringLiteral("Title:\\s+") + name + u'\n')), qPrintable(text));
 }
 
 // The share that holds the data folder drops while the page is open: every

@@ -253,7 +253,7 @@ void CustomersTest::formBlocksTheCustomerBetweenComputers()
 }
 
 // 封筒印刷 hands the envelope preview the customer as the form shows it, with
-// no document kind; a form another computer holds prints too.
+// 書類在中 as no kind's mark; a form another computer holds prints too.
 void CustomersTest::formOpensTheEnvelope()
 {
     TestStore store(QStringLiteral("PC1"));
@@ -281,7 +281,7 @@ void CustomersTest::formOpensTheEnvelope()
     const QStringList fields = ClientRecord::fromLine(aoki).fields;
     QCOMPARE(asked.first().address, (QStringList{fields.at(ClientPostcode), QStringLiteral("東京都"), QStringLiteral("青木"),
                                                  QStringLiteral("様"), QStringLiteral("港区1")}));
-    QVERIFY(asked.first().how.isNull());
+    QCOMPARE(asked.first().mark, kEnclosureDocuments);
     QVERIFY(boxes.boxes.isEmpty());
 }
 

@@ -16,6 +16,7 @@
 #include "resources/ids/keypad.h"
 #include "resources/ids/listpicker.h"
 #include "store/dockind.h"
+#include "store/document.h"
 #include "store/filelock.h"
 #include "store/helper_store.h"
 
@@ -23,6 +24,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -63,24 +65,35 @@ void typeText(QWidget *w, const QString &text)
     }
 }
 
-// Clicks a day of the calendar's month as a user does. The grid shows the
-// end of the month before (days from 22) and the start of the month after
-// (days up to 14): a day up to 21 is the first of its number, a later one the
-// last.
-void clickDay(CMonthCalCtrl *cal, const QDate &day)
+// Where a day of the calendar's month stands in its grid. The grid shows
+// the end of the month before (days from 22) and the start of the month
+// after (days up to 14): a day up to 21 is the first of its number, a later
+// one the last.
+QPoint dayCell(CMonthCalCtrl *cal, int day)
 {
     auto *view = cal->findChild<QTableView *>();
-    QVERIFY(view);
     const QAbstractItemModel *days = view->model();
     QModelIndex at;
     for (int r = 1; r < days->rowCount(); ++r)
         for (int c = 0; c < days->columnCount(); ++c)
-            if (days->index(r, c).data().toString() == QString::number(day.day()) && (!at.isValid() || day.day() > 21))
+            if (days->index(r, c).data().toString() == QString::number(day) && (!at.isValid() || day > 21))
                 at = days->index(r, c);
-    QVERIFY(at.isValid());
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(at).center());
+    return at.isValid() ? view->visualRect(at).center() : QPoint(-1, -1);
+}
+
+// Clicks a day of the calendar's month as a user does.
+void clickDay(CMonthCalCtrl *cal, const QDate &day)
+{
+    auto *view = cal->findChild<QTableView *>();
+    QVERIFY(view);
+    const QPoint at = dayCell(cal, day.day());
+    QVERIFY(at.x() >= 0);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
     QCOMPARE(cal->selectedDate(), day);
 }
+
+// The ways a user leaves the year box of a calendar's heading.
+enum class YearBoxLeft { Tab, Enter, DayClick, ClickElsewhere, Escape };
 
 // The calendar's heading and the weekday names of its grid, Sunday first.
 QStringList calendarTexts(CMonthCalCtrl *cal)
@@ -111,6 +124,7 @@ class FieldPickersTest : public QObject
     const platform::ClockSeam::Installer m_clock{noonToday};
 
 private slots:
+    void remarksBlockSplits_data();
     void remarksBlockSplits();
     void remarksReadOnly();
     void remarksEditAndSave();
@@ -119,24 +133,53 @@ private slots:
     void issueDatePickerKeysAndPlace();
     void paymentDateField();
     void calendarsSpeakJapanese();
+    void calendarYearBox_data();
+    void calendarYearBox();
     void submissionChooser_data();
     void submissionChooser();
     void amountKeypad();
     void amountKeypadOfASubmittedReceipt();
 };
 
+// One reading of the remarks block: what the box shows and ticks is what
+// the document prints (its fourth part exactly "1" prints in ink).
+void FieldPickersTest::remarksBlockSplits_data()
+{
+    QTest::addColumn<QString>("block");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<bool>("ink");
+    QTest::newRow("fewer parts") << QStringLiteral("一<>二") << QStringList{"一", "二", ""} << false;
+    QTest::newRow("ink") << QStringLiteral("a<>b<>c<>1") << QStringList{"a", "b", "c"} << true;
+    QTest::newRow("black") << QStringLiteral("a<>b<>c<>0") << QStringList{"a", "b", "c"} << false;
+    QTest::newRow("a blank before the 1") << QStringLiteral("a<>b<>c<> 1") << QStringList{"a", "b", "c"} << false;
+    QTest::newRow("more parts") << QStringLiteral("a<>b<>c<>1<>x") << QStringList{"a", "b", "c"} << false;
+    QTest::newRow("empty") << QString() << QStringList{"", "", ""} << false;
+}
+
 void FieldPickersTest::remarksBlockSplits()
 {
-    const RemarksBlock r = splitRemarksBlock(QStringLiteral("一<>二"));
-    QCOMPARE(r.lines[0], QStringLiteral("一"));
-    QCOMPARE(r.lines[1], QStringLiteral("二"));
-    QCOMPARE(r.lines[2], QString());
-    QVERIFY(!r.colour);
-    const RemarksBlock full = splitRemarksBlock(QStringLiteral("a<>b<>c<>1<>x"));
-    QCOMPARE(full.lines[2], QStringLiteral("c"));
-    QVERIFY(full.colour);   // the fourth part "1<>x" reads as the number 1
-    QVERIFY(splitRemarksBlock(QStringLiteral("a<>b<>c<>1")).colour);
-    QCOMPARE(joinRemarksBlock(splitRemarksBlock(QStringLiteral("a<>b<>c<>1"))), QStringLiteral("a<>b<>c<>1"));
+    QFETCH(QString, block);
+    QFETCH(QStringList, lines);
+    QFETCH(bool, ink);
+    Document doc = newDocument(docKind(u'S'));
+    doc.remarks = block;
+    QCOMPARE(doc.remarksLines(), lines);
+    QCOMPARE(doc.remarksInInk(), ink);
+
+    TestStore store;
+    ScriptedMessageBoxes boxes;
+    QStringList shown;
+    int ticked = -1;
+    const ContactRun run = runContact(block, false, [&](CDlgContact &d) {
+        for (int i = 1; i <= 3; ++i)
+            shown << line(d, i)->text();
+        ticked = d.isChecked(IDC_CONTACT_COLOUR);
+        QTest::keyClick(&d, Qt::Key_Escape);   // nothing changed: closing asks nothing
+    });
+    QCOMPARE(shown, lines);
+    QCOMPARE(ticked, ink ? 1 : 0);
+    QCOMPARE(run.remarks, block);
+    QVERIFY(boxes.boxes.isEmpty());
 }
 
 void FieldPickersTest::remarksReadOnly()
@@ -195,11 +238,8 @@ void FieldPickersTest::remarksEditAndSave()
              TestStore::windowsLines({"納期<厳守", QString(60, u'長'), "", "1"}));
 
     // The next invoice takes these remarks; an estimate does not.
-    QString invoice, estimate = QStringLiteral("keep");
-    readContFile(u'S', invoice);
-    readContFile(u'M', estimate);
-    QCOMPARE(invoice, saved);
-    QCOMPARE(estimate, QStringLiteral("keep"));
+    QCOMPARE(readContFile(docKind(u'S')), saved);
+    QCOMPARE(readContFile(docKind(u'M')), QString());
 
     // Unchanged: closing asks nothing; "No" keeps the document's remarks.
     boxes.clear();
@@ -416,24 +456,46 @@ void FieldPickersTest::paymentDateField()
     dialogs.expect<CDlgSelectDateA>([](CDlgSelectDateA &d) { d.pressButton(IDC_DATE_CLEAR); });
     field.selectDateAt(QPoint(300, 300));
     QCOMPARE(field.text(), QString());
+
+    // A real click opens the picker and leaves the focus where it was.
+    QWidget window;
+    auto *other = new QLineEdit(&window);
+    auto *clicked = new CMyEditDateA(&window);
+    clicked->setGeometry(0, 40, 120, 20);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    other->setFocus();
+    bool opened = false;
+    dialogs.expect<CDlgSelectDateA>([&](CDlgSelectDateA &d) {
+        opened = true;
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    QTest::mouseClick(clicked, Qt::LeftButton, {}, QPoint(10, 10));
+    QVERIFY(opened);
+    QVERIFY(other->hasFocus());
 }
 
 // Both calendars read "2026年 12月" and 日 月 火 … 土 whatever the
-// desktop's language.
+// desktop's language; the heading follows the arrows into the next year.
 void FieldPickersTest::calendarsSpeakJapanese()
 {
     const QLocale desktop;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     const QStringList japanese{"2026年", "12月", "日", "月", "火", "水", "木", "金", "土"};
     platform::ScriptedDialogs dialogs;
-    QStringList texts;
+    QStringList texts, next;
     dialogs.expect<CDlgSelectDateD>([&](CDlgSelectDateD &d) {
-        texts = calendarTexts(d.itemAs<CMonthCalCtrl>(IDC_DATE_CALENDAR));
+        auto *cal = d.itemAs<CMonthCalCtrl>(IDC_DATE_CALENDAR);
+        texts = calendarTexts(cal);
+        QTest::mouseClick(cal->findChild<QToolButton *>(QStringLiteral("qt_calendar_nextmonth")), Qt::LeftButton);
+        next = calendarTexts(cal).mid(0, 2);
     });
     CDlgSelectDateD issue;
     issue.setDateText(QString(), QStringLiteral("発行日"));
     issue.DoModal();
     QCOMPARE(texts, japanese);
+    QCOMPARE(next, QStringList({"2027年", "1月"}));
     dialogs.expect<CDlgSelectDateA>([&](CDlgSelectDateA &d) {
         texts = calendarTexts(d.itemAs<CMonthCalCtrl>(IDC_DATE_CALENDAR));
     });
@@ -441,6 +503,94 @@ void FieldPickersTest::calendarsSpeakJapanese()
     payment.DoModal();
     QLocale::setDefault(desktop);
     QCOMPARE(texts, japanese);
+}
+
+// A click on the year of the heading opens the year box. A year typed
+// there is the year the calendar shows and the year of the day clicked
+// next, however the box is left (Esc gives it up); Enter and Esc end the
+// year's edit only. A year the field never takes (issue dates 2001-2999,
+// payment dates from 1970) is not taken: the calendar keeps its year.
+void FieldPickersTest::calendarYearBox_data()
+{
+    QTest::addColumn<QChar>("picker");   // D: issue dates, A: payment dates
+    QTest::addColumn<int>("left");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("year");
+    const std::pair<const char *, YearBoxLeft> ways[] = {{"Tab", YearBoxLeft::Tab},
+                                                         {"Enter", YearBoxLeft::Enter},
+                                                         {"a click on a day", YearBoxLeft::DayClick},
+                                                         {"a click elsewhere", YearBoxLeft::ClickElsewhere}};
+    for (QChar picker : {u'D', u'A'})
+        for (const auto &[name, left] : ways)
+            QTest::addRow("%c, %s, 2030", char(picker.unicode()), name) << picker << int(left) << "2030" << 2030;
+    for (const auto &[name, left] : ways)
+        QTest::addRow("D, %s, 0001", name) << QChar(u'D') << int(left) << "0001" << 2026;
+    QTest::addRow("D, Enter, 3000") << QChar(u'D') << int(YearBoxLeft::Enter) << "3000" << 2026;
+    QTest::addRow("D, a click elsewhere, 2001") << QChar(u'D') << int(YearBoxLeft::ClickElsewhere) << "2001" << 2001;
+    QTest::addRow("A, Tab, 1969") << QChar(u'A') << int(YearBoxLeft::Tab) << "1969" << 2026;
+    QTest::addRow("A, a click on a day, 1970") << QChar(u'A') << int(YearBoxLeft::DayClick) << "1970" << 1970;
+    // Esc gives up the year typed, and closes nothing else.
+    QTest::addRow("D, Esc, 2030") << QChar(u'D') << int(YearBoxLeft::Escape) << "2030" << 2026;
+}
+
+void FieldPickersTest::calendarYearBox()
+{
+    QFETCH(QChar, picker);
+    QFETCH(int, left);
+    QFETCH(QString, typed);
+    QFETCH(int, year);
+    platform::ScriptedDialogs dialogs;
+    bool ended = true;
+    int shown = 0;
+    QString heading;
+    QDate selected;
+    dialogs.add([&](CDialogBase &d) {
+        auto *cal = d.itemAs<CMonthCalCtrl>(IDC_DATE_CALENDAR);
+        auto *button = cal->findChild<QToolButton *>(QStringLiteral("qt_calendar_yearbutton"));
+        auto *box = cal->findChild<QSpinBox *>(QStringLiteral("qt_calendar_yearedit"));
+        QVERIFY(button && box);
+        // On the screen, as a user meets it: the box takes the focus.
+        d.show();
+        QApplication::setActiveWindow(&d);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(box->isVisible());
+        QVERIFY(box->hasFocus());
+        QTest::keyClicks(box, typed);   // over the year, which the box selects
+        switch (YearBoxLeft(left)) {
+        case YearBoxLeft::Tab: QTest::keyClick(box, Qt::Key_Tab); break;
+        case YearBoxLeft::Enter: QTest::keyClick(box, Qt::Key_Return); break;
+        case YearBoxLeft::DayClick:
+            QTest::mouseClick(cal->findChild<QTableView *>()->viewport(), Qt::LeftButton, {}, dayCell(cal, 20));
+            break;
+        case YearBoxLeft::ClickElsewhere: QTest::mouseClick(d.item(IDC_DATE_LABEL), Qt::LeftButton); break;
+        case YearBoxLeft::Escape: QTest::keyClick(box, Qt::Key_Escape); break;
+        }
+        ended = d.isEnded();
+        if (ended)
+            return;
+        QVERIFY(!box->isVisible());
+        shown = cal->yearShown();
+        heading = button->text();
+        selected = cal->GetCurSel();
+        clickDay(cal, QDate(year, 12, 15));
+        d.pressButton(IDOK);
+    });
+    QString date;
+    if (picker == u'D') {
+        CDlgSelectDateD dlg;
+        dlg.setDateText(QString(), QStringLiteral("発行日"));
+        dlg.DoModal();
+        date = dlg.m_strDate;
+    } else {
+        CDlgSelectDateA dlg;
+        dlg.DoModal();
+        date = dlg.m_strResult;
+    }
+    QVERIFY2(!ended, "leaving the year box closed the calendar");
+    QCOMPARE(shown, year);
+    QCOMPARE(heading, QStringLiteral("%1年").arg(year));
+    QCOMPARE(selected, kToday);   // leaving the box chooses no day
+    QCOMPARE(date, picker == u'D' ? QStringLiteral("%1年12月15日").arg(year) : QStringLiteral("%1/12/15").arg(year));
 }
 
 void FieldPickersTest::submissionChooser_data()
@@ -534,6 +684,20 @@ void FieldPickersTest::amountKeypad()
     });
     QTest::mouseClick(&field, Qt::LeftButton);
     QCOMPARE(field.text(), QStringLiteral("1,234"));
+
+    // Only the receipt's amount has a limit of digits: here sixteen are
+    // taken, typed or from the keypad, without a word.
+    ScriptedMessageBoxes boxes;
+    field.clear();
+    QTest::keyClicks(&field, QStringLiteral("1234567890123456"));
+    QCOMPARE(field.text(), QStringLiteral("1234567890123456"));
+    dialogs.expect<CDlgCalcuNum>([&](CDlgCalcuNum &d) {
+        QTest::keyClicks(d.item(IDC_NUM_EDIT), QStringLiteral("9876543210987654"));
+        d.pressButton(IDOK);
+    });
+    QTest::mouseClick(&field, Qt::LeftButton);
+    QCOMPARE(field.text(), QStringLiteral("9,876,543,210,987,654"));
+    QVERIFY(boxes.boxes.isEmpty());
 }
 
 void FieldPickersTest::amountKeypadOfASubmittedReceipt()
@@ -541,7 +705,6 @@ void FieldPickersTest::amountKeypadOfASubmittedReceipt()
     ScriptedMessageBoxes boxes;
     platform::ScriptedDialogs dialogs;
     CMyEditCalcuNum field;
-    field.setHowClass('R');
     FieldOwnerState owner;
     field.m_ownerState = [&] { return owner; };
     field.setText(QStringLiteral("1,000"));

@@ -137,6 +137,13 @@ void NumberTextTest::numbersIgnoreTheUserLocale()
     QCOMPARE(AmountValue(QStringLiteral("12abc")), 12.0);
     QCOMPARE(AmountValue(QStringLiteral("-3,500")), -3500.0);
     QCOMPARE(AmountValue(QStringLiteral("inf")), 0.0);
+
+    // Sums beyond 32 bits (and beyond a double's exact integers) as whole amounts.
+    QCOMPARE(WholeAmountValue(QStringLiteral("3,000,000,000")), Q_INT64_C(3000000000));
+    QCOMPARE(WholeAmountValue(QStringLiteral("9,007,199,254,740,993")), Q_INT64_C(9007199254740993));
+    QCOMPARE(WholeAmountValue(QStringLiteral(" -1,200.9 ")), Q_INT64_C(-1200));
+    QCOMPARE(WholeAmountValue(QStringLiteral("円")), Q_INT64_C(0));
+    QCOMPARE(withoutCommas(QStringLiteral("-1,234,567.5")), QStringLiteral("-1234567.5"));
 }
 
 void NumberTextTest::splitting()

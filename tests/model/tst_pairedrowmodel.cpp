@@ -32,6 +32,11 @@ void PairedRowModelTest::pairLabels_data()
     QTest::newRow("estimate Yoko1 200/11/10")
         << 'M' << 2 << 200 << QStringList{"10=1-11", "11=2-1", "31=2-21", "32=3-1"};
     QTest::newRow("invoice Tate 200/16/7") << 'S' << 0 << 200 << QStringList{"15=1-16", "16=2-1", "39=3-1"};
+    QTest::newRow("invoice, another direction: Tate") << 'S' << 7 << 200 << QStringList{"15=1-16", "16=2-1"};
+    QTest::newRow("delivery slip Yoko") << 'N' << 1 << 203 << QStringList{"7=1-8", "8=2-1", "23=3-1"};
+    QTest::newRow("order Yoko1") << 'O' << 2 << 200 << QStringList{"10=1-11", "11=2-1", "32=3-1"};
+    QTest::newRow("no kind of line items: a document's") << 'X' << 1 << 203 << QStringList{"7=1-8", "8=2-1"};
+    QTest::newRow("receipt: a document's") << 'R' << 0 << 200 << QStringList{"15=1-16", "16=2-1"};
     QTest::newRow("statement Yoko 16 per page")
         << 'D' << 1 << 720 << QStringList{"15=1-16", "16=2-1", "719=45-16"};
     QTest::newRow("statement Yoko1") << 'D' << 2 << 714 << QStringList{"20=1-21", "21=2-1"};

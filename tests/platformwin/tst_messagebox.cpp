@@ -88,6 +88,9 @@ void TstMessageBox::realBoxesLookAsTheSystemAsks_data()
     QTest::newRow("yes no cancel, stop")
         << unsigned(MB_YESNOCANCEL | MB_ICONSTOP) << QStringList{"はい", "いいえ", "キャンセル"} << "はい"
         << int(QMessageBox::Critical) << int(IDCANCEL);
+    QTest::newRow("retry cancel, warning")
+        << unsigned(MB_RETRYCANCEL | MB_ICONWARNING) << QStringList{"再試行", "キャンセル"} << "再試行"
+        << int(QMessageBox::Warning) << int(IDCANCEL);
     QTest::newRow("information") << unsigned(MB_ICONINFORMATION) << QStringList{"OK"} << "OK"
                                  << int(QMessageBox::Information) << int(IDOK);
 }
@@ -110,6 +113,7 @@ void TstMessageBox::realBoxesLookAsTheSystemAsks()
     // Each button answers with its code.
     const QList<int> codes = buttons.size() == 1 ? QList<int>{IDOK}
                              : buttons.first() == QLatin1String("OK") ? QList<int>{IDOK, IDCANCEL}
+                             : buttons.first() == QStringLiteral("再試行") ? QList<int>{IDRETRY, IDCANCEL}
                              : buttons.size() == 2 ? QList<int>{IDYES, IDNO}
                                                    : QList<int>{IDYES, IDNO, IDCANCEL};
     for (int i = 0; i < codes.size(); ++i) {

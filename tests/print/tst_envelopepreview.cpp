@@ -14,11 +14,11 @@
 
 namespace {
 
-EnvelopeRequest request(QChar how)
+EnvelopeRequest request(int mark)
 {
     return {{QStringLiteral("150-0001"), QStringLiteral("東京都渋谷区神宮前1-2-3"), QStringLiteral("株式会社テスト商会"),
              QStringLiteral("御中"), QString()},
-            how};
+            mark};
 }
 
 int runEnvelope(platform::ScriptedDialogs &dialogs, const EnvelopeRequest &r, const std::function<void(CDlgPrintViewPost &)> &script)
@@ -75,24 +75,23 @@ private slots:
 
 void TestEnvelopePreview::opensWithTheKindsMark_data()
 {
-    QTest::addColumn<QChar>("how");
-    QTest::addColumn<QString>("mark");
-    QTest::newRow("an invoice") << QChar(u'S') << "請求書在中";
-    QTest::newRow("a delivery slip") << QChar(u'N') << "納品書在中";
-    QTest::newRow("an estimate") << QChar(u'M') << "見積書在中";
-    QTest::newRow("an order") << QChar(u'O') << "書類在中";
-    QTest::newRow("the customer form") << QChar() << "書類在中";
+    QTest::addColumn<int>("mark");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("an invoice's") << kEnclosureInvoice << "請求書在中";
+    QTest::newRow("a delivery slip's") << kEnclosureDelivery << "納品書在中";
+    QTest::newRow("an estimate's") << kEnclosureEstimate << "見積書在中";
+    QTest::newRow("no kind's") << kEnclosureDocuments << "書類在中";
 }
 
 void TestEnvelopePreview::opensWithTheKindsMark()
 {
-    QFETCH(QChar, how);
-    QFETCH(QString, mark);
+    QFETCH(int, mark);
+    QFETCH(QString, shown);
     TestStore store;
     ScriptedMessageBoxes boxes;
     platform::ScriptedDialogs dialogs;
-    runEnvelope(dialogs, request(how), [&](CDlgPrintViewPost &d) {
-        QCOMPARE(combo(d, IDC_POST_KIND)->currentText(), mark);
+    runEnvelope(dialogs, request(mark), [&](CDlgPrintViewPost &d) {
+        QCOMPARE(combo(d, IDC_POST_KIND)->currentText(), shown);
         QCOMPARE(combo(d, IDC_POST_KIND)->count(), 9);
         QCOMPARE(combo(d, IDC_POST_SIZE)->currentText(), QStringLiteral("長形４号"));
         QCOMPARE(d.bar()->checkedRadio(IDC_POST_OWN_YES), 0);
@@ -109,7 +108,7 @@ void TestEnvelopePreview::choicesRepaintTheEnvelope()
     TestStore store;
     ScriptedMessageBoxes boxes;
     platform::ScriptedDialogs dialogs;
-    runEnvelope(dialogs, request(u'S'), [&](CDlgPrintViewPost &d) {
+    runEnvelope(dialogs, request(kEnclosureInvoice), [&](CDlgPrintViewPost &d) {
         CChildPost *page = d.page();
         QCOMPARE(page->pageSize(), QSize(250, 562));
         choose(d, IDC_POST_SIZE, 3);
@@ -140,7 +139,7 @@ void TestEnvelopePreview::storedSizeOutsideTheList()
     platform::ScriptedDialogs dialogs;
     WriteProfileInt(kSecPersonal, QStringLiteral("PostSize"), 7);
     WriteProfileInt(kSecPersonal, QStringLiteral("PostCmp"), 1);
-    runEnvelope(dialogs, request(u'N'), [&](CDlgPrintViewPost &d) {
+    runEnvelope(dialogs, request(kEnclosureDelivery), [&](CDlgPrintViewPost &d) {
         QCOMPARE(combo(d, IDC_POST_SIZE)->currentIndex(), 0);
         QCOMPARE(d.page()->envelopeSizeIndex(), 0);
         QCOMPARE(d.bar()->checkedRadio(IDC_POST_OWN_YES), 1);
@@ -159,7 +158,7 @@ void TestEnvelopePreview::enterKeepsEscCloses()
     TestStore store;
     ScriptedMessageBoxes boxes;
     platform::ScriptedDialogs dialogs;
-    const int result = runEnvelope(dialogs, request(u'S'), [&](CDlgPrintViewPost &d) {
+    const int result = runEnvelope(dialogs, request(kEnclosureInvoice), [&](CDlgPrintViewPost &d) {
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QCoreApplication::sendEvent(combo(d, IDC_POST_SIZE), &enter);
         QCoreApplication::sendEvent(d.pageWindow(), &enter);
@@ -175,19 +174,19 @@ void TestEnvelopePreview::enterKeepsEscCloses()
 
 void TestEnvelopePreview::printsOnTheEnvelopesSheet_data()
 {
-    QTest::addColumn<QChar>("how");
+    QTest::addColumn<int>("mark");
     QTest::addColumn<bool>("kept");
-    QTest::newRow("from an invoice: kept") << QChar(u'S') << true;
-    QTest::newRow("from an order: not kept") << QChar(u'O') << false;
-    QTest::newRow("from the customer form: not kept") << QChar() << false;
+    QTest::newRow("an invoice's mark: kept") << kEnclosureInvoice << true;
+    QTest::newRow("書類在中: not kept") << kEnclosureDocuments << false;
 }
 
 // 角型３号 goes out as one portrait sheet of 216 x 277 mm, whatever the print
 // dialog said; the size and the own-company choice are kept for the next
-// envelope only after printing from an estimate, delivery slip or invoice.
+// envelope only after printing with a kind's own mark (an estimate's,
+// delivery slip's or invoice's).
 void TestEnvelopePreview::printsOnTheEnvelopesSheet()
 {
-    QFETCH(QChar, how);
+    QFETCH(int, mark);
     QFETCH(bool, kept);
     TestStore store;
     ScriptedMessageBoxes boxes;
@@ -195,7 +194,7 @@ void TestEnvelopePreview::printsOnTheEnvelopesSheet()
     QTemporaryDir out;
     const QString path = out.filePath(QStringLiteral("envelope.pdf"));
     dialogs.printAnswers << printToFile(path);
-    runEnvelope(dialogs, request(how), [&](CDlgPrintViewPost &d) {
+    runEnvelope(dialogs, request(mark), [&](CDlgPrintViewPost &d) {
         choose(d, IDC_POST_SIZE, 3);
         QVERIFY(d.bar()->pressButton(IDC_POST_OWN_NO));
         QVERIFY(d.bar()->pressButton(IDC_PREVIEW_PRINT));
@@ -224,7 +223,7 @@ void TestEnvelopePreview::screenshots()
     ScriptedMessageBoxes boxes;
     platform::ScriptedDialogs dialogs;
     writeBaseSettingsForShots();
-    EnvelopeRequest r = request(u'S');
+    EnvelopeRequest r = request(kEnclosureInvoice);
     r.address[EnvelopeAddress2] = QStringLiteral("サンプルビル５階");
     for (int size : {0, 3}) {
         const QString name = QStringLiteral("envelope-%1").arg(size);

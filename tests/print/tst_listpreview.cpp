@@ -16,7 +16,9 @@ namespace {
 ListPrintRequest invoices(int count)
 {
     ListPrintRequest r;
-    r.letter = u'S';
+    r.layout = &listPrintLayouts().invoices;
+    r.printName = QStringLiteral("請求書リスト印刷");
+    r.columns = sample::listColumns(u'S');
     r.titles = QStringList(8);
     r.titles[0] = QStringLiteral("請求書  2026(令和8)年度  全データ %1件").arg(count);
     r.titles[1] = QStringLiteral("110,000円");
@@ -42,6 +44,7 @@ class TestListPreview : public QObject
     Q_OBJECT
 private slots:
     void pagingZoomAndToolbar();
+    void whitePageFollowsTheZoom();
     void busyListAsksBeforePrinting_data();
     void busyListAsksBeforePrinting();
     void printsEveryPageOnA4Landscape();
@@ -89,6 +92,37 @@ void TestListPreview::pagingZoomAndToolbar()
     });
     QVERIFY(boxes.boxes.isEmpty());
     QVERIFY(dialogs.printRequests.isEmpty());
+}
+
+// The white page the window shows is the one of its zoom: at zoom 1 the
+// invoices' reaches 22 pixels right of R (6.5 page units a pixel) and 726
+// down; at 0.7 it is the smaller one.
+void TestListPreview::whitePageFollowsTheZoom()
+{
+    TestStore store;
+    ScriptedMessageBoxes boxes;
+    platform::ScriptedDialogs dialogs;
+    runList(dialogs, invoices(3), [&](CDlgPrintViewMgSNMD &d) {
+        d.show();
+        QTest::qWait(50);
+        CChildMgSNMD &page = *d.page();
+        const auto white = [&page](int x, int y) { return page.grabPage().pixelColor(x, y) == QColor(Qt::white); };
+        QVERIFY(page.clientSize().height() > 726);
+        // Scrolled to the right, the white page's right edge comes into view.
+        page.hScroll(CPreviewPageWnd::Bottom);
+        const int right = int(182 / 6.5) + int(6600 / 6.5) + 22 - page.scrollX();
+        QVERIFY(right < page.clientSize().width());
+        QVERIFY(white(right - 1, 100) && !white(right, 100));
+        QVERIFY(white(5, 725) && !white(5, 726));
+        page.hScroll(CPreviewPageWnd::Top);
+        QVERIFY(d.bar()->pressButton(IDC_PREVIEW_ZOOM));
+        QCOMPARE(page.scrollX(), 0);
+        const double scale = 6.5 / 0.7;
+        const int smaller = int(182 / scale) + int(6600 / scale) + 15;
+        QVERIFY(white(smaller - 1, 100) && !white(smaller, 100));
+        QVERIFY(white(5, 507) && !white(5, 508));
+    });
+    QVERIFY(boxes.boxes.isEmpty());
 }
 
 void TestListPreview::busyListAsksBeforePrinting_data()

@@ -4,6 +4,7 @@
 #include "render/printdocdata.h"
 #include "render/printmg.h"
 #include "render/receiptform.h"
+#include "store/manageinfo.h"
 
 #include "platform/draw/dc.h"
 
@@ -145,10 +146,59 @@ inline QStringList listRow(QChar letter, int r, int count)
     }
 }
 
+// What each list column of a kind shows, as its list page hands it over.
+inline QList<ListCellKey> listColumns(QChar letter)
+{
+    using F = CellFrom;
+    using D = DocField;
+    const ListCellKey number{F::Number}, issued{F::IssueDate}, no{F::Field, {D::Number}},
+        customer{F::Field, {D::Customer}}, subject{F::Field, {D::Subject}},
+        submit{F::Field, {D::Manage, kManageSubmit}}, amount{F::Amount, {D::Amount}},
+        total{F::Amount, {D::LineTotal}}, cost{F::Amount, {D::CostTotal}}, margin{F::Field, {D::Margin}},
+        staff{F::Field, {D::Staff}};
+    switch (letter.unicode()) {
+    case u'R': return {number, issued, no, customer, subject, submit, amount, staff};
+    case u'D':
+        return {number, {F::Field, {D::Year}}, no, {F::Reference}, customer, subject, submit, total, cost, margin,
+                staff};
+    case u'M':
+        return {number, {F::Field, {D::Manage, kManageContract}}, issued, no, customer, subject, submit, amount,
+                total, cost, margin, staff};
+    case u'N':
+        return {number, {F::Billed, {D::Manage, kManageMade}}, issued, no, customer, subject, submit, amount,
+                total, cost, margin, staff};
+    case u'O':
+        return {number, issued, no, {F::OrderType, {D::OrderForm}}, customer, subject, submit, amount, total, cost,
+                margin, staff};
+    default:
+        return {number, issued, no, customer, subject, submit, amount,
+                {F::Field, {D::Manage, kManagePayDue}}, {F::Field, {D::Manage, kManageCollect}},
+                {F::Field, {D::Manage, kManagePayDate}}, {F::Amount, {D::Manage, kManagePaid}},
+                {F::Amount, {D::Manage, kManageGranted}}, {F::Booked, {D::Manage, kManageSales}},
+                {F::Taxable}, cost, margin, staff};
+    }
+}
+
+// The pages of a kind's list.
+inline const ListPrintLayout &listLayout(QChar letter)
+{
+    const ListPrintLayouts &l = listPrintLayouts();
+    switch (letter.unicode()) {
+    case u'R': return l.receipts;
+    case u'D': return l.statements;
+    case u'M': return l.estimates;
+    case u'N': return l.deliverySlips;
+    case u'O': return l.orders;
+    default: return l.invoices;
+    }
+}
+
 inline ListPrintRequest listRequest(QChar letter, int count)
 {
     ListPrintRequest r;
-    r.letter = letter;
+    r.layout = &listLayout(letter);
+    r.printName = u"請求書リスト印刷"_qs;
+    r.columns = listColumns(letter);
     r.titles = QStringList(letter == u'S' ? 8 : 5);
     r.titles[0] = u"請求書  2025(令和7)年度  全データ %1件"_qs.arg(count);
     r.titles[1] = u"1,000円"_qs;

@@ -558,7 +558,7 @@ void TestGolden::listPages()
     QFETCH(bool, costHidden);
     platform::ClockSeam::Installer clock([] { return QDateTime(QDate(2025, 4, 7), QTime(9, 5)).toUTC(); });
     CRecordingDC dc(600, true);
-    QVERIFY(drawMg(dc, *listPainterTable(letter, costHidden), sample::listRequest(letter, 14), paperView(600)));
+    QVERIFY(drawMg(dc, sample::listLayout(letter).table(costHidden), sample::listRequest(letter, 14), paperView(600)));
     compareGolden(recordingText(dc), QStringLiteral("painter/%1.txt").arg(QLatin1String(QTest::currentDataTag())));
 }
 

@@ -39,7 +39,7 @@ Pages print(const ListPrintRequest &list, bool costHidden = false)
 {
     CRecordingDC dc(600, true);
     Pages p;
-    p.ok = drawMg(dc, *listPainterTable(list.letter, costHidden), list, paperView(600));
+    p.ok = drawMg(dc, list.layout->table(costHidden), list, paperView(600));
     for (const Call &c : dc.calls()) {
         if (c.op == QLatin1String("StartPage"))
             p.pages << QList<Call>();
@@ -325,7 +325,7 @@ void TestListPrint::noTextRunsIntoItsNeighbour()
     QFETCH(QChar, letter);
     QFETCH(bool, costHidden);
     QFETCH(bool, screen);
-    const ListPainterTable &t = *listPainterTable(letter, costHidden);
+    const ListPainterTable &t = sample::listLayout(letter).table(costHidden);
     const double scale = screen ? 6.5 : 1.0;
     int checked = 0;
     for (qsizetype k = 0; k < t.columnSlots.size(); ++k) {
@@ -336,7 +336,9 @@ void TestListPrint::noTextRunsIntoItsNeighbour()
         // One slot at a time, all else empty: first the texts the lists
         // show, then long ones.
         ListPrintRequest sampled = sample::listRequest(letter, 1);
-        const QString head = sampled.heads.value(slot.column), cell = sampled.rows[0].value(slot.column);
+        const int column = int(sampled.columns.indexOf(slot.cell));
+        QVERIFY(column >= 0);
+        const QString head = sampled.heads.value(column), cell = sampled.rows[0].value(column);
         const QString longText = slot.kind == ListSlot::Date         ? u"2025/12/3"_qs
                                  : slot.kind == ListSlot::DashSplit ? u"請求書類の番号-"_qs + QString(30, u'Ｗ')
                                                                     : u"株式会社ＷＷＷ商事"_qs + QString(40, u'漢');
@@ -346,9 +348,9 @@ void TestListPrint::noTextRunsIntoItsNeighbour()
         for (const auto &c : cases) {
             ListPrintRequest list = sampled;
             list.heads = QStringList(list.heads.size());
-            list.heads[slot.column] = c.head;
+            list.heads[column] = c.head;
             list.rows[0] = QStringList(list.rows[0].size());
-            list.rows[0][slot.column] = c.cell;
+            list.rows[0][column] = c.cell;
             for (const SlotText &drawn : slotTexts(t, list, screen)) {
                 const Call &text = drawn.call;
                 if (!drawn.head && t.columnSlots.first().kind == ListSlot::RowNumber && text.text == u"1"_qs)
@@ -397,7 +399,7 @@ void TestListPrint::screenShowsThePageAsked()
     view.fontScale = 10.0;
     view.pageToDraw = 2;
     CRecordingDC dc(96, false);
-    QVERIFY(drawMg(dc, *listPainterTable(u'R', false), sample::listRequest(u'R', 30), view));
+    QVERIFY(drawMg(dc, sample::listLayout(u'R').table(false), sample::listRequest(u'R', 30), view));
     QStringList texts;
     for (const Call &c : dc.calls())
         texts << c.text;
@@ -411,9 +413,10 @@ void TestListPrint::screenShowsThePageAsked()
     const int R = int(520 / 6.5) + int(5970 / 6.5);
     QCOMPARE(fill.rect, QRect(0, 0, R + 60, 726));
     // At another zoom the page is smaller.
-    view.deviceScale = 6.5 / 0.7;
+    view.zoom = 0.7;
+    view.deviceScale = 6.5 / view.zoom;
     CRecordingDC small(96, false);
-    drawMg(small, *listPainterTable(u'R', false), sample::listRequest(u'R', 30), view);
+    drawMg(small, sample::listLayout(u'R').table(false), sample::listRequest(u'R', 30), view);
     QCOMPARE(small.calls().first().rect.height(), 508);
 }
 

@@ -135,9 +135,11 @@ void TestPdfWriter::totalsDiscountNegativesAndPageSums()
 void TestPdfWriter::orderAndEstimateBlocks()
 {
     QTemporaryDir dir;
-    PrintDocData order = sample::document(u'O', PrintDirection::Tate, sample::items(1));
-    order.doc.orderFlags = QStringLiteral("0,1,0");
-    order.doc.orderMarginParty = QStringLiteral("40.0`受注先株式会社<>〒100-0001 東京都千代田区<><>TEL 03-0000-0000<>");
+    QStringList row = sample::indexRow(u'O');
+    row[0] = QStringLiteral("0,1,0");   // 税込, 注文請書, the party block in place of the company's lines
+    row[13] = QStringLiteral("40.0`受注先株式会社<>〒100-0001 東京都千代田区<><>TEL 03-0000-0000<>");
+    PrintDocData order =
+        sample::printData(u'O', row, sample::items(1), sample::baseSettings(PrintDirection::Tate));
     order.copyFlag = 1;
     const QString path = dir.filePath(QStringLiteral("o.pdf"));
     QVERIFY(write(order, path));

@@ -283,9 +283,13 @@ void TestPrintSNM::discountVariantOfTheTotals()
 
 void TestPrintSNM::orderWithPartyLines()
 {
-    PrintDocData data = sample::document(u'O', PrintDirection::Yoko, sample::items(1));
-    data.doc.orderFlags = QStringLiteral("1,0,0");
-    data.doc.orderMarginParty = QStringLiteral("40.0`発注先株式会社<>〒100-0001 東京都千代田区<><>TEL 03-0000-0000<>");
+    // The order as its stored row has it: 税別, 注文書, the party block in
+    // place of the company's lines.
+    QStringList row = sample::indexRow(u'O');
+    row[0] = QStringLiteral("1,0,0");
+    row[13] = QStringLiteral("40.0`発注先株式会社<>〒100-0001 東京都千代田区<><>TEL 03-0000-0000<>");
+    const QStringList base = sample::baseSettings(PrintDirection::Yoko);
+    PrintDocData data = sample::printData(u'O', row, sample::items(1), base);
     const QList<Call> calls = record(data);
     QVERIFY(findText(calls, QStringLiteral("注　　文　　書")));
     const Call *heading = findText(calls, QStringLiteral("=== 注文者 ==========="));
@@ -298,8 +302,9 @@ void TestPrintSNM::orderWithPartyLines()
     QVERIFY(findText(calls, QStringLiteral("納 期 日.")));
     QVERIFY(findText(calls, QStringLiteral("※備考")));
 
-    data.doc.orderFlags = QStringLiteral("1,1,");
-    const QList<Call> own = record(data);
+    // An empty own-info part prints the company's lines.
+    row[0] = QStringLiteral("1,1,");
+    const QList<Call> own = record(sample::printData(u'O', row, sample::items(1), base));
     QVERIFY(findText(own, QStringLiteral("注　文　請　書")));
     QVERIFY(findText(own, QStringLiteral("=== 受注者 ===========")));
     QVERIFY(findText(own, QStringLiteral("株式会社サンプル商事")));

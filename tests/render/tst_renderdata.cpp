@@ -195,20 +195,21 @@ void TestRenderData::totalsTexts()
     QCOMPARE(discountText(withCostRound(QStringLiteral("6,000#-1,250#1#0"))), QStringLiteral("▲1,250-"));
     QCOMPARE(roundingDiscountOf(withCostRound(QStringLiteral("6,000#-1,250#1#0"))), -1250.0);
     QCOMPARE(roundingDiscountOf(withCostRound(QStringLiteral(""))), 0.0);
+    // Amounts are decimal texts, read in the C locale: nothing else reads as a number.
+    QCOMPARE(roundingDiscountOf(withCostRound(QStringLiteral("6,000#-12.5#1#0"))), -12.5);
+    QCOMPARE(roundingDiscountOf(withCostRound(QStringLiteral("6,000#nan#1#0"))), 0.0);
+    QCOMPARE(roundingDiscountOf(withCostRound(QStringLiteral("6,000#0x10#1#0"))), 0.0);
+    QCOMPARE(totalBeforeDiscountText(QStringLiteral("inf"), 0), QStringLiteral("0-"));
 
     QCOMPARE(totalCaption(1, 1), QStringLiteral("税別合計"));
     QCOMPARE(totalCaption(0, 3), QStringLiteral("3ページ税込合計"));
     QCOMPARE(taxCaption(0, QStringLiteral("10")), QStringLiteral("内消費税額(10%)"));
     QCOMPARE(taxCaption(2, QStringLiteral("10")), QStringLiteral("消費税額"));
 
-    // Page sums beyond 32 bits.
-    QCOMPARE(amountValue(QStringLiteral("3,000,000,000")), Q_INT64_C(3000000000));
-    QCOMPARE(amountValue(QStringLiteral("-1,200")), Q_INT64_C(-1200));
-
     // An order's flags; an empty own-company flag counts as 1.
     const Document order = withColumns(u'O', {QStringLiteral("2,1,")});
-    QCOMPARE(order.printedTaxMode(), 2);
-    QCOMPARE(order.printedOrderForm(), 1);
+    QCOMPARE(order.taxMode, 2);
+    QCOMPARE(order.orderForm, 1);
     QCOMPARE(order.printsOwnInfo(), true);
     QCOMPARE(withColumns(u'O', {QStringLiteral("0,0,0")}).printsOwnInfo(), false);
     QCOMPARE(withColumns(u'S', {QStringLiteral("1,0,0")}).printsOwnInfo(), true);

@@ -93,25 +93,30 @@ public:
 
     bool started() { return m_process.waitForStarted(); }
     // TRUE once the other process says it holds what it was told to.
-    bool waitUntilHeld()
+    bool waitUntilHeld() { return waitUntilSaid("HELD"); }
+    // TRUE once the other process has said `tag`; FALSE when it ends (or
+    // stays silent for 30 s) without saying it.
+    bool waitUntilSaid(const QByteArray &tag)
     {
         if (!started())
             return false;
-        for (int i = 0; i < 300 && !m_out.contains("HELD"); ++i) {
+        for (int i = 0; i < 300 && !m_out.contains(tag); ++i) {
             if (m_process.state() == QProcess::NotRunning)
                 break;
             m_process.waitForReadyRead(100);
             m_out += m_process.readAllStandardOutput();
         }
-        return m_out.contains("HELD");
+        m_out += m_process.readAllStandardOutput();
+        return m_out.contains(tag);
     }
     QByteArray output() { return m_out + m_process.readAllStandardOutput() + m_process.readAllStandardError(); }
 
-    // TRUE when the process ends cleanly (exit code 0) within 60 s.
+    // TRUE when the process ends cleanly (exit code 0) within 60 s, or has.
     bool finished()
     {
-        return m_process.waitForFinished(60000) && m_process.exitStatus() == QProcess::NormalExit &&
-               m_process.exitCode() == 0;
+        const bool ended = m_process.state() == QProcess::NotRunning || m_process.waitForFinished(60000);
+        return ended && m_process.error() != QProcess::FailedToStart &&
+               m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
     }
     // Kills the other process where it stands (SIGKILL), as a computer that
     // is switched off.

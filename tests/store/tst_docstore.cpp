@@ -132,6 +132,8 @@ private slots:
     void windowsRowsAndItemFilesComeBackByteForByte();
     void rowMeaningsAndShortRows();
     void orderRowsKeepTheirOwnColumns();
+    void orderOwnInfoAsPrinted_data();
+    void orderOwnInfoAsPrinted();
     void orderRowsWithFewerParts_data();
     void orderRowsWithFewerParts();
     void statementAndReceiptRows();
@@ -295,24 +297,69 @@ void TestDocStore::orderRowsKeepTheirOwnColumns()
                              u"様"_qs, u"件名"_qs, u"1,100"_qs, u"100"_qs, u"1,000"_qs, u"10"_qs, u"0#0#0#0"_qs,
                              u"12.5`相手先<>〒100 住所<><>TEL 03<>"_qs, u"<><><>0"_qs});
     row.setColumns(15, QStringList(15, QString()));
+    // Columns 0 and 13 are held as their parts ...
     Document d = documentFromRow(order, row);
     QCOMPARE(d.taxMode, 1);
+    QCOMPARE(d.orderForm, 1);
+    QCOMPARE(d.ownInfo, 0);
     QCOMPARE(d.margin, u"12.5"_qs);
-    QCOMPARE(d.orderFlags, u"1,1,0"_qs);
+    QCOMPARE(d.partyBlock, u"相手先<>〒100 住所<><>TEL 03<>"_qs);
+    QVERIFY(!d.printsOwnInfo());
+    QCOMPARE(d.partyLines(), QStringList({u"相手先"_qs, u"〒100 住所"_qs, {}, u"TEL 03"_qs, {}, {}}));
     QCOMPARE(rowFromDocument(d), row);
-    d.orderMarginParty = u"9.0`"_qs + textToBlock(u"A\r\nB\r\n"_qs);
+
+    // ... and written from them; what prints follows the parts.
+    d.margin = u"9.0"_qs;
+    d.partyBlock = textToBlock(u"A\r\nB\r\n"_qs);
     QCOMPARE(rowFromDocument(d).column(13), u"9.0`A<>B<>"_qs);
     QCOMPARE(rowFromDocument(d).column(0), u"1,1,0"_qs);
+    QCOMPARE(d.partyLines(), QStringList({u"A"_qs, u"B"_qs, {}, {}, {}, {}}));
+    d.ownInfo = 1;
+    QCOMPARE(rowFromDocument(d).column(0), u"1,1,1"_qs);
+    QVERIFY(d.printsOwnInfo());
+}
 
-    // The parts of both columns, read and written through the column table.
-    Document parts = documentFromRow(order, row);
-    QCOMPARE(parts.orderForm, 1);
-    QCOMPARE(parts.ownInfo, 0);
-    QCOMPARE(parts.partyBlock, u"相手先<>〒100 住所<><>TEL 03<>"_qs);
-    parts.ownInfo = 1;
-    parts.partyBlock = textToBlock(u"C\r\n"_qs);
-    QCOMPARE(rowFromDocument(parts).column(0), u"1,1,1"_qs);
-    QCOMPARE(rowFromDocument(parts).column(13), u"12.5`C<>"_qs);
+void TestDocStore::orderOwnInfoAsPrinted_data()
+{
+    QTest::addColumn<QString>("column0");   // as stored; empty: a new order
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("ownInfo");       // as the page reads it
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<bool>("printsOwnInfo");
+    QTest::newRow("own lines") << u"1,0,1"_qs << QString() << 1 << u"1,0,1"_qs << true;
+    QTest::newRow("the party block") << u"1,0,0"_qs << QString() << 0 << u"1,0,0"_qs << false;
+    // A row whose own-info part another writer left empty prints the
+    // company's lines while the column is written back as it was.
+    QTest::newRow("empty own-info part") << u"2,1,"_qs << QString() << 0 << u"2,1,"_qs << true;
+    QTest::newRow("empty part, form changed") << u"2,1,"_qs << u"form"_qs << 0 << u"2,0,0"_qs << false;
+    QTest::newRow("empty part, own info ticked") << u"2,1,"_qs << u"own"_qs << 1 << u"2,1,1"_qs << true;
+    QTest::newRow("another kind's column") << u"1"_qs << QString() << 1 << u"1"_qs << true;
+    QTest::newRow("not a number") << u"1,0,x"_qs << QString() << 0 << u"1,0,x"_qs << false;
+    QTest::newRow("new order") << QString() << QString() << 1 << u"0,0,1"_qs << true;
+    QTest::newRow("new order, own info off") << QString() << u"off"_qs << 0 << u"0,0,0"_qs << false;
+}
+
+void TestDocStore::orderOwnInfoAsPrinted()
+{
+    QFETCH(QString, column0);
+    QFETCH(QString, change);
+    TestStore store;
+    const DocKind &order = docKind(u'O');
+    Document d = newDocument(order);
+    if (!column0.isEmpty()) {
+        IndexRow row(QStringList{column0, u"C26-121401"_qs, kYear});
+        row.setColumns(3, QStringList(27, QString()));
+        d = documentFromRow(order, row);
+    }
+    if (change == u"form")
+        d.orderForm = 0;
+    else if (change == u"own")
+        d.ownInfo = 1;
+    else if (change == u"off")
+        d.ownInfo = 0;
+    QTEST(d.ownInfo, "ownInfo");
+    QTEST(rowFromDocument(d).column(docColumn(order, {DocField::OwnInfo})), "written");
+    QTEST(d.printsOwnInfo(), "printsOwnInfo");
 }
 
 // Rows of another writer with fewer parts in columns 0, 12 and 13 read with
@@ -817,6 +864,10 @@ void TestDocStore::refusalsWriteNothing_data()
     row("short number", "short", DocSaveStatus::NumberShort, u"３桁以上の数値を入力して下さい。"_qs, u"請求No"_qs);
     row("year of full-width digits", "year", DocSaveStatus::YearInvalid, u"西暦 ４桁の数値を入力して下さい。"_qs,
         u"請求年度"_qs);
+    // The years of the issue date's calendar only: never a folder "0001".
+    for (const char *year : {"year 0001", "year 2000", "year 3000"})
+        row(year, year, DocSaveStatus::YearOutOfRange, u"西暦 2001 から 2999 までの年度を入力して下さい。"_qs,
+            u"請求年度"_qs);
     row("no customer", "customer", DocSaveStatus::CustomerShort, u"得意先を入力して下さい。"_qs, u"得意先"_qs);
     row("no honorific", "honorific", DocSaveStatus::HonorificEmpty, u"様・御中・宛 どれかを選択して下さい。"_qs,
         u"敬称"_qs);
@@ -862,6 +913,8 @@ void TestDocStore::refusalsWriteNothing()
         doc.number = u"S2"_qs;
     if (what == u"year")
         doc.year = u"２０２６"_qs;
+    if (what.startsWith(u"year "))
+        doc.year = what.mid(5);
     if (what == u"customer")
         doc.customer = u"A"_qs;
     if (what == u"honorific")

@@ -72,6 +72,7 @@ private slots:
     void unlockWithoutLockChangesNothing();
     void onlyOneBreakerTakesAnAbandonedLock_data();
     void onlyOneBreakerTakesAnAbandonedLock();
+    void turnLeftByAKilledBreakerIsBroken();
     void releaseOnlyWhatIsProvenOurs();
     void windowsComputerBreaksAKilledHoldersLock();
     void windowsLockIsRespectedWhileYoungAndBrokenWhenStale();
@@ -168,8 +169,9 @@ void TestFileLock::staleLockTheShareCannotTellForAMomentIsBroken_data()
     QTest::addColumn<bool>("taken");
     QTest::addColumn<int>("asked");
     QTest::addColumn<int>("totalMs");
-    // Judged again at each wait, within the usual 9.5 s and no longer.
-    QTest::newRow("EIO for a moment") << EIO << 3 << true << 4 + 1 /* our own proof */ << 3 * 500;
+    // Judged again at each wait, within the usual 9.5 s and no longer; once
+    // seen stale, twice more in the breaker's turn.
+    QTest::newRow("EIO for a moment") << EIO << 3 << true << 4 + 2 + 1 /* our own proof */ << 3 * 500;
     QTest::newRow("EIO for good") << EIO << 1000 << false << 20 << 9500;
     QTest::newRow("no access") << EACCES << 1000 << false << 1 << 9500;
 }
@@ -284,8 +286,8 @@ void TestFileLock::onlyOneBreakerTakesAnAbandonedLock()
     QString tokenB;
     const bool bTook = lockFile(file, &tokenB);
     QVERIFY(aTook);
-    // B moved A's lock aside, saw that it was not the one it judged, and put
-    // it back: A still holds it and B waited in vain.
+    // B judged the lock again in its turn and left A's fresh one alone: A
+    // still holds it and B waited in vain.
     QVERIFY(!bTook);
     QVERIFY(holdsLock(file, tokenA));
     QCOMPARE(log.count, 19);
@@ -293,6 +295,22 @@ void TestFileLock::onlyOneBreakerTakesAnAbandonedLock()
     QCOMPARE(locksAndTemporariesIn(storeRoot()), QStringList{u"Sk.inx_lock"_qs});
     QVERIFY(unlockFile(file, tokenA));
     QCOMPARE(checkFileExist(lock), 0);
+}
+
+void TestFileLock::turnLeftByAKilledBreakerIsBroken()
+{
+    TestStore store;
+    const QString file = storeRoot() + u"/Sk.inx"_qs;
+    // A breaker was killed in its turn at a lock that its holder left.
+    QVERIFY(createFolder(getLockPath(file)));
+    QVERIFY(createFolder(file + u"_breaking_lock"_qs));
+    PauseLog log;
+    const auto later = serverLater(61);
+    bool broke = false;
+    QVERIFY(lockFile(file, nullptr, &broke));
+    QVERIFY(broke);
+    QCOMPARE(log.count, 0);
+    QCOMPARE(locksAndTemporariesIn(storeRoot()), QStringList{u"Sk.inx_lock"_qs});
 }
 
 void TestFileLock::releaseOnlyWhatIsProvenOurs()

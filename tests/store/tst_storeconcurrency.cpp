@@ -18,6 +18,7 @@
 #include "store/filelock.h"
 #include "store/sharedfile.h"
 
+#include "helper_holder.h"
 #include "helper_store.h"
 
 #include "platform/core/fileops.h"
@@ -533,6 +534,9 @@ private slots:
     void receiptSavesShareOneYearFile();
     void takeoverAmidASaveLosesNoAcknowledgedSave_data();
     void takeoverAmidASaveLosesNoAcknowledgedSave();
+    void stalledItemFileRenameLosesNoAcknowledgedSave_data();
+    void stalledItemFileRenameLosesNoAcknowledgedSave();
+    void secondBreakerLeavesTheFreshLockAlone();
 
 private:
     std::unique_ptr<SambaShare> m_share;
@@ -1193,11 +1197,233 @@ void TestStoreConcurrency::takeoverAmidASaveLosesNoAcknowledgedSave()
     QCOMPARE(leftoversIn(getParentPath(inx)), QStringList());
 }
 
+namespace {
+
+// The rows of the index as stored that hold a document's mark (its computer
+// and number in the row, "END-PC1-1").
+int rowsMarked(const QString &inx, const QString &number, const QString &mark)
+{
+    const QString index = sjis::decode(TestStore::readBytes(TestStore::asStored(inx)));
+    int found = 0;
+    for (const QString &row : index.split(u"\r\n"_qs, Qt::SkipEmptyParts))
+        found += row.section(u'\t', 1, 1) == number && (row + u'\t').contains(mark + u'\t');
+    return found;
+}
+
+void touchFile(const QString &path)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+}
+
+} // namespace
+
+void TestStoreConcurrency::stalledItemFileRenameLosesNoAcknowledgedSave_data()
+{
+    QTest::addColumn<bool>("windows");  // the breaker is a Windows computer, else one of ours
+    QTest::newRow("a computer of ours breaks both locks") << false;
+    // It knows no item locks: it breaks the index lock only, by its own rules.
+    QTest::newRow("a Windows computer breaks the index lock") << true;
+}
+
+// A takes the index lock and the item lock of a new number, writes its item
+// file's temporary a few seconds later, proves both locks and stalls inside
+// the rename of its item file. C, to whom A's locks look over a minute old,
+// breaks them, finds no item file, saves the number and is told it saved.
+// A's rename then comes too late: C's row keeps an item file.
+void TestStoreConcurrency::stalledItemFileRenameLosesNoAcknowledgedSave()
+{
+    QFETCH(bool, windows);
+    g_letter = u'D';
+    TestStore store;
+    const DocKind &kind = docKind(u'D');
+    const QString inx = kindIndex();
+    ScriptedMessageBoxes boxes;
+    boxes.allowUnscripted();  // read below
+    const platform::PauseSeam::Installer shortWaits([](int ms) { QThread::msleep(ms >= 500 ? 10 : ms); });
+
+    becomeComputer(store, u"PC1"_qs, 0);
+    const QString number = proposeDocumentNumber(kind, kYear).value_or(QString());
+    const QString item = docItemPath(kind, kYear, number);
+    Document a = statement(number, u"PC1"_qs, 1);
+    Document c;
+    DocSaveResult savedByC;
+    bool fired = false;
+    const PlacingSeam::Installer stall([&](const QString &path) {
+        if (fired || path != item)
+            return;
+        fired = true;
+        if (windows) {
+            // RemoveDirectory and CreateDirectory of the index lock, then
+            // the item file and the index, each through its "_tmp", as the
+            // Windows program writes them; the lock goes last.
+            const QString lock = TestStore::onSecondComputer(getLockPath(inx));
+            QVERIFY(QDir().rmdir(lock));
+            QVERIFY(QDir().mkdir(lock));
+            c = statement(number, u"PC2"_qs, 1);
+            QStringList items;
+            for (const DocItemRow &row : c.items)
+                items << itemLine(row);
+            const QString itemThere = TestStore::onSecondComputer(item);
+            const QString inxThere = TestStore::onSecondComputer(inx);
+            TestStore::writeBytes(itemThere + u"_tmp"_qs, TestStore::windowsLines(items));
+            QVERIFY(platform::renameFile(itemThere + u"_tmp"_qs, itemThere));
+            TestStore::writeBytes(inxThere + u"_tmp"_qs, TestStore::windowsLines({rowFromDocument(c).line()}));
+            QVERIFY(platform::renameFile(inxThere + u"_tmp"_qs, inxThere));
+            QVERIFY(QDir().rmdir(lock));
+            savedByC.status = DocSaveStatus::Saved;
+            savedByC.number = number;
+            return;
+        }
+        // A's temporary was written a few seconds after its locks were
+        // taken: a minute after them, it is not yet a minute old.
+        const QFileInfo fi(item);
+        for (const QString &name : QDir(fi.path()).entryList({fi.fileName() + u"_tmp.*"_qs}, QDir::Files))
+            QVERIFY(platform::setModificationTime(fi.path() + u'/' + name,
+                                                  QDateTime::currentDateTimeUtc().addSecs(5)));
+        const ServerClockSeam::Installer later([](const QDateTime &t) { return t.addSecs(61); });
+        becomeComputer(store, u"PC2"_qs, 1);
+        const QString offered = proposeDocumentNumber(kind, kYear).value_or(QString());
+        c = statement(offered, u"PC2"_qs, 1);
+        savedByC = saveDocument(c, DocStoredState{false, kYear, offered});
+        becomeComputer(store, u"PC1"_qs, 0);
+    });
+    const DocSaveResult r = saveDocument(a, DocStoredState{false, kYear, number});
+    QVERIFY(fired);
+
+    // C was told it saved, under the number A was placing: its row stands
+    // once, with an item file.
+    QVERIFY(savedByC.ok());
+    QCOMPARE(savedByC.number, number);
+    QCOMPARE(rowsMarked(inx, number, u"END-PC2-1"_qs), 1);
+    QCOMPARE(checkFileExist(TestStore::asStored(item)), 1);
+    // Ours never places A's items over C's; a Windows computer's save may
+    // get them (README), but its row never loses its item file.
+    if (!windows)
+        QCOMPARE(lostItemFiles(inx, {number}), QStringList());
+    // A is told that nothing of its save was stored.
+    QVERIFY(!r.ok());
+    QCOMPARE(boxes.texts(), QStringList{yearIndexTexts(kind.name, QString()).takenOver.text});
+    QCOMPARE(leftoversIn(getParentPath(inx)), QStringList());
+}
+
+// Two computers judge the same stale index lock. A breaks it and takes a
+// fresh lock; B, the other, goes on only once A stalls inside the rename of
+// its index. Had B moved A's lock aside, C would take the free name and save,
+// B could not put A's lock back, and A's rename would replace the index
+// without C's row. A breaker moves only the lock it judged.
+void TestStoreConcurrency::secondBreakerLeavesTheFreshLockAlone()
+{
+    g_letter = u'D';
+    TestStore store;
+    const DocKind &kind = docKind(u'D');
+    const QString inx = kindIndex();
+    ScriptedMessageBoxes boxes;
+    boxes.allowUnscripted();  // read below
+    const platform::PauseSeam::Installer shortWaits([](int ms) { QThread::msleep(ms >= 500 ? 10 : ms); });
+
+    becomeComputer(store, u"PC1"_qs, 0);
+    const QString number = proposeDocumentNumber(kind, kYear).value_or(QString());
+    QVERIFY(platform::createFolder(getLockPath(inx)));  // of a computer killed over a minute ago
+    QTemporaryDir go;
+    const QString judged = go.filePath(u"judged"_qs), moved = go.filePath(u"moved"_qs);
+    SecondProcess breaker(u"PC3"_qs, {u"--break"_qs, TestStore::onSecondComputer(inx), judged, moved});
+    QVERIFY2(breaker.waitUntilSaid("JUDGED"), breaker.output().constData());
+
+    // A judges the old lock as B did; what A locks afterwards is young.
+    bool old = true;
+    const ServerClockSeam::Installer later([&](const QDateTime &t) { return old ? t.addSecs(61) : t; });
+    Document a = statement(number, u"PC1"_qs, 1);
+    Document c;
+    DocSaveResult savedByC;
+    bool fired = false, inC = false;
+    const DocWriteSeam::Installer writes([&](DocWrite write, const QString &) {
+        old = false;
+        if (inC && write == DocWrite::IndexFile) {
+            // C holds the index lock: B cannot put A's back.
+            touchFile(moved);
+            [&] { QVERIFY(breaker.finished()); }();
+        }
+        return true;
+    });
+    const PlacingSeam::Installer stall([&](const QString &path) {
+        if (fired || path != inx)
+            return;
+        fired = true;
+        touchFile(judged);
+        breaker.waitUntilSaid("MOVED");  // or it ends, having moved nothing
+        becomeComputer(store, u"PC2"_qs, 1);
+        const QString offered = proposeDocumentNumber(kind, kYear).value_or(QString());
+        c = statement(offered, u"PC2"_qs, 1);
+        inC = true;
+        savedByC = saveDocument(c, DocStoredState{false, kYear, offered});
+        inC = false;
+        becomeComputer(store, u"PC1"_qs, 0);
+    });
+    const DocSaveResult r = saveDocument(a, DocStoredState{false, kYear, number});
+    QVERIFY(fired);
+    touchFile(moved);
+    QVERIFY(breaker.finished());
+
+    // Every save told it saved stands, with its own items.
+    QStringList acknowledged;
+    if (savedByC.ok()) {
+        QCOMPARE(rowsMarked(inx, savedByC.number, u"END-PC2-1"_qs), 1);
+        acknowledged << savedByC.number;
+    }
+    QVERIFY(r.ok());
+    QCOMPARE(rowsMarked(inx, number, u"END-PC1-1"_qs), 1);
+    acknowledged << number;
+    QCOMPARE(lostItemFiles(inx, acknowledged), QStringList());
+    // A kept its lock to the end: B moved nothing and took nothing, and C
+    // found the index busy.
+    QVERIFY2(!breaker.output().contains("MOVED") && !breaker.output().contains("TOOK"),
+             breaker.output().constData());
+    QVERIFY(!savedByC.ok());
+    QCOMPARE(boxes.captions(), QStringList{u"処理中"_qs});
+    QCOMPARE(leftoversIn(getParentPath(inx)), QStringList());
+}
+
+// --break <file> <judged> <moved> <stop>: a computer that breaks the file's
+// lock, which it finds a minute old. It stops once it has judged the lock
+// stale ("JUDGED") until the file <judged> is there, and once it has moved a
+// lock aside ("MOVED") until <moved> is there; "TOOK" when it took the lock
+// (let go at once).
+int runBreaker(const QStringList &args)
+{
+    const auto stopUntil = [](const char *said, const QString &go) {
+        std::printf("%s\n", said);
+        std::fflush(stdout);
+        for (int i = 0; i < 2400 && !QFile::exists(go); ++i)
+            QThread::msleep(50);
+    };
+    bool judged = false, moved = false;
+    const ServerClockSeam::Installer later([&](const QDateTime &t) {
+        if (!std::exchange(judged, true))
+            stopUntil("JUDGED", args.value(3));
+        return t.addSecs(61);
+    });
+    const LockStatusSeam::Installer aside([&](const QString &path) {
+        if (path.contains(u"_lock_broken."_qs) && !std::exchange(moved, true))
+            stopUntil("MOVED", args.value(4));
+        return 0;
+    });
+    const platform::PauseSeam::Installer shortWaits([](int ms) { QThread::msleep(std::min(ms, 10)); });
+    if (lockFile(args.value(2))) {
+        std::printf("TOOK\n");
+        std::fflush(stdout);
+        unlockFile(args.value(2));
+    }
+    return 0;
+}
+
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     if (argc > 1 && qstrcmp(argv[1], "--child") == 0)
         return runChild(app.arguments());
+    if (argc > 1 && qstrcmp(argv[1], "--break") == 0)
+        return runBreaker(app.arguments());
     if (argc > 2 && qstrcmp(argv[1], "--start") == 0) {
         // One computer's start-up: it is asked whether to make a new data
         // store in the empty shared folder and says yes; any other box is a

@@ -258,24 +258,27 @@ void TestTextRoutines::isNumeric()
 
 void TestTextRoutines::formatComma_data()
 {
-    QTest::addColumn<int>("value");
+    QTest::addColumn<qint64>("value");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("0") << 0 << "0";
-    QTest::newRow("999") << 999 << "999";
-    QTest::newRow("-999") << -999 << "-999";
-    QTest::newRow("1000") << 1000 << "1,000";
-    QTest::newRow("-1000") << -1000 << "-1,000";
-    QTest::newRow("1005") << 1005 << "1,005";
-    QTest::newRow("100000") << 100000 << "100,000";
-    QTest::newRow("1200000") << 1200000 << "1,200,000";
-    QTest::newRow("int max") << std::numeric_limits<int>::max() << "2,147,483,647";
-    QTest::newRow("int min") << std::numeric_limits<int>::min() << "-2,147,483,648";
+    QTest::newRow("0") << qint64(0) << "0";
+    QTest::newRow("999") << qint64(999) << "999";
+    QTest::newRow("-999") << qint64(-999) << "-999";
+    QTest::newRow("1000") << qint64(1000) << "1,000";
+    QTest::newRow("-1000") << qint64(-1000) << "-1,000";
+    QTest::newRow("1005") << qint64(1005) << "1,005";
+    QTest::newRow("100000") << qint64(100000) << "100,000";
+    QTest::newRow("1200000") << qint64(1200000) << "1,200,000";
+    QTest::newRow("int max") << qint64(std::numeric_limits<int>::max()) << "2,147,483,647";
+    QTest::newRow("int min") << qint64(std::numeric_limits<int>::min()) << "-2,147,483,648";
+    // The sales graph's month sums pass 32 bits.
+    QTest::newRow("6,000,000,000") << Q_INT64_C(6000000000) << "6,000,000,000";
+    QTest::newRow("qint64 min") << std::numeric_limits<qint64>::min() << "-9,223,372,036,854,775,808";
 }
 
 void TestTextRoutines::formatComma()
 {
-    QFETCH(int, value);
+    QFETCH(qint64, value);
     QFETCH(QString, text);
     QCOMPARE(::formatComma(value), text);
 }

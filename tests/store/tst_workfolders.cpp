@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <climits>
 #include <memory>
 #include <optional>
 
@@ -27,6 +29,8 @@ private slots:
     void offlineShareFallsBackToPersonal();
     void sharedRootWithoutDataStoreAsks_data();
     void sharedRootWithoutDataStoreAsks();
+    void shareThatDoesNotAnswerIsWaitedFor_data();
+    void shareThatDoesNotAnswerIsWaitedFor();
     void firstFailingFolderStopsCreation();
     void profileProblemsAreReportedAndTheProfileKept_data();
     void profileProblemsAreReportedAndTheProfileKept();
@@ -170,6 +174,85 @@ void TestWorkFolders::sharedRootWithoutDataStoreAsks()
     QCOMPARE(workPaths().dataFolder, office + u"/VeldornData"_qs);
 }
 
+void TestWorkFolders::shareThatDoesNotAnswerIsWaitedFor_data()
+{
+    // The office's store lies in "shared/VeldornData" (or, with `noStore`,
+    // "shared" holds none); the share fails to tell the status of `failing`
+    // (relative to "shared") for the first `failMs` of waiting, then answers.
+    QTest::addColumn<bool>("noStore");
+    QTest::addColumn<QString>("failing");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<int>("failMs");
+    QTest::addColumn<QList<int>>("answers");   // to the boxes that come, in order
+    QTest::addColumn<bool>("shared");          // the run works in the office's store
+    const QString data = u"VeldornData"_qs;
+    QTest::newRow("I/O errors for 2.5 s, then the store") << false << data << EIO << 2500 << QList<int>() << true;
+    QTest::newRow("time-outs for 9 s, then the store") << false << data << ETIMEDOUT << 9000 << QList<int>() << true;
+    QTest::newRow("I/O errors past the wait, try again, then the store")
+        << false << data << EIO << 16000 << QList<int>{IDRETRY} << true;
+    QTest::newRow("no answer, tried again, then the personal folder")
+        << false << data << EIO << INT_MAX << QList<int>{IDRETRY, IDCANCEL} << false;
+    // No store there, but the folder above it does not answer: nobody can
+    // tell that the store is missing, so nothing offers to make one.
+    QTest::newRow("no store, the root refused (EACCES)")
+        << true << QString() << EACCES << INT_MAX << QList<int>{IDCANCEL} << false;
+}
+
+void TestWorkFolders::shareThatDoesNotAnswerIsWaitedFor()
+{
+    QFETCH(bool, noStore);
+    QFETCH(QString, failing);
+    QFETCH(int, error);
+    QFETCH(int, failMs);
+    QFETCH(QList<int>, answers);
+    QFETCH(bool, shared);
+    const QString root = m_home->filePath(u"shared"_qs);
+    QVERIFY(QDir().mkpath(noStore ? root : root + u"/VeldornData/INF"_qs));
+    QDir().mkpath(personal());
+    QVERIFY(IniProfile(personal() + u"/CommonPath.ini"_qs).writeString(kSecSet, u"ReceptF"_qs, root));
+
+    // Time passes only in the pauses; the share answers once `failMs` of it has.
+    qint64 waitedMs = 0;
+    const platform::PauseSeam::Installer pauses([&](int ms) { waitedMs += ms; });
+    const QString failingPath = failing.isEmpty() ? root : root + u'/' + failing;
+    const FolderStatusSeam::Installer share([&](const QString &path) {
+        return path == failingPath && waitedMs < failMs ? error : 0;
+    });
+    ScriptedMessageBoxes boxes;
+    for (int a : answers)
+        boxes.answer(a);
+    // A box comes only after 10 to 15 s of asking, each time.
+    QList<qint64> waitedBeforeBox;
+    qint64 lastBox = 0;
+    std::optional<platform::MessageBoxSeam::Installer> timing;
+    timing.emplace([&](const platform::MessageBoxRequest &r) {
+        waitedBeforeBox << waitedMs - std::exchange(lastBox, waitedMs);
+        return timing->previous()(r);
+    });
+
+    QVERIFY(setupWorkFolders());
+    QCOMPARE(workPaths().dataFolder, (shared ? root : personal()) + u"/VeldornData"_qs);
+    QCOMPARE(boxes.boxes.size(), answers.size());
+    for (const auto &box : boxes.boxes) {
+        QCOMPARE(box.caption, u"共有フォルダの確認"_qs);
+        QVERIFY2(box.text.startsWith(root + u'\n'), qPrintable(box.text));
+        QCOMPARE(box.buttons(), unsigned(MB_RETRYCANCEL));
+    }
+    for (qint64 ms : waitedBeforeBox)
+        QVERIFY2(ms >= 10000 && ms <= 15000, qPrintable(QString::number(ms)));
+    QCOMPARE(GetProfileString(kSecSet, u"ReceptF"_qs), root);   // tried again next start
+    QCOMPARE(checkFileExist(root + u"/VeldornData"_qs), noStore ? 0 : 2);
+    if (!shared) {
+        // The day's work goes to the personal folder: the error log says why.
+        QVERIFY(createDataFolders());
+        const QStringList logs = QDir(workPaths().error).entryList(QDir::Files);
+        QCOMPARE(logs.size(), 1);
+        QFile log(workPaths().error + u'/' + logs.first());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(sjis::decode(log.readAll()).contains(root));
+    }
+}
+
 void TestWorkFolders::firstFailingFolderStopsCreation()
 {
     ScriptedMessageBoxes boxes;
@@ -203,6 +286,12 @@ void TestWorkFolders::profileProblemsAreReportedAndTheProfileKept_data()
         << "unclear" << "設定ファイルの 2 行目が読み取れません" << "設定ファイルの読み込みエラー" << true;
     QTest::newRow("ReceptF cannot be written back")
         << "unwritable" << "設定ファイルに書き込めません" << "設定ファイルの書き込みエラー" << false;
+    // A profile that exists is no first start: without ReceptF it is damaged.
+    const char *noRoot = "設定ファイルに、作業場所（ReceptF）の設定がありません";
+    QTest::newRow("an empty file") << "content:" << noRoot << "設定ファイルの読み込みエラー" << false;
+    QTest::newRow("[Set] alone") << "content:[Set]\r\n" << noRoot << "設定ファイルの読み込みエラー" << false;
+    QTest::newRow("a damaged key name")
+        << "content:[Set]\r\nRecepF=%1\r\nLoginCh=0\r\n" << noRoot << "設定ファイルの読み込みエラー" << false;
 }
 
 void TestWorkFolders::profileProblemsAreReportedAndTheProfileKept()
@@ -218,8 +307,9 @@ void TestWorkFolders::profileProblemsAreReportedAndTheProfileKept()
     QByteArray before;
     if (problem == u"folder") {
         QVERIFY(QDir().mkpath(ini + u"/x"_qs));
-    } else if (problem == u"unclear") {
-        before = "[Set]\r\nLoginCh\r\nReceptF=" + share.toUtf8() + "\r\n";
+    } else if (problem == u"unclear" || problem.startsWith(u"content:")) {
+        before = problem == u"unclear" ? "[Set]\r\nLoginCh\r\nReceptF=" + share.toUtf8() + "\r\n"
+                                       : problem.mid(8).replace(u"%1"_qs, share).toUtf8();
         QFile f(ini);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(before);

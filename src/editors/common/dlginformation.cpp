@@ -1,6 +1,7 @@
 #include "editors/common/dlginformation.h"
 
 #include "controls/buttons.h"
+#include "editors/common/editorkind.h"
 #include "master/dlgselectdate.h"
 #include "master/myeditcalcunum.h"
 #include "master/pickerbuttons.h"
@@ -14,6 +15,7 @@
 #include "platform/win/ime.h"
 #include "resources/ids/dlginformation.h"
 #include "store/clientfile.h"
+#include "store/datetexts.h"
 #include "store/document.h"
 #include "store/lan.h"
 #include "store/manageinfo.h"
@@ -180,7 +182,8 @@ void CDlgInformation::OnBnClickedButtonEnvelope()
     if (!updateData(true))
         return;
     runEnvelopePreview(this,
-                       EnvelopeRequest{{m_strPostcode, m_strAddress, m_strClient, m_strHonor, m_strAddress2}, m_cHow});
+                       EnvelopeRequest{{m_strPostcode, m_strAddress, m_strClient, m_strHonor, m_strAddress2},
+                                       editorKind(m_cHow).envelopeMark});
 }
 
 void CDlgInformation::setDocument(QChar letter, bool stored, const QString &year, const QString &number,
@@ -336,6 +339,12 @@ bool CDlgInformation::checkFields()
         if (s.value == InfoSlot::Value::Date && !text.isEmpty()
             && (text.size() != 10 || !QDate::fromString(text, QStringLiteral("yyyy/MM/dd")).isValid()))
             return refuse(s.control, QStringLiteral("「%1」は、2026/01/31 の形で入力して下さい。").arg(name));
+        // Only the years its calendar offers.
+        if (s.value == InfoSlot::Value::Date && !text.isEmpty() && parseSlashDateText(text).state != StoredDate::Valid)
+            return refuse(s.control, QStringLiteral("「%1」は、%2年 から %3年 までの日付で入力して下さい。")
+                                         .arg(name)
+                                         .arg(kSlashDateYears.first)
+                                         .arg(kSlashDateYears.last));
         if (s.value == InfoSlot::Value::Amount) {
             bool isNumber = false;
             const QString formatted = FormatNumber(text, 0, &isNumber);

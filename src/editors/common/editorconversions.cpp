@@ -13,22 +13,6 @@
 #include "platform/core/cp932.h"
 #include "platform/core/messagebox.h"
 
-namespace {
-
-// The kind letter of a copy-source radio.
-QChar copySourceOf(int radio)
-{
-    switch (radio) {
-    case IDC_COPY_INVOICE: return u'S';
-    case IDC_COPY_DELIVERY: return u'N';
-    case IDC_COPY_ESTIMATE: return u'M';
-    case IDC_COPY_ORDER: return u'O';
-    default: return QChar();
-    }
-}
-
-} // namespace
-
 ConversionTarget CEditorPage::conversionTarget() const
 {
     return ConversionTarget{m_items->pairs(), m_kind.hasNoTaxMode()};
@@ -74,9 +58,9 @@ bool CEditorPage::convertFrom(const DocKind &source, const QString &year, const 
     }
     showFilled(d);
     // A converted document takes no copy until it is reset again.
-    if (!m_kind.copyRadios.isEmpty()) {
+    if (!m_kind.copySources.isEmpty()) {
         enableItem(IDC_COPY, false);
-        for (int id : m_kind.copyRadios)
+        for (int id : m_kind.copyRadios())
             enableItem(id, false);
     }
     return true;
@@ -130,9 +114,9 @@ void CEditorPage::OnBnClickedButtonCopy()
         return;
     }
     QChar source;
-    for (qsizetype i = 0; i < m_kind.copyRadios.size(); ++i)
-        if (isChecked(m_kind.copyRadios.at(i)))
-            source = m_kind.copyLetters.isEmpty() ? copySourceOf(m_kind.copyRadios.at(i)) : m_kind.copyLetters.value(i);
+    for (const CopySource &c : m_kind.copySources)
+        if (isChecked(c.radio))
+            source = c.letter;
     const DocKind *kind = findDocKind(source);
     if (!kind)
         return;

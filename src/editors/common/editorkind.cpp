@@ -98,7 +98,7 @@ QList<ButtonBitmap> bitmaps(int subjectPicker, std::initializer_list<ButtonBitma
 }
 
 QList<ToolTip> toolTips(const DocKind &doc, const QString &word, int subjectPicker, const QString &copyTip,
-                        const QList<int> &copyRadios, std::initializer_list<ToolTip> own)
+                        const QList<CopySource> &copySources, std::initializer_list<ToolTip> own)
 {
     QList<ToolTip> t{
         {IDC_LIST_PAGE, QStringLiteral("保存してある%1リストを表示します。").arg(word)},
@@ -116,8 +116,8 @@ QList<ToolTip> toolTips(const DocKind &doc, const QString &word, int subjectPick
         {IDC_FOLD, QStringLiteral("項目テーブルの上げ下げ。")},
         {IDC_REMARKS, QStringLiteral("得意先への連絡事項。")},
     };
-    for (int id : copyRadios)
-        t.append({id, copyTip});
+    for (const CopySource &c : copySources)
+        t.append({c.radio, copyTip});
     t << own;
     return t;
 }
@@ -176,12 +176,21 @@ int EditorKind::commandButton(PageCommand command) const
     return 0;
 }
 
+QList<int> EditorKind::copyRadios() const
+{
+    QList<int> radios;
+    for (const CopySource &c : copySources)
+        radios << c.radio;
+    return radios;
+}
+
 const EditorKind &editorKind(QChar letter)
 {
-    const QList<int> invoiceCopy{IDC_COPY_ESTIMATE, IDC_COPY_ORDER, IDC_COPY_DELIVERY, IDC_COPY_INVOICE};
-    const QList<int> copy{IDC_COPY_ESTIMATE, IDC_COPY_DELIVERY, IDC_COPY_INVOICE};
+    const QList<CopySource> invoiceCopy{
+        {IDC_COPY_ESTIMATE, u'M'}, {IDC_COPY_ORDER, u'O'}, {IDC_COPY_DELIVERY, u'N'}, {IDC_COPY_INVOICE, u'S'}};
+    const QList<CopySource> copy{{IDC_COPY_ESTIMATE, u'M'}, {IDC_COPY_DELIVERY, u'N'}, {IDC_COPY_INVOICE, u'S'}};
     // In template order; 注文書 is preset, so a copy always has its source.
-    const QList<int> orderCopy{IDC_COPY_ESTIMATE, IDC_COPY_ORDER};
+    const QList<CopySource> orderCopy{{IDC_COPY_ESTIMATE, u'M'}, {IDC_COPY_ORDER, u'O'}};
     const QString invoiceCopyTip = QStringLiteral("指定データの、項目データをコピーします。");
     const QString deliveryCopyTip = QStringLiteral("保存してある書類から、項目データをコピーします");
     const QString estimateCopyTip = QStringLiteral("保存してある書類から、項目データをコピーします。");
@@ -205,7 +214,7 @@ const EditorKind &editorKind(QChar letter)
                                       .field = IDC_DUE_DATE, .label = QStringLiteral("支払期限：")},
                                      {.id = IDC_RECEIPT, .command = PageCommand::MakeReceipt}}),
          .taxRadios = {IDC_TAX_INCLUDED, IDC_TAX_ADDED},
-         .copyRadios = invoiceCopy,
+         .copySources = invoiceCopy,
          .ownCopyRadio = IDC_COPY_INVOICE,
          .conversionButtons = {IDC_RECEIPT},
          .manageCaptions = {IDC_SUBMIT_CAPTION, IDC_SALES_CAPTION, IDC_COLLECT_CAPTION, IDC_PAID_CAPTION,
@@ -218,6 +227,7 @@ const EditorKind &editorKind(QChar letter)
                           {IDC_REBATE, 5, ManageShow::Amount, {}},
                           {IDC_MADE_MARK, 8, ManageShow::Mark, QStringLiteral("領収書作成済")}},
          .madeSlots = {8},
+         .envelopeMark = kEnclosureInvoice,
          .taxLabels = kInvoiceTaxLabels,
          .valueLabels = {IDC_MADE_MARK, IDC_AMOUNT, IDC_SUBMIT, IDC_MANAGE_VALUE, IDC_PAY_DATE, IDC_PAID, IDC_REBATE,
                          IDC_TOTAL, IDC_SALES},
@@ -245,13 +255,14 @@ const EditorKind &editorKind(QChar letter)
          .commands = headerCommands(IDC_SUBJECT_PICKER,
                                     {{.id = IDC_MAKE_INVOICE, .command = PageCommand::MakeInvoice}}),
          .taxRadios = {IDC_TAX_INCLUDED, IDC_TAX_ADDED, IDC_TAX_EXCLUDED},
-         .copyRadios = copy,
+         .copySources = copy,
          .ownCopyRadio = IDC_COPY_DELIVERY,
          .conversionButtons = {IDC_MAKE_INVOICE},
          .manageCaptions = {IDC_SUBMIT_CAPTION},
          .manageLabels = {{IDC_SUBMIT, 1, ManageShow::AsStored, {}},
                           {IDC_MANAGE_VALUE, 8, ManageShow::Mark, kInvoiceMade}},
          .madeSlots = {8},
+         .envelopeMark = kEnclosureDelivery,
          .taxLabels = kNoTaxModeLabels,
          .valueLabels = {IDC_AMOUNT, IDC_SUBMIT, IDC_MANAGE_VALUE, IDC_TOTAL},
          .smallFont = smallFont({IDC_COST_TOTAL_CAPTION, IDC_MARGIN_CAPTION, IDC_DISCOUNT_CAPTION, IDC_MAKE_INVOICE,
@@ -278,7 +289,7 @@ const EditorKind &editorKind(QChar letter)
                                      {.id = IDC_MAKE_INVOICE, .command = PageCommand::MakeInvoice},
                                      {.id = IDC_MAKE_DELIVERY, .command = PageCommand::MakeDelivery}}),
          .taxRadios = {IDC_TAX_INCLUDED, IDC_TAX_ADDED, IDC_TAX_EXCLUDED},
-         .copyRadios = copy,
+         .copySources = copy,
          .ownCopyRadio = IDC_COPY_ESTIMATE,
          .conversionButtons = {IDC_MAKE_INVOICE, IDC_MAKE_DELIVERY},
          .manageCaptions = {IDC_SUBMIT_CAPTION, IDC_CONTRACT_CAPTION},
@@ -288,6 +299,7 @@ const EditorKind &editorKind(QChar letter)
                           {IDC_MADE_MARK2, 9, ManageShow::Mark, QStringLiteral("納品書作成済")}},
          .madeSlots = {8, 9},
          .rejectSlot = 5,
+         .envelopeMark = kEnclosureEstimate,
          .taxLabels = kNoTaxModeLabels,
          .valueLabels = {IDC_MADE_MARK, IDC_MADE_MARK2, IDC_AMOUNT, IDC_SUBMIT, IDC_MANAGE_VALUE, IDC_TOTAL},
          .smallFont = smallFont({IDC_COST_TOTAL_CAPTION, IDC_MARGIN_CAPTION, IDC_DISCOUNT_CAPTION, IDC_MAKE_INVOICE,
@@ -336,9 +348,9 @@ const EditorKind &editorKind(QChar letter)
                       {.id = IDC_DETAIL_ITEM_PICKER, .command = PageCommand::ItemPicker,
                        .field = IDC_DETAIL_ITEM}},
          .taxRadios = {IDC_TAX_INCLUDED, IDC_TAX_ADDED},
-         .copyRadios = {IDC_COPY_ESTIMATE, IDC_COPY_DELIVERY, IDC_COPY_INVOICE, IDC_DETAIL_COPY_STATEMENT},
+         .copySources = {{IDC_COPY_ESTIMATE, u'M'}, {IDC_COPY_DELIVERY, u'N'}, {IDC_COPY_INVOICE, u'S'},
+                         {IDC_DETAIL_COPY_STATEMENT, u'D'}},
          .copyAfterSave = true,
-         .copyLetters = {u'M', u'N', u'S', u'D'},
          .ownCopyRadio = IDC_COPY_ESTIMATE,
          .ownCopy = copyIntoStatement,
          .manageLabels = {{IDC_DETAIL_SUBMIT, kManageSubmit, ManageShow::AsStored, {}}},
@@ -438,7 +450,7 @@ const EditorKind &editorKind(QChar letter)
                                     {{.id = IDC_CONDITIONS, .command = PageCommand::Conditions},
                                      {.id = IDC_PARTY_PICKER, .command = PageCommand::PartyPicker}}),
          .taxRadios = {IDC_TAX_INCLUDED, IDC_TAX_ADDED, IDC_TAX_EXCLUDED},
-         .copyRadios = orderCopy,
+         .copySources = orderCopy,
          .ownCopyRadio = IDC_COPY_ORDER,
          .manageCaptions = {IDC_SUBMIT_CAPTION},
          .manageLabels = {{IDC_SUBMIT, 1, ManageShow::AsStored, {}},

@@ -6,6 +6,7 @@
 // with the system's names (CDlgSeikyuEX ...) only choose their row.
 
 #include "editors/common/pagepart.h"
+#include "render/printpost.h"
 #include "store/dockind.h"
 #include "store/document.h"
 
@@ -57,6 +58,12 @@ enum class PageCommand {
     MakeReceipt,      // the invoice's receipt from its payment (1288; the invoice's part)
     Own,              // a command of one of the kind's parts or of its own page class
                       // (CEditorPage::runOwnCommand)
+};
+
+// A copy-source radio and the kind of the stored documents it copies from.
+struct CopySource {
+    int radio;
+    QChar letter;
 };
 
 struct CommandButton {
@@ -145,10 +152,9 @@ struct EditorKind {
                                          // (the statement's; its save refuses "")
     QList<CommandButton> commands = {};
     QList<int> taxRadios = {};           // in TaxMode order
-    QList<int> copyRadios = {};
+    QList<CopySource> copySources = {};  // in template order
     bool copyAfterSave = false;          // the copy stays open after a save until the page is reset
                                          // (the statement's); else the first save closes it
-    QList<QChar> copyLetters = {};       // the kind of each copy radio; empty: by the shared numbering
     int ownCopyRadio = 0;                // selected at start-up
     // The kind's own copy of a picked document (the statement's); null:
     // copyDocumentInto.
@@ -161,6 +167,7 @@ struct EditorKind {
     QList<int> madeSlots = {};            // a "1" in one of them disables the conversions
     int rejectSlot = -1;                  // "却下" there disables them too and clears the marks; -1 none
     QString newSubmitState = {};          // 提出 as a new document shows it (the statement: "まだ")
+    int envelopeMark = kEnclosureDocuments;   // the mark its management dialog's envelope opens with
 
     // The totals: the captions by TaxMode 0, 1, ..., the last entry for any
     // other mode; the amount's font size in tenths of a point.
@@ -187,6 +194,8 @@ struct EditorKind {
     bool hasNoTaxMode() const;
     // The button of a command; 0 when the page has none.
     int commandButton(PageCommand command) const;
+    // The copy-source radios, in template order.
+    QList<int> copyRadios() const;
 };
 
 // The description of the editor of a kind letter (S, N, M, D, R, O).

@@ -45,23 +45,6 @@ CDialogBase::ControlClasses pageControlClasses(const EditorKind &kind, const CDi
     return classes;
 }
 
-// The fields a page holds: a whole column whose parts are fields of their
-// own (the order's columns 0 and 13) has no value of its own on the page; a
-// save writes it from the parts.
-QList<const DocColumnField *> pageFields(const DocKind &kind)
-{
-    const QList<DocColumnField> &all = docFields(kind);
-    QList<const DocColumnField *> fields;
-    for (const DocColumnField &f : all) {
-        const bool madeOfParts = f.place.isWhole() && std::any_of(all.begin(), all.end(), [&](const DocColumnField &g) {
-            return g.place.column == f.place.column && !g.place.isWhole();
-        });
-        if (!madeOfParts)
-            fields.append(&f);
-    }
-    return fields;
-}
-
 // What a reset without the defaults leaves for the read that follows: the
 // key, the date, the staff and the order's form.
 bool keptWithoutDefaults(DocField field)
@@ -82,8 +65,8 @@ CEditorPage::CEditorPage(const EditorKind &kind, QWidget *parent, const ControlC
     : CDialogBase(kind.editorTemplate, parent, pageControlClasses(kind, ownClasses)), m_kind(kind),
       m_working(::newDocument(kind.doc)), m_baseline(m_working)
 {
-    for (const DocColumnField *f : pageFields(kind.doc))
-        m_fields.append({f, controlOf(kind.doc, *f)});
+    for (const DocColumnField &f : docFields(kind.doc))
+        m_fields.append({&f, controlOf(kind.doc, f)});
     for (const PagePartRow &row : m_kind.parts) {
         m_parts.push_back(row.make(*this));
         if (auto *items = dynamic_cast<CPageItems *>(m_parts.back().get()))
@@ -191,8 +174,8 @@ bool CEditorPage::OnInitDialog()
     takeDefaults();
     for (const auto &part : m_parts)
         part->setUp();
-    if (!m_kind.copyRadios.isEmpty())
-        checkRadio(m_kind.copyRadios.first(), int(m_kind.copyRadios.indexOf(m_kind.ownCopyRadio)));
+    if (!m_kind.copySources.isEmpty())
+        checkRadio(m_kind.copySources.first().radio, int(m_kind.copyRadios().indexOf(m_kind.ownCopyRadio)));
     for (const ComboItems &c : m_kind.combos)
         if (auto *combo = itemAs<QComboBox>(c.control))
             combo->addItems(c.items);
@@ -206,7 +189,7 @@ bool CEditorPage::OnInitDialog()
     for (const CommandButton &c : m_kind.commands)
         if (!isCommandAvailable(c.id))
             enableItem(c.id, false);
-    for (int id : m_kind.copyRadios)
+    for (int id : m_kind.copyRadios())
         enableItem(id, isCommandAvailable(IDC_COPY));
     for (int id : m_kind.conversionButtons)
         enableItem(id, false);
@@ -219,7 +202,7 @@ void CEditorPage::setUpLooks()
     for (int id : m_kind.smallFont)
         if (QWidget *w = item(id))
             w->setFont(small);
-    for (int id : m_kind.copyRadios)
+    for (int id : m_kind.copyRadios())
         setItemColors(id, kLabelText);
     for (const ButtonBitmap &b : m_kind.bitmaps)
         if (auto *button = replaceItem<CSXButton>(b.button))
@@ -295,7 +278,7 @@ void CEditorPage::newDocument(bool setDefaults, bool scrollTop)
         for (int id : m_kind.conversionButtons)
             enableItem(id, false);
         enableItem(IDC_COPY, isCommandAvailable(IDC_COPY));
-        for (int id : m_kind.copyRadios)
+        for (int id : m_kind.copyRadios())
             enableItem(id, isCommandAvailable(IDC_COPY));
         for (int id : m_kind.taxRadios)
             enableItem(id, true);

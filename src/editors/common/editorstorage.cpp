@@ -8,6 +8,7 @@
 #include "controls/blockbusy.h"
 #include "controls/tabletwinsnm.h"
 #include "editors/common/fieldbindings.h"
+#include "master/remarks.h"
 #include "resources/ids/documenteditor.h"
 #include "store/docstore.h"
 #include "store/lan.h"
@@ -17,46 +18,15 @@
 #include "platform/core/cp932.h"
 #include "platform/core/env.h"
 #include "platform/core/messagebox.h"
-#include "platform/core/textfile.h"
 
 namespace {
-
-// The kind's personal default remarks: the file's four lines as one block;
-// empty when the kind has none or the file is not there.
-QString readContFile(const DocKind &kind)
-{
-    const QString path = docRemarksPath(kind);
-    if (path.isEmpty())
-        return {};
-    TextFile f;
-    if (!f.open(path, TextFile::Read))
-        return {};
-    QStringList lines;
-    QString line;
-    while (lines.size() < 4 && f.readString(line))
-        lines << line;
-    if (lines.isEmpty())
-        return {};
-    while (lines.size() < 4)
-        lines << QString();
-    return lines.join(kBlockBreak);
-}
-
-// The number its leading ASCII digits make; 0 without one (a sign or a
-// blank first is no number).
-int leadingNumber(const QString &text)
-{
-    int i = 0;
-    while (i < text.size() && text.at(i).isDigit() && text.at(i).unicode() < 128)
-        ++i;
-    return i == 0 ? 0 : text.left(i).toInt();
-}
 
 // The field a refusal of the save is about.
 const std::pair<DocSaveStatus, DocField> kRefusedFields[] = {
     {DocSaveStatus::NumberShort, DocField::Number},     {DocSaveStatus::NumberInvalid, DocField::Number},
     {DocSaveStatus::NumberZero, DocField::Number},
-    {DocSaveStatus::YearInvalid, DocField::Year},       {DocSaveStatus::CustomerShort, DocField::Customer},
+    {DocSaveStatus::YearInvalid, DocField::Year},       {DocSaveStatus::YearOutOfRange, DocField::Year},
+    {DocSaveStatus::CustomerShort, DocField::Customer},
     {DocSaveStatus::HonorificEmpty, DocField::Honorific},
 };
 
@@ -114,7 +84,7 @@ void CEditorPage::showStored(const Document &d)
     enableManageLabels(1);
     // A stored document takes no copied items.
     enableItem(IDC_COPY, false);
-    for (int id : m_kind.copyRadios)
+    for (int id : m_kind.copyRadios())
         enableItem(id, false);
     setEditState(false);
     notifyParts(PageShown::Read);
@@ -154,10 +124,13 @@ void CEditorPage::showManageLabels(bool afterManage)
         case ManageShow::DashWhenEmpty: shown = value.isEmpty() ? QStringLiteral("-") : value; break;
         case ManageShow::Booked: shown = value == u"1" ? QStringLiteral("計上") : QStringLiteral("-"); break;
         case ManageShow::Amount:
-            if (afterManage)
-                shown = leadingNumber(value) >= 1 ? value : QStringLiteral("0");
-            else
+            if (afterManage) {
+                // Its leading integer, at least 1; a text that begins with a sign or a blank has none.
+                const bool digitFirst = !value.isEmpty() && value.front() >= u'0' && value.front() <= u'9';
+                shown = digitFirst && leadingInt(value) >= 1 ? value : QStringLiteral("0");
+            } else {
                 shown = value.isEmpty() ? QStringLiteral("-") : value;
+            }
             break;
         case ManageShow::Mark: shown = value == u"1" ? l.mark : QString(); break;
         }
@@ -316,9 +289,9 @@ bool CEditorPage::saveDocument()
     // A save leaves the receipt's 1048 (its invoice-payment copy, no copy
     // radios) and the statement's copy as they were; the other pages' copy
     // closes with the first save.
-    if (!m_kind.copyRadios.isEmpty() && !m_kind.copyAfterSave) {
+    if (!m_kind.copySources.isEmpty() && !m_kind.copyAfterSave) {
         enableItem(IDC_COPY, false);
-        for (int id : m_kind.copyRadios)
+        for (int id : m_kind.copyRadios())
             enableItem(id, false);
     }
     // A stored document can be converted, as when it is opened again.

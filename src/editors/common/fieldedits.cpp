@@ -2,6 +2,7 @@
 
 #include "controls/blockbusy.h"
 #include "master/picklists.h"
+#include "store/datetexts.h"
 #include "store/textroutines.h"
 #include "store/workfolders.h"
 
@@ -166,7 +167,7 @@ void pickDateField(CPickerEdit &edit, bool whole)
         monthDay = edit.text();
     }
     FieldPickerRequest request = pickerRequestAt(edit, 0, 0, -2);
-    request.current = pickerDateText(year, monthDay, 2001, 2999);
+    request.current = pickerDateText(year, monthDay, kIssueDateYears.first, kIssueDateYears.last);
     const FieldPickerAnswer answer = pickDate(request, edit.pickerLabel());
     if (answer.result == IDOK && !whole) {
         QString pickedYear, pickedMonthDay;
@@ -306,6 +307,8 @@ const PickerEditRow kSubject{
         [](CPickerEdit &e) {
             return registerPhrase(subjectListPath(e.howClass()), e.text(), kSubjectBytes, QStringLiteral("件名の登録"));
         },
+    // As its picker: no 登録 where the kind has no list of its own (the statement).
+    .hasPhraseList = [](const CPickerEdit &e) { return !subjectListPath(e.howClass()).isEmpty(); },
 };
 
 // CMyEditSign

@@ -6,6 +6,7 @@
 #include "master/fieldpickers.h"
 #include "master/myeditcalcunum.h"
 #include "resources/ids/dlgreceiptex.h"
+#include "store/doccolumns.h"
 
 #include "platform/core/messagebox.h"
 
@@ -37,7 +38,7 @@ CReceiptAmountPart::CReceiptAmountPart(CEditorPage &page) : CPagePart(page)
         if (auto *edit = page.replaceItem<CPickerEdit>(breakdownControl(i)))
             makeConditionEdit(*edit, 'R', char('A' + i));
     if (auto *amount = page.replaceItem<CMyEditCalcuNum>(fieldControl(page.doc(), {DocField::Amount}))) {
-        amount->setHowClass('R');
+        amount->m_strDigitsLimitedName = docField(page.doc(), {DocField::Amount})->name;
         amount->m_strKeypadTitle = QStringLiteral("金額");
         amount->m_ownerState = [&page] {
             return FieldOwnerState{page.isSubmitted(), page.m_bWorking != 0, page.m_strWorkingPC};

@@ -12,6 +12,8 @@ int firstButton(unsigned flags)
     case MB_YESNO:
     case MB_YESNOCANCEL:
         return IDYES;
+    case MB_RETRYCANCEL:
+        return IDRETRY;
     default:
         return IDOK;
     }

@@ -14,6 +14,7 @@ enum MessageBoxFlags : unsigned {
     MB_OKCANCEL = 0x1,
     MB_YESNOCANCEL = 0x3,
     MB_YESNO = 0x4,
+    MB_RETRYCANCEL = 0x5,
     MB_TYPEMASK = 0xF,
     MB_ICONSTOP = 0x10,
     MB_ICONERROR = 0x10,
@@ -31,6 +32,7 @@ enum MessageBoxFlags : unsigned {
 enum DialogResult : int {
     IDOK = 1,
     IDCANCEL = 2,
+    IDRETRY = 4,
     IDYES = 6,
     IDNO = 7,
 };

@@ -140,6 +140,12 @@ QString IniProfile::getString(const QString &section, const QString &key,
     return v;
 }
 
+bool IniProfile::hasKey(const QString &section, const QString &key) const
+{
+    QString v;
+    return find(section, key, &v, nullptr);
+}
+
 bool IniProfile::writeInt(const QString &section, const QString &key, int value)
 {
     return writeString(section, key, QString::number(value));

@@ -36,6 +36,8 @@ public:
     int getInt(const QString &section, const QString &key, int defaultValue, bool *ok = nullptr) const;
     QString getString(const QString &section, const QString &key,
                       const QString &defaultValue = QString(), bool *ok = nullptr) const;
+    // Whether the key stands in the section, with any value (an empty one too).
+    bool hasKey(const QString &section, const QString &key) const;
 
     // FALSE when nothing was written: the profile is unreadable or unclear,
     // the value holds a line break or a character CP932 lacks, or the disk

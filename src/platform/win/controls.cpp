@@ -438,19 +438,25 @@ CMonthCalCtrl::CMonthCalCtrl(QWidget *parent) : QCalendarWidget(parent)
     setFirstDayOfWeek(Qt::Sunday);
     setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     // The heading reads year, then month: "2026年" before "12月".
-    auto *yearButton = findChild<QToolButton *>(QStringLiteral("qt_calendar_yearbutton"));
-    auto *yearEdit = findChild<QSpinBox *>(QStringLiteral("qt_calendar_yearedit"));
+    m_yearButton = findChild<QToolButton *>(QStringLiteral("qt_calendar_yearbutton"));
+    m_yearBox = findChild<QSpinBox *>(QStringLiteral("qt_calendar_yearedit"));
     auto *monthButton = findChild<QToolButton *>(QStringLiteral("qt_calendar_monthbutton"));
-    if (yearButton && yearEdit && monthButton) {
-        yearEdit->setSuffix(QStringLiteral("年"));
-        yearButton->setText(yearEdit->text());
+    if (m_yearButton && m_yearBox && monthButton) {
+        // 年 stands on the button only: Qt reads the year back from the
+        // box's text, which must hold nothing but the digits. Qt writes the
+        // bare year on the button when the page changes and when the box
+        // is left; these run after it.
+        showYearHeading();
+        connect(this, &QCalendarWidget::currentPageChanged, this, &CMonthCalCtrl::showYearHeading);
+        connect(m_yearBox, &QAbstractSpinBox::editingFinished, this, &CMonthCalCtrl::showYearHeading);
+        m_yearBox->installEventFilter(this);
         if (auto *bar = qobject_cast<QBoxLayout *>(monthButton->parentWidget()->layout())) {
             const int month = bar->indexOf(monthButton);
-            if (month >= 0 && bar->indexOf(yearButton) > month) {
-                bar->removeWidget(yearButton);
-                bar->removeWidget(yearEdit);
-                bar->insertWidget(month, yearEdit);
-                bar->insertWidget(month, yearButton);
+            if (month >= 0 && bar->indexOf(m_yearButton) > month) {
+                bar->removeWidget(m_yearButton);
+                bar->removeWidget(m_yearBox);
+                bar->insertWidget(month, m_yearBox);
+                bar->insertWidget(month, m_yearButton);
             }
         }
     }
@@ -472,7 +478,40 @@ bool CMonthCalCtrl::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress)
         m_selectedAtPress = selectedDate();
-    return QCalendarWidget::eventFilter(watched, event);
+    if (watched == m_yearBox && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        m_yearBoxEnter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    }
+    // While the year box is open Qt watches the whole application through
+    // this filter: a click outside the box ends the year's edit here, and
+    // leaves the bare year on the button.
+    const bool yearBoxOpen = m_yearBox && m_yearBox->isVisible();
+    const bool taken = QCalendarWidget::eventFilter(watched, event);
+    if (yearBoxOpen && !m_yearBox->isVisible())
+        showYearHeading();
+    return taken;
+}
+
+void CMonthCalCtrl::keyPressEvent(QKeyEvent *event)
+{
+    // The year box has ended the year's edit with it and left it to its
+    // parents: a dialog must not take it for its default button.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && m_yearBoxEnter) {
+        m_yearBoxEnter = false;
+        event->accept();
+        return;
+    }
+    // Esc there gives up the year typed, and leaves the bare year too.
+    const bool yearBoxOpen = m_yearBox && m_yearBox->isVisible();
+    QCalendarWidget::keyPressEvent(event);
+    if (yearBoxOpen && !m_yearBox->isVisible())
+        showYearHeading();
+}
+
+void CMonthCalCtrl::showYearHeading()
+{
+    m_yearButton->setText(QString::number(yearShown()) + u'年');
 }
 
 void CMonthCalCtrl::SetCurSel(const QDate &date)

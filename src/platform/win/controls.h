@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTabBar>
 
+class QSpinBox;
 class QToolButton;
 
 // A push button. With owner drawing on, the button's face is painted by
@@ -211,6 +212,9 @@ private:
 // A month calendar in Japanese whatever the desktop's language ("2026年
 // 12月", 日 月 火 … from Sunday); userSelectionChanged() only for the user's
 // choices, and for every click on a day, the one already selected included.
+// A click on the heading's year opens a box for the year's digits; however
+// it is left, the calendar shows the year typed (one outside the date range,
+// or Esc, gives way to the year it showed), and Enter there goes no further.
 class CMonthCalCtrl : public QCalendarWidget
 {
     Q_OBJECT
@@ -224,10 +228,16 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void showYearHeading();
+
     bool m_quiet = false;
     QDate m_selectedAtPress;   // the selection when the button went down on the days
+    QToolButton *m_yearButton = nullptr;
+    QSpinBox *m_yearBox = nullptr;
+    bool m_yearBoxEnter = false;   // the key the year box last had was Enter
 };
 
 // The tab strip of a paged dialog: tabs plus a frame; the pages are child

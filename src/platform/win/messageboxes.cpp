@@ -45,6 +45,9 @@ SystemMessageBox::SystemMessageBox(const MessageBoxRequest &request, QWidget *pa
     case MB_YESNOCANCEL:
         buttons = {{"はい", IDYES, YesRole}, {"いいえ", IDNO, NoRole}, {"キャンセル", IDCANCEL, RejectRole}};
         break;
+    case MB_RETRYCANCEL:
+        buttons = {{"再試行", IDRETRY, AcceptRole}, {"キャンセル", IDCANCEL, RejectRole}};
+        break;
     default:
         buttons = {{"OK", IDOK, AcceptRole}};
         break;
