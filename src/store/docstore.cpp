@@ -11,6 +11,7 @@
 
 #include "platform/core/apptitle.h"
 #include "platform/core/cp932.h"
+#include "platform/core/env.h"
 #include "platform/core/fileops.h"
 
 #include <QDeadlineTimer>
@@ -288,11 +289,10 @@ public:
     {
         if (!isStillItsFile())
             return;
+        // Still placed when the share did not do it: tried again.
+        if (m_existed ? !replaceFile(getBakPath(m_path), m_path) : !namedByRow && !deleteFileForce(m_path))
+            return;
         m_written = false;
-        if (m_existed)
-            replaceFile(getBakPath(m_path), m_path);
-        else if (!namedByRow)
-            deleteFileForce(m_path);
         syncFolder(getParentPath(m_path));
     }
     // Keeps the new item file: its kept predecessor goes. Only once the index
@@ -442,6 +442,32 @@ void sweepRowlessItemFiles(const DocKind &kind, const QString &year, QByteArrayV
         if (!index.proven() || !itemLock.proven())
             return;
         deleteFileForce(item);
+    }
+}
+
+// A save whose index write failed and whose undo the share did not answer
+// (it may fail every look for a while, which is often why the write failed):
+// its item file would stay with no row and keep its number taken. Tried again
+// a few times, each under the index lock taken anew with the item file's own
+// still this save's; a row that names the number keeps the file.
+void undoUnanswered(const QString &indexPath, const QString &number, ItemFileWrite &items, ItemLock &itemLock)
+{
+    constexpr int kTries = 5;
+    constexpr int kPauseMs = 1000;
+    for (int attempt = 0; attempt < kTries && items.placedItsFile(); ++attempt) {
+        if (attempt > 0)
+            pause(kPauseMs);
+        SharedFile again(indexPath, SharedFileTexts());
+        if (!again.lock())
+            continue;
+        ReadBuffer buffer;
+        if (again.readForRead(buffer.bytes) == SharedFile::Failed)
+            continue;
+        const bool named = !findIndexLine(buffer.bytes, sjis::encode(number)).isEmpty();
+        if (again.proven() && itemLock.proven())
+            items.undo(named);
+        if (named)
+            return;
     }
 }
 
@@ -785,8 +811,12 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
     if (!lost) {
         index.file.leaveLockLossToCaller();
         if (!writeIndexWithRow(index, at, rowBytes)) {
-            if (index.file.lockLoss() == SharedFile::LockLoss::None)
-                return Placed::Failed;  // the item file is back as it was
+            if (index.file.lockLoss() == SharedFile::LockLoss::None) {
+                // The item file is back as it was, once the share answers.
+                if (items && items->placedItsFile())
+                    undoUnanswered(index.file.path(), number, *items, itemLock);
+                return Placed::Failed;
+            }
             lost = true;
         }
     }

@@ -150,6 +150,8 @@ private slots:
     void saveStopsWhereTheShareCannotTell();
     void itemFilesWithoutARowAreClearedOnceAMinuteOld_data();
     void itemFilesWithoutARowAreClearedOnceAMinuteOld();
+    void failedIndexWriteTakesItsNewItemFileAway_data();
+    void failedIndexWriteTakesItsNewItemFileAway();
     void changedNumberLeavesNoOldItemFile();
     void yearMoveLeavesTheRowInExactlyOneYear_data();
     void yearMoveLeavesTheRowInExactlyOneYear();
@@ -735,6 +737,61 @@ void TestDocStore::itemFilesWithoutARowAreClearedOnceAMinuteOld()
     QStringList locks = QDir(storePath(kind, kYear)).entryList({u"*_lock"_qs}, QDir::AllEntries);
     QCOMPARE(locks, QStringList());
     QCOMPARE(boxes.boxes.size(), 0);
+}
+
+void TestDocStore::failedIndexWriteTakesItsNewItemFileAway_data()
+{
+    QTest::addColumn<bool>("backupBlocked");  // else the rename of the new index fails
+    QTest::addColumn<int>("unanswered");      // looks at the index lock the share fails after the failure
+    QTest::newRow("inx->bak fails") << true << 0;
+    QTest::newRow("inx->bak fails, the share silent a moment") << true << 1;
+    QTest::newRow("tmp->inx fails, the share silent a moment") << false << 1;
+}
+
+// A save whose index cannot be replaced takes its new item file away again.
+// On a share that does not answer for a moment (the failure itself often
+// comes of that), the look at the index lock that the undo is made under
+// fails too: the item file would stay with no row, its number taken.
+void TestDocStore::failedIndexWriteTakesItsNewItemFileAway()
+{
+    QFETCH(bool, backupBlocked);
+    QFETCH(int, unanswered);
+    TestStore store;
+    const DocKind &kind = docKind(u'S');
+    ScriptedMessageBoxes boxes;
+    boxes.allowUnscripted();  // read below
+    Document stored = sample(u'S', u"S26-121401"_qs);
+    QVERIFY(saveDocument(stored, newState(stored.number)).ok());
+    const QByteArray index = TestStore::readBytes(indexOf(kind));
+
+    const QString inx = indexOf(kind);
+    int silent = 0;
+    const LockStatusSeam::Installer share([&](const QString &path) {
+        if (silent > 0 && path == getLockPath(inx)) {
+            --silent;
+            return EIO;
+        }
+        return 0;
+    });
+    WriteHook hook([&](DocWrite w, const QString &path) {
+        if (w != DocWrite::IndexFile)
+            return true;
+        silent = unanswered;
+        if (!backupBlocked)
+            return false;
+        // What keeps the previous index cannot be made.
+        return QDir().mkpath(getTmpPath(getBakPath(path)) + u'.' + lockToken(path));
+    });
+    Document doc = sample(u'S', u"S26-121402"_qs);
+    QCOMPARE(saveDocument(doc, newState(doc.number)).status, DocSaveStatus::Failed);
+    QCOMPARE(boxes.texts(), QStringList{backupBlocked ? u"inx->bakへの、リネームに失敗しました。"_qs
+                                                      : u"tmp->inxへの、リネームに失敗しました。"_qs});
+    QCOMPARE(silent, 0);
+    QCOMPARE(TestStore::readBytes(inx), index);
+    QCOMPARE(checkFileExist(itemOf(kind, u"S26-121402"_qs)), 0);
+    QCOMPARE(checkFileExist(getLockPath(inx)), 0);
+    QCOMPARE(checkFileExist(getLockPath(itemOf(kind, u"S26-121402"_qs))), 0);
+    QCOMPARE(checkFileExist(itemOf(kind, u"S26-121401"_qs)), 1);
 }
 
 void TestDocStore::changedNumberLeavesNoOldItemFile()
