@@ -204,6 +204,13 @@ int runChild(const QStringList &args)
             noStore = r.caption + u": "_qs + QString(r.text).replace(u'\n', u' ');
             return int(IDNO);
         }
+        // The share did not answer the start-up's looks for seconds: its user
+        // tries again.
+        if (r.caption == u"共有フォルダの確認"_qs) {
+            std::printf("NOANSWER\n");
+            std::fflush(stdout);
+            return int(IDRETRY);
+        }
         if (r.caption == u"システム障害回避"_qs)
             failure = r.text;
         else if (r.caption == numbersExhaustedCaption())
@@ -362,6 +369,7 @@ struct Computer {
     int failed() const { return int(linesAfter("FAILED ").size()); }
     int refused() const { return int(linesAfter("REFUSED ").size()); }
     int startupsWithoutStore() const { return int(linesAfter("NOSTORE ").size()); }
+    int startupsUnanswered() const { return int(linesAfter("NOANSWER").size()); }
     // Rename retries and read waits.
     std::pair<int, int> waits() const
     {
@@ -720,7 +728,7 @@ void TestStoreConcurrency::concurrentSavesNeverShareANumberNorLoseARow()
     const double seconds = clock.nsecsElapsed() / 1e9;
 
     QStringList reported;
-    int failed = 0, refused = 0, renameRetries = 0, readWaits = 0, noStore = 0;
+    int failed = 0, refused = 0, renameRetries = 0, readWaits = 0, noStore = 0, noAnswer = 0;
     QSet<QString> failures;
     for (Computer &c : office.computers) {
         QVERIFY(finish(*c.process));
@@ -730,6 +738,7 @@ void TestStoreConcurrency::concurrentSavesNeverShareANumberNorLoseARow()
         failed += c.failed();
         refused += c.refused();
         noStore += c.startupsWithoutStore();
+        noAnswer += c.startupsUnanswered();
         for (const QString &text : c.linesAfter("FAILED "))
             failures.insert(text);
         renameRetries += c.waits().first;
@@ -778,9 +787,10 @@ void TestStoreConcurrency::concurrentSavesNeverShareANumberNorLoseARow()
     const int refusedFalsely = kTotal + kills < 1000 ? refused : 0;
     qInfo("%s, %s: %d computers x %d saves, computer 1's clock %d s ahead, %d kills, in %.1f s = %.1f saves/s; "
           "%d rename retries, %d read waits, %d failed saves reported (and saved again); %d whole reads of the "
-          "index, %d found it missing; %d start-ups found no data store (started again)",
+          "index, %d found it missing; %d start-ups found no data store (started again), %d were not answered "
+          "(再試行)",
           qPrintable(docKind(g_letter).name), share ? "SMB share, two mounts" : "local disk", kComputers, kSaves, kAhead, kills, seconds,
-          kTotal / seconds, renameRetries, readWaits, failed, reads, missing, noStore);
+          kTotal / seconds, renameRetries, readWaits, failed, reads, missing, noStore, noAnswer);
     qInfo("acknowledged %d, lost rows %d, rows saved unacknowledged %d, lost item files %d, leftovers %d at once "
           "(%s), %d a minute later; item files without a row %d at once (%s), %d a minute later; "
           "saves refused falsely %d",
@@ -981,7 +991,8 @@ void TestStoreConcurrency::killedWriterNeverTearsTheIndex()
     QVERIFY(finish(*last.process));
     last.output += last.process->readAllStandardOutput();
     QVERIFY2(last.endedWell(), last.process->readAllStandardError().constData());
-    qInfo("the last computer's start-ups that found no data store: %d", last.startupsWithoutStore());
+    qInfo("the last computer's start-ups that found no data store: %d, that were not answered: %d",
+          last.startupsWithoutStore(), last.startupsUnanswered());
     QCOMPARE(last.saved().size(), 3);
     const QStringList stored = checkIndex(inx);
     QCOMPARE(stored.size(), known.size() + 3);
