@@ -18,7 +18,8 @@
 // can store as a file name, checked before any path is built (rows written by other
 // computers included); every path stays inside its kind folder; looking at a
 // year creates no folder. The item file is replaced safely before the index
-// row points at it, and put back when the index cannot be written. An item
+// row points at it, and put back when the index cannot be written (tried
+// again for a few seconds when the share does not answer). An item
 // file that no row names (a save killed between the two) is cleared by a
 // later save in its folder once it is a minute old by the server's time. An
 // index that exists but cannot be read is never written over; an empty line
