@@ -466,8 +466,6 @@ void undoUnanswered(const QString &indexPath, const QString &number, ItemFileWri
         const bool named = !findIndexLine(buffer.bytes, sjis::encode(number)).isEmpty();
         if (again.proven() && itemLock.proven())
             items.undo(named);
-        if (named)
-            return;
     }
 }
 

@@ -743,9 +743,11 @@ void TestDocStore::failedIndexWriteTakesItsNewItemFileAway_data()
 {
     QTest::addColumn<bool>("backupBlocked");  // else the rename of the new index fails
     QTest::addColumn<int>("unanswered");      // looks at the index lock the share fails after the failure
-    QTest::newRow("inx->bak fails") << true << 0;
-    QTest::newRow("inx->bak fails, the share silent a moment") << true << 1;
-    QTest::newRow("tmp->inx fails, the share silent a moment") << false << 1;
+    QTest::addColumn<bool>("storedAgain");    // the stored document saved again: its item file put back
+    QTest::newRow("inx->bak fails") << true << 0 << false;
+    QTest::newRow("inx->bak fails, the share silent a moment") << true << 1 << false;
+    QTest::newRow("tmp->inx fails, the share silent a moment") << false << 1 << false;
+    QTest::newRow("stored one again, the share silent a moment") << true << 1 << true;
 }
 
 // A save whose index cannot be replaced takes its new item file away again.
@@ -756,6 +758,7 @@ void TestDocStore::failedIndexWriteTakesItsNewItemFileAway()
 {
     QFETCH(bool, backupBlocked);
     QFETCH(int, unanswered);
+    QFETCH(bool, storedAgain);
     TestStore store;
     const DocKind &kind = docKind(u'S');
     ScriptedMessageBoxes boxes;
@@ -763,6 +766,7 @@ void TestDocStore::failedIndexWriteTakesItsNewItemFileAway()
     Document stored = sample(u'S', u"S26-121401"_qs);
     QVERIFY(saveDocument(stored, newState(stored.number)).ok());
     const QByteArray index = TestStore::readBytes(indexOf(kind));
+    const QByteArray items = TestStore::readBytes(itemOf(kind, stored.number));
 
     const QString inx = indexOf(kind);
     int silent = 0;
@@ -782,8 +786,9 @@ void TestDocStore::failedIndexWriteTakesItsNewItemFileAway()
         // What keeps the previous index cannot be made.
         return QDir().mkpath(getTmpPath(getBakPath(path)) + u'.' + lockToken(path));
     });
-    Document doc = sample(u'S', u"S26-121402"_qs);
-    QCOMPARE(saveDocument(doc, newState(doc.number)).status, DocSaveStatus::Failed);
+    Document doc = storedAgain ? stored : sample(u'S', u"S26-121402"_qs);
+    doc.items = {{0, {u"別の品"_qs}}};
+    QCOMPARE(saveDocument(doc, storedAgain ? stateOf(stored) : newState(doc.number)).status, DocSaveStatus::Failed);
     QCOMPARE(boxes.texts(), QStringList{backupBlocked ? u"inx->bakへの、リネームに失敗しました。"_qs
                                                       : u"tmp->inxへの、リネームに失敗しました。"_qs});
     QCOMPARE(silent, 0);
@@ -791,7 +796,8 @@ void TestDocStore::failedIndexWriteTakesItsNewItemFileAway()
     QCOMPARE(checkFileExist(itemOf(kind, u"S26-121402"_qs)), 0);
     QCOMPARE(checkFileExist(getLockPath(inx)), 0);
     QCOMPARE(checkFileExist(getLockPath(itemOf(kind, u"S26-121402"_qs))), 0);
-    QCOMPARE(checkFileExist(itemOf(kind, u"S26-121401"_qs)), 1);
+    QCOMPARE(TestStore::readBytes(itemOf(kind, u"S26-121401"_qs)), items);
+    QCOMPARE(checkFileExist(getBakPath(itemOf(kind, u"S26-121401"_qs))), 0);
 }
 
 void TestDocStore::changedNumberLeavesNoOldItemFile()
