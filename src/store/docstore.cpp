@@ -11,9 +11,15 @@
 
 #include "platform/core/apptitle.h"
 #include "platform/core/cp932.h"
+#include "platform/core/env.h"
 #include "platform/core/fileops.h"
 
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QMutex>
+#include <QSet>
 
 #include <type_traits>
 #include <utility>
@@ -283,11 +289,10 @@ public:
     {
         if (!isStillItsFile())
             return;
+        // Still placed when the share did not do it: tried again.
+        if (m_existed ? !replaceFile(getBakPath(m_path), m_path) : !namedByRow && !deleteFileForce(m_path))
+            return;
         m_written = false;
-        if (m_existed)
-            replaceFile(getBakPath(m_path), m_path);
-        else if (!namedByRow)
-            deleteFileForce(m_path);
         syncFolder(getParentPath(m_path));
     }
     // Keeps the new item file: its kept predecessor goes. Only once the index
@@ -327,13 +332,20 @@ public:
     ItemLock(const ItemLock &) = delete;
     ItemLock &operator=(const ItemLock &) = delete;
 
-    // One attempt: a number that another computer is placing counts as taken.
-    bool tryTake(const QString &item) { return take(item, false); }
-    // With the waits of any lock.
-    bool take(const QString &item, bool wait = true)
+    // One attempt: a number that another computer is placing is Held.
+    LockTry tryTake(const QString &item)
     {
         release();
-        if (!(wait ? lockFile(item, &m_token) : tryLockFile(item, &m_token)))
+        const LockTry tried = tryLockFile(item, &m_token);
+        if (tried == LockTry::Taken)
+            m_item = item;
+        return tried;
+    }
+    // With the waits of any lock.
+    bool take(const QString &item)
+    {
+        release();
+        if (!lockFile(item, &m_token))
             return false;
         m_item = item;
         return true;
@@ -360,6 +372,101 @@ private:
 bool itemFileThere(const QString &item)
 {
     return checkFileExistNow(item) != 0 || checkFileExistNow(getBakPath(item)) == 1;
+}
+
+// The share could not tell the status of what a save decides by (whether
+// another computer is placing a number's item file, whether the index is
+// there): nothing is written, and the user saves again. `what` names it in
+// the log record ("IDファイルのロックフォルダ", "inxファイル"), `step` the step.
+StoreMessage unansweredShare(const DocKind &kind, const QString &what, const QString &step)
+{
+    return StoreMessage{
+        QStringLiteral("共有フォルダが応答しませんでした。\n書込みは行われていません、もう一度保存して下さい。"),
+        QStringLiteral("システム障害回避"), MB_OK | MB_ICONWARNING,
+        kind.name + what + QStringLiteral("の状態が確認出来ませんでした [ ") + step + QStringLiteral(" ]\n") +
+            writerWhere(kind)};
+}
+
+// The item files of a year folder that no row of its index names, left by a
+// save killed between its item file and its row (or by one whose undo could
+// not remove its file): each would keep its number taken for ever and go
+// into every backup. Looked at once a minute per folder and process at most,
+// by a save under the index lock with the index read (`indexBytes`). One is
+// cleared only under its own lock (so nobody is placing it), with the index
+// lock within its lease, when it was last touched more than a minute ago by
+// the server's time and no kept predecessor stands beside it. Names only are
+// listed: only the files no row names are asked about.
+void sweepRowlessItemFiles(const DocKind &kind, const QString &year, QByteArrayView indexBytes,
+                           const SharedFile &index)
+{
+    const QString folder = getParentPath(index.path());
+    if (kind.itemExt.isEmpty() || folder.isEmpty())
+        return;
+    {
+        static QMutex mutex;
+        static QHash<QString, QDeadlineTimer> nextSweep;
+        QMutexLocker guard(&mutex);
+        const auto next = nextSweep.constFind(folder);
+        if (next != nextSweep.cend() && !next->hasExpired())
+            return;
+        nextSweep.insert(folder, QDeadlineTimer(std::chrono::minutes(1)));
+    }
+    QSet<QByteArrayView> named;
+    scanIndexNumbers(indexBytes, [&](QByteArrayView, QByteArrayView rest) {
+        named.insert(columnAtStart(rest));
+        return false;
+    });
+    QStringList rowless;
+    const QStringList names =
+        QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Unsorted);
+    for (const QString &name : names) {
+        if (!name.endsWith(kind.itemExt))
+            continue;
+        const QString number = name.chopped(kind.itemExt.size());
+        bool encoded = false;
+        const QByteArray bytes = sjis::encode(number, &encoded);
+        if (encoded && isStorableDocumentNumber(kind, number) && !named.contains(bytes))
+            rowless << number;
+    }
+    if (rowless.isEmpty())
+        return;
+    const QDateTime now = serverTimeIn(folder);
+    if (!now.isValid())
+        return;
+    for (const QString &number : std::as_const(rowless)) {
+        const QString item = docItemPath(kind, year, number);
+        ItemLock itemLock;
+        if (itemLock.tryTake(item) != LockTry::Taken || checkFileExistNow(item) != 1 ||
+            checkFileExistNow(getBakPath(item)) != 0 || !isOlderThanStaleAt(item, now))
+            continue;
+        if (!index.proven() || !itemLock.proven())
+            return;
+        deleteFileForce(item);
+    }
+}
+
+// A save whose index write failed and whose undo the share did not answer
+// (it may fail every look for a while, which is often why the write failed):
+// its item file would stay with no row and keep its number taken. Tried again
+// a few times, each under the index lock taken anew with the item file's own
+// still this save's; a row that names the number keeps the file.
+void undoUnanswered(const QString &indexPath, const QString &number, ItemFileWrite &items, ItemLock &itemLock)
+{
+    constexpr int kTries = 5;
+    constexpr int kPauseMs = 1000;
+    for (int attempt = 0; attempt < kTries && items.placedItsFile(); ++attempt) {
+        if (attempt > 0)
+            pause(kPauseMs);
+        SharedFile again(indexPath, SharedFileTexts());
+        if (!again.lock())
+            continue;
+        ReadBuffer buffer;
+        if (again.readForRead(buffer.bytes) == SharedFile::Failed)
+            continue;
+        const bool named = !findIndexLine(buffer.bytes, sjis::encode(number)).isEmpty();
+        if (again.proven() && itemLock.proven())
+            items.undo(named);
+    }
 }
 
 // An index that this routine may read or write: year and number checked, the
@@ -600,6 +707,14 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
     if (!index.open())
         return Placed::Failed;
     const QByteArray &bytes = index.lines.bytes;
+    // The year's first document starts a new index only where the share says
+    // that none stands: one that cannot tell for a while (EIO, as just after
+    // a computer was killed) and answers again at the rename would have the
+    // new index replace every row the year holds.
+    if (index.read == SharedFile::Missing && !(isToldAbsent(path) && isToldAbsent(getBakPath(path)))) {
+        index.file.fail(unansweredShare(kind, QStringLiteral("inxファイル"), QStringLiteral("Stat(inx)")));
+        return Placed::Failed;
+    }
 
     // Checked again now that no other computer can write this index. The
     // numbers are checked to be CP932, so their bytes are what a line holds;
@@ -626,6 +741,7 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
     // under its own lock, takes its number as a row would.
     ItemLock itemLock;
     QStringList itemsTaken;
+    sweepRowlessItemFiles(kind, w.year, bytes, index.file);
     for (;;) {
         if (w.drawNumber || taken) {
             const std::optional<QString> drawn =
@@ -641,7 +757,13 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
         if (kind.itemExt.isEmpty() || rowHeld)
             break;
         const QString item = docItemPath(kind, w.year, number);
-        if (itemLock.tryTake(item) && !itemFileThere(item))
+        const LockTry tried = itemLock.tryTake(item);
+        if (tried == LockTry::Unseen) {
+            index.file.fail(
+                unansweredShare(kind, QStringLiteral("IDファイルのロックフォルダ"), QStringLiteral("Stat(id_lock)")));
+            return Placed::Failed;
+        }
+        if (tried == LockTry::Taken && !itemFileThere(item))
             break;
         itemLock.release();
         itemsTaken << number;
@@ -687,8 +809,12 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
     if (!lost) {
         index.file.leaveLockLossToCaller();
         if (!writeIndexWithRow(index, at, rowBytes)) {
-            if (index.file.lockLoss() == SharedFile::LockLoss::None)
-                return Placed::Failed;  // the item file is back as it was
+            if (index.file.lockLoss() == SharedFile::LockLoss::None) {
+                // The item file is back as it was, once the share answers.
+                if (items && items->placedItsFile())
+                    undoUnanswered(index.file.path(), number, *items, itemLock);
+                return Placed::Failed;
+            }
             lost = true;
         }
     }

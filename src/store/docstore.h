@@ -18,9 +18,12 @@
 // can store as a file name, checked before any path is built (rows written by other
 // computers included); every path stays inside its kind folder; looking at a
 // year creates no folder. The item file is replaced safely before the index
-// row points at it, and put back when the index cannot be written. An index
-// that exists but cannot be read is never written over; an empty line inside
-// it hides and drops no row (the writer leaves the empty line out).
+// row points at it, and put back when the index cannot be written (tried
+// again for a few seconds when the share does not answer). An item
+// file that no row names (a save killed between the two) is cleared by a
+// later save in its folder once it is a minute old by the server's time. An
+// index that exists but cannot be read is never written over; an empty line
+// inside it hides and drops no row (the writer leaves the empty line out).
 
 #include "store/document.h"
 #include "store/sharedfile.h"
@@ -98,7 +101,8 @@ struct DocSaveResult {
 
 // Saves the document: checks it (the fields, submitted, held by another
 // computer), then under the year index's lock checks again (the stored row's
-// 提出, the number: one taken meanwhile is replaced by the next free one),
+// 提出, the number: one taken meanwhile is replaced by the next free one; one
+// whose item lock folder the share cannot tell stops the save, reported),
 // writes the item file, then the index row (the stored row of the same
 // number replaced, placed by date), and releases the lock. A document whose
 // year differs from state.year (the page has asked the year question) moves:

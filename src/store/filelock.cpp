@@ -419,7 +419,20 @@ bool lockFile(const QString &path, QString *token, bool *brokeStale)
     return takeOrBreak(path, token, brokeStale, kRetries);
 }
 
-bool tryLockFile(const QString &path, QString *token) { return takeOrBreak(path, token, nullptr, 0); }
+LockTry tryLockFile(const QString &path, QString *token)
+{
+    // A folder that is not there once the attempt failed was let go
+    // meanwhile: tried once more.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (takeOrBreak(path, token, nullptr, 0))
+            return LockTry::Taken;
+        if (stampOf(getLockPath(path)).exists)
+            return LockTry::Held;
+        if (errno != ENOENT)
+            return LockTry::Unseen;
+    }
+    return LockTry::Unseen;
+}
 
 QString lockToken(const QString &path)
 {
@@ -542,6 +555,23 @@ int sweepWriterTemporaries(const QString &folder, bool always)
         removed += checkFileExistNow(path) == 0;
     }
     return removed;
+}
+
+bool isOlderThanStaleAt(const QString &path, const QDateTime &serverNow)
+{
+    struct statx sx;
+    if (!serverNow.isValid() || !freshStatx(path, sx))
+        return false;
+    // The latest of its times, as the sweep above judges a temporary.
+    const qint64 touched = std::max({nsOf(sx.stx_mtime), nsOf(sx.stx_ctime), creationNs(sx)});
+    return isOlderThanStale(timeOfNs(touched), serverNow);
+}
+
+bool isToldAbsent(const QString &path)
+{
+    if (stampOf(path).exists)
+        return false;
+    return errno == ENOENT || errno == ENOTDIR;
 }
 
 QString getParentPath(const QString &path)

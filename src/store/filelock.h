@@ -41,10 +41,17 @@ using platform::checkFileExist;
 // more times 500 ms apart (at most 9.5 s). Shows nothing: the caller reports
 // a busy file.
 bool lockFile(const QString &path, QString *token = nullptr, bool *brokeStale = nullptr);
-// One attempt, without waiting: TRUE when this call created the lock folder,
-// after breaking a stale one. For a lock that guards a choice the caller can
-// make otherwise (a number whose item file another computer is placing).
-bool tryLockFile(const QString &path, QString *token = nullptr);
+// What one attempt at a lock folder found.
+enum class LockTry {
+    Taken,   // this call created it, after breaking a stale one
+    Held,    // it stands, another's
+    Unseen,  // the share could not tell (EIO, as just after a holder was
+             // killed), or the folder can be neither made nor found: whether
+             // it is held is not known
+};
+// One attempt, without waiting. For a lock that guards a choice the caller
+// can make otherwise (a number whose item file another computer is placing).
+LockTry tryLockFile(const QString &path, QString *token = nullptr);
 // Removes the lock folder when it is proven this hold's (the token, or the
 // one this process last took for the path) and its lease has not run out.
 // Anything else is left as it is, TRUE: another computer's lock, or ours past
@@ -99,6 +106,16 @@ bool isWriterTemporary(const QString &name);
 // once its number stands in the index. Looked at once a minute per folder and
 // process at most, unless `always`. The number removed.
 int sweepWriterTemporaries(const QString &folder, bool always = false);
+
+// Whether a file was last made, written or renamed more than a stale lock's
+// age before `serverNow` (serverTimeIn of its folder): what no live writer
+// leaves untouched that long. FALSE when its status cannot be had.
+bool isOlderThanStaleAt(const QString &path, const QDateTime &serverNow);
+
+// Whether the share says that nothing stands at `path` (ENOENT), not merely
+// that it cannot tell (EIO, for a while after a computer was killed). Tests
+// fail it as a lock folder's status (LockStatusSeam).
+bool isToldAbsent(const QString &path);
 
 // The text before the last separator, "" when there is none.
 QString getParentPath(const QString &path);

@@ -15,6 +15,8 @@
 
 #include <QDirIterator>
 
+#include <cerrno>
+
 using platform::joinPath;
 
 namespace {
@@ -144,6 +146,12 @@ private slots:
     void numberTakenMeanwhileIsReplacedByTheNextFree();
     void itemFileOrItsLockTakesItsNumber_data();
     void itemFileOrItsLockTakesItsNumber();
+    void saveStopsWhereTheShareCannotTell_data();
+    void saveStopsWhereTheShareCannotTell();
+    void itemFilesWithoutARowAreClearedOnceAMinuteOld_data();
+    void itemFilesWithoutARowAreClearedOnceAMinuteOld();
+    void failedIndexWriteTakesItsNewItemFileAway_data();
+    void failedIndexWriteTakesItsNewItemFileAway();
     void changedNumberLeavesNoOldItemFile();
     void yearMoveLeavesTheRowInExactlyOneYear_data();
     void yearMoveLeavesTheRowInExactlyOneYear();
@@ -624,6 +632,172 @@ void TestDocStore::itemFileOrItsLockTakesItsNumber()
     QCOMPARE(checkFileExist(getLockPath(item)), left == u"lock" ? 2 : 0);
     QCOMPARE(checkFileExist(getLockPath(itemOf(kind, number))), 0);
     QCOMPARE(boxes.boxes.size(), 0);
+}
+
+void TestDocStore::saveStopsWhereTheShareCannotTell_data()
+{
+    QTest::addColumn<QStringList>("unanswered");  // the names whose status the share cannot tell
+    QTest::addColumn<bool>("lockLeft");  // a holder killed a moment ago left the first number's item lock
+    QTest::addColumn<QString>("log");
+    const QString lockLog = u"見積書IDファイルのロックフォルダの状態が確認出来ませんでした [ Stat(id_lock) ]"_qs;
+    QTest::newRow("item lock, none there") << QStringList{u".mt_lock"_qs} << false << lockLog;
+    QTest::newRow("item lock, a killed holder's") << QStringList{u".mt_lock"_qs} << true << lockLog;
+    QTest::newRow("the year's index and its backup") << QStringList{u"/Mt.inx"_qs, u"/Mt.inx_bak"_qs} << false
+                                                     << u"見積書inxファイルの状態が確認出来ませんでした [ Stat(inx) ]"_qs;
+}
+
+// Right after a holder was killed, a share may fail to tell any file's or
+// lock folder's status for a while (EIO). A number whose item lock cannot be
+// told is neither taken nor free, and an index that cannot be told is not
+// the year's first: the save stops at once, writes nothing and says so; once
+// the share answers again, the user's next save stores the document.
+void TestDocStore::saveStopsWhereTheShareCannotTell()
+{
+    QFETCH(QStringList, unanswered);
+    QFETCH(bool, lockLeft);
+    QFETCH(QString, log);
+    TestStore store;
+    const DocKind &kind = docKind(u'M');
+    ScriptedMessageBoxes boxes;
+    boxes.allowUnscripted();  // read below
+    const QString first = u"M26-121401"_qs;
+    if (lockLeft)
+        QVERIFY(QDir().mkpath(getLockPath(itemOf(kind, first))));
+    Document doc = sample(u'M', first);
+    int asked = 0;
+    {
+        const LockStatusSeam::Installer share([&](const QString &path) {
+            for (const QString &name : unanswered) {
+                if (path.endsWith(name)) {
+                    ++asked;
+                    return EIO;
+                }
+            }
+            return 0;
+        });
+        QCOMPARE(saveDocument(doc, newState(first)).status, DocSaveStatus::Failed);
+    }
+    QCOMPARE(boxes.texts(),
+             QStringList{u"共有フォルダが応答しませんでした。\n書込みは行われていません、もう一度保存して下さい。"_qs});
+    QCOMPARE(boxes.captions(), QStringList{u"システム障害回避"_qs});
+    QCOMPARE(TestStore::errorLogs(), QStringList{log + u"\nCDlgMitumoriE::writeSkIndexFile"_qs});
+    QVERIFY2(asked <= 4, qPrintable(QString::number(asked)));  // the first number's only
+    QCOMPARE(checkFileExist(indexOf(kind)), 0);
+    QCOMPARE(checkFileExist(itemOf(kind, first)), 0);
+    QCOMPARE(checkFileExist(getLockPath(indexOf(kind))), 0);
+    QCOMPARE(checkFileExist(getLockPath(itemOf(kind, first))), lockLeft ? 2 : 0);
+
+    // The share answers: a lock still there is another's, young, and takes
+    // its number.
+    boxes.clear();
+    const DocSaveResult r = saveDocument(doc, newState(first));
+    QVERIFY(r.ok());
+    QCOMPARE(r.number, lockLeft ? u"M26-121402"_qs : first);
+    QCOMPARE(boxes.boxes.size(), 0);
+}
+
+void TestDocStore::itemFilesWithoutARowAreClearedOnceAMinuteOld_data()
+{
+    QTest::addColumn<int>("age");  // of the item files left, by the server's time
+    QTest::newRow("left a moment ago") << 0;
+    QTest::newRow("left a minute ago") << 61;
+}
+
+// Item files that no row names (a save killed between its item file and its
+// row) keep their numbers taken and go into every backup: the next save in
+// their folder clears them once they are a minute old by the server's time,
+// never one a row names nor one whose kept predecessor stands beside it.
+void TestDocStore::itemFilesWithoutARowAreClearedOnceAMinuteOld()
+{
+    QFETCH(int, age);
+    TestStore store;
+    const DocKind &kind = docKind(u'M');
+    ScriptedMessageBoxes boxes;
+    QVERIFY(QDir().mkpath(storePath(kind, kYear)));
+    const Document named = sample(u'M', u"M26-121301"_qs, u"12月13日"_qs);
+    TestStore::writeBytes(indexOf(kind), TestStore::windowsLines({rowFromDocument(named).line()}));
+    const QByteArray items = TestStore::windowsLines({u"0\t品目"_qs});
+    const QStringList left = {u"M26-121301"_qs, u"M26-121302"_qs, u"M26-121303"_qs, u"M26-121401"_qs};
+    for (const QString &number : left)
+        TestStore::writeBytes(itemOf(kind, number), items);
+    TestStore::writeBytes(getBakPath(itemOf(kind, u"M26-121303"_qs)), items);
+
+    const ServerClockSeam::Installer server([age](const QDateTime &t) { return t.addSecs(age); });
+    Document doc = sample(u'M', u"M26-121401"_qs);
+    const DocSaveResult r = saveDocument(doc, newState(doc.number));
+    QVERIFY(r.ok());
+    // The day's first number is free again once its item file is cleared.
+    QCOMPARE(r.number, age ? u"M26-121401"_qs : u"M26-121402"_qs);
+    QCOMPARE(checkFileExist(itemOf(kind, u"M26-121301"_qs)), 1);
+    QCOMPARE(checkFileExist(itemOf(kind, u"M26-121302"_qs)), age ? 0 : 1);
+    QCOMPARE(checkFileExist(itemOf(kind, u"M26-121303"_qs)), 1);
+    QCOMPARE(storedLines(itemOf(kind, r.number)).value(0), u"0\t品目ソ\t1\t式\t10,000\t10,000"_qs);
+    if (!age)
+        QCOMPARE(TestStore::readBytes(itemOf(kind, u"M26-121401"_qs)), items);
+    QStringList locks = QDir(storePath(kind, kYear)).entryList({u"*_lock"_qs}, QDir::AllEntries);
+    QCOMPARE(locks, QStringList());
+    QCOMPARE(boxes.boxes.size(), 0);
+}
+
+void TestDocStore::failedIndexWriteTakesItsNewItemFileAway_data()
+{
+    QTest::addColumn<bool>("backupBlocked");  // else the rename of the new index fails
+    QTest::addColumn<int>("unanswered");      // looks at the index lock the share fails after the failure
+    QTest::addColumn<bool>("storedAgain");    // the stored document saved again: its item file put back
+    QTest::newRow("inx->bak fails") << true << 0 << false;
+    QTest::newRow("inx->bak fails, the share silent a moment") << true << 1 << false;
+    QTest::newRow("tmp->inx fails, the share silent a moment") << false << 1 << false;
+    QTest::newRow("stored one again, the share silent a moment") << true << 1 << true;
+}
+
+// A save whose index cannot be replaced takes its new item file away again.
+// On a share that does not answer for a moment (the failure itself often
+// comes of that), the look at the index lock that the undo is made under
+// fails too: the item file would stay with no row, its number taken.
+void TestDocStore::failedIndexWriteTakesItsNewItemFileAway()
+{
+    QFETCH(bool, backupBlocked);
+    QFETCH(int, unanswered);
+    QFETCH(bool, storedAgain);
+    TestStore store;
+    const DocKind &kind = docKind(u'S');
+    ScriptedMessageBoxes boxes;
+    boxes.allowUnscripted();  // read below
+    Document stored = sample(u'S', u"S26-121401"_qs);
+    QVERIFY(saveDocument(stored, newState(stored.number)).ok());
+    const QByteArray index = TestStore::readBytes(indexOf(kind));
+    const QByteArray items = TestStore::readBytes(itemOf(kind, stored.number));
+
+    const QString inx = indexOf(kind);
+    int silent = 0;
+    const LockStatusSeam::Installer share([&](const QString &path) {
+        if (silent > 0 && path == getLockPath(inx)) {
+            --silent;
+            return EIO;
+        }
+        return 0;
+    });
+    WriteHook hook([&](DocWrite w, const QString &path) {
+        if (w != DocWrite::IndexFile)
+            return true;
+        silent = unanswered;
+        if (!backupBlocked)
+            return false;
+        // What keeps the previous index cannot be made.
+        return QDir().mkpath(getTmpPath(getBakPath(path)) + u'.' + lockToken(path));
+    });
+    Document doc = storedAgain ? stored : sample(u'S', u"S26-121402"_qs);
+    doc.items = {{0, {u"別の品"_qs}}};
+    QCOMPARE(saveDocument(doc, storedAgain ? stateOf(stored) : newState(doc.number)).status, DocSaveStatus::Failed);
+    QCOMPARE(boxes.texts(), QStringList{backupBlocked ? u"inx->bakへの、リネームに失敗しました。"_qs
+                                                      : u"tmp->inxへの、リネームに失敗しました。"_qs});
+    QCOMPARE(silent, 0);
+    QCOMPARE(TestStore::readBytes(inx), index);
+    QCOMPARE(checkFileExist(itemOf(kind, u"S26-121402"_qs)), 0);
+    QCOMPARE(checkFileExist(getLockPath(inx)), 0);
+    QCOMPARE(checkFileExist(getLockPath(itemOf(kind, u"S26-121402"_qs))), 0);
+    QCOMPARE(TestStore::readBytes(itemOf(kind, u"S26-121401"_qs)), items);
+    QCOMPARE(checkFileExist(getBakPath(itemOf(kind, u"S26-121401"_qs))), 0);
 }
 
 void TestDocStore::changedNumberLeavesNoOldItemFile()

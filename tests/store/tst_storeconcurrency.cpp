@@ -6,12 +6,14 @@
 // one computer that saves invoices through the store's save routine (the
 // number proposed when the document starts, then the save, which takes the
 // index lock and draws the next free number when it is taken), and prints
-// "SAVED <number>" after each save, "FAILED <caption>" after a save it was
-// told had failed, and its waits at the end. Told that a save may be stored,
+// "SAVED <number>" after each save, "FAILED <text>" after a save it was
+// told had failed, "REFUSED <text>" after one refused for want of a number,
+// and its waits at the end. Told that a save may be stored,
 // it looks for its document in the index before it saves again, as the
 // message asks, and counts it saved when it is there. Registered a second
 // time, the test runs on a real SMB share, the computers split between its
 // two mounts.
+#include "store/commonmdb.h"
 #include "store/docstore.h"
 #include "store/filelock.h"
 #include "store/sharedfile.h"
@@ -195,9 +197,24 @@ int runChild(const QStringList &args)
     // failed save; any other box is a failure.
     QString unexpected;
     QString failure;
+    QString refusal;  // the day's numbers said to be all used
+    QString noStore;  // the start-up did not find the shared data store
     const platform::MessageBoxSeam::Installer boxes([&](const platform::MessageBoxRequest &r) {
+        if (r.caption == u"作業場所の確認"_qs || r.caption == u"個人フォルダの参照"_qs) {
+            noStore = r.caption + u": "_qs + QString(r.text).replace(u'\n', u' ');
+            return int(IDNO);
+        }
+        // The share did not answer the start-up's looks for seconds: its user
+        // tries again.
+        if (r.caption == u"共有フォルダの確認"_qs) {
+            std::printf("NOANSWER\n");
+            std::fflush(stdout);
+            return int(IDRETRY);
+        }
         if (r.caption == u"システム障害回避"_qs)
             failure = r.text;
+        else if (r.caption == numbersExhaustedCaption())
+            refusal = r.text;
         else if (r.caption != u"処理中"_qs)
             unexpected = r.caption + u": "_qs + r.text;
         return int(IDOK);
@@ -207,8 +224,23 @@ int runChild(const QStringList &args)
     // as they are: a sanitizer build on a share needs all of their time.
     const platform::PauseSeam::Installer shortPauses(
         [](int ms) { QThread::msleep(ms >= 500 ? ms / 10 : ms); });
-    if (!setupWorkFolders() || !createDataFolders())
-        return fail("data store");
+    // A loaded share may not answer the start-up's look for the data store
+    // for seconds: the computer is told that the shared folder holds none (or
+    // cannot be reached) and would work in its personal folder, its saves
+    // apart from the office's. Its user answers いいえ, ends the program and
+    // starts it again a moment later.
+    for (int startups = 1;; ++startups) {
+        noStore.clear();
+        if (!setupWorkFolders() || !createDataFolders())
+            return fail("data store");
+        if (noStore.isEmpty())
+            break;
+        std::printf("NOSTORE %s\n", qPrintable(noStore));
+        std::fflush(stdout);
+        if (startups >= 30)
+            return fail(qPrintable(u"the shared data store stays out of reach: "_qs + noStore));
+        QThread::sleep(1);
+    }
     const QString computer = workPaths().computerName;
     if (const QString kind = qEnvironmentVariable("SOLBECK_TEST_KIND"); !kind.isEmpty())
         g_letter = kind.front();
@@ -240,6 +272,7 @@ int runChild(const QStringList &args)
             return fail(qPrintable(u"no number proposed: "_qs + unexpected));
         Document doc = document(*number, computer, i);
         failure.clear();
+        refusal.clear();
         const DocSaveResult r = saveDocument(doc, DocStoredState{false, kYear, *number});
         if (r.ok()) {
             std::printf("SAVED %s\n", qPrintable(r.number));
@@ -250,7 +283,11 @@ int runChild(const QStringList &args)
         if (r.status != DocSaveStatus::Failed || !unexpected.isEmpty())
             return fail(qPrintable(u"save refused: "_qs + unexpected));
         // Busy: the user saves again. Told that the save failed (or that the
-        // index was restored): the same.
+        // index was restored), or that the day has no number left: the same.
+        if (!refusal.isEmpty()) {
+            std::printf("REFUSED %s\n", qPrintable(QString(refusal).replace(u'\n', u' ')));
+            std::fflush(stdout);
+        }
         if (!failure.isEmpty()) {
             std::printf("FAILED %s\n", qPrintable(failure));
             std::fflush(stdout);
@@ -330,6 +367,9 @@ struct Computer {
     }
     QStringList saved() const { return linesAfter("SAVED "); }
     int failed() const { return int(linesAfter("FAILED ").size()); }
+    int refused() const { return int(linesAfter("REFUSED ").size()); }
+    int startupsWithoutStore() const { return int(linesAfter("NOSTORE ").size()); }
+    int startupsUnanswered() const { return int(linesAfter("NOANSWER").size()); }
     // Rename retries and read waits.
     std::pair<int, int> waits() const
     {
@@ -563,6 +603,22 @@ QStringList lostItemFiles(const QString &inx, const QStringList &acknowledged)
     return lost;
 }
 
+// The item files of the index's year folder, as stored, that no row names.
+QStringList itemFilesWithoutRow(const QString &inx)
+{
+    const QString ext = docKind(g_letter).itemExt;
+    if (ext.isEmpty())
+        return {};
+    const QStringList rows = checkIndex(inx);
+    const QSet<QString> named(rows.begin(), rows.end());
+    QStringList rowless;
+    for (const QString &name : QDir(TestStore::asStored(getParentPath(inx))).entryList(QDir::Files)) {
+        if (name.endsWith(ext) && !named.contains(name.chopped(ext.size())))
+            rowless << name;
+    }
+    return rowless;
+}
+
 } // namespace
 
 void TestStoreConcurrency::concurrentSavesNeverShareANumberNorLoseARow_data()
@@ -672,7 +728,7 @@ void TestStoreConcurrency::concurrentSavesNeverShareANumberNorLoseARow()
     const double seconds = clock.nsecsElapsed() / 1e9;
 
     QStringList reported;
-    int failed = 0, renameRetries = 0, readWaits = 0;
+    int failed = 0, refused = 0, renameRetries = 0, readWaits = 0, noStore = 0, noAnswer = 0;
     QSet<QString> failures;
     for (Computer &c : office.computers) {
         QVERIFY(finish(*c.process));
@@ -680,6 +736,9 @@ void TestStoreConcurrency::concurrentSavesNeverShareANumberNorLoseARow()
         QVERIFY2(c.killed || c.endedWell(), c.process->readAllStandardError().constData());
         reported += c.saved();
         failed += c.failed();
+        refused += c.refused();
+        noStore += c.startupsWithoutStore();
+        noAnswer += c.startupsUnanswered();
         for (const QString &text : c.linesAfter("FAILED "))
             failures.insert(text);
         renameRetries += c.waits().first;
@@ -688,7 +747,25 @@ void TestStoreConcurrency::concurrentSavesNeverShareANumberNorLoseARow()
     for (int n = 1; n <= kComputers; ++n)
         QCOMPARE(savedBy(n), kSaves);
 
-    QVERIFY2(!hasDuplicates(reported), "a number was given twice");
+    if (hasDuplicates(reported)) {
+        // Which computers were told so, and what the index holds under it.
+        QStringList told;
+        const QString text = sjis::decode(TestStore::readBytes(stored));
+        for (const QString &number : std::as_const(reported)) {
+            if (reported.count(number) < 2 || told.contains(number, Qt::CaseSensitive))
+                continue;
+            told << number;
+            for (const Computer &c : office.computers) {
+                if (c.saved().contains(number))
+                    told << u"  pc%1%2"_qs.arg(c.n).arg(c.killed ? u" (killed)"_qs : QString());
+            }
+            for (const QString &line : text.split(u"\r\n"_qs)) {
+                if (line.section(u'\t', 1, 1) == number)
+                    told << u"  row: "_qs + line;
+            }
+        }
+        QFAIL(qPrintable(u"a number was given twice: "_qs + told.join(u'\n')));
+    }
     QStringList inIndex = checkIndex(inx);
     QVERIFY(!hasDuplicates(inIndex));
     const QSet<QString> indexSet(inIndex.begin(), inIndex.end()), reportedSet(reported.begin(), reported.end());
@@ -696,6 +773,7 @@ void TestStoreConcurrency::concurrentSavesNeverShareANumberNorLoseARow()
     const int unreported = int((indexSet - reportedSet).size());   // saved as a computer was killed
     const QStringList lostItems = lostItemFiles(inx, reported);
     const QStringList leftAtOnce = leftoversIn(getParentPath(inx));
+    const QStringList rowlessAtOnce = itemFilesWithoutRow(inx);
     // A minute later, by the server's time, the next save sweeps them.
     {
         const ServerClockSeam::Installer later([](const QDateTime &t) { return t.addSecs(61); });
@@ -704,15 +782,21 @@ void TestStoreConcurrency::concurrentSavesNeverShareANumberNorLoseARow()
         QVERIFY(saveDocument(next, DocStoredState{false, kYear, next.number}).ok());
     }
     const QStringList leftLater = leftoversIn(getParentPath(inx));
+    const QStringList rowlessLater = itemFilesWithoutRow(inx);
+    // The day holds far fewer than its 1000 numbers: every refusal is false.
+    const int refusedFalsely = kTotal + kills < 1000 ? refused : 0;
     qInfo("%s, %s: %d computers x %d saves, computer 1's clock %d s ahead, %d kills, in %.1f s = %.1f saves/s; "
           "%d rename retries, %d read waits, %d failed saves reported (and saved again); %d whole reads of the "
-          "index, %d found it missing",
+          "index, %d found it missing; %d start-ups found no data store (started again), %d were not answered "
+          "(再試行)",
           qPrintable(docKind(g_letter).name), share ? "SMB share, two mounts" : "local disk", kComputers, kSaves, kAhead, kills, seconds,
-          kTotal / seconds, renameRetries, readWaits, failed, reads, missing);
+          kTotal / seconds, renameRetries, readWaits, failed, reads, missing, noStore, noAnswer);
     qInfo("acknowledged %d, lost rows %d, rows saved unacknowledged %d, lost item files %d, leftovers %d at once "
-          "(%s), %d a minute later",
+          "(%s), %d a minute later; item files without a row %d at once (%s), %d a minute later; "
+          "saves refused falsely %d",
           int(reported.size()), lostRows, unreported, int(lostItems.size()), int(leftAtOnce.size()),
-          qPrintable(leftAtOnce.join(u' ')), int(leftLater.size()));
+          qPrintable(leftAtOnce.join(u' ')), int(leftLater.size()), int(rowlessAtOnce.size()),
+          qPrintable(rowlessAtOnce.join(u' ')), int(rowlessLater.size()), refusedFalsely);
     if (!failures.isEmpty())
         qInfo("failed saves were told: %s", qPrintable(QStringList(failures.begin(), failures.end()).join(u" / "_qs)));
 
@@ -720,6 +804,8 @@ void TestStoreConcurrency::concurrentSavesNeverShareANumberNorLoseARow()
     QVERIFY(unreported <= kills);          // and nothing else but a killed computer's last one
     QCOMPARE(lostItems, QStringList());    // with its own items
     QCOMPARE(leftLater, QStringList());
+    QCOMPARE(rowlessLater, QStringList());
+    QCOMPARE(refusedFalsely, 0);
     // On a loaded machine the share may refuse a writer's removal of its
     // probe of the server's time for longer than the writer tries; the probe
     // then stays until the next writer's sweep (nothing is left a minute
@@ -895,13 +981,27 @@ void TestStoreConcurrency::killedWriterNeverTearsTheIndex()
     }
     qInfo("%d rounds, %d kills left the lock held", kRounds, killsHoldingTheLock);
 
-    // The store works on after the kills: one more computer saves.
+    // The store works on after the kills: one more computer saves. It works
+    // in the shared store (not in its personal folder, as one whose start-up
+    // found no store would), and its saves stand there as stored and as the
+    // program reads them.
     Office office(store);
     office.start(9, 3);
-    QVERIFY(finish(*office.computers[0].process));
-    office.computers[0].output += office.computers[0].process->readAllStandardOutput();
-    QCOMPARE(office.computers[0].saved().size(), 3);
-    QCOMPARE(checkIndex(inx).size(), known.size() + 3);
+    Computer &last = office.computers[0];
+    QVERIFY(finish(*last.process));
+    last.output += last.process->readAllStandardOutput();
+    QVERIFY2(last.endedWell(), last.process->readAllStandardError().constData());
+    qInfo("the last computer's start-ups that found no data store: %d, that were not answered: %d",
+          last.startupsWithoutStore(), last.startupsUnanswered());
+    QCOMPARE(last.saved().size(), 3);
+    const QStringList stored = checkIndex(inx);
+    QCOMPARE(stored.size(), known.size() + 3);
+    QList<IndexRow> read;
+    QCOMPARE(readYearIndex(docKind(u'S'), kYear, read), IndexRead::Read);
+    QStringList numbers;
+    for (const IndexRow &row : std::as_const(read))
+        numbers << row.number();
+    QCOMPARE(numbers, stored);
 }
 
 // Two computers saving receipts into one year file: every receipt stands
