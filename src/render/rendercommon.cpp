@@ -19,16 +19,12 @@ PrintDirection printDirectionFromValue(int value)
 
 LayoutRows layoutRows(PrintDirection direction, QChar letter)
 {
-    if (isStatementKind(letter)) {
-        const int rows = 2 * perLayout(direction, 16, 21, 24);
-        return {rows, rows};
-    }
-    switch (direction) {
-    case PrintDirection::Yoko: return {16, 30};
-    case PrintDirection::Yoko1: return {22, 42};
-    case PrintDirection::Tate: break;
-    }
-    return {32, 46};
+    // A printed page holds the items the kind's table shows on its page: two
+    // list rows an item, a later page the table's extra rows too.
+    const DocKind *kind = findDocKind(letter);
+    const LineItemLayout &items =
+        (kind && kind->hasLineItems ? kind->itemLayouts : kDocumentItemLayouts)[int(direction)];
+    return {2 * items.firstPageRows, 2 * (items.firstPageRows + items.laterPageExtraRows)};
 }
 
 int pageCountFor(int lastRowIndex, PrintDirection direction, QChar letter)

@@ -28,9 +28,10 @@ const T &perLayout(PrintDirection direction, const T &yoko, const T &yoko1, cons
 // 1 Yoko, 2 Yoko1, any other value Tate.
 PrintDirection printDirectionFromValue(int value);
 
-// List rows (two per item) on the first page and on each later page. A
-// statement ('D') has as many on every page: 16, 21 or 24 items; the other
-// kinds fewer on the first page, under their head blocks.
+// List rows (two per item) on the first page and on each later page, from
+// the kind's item table (DocKind::itemLayouts): a statement ('D') has as
+// many on every page, 16, 21 or 24 items; the other kinds fewer on the first
+// page, under their head blocks.
 struct LayoutRows {
     int first;
     int later;

@@ -8,7 +8,6 @@
 #include "editors/common/fieldbindings.h"
 #include "controls/tabletwinsnm.h"
 #include "resources/ids/dlgorderex.h"
-#include "store/commonmdb.h"
 #include "store/sharedroutines.h"
 #include "store/textroutines.h"
 #include "store/workfolders.h"
