@@ -75,7 +75,7 @@ void CCellTwinSNM::CheckEditable()
     const char c = howClass();
     if (lineItemKind(c)) {
         if (CTableTwinOwner *o = owner()) {
-            submitted = o->isSubmitted(c);
+            submitted = o->isSubmitted();
             held = o->isHeldElsewhere();
         }
     }

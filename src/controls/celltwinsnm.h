@@ -14,14 +14,14 @@
 
 #include <QStringList>
 
-// What an editor page tells its line-item table. The table asks it, by its
-// class letter, before it lets the user change anything.
+// What an editor page tells its line-item table. The table asks it before
+// it lets the user change anything.
 class CTableTwinOwner
 {
 public:
     virtual ~CTableTwinOwner() = default;
-    // Whether the editor's document of that kind is submitted (D, M, N, O, S).
-    virtual bool isSubmitted(char howClass) = 0;
+    // Whether the open document is submitted.
+    virtual bool isSubmitted() const = 0;
     // Whether another computer holds the open document.
     virtual bool isHeldElsewhere() const = 0;
 };

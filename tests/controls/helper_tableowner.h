@@ -143,7 +143,7 @@ public:
         table->SetTableFocus();
     }
 
-    bool isSubmitted(char) override { return submitted; }
+    bool isSubmitted() const override { return submitted; }
     bool isHeldElsewhere() const override { return held; }
 
     CTableTwinSNM *table = nullptr;

@@ -376,11 +376,6 @@ bool CEditorPage::isSubmitted() const
     return m_kind.doc.isSubmittedState(m_manageLabels.submitState());
 }
 
-bool CEditorPage::isSubmitted(char)
-{
-    return isSubmitted();
-}
-
 void CEditorPage::setEditState(bool always)
 {
     const bool editable = always || !isSubmitted();

@@ -157,7 +157,6 @@ public:
     bool isCommandAvailable(int id) const;
 
     // What the item table and the field edits ask.
-    bool isSubmitted(char howClass) override;
     bool isHeldElsewhere() const override { return m_bWorking != 0; }
     QString workingComputer() const override { return m_strWorkingPC; }
     void selectHonorific(const QString &prefix) override;

@@ -39,9 +39,6 @@
 class CFieldEditOwner : public CTableTwinOwner
 {
 public:
-    using CTableTwinOwner::isSubmitted;
-    // Whether the open document is submitted.
-    virtual bool isSubmitted() const = 0;
     // The computer that holds the open document.
     virtual QString workingComputer() const = 0;
     // Selects the first honorific that begins with `prefix` (the first

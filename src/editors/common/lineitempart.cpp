@@ -85,7 +85,6 @@ void CLineItemPart::setUp()
     if (const int discount = fieldControl(doc, {DocField::Discount})) {
         m_editDiscount = m_page.replaceItem<CMyEditNebiki>(discount);
         m_editDiscount->setTable(m_table);
-        m_editDiscount->setHowClass(letter);
     }
     bindTotals();
     resetTotals();

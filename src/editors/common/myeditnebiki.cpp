@@ -2,7 +2,6 @@
 
 #include "controls/celltwinsnm.h"
 #include "model/numbertext.h"
-#include "platform/core/messagebox.h"
 #include "platform/win/dialogbase.h"
 #include "platform/win/ime.h"
 #include "store/textroutines.h"
@@ -63,16 +62,10 @@ void CMyEditNebiki::resizeEvent(QResizeEvent *e)
 
 bool CMyEditNebiki::isLocked()
 {
-    static const QString known = QStringLiteral("DMNORS");
-    if (m_howClass == 0 || !known.contains(QChar(m_howClass))) {
-        MessageBoxEx(QStringLiteral("クラスが指定されていません！\n初期設定メソッドsetHowClass(char how)がありません。"),
-                     QStringLiteral("初期設定不足"), MB_OK | MB_ICONWARNING);
-        return true;
-    }
     auto *owner = dynamic_cast<CTableTwinOwner *>(CDialogBase::ownerOf(this));
     if (!owner)
         return false;
-    return owner->isSubmitted(m_howClass) || owner->isHeldElsewhere();
+    return owner->isSubmitted() || owner->isHeldElsewhere();
 }
 
 void CMyEditNebiki::keyPressEvent(QKeyEvent *e)

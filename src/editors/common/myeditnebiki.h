@@ -24,12 +24,8 @@ public:
 
     // The owner's item table, whose totals the field recomputes.
     void setTable(CCellTwinSNM *table) { m_table = table; }
-    // The owner's class letter: D, M, N, O, R or S.
-    void setHowClass(char howClass) { m_howClass = howClass; }
-
     // Whether the owner's document is submitted or held by another
-    // computer. A letter the field does not know shows the system's warning
-    // and counts as locked.
+    // computer.
     bool isLocked();
 
     // The font the figure is shown in now: the field's own, or smaller
@@ -49,7 +45,6 @@ private:
     void afterOtherEdit();
 
     CCellTwinSNM *m_table = nullptr;
-    char m_howClass = 0;
     bool m_bTyping = false;
     QFont m_designFont;
     bool m_hasDesignFont = false;
