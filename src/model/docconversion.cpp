@@ -207,9 +207,7 @@ std::optional<double> amountOf(const QString &text)
 {
     if (!isAmountText(text))
         return std::nullopt;
-    QString t = text;
-    t.remove(u',');
-    return t.toDouble();
+    return withoutCommas(text).toDouble();
 }
 
 } // namespace

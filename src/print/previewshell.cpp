@@ -8,7 +8,6 @@
 #include "resources/ids/childprintview.h"
 #include "resources/ids/dlgprintview.h"
 #include "resources/ids/printviewbar.h"
-#include "render/rendercommon.h"
 #include "store/workfolders.h"
 
 #include <QCoreApplication>

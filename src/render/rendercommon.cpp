@@ -1,5 +1,6 @@
 #include "rendercommon.h"
 
+#include "model/lineitemtable.h"
 #include "model/numbertext.h"
 #include "platform/core/cp932.h"
 #include "store/basesettings.h"
@@ -21,9 +22,7 @@ LayoutRows layoutRows(PrintDirection direction, QChar letter)
 {
     // A printed page holds the items the kind's table shows on its page: two
     // list rows an item, a later page the table's extra rows too.
-    const DocKind *kind = findDocKind(letter);
-    const LineItemLayout &items =
-        (kind && kind->hasLineItems ? kind->itemLayouts : kDocumentItemLayouts)[int(direction)];
+    const LineItemLayout items = lineItemLayout(letter.toLatin1(), int(direction));
     return {2 * items.firstPageRows, 2 * (items.firstPageRows + items.laterPageExtraRows)};
 }
 
