@@ -499,9 +499,12 @@ QString importOldPath(const QString &dataFolder) { return dataFolder + QStringLi
 
 namespace {
 
-// importSourceProblem, keeping the files the walk found for the copy.
-ImportSourceProblem sourceProblem(const QString &source, QHash<QString, qint64> &files, QString *detail)
+// importRefusal, keeping the files the walk found for the copy.
+ImportSourceProblem refusalOf(const QString &source, const QString &dataFolder, QHash<QString, qint64> &files,
+                              QString *detail)
 {
+    if (importSourceOverlap(dataFolder, source) != Overlap::None)
+        return ImportSourceProblem::Overlaps;
     if (checkFileExist(source) != 2)
         return ImportSourceProblem::Unreadable;
     if (entryKind(joinPath(source, kBackupIncompleteMark)) != 0)
@@ -523,22 +526,7 @@ ImportSourceProblem sourceProblem(const QString &source, QHash<QString, qint64> 
     return ImportSourceProblem::None;
 }
 
-// importRefusal, keeping the files the walk found.
-ImportSourceProblem refusalOf(const QString &source, const QString &dataFolder, QHash<QString, qint64> &files,
-                              QString *detail)
-{
-    if (importSourceOverlap(dataFolder, source) != Overlap::None)
-        return ImportSourceProblem::Overlaps;
-    return sourceProblem(source, files, detail);
-}
-
 } // namespace
-
-ImportSourceProblem importSourceProblem(const QString &source, QString *detail)
-{
-    QHash<QString, qint64> files;
-    return sourceProblem(source, files, detail);
-}
 
 ImportSourceProblem importRefusal(const QString &source, const QString &dataFolder, QString *detail)
 {

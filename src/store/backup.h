@@ -128,10 +128,9 @@ enum class ImportSourceProblem {
     NoItm,          // no ITM folder
     Overlaps,       // it is the data store, lies in it, holds it or lies beside it
 };
-ImportSourceProblem importSourceProblem(const QString &source, QString *detail = nullptr);
 // What makes `source` unfit to replace the store in `dataFolder`: Overlaps
-// (importSourceOverlap), else importSourceProblem. importDataFolder refuses
-// the same by itself.
+// (importSourceOverlap) first, then what the folder itself lacks.
+// importDataFolder refuses the same by itself.
 ImportSourceProblem importRefusal(const QString &source, const QString &dataFolder, QString *detail = nullptr);
 
 // The steps of an import, for the test seam below.

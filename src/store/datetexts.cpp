@@ -1,5 +1,7 @@
 #include "store/datetexts.h"
 
+#include "store/workfolders.h"
+
 #include <QStringList>
 
 namespace {
@@ -36,7 +38,7 @@ StoredDate fromParts(const QString &y, const QString &m, const QString &d, const
 
 bool isDocumentYear(const QString &year)
 {
-    return year.size() == 4 && allDigits(year) && kIssueDateYears.contains(year.toInt());
+    return isValidYearText(year) && kIssueDateYears.contains(year.toInt());
 }
 
 StoredDate parseIssueDateText(const QString &text)

@@ -146,6 +146,14 @@ qint64 creationNs(const struct statx &sx)
     return (sx.stx_mask & STATX_BTIME) && sx.stx_btime.tv_sec != 0 ? nsOf(sx.stx_btime) : nsOf(sx.stx_mtime);
 }
 
+// The latest of a file's times: a hard link made a moment ago keeps the
+// modification time of the file it links to, a rename changes only the
+// change time.
+qint64 lastTouchedNs(const struct statx &sx)
+{
+    return std::max({nsOf(sx.stx_mtime), nsOf(sx.stx_ctime), creationNs(sx)});
+}
+
 Stamp stampOf(const QString &path)
 {
     if (const auto &hook = LockStatusSeam::current()) {
@@ -542,11 +550,7 @@ int sweepWriterTemporaries(const QString &folder, bool always)
         struct statx sx;
         if (!freshStatx(path, sx))
             continue;
-        // The latest of its times: a hard link made a moment ago keeps the
-        // modification time of the file it links to, a rename changes only
-        // the change time.
-        const qint64 touched = std::max({nsOf(sx.stx_mtime), nsOf(sx.stx_ctime), creationNs(sx)});
-        if (!isOlderThanStale(timeOfNs(touched), now))
+        if (!isOlderThanStale(timeOfNs(lastTouchedNs(sx)), now))
             continue;
         if (S_ISDIR(sx.stx_mode))
             removeMovedLock(path, Stamp{true, true, 0});
@@ -562,9 +566,8 @@ bool isOlderThanStaleAt(const QString &path, const QDateTime &serverNow)
     struct statx sx;
     if (!serverNow.isValid() || !freshStatx(path, sx))
         return false;
-    // The latest of its times, as the sweep above judges a temporary.
-    const qint64 touched = std::max({nsOf(sx.stx_mtime), nsOf(sx.stx_ctime), creationNs(sx)});
-    return isOlderThanStale(timeOfNs(touched), serverNow);
+    // As the sweep above judges a temporary.
+    return isOlderThanStale(timeOfNs(lastTouchedNs(sx)), serverNow);
 }
 
 bool isToldAbsent(const QString &path)
