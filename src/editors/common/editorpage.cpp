@@ -23,8 +23,6 @@
 #include <QPlainTextEdit>
 #include <QMouseEvent>
 
-#include <algorithm>
-
 namespace {
 
 const QColor kLabelText(0, 50, 0);
