@@ -238,7 +238,7 @@ void CMainFrame::runUnderBlock(const QString &key, const QString &busyCaption, c
 {
     QString holder;
     if (!LAN_BlockIn(key, &holder)) {
-        CDlgMsg(this, busyCaption, blockBusyText(), holder).DoModal();
+        showBlockBusyBox(this, busyCaption, blockBusyText(), holder);
         return;
     }
     if (dialog)

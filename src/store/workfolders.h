@@ -134,7 +134,6 @@ QString getKenmeiNDst();
 QString getKenmeiMDst();
 QString getKenmeiRDst();
 QString getKenmeiODst();
-QString getKigenGDst();
 QString getKenDeDst();
 QString getKennkDst();
 QString getKennnDst();
