@@ -21,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QTest>
+#include <QThread>
 
 namespace {
 
@@ -730,6 +731,9 @@ void PickListsTest::twoProcessesShareOneList()
     TestStore::writeBytes(path, windows);
     constexpr int kEach = 15;
     {
+        // Waiting at the lock is what is tested here: the pauses are real,
+        // or under load the other computer outlasts twenty tries at once.
+        const platform::PauseSeam::Installer realPauses([](int ms) { QThread::msleep(ms); });
         SecondProcess other(QStringLiteral("PC2"), {QStringLiteral("--list"), QStringLiteral("register"),
                                                     workPaths().dataFolder, path, QString::number(kEach)});
         QVERIFY(other.started());
