@@ -471,7 +471,7 @@ void DocFormPage::totals()
 
 void DocFormPage::itemTable(int page, int &row)
 {
-    const LayoutRows rows = layoutRows(m_direction);
+    const LayoutRows rows = layoutRows(m_direction, m_data.letter());
     const int count = page == 1 ? rows.first : rows.later;
     const qreal y0 = page == 1 ? T : T + s.dy(t.laterTop) + s.dy(t.laterTop2);
     const qreal h = s.dy(t.rowHeight);

@@ -139,7 +139,7 @@ bool drawPages(CDCBase &dc, const PrintDocData &data, const PrintView &view, Pri
                             f.fillHeight};
     return paintFormPages(dc, data, view, frame, [&](DcSurface &s, int left, int top, int right, int firstPage) {
         auto form = std::make_shared<DocFormPage>(s, CPrintSNM::table(direction), data, direction, left, top, right);
-        auto row = std::make_shared<int>(firstRowOfPage(firstPage, direction));
+        auto row = std::make_shared<int>(firstRowOfPage(firstPage, direction, data.letter()));
         return [form, row](int page) {
             form->draw(page, *row);
             return true;

@@ -29,22 +29,23 @@ const T &perLayout(PrintDirection direction, const T &yoko, const T &yoko1, cons
 PrintDirection printDirectionFromValue(int value);
 
 // List rows (two per item) on the first page and on each later page, from
-// the kind's item table (DocKind::itemLayouts): a statement ('D') has as
-// many on every page, 16, 21 or 24 items; the other kinds fewer on the first
-// page, under their head blocks.
+// the item table of the kind `letter` (DocKind::itemLayouts): a statement
+// ('D') has as many on every page, 16, 21 or 24 items; the other kinds fewer
+// on the first page, under their head blocks. Every caller names the
+// document's own kind.
 struct LayoutRows {
     int first;
     int later;
 };
-LayoutRows layoutRows(PrintDirection direction, QChar letter = u'S');
+LayoutRows layoutRows(PrintDirection direction, QChar letter);
 
 // Pages of a document whose item file ends at `lastRowIndex` (odd, or <= 0
 // without items): 1 while the items fit the first page, then one more for
 // every started later page.
-int pageCountFor(int lastRowIndex, PrintDirection direction, QChar letter = u'S');
+int pageCountFor(int lastRowIndex, PrintDirection direction, QChar letter);
 
 // The first list row shown on page `page` (1-based).
-int firstRowOfPage(int page, PrintDirection direction, QChar letter = u'S');
+int firstRowOfPage(int page, PrintDirection direction, QChar letter);
 
 // --- Kinds ---------------------------------------------------------------------
 

@@ -316,7 +316,8 @@ void TestOutput::coverGoesFirstOnPaperAndInThePdf_data()
 
 // With the cover setting on, the cover is page 1 of the one print job (a
 // QPrinter writing a PDF at 600 dpi) and of the exported file, with the
-// cover's own seal setting; the caption of the question is the Part's.
+// cover's own seal setting; the question that comes first is captioned
+// "表紙を含む" before a PDF and "表紙を含む印刷" before printing.
 void TestOutput::coverGoesFirstOnPaperAndInThePdf()
 {
     QFETCH(bool, pdf);

@@ -53,19 +53,19 @@ void TestRenderData::pageCounts()
     const auto d = PrintDirection(direction);
     // An item file ends with the item's detail row, or with its name row
     // (raised to the next odd index): both count the same.
-    QCOMPARE(pageCountFor(items == 0 ? 0 : 2 * items - 1, d), pages);
+    QCOMPARE(pageCountFor(items == 0 ? 0 : 2 * items - 1, d, u'S'), pages);
     QCOMPARE(sample::document(u'S', d, sample::items(items)).pageCount, pages);
     if (items == 0)
-        QCOMPARE(pageCountFor(-1, d), 1);   // no item file
+        QCOMPARE(pageCountFor(-1, d, u'S'), 1);   // no item file
 }
 
 void TestRenderData::pagesConsumeRowsInOrder()
 {
-    QCOMPARE(firstRowOfPage(1, PrintDirection::Yoko), 0);
-    QCOMPARE(firstRowOfPage(2, PrintDirection::Yoko), 16);   // the 9th item opens page 2
-    QCOMPARE(firstRowOfPage(3, PrintDirection::Yoko), 46);
-    QCOMPARE(firstRowOfPage(2, PrintDirection::Yoko1), 22);
-    QCOMPARE(firstRowOfPage(3, PrintDirection::Tate), 32 + 46);
+    QCOMPARE(firstRowOfPage(1, PrintDirection::Yoko, u'S'), 0);
+    QCOMPARE(firstRowOfPage(2, PrintDirection::Yoko, u'S'), 16);   // the 9th item opens page 2
+    QCOMPARE(firstRowOfPage(3, PrintDirection::Yoko, u'S'), 46);
+    QCOMPARE(firstRowOfPage(2, PrintDirection::Yoko1, u'S'), 22);
+    QCOMPARE(firstRowOfPage(3, PrintDirection::Tate, u'S'), 32 + 46);
 }
 
 void TestRenderData::documentDataFromIndexRowAndItems()
