@@ -461,10 +461,12 @@ bool LineItemTable::OnRangeCalc()
     }
     if (counted < 2)
         return false;
+    // The sums with the yen sign as the screen shows it ("¥"): the byte 0x5C
+    // of the Windows text is a backslash in Qt's fonts.
     const QString text =
         m_costHidden
-            ? QStringLiteral("計算範囲 %1\n金額合計： \\%2-\n").arg(range, FormatAmount(sum))
-            : QStringLiteral("計算範囲 %1\n金額合計： \\%2-\n原価合計： \\%3-")
+            ? QStringLiteral("計算範囲 %1\n金額合計： ¥%2-\n").arg(range, FormatAmount(sum))
+            : QStringLiteral("計算範囲 %1\n金額合計： ¥%2-\n原価合計： ¥%3-")
                   .arg(range, FormatAmount(sum), FormatAmount(costSum));
     MessageBoxEx(text, QStringLiteral("計算結果"), MB_OK);
     return true;

@@ -2,6 +2,7 @@
 
 #include "render/rendercommon.h"
 
+#include "platform/core/cp932.h"
 #include "platform/core/fileops.h"
 
 #include <QtMath>
@@ -10,12 +11,12 @@
 
 void dcText(CDCBase &dc, int x, int y, const QString &text)
 {
-    dc.TextOut(x, y, withYenSign(text));
+    dc.TextOut(x, y, sjis::withYenSign(text));
 }
 
 QSize dcExtent(const CDCBase &dc, const QString &text)
 {
-    return dc.GetTextExtent(withYenSign(text));
+    return dc.GetTextExtent(sjis::withYenSign(text));
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "render/rendercommon.h"
 
+#include "platform/core/cp932.h"
 #include "platform/core/fileops.h"
 
 #include <QtMath>
@@ -67,17 +68,17 @@ void PdfCanvas::font(PdfFont f, qreal points)
 void PdfCanvas::text(qreal x, qreal y, const QString &t)
 {
     if (!t.isEmpty())
-        m_dc.TextOut(x, m_height - y, withYenByte(t));
+        m_dc.TextOut(x, m_height - y, sjis::withYenByte(t));
 }
 
 qreal PdfCanvas::width(const QString &t) const
 {
-    return m_dc.textWidth(withYenByte(t));
+    return m_dc.textWidth(sjis::withYenByte(t));
 }
 
 qreal PdfCanvas::height(const QString &t) const
 {
-    return m_dc.GetTextExtent(withYenByte(t)).height();
+    return m_dc.GetTextExtent(sjis::withYenByte(t)).height();
 }
 
 qreal PdfCanvas::middleY(const QString &t, qreal top, qreal bottom, bool) const

@@ -305,17 +305,3 @@ void splitTwoLines(const QString &text, int width, QString &line1, QString &line
     line1 = sjis::decode(bytes.left(cut));
     line2 = sjis::decode(bytes.mid(cut));
 }
-
-QString withYenSign(const QString &text)
-{
-    QString t = text;
-    t.replace(u'\\', QChar(0x00A5));
-    return t;
-}
-
-QString withYenByte(const QString &text)
-{
-    QString t = text;
-    t.replace(QChar(0x00A5), u'\\');
-    return t;
-}

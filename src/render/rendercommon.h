@@ -157,9 +157,3 @@ QString bigAmountText(const QString &amount);
 // (counted in Shift-JIS bytes, a double-byte character never cut); with
 // `wide` the characters that are wide in a proportional font count more.
 void splitTwoLines(const QString &text, int width, QString &line1, QString &line2, bool wide);
-
-// The Windows fonts draw the byte 0x5C as the yen sign, and the system's
-// texts rely on it: the painters show it as "¥"; the PDF fonts (Shift-JIS
-// encoding) write "¥" as that byte.
-QString withYenSign(const QString &text);
-QString withYenByte(const QString &text);

@@ -120,6 +120,7 @@ private slots:
     void deleteAndCutSeveralPairs();
     void dragMovesAllPairs();
     void editMenuAndPaste();
+    void rangeSumShowsTheYenSign();
     void pickersOpenAtTheCell();
     void carriedBytesShowAsAMarkAndStayUntilEdited();
 };
@@ -708,6 +709,33 @@ void TableTwinSnmTest::editMenuAndPaste()
     p.key(Qt::Key_Up);
     QTest::mousePress(&p.edit(), Qt::RightButton, {}, QPoint(5, 5));
     QCOMPARE(describeMenu(menus.menuRequests.last()).first(), QStringLiteral("項目の挿入(F)"));
+}
+
+// 範囲計算 by its key and by the right-button menu: the sums with the yen
+// sign as the screen shows it ("¥", never the backslash of the byte 0x5C).
+void TableTwinSnmTest::rangeSumShowsTheYenSign()
+{
+    Settings settings;   // Genka 0: costs shown, both sums
+    Page p;
+    setLine(p.m(), 0, "A", "1", "", "1,000", "", "", "600");
+    setLine(p.m(), 1, "B", "2", "", "1,250", "", "", "500");
+    p.t().CalcTotals();
+    ScriptedMessageBoxes boxes;
+    platform::ScriptedDialogs menus;
+    const QString shown = u"計算範囲 1-1  1-2  \n金額合計： ¥3,500-\n原価合計： ¥1,600-"_qs;
+
+    p.click(0, 0);
+    p.click(2, 0, Qt::ShiftModifier);
+    boxes.answer(IDOK);
+    p.tableKey(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(boxes.captions(), QStringList{u"計算結果"_qs});
+    QCOMPARE(boxes.texts(), QStringList{shown});
+
+    boxes.clear();
+    boxes.answer(IDOK);
+    menus.menuAnswers << CTableTwinSNM::ID_RANGE_CALC;
+    p.rightClick(2, 0);
+    QCOMPARE(boxes.texts(), QStringList{shown});
 }
 
 void TableTwinSnmTest::pickersOpenAtTheCell()

@@ -410,14 +410,16 @@ void TableCommandsTest::rangeSum()
     boxes.answer(IDOK);
     QVERIFY(m_table->OnRangeCalc());
     QCOMPARE(boxes.captions(), QStringList{QStringLiteral("計算結果")});
+    // The yen sign as the screen shows it ("¥"), not the byte 0x5C a
+    // Windows font draws as yen and Qt's fonts as a backslash.
     QCOMPARE(boxes.texts(), QStringList{QStringLiteral(
-        "計算範囲 1-1  1-2  \n金額合計： \\3,500-\n原価合計： \\1,600-")});
+        "計算範囲 1-1  1-2  \n金額合計： ¥3,500-\n原価合計： ¥1,600-")});
 
     boxes.clear();
     m_table->setCostHidden(true);
     boxes.answer(IDOK);
     QVERIFY(m_table->OnRangeCalc());
-    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("計算範囲 1-1  1-2  \n金額合計： \\3,500-\n")});
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("計算範囲 1-1  1-2  \n金額合計： ¥3,500-\n")});
 
     boxes.clear();
     m.DeselectAll();

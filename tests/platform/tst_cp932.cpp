@@ -24,6 +24,8 @@ private slots:
     void compareByBytes();
     void makeStorable_data();
     void makeStorable();
+    void yenSignShownAndStoredBack_data();
+    void yenSignShownAndStoredBack();
     void windowsFileRoundTripsByteForByte();
     void bytesThatAreNotCp932AreCarried_data();
     void bytesThatAreNotCp932AreCarried();
@@ -142,6 +144,31 @@ void TestCp932::makeStorable()
     QCOMPARE(s.ok(), rejected.isEmpty());
     if (s.ok())
         QVERIFY(sjis::isEncodable(s.text));
+}
+
+// The byte 0x5C is the yen sign of the Windows fonts: the screen shows it
+// as "¥", and what is shown goes back to the very bytes, by the mapping back
+// and by the entry rule alike. A 0x5C inside a double-byte character (ソ, 表)
+// is no yen sign.
+void TestCp932::yenSignShownAndStoredBack_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("tax line") << QByteArray("\x90\xc5\x94\xb2\x8b\xe0\x8az \\9,091-") << u"税抜金額 ¥9,091-"_qs;
+    QTest::newRow("two signs") << QByteArray("\\1,000-\\") << u"¥1,000-¥"_qs;
+    QTest::newRow("second bytes of ソ and 表") << QByteArray("\x83\\\x95\\") << u"ソ表"_qs;
+    QTest::newRow("no sign") << QByteArray("abc 10%") << u"abc 10%"_qs;
+}
+
+void TestCp932::yenSignShownAndStoredBack()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, shown);
+    const QString stored = sjis::decode(bytes);
+    QCOMPARE(sjis::withYenSign(stored), shown);
+    QCOMPARE(sjis::withYenByte(shown), stored);
+    QCOMPARE(sjis::makeStorable(shown).text, stored);
+    QCOMPARE(sjis::encode(sjis::withYenByte(shown)), bytes);
 }
 
 void TestCp932::windowsFileRoundTripsByteForByte()

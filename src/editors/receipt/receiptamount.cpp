@@ -8,20 +8,10 @@
 #include "resources/ids/dlgreceiptex.h"
 #include "store/doccolumns.h"
 
+#include "platform/core/cp932.h"
 #include "platform/core/messagebox.h"
 
 #include <QLineEdit>
-
-namespace {
-
-// In a message box the byte 0x5C of the breakdown texts shows as the yen sign.
-QString shownYen(const QString &text)
-{
-    QString t = text;
-    return t.replace(u'\\', QChar(0x00A5));
-}
-
-} // namespace
 
 CDialogBase::ControlClasses CReceiptAmountPart::controlClasses(const DocKind &doc)
 {
@@ -116,7 +106,9 @@ void CReceiptAmountPart::OnBnClickedButtonCalc()
         MessageBoxEx(receiptAmountRefusal(w.amount), QStringLiteral("計算挿入"), MB_OK | MB_ICONWARNING);
         return;
     }
-    if (MessageBoxEx(QStringLiteral("%1\n%2\n内訳に挿入しますか？").arg(shownYen(lines->net), shownYen(lines->tax)),
+    // The box shows the yen sign of the lines (the byte 0x5C they keep) as "¥".
+    if (MessageBoxEx(QStringLiteral("%1\n%2\n内訳に挿入しますか？")
+                         .arg(sjis::withYenSign(lines->net), sjis::withYenSign(lines->tax)),
                      QStringLiteral("計算挿入"), MB_YESNO | MB_ICONINFORMATION) == IDNO)
         return;
     m_page.setItemText(breakdownControl(0), lines->net);

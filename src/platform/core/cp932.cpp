@@ -328,6 +328,18 @@ QString storedText(const QString &shown, const QString &stored)
     return shown == displayText(stored) ? stored : shown;
 }
 
+QString withYenSign(const QString &text)
+{
+    QString t = text;
+    return t.replace(u'\\', QChar(0x00A5));
+}
+
+QString withYenByte(const QString &text)
+{
+    QString t = text;
+    return t.replace(QChar(0x00A5), u'\\');
+}
+
 bool isEncodable(const QString &text)
 {
     bool ok = false;

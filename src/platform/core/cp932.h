@@ -51,6 +51,15 @@ QString displayText(const QString &text);
 // bytes go back as they came), else what the user left there.
 QString storedText(const QString &shown, const QString &stored);
 
+// The yen sign. The Windows fonts draw the byte 0x5C as "¥", and the
+// system's texts rely on it ("税抜金額 \9,091-"); Qt's fonts draw it as a
+// backslash. withYenSign gives a text as the screen shows it ('\' becomes
+// U+00A5); withYenByte gives the stored form back (U+00A5 becomes '\', as
+// makeStorable maps a typed one). A 0x5C inside a double-byte character is
+// part of that character and no '\' here.
+QString withYenSign(const QString &text);
+QString withYenByte(const QString &text);
+
 // Length of the text in CP932 bytes: ASCII, half-width katakana and a
 // carried byte count 1, every other character 2 (a character CP932 lacks
 // also counts 2).
