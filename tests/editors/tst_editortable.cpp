@@ -32,7 +32,7 @@ struct EditorUnderTest {
     EditorUnderTest(AppFixture &fixture, int page) : f(fixture), pageNo(page) {}
 
     CEditorPage &page() const { return *f.view()->editorPage(pageNo); }
-    CTableTwinSNM &table() const { return *page().table(); }
+    CTableTwinSNM &table() const { return *page().items().table(); }
     PairedRowModel &rows() const { return table().model(); }
 
     // The page's "新規作成" command of the menu.
@@ -99,7 +99,7 @@ struct EditorUnderTest {
         for (int row = 0; row < 6; ++row)
             for (int column = 1; column < rows().columnCount(); ++column)
                 texts << rows().GetCellText(row, column);
-        for (int id : page().figureLabels())
+        for (int id : page().items().figureLabels())
             texts << page().itemText(id);
         return texts;
     }
@@ -759,8 +759,8 @@ void TstEditorTable::figuresShowWhole()
     }
     if (!margin.isEmpty())
         QCOMPARE(p.itemText(IDC_MARGIN), margin);
-    QVERIFY(p.figureLabels().contains(IDC_MARGIN));
-    for (int id : p.figureLabels()) {
+    QVERIFY(p.items().figureLabels().contains(IDC_MARGIN));
+    for (int id : p.items().figureLabels()) {
         auto *label = p.itemAs<CStatic>(id);
         QVERIFY(label && label->isVisible());
         const QString text = label->text();
