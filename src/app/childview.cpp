@@ -140,12 +140,12 @@ void CChildView::showPage(int pageNo, bool isNew)
     if (CEditorPage *editor = editorPage(pageNo)) {
         const EditorKind &kind = editor->kind();
         if (kind.doc.hasLineItems) {
-            editor->refreshSaveUndo();
+            editor->items().refreshSaveUndo();
             editor->enableItem(IDC_UNDO, false);
             editor->enableItem(IDC_REDO, false);
             editor->setItemText(IDC_CELL_DIRECTION, arrow);
-            if (editor->isFolded())
-                editor->restoreLayout();
+            if (editor->items().isFolded())
+                editor->items().unfold();
         }
         // The order page names its own form.
         if (!kind.setsOwnCaption)

@@ -138,14 +138,20 @@ bool UndoHistory::Undo(int *scrollTo)
     return m_position >= 1;
 }
 
-bool UndoHistory::Redo(int *scrollTo)
+int UndoHistory::redoEntry() const
 {
-    if (scrollTo)
-        *scrollTo = -1;
     int next = m_position + 1;
     if (m_position >= 0 && next < m_entries.size() && !m_entries.at(m_position).isSnapshot()
         && m_entries.at(next).isSnapshot())
         next += 1;   // step over the base of the following many-row change
+    return next;
+}
+
+bool UndoHistory::Redo(int *scrollTo)
+{
+    if (scrollTo)
+        *scrollTo = -1;
+    const int next = redoEntry();
     if (next >= m_entries.size())
         return false;
     const UndoEntry &e = m_entries.at(next);

@@ -50,6 +50,10 @@ public:
     // are deselected and the visible rows repainted.
     bool Undo(int *scrollTo = nullptr);
     bool Redo(int *scrollTo = nullptr);
+    // Whether Undo and Redo have a step to take: what "戻" and "進" show
+    // when their page becomes editable again.
+    bool canUndo() const { return m_position >= 1 && m_position < m_entries.size(); }
+    bool canRedo() const { return redoEntry() < m_entries.size(); }
 
     // Drops every entry after the position (UM_REDO_CLEARED when something
     // was dropped or the history is empty).
@@ -67,6 +71,8 @@ public:
     const UndoEntry &entry(int index) const { return m_entries.at(index); }
 
 private:
+    // The entry Redo applies.
+    int redoEntry() const;
     void post(unsigned message);
     void writeCell(const UndoEntry &e, bool after);
     void restore(const UndoEntry &e);

@@ -142,8 +142,8 @@ void TstConversions::estimateBecomesInvoiceSavedAndReopened()
     // No tax in the estimate: the invoice adds tax and carries the discount
     // as the rounding row after the last line.
     QCOMPARE(invoice.checkedRadio(IDC_TAX_INCLUDED), 1);
-    QCOMPARE(invoice.table()->GetCellText(6, 1), QStringLiteral("端数値引"));
-    QCOMPARE(invoice.table()->GetCellText(6, 5), QStringLiteral("-1,234"));
+    QCOMPARE(invoice.items().table()->GetCellText(6, 1), QStringLiteral("端数値引"));
+    QCOMPARE(invoice.items().table()->GetCellText(6, 5), QStringLiteral("-1,234"));
     QVERIFY(invoice.isModified());
     QVERIFY(!invoice.isItemEnabled(IDC_COPY));
     QCOMPARE(fileBytes(estimateIndex), before);
@@ -159,7 +159,7 @@ void TstConversions::estimateBecomesInvoiceSavedAndReopened()
     QVERIFY(reopened);
     QCOMPARE(reopened->working().taxMode, int(TaxAdded));
     QCOMPARE(reopened->working().manage.value(kManageMemo), QStringLiteral("至急"));
-    QCOMPARE(itemTexts(*reopened->table(), 8),
+    QCOMPARE(itemTexts(*reopened->items().table(), 8),
              (QStringList{"机0", "天板0", "机1", "天板1", "机2", "天板2", "端数値引", ""}));
     QCOMPARE(fileBytes(estimateIndex), before);
 }
@@ -333,8 +333,8 @@ void TstConversions::recallListTakesOrCloses()
     QVERIFY(f.dialogs.mismatches.isEmpty());
     QCOMPARE(f.dialogs.dialogs.size(), opened + 1);
     QCOMPARE(estimate.itemText(IDC_CUSTOMER), taken ? QStringLiteral("二番商店") : QString());
-    QCOMPARE(estimate.table()->GetCellText(0, 1), taken ? QStringLiteral("机0") : QString());
-    QCOMPARE(estimate.table()->GetCellText(2, 1), QString());
+    QCOMPARE(estimate.items().table()->GetCellText(0, 1), taken ? QStringLiteral("机0") : QString());
+    QCOMPARE(estimate.items().table()->GetCellText(2, 1), QString());
     QCOMPARE(estimate.checkedRadio(IDC_TAX_INCLUDED), taken ? 1 : ownTaxMode);
     QCOMPARE(estimate.itemText(IDC_NUMBER), ownNumber);
     QCOMPARE(estimate.isModified(), taken);

@@ -60,7 +60,7 @@ class TstDetailPage : public QObject
         typeInto(*p, IDC_CUSTOMER, QStringLiteral("山田商店"));
         typeInto(*p, IDC_SUBJECT, QStringLiteral("事務所改装 明細"));
         typeInto(*p, IDC_DETAIL_REF_NUMBER, QStringLiteral("M25-030501"));
-        CTableTwinSNM &t = *p->table();
+        CTableTwinSNM &t = *p->items().table();
         clickCell(t, 0, 1);
         typeText(t.editCtrl(), QStringLiteral("机"));
         press(t.editCtrl(), Qt::Key_Tab);
@@ -123,7 +123,7 @@ void TstDetailPage::savedStatementOpensAgain()
     QCOMPARE(p->itemText(IDC_DETAIL_NUMBER), QStringLiteral("D25-030701"));
     QCOMPARE(p->itemText(IDC_DETAIL_REF_NUMBER), QStringLiteral("M25-030501"));
     QCOMPARE(p->itemText(IDC_CUSTOMER), QStringLiteral("山田商店"));
-    QCOMPARE(p->table()->GetCellText(0, 1), QStringLiteral("机"));
+    QCOMPARE(p->items().table()->GetCellText(0, 1), QStringLiteral("机"));
     QVERIFY(!p->isModified());
     QVERIFY(!p->isItemEnabled(IDC_COPY));
     press(p, Qt::Key_Escape);
@@ -245,7 +245,7 @@ void TstDetailPage::copyFromANoTaxInvoiceIsTaxAdded()
     QCOMPARE(p->itemText(IDC_DETAIL_REF_NUMBER), QStringLiteral("S25-030101"));
     QCOMPARE(p->itemText(IDC_CUSTOMER), QStringLiteral("鈴木工業"));
     QCOMPARE(p->itemText(IDC_DETAIL_NUMBER), QStringLiteral("D25-030701"));
-    QCOMPARE(p->table()->GetCellText(0, 1), QStringLiteral("屋根材"));
+    QCOMPARE(p->items().table()->GetCellText(0, 1), QStringLiteral("屋根材"));
     QCOMPARE(p->itemText(IDC_AMOUNT), QStringLiteral("6,000"));
     QVERIFY(p->isModified());
 }
@@ -276,7 +276,7 @@ void TstDetailPage::rowsOfTheLayoutsAndTheFold()
         f.writeBaseSettings({{31, QStringLiteral("0,0,0,%1,0").arg(layout)}});
         QVERIFY(f.start());
         CEditorPage *p = f.view()->editorPage(editorKind(u'D').editorPage);
-        QCOMPARE(p->table()->model().rowCount(), 2 * items);
+        QCOMPARE(p->items().table()->model().rowCount(), 2 * items);
     }
     AppFixture f;
     QVERIFY(f.start());
@@ -284,11 +284,11 @@ void TstDetailPage::rowsOfTheLayoutsAndTheFold()
     f.view()->showPage(editorKind(u'D').editorPage, true);
     const QRect sync = p->itemRect(IDC_SYNC);
     clickButton(*p, IDC_FOLD);
-    QVERIFY(p->isFolded());
+    QVERIFY(p->items().isFolded());
     QCOMPARE(p->itemRect(IDC_SYNC).top(), sync.top() - 210);
     QVERIFY(!p->item(IDC_DETAIL_NUMBER)->isVisible());
     clickButton(*p, IDC_FOLD);
-    QVERIFY(!p->isFolded());
+    QVERIFY(!p->items().isFolded());
     QCOMPARE(p->itemRect(IDC_SYNC), sync);
     QVERIFY(p->item(IDC_DETAIL_NUMBER)->isVisible());
     QVERIFY(!p->item(IDC_DETAIL_ITEM)->isVisible());

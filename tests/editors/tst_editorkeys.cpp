@@ -72,7 +72,7 @@ void TstEditorKeys::editorPagesStay()
     QVERIFY(stays(f, page));
 
     QList<int> handled;
-    if (CTableTwinSNM *t = p.table()) {
+    if (CTableTwinSNM *t = p.items().table()) {
         QWidget *edit = t->editCtrl();
         // A line with its item committed, its detail typed and still open.
         clickCell(*t, 0, 1);
@@ -161,7 +161,7 @@ void TstEditorKeys::editorPagesStay()
     QVERIFY(stays(f, page));
 
     // Nothing typed was lost.
-    if (CTableTwinSNM *t = p.table()) {
+    if (CTableTwinSNM *t = p.items().table()) {
         QCOMPARE(t->model().GetCellText(0, 1), QStringLiteral("Desk"));
         QCOMPARE(t->model().GetCellText(1, 1), QStringLiteral("oak"));
     }

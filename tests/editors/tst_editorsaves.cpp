@@ -113,7 +113,7 @@ void typeParty(CEditorPage &p, const QStringList &lines)
 // A line from its item cell: item, quantity, unit price.
 void typeLine(CEditorPage &p, int pair, const QString &item, const QString &quantity, const QString &price)
 {
-    CTableTwinSNM &t = *p.table();
+    CTableTwinSNM &t = *p.items().table();
     clickCell(t, 2 * pair, 1);
     const QString keys = item + u'\t' + u'\t' + quantity + u'\t' + u'\t' + price + u'\t';
     for (QChar c : keys) {
@@ -166,7 +166,7 @@ class TstEditorSaves : public QObject
             honorific->setCurrentIndex(1);
         if (p.itemAs<QLineEdit>(IDC_DUE_DATE))
             typeInto(p, IDC_DUE_DATE, QStringLiteral("04月30日まで"));
-        if (p.table())
+        if (p.items().table())
             typeLine(p, 0, QStringLiteral("机"), QStringLiteral("2"), QStringLiteral("24000"));
         if (!kind.taxRadios.isEmpty())
             clickRadio(p, kind.taxRadios.at(c.taxMode));

@@ -65,7 +65,7 @@ class TstEditorStorage : public QObject
         f.view()->showPage(page, true);
         typeInto(*p, IDC_CUSTOMER, customer);
         typeInto(*p, IDC_SUBJECT, QStringLiteral("事務所改装"));
-        CTableTwinSNM &t = *p->table();
+        CTableTwinSNM &t = *p->items().table();
         clickCell(t, 0, 1);
         typeText(t.editCtrl(), QStringLiteral("机"));
         press(t.editCtrl(), Qt::Key_Tab);
@@ -124,7 +124,7 @@ void TstEditorStorage::savedDocumentOpensAgain()
     const QString number = letter + QStringLiteral("25-030701");
     QCOMPARE(p->itemText(IDC_NUMBER), number);
     QVERIFY(p->isModified());
-    const QStringList item = firstItem(*p->table());
+    const QStringList item = firstItem(*p->items().table());
     QCOMPARE(item.first(), QStringLiteral("机"));
     const QString amount = p->itemText(IDC_AMOUNT);
 
@@ -161,7 +161,7 @@ void TstEditorStorage::savedDocumentOpensAgain()
     QCOMPARE(p->itemText(IDC_CUSTOMER), QStringLiteral("山田商店"));
     QCOMPARE(p->itemText(IDC_SUBJECT), QStringLiteral("事務所改装"));
     QCOMPARE(p->itemText(IDC_AMOUNT), amount);
-    QCOMPARE(firstItem(*p->table()), item);
+    QCOMPARE(firstItem(*p->items().table()), item);
     QVERIFY(p->isStored());
     QVERIFY(!p->isHeldElsewhere());
     QVERIFY(!p->isModified());
@@ -304,17 +304,17 @@ void TstEditorStorage::noToTheSaveQuestionShowsTheStoredDocument()
     QVERIFY(f.start());
     CEditorPage *p = savedDocument(f, u'M');
     typeInto(*p, IDC_CUSTOMER, QStringLiteral("別の得意先"));
-    clickCell(*p->table(), 2, 1);
-    typeText(p->table()->editCtrl(), QStringLiteral("棚"));
-    press(p->table()->editCtrl(), Qt::Key_Return);
+    clickCell(*p->items().table(), 2, 1);
+    typeText(p->items().table()->editCtrl(), QStringLiteral("棚"));
+    press(p->items().table()->editCtrl(), Qt::Key_Return);
     QVERIFY(p->isModified());
 
     f.boxes.answer(IDNO);
     QCOMPARE(p->askSave(), 1);
     QCOMPARE(f.boxes.texts(), QStringList{QStringLiteral("見積No M25-030701 は更新されてます、保存しますか？")});
     QCOMPARE(p->itemText(IDC_CUSTOMER), QStringLiteral("山田商店"));
-    QVERIFY(p->table()->GetCellText(2, 1).isEmpty());
-    QCOMPARE(p->table()->GetCellText(0, 1), QStringLiteral("机"));
+    QVERIFY(p->items().table()->GetCellText(2, 1).isEmpty());
+    QCOMPARE(p->items().table()->GetCellText(0, 1), QStringLiteral("机"));
     QVERIFY(!p->isModified());
 
     // Cancel keeps what was typed, still a change.
@@ -339,7 +339,7 @@ void TstEditorStorage::refusalsKeepThePage()
     QCOMPARE(f.boxes.captions(), QStringList{QStringLiteral("得意先")});
     QVERIFY(!p->isStored());
     QVERIFY(p->isModified());
-    QCOMPARE(p->table()->GetCellText(0, 1), QStringLiteral("机"));
+    QCOMPARE(p->items().table()->GetCellText(0, 1), QStringLiteral("机"));
     QVERIFY(!QFile::exists(docIndexFile(docKind(u'S'), QStringLiteral("2025"))));
     f.boxes.clear();
 

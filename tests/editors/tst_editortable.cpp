@@ -1,19 +1,27 @@
 // The item table on the editor pages of the running program: what a new
 // document shows, typing lines and reading the totals, the tax modes and
 // their captions, the discount field, undo and redo through the page's
-// buttons and the table's messages, the subtotal button, and a locked
-// document that refuses every change.
+// buttons and the table's messages, the subtotal button, a locked
+// document that refuses every change, and the history of a page that is
+// locked and unlocked while it is open.
 
 #include "app/helper_app.h"
+#include "helper_editors.h"
 
 #include "controls/tabletwinsnm.h"
+#include "editors/common/dlginformation.h"
 #include "editors/common/myeditnebiki.h"
+#include "master/dlgcheckcombo.h"
 #include "model/tablemessages.h"
 #include "store/lan.h"
+#include "resources/ids/dlgcheckcombo.h"
+#include "resources/ids/dlgdetailex.h"
+#include "resources/ids/dlginformation.h"
 #include "resources/ids/documenteditor.h"
 #include "resources/ids/editorpagecontrols.h"
 #include "resources/ids/menu128.h"
 
+#include <QComboBox>
 #include <QFontMetricsF>
 #include <QRadioButton>
 
@@ -24,7 +32,7 @@ struct EditorUnderTest {
     EditorUnderTest(AppFixture &fixture, int page) : f(fixture), pageNo(page) {}
 
     CEditorPage &page() const { return *f.view()->editorPage(pageNo); }
-    CTableTwinSNM &table() const { return *page().table(); }
+    CTableTwinSNM &table() const { return *page().items().table(); }
     PairedRowModel &rows() const { return table().model(); }
 
     // The page's "新規作成" command of the menu.
@@ -76,11 +84,162 @@ struct EditorUnderTest {
     // The posted table messages arrive.
     void deliver() const { QCoreApplication::sendPostedEvents(); }
 
+    // A real click on a button of the page: a grey one takes none.
+    void clickPageButton(int id) const
+    {
+        auto *button = page().itemAs<QAbstractButton>(id);
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        deliver();
+    }
+    // What the lines and the totals show.
+    QStringList shown() const
+    {
+        QStringList texts;
+        for (int row = 0; row < 6; ++row)
+            for (int column = 1; column < rows().columnCount(); ++column)
+                texts << rows().GetCellText(row, column);
+        for (int id : page().items().figureLabels())
+            texts << page().itemText(id);
+        return texts;
+    }
+
     AppFixture &f;
     int pageNo;
 };
 
+// How an open page becomes locked while it is shown, and editable again.
+enum class LockRoute {
+    Manage,   // 管理: 提出済 written by the management dialog, まだ taken back
+    Submit,   // the statement's 提出: the state chosen and saved, まだ chosen again
+    Held,     // 保存 refused: another computer took the block; 同期 once it left
+};
+
+// A stored document with a history to undo and to redo: line A saved, line
+// B typed after it, and B's price undone.
+void pageWithHistory(EditorUnderTest &e)
+{
+    e.newDocument();
+    typeInto(e.page(), IDC_CUSTOMER, QStringLiteral("山田商店"));
+    e.typeLine(0, QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("1000"));
+    e.f.boxes.answer(IDOK);   // saved
+    e.clickPageButton(IDC_SAVE);
+    QVERIFY(e.page().isStored());
+    e.typeLine(1, QStringLiteral("B"), QStringLiteral("2"), QStringLiteral("500"));
+    e.clickPageButton(IDC_UNDO);
+    QCOMPARE(e.rows().GetCellText(2, 4), QString());
+    QVERIFY(e.page().isItemEnabled(IDC_UNDO));
+    QVERIFY(e.page().isItemEnabled(IDC_REDO));
+    e.f.boxes.clear();
+}
+
+// The management dialog writes the 提出 state.
+void manageSubmitState(EditorUnderTest &e, const QString &state)
+{
+    e.f.dialogs.expect<CDlgInformation>([state](CDlgInformation &d) {
+        auto *combo = d.itemAs<QComboBox>(IDC_INFO_SUBMIT);
+        QVERIFY(combo);
+        combo->setCurrentIndex(combo->findText(state));
+        QCOMPARE(combo->currentText(), state);
+        QVERIFY(d.pressButton(IDC_INFO_SAVE));
+        QVERIFY(d.pressButton(IDCANCEL));
+    });
+    e.clickPageButton(IDC_MANAGE);
+}
+
+// The statement's 提出 chooser saves the state.
+void submitState(EditorUnderTest &e, const QString &state)
+{
+    e.f.dialogs.expect<CDlgCheckCombo>([state](CDlgCheckCombo &d) {
+        auto *combo = d.itemAs<QComboBox>(IDC_CHECKCOMBO_STATE);
+        combo->setCurrentIndex(combo->findText(state));
+        QVERIFY(d.pressButton(IDOK));
+    });
+    e.clickPageButton(IDC_DETAIL_SUBMIT_BUTTON);
+}
+
+QString blockKeyOf(const CEditorPage &p)
+{
+    return documentBlockKey(p.doc().letter, p.baselineYear(), p.baselineNumber());
+}
+
+void lockPage(EditorUnderTest &e, LockRoute route)
+{
+    AppFixture &f = e.f;
+    switch (route) {
+    case LockRoute::Manage:
+        f.boxes.answer(IDOK);   // saved first
+        f.boxes.answer(IDOK);   // 管理情報を更新しました。
+        manageSubmitState(e, QStringLiteral("提出済 /紙 /表紙なし"));
+        QCOMPARE(f.boxes.texts().last(), QStringLiteral("管理情報を更新しました。"));
+        QVERIFY(e.page().isSubmitted());
+        break;
+    case LockRoute::Submit:
+        submitState(e, QStringLiteral("提出済/紙"));
+        QVERIFY(e.page().isSubmitted());
+        break;
+    case LockRoute::Held: {
+        LAN_ClearBlock(false);
+        f.holdBlockElsewhere(blockKeyOf(e.page()), QStringLiteral("PC2"));
+        QStringList busy;
+        expectBusyBox(f.dialogs, busy);
+        e.clickPageButton(IDC_SAVE);
+        QCOMPARE(busy, (QStringList{QStringLiteral("作業中"), QStringLiteral("PC2")}));
+        QVERIFY(e.page().isHeldElsewhere());
+        break;
+    }
+    }
+    QVERIFY(f.dialogs.mismatches.isEmpty());
+    QCOMPARE(f.dialogs.pendingScripts(), 0);
+    QVERIFY(e.page().isLocked());
+    f.boxes.clear();
+}
+
+void unlockPage(EditorUnderTest &e, LockRoute route)
+{
+    AppFixture &f = e.f;
+    switch (route) {
+    case LockRoute::Manage:
+        f.boxes.answer(IDOK);   // 管理情報を更新しました。
+        manageSubmitState(e, QStringLiteral("まだ"));
+        break;
+    case LockRoute::Submit:
+        submitState(e, QStringLiteral("まだ"));
+        break;
+    case LockRoute::Held: {
+        const QString key = blockKeyOf(e.page());
+        QDir(f.lock()).rmdir(key);
+        QDir(f.lock()).rmdir(QStringLiteral("PC2.") + key);
+        QStringList busy;
+        expectBusyBox(f.dialogs, busy);
+        // The refused save took no block anew, so the 同期 button is still
+        // grey: its command runs as the button would run it.
+        e.page().OnBnClickedButtonSync();
+        QCOMPARE(busy, (QStringList{QStringLiteral("編集可能"), QStringLiteral("なし")}));
+        break;
+    }
+    }
+    QVERIFY(f.dialogs.mismatches.isEmpty());
+    QCOMPARE(f.dialogs.pendingScripts(), 0);
+    QVERIFY(!e.page().isLocked());
+    f.boxes.clear();
+}
+
+void addLockRoutes()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<LockRoute>("route");
+    QTest::newRow("invoice, 管理") << 0 << LockRoute::Manage;
+    QTest::newRow("delivery slip, 管理") << 2 << LockRoute::Manage;
+    QTest::newRow("estimate, 管理") << 4 << LockRoute::Manage;
+    QTest::newRow("order, 管理") << 10 << LockRoute::Manage;
+    QTest::newRow("statement, 提出") << 6 << LockRoute::Submit;
+    QTest::newRow("estimate, held elsewhere") << 4 << LockRoute::Held;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(LockRoute)
 
 class TstEditorTable : public QObject
 {
@@ -99,6 +258,10 @@ private slots:
     void discountField();
     void lockedDocument_data();
     void lockedDocument();
+    void lockedPageKeepsItsLines_data();
+    void lockedPageKeepsItsLines();
+    void unlockedPageTakesItsHistoryBack_data();
+    void unlockedPageTakesItsHistoryBack();
     void yesWithARefusedSaveKeepsThePage();
     void figuresShowWhole_data();
     void figuresShowWhole();
@@ -434,6 +597,95 @@ void TstEditorTable::lockedDocument()
     QVERIFY(f.boxes.boxes.isEmpty());
 }
 
+void TstEditorTable::lockedPageKeepsItsLines_data()
+{
+    addLockRoutes();
+}
+
+// A page locked while it is open (submitted, or held by another computer)
+// keeps its lines and totals: 戻 and 進 go grey, and neither a click, the
+// table's keys nor the table's messages step through the history.
+void TstEditorTable::lockedPageKeepsItsLines()
+{
+    QFETCH(int, page);
+    QFETCH(LockRoute, route);
+    AppFixture f;
+    QVERIFY(f.start());
+    EditorUnderTest e(f, page);
+    pageWithHistory(e);
+    lockPage(e, route);
+    const QStringList locked = e.shown();
+
+    QVERIFY(!e.page().isItemEnabled(IDC_UNDO));
+    QVERIFY(!e.page().isItemEnabled(IDC_REDO));
+    // Each way to a step, alone: an undo and a redo would end where they began.
+    const QList<std::function<void()>> steps = {
+        [&] { e.clickPageButton(IDC_UNDO); },
+        [&] { e.clickPageButton(IDC_REDO); },
+        [&] { QTest::keyClick(&e.table(), Qt::Key_Z, Qt::ControlModifier); },
+        [&] { QTest::keyClick(&e.table(), Qt::Key_Y, Qt::ControlModifier); },
+        [&] { e.page().postMessage(UM_KEY_UNDO); },
+        [&] { e.page().postMessage(UM_KEY_REDO); },
+    };
+    for (int i = 0; i < steps.size(); ++i) {
+        steps.at(i)();
+        e.deliver();
+        QVERIFY2(e.shown() == locked, qPrintable(QString::number(i)));
+        QVERIFY(!e.page().isItemEnabled(IDC_UNDO));
+        QVERIFY(!e.page().isItemEnabled(IDC_REDO));
+    }
+    QVERIFY(f.boxes.boxes.isEmpty());
+}
+
+void TstEditorTable::unlockedPageTakesItsHistoryBack_data()
+{
+    addLockRoutes();
+}
+
+// Editable again, the page's 戻 and 進 show what its history holds: the
+// steps kept over the lock step again; a page read anew has none.
+void TstEditorTable::unlockedPageTakesItsHistoryBack()
+{
+    QFETCH(int, page);
+    QFETCH(LockRoute, route);
+    AppFixture f;
+    QVERIFY(f.start());
+    EditorUnderTest e(f, page);
+    pageWithHistory(e);
+    lockPage(e, route);
+    unlockPage(e, route);
+    CEditorPage &p = e.page();
+    switch (route) {
+    case LockRoute::Manage:
+        // 管理 keeps the redo steps: B's price comes back, and goes again.
+        QVERIFY(p.isItemEnabled(IDC_UNDO));
+        QVERIFY(p.isItemEnabled(IDC_REDO));
+        e.clickPageButton(IDC_REDO);
+        QCOMPARE(e.rows().GetCellText(2, 4), QStringLiteral("500"));
+        QCOMPARE(e.rows().GetCellText(2, 5), QStringLiteral("1,000"));
+        QVERIFY(!p.isItemEnabled(IDC_REDO));
+        e.clickPageButton(IDC_UNDO);
+        QCOMPARE(e.rows().GetCellText(2, 4), QString());
+        break;
+    case LockRoute::Submit:
+        // The save before 提出 dropped the redo steps; B's quantity goes.
+        QVERIFY(p.isItemEnabled(IDC_UNDO));
+        QVERIFY(!p.isItemEnabled(IDC_REDO));
+        e.clickPageButton(IDC_UNDO);
+        QCOMPARE(e.rows().GetCellText(2, 2), QString());
+        QVERIFY(p.isItemEnabled(IDC_REDO));
+        break;
+    case LockRoute::Held:
+        // 同期 read the stored document: line A, and nothing to undo.
+        QCOMPARE(e.rows().GetCellText(0, 1), QStringLiteral("A"));
+        QCOMPARE(e.rows().GetCellText(2, 1), QString());
+        QVERIFY(!p.isItemEnabled(IDC_UNDO));
+        QVERIFY(!p.isItemEnabled(IDC_REDO));
+        break;
+    }
+    QVERIFY(f.boxes.boxes.isEmpty());
+}
+
 // Until documents can be stored, "Yes" to the save question says that
 // nothing was stored and keeps the lines on the page.
 void TstEditorTable::yesWithARefusedSaveKeepsThePage()
@@ -507,8 +759,8 @@ void TstEditorTable::figuresShowWhole()
     }
     if (!margin.isEmpty())
         QCOMPARE(p.itemText(IDC_MARGIN), margin);
-    QVERIFY(p.figureLabels().contains(IDC_MARGIN));
-    for (int id : p.figureLabels()) {
+    QVERIFY(p.items().figureLabels().contains(IDC_MARGIN));
+    for (int id : p.items().figureLabels()) {
         auto *label = p.itemAs<CStatic>(id);
         QVERIFY(label && label->isVisible());
         const QString text = label->text();

@@ -109,7 +109,7 @@ class TstOrderPage : public QObject
         f.view()->showPage(editorKind(u'O').editorPage, true);
         typeInto(*p, IDC_CUSTOMER, QStringLiteral("山田商店"));
         typeInto(*p, IDC_SUBJECT, QStringLiteral("資材発注"));
-        CTableTwinSNM &t = *p->table();
+        CTableTwinSNM &t = *p->items().table();
         clickCell(t, 0, 1);
         typeText(t.editCtrl(), QStringLiteral("鋼材"));
         press(t.editCtrl(), Qt::Key_Tab);
@@ -210,14 +210,14 @@ void TstOrderPage::orderInBothFormsSavedAndOpenedAgain()
     QCOMPARE(p->isItemEnabled(IDC_PARTY_BLOCK), !ownInfo);
     QCOMPARE(p->itemText(IDC_PARTY_BLOCK), ownInfo ? QString() : QStringLiteral("A\r\nB\r\n"));
     QCOMPARE(p->itemText(IDC_CUSTOMER_CAPTION), form == 1 ? QStringLiteral("注文者") : QStringLiteral("受注者"));
-    QCOMPARE(p->table()->GetCellText(0, 1), QStringLiteral("鋼材"));
+    QCOMPARE(p->items().table()->GetCellText(0, 1), QStringLiteral("鋼材"));
     QVERIFY(!p->isModified());
     const QString picture = QStringLiteral("order-form%1-own%2").arg(form).arg(ownInfo ? 1 : 0);
     grab(*p, picture);
     // Folded, the table takes the input block's place; unfolded, it is back.
     const QRect table = p->itemRect(IDC_ITEM_TABLE);
     clickButton(*p, IDC_FOLD);
-    QVERIFY(p->isFolded());
+    QVERIFY(p->items().isFolded());
     QVERIFY(!p->isItemShown(IDC_PARTY_BLOCK));
     QVERIFY(!p->isItemShown(IDC_FORM_ORDER));
     QCOMPARE(p->itemRect(IDC_ITEM_TABLE).top(), table.top() - 296);
@@ -452,7 +452,7 @@ void TstOrderPage::copyFromAStoredEstimate()
     QCOMPARE(p->itemText(IDC_HONORIFIC), QStringLiteral("御中"));
     QCOMPARE(p->itemText(IDC_DISCOUNT), QStringLiteral("-50"));
     QCOMPARE(p->checkedRadio(IDC_TAX_INCLUDED), 1);
-    QCOMPARE(p->table()->GetCellText(0, 1), QStringLiteral("棚"));
+    QCOMPARE(p->items().table()->GetCellText(0, 1), QStringLiteral("棚"));
     // Number, date, form and block stay the order's.
     QCOMPARE(p->itemText(IDC_NUMBER), kFirst);
     QCOMPARE(p->itemText(IDC_DATE), QStringLiteral("03月07日"));

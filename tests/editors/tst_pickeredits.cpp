@@ -423,7 +423,7 @@ void TstPickerEdits::aLockedFieldTakesNoFocusFromAClick()
     auto *edit = p->itemAs<QLineEdit>(control);
     QVERIFY(edit);
     QApplication::setActiveWindow(p->window());
-    p->tableFocus();
+    p->items().focus();
     QWidget *before = QApplication::focusWidget();
     QVERIFY(before && before != edit);
     f.boxes.clear();

@@ -57,18 +57,23 @@ void UndoHistoryTest::cellEditThenPaste()
     QVERIFY(m_table->SelectPaste(QStringLiteral("pasted\t\t\t\t\t\r\n\t\t\t\t\t\r\n"), 2));
     QCOMPARE(pairText(m, 2), QStringLiteral("pasted"));
     QCOMPARE(undo.count(), 4);            // base snapshot and the pasted table
+    QVERIFY(undo.canUndo() && !undo.canRedo());
 
     QVERIFY(undo.Undo());                 // the table before the paste
     QCOMPARE(pairText(m, 2), QString());
     QCOMPARE(pairText(m, 0), QStringLiteral("edited"));
+    QVERIFY(undo.canUndo() && undo.canRedo());
     QVERIFY(!undo.Undo());                // the edit and its base together: nothing left
     QCOMPARE(pairText(m, 0), QString());
+    QVERIFY(!undo.canUndo() && undo.canRedo());
 
     QVERIFY(undo.Redo());                 // the new cell text
     QCOMPARE(pairText(m, 0), QStringLiteral("edited"));
     QCOMPARE(pairText(m, 2), QString());
+    QVERIFY(undo.canUndo() && undo.canRedo());   // the pasted table, past its base
     QVERIFY(!undo.Redo());                // the pasted table in one step
     QCOMPARE(pairText(m, 2), QStringLiteral("pasted"));
+    QVERIFY(undo.canUndo() && !undo.canRedo());
     QVERIFY(undo.isModified());
 }
 
@@ -96,7 +101,9 @@ void UndoHistoryTest::endsOfTheHistory()
     UndoHistory &undo = m_table->undo();
     QVERIFY(!undo.Undo());                // empty history
     QVERIFY(!undo.Redo());
+    QVERIFY(!undo.canUndo() && !undo.canRedo());
     undo.SaveUndoTable(false);
+    QVERIFY(!undo.canUndo() && !undo.canRedo());   // the page as shown: no step yet
     m_table->commitCell(0, 1, QString(), QStringLiteral("x"));
     m_table->commitCell(1, 1, QString(), QStringLiteral("y"));
     QVERIFY(undo.Undo());                 // one more remains: "戻" stays enabled
@@ -166,6 +173,7 @@ void UndoHistoryTest::clearTableEmptiesTheHistory()
     m_table->model().setSelected(0, true);
     m_table->ClearTable();
     QCOMPARE(undo.count(), 0);
+    QVERIFY(!undo.canUndo() && !undo.canRedo());
     QVERIFY(!undo.isModified());
     QCOMPARE(m_table->model().GetCellText(0, 1), QString());
     QCOMPARE(m_table->model().selectedCount(), 0);

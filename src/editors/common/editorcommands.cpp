@@ -43,7 +43,7 @@ bool CEditorPage::saveFirst(bool clearRedo)
 
 void CEditorPage::OnBnClickedButtonSave()
 {
-    tableFocus();
+    m_items->focus();
     if (isModified() && saveDocument())
         m_items->clearRedo();
 }
@@ -91,21 +91,21 @@ void CEditorPage::OnBnClickedButtonManage()
             setEditState(false);
         }
     }
-    tableFocus();
+    m_items->focus();
 }
 
 void CEditorPage::OnBnClickedButtonPreview()
 {
     if (saveFirst(true))
         runDocumentPreview(this, {m_kind.doc.letter, m_working.year, m_working.number, m_bWorking, m_strWorkingPC});
-    tableFocus();
+    m_items->focus();
 }
 
 void CEditorPage::OnBnClickedButtonCover()
 {
     if (saveFirst(true))
         runCoverPreview(this, {m_kind.doc.letter, m_working.year, m_working.number, m_bWorking, m_strWorkingPC});
-    tableFocus();
+    m_items->focus();
 }
 
 void CEditorPage::OnBnClickedButtonConditions()
@@ -120,7 +120,7 @@ void CEditorPage::OnBnClickedButtonConditions()
     // The conditions are saved with the page: its other changes are asked
     // about first, not saved unasked.
     if (!saveFirst(false)) {
-        tableFocus();
+        m_items->focus();
         return;
     }
     // The four conditions are ManageInfo slots 0, 2, 3 and 4.
@@ -136,7 +136,7 @@ void CEditorPage::OnBnClickedButtonConditions()
         if (!saveDocument())
             m_bUnsavedExtras = true;
     }
-    tableFocus();
+    m_items->focus();
 }
 
 void CEditorPage::OnBnClickedButtonRemarks()
@@ -147,7 +147,7 @@ void CEditorPage::OnBnClickedButtonRemarks()
         return;
     }
     if (!saveFirst(false)) {
-        tableFocus();
+        m_items->focus();
         return;
     }
     const QString before = m_working.remarks;
@@ -157,7 +157,7 @@ void CEditorPage::OnBnClickedButtonRemarks()
         if (!saveDocument())
             m_bUnsavedExtras = true;
     }
-    tableFocus();
+    m_items->focus();
 }
 
 void CEditorPage::OnBnClickedButtonSync()
@@ -173,7 +173,7 @@ void CEditorPage::OnBnClickedButtonSync()
     if (!m_bWorking) {
         showBlockBusyBox(this, QStringLiteral("編集可能"),
                          QStringLiteral("作業者は、退出しました！ 　編集が可能になりました。"), QStringLiteral("なし"));
-        tableFocus();
+        m_items->focus();
     }
 }
 
@@ -181,7 +181,7 @@ void CEditorPage::OnStnClickedJob()
 {
     if (m_bWorking)
         showHeldBox();
-    tableFocus();
+    m_items->focus();
 }
 
 void CEditorPage::OnBnClickedButtonSubmit()
@@ -237,5 +237,5 @@ void CEditorPage::OnBnClickedButtonSubmit()
     (void)updateData(false);
     takeBaseline();
     setEditState(false);
-    tableFocus();
+    m_items->focus();
 }

@@ -26,7 +26,7 @@ void CEditorPage::showFilled(const Document &d)
     m_items->show(d.items);
     m_items->markUnchanged();
     m_items->recalc();
-    setTaxLabels();
+    m_items->setTaxLabels();
     (void)updateData(false);
     // Nothing of it is stored yet.
     m_bModified = true;
@@ -81,19 +81,19 @@ void CEditorPage::OnBnClickedButtonConvert(QChar target)
     // The stored document is converted: changes the page shows are saved
     // first, and its key is the baseline's.
     if (!saveFirst(true)) {
-        tableFocus();
+        m_items->focus();
         return;
     }
     const QString year = baselineYear();
     const QString number = baselineNumber();
     if (MessageBoxEx(command->question.arg(sjis::displayText(number)), command->title,
                      MB_OKCANCEL | MB_ICONINFORMATION) != IDOK) {
-        tableFocus();
+        m_items->focus();
         return;
     }
     // The target's unsaved changes are not dropped without a question.
     if (!page->askSave()) {
-        tableFocus();
+        m_items->focus();
         return;
     }
     if (page->convertFrom(m_kind.doc, year, number))
@@ -122,7 +122,7 @@ void CEditorPage::OnBnClickedButtonCopy()
         return;
     const std::optional<RecalledDocument> picked = recallDocument(this, source);
     if (!picked || picked->letter != source) {
-        tableFocus();
+        m_items->focus();
         return;
     }
     Document from = documentFromRow(*kind, picked->row);
@@ -142,9 +142,9 @@ void CEditorPage::OnBnClickedButtonCopy()
         m_kind.ownCopy(from, d);
     } else if (copyDocumentInto(from, d, conversionTarget()) == ConversionResult::NoFreePair) {
         MessageBoxEx(noFreePairMessage(from.discount), QStringLiteral("コピー"), MB_OK | MB_ICONWARNING);
-        tableFocus();
+        m_items->focus();
         return;
     }
     showFilled(d);
-    tableFocus();
+    m_items->focus();
 }

@@ -42,8 +42,6 @@
 #include <memory>
 #include <vector>
 
-class CTableTwinSNM;
-
 class CEditorPage : public CDialogBase, public CFieldEditOwner
 {
     Q_OBJECT
@@ -105,8 +103,6 @@ public:
     bool isLocked() const { return isSubmitted() || m_bWorking != 0; }
     // Read-only (customer, pickers, save) while submitted unless `always`.
     void setEditState(bool always);
-    // The captions that follow the tax mode (the line-item part's).
-    void setTaxLabels() { m_items->setTaxLabels(); }
 
     // The key of the stored document, as the baseline shows it.
     QString baselineYear() const { return m_baseline.year; }
@@ -140,17 +136,10 @@ public:
     virtual bool insertSeikyuData(const ReceiptSource &) { return false; }
 
     // --- The line-item part -------------------------------------------------------
-    // The item table; null on the receipt page.
-    CTableTwinSNM *table() const { return m_items->table(); }
-    // The input block hidden so that the item table has the page.
-    bool isFolded() const { return m_items->isFolded(); }
-    void foldLayout() { m_items->fold(); }
-    void restoreLayout() { m_items->unfold(); }
-    // A fresh undo base for the item table, before the page is shown.
-    void refreshSaveUndo() { m_items->refreshSaveUndo(); }
-    // The labels that show the figures of the totals (amount, cost total,
-    // margin; with tax also subtotal, tax and total).
-    QList<int> figureLabels() const { return m_items->figureLabels(); }
+    // The kind's line items: the item table, its totals and captions, the
+    // fold of the input block, the history (on the receipt page a part
+    // without a table, which does nothing).
+    CPageItems &items() const { return *m_items; }
 
     // Whether a command button of the page has its dialog (a conversion's
     // target page not built leaves it disabled).
@@ -177,8 +166,6 @@ public:
     // the table's lines.
     void fillDocument(Document &d);
     CEditorHost *host() const;
-    // The keys go to the item table (nothing on a page without one).
-    void tableFocus() { m_items->focus(); }
     // The 作業中 box naming the computer that holds the document.
     void showHeldBox();
     // A field check is saying something: the checks of other fields wait.

@@ -55,7 +55,7 @@ bool CEditorPage::readDocument(const QString &year, const QString &number)
         return false;
     showStored(d);
     takeBlock();
-    tableFocus();
+    m_items->focus();
     return true;
 }
 
@@ -70,7 +70,7 @@ void CEditorPage::showStored(const Document &d)
     enableConversions();
     m_items->show(d.items);
     m_items->recalc();
-    setTaxLabels();
+    m_items->setTaxLabels();
     (void)updateData(false);
     takeBaseline();
     m_bStored = 1;

@@ -107,7 +107,7 @@ void CHeaderChecks::subjectEntered()
                      QStringLiteral("提出済み内容の確保"), MB_OK | MB_ICONWARNING);
         // The subject cannot change: the focus goes on, so the warning
         // comes once.
-        m_page.tableFocus();
+        m_page.items().focus();
         m_page.setCheckingField(false);
         return;
     }

@@ -44,7 +44,8 @@ CLineItemPart::CLineItemPart(CEditorPage &page) : CPageItems(page)
     page.onCommand(IDC_FOLD, [this] { OnBnClickedButtonFold(); });
     for (int id : page.kind().taxRadios)
         page.onCommand(id, [this, id] { OnBnClickedRadioTax(id); });
-    page.onMessage(UM_UNDO_SAVED, [&page](quintptr, qintptr) { page.enableItem(IDC_UNDO, true); });
+    // A locked page keeps 戻 grey, also for a step recorded before the lock.
+    page.onMessage(UM_UNDO_SAVED, [&page](quintptr, qintptr) { page.enableItem(IDC_UNDO, !page.isLocked()); });
     page.onMessage(UM_REDO_CLEARED, [&page](quintptr, qintptr) { page.enableItem(IDC_REDO, false); });
     page.onMessage(UM_KEY_UNDO, [this](quintptr, qintptr) {
         if (m_page.isItemEnabled(IDC_UNDO))
@@ -181,6 +182,7 @@ void CLineItemPart::setTaxLabels()
 void CLineItemPart::clear(bool scrollTop)
 {
     m_table->ClearTable();
+    showHistory();   // nothing to undo or redo
     if (scrollTop)
         m_table->EnsureVisible(0, false);
 }
@@ -244,6 +246,19 @@ bool CLineItemPart::isModified(bool endEdit)
 void CLineItemPart::applyLock()
 {
     m_table->CheckEditable();
+    // Locked, 戻 and 進 go grey; editable again, they show what the history
+    // holds. Otherwise they stay as its steps have left them.
+    const bool locked = m_page.isLocked();
+    if (locked || m_bLocked)
+        showHistory();
+    m_bLocked = locked;
+}
+
+void CLineItemPart::showHistory()
+{
+    const bool editable = !m_page.isLocked();
+    m_page.enableItem(IDC_UNDO, editable && m_table->undo().canUndo());
+    m_page.enableItem(IDC_REDO, editable && m_table->undo().canRedo());
 }
 
 void CLineItemPart::focus()
@@ -292,6 +307,9 @@ void CLineItemPart::OnBnClickedButtonRedo()
 
 void CLineItemPart::stepHistory(bool redo)
 {
+    // A locked page's lines do not change, whatever route the step came by.
+    if (m_page.isLocked())
+        return;
     // An open cell edit is committed first and becomes a step of its own.
     m_table->EndCellEdit();
     const bool more = redo ? m_table->Redo() : m_table->Undo();

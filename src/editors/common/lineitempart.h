@@ -105,7 +105,7 @@ public:
     void endEdit() override;
     void markUnchanged() override;
     bool isModified(bool endEdit) override;
-    // The table follows the page's lock.
+    // The table, 戻 and 進 follow the page's lock.
     void applyLock() override;
     void focus() override;
     void pageClicked() override;
@@ -130,12 +130,15 @@ private:
     void OnBnClickedButtonUndo();
     void OnBnClickedButtonRedo();
     void stepHistory(bool redo);
+    // 戻 and 進 as the history and the page's lock allow.
+    void showHistory();
     void OnBnClickedButtonSubtotal();
 
     CTableTwinSNM *m_table = nullptr;
     CMyEditNebiki *m_editDiscount = nullptr;
     QList<int> m_figureLabels;
     bool m_bFolded = false;
+    bool m_bLocked = false;         // the page's lock as 戻 and 進 last followed it
     bool m_bLayoutCaptured = false;
     QHash<int, QRect> m_lowerBand;  // the lower band's places at the template's size
     QRect m_rcTable;                // the table's place at the template's size

@@ -30,7 +30,7 @@ void CReceiptSourcePart::OnBnClickedButtonReceipt()
         if (MessageBoxEx(kind.askPrefix + m_page.working().number + QStringLiteral(" は更新されてます、保存しますか？"),
                          kind.saveCaption, MB_OKCANCEL | MB_ICONQUESTION) != IDOK ||
             !m_page.saveDocument()) {
-            m_page.tableFocus();
+            m_page.items().focus();
             return;
         }
     }
