@@ -387,6 +387,16 @@ StoreMessage unansweredShare(const DocKind &kind, const QString &what, const QSt
             writerWhere(kind)};
 }
 
+// The texts of the save's year-index writes: a share that did not answer at
+// the index's lock folder is said as such, not as a colleague at work.
+SharedFileTexts saveIndexTexts(const DocKind &kind)
+{
+    SharedFileTexts texts = docIndexTexts(kind, writerWhere(kind));
+    texts.unanswered =
+        unansweredShare(kind, QStringLiteral("inxファイルのロックフォルダ"), QStringLiteral("Stat(inx_lock)"));
+    return texts;
+}
+
 // The item files of a year folder that no row of its index names, left by a
 // save killed between its item file and its row (or by one whose undo could
 // not remove its file): each would keep its number taken for ever and go
@@ -703,7 +713,7 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
         return Placed::Failed;
     // The index's bytes, scanned and written around the row where they
     // were read.
-    LockedIndex<ReadBuffer> index(path, docIndexTexts(kind, writerWhere(kind)));
+    LockedIndex<ReadBuffer> index(path, saveIndexTexts(kind));
     if (!index.open())
         return Placed::Failed;
     const QByteArray &bytes = index.lines.bytes;
@@ -1005,7 +1015,7 @@ DocSaveResult saveDocument(Document &doc, const DocStoredState &state, const Yea
 
     // Out of the old year. When that fails the row leaves the new year
     // again, so it stands in exactly one of them.
-    const SharedFileTexts oldTexts = docIndexTexts(kind, writerWhere(kind));
+    const SharedFileTexts oldTexts = saveIndexTexts(kind);
     if (removeDocument(kind, state.year, state.number, EmptiedYear::DeleteFolder, oldTexts) != RowChange::Failed)
         return r;
     if (removeDocument(kind, doc.year, doc.number, EmptiedYear::DeleteFolder, oldTexts) == RowChange::Failed) {

@@ -154,18 +154,37 @@ qint64 lastTouchedNs(const struct statx &sx)
     return std::max({nsOf(sx.stx_mtime), nsOf(sx.stx_ctime), creationNs(sx)});
 }
 
-Stamp stampOf(const QString &path)
+// freshStatx of a lock folder (a lock, a breakers' turn, a lock moved aside,
+// a time probe), unless a test has the share fail to tell it.
+bool lockFolderStatx(const QString &path, struct statx &sx)
 {
     if (const auto &hook = LockStatusSeam::current()) {
         if (const int error = hook(path)) {
             errno = error;
-            return {};
+            return false;
         }
     }
+    return freshStatx(path, sx);
+}
+
+Stamp stampOf(const QString &path)
+{
     struct statx sx;
-    if (!freshStatx(path, sx))
+    if (!lockFolderStatx(path, sx))
         return {};
     return {true, S_ISDIR(sx.stx_mode), creationNs(sx)};
+}
+
+// Whether `path` still carries the stamp `expected`; *unanswered is set when
+// the share did not answer the look.
+bool carriesStamp(const QString &path, const Stamp &expected, bool *unanswered)
+{
+    const Stamp now = stampOf(path);
+    if (now == expected)
+        return true;
+    if (!now.exists && isUnansweredShareError(errno))
+        *unanswered = true;
+    return false;
 }
 
 QDateTime timeOfNs(qint64 ns) { return QDateTime::fromMSecsSinceEpoch(ns / 1000000, Qt::UTC); }
@@ -196,13 +215,19 @@ Hold holdOf(const QString &token)
     return g_holds.value(token);
 }
 
-bool takeLock(const QString &lock, QString *tokenOut)
+// *unanswered tells a failure where the share did not answer, the mkdir or
+// the look at the folder it made.
+bool takeLock(const QString &lock, QString *tokenOut, bool *unanswered)
 {
+    *unanswered = false;
     const QDateTime takenAt = currentDateTimeUtc();
-    if (!createFolder(lock))
+    if (!createFolder(lock)) {
+        *unanswered = isUnansweredShareError(errno);
         return false;
+    }
     const Stamp stamp = stampOf(lock);
     if (!stamp.exists || !stamp.folder) {
+        *unanswered = !stamp.exists && isUnansweredShareError(errno);
         // A lock that cannot be proven is no lock. Nobody else can have
         // taken this one in the moment since the mkdir.
         removeFolder(lock);
@@ -245,17 +270,24 @@ bool isTurnFolder(const QString &path) { return path.endsWith(kTurnSuffix); }
 // Moves the lock judged stale to a name of this breaker's own and removes it;
 // what moved must carry the stamp judged, else it is a lock taken afresh in
 // between and goes back by a rename that never replaces. TRUE when the stale
-// lock went.
-bool moveAsideAndRemove(const QString &lock, const Stamp &judged)
+// lock went; *unseen is set when the share did not answer the move or the
+// look at what moved.
+bool moveAsideAndRemove(const QString &lock, const Stamp &judged, bool *unseen)
 {
     // A breakers' turn goes aside under its lock's name: "<file>_lock_broken."
     // is the longest a writer adds to a file's name (kMaxWriterSuffixBytes).
     const QString base = isTurnFolder(lock) ? lock.chopped(kTurnSuffix.size()) + kLockSuffix : lock;
     const QString aside = base + kBrokenInfix + newWriterToken();
-    if (!renameNoReplace(lock, aside))
-        return false;  // another computer broke it first, or its holder let go
+    if (!renameNoReplace(lock, aside)) {
+        // Another computer broke it first, or its holder let go.
+        if (isUnansweredShareError(errno))
+            *unseen = true;
+        return false;
+    }
     const Stamp moved = stampOf(aside);
     if (moved != judged) {
+        if (!moved.exists && isUnansweredShareError(errno))
+            *unseen = true;
         // A fresh lock (a Windows computer's, which takes no turn). When
         // another computer has taken the name meanwhile, the moved one's
         // holder finds its stamp gone at its proof and gives its write up:
@@ -300,6 +332,7 @@ public:
     {
         bool unseen = false;
         m_taken = take() || (breakStaleLock(m_path, &unseen, now) && take());
+        m_unanswered = !m_taken && (m_takeUnanswered || unseen);
     }
     ~BreakerTurn()
     {
@@ -310,17 +343,25 @@ public:
     BreakerTurn &operator=(const BreakerTurn &) = delete;
 
     bool taken() const { return m_taken; }
+    // Not taken because the share did not answer.
+    bool unanswered() const { return m_unanswered; }
     // Still this breaker's: nobody broke it while this breaker stalled.
     bool isOurs() const { return stampOf(m_path) == m_stamp; }
+    // ... telling a share that did not answer the look.
+    bool isOurs(bool *unanswered) const { return carriesStamp(m_path, m_stamp, unanswered); }
 
 private:
     bool take()
     {
-        if (!createFolder(m_path))
+        m_takeUnanswered = false;
+        if (!createFolder(m_path)) {
+            m_takeUnanswered = isUnansweredShareError(errno);
             return false;
+        }
         m_stamp = stampOf(m_path);
         if (m_stamp.exists && m_stamp.folder)
             return true;
+        m_takeUnanswered = !m_stamp.exists && isUnansweredShareError(errno);
         removeFolder(m_path);
         return false;
     }
@@ -328,36 +369,48 @@ private:
     QString m_path;
     Stamp m_stamp;
     bool m_taken = false;
+    bool m_takeUnanswered = false;
+    bool m_unanswered = false;
 };
 
 // Breaks a lock older than the stale limit by the server's time, in this
 // breaker's turn, which another breaker may hold (FALSE then: that one is at
 // it). Judged again in the turn, the holder's temporaries of the guarded file
 // go first, then the lock (moveAsideAndRemove). A turn left behind is broken
-// as it stands. TRUE when a stale lock was broken; *unseen tells a lock whose
-// status the share could not give (EIO) for the moment, to be judged again.
+// as it stands. TRUE when a stale lock was broken; *unseen tells a lock that
+// could not be judged or broken because the share did not answer for the
+// moment (isUnansweredShareError: its status, the server's time, the turn,
+// the move), to be judged again.
 // `serverNow`, when valid, is the server's time read a moment ago for the
 // folder (the sweep's); else it is read here.
 bool breakStaleLock(const QString &lock, bool *unseen, const QDateTime &serverNow)
 {
     const Stamp judged = stampOf(lock);
-    *unseen = !judged.exists && errno == EIO;
+    *unseen = !judged.exists && isUnansweredShareError(errno);
     if (!judged.exists || isSymLink(lock))
         return false;
     const QDateTime now = serverNow.isValid() ? serverNow : serverTimeIn(getParentPath(lock));
-    if (!now.isValid() || !isOlderThanStale(timeOfNs(judged.ns), now))
+    if (!now.isValid()) {
+        *unseen = isUnansweredShareError(errno);
+        return false;
+    }
+    if (!isOlderThanStale(timeOfNs(judged.ns), now))
         return false;
     if (isTurnFolder(lock))
-        return moveAsideAndRemove(lock, judged);
+        return moveAsideAndRemove(lock, judged, unseen);
     const BreakerTurn turn(lock, now);
-    if (!turn.taken() || stampOf(lock) != judged)
+    if (!turn.taken()) {
+        *unseen = turn.unanswered();
+        return false;
+    }
+    if (!carriesStamp(lock, judged, unseen))
         return false;
     removeTemporariesOf(lock.chopped(kLockSuffix.size()));
     // Once more right before the move: a breaker that stalled in its turn
     // for a minute may have lost it.
-    if (!turn.isOurs() || stampOf(lock) != judged)
+    if (!turn.isOurs(unseen) || !carriesStamp(lock, judged, unseen))
         return false;
-    return moveAsideAndRemove(lock, judged);
+    return moveAsideAndRemove(lock, judged, unseen);
 }
 
 } // namespace
@@ -373,12 +426,15 @@ QDateTime serverTimeIn(const QString &folder)
     if (::mkdir(p.constData(), 0777) != 0)
         return {};
     struct statx sx;
-    const bool read = freshStatx(probe, sx);
+    const bool read = lockFolderStatx(probe, sx);
+    const int readError = errno;
     // A share may refuse the removal for a moment; the probe is not left
     // behind for that.
     retryWhileShareBusy([&] { return ::rmdir(p.constData()) == 0 || errno == ENOENT; });
-    if (!read)
+    if (!read) {
+        errno = readError;  // what the caller judges the share by
         return {};
+    }
     // The same time of the probe as of the locks it is compared with.
     const QDateTime time = timeOfNs(creationNs(sx));
     if (const auto &hook = ServerClockSeam::current())
@@ -389,16 +445,18 @@ QDateTime serverTimeIn(const QString &folder)
 namespace {
 
 // Takes the lock folder, breaking a stale one first, with `retries` more
-// attempts 500 ms apart.
-bool takeOrBreak(const QString &path, QString *token, bool *brokeStale, int retries)
+// attempts 500 ms apart. Unseen when the share did not answer at the last
+// attempt, Held after any other failure.
+LockTry takeOrBreak(const QString &path, QString *token, bool *brokeStale, int retries)
 {
     if (brokeStale)
         *brokeStale = false;
     if (path.isEmpty())
-        return false;
+        return LockTry::Held;
     const QString lock = getLockPath(path);
-    if (takeLock(lock, token))
-        return true;
+    bool unanswered = false;
+    if (takeLock(lock, token, &unanswered))
+        return LockTry::Taken;
 
     // Checked once per call, before the waiting starts: a lock that was taken
     // more than a minute ago belongs to a computer that stopped in the middle.
@@ -408,21 +466,48 @@ bool takeOrBreak(const QString &path, QString *token, bool *brokeStale, int retr
     bool unseen = false;
     if (breakStaleLock(lock, &unseen) && brokeStale)
         *brokeStale = true;
-    if (takeLock(lock, token))
-        return true;
+    if (takeLock(lock, token, &unanswered))
+        return LockTry::Taken;
     for (int i = 0; i < retries; ++i) {
         pause(kRetryPauseMs);
         if (unseen && breakStaleLock(lock, &unseen) && brokeStale)
             *brokeStale = true;
-        if (takeLock(lock, token))
-            return true;
+        if (takeLock(lock, token, &unanswered))
+            return LockTry::Taken;
     }
-    return false;
+    // A lock judged young when the share still answered counts as held.
+    return unanswered || unseen ? LockTry::Unseen : LockTry::Held;
 }
 
 } // namespace
 
+bool isUnansweredShareError(int error)
+{
+    switch (error) {
+    case EIO:
+    case ETIMEDOUT:
+    case EHOSTUNREACH:
+    case EHOSTDOWN:
+    case ENETUNREACH:
+    case ENETDOWN:
+    case ESTALE:
+    case EAGAIN:
+    case ECONNRESET:
+    case ECONNABORTED:
+    case ECONNREFUSED:
+    case ENOTCONN:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool lockFile(const QString &path, QString *token, bool *brokeStale)
+{
+    return lockFileOutcome(path, token, brokeStale) == LockTry::Taken;
+}
+
+LockTry lockFileOutcome(const QString &path, QString *token, bool *brokeStale)
 {
     return takeOrBreak(path, token, brokeStale, kRetries);
 }
@@ -432,7 +517,7 @@ LockTry tryLockFile(const QString &path, QString *token)
     // A folder that is not there once the attempt failed was let go
     // meanwhile: tried once more.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (takeOrBreak(path, token, nullptr, 0))
+        if (takeOrBreak(path, token, nullptr, 0) == LockTry::Taken)
             return LockTry::Taken;
         if (stampOf(getLockPath(path)).exists)
             return LockTry::Held;

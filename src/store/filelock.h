@@ -52,6 +52,17 @@ enum class LockTry {
 // One attempt, without waiting. For a lock that guards a choice the caller
 // can make otherwise (a number whose item file another computer is placing).
 LockTry tryLockFile(const QString &path, QString *token = nullptr);
+// lockFile, telling why it failed: Unseen when the share did not answer at
+// the last attempt (the mkdir, the proof of the folder made, or the judging
+// or breaking of the lock that stands: isUnansweredShareError), else Held, as
+// lockFile has always reported every other failure (a folder that cannot be
+// made there at all included).
+LockTry lockFileOutcome(const QString &path, QString *token = nullptr, bool *brokeStale = nullptr);
+// Whether an error tells that the share did not answer (its server stopped
+// or out of reach, a connection lost, a handle gone stale, a request timed
+// out, an I/O error of the share's client), not whether anything stands
+// there: EEXIST is a lock held, ENOENT none.
+bool isUnansweredShareError(int error);
 // Removes the lock folder when it is proven this hold's (the token, or the
 // one this process last took for the path) and its lease has not run out.
 // Anything else is left as it is, TRUE: another computer's lock, or ours past
@@ -91,8 +102,9 @@ QDateTime serverTimeIn(const QString &folder);
 // Tests let time pass on the server here: the hook gets the time the probe
 // carried and gives the time to use. Empty: the probe's own.
 using ServerClockSeam = platform::Seam<struct ServerClockTag, std::function<QDateTime(const QDateTime &probe)>>;
-// Tests make a share's client fail to tell a lock folder's status here: the
-// hook gets the folder's path and gives the error to fail with, 0 to ask.
+// Tests make a share's client fail to tell a lock folder's status here (a
+// lock, a breakers' turn, a lock moved aside, the time probe): the hook gets
+// the folder's path and gives the error to fail with, 0 to ask.
 using LockStatusSeam = platform::Seam<struct LockStatusTag, std::function<int(const QString &path)>>;
 
 // Whether a name in the data store is one of this program's writers'

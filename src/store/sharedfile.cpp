@@ -354,8 +354,12 @@ bool SharedFile::lock()
     if (m_locked)
         return true;
     bool brokeStale = false;
-    if (m_path.isEmpty() || !lockFile(m_path, &m_token, &brokeStale)) {
-        fail(m_texts.busy);
+    const LockTry got = m_path.isEmpty() ? LockTry::Held : lockFileOutcome(m_path, &m_token, &brokeStale);
+    if (got != LockTry::Taken) {
+        const StoreMessage &unanswered = m_texts.unanswered;
+        const bool saysUnanswered =
+            got == LockTry::Unseen && !(unanswered.text.isEmpty() && unanswered.log.isEmpty());
+        fail(saysUnanswered ? unanswered : m_texts.busy);
         return false;
     }
     m_locked = true;

@@ -41,6 +41,9 @@ struct StoreMessage {
 // subject and its Class::method in the log records).
 struct SharedFileTexts {
     StoreMessage busy;            // the lock could not be taken
+    // ... because the share did not answer at the lock folder (EIO and the
+    // like, isUnansweredShareError); empty: busy, as every other failure.
+    StoreMessage unanswered;
     StoreMessage restored;        // only F_bak was there and it was renamed back
                                   // (a writer stops after it; a reader only logs and reads on)
     StoreMessage restoreFailed;   // F_bak could not be renamed back
@@ -144,7 +147,8 @@ public:
     const QString &path() const { return m_path; }
     const SharedFileTexts &texts() const { return m_texts; }
 
-    // Takes the lock folder; shows the busy box when it cannot.
+    // Takes the lock folder; shows the busy box when it cannot (the
+    // unanswered one where the share did not answer and the texts have it).
     bool lock();
     void unlock();
     bool isLocked() const { return m_locked; }

@@ -148,6 +148,8 @@ private slots:
     void itemFileOrItsLockTakesItsNumber();
     void saveStopsWhereTheShareCannotTell_data();
     void saveStopsWhereTheShareCannotTell();
+    void saveStopsWhereTheShareCannotTellTheIndexLock_data();
+    void saveStopsWhereTheShareCannotTellTheIndexLock();
     void itemFilesWithoutARowAreClearedOnceAMinuteOld_data();
     void itemFilesWithoutARowAreClearedOnceAMinuteOld();
     void failedIndexWriteTakesItsNewItemFileAway_data();
@@ -694,6 +696,90 @@ void TestDocStore::saveStopsWhereTheShareCannotTell()
     QVERIFY(r.ok());
     QCOMPARE(r.number, lockLeft ? u"M26-121402"_qs : first);
     QCOMPARE(boxes.boxes.size(), 0);
+}
+
+void TestDocStore::saveStopsWhereTheShareCannotTellTheIndexLock_data()
+{
+    QTest::addColumn<QChar>("letter");
+    QTest::addColumn<QString>("left");        // the index lock another computer left: "", "young", "stale"
+    QTest::addColumn<QString>("unanswered");  // the name whose status the share cannot tell ("" none)
+    QTest::addColumn<QString>("where");       // the save's index writer, ending the log record
+    const QString mt = u"CDlgMitumoriE::writeSkIndexFile"_qs;
+    // Taking it: the folder just made cannot be proven.
+    QTest::newRow("estimate, taking it") << QChar(u'M') << QString() << u"Mt.inx_lock"_qs << mt;
+    // Judging its age: its own time, or the server's.
+    QTest::newRow("estimate, judging its age") << QChar(u'M') << u"young"_qs << u"Mt.inx_lock"_qs << mt;
+    QTest::newRow("estimate, judging by the server's time") << QChar(u'M') << u"young"_qs << u"_lock_probe."_qs << mt;
+    // Breaking a stale one: the breakers' turn, or the lock moved aside.
+    QTest::newRow("estimate, breaking it: its turn") << QChar(u'M') << u"stale"_qs << u"Mt.inx_breaking_lock"_qs << mt;
+    QTest::newRow("estimate, breaking it: moved aside") << QChar(u'M') << u"stale"_qs << u"_lock_broken."_qs << mt;
+    // A lock that stands and is young is a colleague at work, as ever.
+    QTest::newRow("estimate, held") << QChar(u'M') << u"young"_qs << QString() << QString();
+    QTest::newRow("delivery slip, taking it") << QChar(u'N') << QString() << u"Nh.inx_lock"_qs
+                                              << u"CDlgNohinE::writeSkIndexFile"_qs;
+    QTest::newRow("invoice, judging its age") << QChar(u'S') << u"stale"_qs << u"Sk.inx_lock"_qs
+                                              << u"CDlgSeikyuE::writeSkIndexFile"_qs;
+    QTest::newRow("statement, breaking it") << QChar(u'D') << u"stale"_qs << u"De.inx_breaking_lock"_qs
+                                            << u"CDlgDetailE::writeSkIndexFile"_qs;
+    QTest::newRow("order, taking it") << QChar(u'O') << QString() << u"Od.inx_lock"_qs
+                                      << u"CDlgOrderE::writeSkIndexFile"_qs;
+    QTest::newRow("receipt, judging its age") << QChar(u'R') << u"young"_qs << u"Re2026.inx_lock"_qs
+                                              << u"CDlgReceipt::writeReIndexFile"_qs;
+}
+
+// A share whose server has stopped answers a look at the year index's lock
+// folder with an I/O error, not with "it exists": the save stops, writes
+// nothing and says that the share did not answer, never that a colleague is
+// at work. A lock left stands as it was.
+void TestDocStore::saveStopsWhereTheShareCannotTellTheIndexLock()
+{
+    QFETCH(QChar, letter);
+    QFETCH(QString, left);
+    QFETCH(QString, unanswered);
+    QFETCH(QString, where);
+    TestStore store;
+    const DocKind &kind = docKind(letter);
+    ScriptedMessageBoxes boxes;
+    boxes.allowUnscripted();  // read below
+    const platform::PauseSeam::Installer noWaits([](int) {});
+    const QString prefix = kind.numberLetter + u"26-1214"_qs;
+    Document stored = sample(letter, prefix + u"01"_qs);
+    QVERIFY(saveDocument(stored, newState(stored.number)).ok());
+    const QString lock = getLockPath(indexOf(kind));
+    if (!left.isEmpty())
+        QVERIFY(QDir().mkdir(lock));
+    const QMap<QString, QByteArray> before = snapshot(docKindFolder(kind));
+
+    int asked = 0;
+    {
+        const ServerClockSeam::Installer server(
+            [&](const QDateTime &t) { return left == u"stale" ? t.addSecs(61) : t; });
+        const LockStatusSeam::Installer share([&](const QString &path) {
+            if (unanswered.isEmpty() || !path.contains(unanswered))
+                return 0;
+            ++asked;
+            return EIO;
+        });
+        Document doc = sample(letter, prefix + u"02"_qs);
+        QCOMPARE(saveDocument(doc, newState(doc.number)).status, DocSaveStatus::Failed);
+    }
+    QCOMPARE(snapshot(docKindFolder(kind)), before);
+    QCOMPARE(boxes.boxes.size(), 1);
+    if (unanswered.isEmpty()) {
+        QVERIFY(left == u"young");
+        QCOMPARE(boxes.texts(), QStringList{u"他の人が処理中につき、書込み出来ません、\nしばらくお待ち下さい・・・・・"_qs});
+        QCOMPARE(boxes.captions(), QStringList{u"処理中"_qs});
+        QCOMPARE(TestStore::errorLogs(), QStringList());
+        return;
+    }
+    QVERIFY(asked > 0);
+    QCOMPARE(boxes.texts(),
+             QStringList{u"共有フォルダが応答しませんでした。\n書込みは行われていません、もう一度保存して下さい。"_qs});
+    QCOMPARE(boxes.captions(), QStringList{u"システム障害回避"_qs});
+    QCOMPARE(boxes.boxes.front().flags, unsigned(MB_OK | MB_ICONWARNING));
+    QCOMPARE(TestStore::errorLogs(),
+             QStringList{kind.name + u"inxファイルのロックフォルダの状態が確認出来ませんでした [ Stat(inx_lock) ]\n"_qs +
+                         where});
 }
 
 void TestDocStore::itemFilesWithoutARowAreClearedOnceAMinuteOld_data()

@@ -166,21 +166,27 @@ void TestFileLock::staleLockTheShareCannotTellForAMomentIsBroken_data()
 {
     QTest::addColumn<int>("error");     // what the share's client answers for the lock's status
     QTest::addColumn<int>("failures");  // so many times
-    QTest::addColumn<bool>("taken");
+    QTest::addColumn<int>("outcome");  // LockTry: taken, or why not
     QTest::addColumn<int>("asked");
     QTest::addColumn<int>("totalMs");
+    const int taken = int(LockTry::Taken), unseen = int(LockTry::Unseen), held = int(LockTry::Held);
     // Judged again at each wait, within the usual 9.5 s and no longer; once
     // seen stale, twice more in the breaker's turn.
-    QTest::newRow("EIO for a moment") << EIO << 3 << true << 4 + 2 + 1 /* our own proof */ << 3 * 500;
-    QTest::newRow("EIO for good") << EIO << 1000 << false << 20 << 9500;
-    QTest::newRow("no access") << EACCES << 1000 << false << 1 << 9500;
+    QTest::newRow("EIO for a moment") << EIO << 3 << taken << 4 + 2 + 1 /* our own proof */ << 3 * 500;
+    // A share that still does not answer is told from a lock that is held.
+    QTest::newRow("EIO for good") << EIO << 1000 << unseen << 20 << 9500;
+    // Any answer of a share that does not answer, as EIO.
+    QTest::newRow("a time-out for good") << ETIMEDOUT << 1000 << unseen << 20 << 9500;
+    QTest::newRow("a stale handle for a moment") << ESTALE << 3 << taken << 4 + 2 + 1 << 3 * 500;
+    // An answer, though not the one hoped for: busy, as ever.
+    QTest::newRow("no access") << EACCES << 1000 << held << 1 << 9500;
 }
 
 void TestFileLock::staleLockTheShareCannotTellForAMomentIsBroken()
 {
     QFETCH(int, error);
     QFETCH(int, failures);
-    QFETCH(bool, taken);
+    QFETCH(int, outcome);
     QFETCH(int, asked);
     QFETCH(int, totalMs);
     TestStore store;
@@ -197,7 +203,8 @@ void TestFileLock::staleLockTheShareCannotTellForAMomentIsBroken()
     PauseLog log;
 
     bool broke = false;
-    QCOMPARE(lockFile(file, nullptr, &broke), taken);
+    QCOMPARE(int(lockFileOutcome(file, nullptr, &broke)), outcome);
+    const bool taken = outcome == int(LockTry::Taken);
     QCOMPARE(broke, taken);
     QCOMPARE(asks, asked);
     QCOMPARE(log.totalMs, totalMs);
