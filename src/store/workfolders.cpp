@@ -12,6 +12,7 @@
 #include "platform/core/messagebox.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QRegularExpression>
 #include <QStringList>
@@ -27,6 +28,20 @@ namespace {
 
 WorkPaths g_paths;
 IniProfile g_profile;
+// What setupWorkFolders found wrong with the profile; while it is anything
+// but None, the run writes nothing into the file.
+enum class ProfileDamage { None, Unreadable, Unclear, NoDataRoot };
+ProfileDamage g_profileDamage = ProfileDamage::None;
+// The values written meanwhile (none while the profile is written), by
+// section and key folded to one case (the profile compares names without
+// regard to case).
+QHash<QString, QString> g_runValues;
+
+QString runValueKey(const QString &section, const QString &key)
+{
+    return section.toCaseFolded() + u'\n' + key.toCaseFolded();
+}
+
 // Records of the start-up, before the ERROR folder exists.
 QStringList g_pendingLog;
 
@@ -99,6 +114,8 @@ void resetWorkPaths()
 {
     g_paths = WorkPaths();
     g_profile = IniProfile();
+    g_profileDamage = ProfileDamage::None;
+    g_runValues.clear();
     g_pendingLog.clear();
 }
 
@@ -111,20 +128,19 @@ IniProfile &appProfile() { return g_profile; }
 
 int GetProfileInt(const QString &section, const QString &key, int defaultValue)
 {
-    return g_profile.getInt(section, key, defaultValue);
+    const auto kept = g_runValues.constFind(runValueKey(section, key));
+    return kept != g_runValues.cend() ? IniProfile::parseInt(*kept) : g_profile.getInt(section, key, defaultValue);
 }
 
 QString GetProfileString(const QString &section, const QString &key, const QString &defaultValue)
 {
-    return g_profile.getString(section, key, defaultValue);
+    const auto kept = g_runValues.constFind(runValueKey(section, key));
+    return kept != g_runValues.cend() ? *kept : g_profile.getString(section, key, defaultValue);
 }
 
-bool WriteProfileInt(const QString &section, const QString &key, int value)
-{
-    return WriteProfileString(section, key, QString::number(value));
-}
+namespace {
 
-bool WriteProfileString(const QString &section, const QString &key, const QString &value)
+bool writeProfileFile(const QString &section, const QString &key, const QString &value)
 {
     if (g_profile.writeString(section, key, value))
         return true;
@@ -135,9 +151,48 @@ bool WriteProfileString(const QString &section, const QString &key, const QStrin
     return false;
 }
 
+} // namespace
+
+bool WriteProfileInt(const QString &section, const QString &key, int value)
+{
+    return WriteProfileString(section, key, QString::number(value));
+}
+
+bool WriteProfileString(const QString &section, const QString &key, const QString &value)
+{
+    if (g_profileDamage != ProfileDamage::None) {
+        // The start-up said that the profile is not rewritten: the run goes
+        // on with the value, and no save repeats a message about it.
+        g_runValues.insert(runValueKey(section, key), value);
+        return true;
+    }
+    return writeProfileFile(section, key, value);
+}
+
+bool WriteProfileIntForNextStart(const QString &section, const QString &key, int value)
+{
+    return WriteProfileStringForNextStart(section, key, QString::number(value));
+}
+
+bool WriteProfileStringForNextStart(const QString &section, const QString &key, const QString &value)
+{
+    const bool dataRoot = QString::compare(section, kSecSet, Qt::CaseInsensitive) == 0 &&
+                          QString::compare(key, QStringLiteral("ReceptF"), Qt::CaseInsensitive) == 0;
+    if (g_profileDamage == ProfileDamage::None || (g_profileDamage == ProfileDamage::NoDataRoot && dataRoot))
+        return writeProfileFile(section, key, value);
+    MessageBoxEx(g_profile.path() +
+                     QStringLiteral("\n設定ファイルは、起動時にお知らせした問題があるため、今回は書き換えません。\n"
+                                    "この設定は次回の起動から使われるため、保存できません。\n"
+                                    "設定ファイルを確認してから、設定し直して下さい。"),
+                 QStringLiteral("設定ファイルの書き込みエラー"), MB_OK | MB_ICONWARNING);
+    return false;
+}
+
 bool setupWorkFolders()
 {
     g_paths = WorkPaths();
+    g_profileDamage = ProfileDamage::None;
+    g_runValues.clear();
     bool ok = true;
     const QString personal = getPersonalFolder();
     if (!isFolder(personal))
@@ -148,22 +203,23 @@ bool setupWorkFolders()
     // Never write over a profile that exists but cannot be read, or that
     // holds a line this program does not understand: say so, and run on
     // what could be read.
-    const auto reportProfile = [&](const QString &text, const QString &log) {
+    const auto reportProfile = [&](ProfileDamage damage, const QString &text, const QString &log) {
         MessageBoxEx(text, QStringLiteral("設定ファイルの読み込みエラー"), MB_OK | MB_ICONWARNING);
         logProblem(log + u'\n' + g_profile.path());
+        g_profileDamage = damage;
         ok = false;
     };
     int unclearLine = 0;
     const IniProfile::State state = g_profile.state(&unclearLine);
     QString root;
     if (state == IniProfile::State::Unreadable) {
-        reportProfile(QStringLiteral("%1\n設定ファイルが読み込めません。\n\n個人フォルダと既定の設定で起動します。設定ファイルは書き換えません。")
+        reportProfile(ProfileDamage::Unreadable, QStringLiteral("%1\n設定ファイルが読み込めません。\n\n個人フォルダと既定の設定で起動します。設定ファイルは書き換えません。")
                           .arg(g_profile.path()),
                       QStringLiteral("設定ファイルが読み込めません [ Read(CommonPath.ini) ]"));
         root = personal;
     } else {
         if (state == IniProfile::State::Unclear)
-            reportProfile(QStringLiteral("%1\n設定ファイルの %2 行目が読み取れません。\n\n読み取れた設定で起動します。設定ファイルは書き換えません。")
+            reportProfile(ProfileDamage::Unclear, QStringLiteral("%1\n設定ファイルの %2 行目が読み取れません。\n\n読み取れた設定で起動します。設定ファイルは書き換えません。")
                               .arg(g_profile.path())
                               .arg(unclearLine),
                           QStringLiteral("設定ファイルの %1 行目が読み取れません [ Read(CommonPath.ini) ]").arg(unclearLine));
@@ -171,7 +227,7 @@ bool setupWorkFolders()
         if (state == IniProfile::State::Fine && !g_profile.hasKey(kSecSet, QStringLiteral("ReceptF"))) {
             // Only a missing profile is a first start: one that exists
             // without its data root has been cut short or damaged.
-            reportProfile(QStringLiteral("%1\n設定ファイルに、作業場所（ReceptF）の設定がありません。\n\n"
+            reportProfile(ProfileDamage::NoDataRoot, QStringLiteral("%1\n設定ファイルに、作業場所（ReceptF）の設定がありません。\n\n"
                                          "今回は、個人フォルダで起動します。設定ファイルは書き換えません。\n"
                                          "作業場所は、［設定］の［共有フォルダの指定］で指定し直して下さい。")
                               .arg(g_profile.path()),

@@ -69,8 +69,20 @@ int GetProfileInt(const QString &section, const QString &key, int defaultValue);
 QString GetProfileString(const QString &section, const QString &key,
                          const QString &defaultValue = QString());
 // A write that fails is reported to the user and in the error log; FALSE.
+// While the run keeps the profile as it is (setupWorkFolders found it
+// unreadable, holding a line it does not understand, or naming no ReceptF,
+// and said that it is not rewritten), nothing is written and nobody is told
+// again: the value is kept for this run, and the reads above give it back as
+// if it were stored.
 bool WriteProfileInt(const QString &section, const QString &key, int value);
 bool WriteProfileString(const QString &section, const QString &key, const QString &value);
+// A setting that counts only from the next start (the data root, the
+// start-up password, the cost columns) cannot be kept for the run: while the
+// profile is kept as it is, the user is told that it is not stored; FALSE.
+// The one exception is the data root of a profile that names none, which
+// the start-up message asks the user to choose again: it is written.
+bool WriteProfileIntForNextStart(const QString &section, const QString &key, int value);
+bool WriteProfileStringForNextStart(const QString &section, const QString &key, const QString &value);
 
 // Tests make the share fail to tell a folder's status: the hook gets the
 // path and gives the error to fail with (EIO, ENOENT ...), 0 to ask.

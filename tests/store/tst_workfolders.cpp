@@ -35,6 +35,8 @@ private slots:
     void profileProblemsAreReportedAndTheProfileKept_data();
     void profileProblemsAreReportedAndTheProfileKept();
     void profileWithCrOnlyLineEndsKeepsItsDataStore();
+    void aDamagedProfileIsKeptForTheRun_data();
+    void aDamagedProfileIsKeptForTheRun();
     void yearIndexMakesItsFolder();
     void yearAndIdAreChecked_data();
     void documentNumbersAreWindowsFileNames_data();
@@ -366,6 +368,91 @@ void TestWorkFolders::profileWithCrOnlyLineEndsKeepsItsDataStore()
     QCOMPARE(workPaths().dataFolder, share + u"/VeldornData"_qs);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), before);   // nothing written back, no second ReceptF
+}
+
+void TestWorkFolders::aDamagedProfileIsKeptForTheRun_data()
+{
+    QTest::addColumn<QByteArray>("content");   // empty: a folder in the profile's place
+    QTest::addColumn<bool>("dataRootWritten"); // the data root chosen again goes into the file
+    QTest::newRow("a folder in its place") << QByteArray() << false;
+    QTest::newRow("a line it does not understand")
+        << QByteArray("[Set]\r\nReceptF=\r\nLoginCh\r\n[Personal]\r\nDirect=0\r\n") << false;
+    QTest::newRow("a damaged key name") << QByteArray("[Set]\r\nRecepF=/srv/office\r\nSign=Yamada\r\n") << true;
+}
+
+// While the run keeps a damaged profile as it is, what the run remembers is
+// kept in memory, without a word; what counts only from the next start is
+// refused with one message, but for the data root of a profile that names
+// none, which the start-up message asks the user to choose again.
+void TestWorkFolders::aDamagedProfileIsKeptForTheRun()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, dataRootWritten);
+    QDir().mkpath(personal());
+    const QString ini = personal() + u"/CommonPath.ini"_qs;
+    if (content.isEmpty()) {
+        QVERIFY(QDir().mkpath(ini + u"/x"_qs));
+    } else {
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    const auto fileNow = [&] {
+        QFile f(ini);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+
+    ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK);
+    QVERIFY(!setupWorkFolders());
+    QVERIFY(createDataFolders());
+    QCOMPARE(boxes.boxes.size(), 1);
+    boxes.clear();
+
+    for (int save = 0; save < 2; ++save) {
+        QVERIFY(WriteProfileString(kSecSet, u"Sign"_qs, u"鈴木"_qs));
+        QVERIFY(WriteProfileInt(kSecPersonal, u"Direct"_qs, 1));
+        QVERIFY(WriteProfileString(kSecKenin, u"search"_qs, u"a/b/1/c/d"_qs));
+    }
+    QVERIFY(boxes.boxes.isEmpty());
+    QCOMPARE(fileNow(), content);
+    // Read back as if stored, names compared without regard to case.
+    QCOMPARE(GetProfileString(u"set"_qs, u"SIGN"_qs), u"鈴木"_qs);
+    QCOMPARE(GetProfileInt(kSecPersonal, u"Direct"_qs, 0), 1);
+    QCOMPARE(GetProfileString(kSecKenin, u"search"_qs), u"a/b/1/c/d"_qs);
+    QCOMPARE(GetProfileInt(kSecPersonal, u"Genka"_qs, 7), 7);
+
+    // The start-up password would be lost at the next start: refused.
+    boxes.answer(IDOK);
+    QVERIFY(!WriteProfileIntForNextStart(kSecSet, u"LoginCh"_qs, 1));
+    QCOMPARE(boxes.boxes.size(), 1);
+    QVERIFY2(boxes.boxes[0].text.startsWith(ini + u'\n'), qPrintable(boxes.boxes[0].text));
+    QVERIFY2(boxes.boxes[0].text.contains(u"保存できません"_qs), qPrintable(boxes.boxes[0].text));
+    QCOMPARE(boxes.boxes[0].icon(), unsigned(MB_ICONWARNING));
+    QCOMPARE(GetProfileInt(kSecSet, u"LoginCh"_qs, 0), 0);
+    QCOMPARE(fileNow(), content);
+
+    boxes.clear();
+    boxes.answer(IDOK);
+    QCOMPARE(WriteProfileStringForNextStart(kSecSet, u"ReceptF"_qs, u"/srv/share"_qs), dataRootWritten);
+    if (dataRootWritten) {
+        QCOMPARE(fileNow(), content + "ReceptF=/srv/share\r\n");
+        QCOMPARE(boxes.boxes.size(), 0);
+    } else {
+        QCOMPARE(fileNow(), content);
+        QCOMPARE(boxes.boxes.size(), 1);
+    }
+
+    // A sound profile is written as ever.
+    resetWorkPaths();
+    QVERIFY(content.isEmpty() ? QDir(ini).removeRecursively() : QFile::remove(ini));
+    boxes.clear();
+    QVERIFY(setupWorkFolders());
+    QVERIFY(WriteProfileString(kSecSet, u"Sign"_qs, u"鈴木"_qs));
+    QVERIFY(WriteProfileIntForNextStart(kSecSet, u"LoginCh"_qs, 1));
+    QCOMPARE(IniProfile(ini).getString(kSecSet, u"Sign"_qs), u"鈴木"_qs);
+    QCOMPARE(IniProfile(ini).getInt(kSecSet, u"LoginCh"_qs, 0), 1);
+    QVERIFY(boxes.boxes.isEmpty());
 }
 
 void TestWorkFolders::yearIndexMakesItsFolder()
