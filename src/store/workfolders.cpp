@@ -56,13 +56,33 @@ void logProblem(const QString &text)
 }
 
 bool isFolder(const QString &path) { return checkFileExist(path) == 2; }
+
+// A path as a message names it: one of a damaged profile can be megabytes
+// long, so past 100 characters only its start and its end are shown, with
+// "…" between them.
+QString readablePath(const QString &path)
+{
+    constexpr qsizetype kMax = 100;
+    if (path.size() <= kMax)
+        return path;
+    qsizetype head = kMax / 2 - 1;
+    qsizetype tail = kMax - 1 - head;
+    // Never half of a surrogate pair.
+    if (path.at(head - 1).isHighSurrogate())
+        --head;
+    if (path.at(path.size() - tail).isLowSurrogate())
+        --tail;
+    return path.left(head) + u'…' + path.right(tail);
+}
+
 bool isFolderThereNow(const QString &folder);
 
 // Where a shared data root stands, as the share answers.
 enum class RootState {
     Store,         // its data store is there (or what an import that stopped left of it)
     NoStore,       // none there: the root, or the folder above it, answers without one
-    Unreachable,   // neither the root nor the folder above it is there
+    Unreachable,   // neither the root nor the folder above it is there, or
+                   // the system refuses the path: not usable
     NoAnswer,      // the share does not tell
 };
 RootState waitForRoot(const QString &root);
@@ -256,7 +276,7 @@ bool setupWorkFolders()
                                "共有フォルダに接続されていないか、設定された場所が正しくない可能性があります。\n\n"
                                "［はい］　ここに、新しいデータ収納フォルダを作成します（事務所で最初のコンピュータの場合）。\n"
                                "［いいえ］　今回は、個人フォルダで作業します。")
-                    .arg(joinPath(root, kDataFolderName));
+                    .arg(readablePath(joinPath(root, kDataFolderName)));
             if (MessageBoxEx(text, QStringLiteral("作業場所の確認"), MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) !=
                 IDYES)
                 root = personal;
@@ -267,14 +287,15 @@ bool setupWorkFolders()
             break;
         case RootState::NoAnswer:
             // The user chose the personal folder this time.
-            logProblem(QStringLiteral("共有フォルダが応答しないため、個人フォルダで作業します [ Stat(ReceptF) ]\n") + root);
+            logProblem(QStringLiteral("共有フォルダが応答しないため、個人フォルダで作業します [ Stat(ReceptF) ]\n") +
+                       readablePath(root));
             root = personal;
             break;
         }
     }
 
     if (!reachable || !ensureSharedFolder(root)) {
-        MessageBoxEx(root + QStringLiteral("\n上記作業場所にアクセス出来ません\n\n>>> 作業場所を、個人フォルダに自動切換えします。 <<<　　"),
+        MessageBoxEx(readablePath(root) + QStringLiteral("\n上記作業場所にアクセス出来ません\n\n>>> 作業場所を、個人フォルダに自動切換えします。 <<<　　"),
                      QStringLiteral("個人フォルダの参照"), MB_OK | MB_ICONINFORMATION);
         root = personal;
     }
@@ -416,11 +437,16 @@ bool isDataStoreReachable()
 namespace {
 
 // What the file system answers about a path now.
-enum class Status { Folder, File, Missing, NoAnswer };
+enum class Status {
+    Folder,
+    File,
+    Missing,    // ENOENT: nothing there
+    NoAnswer,   // the share does not answer for now: asked again
+    Refused,    // the system refuses the path (too long, a loop of links, a
+                // file where a folder should be, no permission): final
+};
 
-// Asked of the file system itself. Only ENOENT and ENOTDIR say that nothing
-// is there: a share that cannot look (an I/O error, a time-out, no right to
-// look into the folder above) tells nothing.
+// Asked of the file system itself.
 Status statusNow(const QString &path)
 {
     int error = 0;
@@ -433,7 +459,10 @@ Status statusNow(const QString &path)
             return found == 2 ? Status::Folder : Status::File;
         error = errno;
     }
-    return error == ENOENT || error == ENOTDIR ? Status::Missing : Status::NoAnswer;
+    if (error == ENOENT)
+        return Status::Missing;
+    // A failed look that names no error tells nothing either.
+    return error == 0 || platform::isShareNotAnswering(error) ? Status::NoAnswer : Status::Refused;
 }
 
 bool isFolderThereNow(const QString &folder)
@@ -455,11 +484,14 @@ bool isFolderThereNow(const QString &folder)
 RootState rootStateNow(const QString &root)
 {
     const QString data = joinPath(root, kDataFolderName);
-    switch (statusNow(data)) {
+    const Status dataStatus = statusNow(data);
+    switch (dataStatus) {
     case Status::Folder:
         return RootState::Store;
     case Status::NoAnswer:
         return RootState::NoAnswer;
+    case Status::Refused:
+        return RootState::Unreachable;
     case Status::File:
     case Status::Missing:
         break;
@@ -474,10 +506,14 @@ RootState rootStateNow(const QString &root)
             return RootState::Store;
         case Status::NoAnswer:
             return RootState::NoAnswer;
+        case Status::Refused:
         case Status::Missing:
             break;
         }
     }
+    // A file in the data folder's place: no store can be made there.
+    if (dataStatus == Status::File)
+        return RootState::Unreachable;
     // "Not there" counts only where the folder above answers: the root, or
     // the folder that holds it (a path cut short), is a place for a store.
     QString path = root;
@@ -487,7 +523,9 @@ RootState rootStateNow(const QString &root)
             return depth <= 1 ? RootState::NoStore : RootState::Unreachable;
         case Status::NoAnswer:
             return RootState::NoAnswer;
+        case Status::Refused:
         case Status::File:
+            return RootState::Unreachable;
         case Status::Missing:
             break;
         }
@@ -522,7 +560,7 @@ RootState waitForRoot(const QString &root)
                                             "ネットワーク（共有フォルダ）の接続を確認して下さい。\n\n"
                                             "［再試行］　もう一度、接続を試します。\n"
                                             "［キャンセル］　今回は、個人フォルダで作業します。")
-                                 .arg(root);
+                                 .arg(readablePath(root));
         if (MessageBoxEx(text, QStringLiteral("共有フォルダの確認"), MB_RETRYCANCEL | MB_ICONWARNING) == IDCANCEL)
             return RootState::NoAnswer;
     }

@@ -49,10 +49,13 @@ QString getPersonalFolder();
 // Creates the personal folder, points the profile at CommonPath.ini, takes
 // the data root from ReceptF (or the personal folder) and fills the path set.
 // A shared root is used only as the share answers: one that says it holds no
-// store asks whether to make one there; one that does not answer is asked
-// again for about 12 s, then the user tries again or works in the personal
-// folder this time. A profile without ReceptF is reported like an unreadable
-// one; only a missing profile is a first start.
+// store asks whether to make one there; one that does not answer (see
+// platform::isShareNotAnswering) is asked again for about 12 s, then the
+// user tries again or works in the personal folder this time; a path the
+// system refuses (too long, a loop of links, no permission) is reported at
+// once and the personal folder used this time. A profile without ReceptF is
+// reported like an unreadable one, and the run then writes nothing into it;
+// only a missing profile is a first start.
 // FALSE when the profile could not be read or written (the user has been
 // told, the error log gets the record once the ERROR folder exists); the
 // path set is filled all the same and the run goes on.
