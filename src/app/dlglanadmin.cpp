@@ -149,7 +149,7 @@ void CDlgChangeDir::OnSave()
     if (!warning.isEmpty())
         MessageBoxEx(warning, QStringLiteral("データ収納フォルダの確認"), MB_OK | MB_ICONWARNING);
     // A failed write has been reported; the dialog stays open.
-    if (!WriteProfileString(kSecSet, kReceptF, folder))
+    if (!WriteProfileStringForNextStart(kSecSet, kReceptF, folder))
         return;
     MessageBoxEx(QStringLiteral("場所の変更を致しました。\n一度ソフトを閉じて再度起動してください。　"),
                  QStringLiteral("変更完了"), MB_OK | MB_ICONINFORMATION);

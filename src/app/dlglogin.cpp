@@ -76,8 +76,8 @@ void CDlgLoginSet::OnBnClickedOk()
     }
     const bool use = !first.isEmpty() && isChecked(IDC_LOGINSET_ENABLE) == 1;
     // A failed write has told the user; the dialog stays open.
-    if (!WriteProfileString(kSecSet, kLogin, hashLoginPassword(first)) ||
-        !WriteProfileInt(kSecSet, kLoginCh, use ? 1 : 0))
+    if (!WriteProfileStringForNextStart(kSecSet, kLogin, hashLoginPassword(first)) ||
+        !WriteProfileIntForNextStart(kSecSet, kLoginCh, use ? 1 : 0))
         return;
     MessageBoxEx(use ? QStringLiteral("ログインパスワードを、有効にして保存しました。")
                      : QStringLiteral("ログインパスワードを、無効にして保存しました。"),

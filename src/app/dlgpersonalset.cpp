@@ -33,8 +33,9 @@ void CDlgPersonalSet::OnSave()
     const bool directChanged = m_nDirect != m_nDirectAtOpening;
     if (!genkaChanged && !directChanged)
         return;
-    // A write that fails has been reported; the dialog stays open.
-    if (genkaChanged && !WriteProfileInt(kSecPersonal, kGenka, m_nGenka))
+    // A write that fails has been reported; the dialog stays open. The cost
+    // columns count only from the next start; the cell moves at once.
+    if (genkaChanged && !WriteProfileIntForNextStart(kSecPersonal, kGenka, m_nGenka))
         return;
     if (directChanged && !WriteProfileInt(kSecPersonal, kDirect, m_nDirect))
         return;

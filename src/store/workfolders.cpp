@@ -12,6 +12,7 @@
 #include "platform/core/messagebox.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QRegularExpression>
 #include <QStringList>
@@ -27,6 +28,20 @@ namespace {
 
 WorkPaths g_paths;
 IniProfile g_profile;
+// What setupWorkFolders found wrong with the profile; while it is anything
+// but None, the run writes nothing into the file.
+enum class ProfileDamage { None, Unreadable, Unclear, NoDataRoot };
+ProfileDamage g_profileDamage = ProfileDamage::None;
+// The values written meanwhile (none while the profile is written), by
+// section and key folded to one case (the profile compares names without
+// regard to case).
+QHash<QString, QString> g_runValues;
+
+QString runValueKey(const QString &section, const QString &key)
+{
+    return section.toCaseFolded() + u'\n' + key.toCaseFolded();
+}
+
 // Records of the start-up, before the ERROR folder exists.
 QStringList g_pendingLog;
 
@@ -41,13 +56,33 @@ void logProblem(const QString &text)
 }
 
 bool isFolder(const QString &path) { return checkFileExist(path) == 2; }
+
+// A path as a message names it: one of a damaged profile can be megabytes
+// long, so past 100 characters only its start and its end are shown, with
+// "…" between them.
+QString readablePath(const QString &path)
+{
+    constexpr qsizetype kMax = 100;
+    if (path.size() <= kMax)
+        return path;
+    qsizetype head = kMax / 2 - 1;
+    qsizetype tail = kMax - 1 - head;
+    // Never half of a surrogate pair.
+    if (path.at(head - 1).isHighSurrogate())
+        --head;
+    if (path.at(path.size() - tail).isLowSurrogate())
+        --tail;
+    return path.left(head) + u'…' + path.right(tail);
+}
+
 bool isFolderThereNow(const QString &folder);
 
 // Where a shared data root stands, as the share answers.
 enum class RootState {
     Store,         // its data store is there (or what an import that stopped left of it)
     NoStore,       // none there: the root, or the folder above it, answers without one
-    Unreachable,   // neither the root nor the folder above it is there
+    Unreachable,   // neither the root nor the folder above it is there, or
+                   // the system refuses the path: not usable
     NoAnswer,      // the share does not tell
 };
 RootState waitForRoot(const QString &root);
@@ -99,6 +134,8 @@ void resetWorkPaths()
 {
     g_paths = WorkPaths();
     g_profile = IniProfile();
+    g_profileDamage = ProfileDamage::None;
+    g_runValues.clear();
     g_pendingLog.clear();
 }
 
@@ -111,20 +148,19 @@ IniProfile &appProfile() { return g_profile; }
 
 int GetProfileInt(const QString &section, const QString &key, int defaultValue)
 {
-    return g_profile.getInt(section, key, defaultValue);
+    const auto kept = g_runValues.constFind(runValueKey(section, key));
+    return kept != g_runValues.cend() ? IniProfile::parseInt(*kept) : g_profile.getInt(section, key, defaultValue);
 }
 
 QString GetProfileString(const QString &section, const QString &key, const QString &defaultValue)
 {
-    return g_profile.getString(section, key, defaultValue);
+    const auto kept = g_runValues.constFind(runValueKey(section, key));
+    return kept != g_runValues.cend() ? *kept : g_profile.getString(section, key, defaultValue);
 }
 
-bool WriteProfileInt(const QString &section, const QString &key, int value)
-{
-    return WriteProfileString(section, key, QString::number(value));
-}
+namespace {
 
-bool WriteProfileString(const QString &section, const QString &key, const QString &value)
+bool writeProfileFile(const QString &section, const QString &key, const QString &value)
 {
     if (g_profile.writeString(section, key, value))
         return true;
@@ -135,9 +171,48 @@ bool WriteProfileString(const QString &section, const QString &key, const QStrin
     return false;
 }
 
+} // namespace
+
+bool WriteProfileInt(const QString &section, const QString &key, int value)
+{
+    return WriteProfileString(section, key, QString::number(value));
+}
+
+bool WriteProfileString(const QString &section, const QString &key, const QString &value)
+{
+    if (g_profileDamage != ProfileDamage::None) {
+        // The start-up said that the profile is not rewritten: the run goes
+        // on with the value, and no save repeats a message about it.
+        g_runValues.insert(runValueKey(section, key), value);
+        return true;
+    }
+    return writeProfileFile(section, key, value);
+}
+
+bool WriteProfileIntForNextStart(const QString &section, const QString &key, int value)
+{
+    return WriteProfileStringForNextStart(section, key, QString::number(value));
+}
+
+bool WriteProfileStringForNextStart(const QString &section, const QString &key, const QString &value)
+{
+    const bool dataRoot = QString::compare(section, kSecSet, Qt::CaseInsensitive) == 0 &&
+                          QString::compare(key, QStringLiteral("ReceptF"), Qt::CaseInsensitive) == 0;
+    if (g_profileDamage == ProfileDamage::None || (g_profileDamage == ProfileDamage::NoDataRoot && dataRoot))
+        return writeProfileFile(section, key, value);
+    MessageBoxEx(g_profile.path() +
+                     QStringLiteral("\n設定ファイルは、起動時にお知らせした問題があるため、今回は書き換えません。\n"
+                                    "この設定は次回の起動から使われるため、保存できません。\n"
+                                    "設定ファイルを確認してから、設定し直して下さい。"),
+                 QStringLiteral("設定ファイルの書き込みエラー"), MB_OK | MB_ICONWARNING);
+    return false;
+}
+
 bool setupWorkFolders()
 {
     g_paths = WorkPaths();
+    g_profileDamage = ProfileDamage::None;
+    g_runValues.clear();
     bool ok = true;
     const QString personal = getPersonalFolder();
     if (!isFolder(personal))
@@ -148,22 +223,23 @@ bool setupWorkFolders()
     // Never write over a profile that exists but cannot be read, or that
     // holds a line this program does not understand: say so, and run on
     // what could be read.
-    const auto reportProfile = [&](const QString &text, const QString &log) {
+    const auto reportProfile = [&](ProfileDamage damage, const QString &text, const QString &log) {
         MessageBoxEx(text, QStringLiteral("設定ファイルの読み込みエラー"), MB_OK | MB_ICONWARNING);
         logProblem(log + u'\n' + g_profile.path());
+        g_profileDamage = damage;
         ok = false;
     };
     int unclearLine = 0;
     const IniProfile::State state = g_profile.state(&unclearLine);
     QString root;
     if (state == IniProfile::State::Unreadable) {
-        reportProfile(QStringLiteral("%1\n設定ファイルが読み込めません。\n\n個人フォルダと既定の設定で起動します。設定ファイルは書き換えません。")
+        reportProfile(ProfileDamage::Unreadable, QStringLiteral("%1\n設定ファイルが読み込めません。\n\n個人フォルダと既定の設定で起動します。設定ファイルは書き換えません。")
                           .arg(g_profile.path()),
                       QStringLiteral("設定ファイルが読み込めません [ Read(CommonPath.ini) ]"));
         root = personal;
     } else {
         if (state == IniProfile::State::Unclear)
-            reportProfile(QStringLiteral("%1\n設定ファイルの %2 行目が読み取れません。\n\n読み取れた設定で起動します。設定ファイルは書き換えません。")
+            reportProfile(ProfileDamage::Unclear, QStringLiteral("%1\n設定ファイルの %2 行目が読み取れません。\n\n読み取れた設定で起動します。設定ファイルは書き換えません。")
                               .arg(g_profile.path())
                               .arg(unclearLine),
                           QStringLiteral("設定ファイルの %1 行目が読み取れません [ Read(CommonPath.ini) ]").arg(unclearLine));
@@ -171,7 +247,7 @@ bool setupWorkFolders()
         if (state == IniProfile::State::Fine && !g_profile.hasKey(kSecSet, QStringLiteral("ReceptF"))) {
             // Only a missing profile is a first start: one that exists
             // without its data root has been cut short or damaged.
-            reportProfile(QStringLiteral("%1\n設定ファイルに、作業場所（ReceptF）の設定がありません。\n\n"
+            reportProfile(ProfileDamage::NoDataRoot, QStringLiteral("%1\n設定ファイルに、作業場所（ReceptF）の設定がありません。\n\n"
                                          "今回は、個人フォルダで起動します。設定ファイルは書き換えません。\n"
                                          "作業場所は、［設定］の［共有フォルダの指定］で指定し直して下さい。")
                               .arg(g_profile.path()),
@@ -200,7 +276,7 @@ bool setupWorkFolders()
                                "共有フォルダに接続されていないか、設定された場所が正しくない可能性があります。\n\n"
                                "［はい］　ここに、新しいデータ収納フォルダを作成します（事務所で最初のコンピュータの場合）。\n"
                                "［いいえ］　今回は、個人フォルダで作業します。")
-                    .arg(joinPath(root, kDataFolderName));
+                    .arg(readablePath(joinPath(root, kDataFolderName)));
             if (MessageBoxEx(text, QStringLiteral("作業場所の確認"), MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) !=
                 IDYES)
                 root = personal;
@@ -211,14 +287,15 @@ bool setupWorkFolders()
             break;
         case RootState::NoAnswer:
             // The user chose the personal folder this time.
-            logProblem(QStringLiteral("共有フォルダが応答しないため、個人フォルダで作業します [ Stat(ReceptF) ]\n") + root);
+            logProblem(QStringLiteral("共有フォルダが応答しないため、個人フォルダで作業します [ Stat(ReceptF) ]\n") +
+                       readablePath(root));
             root = personal;
             break;
         }
     }
 
     if (!reachable || !ensureSharedFolder(root)) {
-        MessageBoxEx(root + QStringLiteral("\n上記作業場所にアクセス出来ません\n\n>>> 作業場所を、個人フォルダに自動切換えします。 <<<　　"),
+        MessageBoxEx(readablePath(root) + QStringLiteral("\n上記作業場所にアクセス出来ません\n\n>>> 作業場所を、個人フォルダに自動切換えします。 <<<　　"),
                      QStringLiteral("個人フォルダの参照"), MB_OK | MB_ICONINFORMATION);
         root = personal;
     }
@@ -360,11 +437,16 @@ bool isDataStoreReachable()
 namespace {
 
 // What the file system answers about a path now.
-enum class Status { Folder, File, Missing, NoAnswer };
+enum class Status {
+    Folder,
+    File,
+    Missing,    // ENOENT: nothing there
+    NoAnswer,   // the share does not answer for now: asked again
+    Refused,    // the system refuses the path (too long, a loop of links, a
+                // file where a folder should be, no permission): final
+};
 
-// Asked of the file system itself. Only ENOENT and ENOTDIR say that nothing
-// is there: a share that cannot look (an I/O error, a time-out, no right to
-// look into the folder above) tells nothing.
+// Asked of the file system itself.
 Status statusNow(const QString &path)
 {
     int error = 0;
@@ -377,7 +459,10 @@ Status statusNow(const QString &path)
             return found == 2 ? Status::Folder : Status::File;
         error = errno;
     }
-    return error == ENOENT || error == ENOTDIR ? Status::Missing : Status::NoAnswer;
+    if (error == ENOENT)
+        return Status::Missing;
+    // A failed look that names no error tells nothing either.
+    return error == 0 || platform::isShareNotAnswering(error) ? Status::NoAnswer : Status::Refused;
 }
 
 bool isFolderThereNow(const QString &folder)
@@ -399,11 +484,14 @@ bool isFolderThereNow(const QString &folder)
 RootState rootStateNow(const QString &root)
 {
     const QString data = joinPath(root, kDataFolderName);
-    switch (statusNow(data)) {
+    const Status dataStatus = statusNow(data);
+    switch (dataStatus) {
     case Status::Folder:
         return RootState::Store;
     case Status::NoAnswer:
         return RootState::NoAnswer;
+    case Status::Refused:
+        return RootState::Unreachable;
     case Status::File:
     case Status::Missing:
         break;
@@ -418,10 +506,14 @@ RootState rootStateNow(const QString &root)
             return RootState::Store;
         case Status::NoAnswer:
             return RootState::NoAnswer;
+        case Status::Refused:
         case Status::Missing:
             break;
         }
     }
+    // A file in the data folder's place: no store can be made there.
+    if (dataStatus == Status::File)
+        return RootState::Unreachable;
     // "Not there" counts only where the folder above answers: the root, or
     // the folder that holds it (a path cut short), is a place for a store.
     QString path = root;
@@ -431,7 +523,9 @@ RootState rootStateNow(const QString &root)
             return depth <= 1 ? RootState::NoStore : RootState::Unreachable;
         case Status::NoAnswer:
             return RootState::NoAnswer;
+        case Status::Refused:
         case Status::File:
+            return RootState::Unreachable;
         case Status::Missing:
             break;
         }
@@ -466,7 +560,7 @@ RootState waitForRoot(const QString &root)
                                             "ネットワーク（共有フォルダ）の接続を確認して下さい。\n\n"
                                             "［再試行］　もう一度、接続を試します。\n"
                                             "［キャンセル］　今回は、個人フォルダで作業します。")
-                                 .arg(root);
+                                 .arg(readablePath(root));
         if (MessageBoxEx(text, QStringLiteral("共有フォルダの確認"), MB_RETRYCANCEL | MB_ICONWARNING) == IDCANCEL)
             return RootState::NoAnswer;
     }

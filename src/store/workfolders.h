@@ -49,10 +49,13 @@ QString getPersonalFolder();
 // Creates the personal folder, points the profile at CommonPath.ini, takes
 // the data root from ReceptF (or the personal folder) and fills the path set.
 // A shared root is used only as the share answers: one that says it holds no
-// store asks whether to make one there; one that does not answer is asked
-// again for about 12 s, then the user tries again or works in the personal
-// folder this time. A profile without ReceptF is reported like an unreadable
-// one; only a missing profile is a first start.
+// store asks whether to make one there; one that does not answer (see
+// platform::isShareNotAnswering) is asked again for about 12 s, then the
+// user tries again or works in the personal folder this time; a path the
+// system refuses (too long, a loop of links, no permission) is reported at
+// once and the personal folder used this time. A profile without ReceptF is
+// reported like an unreadable one, and the run then writes nothing into it;
+// only a missing profile is a first start.
 // FALSE when the profile could not be read or written (the user has been
 // told, the error log gets the record once the ERROR folder exists); the
 // path set is filled all the same and the run goes on.
@@ -69,8 +72,20 @@ int GetProfileInt(const QString &section, const QString &key, int defaultValue);
 QString GetProfileString(const QString &section, const QString &key,
                          const QString &defaultValue = QString());
 // A write that fails is reported to the user and in the error log; FALSE.
+// While the run keeps the profile as it is (setupWorkFolders found it
+// unreadable, holding a line it does not understand, or naming no ReceptF,
+// and said that it is not rewritten), nothing is written and nobody is told
+// again: the value is kept for this run, and the reads above give it back as
+// if it were stored.
 bool WriteProfileInt(const QString &section, const QString &key, int value);
 bool WriteProfileString(const QString &section, const QString &key, const QString &value);
+// A setting that counts only from the next start (the data root, the
+// start-up password, the cost columns) cannot be kept for the run: while the
+// profile is kept as it is, the user is told that it is not stored; FALSE.
+// The one exception is the data root of a profile that names none, which
+// the start-up message asks the user to choose again: it is written.
+bool WriteProfileIntForNextStart(const QString &section, const QString &key, int value);
+bool WriteProfileStringForNextStart(const QString &section, const QString &key, const QString &value);
 
 // Tests make the share fail to tell a folder's status: the hook gets the
 // path and gives the error to fail with (EIO, ENOENT ...), 0 to ask.

@@ -97,6 +97,8 @@ private slots:
     void aYearNoDocumentTakesIsRefused();
     void aStoreThatIsGoneIsNamedOnSave();
     void aSaveWithoutRemarksTakesTheKindsDefault();
+    void aDamagedProfileIsNotWrittenBySaves_data();
+    void aDamagedProfileIsNotWrittenBySaves();
     void paidAndRebateShowFromTheirLeadingDigits_data();
     void paidAndRebateShowFromTheirLeadingDigits();
     void managementLabelsShowTheStoredRow();
@@ -522,6 +524,45 @@ void TstEditorStorage::aSaveWithoutRemarksTakesTheKindsDefault()
     QCOMPARE(remarksOf(u'N', QStringLiteral("N25-030702")), QString());
     QCOMPARE(f.boxes.texts(), QStringList({"請求No.S25-030701 を保存しました。", "納品No.N25-030701 を保存しました。",
                                            "見積No.M25-030701 を保存しました。", "納品No.N25-030702 を保存しました。"}));
+}
+
+void TstEditorStorage::aDamagedProfileIsNotWrittenBySaves_data()
+{
+    // The profile as it stands, %1 the personal folder.
+    QTest::addColumn<QString>("profile");
+    QTest::newRow("a line it does not understand") << u"[Set]\r\nReceptF=%1\r\nSign=山田\r\nLoginCh\r\n"_qs;
+    QTest::newRow("a damaged key name") << u"[Set]\r\nRecepF=%1\r\nSign=山田\r\n"_qs;
+}
+
+// The start-up says once that the damaged profile is not rewritten; the
+// saves that follow write no staff into it and say nothing more, and the
+// staff typed is still the next document's within the run.
+void TstEditorStorage::aDamagedProfileIsNotWrittenBySaves()
+{
+    QFETCH(QString, profile);
+    AppFixture f;
+    QVERIFY(QDir().mkpath(f.personal()));
+    const QByteArray before = sjis::encode(profile.arg(f.personal()));
+    TestStore::writeBytes(f.profilePath(), before);
+    f.boxes.answer(IDOK);
+    QVERIFY(f.start());
+    QCOMPARE(f.boxes.captions(), QStringList{u"設定ファイルの読み込みエラー"_qs});
+    f.boxes.clear();
+
+    CEditorPage *p = typeDocument(f, u'S', QStringLiteral("山田商店"));
+    QCOMPARE(p->itemText(IDC_STAFF), u"山田"_qs);
+    typeInto(*p, IDC_STAFF, u"鈴木"_qs);
+    f.boxes.answer(IDOK);
+    clickButton(*p, IDC_SAVE);
+    p = typeDocument(f, u'S', QStringLiteral("川田商店"));
+    QCOMPARE(p->itemText(IDC_STAFF), u"鈴木"_qs);
+    typeInto(*p, IDC_STAFF, u"佐藤"_qs);
+    f.boxes.answer(IDOK);
+    clickButton(*p, IDC_SAVE);
+    QCOMPARE(f.boxes.texts(), (QStringList{u"請求No.S25-030701 を保存しました。"_qs, u"請求No.S25-030702 を保存しました。"_qs}));
+    QCOMPARE(fileBytes(f.profilePath()), before);
+    p = typeDocument(f, u'N', QStringLiteral("川田商店"));
+    QCOMPARE(p->itemText(IDC_STAFF), u"佐藤"_qs);
 }
 
 void TstEditorStorage::paidAndRebateShowFromTheirLeadingDigits_data()

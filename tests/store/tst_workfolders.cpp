@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <unistd.h>
 #include <climits>
 #include <memory>
 #include <optional>
@@ -31,10 +32,14 @@ private slots:
     void sharedRootWithoutDataStoreAsks();
     void shareThatDoesNotAnswerIsWaitedFor_data();
     void shareThatDoesNotAnswerIsWaitedFor();
+    void refusedOrSilentDataRoot_data();
+    void refusedOrSilentDataRoot();
     void firstFailingFolderStopsCreation();
     void profileProblemsAreReportedAndTheProfileKept_data();
     void profileProblemsAreReportedAndTheProfileKept();
     void profileWithCrOnlyLineEndsKeepsItsDataStore();
+    void aDamagedProfileIsKeptForTheRun_data();
+    void aDamagedProfileIsKeptForTheRun();
     void yearIndexMakesItsFolder();
     void yearAndIdAreChecked_data();
     void documentNumbersAreWindowsFileNames_data();
@@ -194,8 +199,8 @@ void TestWorkFolders::shareThatDoesNotAnswerIsWaitedFor_data()
         << false << data << EIO << INT_MAX << QList<int>{IDRETRY, IDCANCEL} << false;
     // No store there, but the folder above it does not answer: nobody can
     // tell that the store is missing, so nothing offers to make one.
-    QTest::newRow("no store, the root refused (EACCES)")
-        << true << QString() << EACCES << INT_MAX << QList<int>{IDCANCEL} << false;
+    QTest::newRow("no store, the root does not answer (ESTALE)")
+        << true << QString() << ESTALE << INT_MAX << QList<int>{IDCANCEL} << false;
 }
 
 void TestWorkFolders::shareThatDoesNotAnswerIsWaitedFor()
@@ -251,6 +256,116 @@ void TestWorkFolders::shareThatDoesNotAnswerIsWaitedFor()
         QVERIFY(log.open(QIODevice::ReadOnly));
         QVERIFY(sjis::decode(log.readAll()).contains(root));
     }
+}
+
+void TestWorkFolders::refusedOrSilentDataRoot_data()
+{
+    // How ReceptF fails to answer: through the share's seam (the error for
+    // the root's data folder, or for the root itself), or a real folder
+    // (relative to the home folder, built by the test). What the user is
+    // told: the silent share is waited for and asked about; a path the
+    // system refuses is the unreachable folder at once.
+    QTest::addColumn<int>("error");         // through the seam; 0: a real folder
+    QTest::addColumn<bool>("onRoot");       // the seam fails the root itself, not its data folder
+    QTest::addColumn<QString>("real");      // "long", "loop", "file", "closed"
+    QTest::addColumn<bool>("silent");
+    const struct {
+        const char *name;
+        int error;
+        bool silent;
+    } errors[] = {
+        {"EIO", EIO, true},
+        {"ETIMEDOUT", ETIMEDOUT, true},
+        {"EHOSTUNREACH", EHOSTUNREACH, true},
+        {"EHOSTDOWN", EHOSTDOWN, true},
+        {"ENETUNREACH", ENETUNREACH, true},
+        {"ESTALE", ESTALE, true},
+        {"EAGAIN", EAGAIN, true},
+        {"ECONNRESET", ECONNRESET, true},
+        {"ECONNABORTED", ECONNABORTED, true},
+        {"ENOTCONN", ENOTCONN, true},
+        {"ENAMETOOLONG", ENAMETOOLONG, false},
+        {"ELOOP", ELOOP, false},
+        {"ENOTDIR", ENOTDIR, false},
+        {"EACCES", EACCES, false},
+        {"EPERM", EPERM, false},
+        {"EINVAL", EINVAL, false},
+    };
+    for (const auto &e : errors) {
+        QTest::addRow("%s on the data folder", e.name) << e.error << false << QString() << e.silent;
+        QTest::addRow("%s on the root", e.name) << e.error << true << QString() << e.silent;
+    }
+    QTest::newRow("a name of a megabyte") << 0 << false << u"long"_qs << false;
+    QTest::newRow("a loop of links") << 0 << false << u"loop"_qs << false;
+    QTest::newRow("a file where a folder should be") << 0 << false << u"file"_qs << false;
+    QTest::newRow("a folder without permission") << 0 << false << u"closed"_qs << false;
+}
+
+void TestWorkFolders::refusedOrSilentDataRoot()
+{
+    QFETCH(int, error);
+    QFETCH(bool, onRoot);
+    QFETCH(QString, real);
+    QFETCH(bool, silent);
+    QString root = m_home->filePath(u"shared"_qs);
+    if (real == u"long") {
+        root = m_home->filePath(u"office/"_qs) + QString(1024 * 1024, u'x');
+    } else if (real == u"loop") {
+        QVERIFY(QFile::link(m_home->filePath(u"loop"_qs), m_home->filePath(u"loop"_qs)));
+        root = m_home->filePath(u"loop/shared"_qs);
+    } else if (real == u"file") {
+        QFile file(m_home->filePath(u"office"_qs));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        root = m_home->filePath(u"office/shared"_qs);
+    } else if (real == u"closed") {
+        if (::geteuid() == 0)
+            QSKIP("Running as root: a folder without permission is looked into all the same.");
+        QVERIFY(QDir().mkpath(m_home->filePath(u"closed/shared/VeldornData"_qs)));
+        QVERIFY(QFile::setPermissions(m_home->filePath(u"closed"_qs), QFileDevice::Permissions()));
+        root = m_home->filePath(u"closed/shared"_qs);
+    } else {
+        // A root that fails itself holds no store: the look goes up to it.
+        QVERIFY(QDir().mkpath(onRoot ? root : root + u"/VeldornData/INF"_qs));
+    }
+    QDir().mkpath(personal());
+    QVERIFY(IniProfile(personal() + u"/CommonPath.ini"_qs).writeString(kSecSet, u"ReceptF"_qs, root));
+
+    // Time passes only in the pauses.
+    qint64 waitedMs = 0;
+    const platform::PauseSeam::Installer pauses([&](int ms) { waitedMs += ms; });
+    const QString failing = onRoot ? root : root + u"/VeldornData"_qs;
+    const FolderStatusSeam::Installer share([&](const QString &path) { return path == failing ? error : 0; });
+    ScriptedMessageBoxes boxes;
+    boxes.answer(silent ? IDCANCEL : IDOK);
+    QVERIFY(setupWorkFolders());
+    if (real == u"closed")
+        QFile::setPermissions(m_home->filePath(u"closed"_qs), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                                 QFileDevice::ExeOwner);
+
+    QCOMPARE(workPaths().dataFolder, personal() + u"/VeldornData"_qs);
+    QCOMPARE(boxes.boxes.size(), 1);
+    const auto &box = boxes.boxes.first();
+    if (silent) {
+        QCOMPARE(box.caption, u"共有フォルダの確認"_qs);
+        QCOMPARE(box.buttons(), unsigned(MB_RETRYCANCEL));
+        QVERIFY2(waitedMs >= 10000 && waitedMs <= 15000, qPrintable(QString::number(waitedMs)));
+    } else {
+        QCOMPARE(box.caption, u"個人フォルダの参照"_qs);
+        QCOMPARE(box.buttons(), unsigned(MB_OK));
+        QVERIFY2(box.text.contains(u"上記作業場所にアクセス出来ません"_qs), qPrintable(box.text));
+        QCOMPARE(waitedMs, 0);
+    }
+    // The path is named, cut to a readable length: its start and its end.
+    const QString named = box.text.section(u'\n', 0, 0);
+    if (root.size() <= 100) {
+        QCOMPARE(named, root);
+    } else {
+        QVERIFY2(named.size() <= 100, qPrintable(QString::number(named.size())));
+        QVERIFY(named.contains(u'…'));
+        QVERIFY(root.startsWith(named.section(u'…', 0, 0)) && named.section(u'…', 0, 0).size() >= 40);
+        QVERIFY(root.endsWith(named.section(u'…', 1)) && named.section(u'…', 1).size() >= 40);
+    }
+    QCOMPARE(GetProfileString(kSecSet, u"ReceptF"_qs), root);   // tried again next start
 }
 
 void TestWorkFolders::firstFailingFolderStopsCreation()
@@ -366,6 +481,91 @@ void TestWorkFolders::profileWithCrOnlyLineEndsKeepsItsDataStore()
     QCOMPARE(workPaths().dataFolder, share + u"/VeldornData"_qs);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), before);   // nothing written back, no second ReceptF
+}
+
+void TestWorkFolders::aDamagedProfileIsKeptForTheRun_data()
+{
+    QTest::addColumn<QByteArray>("content");   // empty: a folder in the profile's place
+    QTest::addColumn<bool>("dataRootWritten"); // the data root chosen again goes into the file
+    QTest::newRow("a folder in its place") << QByteArray() << false;
+    QTest::newRow("a line it does not understand")
+        << QByteArray("[Set]\r\nReceptF=\r\nLoginCh\r\n[Personal]\r\nDirect=0\r\n") << false;
+    QTest::newRow("a damaged key name") << QByteArray("[Set]\r\nRecepF=/srv/office\r\nSign=Yamada\r\n") << true;
+}
+
+// While the run keeps a damaged profile as it is, what the run remembers is
+// kept in memory, without a word; what counts only from the next start is
+// refused with one message, but for the data root of a profile that names
+// none, which the start-up message asks the user to choose again.
+void TestWorkFolders::aDamagedProfileIsKeptForTheRun()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, dataRootWritten);
+    QDir().mkpath(personal());
+    const QString ini = personal() + u"/CommonPath.ini"_qs;
+    if (content.isEmpty()) {
+        QVERIFY(QDir().mkpath(ini + u"/x"_qs));
+    } else {
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    const auto fileNow = [&] {
+        QFile f(ini);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+
+    ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK);
+    QVERIFY(!setupWorkFolders());
+    QVERIFY(createDataFolders());
+    QCOMPARE(boxes.boxes.size(), 1);
+    boxes.clear();
+
+    for (int save = 0; save < 2; ++save) {
+        QVERIFY(WriteProfileString(kSecSet, u"Sign"_qs, u"鈴木"_qs));
+        QVERIFY(WriteProfileInt(kSecPersonal, u"Direct"_qs, 1));
+        QVERIFY(WriteProfileString(kSecKenin, u"search"_qs, u"a/b/1/c/d"_qs));
+    }
+    QVERIFY(boxes.boxes.isEmpty());
+    QCOMPARE(fileNow(), content);
+    // Read back as if stored, names compared without regard to case.
+    QCOMPARE(GetProfileString(u"set"_qs, u"SIGN"_qs), u"鈴木"_qs);
+    QCOMPARE(GetProfileInt(kSecPersonal, u"Direct"_qs, 0), 1);
+    QCOMPARE(GetProfileString(kSecKenin, u"search"_qs), u"a/b/1/c/d"_qs);
+    QCOMPARE(GetProfileInt(kSecPersonal, u"Genka"_qs, 7), 7);
+
+    // The start-up password would be lost at the next start: refused.
+    boxes.answer(IDOK);
+    QVERIFY(!WriteProfileIntForNextStart(kSecSet, u"LoginCh"_qs, 1));
+    QCOMPARE(boxes.boxes.size(), 1);
+    QVERIFY2(boxes.boxes[0].text.startsWith(ini + u'\n'), qPrintable(boxes.boxes[0].text));
+    QVERIFY2(boxes.boxes[0].text.contains(u"保存できません"_qs), qPrintable(boxes.boxes[0].text));
+    QCOMPARE(boxes.boxes[0].icon(), unsigned(MB_ICONWARNING));
+    QCOMPARE(GetProfileInt(kSecSet, u"LoginCh"_qs, 0), 0);
+    QCOMPARE(fileNow(), content);
+
+    boxes.clear();
+    boxes.answer(IDOK);
+    QCOMPARE(WriteProfileStringForNextStart(kSecSet, u"ReceptF"_qs, u"/srv/share"_qs), dataRootWritten);
+    if (dataRootWritten) {
+        QCOMPARE(fileNow(), content + "ReceptF=/srv/share\r\n");
+        QCOMPARE(boxes.boxes.size(), 0);
+    } else {
+        QCOMPARE(fileNow(), content);
+        QCOMPARE(boxes.boxes.size(), 1);
+    }
+
+    // A sound profile is written as ever.
+    resetWorkPaths();
+    QVERIFY(content.isEmpty() ? QDir(ini).removeRecursively() : QFile::remove(ini));
+    boxes.clear();
+    QVERIFY(setupWorkFolders());
+    QVERIFY(WriteProfileString(kSecSet, u"Sign"_qs, u"鈴木"_qs));
+    QVERIFY(WriteProfileIntForNextStart(kSecSet, u"LoginCh"_qs, 1));
+    QCOMPARE(IniProfile(ini).getString(kSecSet, u"Sign"_qs), u"鈴木"_qs);
+    QCOMPARE(IniProfile(ini).getInt(kSecSet, u"LoginCh"_qs, 0), 1);
+    QVERIFY(boxes.boxes.isEmpty());
 }
 
 void TestWorkFolders::yearIndexMakesItsFolder()

@@ -150,6 +150,34 @@ int checkFileExist(const QString &path)
     return S_ISDIR(st.st_mode) ? 2 : 1;
 }
 
+bool isShareNotAnswering(int error)
+{
+    switch (error) {
+    case EIO:
+    case ETIMEDOUT:
+    case EHOSTUNREACH:
+    case EHOSTDOWN:
+    case ENETUNREACH:
+    case ENETDOWN:
+    case ENETRESET:
+    case ESTALE:
+    case EAGAIN:
+    case EBUSY:
+    case EINTR:
+    case ECONNRESET:
+    case ECONNABORTED:
+    case ECONNREFUSED:
+    case ENOTCONN:
+    case ESHUTDOWN:
+    case ENOLINK:
+    case ECOMM:
+    case EREMOTEIO:
+        return true;
+    default:
+        return false;
+    }
+}
+
 int checkFileExistNow(const QString &path)
 {
     struct statx sx;

@@ -17,6 +17,13 @@ namespace platform {
 // once. The step sets errno when it fails.
 bool retryWhileShareBusy(const std::function<bool()> &step);
 
+// Whether an error of a file-system call says that a network share does not
+// answer for now (an I/O error, a time-out, its host or network out of reach,
+// a stale handle, a connection lost or refused, "try again"): the same call
+// may succeed later. Any other error (ENOENT, ENAMETOOLONG, ELOOP, ENOTDIR,
+// EACCES, EPERM, EINVAL ...) is the system's own answer about the path.
+bool isShareNotAnswering(int error);
+
 // 0 nothing there (or an empty path), 1 a file, 2 a folder.
 int checkFileExist(const QString &path);
 // The same, asked of the file system itself: a network client answers a
