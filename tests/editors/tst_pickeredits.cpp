@@ -12,10 +12,12 @@
 #include "helper_storedpage.h"
 
 #include "master/dlgselectclient.h"
+#include "master/dlgselectdate.h"
 #include "resources/ids/dlgcontact.h"
 #include "resources/ids/dlgdetailex.h"
 #include "resources/ids/dlgmitumorisub.h"
 #include "resources/ids/dlgreceiptex.h"
+#include "resources/ids/dlgselectdate.h"
 #include "resources/ids/documenteditor.h"
 #include "resources/ids/listpicker.h"
 
@@ -256,6 +258,8 @@ private slots:
     void eachFieldPicksAndRegistersInItsOwnList();
     void customerPickerSetsTheHonorificWhereThePageHasOne_data();
     void customerPickerSetsTheHonorificWhereThePageHasOne();
+    void dueDatePickerOpensOnTheField_data();
+    void dueDatePickerOpensOnTheField();
 };
 
 void TstPickerEdits::eventsOfEachEdit_data()
@@ -544,6 +548,68 @@ void TstPickerEdits::customerPickerSetsTheHonorificWhereThePageHasOne()
     QCOMPARE(p->itemText(IDC_HONORIFIC), honorific);
     QVERIFY(f.dialogs.mismatches.isEmpty());
     QVERIFY(f.boxes.boxes.isEmpty());
+}
+
+// The invoice's due date opens its calendar alike from its button and from
+// a double click in the field: on the date it holds; for a date the
+// calendar does not offer (the issue dates' years, 2001-2999) or no such
+// day, on today with the text shown as it is and marked, as the payment
+// dates' calendar shows one. A text that is no date shows nothing. Esc
+// leaves the field as it was.
+void TstPickerEdits::dueDatePickerOpensOnTheField_data()
+{
+    QTest::addColumn<QString>("due");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("marked");
+    QTest::addColumn<QDate>("calendar");
+    const QDate today = kNow.toLocalTime().date();
+    const auto row = [](const char *name, const char *due, const char *shown, bool marked, QDate calendar) {
+        QTest::newRow(name) << QString::fromUtf8(due) << QString::fromUtf8(shown) << marked << calendar;
+    };
+    row("a date", "2024年05月05日", "2024年05月05日", false, QDate(2024, 5, 5));
+    row("words after the date", "2024年05月05日 振込", "2024年05月05日", false, QDate(2024, 5, 5));
+    row("2001", "2001年01月01日", "2001年01月01日", false, QDate(2001, 1, 1));
+    row("2000", "2000年05月05日", "2000年05月05日", true, today);
+    row("1999", "1999年12月31日", "1999年12月31日", true, today);
+    row("3000", "3000年01月01日", "3000年01月01日", true, today);
+    row("no such day", "2024年02月30日", "2024年02月30日", true, today);
+    row("month 13", "2024年13月01日", "", false, today);
+    row("no date", "月末締め翌月末払い", "", false, today);
+}
+
+void TstPickerEdits::dueDatePickerOpensOnTheField()
+{
+    QFETCH(QString, due);
+    QFETCH(QString, shown);
+    QFETCH(bool, marked);
+    QFETCH(QDate, calendar);
+    AppFixture f;
+    QVERIFY(f.start());
+    CEditorPage *p = openStored(f, u'S', StoredState::Open);
+    QVERIFY(p);
+    auto *edit = p->itemAs<QLineEdit>(IDC_DUE_DATE);
+    const QString expected = QStringLiteral("%1 %2 %3").arg(shown).arg(marked).arg(calendar.toString(Qt::ISODate));
+    QStringList opened;
+    for (const bool button : {true, false}) {
+        edit->setText(due);
+        f.dialogs.expect<CDlgSelectDateD>([&](CDlgSelectDateD &d) {
+            opened << QStringLiteral("%1 %2 %3")
+                          .arg(d.itemText(IDC_DATE_TEXT))
+                          .arg(d.isStoredDateInvalid())
+                          .arg(d.itemAs<CMonthCalCtrl>(IDC_DATE_CALENDAR)->GetCurSel().toString(Qt::ISODate));
+            QTest::keyClick(&d, Qt::Key_Escape);
+        });
+        if (button) {
+            clickButton(*p, IDC_DUE_DATE_PICKER);
+        } else {
+            edit->setFocus();
+            sendMouse(edit, QEvent::MouseButtonDblClick, Qt::LeftButton);
+            sendMouse(edit, QEvent::MouseButtonRelease, Qt::LeftButton);
+        }
+        QCOMPARE(edit->text(), due);
+    }
+    QCOMPARE(opened, QStringList({expected, expected}));
+    QVERIFY(f.dialogs.mismatches.isEmpty());
 }
 
 QTEST_MAIN(TstPickerEdits)

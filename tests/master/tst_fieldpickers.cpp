@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTest>
@@ -93,7 +94,14 @@ void clickDay(CMonthCalCtrl *cal, const QDate &day)
 }
 
 // The ways a user leaves the year box of a calendar's heading.
-enum class YearBoxLeft { Tab, Enter, DayClick, ClickElsewhere, Escape };
+enum class YearBoxLeft { Tab, Enter, DayClick, ClickElsewhere, Escape, OkWhileOpen };
+
+// What a calendar's label shows for a day: "2024年02月29日" on the issue
+// dates' picker, with the weekday on the payment dates'.
+QString labelOf(QChar picker, const QDate &day)
+{
+    return picker == u'D' ? issueDateText(day) : weekdayDateText(day);
+}
 
 // The calendar's heading and the weekday names of its grid, Sunday first.
 QStringList calendarTexts(CMonthCalCtrl *cal)
@@ -135,6 +143,8 @@ private slots:
     void calendarsSpeakJapanese();
     void calendarYearBox_data();
     void calendarYearBox();
+    void calendarNavigationMovesTheDay_data();
+    void calendarNavigationMovesTheDay();
     void submissionChooser_data();
     void submissionChooser();
     void amountKeypad();
@@ -506,10 +516,14 @@ void FieldPickersTest::calendarsSpeakJapanese()
 }
 
 // A click on the year of the heading opens the year box. A year typed
-// there is the year the calendar shows and the year of the day clicked
-// next, however the box is left (Esc gives it up); Enter and Esc end the
+// there moves the page and the selected day with it (the 13th picked
+// before stays the 13th), however the box is left: Tab, Enter, a click
+// elsewhere, a click on a day (that day of the year typed), or 確定 itself
+// while the box is still open; Esc gives the year up. Enter and Esc end the
 // year's edit only. A year the field never takes (issue dates 2001-2999,
-// payment dates from 1970) is not taken: the calendar keeps its year.
+// payment dates from 1970) is not taken: the calendar keeps its year, and
+// the click that left the box does nothing more (確定 confirms nothing the
+// user did not see). The label and 確定 follow the selection.
 void FieldPickersTest::calendarYearBox_data()
 {
     QTest::addColumn<QChar>("picker");   // D: issue dates, A: payment dates
@@ -519,18 +533,21 @@ void FieldPickersTest::calendarYearBox_data()
     const std::pair<const char *, YearBoxLeft> ways[] = {{"Tab", YearBoxLeft::Tab},
                                                          {"Enter", YearBoxLeft::Enter},
                                                          {"a click on a day", YearBoxLeft::DayClick},
-                                                         {"a click elsewhere", YearBoxLeft::ClickElsewhere}};
+                                                         {"a click elsewhere", YearBoxLeft::ClickElsewhere},
+                                                         {"確定 while open", YearBoxLeft::OkWhileOpen}};
     for (QChar picker : {u'D', u'A'})
         for (const auto &[name, left] : ways)
-            QTest::addRow("%c, %s, 2030", char(picker.unicode()), name) << picker << int(left) << "2030" << 2030;
+            QTest::addRow("%c, %s, 2021", char(picker.unicode()), name) << picker << int(left) << "2021" << 2021;
     for (const auto &[name, left] : ways)
         QTest::addRow("D, %s, 0001", name) << QChar(u'D') << int(left) << "0001" << 2026;
     QTest::addRow("D, Enter, 3000") << QChar(u'D') << int(YearBoxLeft::Enter) << "3000" << 2026;
     QTest::addRow("D, a click elsewhere, 2001") << QChar(u'D') << int(YearBoxLeft::ClickElsewhere) << "2001" << 2001;
     QTest::addRow("A, Tab, 1969") << QChar(u'A') << int(YearBoxLeft::Tab) << "1969" << 2026;
+    QTest::addRow("A, 確定 while open, 1969") << QChar(u'A') << int(YearBoxLeft::OkWhileOpen) << "1969" << 2026;
     QTest::addRow("A, a click on a day, 1970") << QChar(u'A') << int(YearBoxLeft::DayClick) << "1970" << 1970;
     // Esc gives up the year typed, and closes nothing else.
-    QTest::addRow("D, Esc, 2030") << QChar(u'D') << int(YearBoxLeft::Escape) << "2030" << 2026;
+    for (QChar picker : {u'D', u'A'})
+        QTest::addRow("%c, Esc, 2021", char(picker.unicode())) << picker << int(YearBoxLeft::Escape) << "2021" << 2026;
 }
 
 void FieldPickersTest::calendarYearBox()
@@ -539,10 +556,14 @@ void FieldPickersTest::calendarYearBox()
     QFETCH(int, left);
     QFETCH(QString, typed);
     QFETCH(int, year);
+    const YearBoxLeft way = YearBoxLeft(left);
+    const bool refused = typed.toInt() != year && way != YearBoxLeft::Escape;
+    // The 13th picked first; a click on a day picks the 20th.
+    const QDate expected(year, 12, way == YearBoxLeft::DayClick && !refused ? 20 : 13);
     platform::ScriptedDialogs dialogs;
-    bool ended = true;
+    bool endedByLeaving = false, ended = false;
     int shown = 0;
-    QString heading;
+    QString heading, label;
     QDate selected;
     dialogs.add([&](CDialogBase &d) {
         auto *cal = d.itemAs<CMonthCalCtrl>(IDC_DATE_CALENDAR);
@@ -552,11 +573,12 @@ void FieldPickersTest::calendarYearBox()
         // On the screen, as a user meets it: the box takes the focus.
         d.show();
         QApplication::setActiveWindow(&d);
+        clickDay(cal, QDate(2026, 12, 13));
         QTest::mouseClick(button, Qt::LeftButton);
         QVERIFY(box->isVisible());
         QVERIFY(box->hasFocus());
         QTest::keyClicks(box, typed);   // over the year, which the box selects
-        switch (YearBoxLeft(left)) {
+        switch (way) {
         case YearBoxLeft::Tab: QTest::keyClick(box, Qt::Key_Tab); break;
         case YearBoxLeft::Enter: QTest::keyClick(box, Qt::Key_Return); break;
         case YearBoxLeft::DayClick:
@@ -564,33 +586,109 @@ void FieldPickersTest::calendarYearBox()
             break;
         case YearBoxLeft::ClickElsewhere: QTest::mouseClick(d.item(IDC_DATE_LABEL), Qt::LeftButton); break;
         case YearBoxLeft::Escape: QTest::keyClick(box, Qt::Key_Escape); break;
+        case YearBoxLeft::OkWhileOpen: QTest::mouseClick(d.item(IDOK), Qt::LeftButton); break;
         }
-        ended = d.isEnded();
-        if (ended)
+        endedByLeaving = d.isEnded();
+        if (endedByLeaving)
             return;
         QVERIFY(!box->isVisible());
         shown = cal->yearShown();
         heading = button->text();
         selected = cal->GetCurSel();
-        clickDay(cal, QDate(year, 12, 15));
-        d.pressButton(IDOK);
+        label = d.itemText(IDC_DATE_TEXT);
+        QTest::mouseClick(d.item(IDOK), Qt::LeftButton);
+        ended = d.isEnded();
+    });
+    QString date;
+    int result = 0;
+    if (picker == u'D') {
+        CDlgSelectDateD dlg;
+        dlg.setDateText(QString(), QStringLiteral("発行日"));
+        result = dlg.DoModal();
+        date = dlg.m_strDate;
+    } else {
+        CDlgSelectDateA dlg;
+        result = dlg.DoModal();
+        date = dlg.m_strResult;
+    }
+    QCOMPARE(endedByLeaving, way == YearBoxLeft::OkWhileOpen && !refused);
+    QCOMPARE(result, int(IDOK));
+    QCOMPARE(date, picker == u'D' ? issueDateText(expected) : slashDateText(expected));
+    if (endedByLeaving)
+        return;
+    QVERIFY2(ended, "確定 did not close the calendar");
+    QCOMPARE(shown, expected.year());
+    QCOMPARE(heading, QStringLiteral("%1年").arg(expected.year()));
+    QCOMPARE(selected, expected);
+    QCOMPARE(label, labelOf(picker, expected));
+}
+
+// The month arrows and the month menu move the selected day with the page:
+// the same day, or the month's last where it has fewer; the label and 確定
+// follow. Past the calendar's last month nothing moves.
+void FieldPickersTest::calendarNavigationMovesTheDay_data()
+{
+    QTest::addColumn<QChar>("picker");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("steps");   // arrow clicks, + next, - previous; 0: the month menu's April
+    QTest::addColumn<QDate>("day");
+    QTest::newRow("D, 31 Jan 2024, next") << QChar(u'D') << "2024年01月31日" << 1 << QDate(2024, 2, 29);
+    QTest::newRow("D, 31 Jan 2024, next twice") << QChar(u'D') << "2024年01月31日" << 2 << QDate(2024, 3, 29);
+    QTest::newRow("D, 31 Mar 2025, previous") << QChar(u'D') << "2025年03月31日" << -1 << QDate(2025, 2, 28);
+    QTest::newRow("D, 14 Dec 2026, next") << QChar(u'D') << "2026年12月14日" << 1 << QDate(2027, 1, 14);
+    QTest::newRow("D, 31 Jan 2024, menu") << QChar(u'D') << "2024年01月31日" << 0 << QDate(2024, 4, 30);
+    QTest::newRow("D, the last month") << QChar(u'D') << "2999年12月31日" << 1 << QDate(2999, 12, 31);
+    QTest::newRow("A, 31 Jan 2025, next") << QChar(u'A') << "2025/01/31" << 1 << QDate(2025, 2, 28);
+    QTest::newRow("A, 31 Dec 2025, next") << QChar(u'A') << "2025/12/31" << 1 << QDate(2026, 1, 31);
+}
+
+void FieldPickersTest::calendarNavigationMovesTheDay()
+{
+    QFETCH(QChar, picker);
+    QFETCH(QString, stored);
+    QFETCH(int, steps);
+    QFETCH(QDate, day);
+    const bool moved = day != parseIssueDateText(stored).date && day != parseSlashDateText(stored).date;
+    platform::ScriptedDialogs dialogs;
+    QDate selected;
+    QString label;
+    bool okEnabled = false;
+    dialogs.add([&](CDialogBase &d) {
+        auto *cal = d.itemAs<CMonthCalCtrl>(IDC_DATE_CALENDAR);
+        d.show();
+        QApplication::setActiveWindow(&d);
+        if (steps == 0) {
+            auto *month = cal->findChild<QToolButton *>(QStringLiteral("qt_calendar_monthbutton"));
+            QVERIFY(month && month->menu());
+            month->menu()->actions().at(3)->trigger();   // 4月
+        }
+        const char *arrow = steps > 0 ? "qt_calendar_nextmonth" : "qt_calendar_prevmonth";
+        for (int i = 0; i < std::abs(steps); ++i)
+            QTest::mouseClick(cal->findChild<QToolButton *>(QLatin1String(arrow)), Qt::LeftButton);
+        selected = cal->GetCurSel();
+        label = d.itemText(IDC_DATE_TEXT);
+        okEnabled = d.isItemEnabled(IDOK);
+        if (okEnabled)
+            QTest::mouseClick(d.item(IDOK), Qt::LeftButton);
+        else
+            QTest::keyClick(&d, Qt::Key_Escape);
     });
     QString date;
     if (picker == u'D') {
         CDlgSelectDateD dlg;
-        dlg.setDateText(QString(), QStringLiteral("発行日"));
+        dlg.setDateText(stored, QStringLiteral("支払期限："));
         dlg.DoModal();
         date = dlg.m_strDate;
     } else {
-        CDlgSelectDateA dlg;
-        dlg.DoModal();
-        date = dlg.m_strResult;
+        CMyEditDateA field;
+        field.setText(stored);
+        field.selectDateAt(QPoint(300, 300));
+        date = field.text();
     }
-    QVERIFY2(!ended, "leaving the year box closed the calendar");
-    QCOMPARE(shown, year);
-    QCOMPARE(heading, QStringLiteral("%1年").arg(year));
-    QCOMPARE(selected, kToday);   // leaving the box chooses no day
-    QCOMPARE(date, picker == u'D' ? QStringLiteral("%1年12月15日").arg(year) : QStringLiteral("%1/12/15").arg(year));
+    QCOMPARE(selected, day);
+    QCOMPARE(label, labelOf(picker, day));
+    QCOMPARE(okEnabled, moved);
+    QCOMPARE(date, picker == u'D' ? issueDateText(day) : slashDateText(day));
 }
 
 void FieldPickersTest::submissionChooser_data()

@@ -12,7 +12,6 @@
 #include "store/textroutines.h"
 #include "store/workfolders.h"
 
-#include "platform/core/cp932.h"
 #include "platform/core/env.h"
 #include "platform/core/messagebox.h"
 #include "platform/draw/fonts.h"
@@ -483,13 +482,8 @@ void CEditorPage::pickFieldDate(const CommandButton &c)
 {
     if (isLocked())
         return;
-    // The picker's own form "%d年%02d月%02d日" is 14 bytes: ten characters.
-    const QString head = sjis::cutToBytes(itemText(c.field), 14);
-    QString year, monthDay;
-    splitPickerDate(head, &year, &monthDay);
-    const bool isDate = !pickerDateText(year, monthDay, 2000, 3000).isEmpty();
     QWidget *field = item(c.field);
-    FieldPickerRequest r{this, field->mapToGlobal(QPoint(0, 0)), -2, isDate ? head : QString()};
+    FieldPickerRequest r{this, field->mapToGlobal(QPoint(0, 0)), -2, dueDatePickerText(itemText(c.field))};
     const FieldPickerAnswer answer = pickDate(r, c.label);
     if (answer.result == IDOK)
         setItemText(c.field, answer.text);

@@ -74,6 +74,15 @@ void splitPickerDate(const QString &date, QString *year, QString *monthDay)
         *monthDay = date.mid(5, 6);
 }
 
+QString dueDatePickerText(const QString &dueDate)
+{
+    // "%d年%02d月%02d日" is 14 bytes: ten characters.
+    const QString head = sjis::cutToBytes(dueDate, 14);
+    QString year, monthDay;
+    splitPickerDate(head, &year, &monthDay);
+    return isValidYearText(year) && inRange(leadingInt(monthDay.left(2)), 1, 12) ? head : QString();
+}
+
 bool registerPhrase(const QString &listPath, const QString &text, int limitBytes, const QString &caption,
                     const QString &doneText, const QString &question)
 {
@@ -150,15 +159,13 @@ void takeAnswer(CPickerEdit &edit, const FieldPickerAnswer &answer)
 // the whole date in the field. Clearing empties the field alone.
 void pickDateField(CPickerEdit &edit, bool whole)
 {
-    QString year, monthDay;
-    if (whole) {
-        splitPickerDate(edit.text(), &year, &monthDay);
-    } else {
-        year = edit.companion() ? edit.companion()->text() : QString();
-        monthDay = edit.text();
-    }
     FieldPickerRequest request = pickerRequestAt(edit, 0, 0, -2);
-    request.current = pickerDateText(year, monthDay, kIssueDateYears.first, kIssueDateYears.last);
+    if (whole) {
+        request.current = dueDatePickerText(edit.text());
+    } else {
+        const QString year = edit.companion() ? edit.companion()->text() : QString();
+        request.current = pickerDateText(year, edit.text(), kIssueDateYears.first, kIssueDateYears.last);
+    }
     const FieldPickerAnswer answer = pickDate(request, edit.pickerLabel());
     if (answer.result == IDOK && !whole) {
         QString pickedYear, pickedMonthDay;

@@ -88,6 +88,12 @@ QString storableFieldText(const QString &typed, QString *message);
 QString pickerDateText(const QString &year, const QString &monthDay, int minYear, int maxYear);
 // A whole date text "YYYY年MM月DD日" split into its year and month-day parts.
 void splitPickerDate(const QString &date, QString *year, QString *monthDay);
+// The date text the invoice's due date opens its picker on, from its button
+// and from the field alike: the field's first 14 bytes (the picker's form)
+// when they begin with a four-digit year and a month 1-12, else empty. The
+// picker itself judges the year and the day, and shows a date it does not
+// offer as it is, marked.
+QString dueDatePickerText(const QString &dueDate);
 
 // Appends `text`, cut to `limitBytes`, as a new line to a phrase list under
 // the list's lock, with the registration's messages: the question under

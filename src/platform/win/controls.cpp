@@ -8,6 +8,8 @@
 
 #include <QAbstractItemView>
 #include <QBoxLayout>
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -432,8 +434,39 @@ void CSpinButtonCtrl::resizeEvent(QResizeEvent *)
 
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// Takes the next mouse press of the application and goes away: the press
+// that took the focus from a calendar's year box holding a year the
+// calendar refuses ends the year's edit and goes no further.
+class PressEater : public QObject
+{
+public:
+    using QObject::QObject;
+    void arm() { QCoreApplication::instance()->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::Wheel:
+            QCoreApplication::instance()->removeEventFilter(this);
+            return event->type() == QEvent::MouseButtonPress;
+        default:
+            return false;
+        }
+    }
+};
+
+} // namespace
+
 CMonthCalCtrl::CMonthCalCtrl(QWidget *parent) : QCalendarWidget(parent)
 {
+    m_pressEater = new PressEater(this);
     setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
     setFirstDayOfWeek(Qt::Sunday);
     setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
@@ -464,10 +497,13 @@ CMonthCalCtrl::CMonthCalCtrl(QWidget *parent) : QCalendarWidget(parent)
         if (!m_quiet)
             emit userSelectionChanged();
     });
+    // Qt moves the page alone; the system's calendar takes the selection along.
+    connect(this, &QCalendarWidget::currentPageChanged, this, &CMonthCalCtrl::followPage);
     // Qt reports a click only when it changes the selection; the system's
     // calendar reports a click on the day already selected too.
-    if (auto *days = findChild<QAbstractItemView *>())
-        days->viewport()->installEventFilter(this);
+    m_days = findChild<QAbstractItemView *>();
+    if (m_days)
+        m_days->viewport()->installEventFilter(this);
     connect(this, &QCalendarWidget::clicked, this, [this](QDate date) {
         if (!m_quiet && date == m_selectedAtPress)
             emit userSelectionChanged();
@@ -476,20 +512,81 @@ CMonthCalCtrl::CMonthCalCtrl(QWidget *parent) : QCalendarWidget(parent)
 
 bool CMonthCalCtrl::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonPress)
+    const bool yearBoxOpen = m_yearBox && m_yearBox->isVisible();
+    // A year outside the range gives way to the year shown when the box is
+    // left; a click that leaves it so does nothing else (Qt gives the focus
+    // to what is clicked before the click arrives there).
+    const bool yearRefused = yearBoxOpen && !m_yearBox->hasAcceptableInput();
+    if (watched == m_yearBox && event->type() == QEvent::FocusOut && yearRefused
+        && static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason)
+        static_cast<PressEater *>(m_pressEater)->arm();
+    QDate dayPressed;
+    if (event->type() == QEvent::MouseButtonPress) {
         m_selectedAtPress = selectedDate();
+        if (yearBoxOpen && m_days && watched == m_days->viewport())
+            dayPressed = dayAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+    }
     if (watched == m_yearBox && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         m_yearBoxEnter = key == Qt::Key_Return || key == Qt::Key_Enter;
     }
-    // While the year box is open Qt watches the whole application through
-    // this filter: a click outside the box ends the year's edit here, and
-    // leaves the bare year on the button.
-    const bool yearBoxOpen = m_yearBox && m_yearBox->isVisible();
+    // While the year box is open a click outside it that takes no focus (a
+    // day, a label) ends the year's edit here and is taken; one that takes
+    // the focus (確定) has ended it already and goes on. Either leaves the
+    // bare year on the button.
+    const int yearBefore = yearShown();
     const bool taken = QCalendarWidget::eventFilter(watched, event);
-    if (yearBoxOpen && !m_yearBox->isVisible())
+    if (yearBoxOpen && !m_yearBox->isVisible()) {
         showYearHeading();
+        // The user clicked that day as the grid showed it: the same day of
+        // the year now shown, although the grid has moved under the mouse.
+        if (dayPressed.isValid()) {
+            if (!yearRefused)
+                pickDay(dayPressed.addYears(yearShown() - yearBefore));
+            return true;
+        }
+    }
     return taken;
+}
+
+void CMonthCalCtrl::followPage(int year, int month)
+{
+    // A page that code shows holds its selection already.
+    const QDate selected = selectedDate();
+    if (!selected.isValid() || (selected.year() == year && selected.month() == month))
+        return;
+    const QDate first(year, month, 1);
+    const QDate day(year, month, std::min(selected.day(), first.daysInMonth()));
+    setSelectedDate(std::clamp(day, minimumDate(), maximumDate()));
+}
+
+QDate CMonthCalCtrl::dayAt(const QPoint &viewportPos) const
+{
+    // Row 0 holds the weekday names. The month's first day is the first
+    // cell reading "1": the days of the month before that the grid shows
+    // are the 22nd and later.
+    const QModelIndex at = m_days->indexAt(viewportPos);
+    const QAbstractItemModel *grid = m_days->model();
+    if (!at.isValid() || at.row() < 1)
+        return QDate();
+    for (int r = 1; r < grid->rowCount(); ++r) {
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            if (grid->index(r, c).data().toString() != QLatin1String("1"))
+                continue;
+            const QDate day = QDate(yearShown(), monthShown(), 1).addDays((at.row() - r) * 7 + at.column() - c);
+            return at.data().toString() == QString::number(day.day()) ? day : QDate();
+        }
+    }
+    return QDate();
+}
+
+void CMonthCalCtrl::pickDay(const QDate &day)
+{
+    const QDate picked = std::clamp(day, minimumDate(), maximumDate());
+    if (picked != selectedDate())
+        setSelectedDate(picked);
+    else if (!m_quiet)
+        emit userSelectionChanged();   // a click on the day already selected
 }
 
 void CMonthCalCtrl::keyPressEvent(QKeyEvent *event)

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTabBar>
 
+class QAbstractItemView;
 class QSpinBox;
 class QToolButton;
 
@@ -212,9 +213,16 @@ private:
 // A month calendar in Japanese whatever the desktop's language ("2026年
 // 12月", 日 月 火 … from Sunday); userSelectionChanged() only for the user's
 // choices, and for every click on a day, the one already selected included.
+// The selection stays on the page shown: the month arrows, the month menu
+// and the year box move it to the same day of the month they show (its last
+// day where it has fewer), as the user's choice.
 // A click on the heading's year opens a box for the year's digits; however
 // it is left, the calendar shows the year typed (one outside the date range,
 // or Esc, gives way to the year it showed), and Enter there goes no further.
+// A click that leaves the box ends the year's edit first: on a day it picks
+// that day of the year typed, on a button (確定) it presses it. A click that
+// leaves the box holding a year outside the range ends the year's edit
+// only, so that nothing is chosen or confirmed past the year refused.
 class CMonthCalCtrl : public QCalendarWidget
 {
     Q_OBJECT
@@ -232,8 +240,13 @@ protected:
 
 private:
     void showYearHeading();
+    void followPage(int year, int month);
+    QDate dayAt(const QPoint &viewportPos) const;
+    void pickDay(const QDate &day);
 
     bool m_quiet = false;
+    QAbstractItemView *m_days = nullptr;
+    QObject *m_pressEater = nullptr;   // takes the click that left a year refused
     QDate m_selectedAtPress;   // the selection when the button went down on the days
     QToolButton *m_yearButton = nullptr;
     QSpinBox *m_yearBox = nullptr;
