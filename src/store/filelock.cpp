@@ -182,7 +182,7 @@ bool carriesStamp(const QString &path, const Stamp &expected, bool *unanswered)
     const Stamp now = stampOf(path);
     if (now == expected)
         return true;
-    if (!now.exists && isUnansweredShareError(errno))
+    if (!now.exists && platform::isShareNotAnswering(errno))
         *unanswered = true;
     return false;
 }
@@ -222,12 +222,12 @@ bool takeLock(const QString &lock, QString *tokenOut, bool *unanswered)
     *unanswered = false;
     const QDateTime takenAt = currentDateTimeUtc();
     if (!createFolder(lock)) {
-        *unanswered = isUnansweredShareError(errno);
+        *unanswered = platform::isShareNotAnswering(errno);
         return false;
     }
     const Stamp stamp = stampOf(lock);
     if (!stamp.exists || !stamp.folder) {
-        *unanswered = !stamp.exists && isUnansweredShareError(errno);
+        *unanswered = !stamp.exists && platform::isShareNotAnswering(errno);
         // A lock that cannot be proven is no lock. Nobody else can have
         // taken this one in the moment since the mkdir.
         removeFolder(lock);
@@ -280,13 +280,13 @@ bool moveAsideAndRemove(const QString &lock, const Stamp &judged, bool *unseen)
     const QString aside = base + kBrokenInfix + newWriterToken();
     if (!renameNoReplace(lock, aside)) {
         // Another computer broke it first, or its holder let go.
-        if (isUnansweredShareError(errno))
+        if (platform::isShareNotAnswering(errno))
             *unseen = true;
         return false;
     }
     const Stamp moved = stampOf(aside);
     if (moved != judged) {
-        if (!moved.exists && isUnansweredShareError(errno))
+        if (!moved.exists && platform::isShareNotAnswering(errno))
             *unseen = true;
         // A fresh lock (a Windows computer's, which takes no turn). When
         // another computer has taken the name meanwhile, the moved one's
@@ -355,13 +355,13 @@ private:
     {
         m_takeUnanswered = false;
         if (!createFolder(m_path)) {
-            m_takeUnanswered = isUnansweredShareError(errno);
+            m_takeUnanswered = platform::isShareNotAnswering(errno);
             return false;
         }
         m_stamp = stampOf(m_path);
         if (m_stamp.exists && m_stamp.folder)
             return true;
-        m_takeUnanswered = !m_stamp.exists && isUnansweredShareError(errno);
+        m_takeUnanswered = !m_stamp.exists && platform::isShareNotAnswering(errno);
         removeFolder(m_path);
         return false;
     }
@@ -379,19 +379,19 @@ private:
 // go first, then the lock (moveAsideAndRemove). A turn left behind is broken
 // as it stands. TRUE when a stale lock was broken; *unseen tells a lock that
 // could not be judged or broken because the share did not answer for the
-// moment (isUnansweredShareError: its status, the server's time, the turn,
+// moment (platform::isShareNotAnswering: its status, the server's time, the turn,
 // the move), to be judged again.
 // `serverNow`, when valid, is the server's time read a moment ago for the
 // folder (the sweep's); else it is read here.
 bool breakStaleLock(const QString &lock, bool *unseen, const QDateTime &serverNow)
 {
     const Stamp judged = stampOf(lock);
-    *unseen = !judged.exists && isUnansweredShareError(errno);
+    *unseen = !judged.exists && platform::isShareNotAnswering(errno);
     if (!judged.exists || isSymLink(lock))
         return false;
     const QDateTime now = serverNow.isValid() ? serverNow : serverTimeIn(getParentPath(lock));
     if (!now.isValid()) {
-        *unseen = isUnansweredShareError(errno);
+        *unseen = platform::isShareNotAnswering(errno);
         return false;
     }
     if (!isOlderThanStale(timeOfNs(judged.ns), now))
@@ -480,27 +480,6 @@ LockTry takeOrBreak(const QString &path, QString *token, bool *brokeStale, int r
 }
 
 } // namespace
-
-bool isUnansweredShareError(int error)
-{
-    switch (error) {
-    case EIO:
-    case ETIMEDOUT:
-    case EHOSTUNREACH:
-    case EHOSTDOWN:
-    case ENETUNREACH:
-    case ENETDOWN:
-    case ESTALE:
-    case EAGAIN:
-    case ECONNRESET:
-    case ECONNABORTED:
-    case ECONNREFUSED:
-    case ENOTCONN:
-        return true;
-    default:
-        return false;
-    }
-}
 
 bool lockFile(const QString &path, QString *token, bool *brokeStale)
 {

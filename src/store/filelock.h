@@ -54,15 +54,10 @@ enum class LockTry {
 LockTry tryLockFile(const QString &path, QString *token = nullptr);
 // lockFile, telling why it failed: Unseen when the share did not answer at
 // the last attempt (the mkdir, the proof of the folder made, or the judging
-// or breaking of the lock that stands: isUnansweredShareError), else Held, as
+// or breaking of the lock that stands: platform::isShareNotAnswering), else Held, as
 // lockFile has always reported every other failure (a folder that cannot be
 // made there at all included).
 LockTry lockFileOutcome(const QString &path, QString *token = nullptr, bool *brokeStale = nullptr);
-// Whether an error tells that the share did not answer (its server stopped
-// or out of reach, a connection lost, a handle gone stale, a request timed
-// out, an I/O error of the share's client), not whether anything stands
-// there: EEXIST is a lock held, ENOENT none.
-bool isUnansweredShareError(int error);
 // Removes the lock folder when it is proven this hold's (the token, or the
 // one this process last took for the path) and its lease has not run out.
 // Anything else is left as it is, TRUE: another computer's lock, or ours past

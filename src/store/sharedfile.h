@@ -42,7 +42,7 @@ struct StoreMessage {
 struct SharedFileTexts {
     StoreMessage busy;            // the lock could not be taken
     // ... because the share did not answer at the lock folder (EIO and the
-    // like, isUnansweredShareError); empty: busy, as every other failure.
+    // like, platform::isShareNotAnswering); empty: busy, as every other failure.
     StoreMessage unanswered;
     StoreMessage restored;        // only F_bak was there and it was renamed back
                                   // (a writer stops after it; a reader only logs and reads on)
