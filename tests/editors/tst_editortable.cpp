@@ -186,6 +186,9 @@ void lockPage(EditorUnderTest &e, LockRoute route)
         e.clickPageButton(IDC_SAVE);
         QCOMPARE(busy, (QStringList{QStringLiteral("作業中"), QStringLiteral("PC2")}));
         QVERIFY(e.page().isHeldElsewhere());
+        // The box points at 同期: it is there to press, with the 作業中 mark.
+        QVERIFY(e.page().isItemEnabled(IDC_SYNC));
+        QVERIFY(e.page().isItemShown(IDC_WORKING_MARK));
         break;
     }
     }
@@ -212,9 +215,7 @@ void unlockPage(EditorUnderTest &e, LockRoute route)
         QDir(f.lock()).rmdir(QStringLiteral("PC2.") + key);
         QStringList busy;
         expectBusyBox(f.dialogs, busy);
-        // The refused save took no block anew, so the 同期 button is still
-        // grey: its command runs as the button would run it.
-        e.page().OnBnClickedButtonSync();
+        e.clickPageButton(IDC_SYNC);
         QCOMPARE(busy, (QStringList{QStringLiteral("編集可能"), QStringLiteral("なし")}));
         break;
     }

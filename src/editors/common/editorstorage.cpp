@@ -206,8 +206,14 @@ bool CEditorPage::saveDocument()
         if (remarksDefaulted)
             m_working.remarks.clear();
         if (r.status == DocSaveStatus::HeldElsewhere) {
+            // Held as a read finds it: the box points at 同期, which is
+            // there to press, with the 作業中 mark.
             m_bWorking = 1;
             m_strWorkingPC = r.holder;
+            enableItem(IDC_SYNC, true);
+            showItem(IDC_WORKING_MARK, true);
+            for (int id : m_kind.taxRadios)
+                enableItem(id, false);
             showBlockBusyBox(this, message.caption, message.text, r.holder);
             applyLock();
         } else if (!message.text.isEmpty()) {
