@@ -561,6 +561,11 @@ void FieldPickersTest::calendarYearBox()
     // The 13th picked first; a click on a day picks the 20th.
     const QDate expected(year, 12, way == YearBoxLeft::DayClick && !refused ? 20 : 13);
     platform::ScriptedDialogs dialogs;
+    // A year the calendar does not offer is said, with the years it does.
+    ScriptedMessageBoxes boxes;
+    if (refused)
+        boxes.answer(IDOK);
+    QStringList saidOnLeaving;
     bool endedByLeaving = false, ended = false;
     int shown = 0;
     QString heading, label;
@@ -588,6 +593,8 @@ void FieldPickersTest::calendarYearBox()
         case YearBoxLeft::Escape: QTest::keyClick(box, Qt::Key_Escape); break;
         case YearBoxLeft::OkWhileOpen: QTest::mouseClick(d.item(IDOK), Qt::LeftButton); break;
         }
+        QCoreApplication::processEvents();
+        saidOnLeaving = boxes.texts();
         endedByLeaving = d.isEnded();
         if (endedByLeaving)
             return;
@@ -611,6 +618,11 @@ void FieldPickersTest::calendarYearBox()
         result = dlg.DoModal();
         date = dlg.m_strResult;
     }
+    const QString said = QStringLiteral("%1 から %2 までの整数を入力してください。")
+                             .arg(picker == u'D' ? kIssueDateYears.first : kSlashDateYears.first)
+                             .arg(picker == u'D' ? kIssueDateYears.last : kSlashDateYears.last);
+    QCOMPARE(saidOnLeaving, refused ? QStringList{said} : QStringList());
+    QCOMPARE(boxes.texts(), saidOnLeaving);
     QCOMPARE(endedByLeaving, way == YearBoxLeft::OkWhileOpen && !refused);
     QCOMPARE(result, int(IDOK));
     QCOMPARE(date, picker == u'D' ? issueDateText(expected) : slashDateText(expected));

@@ -5,6 +5,7 @@
 #include "dc.h"
 
 #include "platform/core/cp932.h"
+#include "platform/core/messagebox.h"
 
 #include <QAbstractItemView>
 #include <QBoxLayout>
@@ -481,7 +482,7 @@ CMonthCalCtrl::CMonthCalCtrl(QWidget *parent) : QCalendarWidget(parent)
         // is left; these run after it.
         showYearHeading();
         connect(this, &QCalendarWidget::currentPageChanged, this, &CMonthCalCtrl::showYearHeading);
-        connect(m_yearBox, &QAbstractSpinBox::editingFinished, this, &CMonthCalCtrl::showYearHeading);
+        connect(m_yearBox, &QAbstractSpinBox::editingFinished, this, &CMonthCalCtrl::yearEditEnded);
         m_yearBox->installEventFilter(this);
         if (auto *bar = qobject_cast<QBoxLayout *>(monthButton->parentWidget()->layout())) {
             const int month = bar->indexOf(monthButton);
@@ -517,6 +518,11 @@ bool CMonthCalCtrl::eventFilter(QObject *watched, QEvent *event)
     // left; a click that leaves it so does nothing else (Qt gives the focus
     // to what is clicked before the click arrives there).
     const bool yearRefused = yearBoxOpen && !m_yearBox->hasAcceptableInput();
+    if (yearBoxOpen) {
+        const bool escape = watched == m_yearBox && event->type() == QEvent::KeyPress &&
+                            static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape;
+        m_yearRefused = yearRefused && !escape;
+    }
     if (watched == m_yearBox && event->type() == QEvent::FocusOut && yearRefused
         && static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason)
         static_cast<PressEater *>(m_pressEater)->arm();
@@ -537,7 +543,7 @@ bool CMonthCalCtrl::eventFilter(QObject *watched, QEvent *event)
     const int yearBefore = yearShown();
     const bool taken = QCalendarWidget::eventFilter(watched, event);
     if (yearBoxOpen && !m_yearBox->isVisible()) {
-        showYearHeading();
+        yearEditEnded();
         // The user clicked that day as the grid showed it: the same day of
         // the year now shown, although the grid has moved under the mouse.
         if (dayPressed.isValid()) {
@@ -601,14 +607,35 @@ void CMonthCalCtrl::keyPressEvent(QKeyEvent *event)
     }
     // Esc there gives up the year typed, and leaves the bare year too.
     const bool yearBoxOpen = m_yearBox && m_yearBox->isVisible();
+    if (yearBoxOpen && event->key() == Qt::Key_Escape)
+        m_yearRefused = false;
     QCalendarWidget::keyPressEvent(event);
     if (yearBoxOpen && !m_yearBox->isVisible())
-        showYearHeading();
+        yearEditEnded();
 }
 
 void CMonthCalCtrl::showYearHeading()
 {
     m_yearButton->setText(QString::number(yearShown()) + u'年');
+}
+
+void CMonthCalCtrl::yearEditEnded()
+{
+    showYearHeading();
+    if (!m_yearRefused || m_yearBox->isVisible())
+        return;
+    m_yearRefused = false;
+    // Said once the click or key that left the box is done with: a box
+    // shown in the middle of a focus change would take that click.
+    const int first = minimumDate().year();
+    const int last = maximumDate().year();
+    QMetaObject::invokeMethod(
+        this,
+        [first, last] {
+            AfxMessageBox(QStringLiteral("%1 から %2 までの整数を入力してください。").arg(first).arg(last),
+                          MB_OK | MB_ICONEXCLAMATION);
+        },
+        Qt::QueuedConnection);
 }
 
 void CMonthCalCtrl::SetCurSel(const QDate &date)

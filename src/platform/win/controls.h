@@ -240,6 +240,9 @@ protected:
 
 private:
     void showYearHeading();
+    // The year box has closed: the heading shows the bare year, and a year
+    // typed outside the range (which gave way to the year shown) is said.
+    void yearEditEnded();
     void followPage(int year, int month);
     QDate dayAt(const QPoint &viewportPos) const;
     void pickDay(const QDate &day);
@@ -251,6 +254,7 @@ private:
     QToolButton *m_yearButton = nullptr;
     QSpinBox *m_yearBox = nullptr;
     bool m_yearBoxEnter = false;   // the key the year box last had was Enter
+    bool m_yearRefused = false;    // the open year box holds a year outside the range (Esc aside)
 };
 
 // The tab strip of a paged dialog: tabs plus a frame; the pages are child
