@@ -175,14 +175,14 @@ Stamp stampOf(const QString &path)
     return {true, S_ISDIR(sx.stx_mode), creationNs(sx)};
 }
 
-// Whether `path` still carries the stamp `expected`; *unanswered is set when
-// the share did not answer the look.
+// Whether `path` still carries the stamp `expected`; *unanswered, when
+// given, is set when the share did not answer the look.
 bool carriesStamp(const QString &path, const Stamp &expected, bool *unanswered)
 {
     const Stamp now = stampOf(path);
     if (now == expected)
         return true;
-    if (!now.exists && platform::isShareNotAnswering(errno))
+    if (unanswered && !now.exists && platform::isShareNotAnswering(errno))
         *unanswered = true;
     return false;
 }
@@ -215,24 +215,33 @@ Hold holdOf(const QString &token)
     return g_holds.value(token);
 }
 
-// *unanswered tells a failure where the share did not answer, the mkdir or
-// the look at the folder it made.
-bool takeLock(const QString &lock, QString *tokenOut, bool *unanswered)
+// Makes the folder `path` with mkdir, the one step a share does exclusively,
+// and proves it made: its stamp, else none, with *unanswered telling a
+// failure where the share did not answer (the mkdir or the look at the
+// folder made).
+Stamp makeLockFolder(const QString &path, bool *unanswered)
 {
     *unanswered = false;
-    const QDateTime takenAt = currentDateTimeUtc();
-    if (!createFolder(lock)) {
+    if (!createFolder(path)) {
         *unanswered = platform::isShareNotAnswering(errno);
-        return false;
+        return {};
     }
-    const Stamp stamp = stampOf(lock);
-    if (!stamp.exists || !stamp.folder) {
-        *unanswered = !stamp.exists && platform::isShareNotAnswering(errno);
-        // A lock that cannot be proven is no lock. Nobody else can have
-        // taken this one in the moment since the mkdir.
-        removeFolder(lock);
+    const Stamp stamp = stampOf(path);
+    if (stamp.exists && stamp.folder)
+        return stamp;
+    *unanswered = !stamp.exists && platform::isShareNotAnswering(errno);
+    // A lock that cannot be proven is no lock. Nobody else can have taken
+    // this one in the moment since the mkdir.
+    removeFolder(path);
+    return {};
+}
+
+bool takeLock(const QString &lock, QString *tokenOut, bool *unanswered)
+{
+    const QDateTime takenAt = currentDateTimeUtc();
+    const Stamp stamp = makeLockFolder(lock, unanswered);
+    if (!stamp.exists)
         return false;
-    }
     const QString token = newWriterToken();
     if (tokenOut)
         *tokenOut = token;
@@ -345,25 +354,15 @@ public:
     bool taken() const { return m_taken; }
     // Not taken because the share did not answer.
     bool unanswered() const { return m_unanswered; }
-    // Still this breaker's: nobody broke it while this breaker stalled.
-    bool isOurs() const { return stampOf(m_path) == m_stamp; }
-    // ... telling a share that did not answer the look.
-    bool isOurs(bool *unanswered) const { return carriesStamp(m_path, m_stamp, unanswered); }
+    // Still this breaker's: nobody broke it while this breaker stalled
+    // (*unanswered, when given, tells a share that did not answer the look).
+    bool isOurs(bool *unanswered = nullptr) const { return carriesStamp(m_path, m_stamp, unanswered); }
 
 private:
     bool take()
     {
-        m_takeUnanswered = false;
-        if (!createFolder(m_path)) {
-            m_takeUnanswered = platform::isShareNotAnswering(errno);
-            return false;
-        }
-        m_stamp = stampOf(m_path);
-        if (m_stamp.exists && m_stamp.folder)
-            return true;
-        m_takeUnanswered = !m_stamp.exists && platform::isShareNotAnswering(errno);
-        removeFolder(m_path);
-        return false;
+        m_stamp = makeLockFolder(m_path, &m_takeUnanswered);
+        return m_stamp.exists;
     }
 
     QString m_path;
