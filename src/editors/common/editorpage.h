@@ -241,6 +241,9 @@ private:
     void enableConversions();
     // Takes the document's block; another computer's makes the page read-only.
     void takeBlock();
+    // The page as held by another computer (`holder`) or not: 同期, the
+    // 作業中 mark, the tax radios and the lock follow.
+    void showHeld(bool elsewhere, const QString &holder);
     // Header fields, discount and table closed while the document is locked.
     void applyLock();
     // "No" to the save question: the page shows the document as stored.

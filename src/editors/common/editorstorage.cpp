@@ -125,12 +125,17 @@ void CEditorPage::takeBlock()
     QString holder;
     const bool held = LAN_LogIn(m_kind.doc.letter, m_working.year, m_working.number, sync, indicator, &holder);
     // A block this computer took before (a reload, a save) is its own.
-    m_bWorking = held && holder != platform::computerName() ? 1 : 0;
-    m_strWorkingPC = m_bWorking ? holder : QString();
-    if (held && !m_bWorking) {
-        sync(false);
-        indicator(false);
-    }
+    const bool elsewhere = held && holder != platform::computerName();
+    showHeld(elsewhere, elsewhere ? holder : QString());
+}
+
+void CEditorPage::showHeld(bool elsewhere, const QString &holder)
+{
+    m_bWorking = elsewhere ? 1 : 0;
+    m_strWorkingPC = holder;
+    // 同期 and the 作業中 mark while another computer holds the document.
+    enableItem(IDC_SYNC, m_bWorking);
+    showItem(IDC_WORKING_MARK, m_bWorking);
     for (int id : m_kind.taxRadios)
         enableItem(id, !m_bWorking);
     applyLock();
@@ -207,15 +212,9 @@ bool CEditorPage::saveDocument()
             m_working.remarks.clear();
         if (r.status == DocSaveStatus::HeldElsewhere) {
             // Held as a read finds it: the box points at 同期, which is
-            // there to press, with the 作業中 mark.
-            m_bWorking = 1;
-            m_strWorkingPC = r.holder;
-            enableItem(IDC_SYNC, true);
-            showItem(IDC_WORKING_MARK, true);
-            for (int id : m_kind.taxRadios)
-                enableItem(id, false);
+            // there to press.
+            showHeld(true, r.holder);
             showBlockBusyBox(this, message.caption, message.text, r.holder);
-            applyLock();
         } else if (!message.text.isEmpty()) {
             MessageBoxEx(message.text, message.caption, message.flags);
         }
