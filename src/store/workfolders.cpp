@@ -76,6 +76,9 @@ QString readablePath(const QString &path)
 }
 
 bool isFolderThereNow(const QString &folder);
+// What the system last answered about a path it refuses (statusNow), for
+// the log.
+int g_refusedError = 0;
 
 // Where a shared data root stands, as the share answers.
 enum class RootState {
@@ -262,6 +265,7 @@ bool setupWorkFolders()
 
     bool reachable = true;
     if (root != personal) {
+        g_refusedError = 0;
         switch (waitForRoot(root)) {
         case RootState::Store:
             break;
@@ -295,6 +299,9 @@ bool setupWorkFolders()
     }
 
     if (!reachable || !ensureSharedFolder(root)) {
+        const int error = reachable ? errno : g_refusedError;
+        logProblem(QStringLiteral("作業場所にアクセス出来ないため、個人フォルダで作業します [ Stat(ReceptF) ]\n") +
+                   readablePath(root) + (error ? u'\n' + qt_error_string(error) : QString()));
         MessageBoxEx(readablePath(root) + QStringLiteral("\n上記作業場所にアクセス出来ません\n\n>>> 作業場所を、個人フォルダに自動切換えします。 <<<　　"),
                      QStringLiteral("個人フォルダの参照"), MB_OK | MB_ICONINFORMATION);
         root = personal;
@@ -462,7 +469,10 @@ Status statusNow(const QString &path)
     if (error == ENOENT)
         return Status::Missing;
     // A failed look that names no error tells nothing either.
-    return error == 0 || platform::isShareNotAnswering(error) ? Status::NoAnswer : Status::Refused;
+    if (error == 0 || platform::isShareNotAnswering(error))
+        return Status::NoAnswer;
+    g_refusedError = error;
+    return Status::Refused;
 }
 
 bool isFolderThereNow(const QString &folder)

@@ -366,6 +366,18 @@ void TestWorkFolders::refusedOrSilentDataRoot()
         QVERIFY(root.endsWith(named.section(u'…', 1)) && named.section(u'…', 1).size() >= 40);
     }
     QCOMPARE(GetProfileString(kSecSet, u"ReceptF"_qs), root);   // tried again next start
+
+    // Either way the error log keeps why this run works in the personal folder.
+    QVERIFY(createDataFolders());
+    QString records;
+    for (const QString &name : QDir(workPaths().error).entryList(QDir::Files)) {
+        QFile log(workPaths().error + u'/' + name);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        records += sjis::decode(log.readAll());
+    }
+    const QString cause = silent ? u"共有フォルダが応答しないため、個人フォルダで作業します"_qs
+                                 : u"作業場所にアクセス出来ないため、個人フォルダで作業します"_qs;
+    QVERIFY2(records.contains(cause) && records.contains(named), qPrintable(records.left(400)));
 }
 
 void TestWorkFolders::firstFailingFolderStopsCreation()
