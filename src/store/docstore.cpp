@@ -231,7 +231,7 @@ class ItemFileWrite
 public:
     // `proof`: what must hold right before and after the file is put in
     // place (the index lock, and the item file's own where it has one).
-    ItemFileWrite(const DocKind &kind, QString path, std::function<bool()> proof)
+    ItemFileWrite(const DocKind &kind, QString path, std::function<LockProof()> proof)
         : m_kind(kind), m_path(std::move(path)), m_proof(std::move(proof))
     {
     }
@@ -252,6 +252,7 @@ public:
         file.leaveLockLossToCaller();
         if (!file.replace(storedItemLines(items), &m_bytes)) {
             m_lockLoss = file.lockLoss();
+            m_unanswered = file.lockUnanswered();
             if (m_lockLoss == SharedFile::LockLoss::AfterPlacing) {
                 m_written = true;
                 m_identity = file.placed().identity;
@@ -264,6 +265,8 @@ public:
         return true;
     }
     SharedFile::LockLoss lockLoss() const { return m_lockLoss; }
+    // The lock could not be proven because the share did not answer.
+    bool lockUnanswered() const { return m_unanswered; }
     const QString &path() const { return m_path; }
     // The file was put in place (and is not undone or committed yet).
     bool placedItsFile() const { return m_written; }
@@ -310,8 +313,9 @@ public:
 private:
     const DocKind &m_kind;
     QString m_path;
-    std::function<bool()> m_proof;
+    std::function<LockProof()> m_proof;
     bool m_existed = false;
+    bool m_unanswered = false;
     bool m_link = false;
     bool m_written = false;
     SharedFile::LockLoss m_lockLoss = SharedFile::LockLoss::None;
@@ -352,7 +356,8 @@ public:
     }
     bool held() const { return !m_item.isEmpty(); }
     // Held and proven, or none was needed.
-    bool proven() const { return m_item.isEmpty() || holdsLockSafely(m_item, m_token); }
+    LockProof proof() const { return m_item.isEmpty() ? LockProof::Proven : lockProofSafely(m_item, m_token); }
+    bool proven() const { return proof() == LockProof::Proven; }
     void release()
     {
         if (m_item.isEmpty())
@@ -595,6 +600,13 @@ void clearEmptiedYear(const DocKind &kind, const QString &year, SharedFile &inde
 
 enum class Placed { Saved, Submitted, Held, Failed };
 
+// Why a save found its locks no longer proven.
+enum class LockLost {
+    TakenOver,   // another computer has the index (or the number) now
+    Unanswered,  // the share did not answer the look: nobody is known to
+    LeaseOnly,   // held past the lease, still this save's
+};
+
 struct YearWrite {
     QString year;
     QString replaceNumber;  // the stored row of this number is replaced
@@ -633,10 +645,15 @@ public:
     //
     // A save that had placed nothing is not stored: it says so at once, as
     // one whose lock merely outlived its lease says the rename failed.
-    bool settle(const Save &save, const PlacedFile &index, ItemFileWrite *items, bool takenOver)
+    // A share that did not answer is said as such: it names no computer
+    // that took over.
+    bool settle(const Save &save, const PlacedFile &index, ItemFileWrite *items, LockLost why)
     {
+        const bool unanswered = why == LockLost::Unanswered;
         if (!index.isValid() && !(items && items->placedItsFile())) {
-            report(takenOver ? m_texts.takenOver : m_texts.renameFailed);
+            report(why == LockLost::TakenOver ? m_texts.takenOver
+                   : unanswered               ? saidOr(m_texts.unanswered, m_texts.renameFailed)
+                                              : m_texts.renameFailed);
             return false;
         }
         switch (find(save, index, items)) {
@@ -645,12 +662,12 @@ public:
             m_index.unlock();
             return true;
         case Found::NotStored:
-            report(m_texts.takenOver);
+            report(unanswered ? saidOr(m_texts.unanswered, m_texts.takenOver) : m_texts.takenOver);
             return false;
         case Found::Unknown:
             break;
         }
-        report(m_texts.takenOverUnsure);
+        report(unanswered ? saidOr(m_texts.unansweredUnsure, m_texts.takenOverUnsure) : m_texts.takenOverUnsure);
         return false;
     }
 
@@ -805,12 +822,14 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
     std::optional<ItemFileWrite> items;
     bool lost = false;
     if (!kind.itemExt.isEmpty()) {
-        items.emplace(kind, docItemPath(kind, w.year, number),
-                      [&] { return index.file.proven() && itemLock.proven(); });
+        items.emplace(kind, docItemPath(kind, w.year, number), [&] {
+            const LockProof held = index.file.proof();
+            return held == LockProof::Proven ? itemLock.proof() : held;
+        });
         if (items->write(doc.items)) {
             index.file.setUndo([&] { items->undo(); });
         } else if (items->lockLoss() == SharedFile::LockLoss::None) {
-            index.file.fail(items->failure());
+            index.file.fail(items->lockUnanswered() ? index.file.texts().unanswered : items->failure());
             return Placed::Failed;
         } else {
             lost = true;
@@ -832,12 +851,21 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
     if (lost) {
         // Another computer took the index over while this save ran (or may
         // soon: its lease ran out).
-        const bool takenOver = index.file.lockLoss() != SharedFile::LockLoss::None
-                                   ? index.file.lockTakenOver()
-                                   : !index.file.holdsItsLockFolder() || !itemLock.proven();
+        LockLost why = LockLost::LeaseOnly;
+        if (index.file.lockLoss() != SharedFile::LockLoss::None) {
+            why = index.file.lockTakenOver()    ? LockLost::TakenOver
+                  : index.file.lockUnanswered() ? LockLost::Unanswered
+                                                : LockLost::LeaseOnly;
+        } else {
+            const LockProof folder = index.file.folderProof();
+            const LockProof number = itemLock.proof();
+            why = folder == LockProof::Lost || number == LockProof::Lost ? LockLost::TakenOver
+                  : folder == LockProof::Unanswered || number == LockProof::Unanswered ? LockLost::Unanswered
+                                                                                      : LockLost::LeaseOnly;
+        }
         index.file.unlock();
         Takeover takeover(index.file.path(), index.file.texts(), itemLock);
-        if (!takeover.settle(save, index.file.placed(), items ? &*items : nullptr, takenOver))
+        if (!takeover.settle(save, index.file.placed(), items ? &*items : nullptr, why))
             return Placed::Failed;  // reported
     } else {
         index.file.setUndo({});
@@ -1014,17 +1042,36 @@ DocSaveResult saveDocument(Document &doc, const DocStoredState &state, const Yea
         return r;
 
     // Out of the old year. When that fails the row leaves the new year
-    // again, so it stands in exactly one of them.
-    const SharedFileTexts oldTexts = saveIndexTexts(kind);
-    if (removeDocument(kind, state.year, state.number, EmptiedYear::DeleteFolder, oldTexts) != RowChange::Failed)
+    // again, so it stands in exactly one of them. The user is told once
+    // what the move left, not each step's failure on the way (logged all the
+    // same): "nothing written" is untrue while the new year holds the row.
+    std::optional<StoreMessage> told;
+    bool oldMayBeGone = false;
+    SharedFileTexts texts = saveIndexTexts(kind);
+    texts.show = [&](const SharedFile &file, const StoreMessage &m) {
+        if (!told) {
+            told = m;
+            oldMayBeGone = file.lockLoss() == SharedFile::LockLoss::AfterPlacing;
+        }
+    };
+    if (removeDocument(kind, state.year, state.number, EmptiedYear::DeleteFolder, texts) != RowChange::Failed)
         return r;
-    if (removeDocument(kind, doc.year, doc.number, EmptiedYear::DeleteFolder, oldTexts) == RowChange::Failed) {
+    if (oldMayBeGone) {
+        // The old year's new index went in place unproven: the row may stand
+        // in the new year only, and taken back from there it would stand
+        // nowhere. It stays; the user looks at the lists, as told.
+        MessageBoxEx(told->text, told->caption, told->flags);
+    } else if (const std::optional<StoreMessage> first = std::exchange(told, std::nullopt);
+               removeDocument(kind, doc.year, doc.number, EmptiedYear::DeleteFolder, texts) == RowChange::Failed) {
         const QString text = QStringLiteral("No.%1 は、%2年度と%3年度の両方に保存されています。\n%3年度の No.%1 を削除して下さい。")
                                  .arg(doc.number, state.year, doc.year);
         writeErrorLog(kind.name + QStringLiteral("年度の移動に失敗 [ ") + state.year + u'/' + state.number +
                       QStringLiteral(" -> ") + doc.year + u'/' + doc.number + QStringLiteral(" ]\n") +
                       writerWhere(kind));
         MessageBoxEx(text, QStringLiteral("システム障害"), MB_OK | MB_ICONWARNING);
+    } else if (first) {
+        // Taken back: nothing of the move stands, as the first failure says.
+        MessageBoxEx(first->text, first->caption, first->flags);
     }
     doc = before;
     r = DocSaveResult();

@@ -175,6 +175,52 @@ Stamp stampOf(const QString &path)
     return {true, S_ISDIR(sx.stx_mode), creationNs(sx)};
 }
 
+// stampOf, asked again while the share does not answer for a moment (as
+// long as a release tries its rmdir); errno tells why none was had.
+Stamp answeredStampOf(const QString &path)
+{
+    Stamp stamp = stampOf(path);
+    for (int i = 0; !stamp.exists && platform::isShareNotAnswering(errno) && i < kRemoveTries; ++i) {
+        pause(kRemovePauseMs);
+        stamp = stampOf(path);
+    }
+    return stamp;
+}
+
+// Removes a lock folder (a lock, a breakers' turn), unless a test has the
+// share refuse it.
+bool removeLockFolder(const QString &path)
+{
+    if (const auto &hook = LockRemovalSeam::current()) {
+        if (const int error = hook(path)) {
+            errno = error;
+            return false;
+        }
+    }
+    return removeFolder(path) || errno == ENOENT;
+}
+
+// Takes back a lock folder this computer made or holds, tried again for 2 s
+// while the share refuses (for a moment, or while it does not answer). One
+// that stays holds every other computer up for a minute, until one of them
+// breaks it: written to the error log.
+bool takeBackLockFolder(const QString &path)
+{
+    for (int attempt = 0;; ++attempt) {
+        if (removeLockFolder(path) || isToldAbsent(path))
+            return true;
+        if (attempt >= kRemoveTries)
+            break;
+        pause(kRemovePauseMs);
+    }
+    writeErrorLog(QStringLiteral("ロックフォルダの削除に失敗しました [ Remove(lock) ]\n") + path);
+    return false;
+}
+
+// Lock folders this thread made and could neither prove nor take back: the
+// lock call that left one ends there (its next mkdir would only meet it).
+thread_local int t_foldersLeft = 0;
+
 // Whether `path` still carries the stamp `expected`; *unanswered, when
 // given, is set when the share did not answer the look.
 bool carriesStamp(const QString &path, const Stamp &expected, bool *unanswered)
@@ -231,9 +277,27 @@ Stamp makeLockFolder(const QString &path, bool *unanswered)
         return stamp;
     *unanswered = !stamp.exists && platform::isShareNotAnswering(errno);
     // A lock that cannot be proven is no lock. Nobody else can have taken
-    // this one in the moment since the mkdir.
-    removeFolder(path);
+    // this one in the moment since the mkdir; left standing, it would hold
+    // every computer up for a minute, this one too.
+    if (!takeBackLockFolder(path))
+        ++t_foldersLeft;
     return {};
+}
+
+// Removes a lock folder this computer holds (a lock, a breakers' turn) once
+// proven to carry the stamp it made it with; a look the share does not
+// answer is asked again (answeredStampOf). One that cannot be proven so is
+// left, and written to the error log when the share did not answer.
+bool releaseLockFolder(const QString &path, const Stamp &stamp)
+{
+    const Stamp now = answeredStampOf(path);
+    if (now == stamp)
+        return takeBackLockFolder(path);
+    if (!now.exists && platform::isShareNotAnswering(errno)) {
+        writeErrorLog(QStringLiteral("ロックフォルダの状態が確認出来ないため、削除しませんでした [ Stat(lock) ]\n") + path);
+        return false;
+    }
+    return true;  // another's now: it broke ours while we stalled
 }
 
 bool takeLock(const QString &lock, QString *tokenOut, bool *unanswered)
@@ -345,8 +409,8 @@ public:
     }
     ~BreakerTurn()
     {
-        if (m_taken && isOurs())
-            retryWhileShareBusy([&] { return removeFolder(m_path) || checkFileExistNow(m_path) == 0; });
+        if (m_taken)
+            releaseLockFolder(m_path, m_stamp);
     }
     BreakerTurn(const BreakerTurn &) = delete;
     BreakerTurn &operator=(const BreakerTurn &) = delete;
@@ -454,8 +518,12 @@ LockTry takeOrBreak(const QString &path, QString *token, bool *brokeStale, int r
         return LockTry::Held;
     const QString lock = getLockPath(path);
     bool unanswered = false;
+    const int foldersLeft = t_foldersLeft;
+    const auto leftOne = [&] { return t_foldersLeft != foldersLeft; };
     if (takeLock(lock, token, &unanswered))
         return LockTry::Taken;
+    if (leftOne())
+        return LockTry::Unseen;
 
     // Checked once per call, before the waiting starts: a lock that was taken
     // more than a minute ago belongs to a computer that stopped in the middle.
@@ -467,13 +535,15 @@ LockTry takeOrBreak(const QString &path, QString *token, bool *brokeStale, int r
         *brokeStale = true;
     if (takeLock(lock, token, &unanswered))
         return LockTry::Taken;
-    for (int i = 0; i < retries; ++i) {
+    for (int i = 0; i < retries && !leftOne(); ++i) {
         pause(kRetryPauseMs);
         if (unseen && breakStaleLock(lock, &unseen) && brokeStale)
             *brokeStale = true;
         if (takeLock(lock, token, &unanswered))
             return LockTry::Taken;
     }
+    if (leftOne())
+        return LockTry::Unseen;
     // A lock judged young when the share still answered counts as held.
     return unanswered || unseen ? LockTry::Unseen : LockTry::Held;
 }
@@ -493,10 +563,15 @@ LockTry lockFileOutcome(const QString &path, QString *token, bool *brokeStale)
 LockTry tryLockFile(const QString &path, QString *token)
 {
     // A folder that is not there once the attempt failed was let go
-    // meanwhile: tried once more.
+    // meanwhile: tried once more. One this attempt made and left (the share
+    // fell silent) is nobody's number at work.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (takeOrBreak(path, token, nullptr, 0) == LockTry::Taken)
+        const int foldersLeft = t_foldersLeft;
+        const LockTry tried = takeOrBreak(path, token, nullptr, 0);
+        if (tried == LockTry::Taken)
             return LockTry::Taken;
+        if (t_foldersLeft != foldersLeft)
+            return LockTry::Unseen;
         if (stampOf(getLockPath(path)).exists)
             return LockTry::Held;
         if (errno != ENOENT)
@@ -511,21 +586,35 @@ QString lockToken(const QString &path)
     return g_tokens.value(getLockPath(path));
 }
 
-bool holdsLock(const QString &path, const QString &token)
+namespace {
+
+bool withinLease(const Hold &hold)
+{
+    return hold.takenAt.isValid() && currentDateTimeUtc() < hold.takenAt.addSecs(kLeaseSeconds);
+}
+
+} // namespace
+
+LockProof lockProof(const QString &path, const QString &token)
 {
     const Hold hold = holdOf(token.isEmpty() ? lockToken(path) : token);
     if (hold.lock != getLockPath(path) || !hold.stamp.exists)
-        return false;
-    return stampOf(hold.lock) == hold.stamp;
+        return LockProof::Lost;
+    const Stamp now = answeredStampOf(hold.lock);
+    if (now == hold.stamp)
+        return LockProof::Proven;
+    return !now.exists && platform::isShareNotAnswering(errno) ? LockProof::Unanswered : LockProof::Lost;
 }
 
-bool holdsLockSafely(const QString &path, const QString &token)
+LockProof lockProofSafely(const QString &path, const QString &token)
 {
     const QString mine = token.isEmpty() ? lockToken(path) : token;
     const Hold hold = holdOf(mine);
-    if (!hold.takenAt.isValid() || !(currentDateTimeUtc() < hold.takenAt.addSecs(kLeaseSeconds)))
-        return false;
-    return holdsLock(path, mine);
+    if (!withinLease(hold))
+        return LockProof::Lost;
+    // The look may have waited for the share: the lease counts to its end.
+    const LockProof proof = lockProof(path, mine);
+    return proof == LockProof::Proven && !withinLease(hold) ? LockProof::Lost : proof;
 }
 
 bool unlockFile(const QString &path, const QString &holder)
@@ -534,28 +623,18 @@ bool unlockFile(const QString &path, const QString &holder)
         return true;
     const QString lock = getLockPath(path);
     const QString token = holder.isEmpty() ? lockToken(path) : holder;
-    // Proven before anything goes: with empty folders, rmdir would remove
-    // anyone's lock.
-    const bool mine = !token.isEmpty() && holdsLockSafely(path, token);
+    const Hold hold = holdOf(token);
     {
         QMutexLocker guard(&g_holdsMutex);
         if (g_tokens.value(lock) == token)
             g_tokens.remove(lock);
         g_holds.remove(token);
     }
-    if (!mine)
+    // Proven before anything goes: with empty folders, rmdir would remove
+    // anyone's lock. Past its lease it is left to go stale.
+    if (token.isEmpty() || hold.lock != lock || !hold.stamp.exists || !withinLease(hold))
         return true;
-    for (int attempt = 0;; ++attempt) {
-        if (removeFolder(lock) || checkFileExistNow(lock) == 0)
-            return true;
-        if (attempt >= kRemoveTries)
-            break;
-        pause(kRemovePauseMs);
-    }
-    // A lock left behind here holds every other computer up for a minute,
-    // until one of them breaks it.
-    writeErrorLog(QStringLiteral("ロックフォルダの削除に失敗しました [ Remove(lock) ]\n") + lock);
-    return false;
+    return releaseLockFolder(lock, hold.stamp);
 }
 
 bool isWriterTemporary(const QString &name)

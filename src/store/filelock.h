@@ -56,23 +56,42 @@ LockTry tryLockFile(const QString &path, QString *token = nullptr);
 // the last attempt (the mkdir, the proof of the folder made, or the judging
 // or breaking of the lock that stands: platform::isShareNotAnswering), else Held, as
 // lockFile has always reported every other failure (a folder that cannot be
-// made there at all included).
+// made there at all included). A lock folder or breakers' turn that this call
+// made but the share would not let it prove is taken back, tried again for
+// up to 2 s while the share is silent; one that still stands is written to
+// the error log and ends the call at once, Unseen: it is no colleague's.
 LockTry lockFileOutcome(const QString &path, QString *token = nullptr, bool *brokeStale = nullptr);
 // Removes the lock folder when it is proven this hold's (the token, or the
 // one this process last took for the path) and its lease has not run out.
 // Anything else is left as it is, TRUE: another computer's lock, or ours past
 // its lease, which others break once it is stale. A lock of ours that cannot
-// be removed within 2 s (a share may refuse for a moment) is written to the
-// error log and gives FALSE.
+// be proven because the share does not answer for 2 s, or cannot be removed
+// within 2 s (a share may refuse for a moment), is written to the error log
+// and gives FALSE: it stays until it is stale.
 bool unlockFile(const QString &path, const QString &token = QString());
-// TRUE while the lock folder of `path` still carries the stamp recorded when
+// What a holder's look at its lock folder found.
+enum class LockProof {
+    Proven,      // the folder carries the stamp recorded when this hold took it
+    Lost,        // it does not (another's, or gone), or the hold is past its lease
+    Unanswered,  // the share did not answer the look for 2 s: not known
+};
+// Whether the lock folder of `path` still carries the stamp recorded when
 // this hold took it (by default the one this process last took for the
-// path), as the share itself says.
-bool holdsLock(const QString &path, const QString &token = QString());
-// holdsLock, and the hold younger than 30 s by this computer's clock: half
-// the age at which other computers may break it. A writer proves this right
-// before and right after its last step.
-bool holdsLockSafely(const QString &path, const QString &token = QString());
+// path), as the share itself says. A look the share does not answer is
+// asked again for up to 2 s (a short silence of the share).
+LockProof lockProof(const QString &path, const QString &token = QString());
+// lockProof, and the hold younger than 30 s by this computer's clock: half
+// the age at which other computers may break it (Lost past it). A writer
+// proves this right before and right after its last step.
+LockProof lockProofSafely(const QString &path, const QString &token = QString());
+inline bool holdsLock(const QString &path, const QString &token = QString())
+{
+    return lockProof(path, token) == LockProof::Proven;
+}
+inline bool holdsLockSafely(const QString &path, const QString &token = QString())
+{
+    return lockProofSafely(path, token) == LockProof::Proven;
+}
 // The token of this process's last lock on `path`, "" when it holds none.
 QString lockToken(const QString &path);
 // A fresh token: this computer's name, the process and a random part.
@@ -101,6 +120,9 @@ using ServerClockSeam = platform::Seam<struct ServerClockTag, std::function<QDat
 // lock, a breakers' turn, a lock moved aside, the time probe): the hook gets
 // the folder's path and gives the error to fail with, 0 to ask.
 using LockStatusSeam = platform::Seam<struct LockStatusTag, std::function<int(const QString &path)>>;
+// ... and fail to remove a lock folder (a lock, a breakers' turn) that its
+// maker or holder takes back.
+using LockRemovalSeam = platform::Seam<struct LockRemovalTag, std::function<int(const QString &path)>>;
 
 // Whether a name in the data store is one of this program's writers'
 // temporaries: a file's "_tmp.<token>" and "_bak_tmp.<token>", a broken lock

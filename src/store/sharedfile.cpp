@@ -293,6 +293,12 @@ SharedFileTexts yearIndexTexts(const QString &subject, const QString &where)
                           QStringLiteral("システム障害回避"), MB_ICONWARNING,
                           subject + QStringLiteral("書込み中に、他のコンピュータがファイルの処理を引き継ぎました [ Lock(inx) ]") +
                               tail);
+    t.unansweredUnsure = message(QStringLiteral("共有フォルダが応答しませんでした。\n"
+                                                "保存されたかどうか確認出来ませんでした。\n"
+                                                "一覧を開き直して確認してから、保存して下さい。"),
+                                 QStringLiteral("システム障害回避"), MB_ICONWARNING,
+                                 subject + QStringLiteral("書込み後に共有フォルダが応答せず、保存の確認が出来ません [ Stat(inx_lock) ]") +
+                                     tail);
     t.takenOverUnsure = message(QStringLiteral("書込み中に、他のコンピュータがファイルの処理を引き継ぎました。\n"
                                                "保存されたかどうか確認出来ませんでした。\n"
                                                "一覧を開き直して確認してから、保存して下さい。"),
@@ -321,7 +327,7 @@ StoreMessage SharedFile::linkMessage(const QString &path) const
 {
     // Said as the reader says a file it cannot open: a reader that reports
     // nothing itself stays silent.
-    if (m_texts.unreadable.text.isEmpty() && m_texts.unreadable.log.isEmpty())
+    if (m_texts.unreadable.saysNothing())
         return m_texts.unreadable;
     return linkedFileMessage(path);
 }
@@ -356,10 +362,7 @@ bool SharedFile::lock()
     bool brokeStale = false;
     const LockTry got = m_path.isEmpty() ? LockTry::Held : lockFileOutcome(m_path, &m_token, &brokeStale);
     if (got != LockTry::Taken) {
-        const StoreMessage &unanswered = m_texts.unanswered;
-        const bool saysUnanswered =
-            got == LockTry::Unseen && !(unanswered.text.isEmpty() && unanswered.log.isEmpty());
-        fail(saysUnanswered ? unanswered : m_texts.busy);
+        fail(got == LockTry::Unseen ? saidOr(m_texts.unanswered, m_texts.busy) : m_texts.busy);
         return false;
     }
     m_locked = true;
@@ -388,7 +391,11 @@ void SharedFile::fail(const StoreMessage &m)
     if (!m.log.isEmpty())
         writeErrorLog(m.log);
     unlock();
-    if (!m.text.isEmpty())
+    if (m.text.isEmpty())
+        return;
+    if (m_texts.show)
+        m_texts.show(*this, m);
+    else
         MessageBoxEx(m.text, m.caption, m.flags);
 }
 
@@ -498,13 +505,16 @@ bool PlacedFile::isStillThere() const
     return readWholeFileFresh(path, now) == WholeFile::Read && now == bytes;
 }
 
-bool SharedFile::holdsItsLockFolder() const { return m_locked && holdsLock(m_path, m_token); }
+bool SharedFile::holdsItsLockFolder() const { return folderProof() == LockProof::Proven; }
 
-bool SharedFile::proven() const
+LockProof SharedFile::folderProof() const { return m_locked ? lockProof(m_path, m_token) : LockProof::Lost; }
+
+LockProof SharedFile::proof() const
 {
-    if (m_locked && !holdsLockSafely(m_path, m_token))
-        return false;
-    return !m_proof || m_proof();
+    if (m_locked)
+        if (const LockProof own = lockProofSafely(m_path, m_token); own != LockProof::Proven)
+            return own;
+    return m_proof ? m_proof() : LockProof::Proven;
 }
 
 bool SharedFile::renameWithRetries(const QString &from, const QString &to)
@@ -521,12 +531,17 @@ bool SharedFile::renameWithRetries(const QString &from, const QString &to)
 
 bool SharedFile::lockLost(LockLoss loss, std::initializer_list<QByteArrayView> pieces, bool keptPredecessor)
 {
-    const bool takenOver = (m_locked && !holdsItsLockFolder()) || (m_proof && !m_proof());
+    const LockProof own = m_locked ? folderProof() : LockProof::Proven;
+    const LockProof other = m_proof ? m_proof() : LockProof::Proven;
+    const bool takenOver = own == LockProof::Lost || other == LockProof::Lost;
+    // A share that did not answer the look names no other computer.
+    const bool unanswered = !takenOver && (own == LockProof::Unanswered || other == LockProof::Unanswered);
+    m_lockUnanswered = unanswered;
     if (loss == LockLoss::BeforePlacing && !takenOver) {
-        // Only held past its lease: nothing was placed, and what the writer
-        // changed beside the file is put back while the lock folder is still
-        // its own.
-        fail(m_texts.renameFailed);
+        // Only held past its lease, or not known: nothing was placed, and
+        // what the writer changed beside the file is put back while the lock
+        // folder is still its own.
+        fail(unanswered ? saidOr(m_texts.unanswered, m_texts.renameFailed) : m_texts.renameFailed);
         return false;
     }
     m_lockLoss = loss;
@@ -543,8 +558,10 @@ bool SharedFile::lockLost(LockLoss loss, std::initializer_list<QByteArrayView> p
         unlock();
         return false;
     }
-    const StoreMessage &told = loss == LockLoss::BeforePlacing ? m_texts.takenOver : m_texts.takenOverUnsure;
-    fail(!m_lockTakenOver || (told.text.isEmpty() && told.log.isEmpty()) ? m_texts.renameFailed : told);
+    const StoreMessage &told = unanswered                         ? m_texts.unansweredUnsure
+                               : loss == LockLoss::BeforePlacing ? m_texts.takenOver
+                                                                 : m_texts.takenOverUnsure;
+    fail(takenOver || unanswered ? saidOr(told, m_texts.renameFailed) : m_texts.renameFailed);
     return false;
 }
 
@@ -633,6 +650,7 @@ bool SharedFile::replacePieces(std::initializer_list<QByteArrayView> pieces)
     // another that has saved since: it must not put its older view back.
     m_lockLoss = LockLoss::None;
     m_lockTakenOver = false;
+    m_lockUnanswered = false;
     if (!proven()) {
         discard();
         return lockLost(LockLoss::BeforePlacing);

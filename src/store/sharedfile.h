@@ -14,6 +14,8 @@
 // moment or with only its F_bak left: readers wait a little, then restore it
 // as they always have.
 
+#include "store/filelock.h"
+
 #include "platform/core/fileops.h"
 #include "platform/core/messagebox.h"
 #include "platform/core/seam.h"
@@ -35,10 +37,19 @@ struct StoreMessage {
     QString caption;
     unsigned flags = MB_OK | MB_ICONWARNING;
     QString log;
+    bool saysNothing() const { return text.isEmpty() && log.isEmpty(); }
 };
+
+// `message`, unless it says nothing: then `otherwise`.
+inline const StoreMessage &saidOr(const StoreMessage &message, const StoreMessage &otherwise)
+{
+    return message.saysNothing() ? otherwise : message;
+}
 
 // The texts of one reader or writer. Each caller supplies its own (its
 // subject and its Class::method in the log records).
+class SharedFile;
+
 struct SharedFileTexts {
     StoreMessage busy;            // the lock could not be taken
     // ... because the share did not answer at the lock folder (EIO and the
@@ -56,6 +67,13 @@ struct SharedFileTexts {
     // file over while the write ran); empty: renameFailed.
     StoreMessage takenOver;       // ... before anything was put in place: nothing written
     StoreMessage takenOverUnsure; // ... after: whether the write stands cannot be told
+    // The lock could not be proven right after the file was put in place
+    // because the share did not answer: whether the write stands cannot be
+    // told (before placing: unanswered); empty: renameFailed.
+    StoreMessage unansweredUnsure;
+    // Shows a failure's box in its place (a caller that tells the user once
+    // it knows more: the file tells what it left, lockLoss()); empty: the box.
+    std::function<void(const SharedFile &file, const StoreMessage &message)> show;
 };
 
 // The refusal of a file that is a symbolic link, naming it: the store's
@@ -222,12 +240,16 @@ public:
     void setUndo(std::function<void()> undo) { m_undo = std::move(undo); }
 
     // What else must hold right before this writer puts a file in place and
-    // right after (the index lock, for an item file written under it); FALSE
-    // counts as a lock lost.
-    void setProof(std::function<bool()> proof) { m_proof = std::move(proof); }
+    // right after (the index lock, for an item file written under it);
+    // anything but Proven counts as a lock lost.
+    void setProof(std::function<LockProof()> proof) { m_proof = std::move(proof); }
     // This writer's lock (if it took one) held within its lease, and the
     // proof above.
-    bool proven() const;
+    LockProof proof() const;
+    bool proven() const { return proof() == LockProof::Proven; }
+    // The lock folder as the share says now, its lease aside (Lost when not
+    // locked).
+    LockProof folderProof() const;
 
     // A replace that failed because another computer took the lock over (or
     // the proof above failed) before it put the file in place, or because the
@@ -237,6 +259,9 @@ public:
     LockLoss lockLoss() const { return m_lockLoss; }
     // ... and not only because this writer's lease ran out.
     bool lockTakenOver() const { return m_lockTakenOver; }
+    // ... or because the share did not answer the proof (never taken over
+    // then).
+    bool lockUnanswered() const { return m_lockUnanswered; }
     // After a loss past placing: the file as this writer placed it.
     const PlacedFile &placed() const { return m_placed; }
     // A caller that finds out itself what a lost lock left stored (a
@@ -258,9 +283,10 @@ private:
     QString m_token;                       // put in the lock folder by lock()
     bool m_keepBackup = true;
     std::function<void()> m_undo;
-    std::function<bool()> m_proof;
+    std::function<LockProof()> m_proof;
     LockLoss m_lockLoss = LockLoss::None;
     bool m_lockTakenOver = false;
+    bool m_lockUnanswered = false;
     PlacedFile m_placed;
     bool m_callerHandlesLockLoss = false;
     bool m_read = false;                   // the file was read (or found missing)

@@ -3,6 +3,7 @@
 // profile and the data folders built as at start-up, and the seams put back
 // when the test ends.
 
+#include "store/filelock.h"
 #include "store/workfolders.h"
 
 #include "helper_share.h"
@@ -19,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -129,6 +132,61 @@ private:
     // On the heap: GCC takes a std::optional of it as maybe uninitialised.
     std::unique_ptr<platform::ComputerNameSeam::Installer> m_computer;
     static inline const SambaShare *s_share = nullptr;
+};
+
+// A silence of the share at the lock folders: from the look that `startsAt`
+// picks (or start()), every look at a lock folder (a lock, a breakers' turn,
+// a lock moved aside, the time probe) and every removal of one by its maker
+// fails with EIO, for `lengthMs` of the time that passes in pauses; then the
+// share answers again. Time passes only in the pauses, which count here.
+class ShareSilence
+{
+public:
+    using StartsAt = std::function<bool(const QString &path)>;
+    explicit ShareSilence(StartsAt startsAt = {}, int lengthMs = 1500)
+        : m_startsAt(std::move(startsAt)), m_lengthMs(lengthMs)
+    {
+    }
+    // The silence starts at the n-th look at a path (1: the first).
+    static StartsAt atLook(const QString &path, int n = 1)
+    {
+        auto seen = std::make_shared<int>(0);
+        return [=](const QString &p) { return p == path && ++*seen == n; };
+    }
+    void start()
+    {
+        if (m_startedAt < 0)
+            m_startedAt = m_elapsedMs;
+    }
+    bool started() const { return m_startedAt >= 0; }
+    bool silent() const { return started() && m_elapsedMs < m_startedAt + m_lengthMs; }
+    qint64 elapsedMs() const { return m_elapsedMs; }
+    int failed() const { return m_failed; }          // looks and removals failed
+    int lockWaits() const { return m_lockWaits; }    // the 500 ms waits of a lock held
+
+private:
+    int error(const QString &path)
+    {
+        if (!started() && m_startsAt && m_startsAt(path))
+            start();
+        if (!silent())
+            return 0;
+        ++m_failed;
+        return EIO;
+    }
+
+    StartsAt m_startsAt;
+    int m_lengthMs;
+    qint64 m_startedAt = -1;
+    qint64 m_elapsedMs = 0;
+    int m_failed = 0;
+    int m_lockWaits = 0;
+    const platform::PauseSeam::Installer m_pauses{[this](int ms) {
+        m_elapsedMs += ms;
+        m_lockWaits += ms == 500;
+    }};
+    const LockStatusSeam::Installer m_looks{[this](const QString &path) { return error(path); }};
+    const LockRemovalSeam::Installer m_removals{[this](const QString &path) { return error(path); }};
 };
 
 // For initTestCase of a test that runs on the local disk and, registered a

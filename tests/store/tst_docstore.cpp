@@ -150,6 +150,8 @@ private slots:
     void saveStopsWhereTheShareCannotTell();
     void saveStopsWhereTheShareCannotTellTheIndexLock_data();
     void saveStopsWhereTheShareCannotTellTheIndexLock();
+    void aSilenceOfTheShareAtItsLocks_data();
+    void aSilenceOfTheShareAtItsLocks();
     void itemFilesWithoutARowAreClearedOnceAMinuteOld_data();
     void itemFilesWithoutARowAreClearedOnceAMinuteOld();
     void failedIndexWriteTakesItsNewItemFileAway_data();
@@ -782,6 +784,126 @@ void TestDocStore::saveStopsWhereTheShareCannotTellTheIndexLock()
                          where});
 }
 
+void TestDocStore::aSilenceOfTheShareAtItsLocks_data()
+{
+    QTest::addColumn<QString>("at");     // "proof", "number", "turn", "placed" (the check after the rename and the release), "move"
+    QTest::addColumn<int>("lengthMs");   // of the silence
+    QTest::addColumn<QString>("told");   // the one box ("" none: saved)
+    QTest::addColumn<int>("logs");       // records in the error log
+    const QString notWritten = u"共有フォルダが応答しませんでした。\n書込みは行われていません、もう一度保存して下さい。"_qs;
+    const QString unsure = u"共有フォルダが応答しませんでした。\n保存されたかどうか確認出来ませんでした。\n"
+                           u"一覧を開き直して確認してから、保存して下さい。"_qs;
+    const QString both = u"No.S26-121401 は、2025年度と2026年度の両方に保存されています。\n2026年度の No.S26-121401 を削除して下さい。"_qs;
+    // A second and a half: the save goes through once the share answers.
+    QTest::newRow("the proof of the index lock") << u"proof"_qs << 1500 << QString() << 0;
+    QTest::newRow("the proof of the number's lock") << u"number"_qs << 1500 << QString() << 0;
+    QTest::newRow("a breakers' turn") << u"turn"_qs << 1500 << QString() << 0;
+    QTest::newRow("the check after the rename, and the release") << u"placed"_qs << 1500 << QString() << 0;
+    QTest::newRow("a year move") << u"move"_qs << 1500 << QString() << 0;
+    // A minute: what is said is what the save left; nobody took over.
+    QTest::newRow("the proof, for a minute") << u"proof"_qs << 60000 << notWritten << 2;
+    QTest::newRow("the number's lock, for a minute") << u"number"_qs << 60000 << notWritten << 3;
+    QTest::newRow("the check after the rename, for a minute") << u"placed"_qs << 60000 << unsure << 3;
+    QTest::newRow("a year move, for a minute") << u"move"_qs << 60000 << both << 5;
+}
+
+// A share that does not answer at a lock folder for a moment: the folder
+// this save made or holds is taken back once the share answers, so no other
+// computer is refused for a minute, and no box names a colleague or another
+// computer that took over. A longer silence is told as what it is.
+void TestDocStore::aSilenceOfTheShareAtItsLocks()
+{
+    QFETCH(QString, at);
+    QFETCH(int, lengthMs);
+    QFETCH(QString, told);
+    QFETCH(int, logs);
+    TestStore store;
+    const DocKind &kind = docKind(u'S');
+    ScriptedMessageBoxes boxes;
+    boxes.allowUnscripted();  // read below
+    const bool moving = at == u"move";
+    const QString oldYear = u"2025"_qs;
+    Document doc = moving ? sample(u'S', u"S25-123101"_qs, u"12月31日"_qs, oldYear) : sample(u'S', u"S26-121401"_qs);
+    DocStoredState state = newState(doc.number, doc.year);
+    if (moving) {
+        QVERIFY(saveDocument(doc, state).ok());
+        state = stateOf(doc);
+        doc.year = kYear;
+    } else {
+        Document earlier = sample(u'S', u"S26-121301"_qs, u"12月13日"_qs);
+        QVERIFY(saveDocument(earlier, newState(earlier.number)).ok());
+    }
+    const QString inx = indexOf(kind);
+    std::optional<ServerClockSeam::Installer> later;
+    if (at == u"turn") {
+        QVERIFY(QDir().mkpath(storePath(kind, kYear)));
+        QVERIFY(QDir().mkdir(getLockPath(inx)));  // left by a computer that was killed holding it
+        later.emplace([](const QDateTime &t) { return t.addSecs(61); });
+    }
+    const QMap<QString, QByteArray> before = snapshot(docKindFolder(kind));
+    const ShareSilence::StartsAt startsAt =
+        at == u"proof"  ? ShareSilence::atLook(getLockPath(inx))
+        : at == u"number" ? ShareSilence::atLook(getLockPath(itemOf(kind, u"S26-121401"_qs)))
+        : at == u"turn" ? ShareSilence::atLook(inx + u"_breaking_lock"_qs)
+        : moving        ? ShareSilence::atLook(getLockPath(indexOf(kind, oldYear)))
+                        : ShareSilence::StartsAt();
+    DocSaveResult r;
+    {
+        ShareSilence silence(startsAt, lengthMs);
+        const PlacingSeam::Installer placing([&](const QString &path) {
+            if (at == u"placed" && path == inx)
+                silence.start();
+        });
+        r = saveDocument(doc, state);
+        QVERIFY(silence.failed() > 0);
+    }
+    later.reset();
+    QCOMPARE(boxes.texts(), told.isEmpty() ? QStringList() : QStringList{told});
+    QCOMPARE(TestStore::errorLogs().size(), logs);
+    if (told.isEmpty()) {
+        QVERIFY(r.ok());
+        QCOMPARE(r.number, u"S26-121401"_qs);
+        QCOMPARE(r.yearMoved, moving);
+        QVERIFY(numbersIn(inx).contains(r.number));
+        QCOMPARE(checkFileExist(itemOf(kind, r.number)), 1);
+        if (moving)
+            QCOMPARE(checkFileExist(storePath(kind, oldYear)), 0);
+    } else {
+        QCOMPARE(r.status, DocSaveStatus::Failed);
+        if (at == u"proof" || at == u"number") {
+            // Nothing written: the folder as it was, but for the lock
+            // folders the share would not let this save take back or prove
+            // (logged).
+            QMap<QString, QByteArray> after = snapshot(docKindFolder(kind));
+            QStringList locks;
+            after.removeIf([&](auto it) { return it.key().endsWith(u"_lock") && (locks << it.key(), true); });
+            const QStringList left = at == u"proof" ? QStringList{u"/2026/Sk.inx_lock"_qs}
+                                                    : QStringList{u"/2026/S26-121401.sk_lock"_qs, u"/2026/Sk.inx_lock"_qs};
+            QCOMPARE(locks, left);
+            QCOMPARE(after, before);
+            return;
+        }
+        if (moving) {
+            // Taken back from neither year: the row stands in both, as told.
+            QCOMPARE(numbersIn(indexOf(kind, oldYear)), QStringList{u"S25-123101"_qs});
+            QCOMPARE(numbersIn(inx), QStringList{u"S26-121401"_qs});
+            return;
+        }
+        // Placed, but not proven: whether it stands is for the user to look.
+        QCOMPARE(numbersIn(inx), (QStringList{u"S26-121401"_qs, u"S26-121301"_qs}));
+        return;
+    }
+    QCOMPARE(QDir(storePath(kind, kYear)).entryList({u"*_lock"_qs}, QDir::AllEntries), QStringList());
+
+    // The share answers: another computer saves at once, waiting for no lock.
+    store.becomeComputer(u"PC2"_qs);
+    const ShareSilence none;
+    Document other = sample(u'S', u"S26-121402"_qs);
+    QVERIFY(saveDocument(other, newState(other.number)).ok());
+    QCOMPARE(none.lockWaits(), 0);
+    QCOMPARE(boxes.texts(), QStringList());
+}
+
 void TestDocStore::itemFilesWithoutARowAreClearedOnceAMinuteOld_data()
 {
     QTest::addColumn<int>("age");  // of the item files left, by the server's time
@@ -926,6 +1048,10 @@ void TestDocStore::yearMoveLeavesTheRowInExactlyOneYear_data()
     QTest::newRow("moved, old folder keeps a foreign file") << QString() << true;
     QTest::newRow("new year fails") << u"new"_qs << false;
     QTest::newRow("old year fails: taken back") << u"old"_qs << false;
+    // The old year's index goes in place, but its lock is then found
+    // another's: whether the row left it cannot be told, so the row stays in
+    // the new year (taken back, it might stand in neither).
+    QTest::newRow("old year placed unproven: kept in the new year") << u"old unproven"_qs << false;
 }
 
 void TestDocStore::yearMoveLeavesTheRowInExactlyOneYear()
@@ -952,7 +1078,25 @@ void TestDocStore::yearMoveLeavesTheRowInExactlyOneYear()
             return true;
         return !((failing == u"new"_qs && path == newIndex) || (failing == u"old"_qs && path == oldIndex));
     });
+    // Another computer takes the old year's index over while it is placed.
+    const PlacingSeam::Installer placing([&](const QString &path) {
+        if (failing != u"old unproven" || path != oldIndex)
+            return;
+        const QString lock = getLockPath(oldIndex);
+        QVERIFY(QDir().rmdir(lock) && QDir().mkdir(lock));
+        QVERIFY(platform::setModificationTime(lock, QDateTime::currentDateTimeUtc().addSecs(120)));
+    });
     const DocSaveResult r = saveDocument(doc, stored);
+    if (failing == u"old unproven") {
+        QCOMPARE(r.status, DocSaveStatus::Failed);
+        QCOMPARE(boxes.texts(), QStringList{u"書込み中に、他のコンピュータがファイルの処理を引き継ぎました。\n"
+                                            u"保存されたかどうか確認出来ませんでした。\n"
+                                            u"一覧を開き直して確認してから、保存して下さい。"_qs});
+        QCOMPARE(numbersIn(newIndex), QStringList{u"S26-121401"_qs});
+        QCOMPARE(checkFileExist(itemOf(kind, u"S26-121401"_qs)), 1);
+        QCOMPARE(numbersIn(oldIndex), QStringList());
+        return;
+    }
     if (failing.isEmpty()) {
         QVERIFY(r.ok());
         QVERIFY(r.yearMoved);

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <optional>
 
 using platform::createFolder;
 
@@ -74,6 +75,8 @@ private slots:
     void onlyOneBreakerTakesAnAbandonedLock();
     void turnLeftByAKilledBreakerIsBroken();
     void releaseOnlyWhatIsProvenOurs();
+    void aSilenceOfTheShareLeavesNoLock_data();
+    void aSilenceOfTheShareLeavesNoLock();
     void windowsComputerBreaksAKilledHoldersLock();
     void windowsLockIsRespectedWhileYoungAndBrokenWhenStale();
     void writerTemporariesAreSweptByServerAge();
@@ -365,6 +368,96 @@ void TestFileLock::releaseOnlyWhatIsProvenOurs()
     QCOMPARE(logs.size(), proven ? 1 : 0);
     if (proven)
         QVERIFY2(logs[0].contains(lock), qPrintable(logs[0]));
+}
+
+void TestFileLock::aSilenceOfTheShareLeavesNoLock_data()
+{
+    QTest::addColumn<QString>("at");      // "proof", "turn", "release", "turn release"
+    QTest::addColumn<int>("lengthMs");    // of the silence
+    QTest::addColumn<int>("outcome");     // of the lock taken (LockTry)
+    QTest::addColumn<bool>("released");   // what unlockFile gave
+    QTest::addColumn<QString>("left");    // the folder that stays ("" none), written to the error log
+    const int taken = int(LockTry::Taken), unseen = int(LockTry::Unseen);
+    // A second and a half: the folder made is taken back, or the lock held
+    // is proven and removed, once the share answers.
+    QTest::newRow("the proof of a new lock") << u"proof"_qs << 1500 << taken << true << QString();
+    QTest::newRow("the proof of a breakers' turn") << u"turn"_qs << 1500 << taken << true << QString();
+    QTest::newRow("the release") << u"release"_qs << 1500 << taken << true << QString();
+    QTest::newRow("the release of a breakers' turn") << u"turn release"_qs << 1500 << taken << true << QString();
+    // A minute: what this computer made and cannot take back stays, and
+    // says so; it is nobody's lock at work.
+    QTest::newRow("the proof of a new lock, for a minute") << u"proof"_qs << 60000 << unseen << true
+                                                             << u"Sk.inx_lock"_qs;
+    QTest::newRow("the proof of a breakers' turn, for a minute") << u"turn"_qs << 60000 << unseen << true
+                                                                   << u"Sk.inx_breaking_lock"_qs;
+    QTest::newRow("the release, for a minute") << u"release"_qs << 60000 << taken << false << u"Sk.inx_lock"_qs;
+}
+
+// A share that does not answer for a moment (seen over a loaded share right
+// after a stale lock was broken) fails the look that proves a lock folder
+// and the rmdir that takes it back. A folder this computer made or holds is
+// taken back once the share answers, never left to hold every computer up
+// for a minute, nor judged another's.
+void TestFileLock::aSilenceOfTheShareLeavesNoLock()
+{
+    QFETCH(QString, at);
+    QFETCH(int, lengthMs);
+    QFETCH(int, outcome);
+    QFETCH(bool, released);
+    QFETCH(QString, left);
+    TestStore store;
+    const QString file = storeRoot() + u"/Sk.inx"_qs;
+    const QString lock = getLockPath(file);
+    const QString turn = file + u"_breaking_lock"_qs;
+    const bool breaking = at.startsWith(u"turn");
+    std::optional<ServerClockSeam::Installer> later;
+    if (breaking) {
+        QVERIFY(createFolder(lock));  // left by a computer that was killed holding it
+        later.emplace(serverLater(61));
+    }
+    // The turn is looked at when taken, before the move and when let go.
+    const ShareSilence::StartsAt startsAt = at == u"proof"  ? ShareSilence::atLook(lock)
+                                            : at == u"turn" ? ShareSilence::atLook(turn)
+                                            : at == u"turn release" ? ShareSilence::atLook(turn, 3)
+                                                                    : ShareSilence::StartsAt();
+    QString token;
+    LockTry got;
+    bool unlocked = false;
+    int failed = 0;
+    qint64 tookMs = 0;
+    {
+        ShareSilence silence(startsAt, lengthMs);
+        bool broke = false;
+        got = lockFileOutcome(file, &token, &broke);
+        QCOMPARE(broke, breaking && got == LockTry::Taken);
+        if (at == u"release")
+            silence.start();
+        unlocked = got != LockTry::Taken || unlockFile(file, token);
+        failed = silence.failed();
+        tookMs = silence.elapsedMs();
+    }
+    QVERIFY(failed > 0);
+    QCOMPARE(int(got), outcome);
+    QCOMPARE(unlocked, released);
+    // Given up within the 2 s of a release's retries of each step.
+    QVERIFY2(tookMs <= 6000, qPrintable(QString::number(tookMs)));
+    const QStringList logs = TestStore::errorLogs();
+    if (left.isEmpty()) {
+        QCOMPARE(locksAndTemporariesIn(storeRoot()), QStringList());
+        QCOMPARE(logs, QStringList());
+        // The share answers: another computer takes the lock at once.
+        PauseLog log;
+        QVERIFY(lockFile(file));
+        QCOMPARE(log.count, 0);
+        QVERIFY(unlockFile(file));
+        return;
+    }
+    QStringList expected{left};
+    if (left.endsWith(u"_breaking_lock"))
+        expected.append(u"Sk.inx_lock"_qs);   // the stale lock, unbroken
+    QCOMPARE(locksAndTemporariesIn(storeRoot()), expected);
+    QCOMPARE(logs.size(), 1);
+    QVERIFY2(logs[0].contains(storeRoot() + u'/' + left), qPrintable(logs[0]));
 }
 
 void TestFileLock::windowsComputerBreaksAKilledHoldersLock()
