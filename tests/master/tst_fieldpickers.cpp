@@ -94,7 +94,24 @@ void clickDay(CMonthCalCtrl *cal, const QDate &day)
 }
 
 // The ways a user leaves the year box of a calendar's heading.
-enum class YearBoxLeft { Tab, Enter, DayClick, ClickElsewhere, Escape, OkWhileOpen };
+enum class YearBoxLeft { Tab, Enter, KeypadEnter, DayClick, ClickElsewhere, Escape, OkWhileOpen };
+
+// Shows a picker as the window system does: the active window, whose focus
+// widget is the application's focus object (what the input method asks).
+void showActive(QWidget &window)
+{
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+}
+
+// A key as the window system delivers it: to the active window, through the
+// shortcuts, the application's filters and the focus widget's parents.
+void pressKey(QWidget &window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QVERIFY(window.windowHandle());
+    QTest::keyClick(window.windowHandle(), key, modifiers);
+}
 
 // What a calendar's label shows for a day: "2024年02月29日" on the issue
 // dates' picker, with the weekday on the payment dates'.
@@ -519,11 +536,13 @@ void FieldPickersTest::calendarsSpeakJapanese()
 // there moves the page and the selected day with it (the 13th picked
 // before stays the 13th), however the box is left: Tab, Enter, a click
 // elsewhere, a click on a day (that day of the year typed), or 確定 itself
-// while the box is still open; Esc gives the year up. Enter and Esc end the
-// year's edit only. A year the field never takes (issue dates 2001-2999,
-// payment dates from 1970) is not taken: the calendar keeps its year, and
-// the click that left the box does nothing more (確定 confirms nothing the
-// user did not see). The label and 確定 follow the selection.
+// while the box is still open; Esc gives the year up. Enter (either key)
+// and Esc end the year's edit only; the keys reach the picker's window as
+// the window system delivers them. A year the field never takes (issue
+// dates 2001-2999, payment dates from 1970) is not taken: the calendar
+// keeps its year, and the click that left the box does nothing more (確定
+// confirms nothing the user did not see). The label and 確定 follow the
+// selection.
 void FieldPickersTest::calendarYearBox_data()
 {
     QTest::addColumn<QChar>("picker");   // D: issue dates, A: payment dates
@@ -532,6 +551,7 @@ void FieldPickersTest::calendarYearBox_data()
     QTest::addColumn<int>("year");
     const std::pair<const char *, YearBoxLeft> ways[] = {{"Tab", YearBoxLeft::Tab},
                                                          {"Enter", YearBoxLeft::Enter},
+                                                         {"keypad Enter", YearBoxLeft::KeypadEnter},
                                                          {"a click on a day", YearBoxLeft::DayClick},
                                                          {"a click elsewhere", YearBoxLeft::ClickElsewhere},
                                                          {"確定 while open", YearBoxLeft::OkWhileOpen}};
@@ -541,6 +561,9 @@ void FieldPickersTest::calendarYearBox_data()
     for (const auto &[name, left] : ways)
         QTest::addRow("D, %s, 0001", name) << QChar(u'D') << int(left) << "0001" << 2026;
     QTest::addRow("D, Enter, 3000") << QChar(u'D') << int(YearBoxLeft::Enter) << "3000" << 2026;
+    QTest::addRow("D, Enter, 1999") << QChar(u'D') << int(YearBoxLeft::Enter) << "1999" << 2026;
+    QTest::addRow("A, Enter, 1969") << QChar(u'A') << int(YearBoxLeft::Enter) << "1969" << 2026;
+    QTest::addRow("A, keypad Enter, 1969") << QChar(u'A') << int(YearBoxLeft::KeypadEnter) << "1969" << 2026;
     QTest::addRow("D, a click elsewhere, 2001") << QChar(u'D') << int(YearBoxLeft::ClickElsewhere) << "2001" << 2001;
     QTest::addRow("A, Tab, 1969") << QChar(u'A') << int(YearBoxLeft::Tab) << "1969" << 2026;
     QTest::addRow("A, 確定 while open, 1969") << QChar(u'A') << int(YearBoxLeft::OkWhileOpen) << "1969" << 2026;
@@ -575,22 +598,23 @@ void FieldPickersTest::calendarYearBox()
         auto *button = cal->findChild<QToolButton *>(QStringLiteral("qt_calendar_yearbutton"));
         auto *box = cal->findChild<QSpinBox *>(QStringLiteral("qt_calendar_yearedit"));
         QVERIFY(button && box);
-        // On the screen, as a user meets it: the box takes the focus.
-        d.show();
-        QApplication::setActiveWindow(&d);
+        // On the screen and active, as a user meets it: the box takes the
+        // focus, and is the application's focus object.
+        showActive(d);
         clickDay(cal, QDate(2026, 12, 13));
         QTest::mouseClick(button, Qt::LeftButton);
         QVERIFY(box->isVisible());
         QVERIFY(box->hasFocus());
         QTest::keyClicks(box, typed);   // over the year, which the box selects
         switch (way) {
-        case YearBoxLeft::Tab: QTest::keyClick(box, Qt::Key_Tab); break;
-        case YearBoxLeft::Enter: QTest::keyClick(box, Qt::Key_Return); break;
+        case YearBoxLeft::Tab: pressKey(d, Qt::Key_Tab); break;
+        case YearBoxLeft::Enter: pressKey(d, Qt::Key_Return); break;
+        case YearBoxLeft::KeypadEnter: pressKey(d, Qt::Key_Enter, Qt::KeypadModifier); break;
         case YearBoxLeft::DayClick:
             QTest::mouseClick(cal->findChild<QTableView *>()->viewport(), Qt::LeftButton, {}, dayCell(cal, 20));
             break;
         case YearBoxLeft::ClickElsewhere: QTest::mouseClick(d.item(IDC_DATE_LABEL), Qt::LeftButton); break;
-        case YearBoxLeft::Escape: QTest::keyClick(box, Qt::Key_Escape); break;
+        case YearBoxLeft::Escape: pressKey(d, Qt::Key_Escape); break;
         case YearBoxLeft::OkWhileOpen: QTest::mouseClick(d.item(IDOK), Qt::LeftButton); break;
         }
         QCoreApplication::processEvents();
