@@ -160,6 +160,8 @@ private slots:
     void calendarsSpeakJapanese();
     void calendarYearBox_data();
     void calendarYearBox();
+    void calendarEnterConfirmsOnly_data();
+    void calendarEnterConfirmsOnly();
     void calendarNavigationMovesTheDay_data();
     void calendarNavigationMovesTheDay();
     void submissionChooser_data();
@@ -657,6 +659,75 @@ void FieldPickersTest::calendarYearBox()
     QCOMPARE(heading, QStringLiteral("%1年").arg(expected.year()));
     QCOMPARE(selected, expected);
     QCOMPARE(label, labelOf(picker, expected));
+}
+
+// Enter in a picker is 確定's: it confirms the day chosen, and before a day
+// is chosen (確定 grey) it does nothing, whichever button has the focus.
+// 日付保留, the emptying button and 閉じる/キャンセル never take it.
+void FieldPickersTest::calendarEnterConfirmsOnly_data()
+{
+    QTest::addColumn<QChar>("picker");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("focus");   // the button Tab goes to first; 0: the focus as the picker opens
+    QTest::addColumn<bool>("chosen"); // a day was clicked first
+    const std::pair<const char *, int> focuses[] = {
+        {"as opened", 0}, {"on 1010", IDC_DATE_CLEAR}, {"on cancel", IDCANCEL}};
+    for (QChar picker : {u'D', u'A'})
+        for (const auto &[keyName, key, modifiers] :
+             {std::tuple{"Enter", Qt::Key_Return, Qt::NoModifier}, {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier}})
+            for (const auto &[focusName, focus] : focuses)
+                for (bool chosen : {false, true})
+                    QTest::addRow("%c, %s, %s, %s", char(picker.unicode()), keyName, focusName,
+                                  chosen ? "a day chosen" : "fresh")
+                        << picker << int(key) << int(modifiers) << focus << chosen;
+}
+
+void FieldPickersTest::calendarEnterConfirmsOnly()
+{
+    QFETCH(QChar, picker);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, focus);
+    QFETCH(bool, chosen);
+    const QDate stored = picker == u'D' ? QDate(2024, 2, 5) : QDate(2025, 4, 5);
+    const QDate day = stored.addDays(15);
+    platform::ScriptedDialogs dialogs;
+    ScriptedMessageBoxes boxes;
+    bool endedByEnter = false, focusReached = true;
+    dialogs.add([&](CDialogBase &d) {
+        showActive(d);
+        if (chosen)
+            clickDay(d.itemAs<CMonthCalCtrl>(IDC_DATE_CALENDAR), day);
+        for (int i = 0; focus && i < 8 && QApplication::focusWidget() != d.item(focus); ++i)
+            pressKey(d, Qt::Key_Tab);
+        focusReached = !focus || QApplication::focusWidget() == d.item(focus);
+        pressKey(d, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCoreApplication::processEvents();
+        endedByEnter = d.isEnded();
+        if (!endedByEnter)
+            pressKey(d, Qt::Key_Escape);
+    });
+    int result = 0;
+    QString date;
+    if (picker == u'D') {
+        CDlgSelectDateD dlg;
+        dlg.setDateText(issueDateText(stored), QStringLiteral("発行日"));
+        result = dlg.DoModal();
+        date = dlg.m_strDate;
+    } else {
+        CMyEditDateA field;
+        field.setText(slashDateText(stored));
+        field.selectDateAt(QPoint(300, 300));
+        result = dialogs.dialogs.value(0).result;
+        date = field.text();
+    }
+    QVERIFY(focusReached);
+    QCOMPARE(endedByEnter, chosen);
+    QCOMPARE(result, chosen ? int(IDOK) : int(IDCANCEL));
+    const QDate kept = chosen ? day : stored;
+    QCOMPARE(date, picker == u'D' ? issueDateText(kept) : slashDateText(kept));
+    QVERIFY(boxes.texts().isEmpty());
 }
 
 // The month arrows and the month menu move the selected day with the page:

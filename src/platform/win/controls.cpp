@@ -644,6 +644,11 @@ void CMonthCalCtrl::yearEditEnded()
         Qt::QueuedConnection);
 }
 
+bool CMonthCalCtrl::isEditingYear() const
+{
+    return m_yearBox && m_yearBox->isVisible();
+}
+
 void CMonthCalCtrl::SetCurSel(const QDate &date)
 {
     m_quiet = true;
