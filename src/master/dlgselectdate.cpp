@@ -40,6 +40,21 @@ void placeOnDesktop(CDialogBase &dlg, QPoint at)
     dlg.MoveWindow(QRect(platform::keepOnDesktop(desk, dlg.size(), at), dlg.size()));
 }
 
+// Enter is 確定's wherever the focus stands: 日付保留, the emptying button
+// and 閉じる take only a click or Space, and while 確定 is grey Enter does
+// nothing. The year box keeps its Enter, which ends the year's edit.
+bool enterConfirms(CDialogBase &dlg, const QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+        return false;
+    auto *cal = dlg.itemAs<CMonthCalCtrl>(IDC_DATE_CALENDAR);
+    if (cal && cal->isEditingYear())
+        return false;
+    if (dlg.isItemEnabled(IDOK))
+        dlg.pressButton(IDOK);
+    return true;
+}
+
 } // namespace
 
 QString weekdayDateText(const QDate &date)
@@ -120,7 +135,7 @@ bool CDlgSelectDateD::PreTranslateKey(QKeyEvent *event)
         EndDialog(IDCANCEL);
         return true;
     }
-    return false;
+    return enterConfirms(*this, event);
 }
 
 // ---------------------------------------------------------------------------
@@ -176,6 +191,11 @@ bool CDlgSelectDateA::OnInitDialog()
         enableItem(IDOK, false);
     }
     return true;
+}
+
+bool CDlgSelectDateA::PreTranslateKey(QKeyEvent *event)
+{
+    return enterConfirms(*this, event);
 }
 
 void CDlgSelectDateA::OnSelectDate()

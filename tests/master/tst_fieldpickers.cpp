@@ -94,7 +94,24 @@ void clickDay(CMonthCalCtrl *cal, const QDate &day)
 }
 
 // The ways a user leaves the year box of a calendar's heading.
-enum class YearBoxLeft { Tab, Enter, DayClick, ClickElsewhere, Escape, OkWhileOpen };
+enum class YearBoxLeft { Tab, Enter, KeypadEnter, DayClick, ClickElsewhere, Escape, OkWhileOpen };
+
+// Shows a picker as the window system does: the active window, whose focus
+// widget is the application's focus object (what the input method asks).
+void showActive(QWidget &window)
+{
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+}
+
+// A key as the window system delivers it: to the active window, through the
+// shortcuts, the application's filters and the focus widget's parents.
+void pressKey(QWidget &window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QVERIFY(window.windowHandle());
+    QTest::keyClick(window.windowHandle(), key, modifiers);
+}
 
 // What a calendar's label shows for a day: "2024年02月29日" on the issue
 // dates' picker, with the weekday on the payment dates'.
@@ -143,6 +160,8 @@ private slots:
     void calendarsSpeakJapanese();
     void calendarYearBox_data();
     void calendarYearBox();
+    void calendarEnterConfirmsOnly_data();
+    void calendarEnterConfirmsOnly();
     void calendarNavigationMovesTheDay_data();
     void calendarNavigationMovesTheDay();
     void submissionChooser_data();
@@ -519,11 +538,13 @@ void FieldPickersTest::calendarsSpeakJapanese()
 // there moves the page and the selected day with it (the 13th picked
 // before stays the 13th), however the box is left: Tab, Enter, a click
 // elsewhere, a click on a day (that day of the year typed), or 確定 itself
-// while the box is still open; Esc gives the year up. Enter and Esc end the
-// year's edit only. A year the field never takes (issue dates 2001-2999,
-// payment dates from 1970) is not taken: the calendar keeps its year, and
-// the click that left the box does nothing more (確定 confirms nothing the
-// user did not see). The label and 確定 follow the selection.
+// while the box is still open; Esc gives the year up. Enter (either key)
+// and Esc end the year's edit only; the keys reach the picker's window as
+// the window system delivers them. A year the field never takes (issue
+// dates 2001-2999, payment dates from 1970) is not taken: the calendar
+// keeps its year, and the click that left the box does nothing more (確定
+// confirms nothing the user did not see). The label and 確定 follow the
+// selection.
 void FieldPickersTest::calendarYearBox_data()
 {
     QTest::addColumn<QChar>("picker");   // D: issue dates, A: payment dates
@@ -532,6 +553,7 @@ void FieldPickersTest::calendarYearBox_data()
     QTest::addColumn<int>("year");
     const std::pair<const char *, YearBoxLeft> ways[] = {{"Tab", YearBoxLeft::Tab},
                                                          {"Enter", YearBoxLeft::Enter},
+                                                         {"keypad Enter", YearBoxLeft::KeypadEnter},
                                                          {"a click on a day", YearBoxLeft::DayClick},
                                                          {"a click elsewhere", YearBoxLeft::ClickElsewhere},
                                                          {"確定 while open", YearBoxLeft::OkWhileOpen}};
@@ -541,6 +563,9 @@ void FieldPickersTest::calendarYearBox_data()
     for (const auto &[name, left] : ways)
         QTest::addRow("D, %s, 0001", name) << QChar(u'D') << int(left) << "0001" << 2026;
     QTest::addRow("D, Enter, 3000") << QChar(u'D') << int(YearBoxLeft::Enter) << "3000" << 2026;
+    QTest::addRow("D, Enter, 1999") << QChar(u'D') << int(YearBoxLeft::Enter) << "1999" << 2026;
+    QTest::addRow("A, Enter, 1969") << QChar(u'A') << int(YearBoxLeft::Enter) << "1969" << 2026;
+    QTest::addRow("A, keypad Enter, 1969") << QChar(u'A') << int(YearBoxLeft::KeypadEnter) << "1969" << 2026;
     QTest::addRow("D, a click elsewhere, 2001") << QChar(u'D') << int(YearBoxLeft::ClickElsewhere) << "2001" << 2001;
     QTest::addRow("A, Tab, 1969") << QChar(u'A') << int(YearBoxLeft::Tab) << "1969" << 2026;
     QTest::addRow("A, 確定 while open, 1969") << QChar(u'A') << int(YearBoxLeft::OkWhileOpen) << "1969" << 2026;
@@ -575,22 +600,23 @@ void FieldPickersTest::calendarYearBox()
         auto *button = cal->findChild<QToolButton *>(QStringLiteral("qt_calendar_yearbutton"));
         auto *box = cal->findChild<QSpinBox *>(QStringLiteral("qt_calendar_yearedit"));
         QVERIFY(button && box);
-        // On the screen, as a user meets it: the box takes the focus.
-        d.show();
-        QApplication::setActiveWindow(&d);
+        // On the screen and active, as a user meets it: the box takes the
+        // focus, and is the application's focus object.
+        showActive(d);
         clickDay(cal, QDate(2026, 12, 13));
         QTest::mouseClick(button, Qt::LeftButton);
         QVERIFY(box->isVisible());
         QVERIFY(box->hasFocus());
         QTest::keyClicks(box, typed);   // over the year, which the box selects
         switch (way) {
-        case YearBoxLeft::Tab: QTest::keyClick(box, Qt::Key_Tab); break;
-        case YearBoxLeft::Enter: QTest::keyClick(box, Qt::Key_Return); break;
+        case YearBoxLeft::Tab: pressKey(d, Qt::Key_Tab); break;
+        case YearBoxLeft::Enter: pressKey(d, Qt::Key_Return); break;
+        case YearBoxLeft::KeypadEnter: pressKey(d, Qt::Key_Enter, Qt::KeypadModifier); break;
         case YearBoxLeft::DayClick:
             QTest::mouseClick(cal->findChild<QTableView *>()->viewport(), Qt::LeftButton, {}, dayCell(cal, 20));
             break;
         case YearBoxLeft::ClickElsewhere: QTest::mouseClick(d.item(IDC_DATE_LABEL), Qt::LeftButton); break;
-        case YearBoxLeft::Escape: QTest::keyClick(box, Qt::Key_Escape); break;
+        case YearBoxLeft::Escape: pressKey(d, Qt::Key_Escape); break;
         case YearBoxLeft::OkWhileOpen: QTest::mouseClick(d.item(IDOK), Qt::LeftButton); break;
         }
         QCoreApplication::processEvents();
@@ -633,6 +659,75 @@ void FieldPickersTest::calendarYearBox()
     QCOMPARE(heading, QStringLiteral("%1年").arg(expected.year()));
     QCOMPARE(selected, expected);
     QCOMPARE(label, labelOf(picker, expected));
+}
+
+// Enter in a picker is 確定's: it confirms the day chosen, and before a day
+// is chosen (確定 grey) it does nothing, whichever button has the focus.
+// 日付保留, the emptying button and 閉じる/キャンセル never take it.
+void FieldPickersTest::calendarEnterConfirmsOnly_data()
+{
+    QTest::addColumn<QChar>("picker");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("focus");   // the button Tab goes to first; 0: the focus as the picker opens
+    QTest::addColumn<bool>("chosen"); // a day was clicked first
+    const std::pair<const char *, int> focuses[] = {
+        {"as opened", 0}, {"on 1010", IDC_DATE_CLEAR}, {"on cancel", IDCANCEL}};
+    for (QChar picker : {u'D', u'A'})
+        for (const auto &[keyName, key, modifiers] :
+             {std::tuple{"Enter", Qt::Key_Return, Qt::NoModifier}, {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier}})
+            for (const auto &[focusName, focus] : focuses)
+                for (bool chosen : {false, true})
+                    QTest::addRow("%c, %s, %s, %s", char(picker.unicode()), keyName, focusName,
+                                  chosen ? "a day chosen" : "fresh")
+                        << picker << int(key) << int(modifiers) << focus << chosen;
+}
+
+void FieldPickersTest::calendarEnterConfirmsOnly()
+{
+    QFETCH(QChar, picker);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, focus);
+    QFETCH(bool, chosen);
+    const QDate stored = picker == u'D' ? QDate(2024, 2, 5) : QDate(2025, 4, 5);
+    const QDate day = stored.addDays(15);
+    platform::ScriptedDialogs dialogs;
+    ScriptedMessageBoxes boxes;
+    bool endedByEnter = false, focusReached = true;
+    dialogs.add([&](CDialogBase &d) {
+        showActive(d);
+        if (chosen)
+            clickDay(d.itemAs<CMonthCalCtrl>(IDC_DATE_CALENDAR), day);
+        for (int i = 0; focus && i < 8 && QApplication::focusWidget() != d.item(focus); ++i)
+            pressKey(d, Qt::Key_Tab);
+        focusReached = !focus || QApplication::focusWidget() == d.item(focus);
+        pressKey(d, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCoreApplication::processEvents();
+        endedByEnter = d.isEnded();
+        if (!endedByEnter)
+            pressKey(d, Qt::Key_Escape);
+    });
+    int result = 0;
+    QString date;
+    if (picker == u'D') {
+        CDlgSelectDateD dlg;
+        dlg.setDateText(issueDateText(stored), QStringLiteral("発行日"));
+        result = dlg.DoModal();
+        date = dlg.m_strDate;
+    } else {
+        CMyEditDateA field;
+        field.setText(slashDateText(stored));
+        field.selectDateAt(QPoint(300, 300));
+        result = dialogs.dialogs.value(0).result;
+        date = field.text();
+    }
+    QVERIFY(focusReached);
+    QCOMPARE(endedByEnter, chosen);
+    QCOMPARE(result, chosen ? int(IDOK) : int(IDCANCEL));
+    const QDate kept = chosen ? day : stored;
+    QCOMPARE(date, picker == u'D' ? issueDateText(kept) : slashDateText(kept));
+    QVERIFY(boxes.texts().isEmpty());
 }
 
 // The month arrows and the month menu move the selected day with the page:

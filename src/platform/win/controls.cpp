@@ -518,7 +518,13 @@ bool CMonthCalCtrl::eventFilter(QObject *watched, QEvent *event)
     // left; a click that leaves it so does nothing else (Qt gives the focus
     // to what is clicked before the click arrives there).
     const bool yearRefused = yearBoxOpen && !m_yearBox->hasAcceptableInput();
-    if (yearBoxOpen) {
+    // Judged before a key, click or focus change that may end the edit: the
+    // box puts the year shown back before it closes, and the input method's
+    // query that this sends in between must not pass for the user's year.
+    const QEvent::Type type = event->type();
+    const bool mayEnd = type == QEvent::KeyPress || type == QEvent::MouseButtonPress
+                        || type == QEvent::MouseButtonDblClick || type == QEvent::FocusOut;
+    if (yearBoxOpen && mayEnd) {
         const bool escape = watched == m_yearBox && event->type() == QEvent::KeyPress &&
                             static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape;
         m_yearRefused = yearRefused && !escape;
@@ -636,6 +642,11 @@ void CMonthCalCtrl::yearEditEnded()
                           MB_OK | MB_ICONEXCLAMATION);
         },
         Qt::QueuedConnection);
+}
+
+bool CMonthCalCtrl::isEditingYear() const
+{
+    return m_yearBox && m_yearBox->isVisible();
 }
 
 void CMonthCalCtrl::SetCurSel(const QDate &date)

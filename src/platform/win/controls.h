@@ -230,6 +230,8 @@ public:
     explicit CMonthCalCtrl(QWidget *parent = nullptr);
     void SetCurSel(const QDate &date);     // no notification
     QDate GetCurSel() const { return selectedDate(); }
+    // The heading's year box is open: its Enter ends the year's edit.
+    bool isEditingYear() const;
 
 signals:
     void userSelectionChanged();
