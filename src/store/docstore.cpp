@@ -252,7 +252,7 @@ public:
         file.leaveLockLossToCaller();
         if (!file.replace(storedItemLines(items), &m_bytes)) {
             m_lockLoss = file.lockLoss();
-            m_unanswered = file.lockUnanswered();
+            m_lockFound = file.lockFound();
             if (m_lockLoss == SharedFile::LockLoss::AfterPlacing) {
                 m_written = true;
                 m_identity = file.placed().identity;
@@ -265,8 +265,9 @@ public:
         return true;
     }
     SharedFile::LockLoss lockLoss() const { return m_lockLoss; }
-    // The lock could not be proven because the share did not answer.
-    bool lockUnanswered() const { return m_unanswered; }
+    // What the look at the locks found when the write failed for them
+    // (SharedFile::lockFound).
+    LockProof lockFound() const { return m_lockFound; }
     const QString &path() const { return m_path; }
     // The file was put in place (and is not undone or committed yet).
     bool placedItsFile() const { return m_written; }
@@ -315,7 +316,7 @@ private:
     QString m_path;
     std::function<LockProof()> m_proof;
     bool m_existed = false;
-    bool m_unanswered = false;
+    LockProof m_lockFound = LockProof::Proven;
     bool m_link = false;
     bool m_written = false;
     SharedFile::LockLoss m_lockLoss = SharedFile::LockLoss::None;
@@ -600,13 +601,6 @@ void clearEmptiedYear(const DocKind &kind, const QString &year, SharedFile &inde
 
 enum class Placed { Saved, Submitted, Held, Failed };
 
-// Why a save found its locks no longer proven.
-enum class LockLost {
-    TakenOver,   // another computer has the index (or the number) now
-    Unanswered,  // the share did not answer the look: nobody is known to
-    LeaseOnly,   // held past the lease, still this save's
-};
-
 struct YearWrite {
     QString year;
     QString replaceNumber;  // the stored row of this number is replaced
@@ -645,13 +639,14 @@ public:
     //
     // A save that had placed nothing is not stored: it says so at once, as
     // one whose lock merely outlived its lease says the rename failed.
-    // A share that did not answer is said as such: it names no computer
-    // that took over.
-    bool settle(const Save &save, const PlacedFile &index, ItemFileWrite *items, LockLost why)
+    // `found`: what the look at the locks found (Lost: another computer
+    // took over; Proven: only the lease ran out). A share that did not
+    // answer is said as such: it names no computer that took over.
+    bool settle(const Save &save, const PlacedFile &index, ItemFileWrite *items, LockProof found)
     {
-        const bool unanswered = why == LockLost::Unanswered;
+        const bool unanswered = found == LockProof::Unanswered;
         if (!index.isValid() && !(items && items->placedItsFile())) {
-            report(why == LockLost::TakenOver ? m_texts.takenOver
+            report(found == LockProof::Lost ? m_texts.takenOver
                    : unanswered               ? saidOr(m_texts.unanswered, m_texts.renameFailed)
                                               : m_texts.renameFailed);
             return false;
@@ -822,6 +817,7 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
     std::optional<ItemFileWrite> items;
     bool lost = false;
     if (!kind.itemExt.isEmpty()) {
+        // The item lock is looked at only while the index lock holds.
         items.emplace(kind, docItemPath(kind, w.year, number), [&] {
             const LockProof held = index.file.proof();
             return held == LockProof::Proven ? itemLock.proof() : held;
@@ -829,7 +825,8 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
         if (items->write(doc.items)) {
             index.file.setUndo([&] { items->undo(); });
         } else if (items->lockLoss() == SharedFile::LockLoss::None) {
-            index.file.fail(items->lockUnanswered() ? index.file.texts().unanswered : items->failure());
+            index.file.fail(items->lockFound() == LockProof::Unanswered ? index.file.texts().unanswered
+                                                                        : items->failure());
             return Placed::Failed;
         } else {
             lost = true;
@@ -851,21 +848,12 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
     if (lost) {
         // Another computer took the index over while this save ran (or may
         // soon: its lease ran out).
-        LockLost why = LockLost::LeaseOnly;
-        if (index.file.lockLoss() != SharedFile::LockLoss::None) {
-            why = index.file.lockTakenOver()    ? LockLost::TakenOver
-                  : index.file.lockUnanswered() ? LockLost::Unanswered
-                                                : LockLost::LeaseOnly;
-        } else {
-            const LockProof folder = index.file.folderProof();
-            const LockProof number = itemLock.proof();
-            why = folder == LockProof::Lost || number == LockProof::Lost ? LockLost::TakenOver
-                  : folder == LockProof::Unanswered || number == LockProof::Unanswered ? LockLost::Unanswered
-                                                                                      : LockLost::LeaseOnly;
-        }
+        const LockProof found = index.file.lockLoss() != SharedFile::LockLoss::None
+                                    ? index.file.lockFound()
+                                    : worseProof(index.file.folderProof(), itemLock.proof());
         index.file.unlock();
         Takeover takeover(index.file.path(), index.file.texts(), itemLock);
-        if (!takeover.settle(save, index.file.placed(), items ? &*items : nullptr, why))
+        if (!takeover.settle(save, index.file.placed(), items ? &*items : nullptr, found))
             return Placed::Failed;  // reported
     } else {
         index.file.setUndo({});

@@ -84,6 +84,13 @@ LockProof lockProof(const QString &path, const QString &token = QString());
 // the age at which other computers may break it (Lost past it). A writer
 // proves this right before and right after its last step.
 LockProof lockProofSafely(const QString &path, const QString &token = QString());
+// The worse of two proofs: Lost before Unanswered before Proven.
+inline LockProof worseProof(LockProof a, LockProof b)
+{
+    if (a == LockProof::Lost || b == LockProof::Lost)
+        return LockProof::Lost;
+    return a == LockProof::Unanswered ? a : b;
+}
 inline bool holdsLock(const QString &path, const QString &token = QString())
 {
     return lockProof(path, token) == LockProof::Proven;

@@ -531,12 +531,10 @@ bool SharedFile::renameWithRetries(const QString &from, const QString &to)
 
 bool SharedFile::lockLost(LockLoss loss, std::initializer_list<QByteArrayView> pieces, bool keptPredecessor)
 {
-    const LockProof own = m_locked ? folderProof() : LockProof::Proven;
-    const LockProof other = m_proof ? m_proof() : LockProof::Proven;
-    const bool takenOver = own == LockProof::Lost || other == LockProof::Lost;
+    m_lockFound = worseProof(m_locked ? folderProof() : LockProof::Proven, m_proof ? m_proof() : LockProof::Proven);
+    const bool takenOver = m_lockFound == LockProof::Lost;
     // A share that did not answer the look names no other computer.
-    const bool unanswered = !takenOver && (own == LockProof::Unanswered || other == LockProof::Unanswered);
-    m_lockUnanswered = unanswered;
+    const bool unanswered = m_lockFound == LockProof::Unanswered;
     if (loss == LockLoss::BeforePlacing && !takenOver) {
         // Only held past its lease, or not known: nothing was placed, and
         // what the writer changed beside the file is put back while the lock
@@ -545,7 +543,6 @@ bool SharedFile::lockLost(LockLoss loss, std::initializer_list<QByteArrayView> p
         return false;
     }
     m_lockLoss = loss;
-    m_lockTakenOver = takenOver;
     // Nothing is undone without the lock: what stands beside the file may
     // be the write of the computer that took it over.
     m_undo = {};
@@ -649,8 +646,7 @@ bool SharedFile::replacePieces(std::initializer_list<QByteArrayView> pieces)
     // A computer that stalled for over a minute may have lost its lock to
     // another that has saved since: it must not put its older view back.
     m_lockLoss = LockLoss::None;
-    m_lockTakenOver = false;
-    m_lockUnanswered = false;
+    m_lockFound = LockProof::Proven;
     if (!proven()) {
         discard();
         return lockLost(LockLoss::BeforePlacing);

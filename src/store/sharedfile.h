@@ -46,10 +46,10 @@ inline const StoreMessage &saidOr(const StoreMessage &message, const StoreMessag
     return message.saysNothing() ? otherwise : message;
 }
 
-// The texts of one reader or writer. Each caller supplies its own (its
-// subject and its Class::method in the log records).
 class SharedFile;
 
+// The texts of one reader or writer. Each caller supplies its own (its
+// subject and its Class::method in the log records).
 struct SharedFileTexts {
     StoreMessage busy;            // the lock could not be taken
     // ... because the share did not answer at the lock folder (EIO and the
@@ -257,11 +257,11 @@ public:
     // lease before anything was placed is an ordinary failure.
     enum class LockLoss { None, BeforePlacing, AfterPlacing };
     LockLoss lockLoss() const { return m_lockLoss; }
-    // ... and not only because this writer's lease ran out.
-    bool lockTakenOver() const { return m_lockTakenOver; }
-    // ... or because the share did not answer the proof (never taken over
-    // then).
-    bool lockUnanswered() const { return m_lockUnanswered; }
+    // What the look at the locks found then: Lost, taken over; Unanswered,
+    // the share did not answer (nobody is known to have taken over; before
+    // placing this is an ordinary failure, LockLoss None); Proven, only this
+    // writer's lease ran out.
+    LockProof lockFound() const { return m_lockFound; }
     // After a loss past placing: the file as this writer placed it.
     const PlacedFile &placed() const { return m_placed; }
     // A caller that finds out itself what a lost lock left stored (a
@@ -285,8 +285,7 @@ private:
     std::function<void()> m_undo;
     std::function<LockProof()> m_proof;
     LockLoss m_lockLoss = LockLoss::None;
-    bool m_lockTakenOver = false;
-    bool m_lockUnanswered = false;
+    LockProof m_lockFound = LockProof::Proven;
     PlacedFile m_placed;
     bool m_callerHandlesLockLoss = false;
     bool m_read = false;                   // the file was read (or found missing)
