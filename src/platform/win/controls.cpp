@@ -435,6 +435,11 @@ void CSpinButtonCtrl::resizeEvent(QResizeEvent *)
 
 // ---------------------------------------------------------------------------
 
+QString rangedIntegerRefusal(qint64 first, qint64 last)
+{
+    return QStringLiteral("%1 から %2 までの整数を入力してください。").arg(first).arg(last);
+}
+
 namespace {
 
 // Takes the next mouse press of the application and goes away: the press
@@ -513,7 +518,7 @@ CMonthCalCtrl::CMonthCalCtrl(QWidget *parent) : QCalendarWidget(parent)
 
 bool CMonthCalCtrl::eventFilter(QObject *watched, QEvent *event)
 {
-    const bool yearBoxOpen = m_yearBox && m_yearBox->isVisible();
+    const bool yearBoxOpen = isEditingYear();
     // A year outside the range gives way to the year shown when the box is
     // left; a click that leaves it so does nothing else (Qt gives the focus
     // to what is clicked before the click arrives there).
@@ -525,20 +530,20 @@ bool CMonthCalCtrl::eventFilter(QObject *watched, QEvent *event)
     const bool mayEnd = type == QEvent::KeyPress || type == QEvent::MouseButtonPress
                         || type == QEvent::MouseButtonDblClick || type == QEvent::FocusOut;
     if (yearBoxOpen && mayEnd) {
-        const bool escape = watched == m_yearBox && event->type() == QEvent::KeyPress &&
+        const bool escape = watched == m_yearBox && type == QEvent::KeyPress &&
                             static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape;
         m_yearRefused = yearRefused && !escape;
     }
-    if (watched == m_yearBox && event->type() == QEvent::FocusOut && yearRefused
+    if (watched == m_yearBox && type == QEvent::FocusOut && yearRefused
         && static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason)
         static_cast<PressEater *>(m_pressEater)->arm();
     QDate dayPressed;
-    if (event->type() == QEvent::MouseButtonPress) {
+    if (type == QEvent::MouseButtonPress) {
         m_selectedAtPress = selectedDate();
         if (yearBoxOpen && m_days && watched == m_days->viewport())
             dayPressed = dayAt(static_cast<QMouseEvent *>(event)->position().toPoint());
     }
-    if (watched == m_yearBox && event->type() == QEvent::KeyPress) {
+    if (watched == m_yearBox && type == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         m_yearBoxEnter = key == Qt::Key_Return || key == Qt::Key_Enter;
     }
@@ -612,7 +617,7 @@ void CMonthCalCtrl::keyPressEvent(QKeyEvent *event)
         return;
     }
     // Esc there gives up the year typed, and leaves the bare year too.
-    const bool yearBoxOpen = m_yearBox && m_yearBox->isVisible();
+    const bool yearBoxOpen = isEditingYear();
     if (yearBoxOpen && event->key() == Qt::Key_Escape)
         m_yearRefused = false;
     QCalendarWidget::keyPressEvent(event);
@@ -637,10 +642,7 @@ void CMonthCalCtrl::yearEditEnded()
     const int last = maximumDate().year();
     QMetaObject::invokeMethod(
         this,
-        [first, last] {
-            AfxMessageBox(QStringLiteral("%1 から %2 までの整数を入力してください。").arg(first).arg(last),
-                          MB_OK | MB_ICONEXCLAMATION);
-        },
+        [first, last] { AfxMessageBox(rangedIntegerRefusal(first, last), MB_OK | MB_ICONEXCLAMATION); },
         Qt::QueuedConnection);
 }
 

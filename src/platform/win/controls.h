@@ -210,6 +210,10 @@ private:
     bool m_veto = false;
 };
 
+// How a number field refuses an integer outside its range, as the platform
+// says it: "2001 から 2999 までの整数を入力してください。".
+QString rangedIntegerRefusal(qint64 first, qint64 last);
+
 // A month calendar in Japanese whatever the desktop's language ("2026年
 // 12月", 日 月 火 … from Sunday); userSelectionChanged() only for the user's
 // choices, and for every click on a day, the one already selected included.

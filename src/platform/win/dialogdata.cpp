@@ -229,9 +229,7 @@ bool CDialogBase::exchange(bool save, bool check)
             if (!ok)
                 return refuseField(b.id, QStringLiteral("整数を入力してください。"));
             if (b.ranged && (v < b.minimum || v > b.maximum))
-                return refuseField(b.id, QStringLiteral("%1 から %2 までの整数を入力してください。")
-                                             .arg(qint64(b.minimum))
-                                             .arg(qint64(b.maximum)));
+                return refuseField(b.id, rangedIntegerRefusal(qint64(b.minimum), qint64(b.maximum)));
             *m = v;
             break;
         }
