@@ -1,10 +1,13 @@
 #include "env.h"
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QThread>
+
+#include <atomic>
 
 namespace platform {
 
@@ -72,6 +75,11 @@ void noticeWait()
         notice();
 }
 
+namespace {
+// The pauses that a test's pause stood in for.
+std::atomic<qint64> g_pausedMs{0};
+} // namespace
+
 void pause(int milliseconds)
 {
     if (milliseconds <= 0)
@@ -79,10 +87,23 @@ void pause(int milliseconds)
     if (milliseconds >= kNoticedPauseMs)
         noticeWait();
     if (const auto &handler = PauseSeam::current()) {
+        g_pausedMs += milliseconds;
         handler(milliseconds);
         return;
     }
     QThread::msleep(static_cast<unsigned long>(milliseconds));
+}
+
+qint64 steadyMs()
+{
+    if (PauseSeam::current())
+        return g_pausedMs;
+    static const QElapsedTimer started = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return started.elapsed();
 }
 
 } // namespace platform

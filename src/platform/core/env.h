@@ -44,6 +44,28 @@ QString documentsFolder();
 inline constexpr int kNoticedPauseMs = 100;
 void pause(int milliseconds);
 
+// Milliseconds of a steady clock that waits are measured by: the machine's
+// monotonic time, or, while a test has replaced the pause, the time of the
+// pauses alone (a test's waits then take no time, and a wait bounded by time
+// runs as many rounds as it would for real). Not the time of day: a clock
+// set forward or back never ends a wait early nor stretches it.
+qint64 steadyMs();
+
+// A wait bounded by time: a loop that tries a step again asks whether a
+// next attempt may still start after its pause. An attempt already begun is
+// let finish, however long a share makes it block.
+class WaitLimit
+{
+public:
+    explicit WaitLimit(int milliseconds) : m_end(steadyMs() + milliseconds) {}
+    // Whether an attempt that starts after a pause of `pauseMs` starts
+    // within the limit.
+    bool allows(int pauseMs) const { return steadyMs() + pauseMs <= m_end; }
+
+private:
+    qint64 m_end;
+};
+
 // A wait the user can notice starts: a load, a search, a retry.
 void noticeWait();
 

@@ -129,12 +129,12 @@ QDateTime timeOf(const struct statx_timestamp &t)
 
 bool retryWhileShareBusy(const std::function<bool()> &step)
 {
-    constexpr int kTries = 21;
     constexpr int kPauseMs = 100;
-    for (int i = 1;; ++i) {
+    const WaitLimit limit(2000);
+    for (;;) {
         if (step())
             return true;
-        if (errno != EBUSY || i == kTries)
+        if (errno != EBUSY || !limit.allows(kPauseMs))
             return false;
         pause(kPauseMs);
     }
