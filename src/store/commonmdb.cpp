@@ -27,8 +27,9 @@ enum class IndexState { Missing, Open, Unreadable, Link };
 // backup.
 IndexState readIndex(QByteArray &bytes, const QString &path)
 {
-    constexpr int kOpenTries = 20;
-    for (int attempt = 0;; ++attempt) {
+    constexpr int kPauseMs = 100;
+    const platform::WaitLimit limit(2000);  // of the clock, however long one read blocks
+    for (;;) {
         switch (readWholeFileFresh(path, bytes)) {
         case WholeFile::Read:
             return IndexState::Open;
@@ -40,16 +41,16 @@ IndexState readIndex(QByteArray &bytes, const QString &path)
             const int kind = settledFileKind(path);
             if (kind == 0)
                 return IndexState::Missing;
-            if (kind == 2 || attempt >= kOpenTries)
+            if (kind == 2 || !limit.allows(0))
                 return IndexState::Unreadable;
             continue; // there again (a writer's second step): read it at once
         }
         case WholeFile::Failed:
             break;
         }
-        if (attempt >= kOpenTries)
+        if (!limit.allows(kPauseMs))
             return IndexState::Unreadable;
-        platform::pause(100);
+        platform::pause(kPauseMs);
     }
 }
 

@@ -253,6 +253,7 @@ public:
         if (!file.replace(storedItemLines(items), &m_bytes)) {
             m_lockLoss = file.lockLoss();
             m_lockFound = file.lockFound();
+            m_placingUnknown = file.placingUnknown();
             if (m_lockLoss == SharedFile::LockLoss::AfterPlacing) {
                 m_written = true;
                 m_identity = file.placed().identity;
@@ -268,6 +269,9 @@ public:
     // What the look at the locks found when the write failed for them
     // (SharedFile::lockFound).
     LockProof lockFound() const { return m_lockFound; }
+    // Whether the file went in place cannot be told (SharedFile::placingUnknown):
+    // nothing of it may be undone.
+    bool placingUnknown() const { return m_placingUnknown; }
     const QString &path() const { return m_path; }
     // The file was put in place (and is not undone or committed yet).
     bool placedItsFile() const { return m_written; }
@@ -276,6 +280,18 @@ public:
     {
         QByteArray now;
         return readWholeFileFresh(m_path, now) == WholeFile::Read && now == m_bytes;
+    }
+    // Whether the share says that this write's file no longer stands: gone,
+    // or holding other bytes (its predecessor back). A look it does not
+    // answer says nothing.
+    bool isAnsweredGone() const
+    {
+        QByteArray now;
+        switch (readWholeFileFresh(m_path, now)) {
+        case WholeFile::Read: return now != m_bytes;
+        case WholeFile::Missing: return isToldAbsent(m_path);
+        default: return false;
+        }
     }
     // Whether it is still the very file this write made.
     bool isStillItsFile() const
@@ -293,9 +309,14 @@ public:
     {
         if (!isStillItsFile())
             return;
-        // Still placed when the share did not do it: tried again.
-        if (m_existed ? !replaceFile(getBakPath(m_path), m_path) : !namedByRow && !deleteFileForce(m_path))
+        // Still placed when the share did not do it: tried again. A share may
+        // also do it and answer an error: what stands then is no longer this
+        // write's file, and nothing is left to undo.
+        if (m_existed ? !replaceFile(getBakPath(m_path), m_path) : !namedByRow && !deleteFileForce(m_path)) {
+            if (!namedByRow && isAnsweredGone())
+                m_written = false;
             return;
+        }
         m_written = false;
         syncFolder(getParentPath(m_path));
     }
@@ -317,6 +338,7 @@ private:
     std::function<LockProof()> m_proof;
     bool m_existed = false;
     LockProof m_lockFound = LockProof::Proven;
+    bool m_placingUnknown = false;
     bool m_link = false;
     bool m_written = false;
     SharedFile::LockLoss m_lockLoss = SharedFile::LockLoss::None;
@@ -391,6 +413,16 @@ StoreMessage unansweredShare(const DocKind &kind, const QString &what, const QSt
         QStringLiteral("システム障害回避"), MB_OK | MB_ICONWARNING,
         kind.name + what + QStringLiteral("の状態が確認出来ませんでした [ ") + step + QStringLiteral(" ]\n") +
             writerWhere(kind)};
+}
+
+// An item file whose rename answered an error and which does not hold what
+// was written: whether it is in place cannot be told (nothing is undone).
+StoreMessage itemPlacedUnsure(const DocKind &kind, const QString &path)
+{
+    const SharedFileTexts index = docIndexTexts(kind, writerWhere(kind));
+    return StoreMessage{index.unansweredUnsure.text, index.unansweredUnsure.caption, index.unansweredUnsure.flags,
+                        kind.name + QStringLiteral("IDファイルのリネームに応答がなく、保存の確認が出来ません [ Rename(tmp->id) ]\n") +
+                            path};
 }
 
 // The texts of the save's year-index writes: a share that did not answer at
@@ -468,11 +500,14 @@ void sweepRowlessItemFiles(const DocKind &kind, const QString &year, QByteArrayV
 // still this save's; a row that names the number keeps the file.
 void undoUnanswered(const QString &indexPath, const QString &number, ItemFileWrite &items, ItemLock &itemLock)
 {
-    constexpr int kTries = 5;
     constexpr int kPauseMs = 1000;
-    for (int attempt = 0; attempt < kTries && items.placedItsFile(); ++attempt) {
-        if (attempt > 0)
+    const WaitLimit limit(4 * kPauseMs);  // of the clock, however long a lock waits
+    for (int attempt = 0; items.placedItsFile(); ++attempt) {
+        if (attempt > 0) {
+            if (!limit.allows(kPauseMs))
+                break;
             pause(kPauseMs);
+        }
         SharedFile again(indexPath, SharedFileTexts());
         if (!again.lock())
             continue;
@@ -642,7 +677,8 @@ public:
     // `found`: what the look at the locks found (Lost: another computer
     // took over; Proven: only the lease ran out). A share that did not
     // answer is said as such: it names no computer that took over.
-    bool settle(const Save &save, const PlacedFile &index, ItemFileWrite *items, LockProof found)
+    // `released`: the save's own index lock went (none of its stays).
+    bool settle(const Save &save, const PlacedFile &index, ItemFileWrite *items, LockProof found, bool released)
     {
         const bool unanswered = found == LockProof::Unanswered;
         if (!index.isValid() && !(items && items->placedItsFile())) {
@@ -651,7 +687,9 @@ public:
                                               : m_texts.renameFailed);
             return false;
         }
-        switch (find(save, index, items)) {
+        // A lock folder of this save's that stayed (the share did not let it
+        // go) would only meet the look below for its minute.
+        switch (released ? find(save, index, items) : Found::Unknown) {
         case Found::Stored:
             m_itemLock.release();
             m_index.unlock();
@@ -824,6 +862,11 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
         });
         if (items->write(doc.items)) {
             index.file.setUndo([&] { items->undo(); });
+        } else if (items->placingUnknown()) {
+            // The item file may hold the new items or the old: nothing is
+            // undone, and the user looks (the index still names the old).
+            index.file.fail(itemPlacedUnsure(kind, items->path()));
+            return Placed::Failed;
         } else if (items->lockLoss() == SharedFile::LockLoss::None) {
             index.file.fail(items->lockFound() == LockProof::Unanswered ? index.file.texts().unanswered
                                                                         : items->failure());
@@ -835,6 +878,10 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
     if (!lost) {
         index.file.leaveLockLossToCaller();
         if (!writeIndexWithRow(index, at, rowBytes)) {
+            // Reported. An index that may be in place may name the item
+            // file: it stays.
+            if (index.file.placingUnknown())
+                return Placed::Failed;
             if (index.file.lockLoss() == SharedFile::LockLoss::None) {
                 // The item file is back as it was, once the share answers.
                 if (items && items->placedItsFile())
@@ -848,12 +895,11 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
     if (lost) {
         // Another computer took the index over while this save ran (or may
         // soon: its lease ran out).
-        const LockProof found = index.file.lockLoss() != SharedFile::LockLoss::None
-                                    ? index.file.lockFound()
-                                    : worseProof(index.file.folderProof(), itemLock.proof());
+        const LockProof found =
+            index.file.lockLoss() != SharedFile::LockLoss::None ? index.file.lockFound() : items->lockFound();
         index.file.unlock();
         Takeover takeover(index.file.path(), index.file.texts(), itemLock);
-        if (!takeover.settle(save, index.file.placed(), items ? &*items : nullptr, found))
+        if (!takeover.settle(save, index.file.placed(), items ? &*items : nullptr, found, !index.file.lockLeft()))
             return Placed::Failed;  // reported
     } else {
         index.file.setUndo({});
@@ -1030,36 +1076,51 @@ DocSaveResult saveDocument(Document &doc, const DocStoredState &state, const Yea
         return r;
 
     // Out of the old year. When that fails the row leaves the new year
-    // again, so it stands in exactly one of them. The user is told once
-    // what the move left, not each step's failure on the way (logged all the
-    // same): "nothing written" is untrue while the new year holds the row.
-    std::optional<StoreMessage> told;
-    bool oldMayBeGone = false;
+    // again, so it stands in exactly one of them, but only where the old
+    // year's index is known still to hold it: one that may have gone in
+    // place (unproven, or its rename answered an error) may no longer hold
+    // it. The user is told once what the move left, not each step's failure
+    // on the way (logged all the same): "nothing written" is untrue while
+    // the new year holds the row.
+    struct Told {
+        StoreMessage message;
+        bool mayHavePlaced = false;  // the index that failed may be in place
+    };
+    std::optional<Told> told;
     SharedFileTexts texts = saveIndexTexts(kind);
     texts.show = [&](const SharedFile &file, const StoreMessage &m) {
-        if (!told) {
-            told = m;
-            oldMayBeGone = file.lockLoss() == SharedFile::LockLoss::AfterPlacing;
-        }
+        if (!told)
+            told = Told{m, file.lockLoss() == SharedFile::LockLoss::AfterPlacing || file.placingUnknown()};
     };
     if (removeDocument(kind, state.year, state.number, EmptiedYear::DeleteFolder, texts) != RowChange::Failed)
         return r;
-    if (oldMayBeGone) {
-        // The old year's new index went in place unproven: the row may stand
-        // in the new year only, and taken back from there it would stand
-        // nowhere. It stays; the user looks at the lists, as told.
-        MessageBoxEx(told->text, told->caption, told->flags);
-    } else if (const std::optional<StoreMessage> first = std::exchange(told, std::nullopt);
-               removeDocument(kind, doc.year, doc.number, EmptiedYear::DeleteFolder, texts) == RowChange::Failed) {
-        const QString text = QStringLiteral("No.%1 は、%2年度と%3年度の両方に保存されています。\n%3年度の No.%1 を削除して下さい。")
-                                 .arg(doc.number, state.year, doc.year);
-        writeErrorLog(kind.name + QStringLiteral("年度の移動に失敗 [ ") + state.year + u'/' + state.number +
-                      QStringLiteral(" -> ") + doc.year + u'/' + doc.number + QStringLiteral(" ]\n") +
-                      writerWhere(kind));
-        MessageBoxEx(text, QStringLiteral("システム障害"), MB_OK | MB_ICONWARNING);
-    } else if (first) {
+    const std::optional<Told> first = std::exchange(told, std::nullopt);
+    const QString moveLog = QStringLiteral(" [ ") + state.year + u'/' + state.number + QStringLiteral(" -> ") +
+                            doc.year + u'/' + doc.number + QStringLiteral(" ]\n") + writerWhere(kind);
+    if (first && first->mayHavePlaced) {
+        // The row may stand in the new year only, and taken back from there
+        // it would stand nowhere. It stays; the user looks at the lists, as
+        // told.
+        MessageBoxEx(first->message.text, first->message.caption, first->message.flags);
+    } else if (removeDocument(kind, doc.year, doc.number, EmptiedYear::DeleteFolder, texts) != RowChange::Failed) {
         // Taken back: nothing of the move stands, as the first failure says.
-        MessageBoxEx(first->text, first->caption, first->flags);
+        if (first)
+            MessageBoxEx(first->message.text, first->message.caption, first->message.flags);
+    } else if (told && told->mayHavePlaced) {
+        // The take-back's index may be in place: the old year holds the row,
+        // the new one may or may not.
+        writeErrorLog(kind.name + QStringLiteral("年度の移動の取り消しが確認出来ません") + moveLog);
+        MessageBoxEx(QStringLiteral("No.%1 は、%2年度に保存されています。\n"
+                                    "%3年度の No.%4 が取り消されたかどうか確認出来ませんでした。\n"
+                                    "%3年度の一覧を開き直して確認して下さい。")
+                         .arg(state.number, state.year, doc.year, doc.number),
+                     QStringLiteral("システム障害"), MB_OK | MB_ICONWARNING);
+    } else {
+        writeErrorLog(kind.name + QStringLiteral("年度の移動に失敗") + moveLog);
+        MessageBoxEx(QStringLiteral("この書類は、%2年度の No.%3 と%4年度の No.%1 の両方に保存されています。\n"
+                                    "%4年度の No.%1 を削除して下さい。")
+                         .arg(doc.number, state.year, state.number, doc.year),
+                     QStringLiteral("システム障害"), MB_OK | MB_ICONWARNING);
     }
     doc = before;
     r = DocSaveResult();

@@ -107,8 +107,10 @@ struct DocSaveResult {
 // number replaced, placed by date), and releases the lock. A document whose
 // year differs from state.year (the page has asked the year question) moves:
 // it gets the next free number of the new year, its row goes into the new
-// year and out of the old one and stands in exactly one of them whatever
-// step fails; an old year folder left with no row is deleted, under its
+// year and out of the old one; when a step fails it is taken out of the new
+// year again only where the old year's index is known still to hold it, and
+// the box says what stands where (a step that may have gone in place is
+// never undone); an old year folder left with no row is deleted, under its
 // index's lock, when it holds nothing else. A changed number leaves no item
 // file of the old number behind.
 //

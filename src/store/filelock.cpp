@@ -32,12 +32,16 @@ constexpr int kStaleSeconds = 60;
 // its write up rather than race a computer that may break the lock while
 // the write is under way.
 constexpr int kLeaseSeconds = kStaleSeconds / 2;
-constexpr int kRetries = 19;
+// A lock held by another computer is waited for this long, tried again
+// 500 ms apart.
+constexpr int kWaitMs = 9500;
 constexpr int kRetryPauseMs = 500;
 // A share may refuse to remove a folder for a moment (another computer is
-// looking into it, or the token inside is still being deleted there).
-constexpr int kRemoveTries = 20;
-constexpr int kRemovePauseMs = 100;
+// looking into it), or not answer a look or a removal for a moment: each is
+// tried again 100 ms apart for 2 s of the clock, however long a share makes
+// one attempt block.
+constexpr int kAgainMs = 2000;
+constexpr int kAgainPauseMs = 100;
 
 // Whether `inner` is `outer` or lies inside it (after resolving both).
 bool isInside(const QString &inner, const QString &outer)
@@ -175,13 +179,14 @@ Stamp stampOf(const QString &path)
     return {true, S_ISDIR(sx.stx_mode), creationNs(sx)};
 }
 
-// stampOf, asked again while the share does not answer for a moment (as
-// long as a release tries its rmdir); errno tells why none was had.
+// stampOf, asked again for 2 s while the share does not answer; errno tells
+// why none was had.
 Stamp answeredStampOf(const QString &path)
 {
+    const WaitLimit limit(kAgainMs);
     Stamp stamp = stampOf(path);
-    for (int i = 0; !stamp.exists && platform::isShareNotAnswering(errno) && i < kRemoveTries; ++i) {
-        pause(kRemovePauseMs);
+    while (!stamp.exists && platform::isShareNotAnswering(errno) && limit.allows(kAgainPauseMs)) {
+        pause(kAgainPauseMs);
         stamp = stampOf(path);
     }
     return stamp;
@@ -200,20 +205,82 @@ bool removeLockFolder(const QString &path)
     return removeFolder(path) || errno == ENOENT;
 }
 
-// Takes back a lock folder this computer made or holds, tried again for 2 s
-// while the share refuses (for a moment, or while it does not answer). One
-// that stays holds every other computer up for a minute, until one of them
-// breaks it: written to the error log.
-bool takeBackLockFolder(const QString &path)
+// A hold within its lease: younger than 30 s by this computer's clock, half
+// the age at which other computers may break it. `takenAt` was read before
+// the mkdir, so the lease never outlasts the lock.
+bool withinLease(const QDateTime &takenAt)
 {
-    for (int attempt = 0;; ++attempt) {
-        if (removeLockFolder(path) || isToldAbsent(path))
+    return takenAt.isValid() && currentDateTimeUtc() < takenAt.addSecs(kLeaseSeconds);
+}
+
+// What stands at the name of a lock folder this computer made, as far as it
+// can prove. A share may carry a removal out and still answer an error, and
+// the name may then hold another computer's lock: only the stamp tells.
+enum class Standing {
+    Ours,        // the folder this computer made
+    Gone,        // the share says nothing stands there
+    Another,     // a folder that carries another stamp
+    Unprovable,  // a folder whose stamp was never known, after a removal
+                 // that the share may have carried out
+    Unanswered,  // the share did not answer the look
+};
+
+// `stamp`, when not known, is taken from what stands: the folder was made a
+// moment ago and nobody breaks a lock that young, so what stands at its name
+// is this computer's, unless `askedAway` (an rmdir of it went out).
+Standing standingOf(const QString &path, Stamp &stamp, bool askedAway)
+{
+    const Stamp now = stampOf(path);
+    if (!now.exists)
+        return platform::isShareNotAnswering(errno) ? Standing::Unanswered : Standing::Gone;
+    if (stamp.exists)
+        return now == stamp ? Standing::Ours : Standing::Another;
+    if (askedAway)
+        return Standing::Unprovable;
+    stamp = now;
+    return Standing::Ours;
+}
+
+// Takes back a lock folder this computer made or holds (a lock, a breakers'
+// turn), made within the lease counted from `madeAt`. `stamp` proves it this
+// computer's; none: its maker's look was not answered (standingOf). Each
+// rmdir goes only to the folder so proven and within the lease: the look is
+// asked again for 2 s while the share does not answer, the rmdir tried again
+// for 2 s while the share refuses or does not answer it, each retry proven
+// again first. TRUE when no folder of this computer's stands there (one that
+// carries another stamp is another computer's and stays). One that stays
+// holds every other computer up for a minute, until one of them breaks it:
+// written to the error log.
+bool takeBackLockFolder(const QString &path, Stamp stamp, const QDateTime &madeAt)
+{
+    bool askedAway = false;  // an rmdir went out that the share may have carried out
+    bool removing = false;
+    WaitLimit limit(kAgainMs);
+    Standing standing = stamp.exists ? standingOf(path, stamp, askedAway) : Standing::Ours;
+    for (;;) {
+        if (standing == Standing::Gone || standing == Standing::Another)
             return true;
-        if (attempt >= kRemoveTries)
+        if (standing == Standing::Ours) {
+            // Past the lease it is left to go stale: another computer may
+            // break it as stale and take the name anew before this rmdir.
+            if (!withinLease(madeAt))
+                break;
+            if (!removing) {
+                removing = true;
+                limit = WaitLimit(kAgainMs);
+            }
+            if (removeLockFolder(path))
+                return true;
+            askedAway = askedAway || platform::isShareNotAnswering(errno);
+        }
+        if (standing == Standing::Unprovable || !limit.allows(kAgainPauseMs))
             break;
-        pause(kRemovePauseMs);
+        pause(kAgainPauseMs);
+        standing = standingOf(path, stamp, askedAway);
     }
-    writeErrorLog(QStringLiteral("ロックフォルダの削除に失敗しました [ Remove(lock) ]\n") + path);
+    writeErrorLog((removing ? QStringLiteral("ロックフォルダの削除に失敗しました [ Remove(lock) ]\n")
+                            : QStringLiteral("ロックフォルダの状態が確認出来ないため、削除しませんでした [ Stat(lock) ]\n")) +
+                  path);
     return false;
 }
 
@@ -262,48 +329,33 @@ Hold holdOf(const QString &token)
 }
 
 // Makes the folder `path` with mkdir, the one step a share does exclusively,
-// and proves it made: its stamp, else none, with *unanswered telling a
-// failure where the share did not answer (the mkdir or the look at the
-// folder made).
-Stamp makeLockFolder(const QString &path, bool *unanswered)
+// and proves it made: its stamp, asked again for 2 s while the share does not
+// answer, else none, with *unanswered telling a failure where the share did
+// not answer (the mkdir or the look at the folder made). `madeAt` is this
+// computer's time before the mkdir.
+Stamp makeLockFolder(const QString &path, const QDateTime &madeAt, bool *unanswered)
 {
     *unanswered = false;
     if (!createFolder(path)) {
         *unanswered = platform::isShareNotAnswering(errno);
         return {};
     }
-    const Stamp stamp = stampOf(path);
+    const Stamp stamp = answeredStampOf(path);
     if (stamp.exists && stamp.folder)
         return stamp;
     *unanswered = !stamp.exists && platform::isShareNotAnswering(errno);
     // A lock that cannot be proven is no lock. Nobody else can have taken
     // this one in the moment since the mkdir; left standing, it would hold
     // every computer up for a minute, this one too.
-    if (!takeBackLockFolder(path))
+    if (!takeBackLockFolder(path, {}, madeAt))
         ++t_foldersLeft;
     return {};
-}
-
-// Removes a lock folder this computer holds (a lock, a breakers' turn) once
-// proven to carry the stamp it made it with; a look the share does not
-// answer is asked again (answeredStampOf). One that cannot be proven so is
-// left, and written to the error log when the share did not answer.
-bool releaseLockFolder(const QString &path, const Stamp &stamp)
-{
-    const Stamp now = answeredStampOf(path);
-    if (now == stamp)
-        return takeBackLockFolder(path);
-    if (!now.exists && platform::isShareNotAnswering(errno)) {
-        writeErrorLog(QStringLiteral("ロックフォルダの状態が確認出来ないため、削除しませんでした [ Stat(lock) ]\n") + path);
-        return false;
-    }
-    return true;  // another's now: it broke ours while we stalled
 }
 
 bool takeLock(const QString &lock, QString *tokenOut, bool *unanswered)
 {
     const QDateTime takenAt = currentDateTimeUtc();
-    const Stamp stamp = makeLockFolder(lock, unanswered);
+    const Stamp stamp = makeLockFolder(lock, takenAt, unanswered);
     if (!stamp.exists)
         return false;
     const QString token = newWriterToken();
@@ -410,7 +462,7 @@ public:
     ~BreakerTurn()
     {
         if (m_taken)
-            releaseLockFolder(m_path, m_stamp);
+            takeBackLockFolder(m_path, m_stamp, m_madeAt);
     }
     BreakerTurn(const BreakerTurn &) = delete;
     BreakerTurn &operator=(const BreakerTurn &) = delete;
@@ -425,12 +477,14 @@ public:
 private:
     bool take()
     {
-        m_stamp = makeLockFolder(m_path, &m_takeUnanswered);
+        m_madeAt = currentDateTimeUtc();
+        m_stamp = makeLockFolder(m_path, m_madeAt, &m_takeUnanswered);
         return m_stamp.exists;
     }
 
     QString m_path;
     Stamp m_stamp;
+    QDateTime m_madeAt;
     bool m_taken = false;
     bool m_takeUnanswered = false;
     bool m_unanswered = false;
@@ -507,11 +561,12 @@ QDateTime serverTimeIn(const QString &folder)
 
 namespace {
 
-// Takes the lock folder, breaking a stale one first, with `retries` more
-// attempts 500 ms apart. Unseen when the share did not answer at the last
-// attempt, Held after any other failure.
-LockTry takeOrBreak(const QString &path, QString *token, bool *brokeStale, int retries)
+// Takes the lock folder, breaking a stale one first, with more attempts
+// 500 ms apart for `waitMs` of the clock. Unseen when the share did not
+// answer at the last attempt, Held after any other failure.
+LockTry takeOrBreak(const QString &path, QString *token, bool *brokeStale, int waitMs)
 {
+    const WaitLimit limit(waitMs);
     if (brokeStale)
         *brokeStale = false;
     if (path.isEmpty())
@@ -535,7 +590,7 @@ LockTry takeOrBreak(const QString &path, QString *token, bool *brokeStale, int r
         *brokeStale = true;
     if (takeLock(lock, token, &unanswered))
         return LockTry::Taken;
-    for (int i = 0; i < retries && !leftOne(); ++i) {
+    while (!leftOne() && limit.allows(kRetryPauseMs)) {
         pause(kRetryPauseMs);
         if (unseen && breakStaleLock(lock, &unseen) && brokeStale)
             *brokeStale = true;
@@ -557,7 +612,7 @@ bool lockFile(const QString &path, QString *token, bool *brokeStale)
 
 LockTry lockFileOutcome(const QString &path, QString *token, bool *brokeStale)
 {
-    return takeOrBreak(path, token, brokeStale, kRetries);
+    return takeOrBreak(path, token, brokeStale, kWaitMs);
 }
 
 LockTry tryLockFile(const QString &path, QString *token)
@@ -586,15 +641,6 @@ QString lockToken(const QString &path)
     return g_tokens.value(getLockPath(path));
 }
 
-namespace {
-
-bool withinLease(const Hold &hold)
-{
-    return hold.takenAt.isValid() && currentDateTimeUtc() < hold.takenAt.addSecs(kLeaseSeconds);
-}
-
-} // namespace
-
 LockProof lockProof(const QString &path, const QString &token)
 {
     const Hold hold = holdOf(token.isEmpty() ? lockToken(path) : token);
@@ -610,11 +656,11 @@ LockProof lockProofSafely(const QString &path, const QString &token)
 {
     const QString mine = token.isEmpty() ? lockToken(path) : token;
     const Hold hold = holdOf(mine);
-    if (!withinLease(hold))
+    if (!withinLease(hold.takenAt))
         return LockProof::Lost;
     // The look may have waited for the share: the lease counts to its end.
     const LockProof proof = lockProof(path, mine);
-    return proof == LockProof::Proven && !withinLease(hold) ? LockProof::Lost : proof;
+    return proof == LockProof::Proven && !withinLease(hold.takenAt) ? LockProof::Lost : proof;
 }
 
 bool unlockFile(const QString &path, const QString &holder)
@@ -632,9 +678,9 @@ bool unlockFile(const QString &path, const QString &holder)
     }
     // Proven before anything goes: with empty folders, rmdir would remove
     // anyone's lock. Past its lease it is left to go stale.
-    if (token.isEmpty() || hold.lock != lock || !hold.stamp.exists || !withinLease(hold))
+    if (token.isEmpty() || hold.lock != lock || !hold.stamp.exists || !withinLease(hold.takenAt))
         return true;
-    return releaseLockFolder(lock, hold.stamp);
+    return takeBackLockFolder(lock, hold.stamp, hold.takenAt);
 }
 
 bool isWriterTemporary(const QString &name)

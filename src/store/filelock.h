@@ -37,8 +37,9 @@ using platform::checkFileExist;
 
 // TRUE when this call created the lock folder of `path`; a token naming this
 // hold (and the writer's temporary files) goes to *token. Breaks a lock older
-// than 60 s by the server's time once (*brokeStale tells), then tries up to 19
-// more times 500 ms apart (at most 9.5 s). Shows nothing: the caller reports
+// than 60 s by the server's time once (*brokeStale tells), then tries again
+// 500 ms apart for up to 9.5 s of the clock (an attempt that a share makes
+// block is let finish; none starts later). Shows nothing: the caller reports
 // a busy file.
 bool lockFile(const QString &path, QString *token = nullptr, bool *brokeStale = nullptr);
 // What one attempt at a lock folder found.
@@ -57,17 +58,22 @@ LockTry tryLockFile(const QString &path, QString *token = nullptr);
 // or breaking of the lock that stands: platform::isShareNotAnswering), else Held, as
 // lockFile has always reported every other failure (a folder that cannot be
 // made there at all included). A lock folder or breakers' turn that this call
-// made but the share would not let it prove is taken back, tried again for
-// up to 2 s while the share is silent; one that still stands is written to
-// the error log and ends the call at once, Unseen: it is no colleague's.
+// made is proven by a look asked again for up to 2 s while the share is
+// silent; one it cannot prove so is taken back (as unlockFile takes a lock
+// back), and one that still stands is written to the error log and ends the
+// call at once, Unseen: it is no colleague's.
 LockTry lockFileOutcome(const QString &path, QString *token = nullptr, bool *brokeStale = nullptr);
 // Removes the lock folder when it is proven this hold's (the token, or the
 // one this process last took for the path) and its lease has not run out.
 // Anything else is left as it is, TRUE: another computer's lock, or ours past
-// its lease, which others break once it is stale. A lock of ours that cannot
-// be proven because the share does not answer for 2 s, or cannot be removed
-// within 2 s (a share may refuse for a moment), is written to the error log
-// and gives FALSE: it stays until it is stale.
+// its lease, which others break once it is stale. A share may carry an rmdir
+// out and still answer an error, and another computer may then take the name
+// at once: an rmdir is tried again only on the folder proven this hold's
+// again, within its lease. A lock of ours that cannot be proven because the
+// share does not answer for 2 s, or cannot be removed within 2 s (a share may
+// refuse for a moment), or whose lease runs out meanwhile, is written to the
+// error log and gives FALSE: it stays until it is stale. Every wait here is
+// of the clock (platform::WaitLimit).
 bool unlockFile(const QString &path, const QString &token = QString());
 // What a holder's look at its lock folder found.
 enum class LockProof {

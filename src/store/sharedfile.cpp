@@ -27,10 +27,11 @@ namespace {
 // A writer on a share may replace in two steps (delete, then rename), and a
 // share may refuse a rename while another computer has the file open: both
 // pass within moments, so readers and writers wait a little before they take
-// either for a failure.
-constexpr int kSettleTries = 20;
+// either for a failure: 2 s and 4 s of the clock, however long a share makes
+// one attempt block.
+constexpr int kSettleMs = 2000;
 constexpr int kSettlePauseMs = 100;
-constexpr int kRenameTries = 40;
+constexpr int kRenameMs = 4000;
 constexpr int kRenamePauseMs = 100;
 
 SharedFileCounts g_counts;
@@ -222,6 +223,28 @@ bool writeSynced(const QString &path, std::initializer_list<QByteArrayView> piec
     return ::close(fd) == 0 && ok;
 }
 
+// Whether the two files hold the same bytes (both read whole).
+bool sameBytes(const QString &a, const QString &b)
+{
+    QByteArray x, y;
+    return readWholeFileFresh(a, x) == WholeFile::Read && readWholeFileFresh(b, y) == WholeFile::Read && x == y;
+}
+
+// Whether the file holds exactly the pieces, one after the other.
+bool holdsPieces(const QString &path, std::initializer_list<QByteArrayView> pieces)
+{
+    ReadBuffer buffer;
+    if (readWholeFileFresh(path, buffer.bytes) != WholeFile::Read)
+        return false;
+    QByteArrayView rest(buffer.bytes);
+    for (QByteArrayView piece : pieces) {
+        if (!rest.startsWith(piece))
+            return false;
+        rest = rest.sliced(piece.size());
+    }
+    return rest.isEmpty();
+}
+
 QByteArray &keptReadMemory()
 {
     thread_local QByteArray kept;
@@ -299,6 +322,9 @@ SharedFileTexts yearIndexTexts(const QString &subject, const QString &where)
                                  QStringLiteral("システム障害回避"), MB_ICONWARNING,
                                  subject + QStringLiteral("書込み後に共有フォルダが応答せず、保存の確認が出来ません [ Stat(inx_lock) ]") +
                                      tail);
+    t.placedUnsure = StoreMessage{t.unansweredUnsure.text, t.unansweredUnsure.caption, t.unansweredUnsure.flags,
+                                  subject + QStringLiteral("tmp->inxへのリネームに応答がなく、保存の確認が出来ません [ Rename(tmp->inx) ]") +
+                                      tail};
     t.takenOverUnsure = message(QStringLiteral("書込み中に、他のコンピュータがファイルの処理を引き継ぎました。\n"
                                                "保存されたかどうか確認出来ませんでした。\n"
                                                "一覧を開き直して確認してから、保存して下さい。"),
@@ -339,8 +365,9 @@ int settledFileKind(const QString &path)
     // Asked of the server: a share's client that saw the file a moment ago
     // would still say it is there while a writer has it away, and the reader
     // would take the file it cannot open for unreadable at once.
+    const WaitLimit limit(kSettleMs);
     int kind = checkFileExistNow(path);
-    for (int i = 0; kind == 0 && i < kSettleTries && checkFileExistNow(getBakPath(path)) == 1; ++i) {
+    while (kind == 0 && limit.allows(kSettlePauseMs) && checkFileExistNow(getBakPath(path)) == 1) {
         pause(kSettlePauseMs);
         ++g_counts.readWaits;
         kind = checkFileExistNow(path);
@@ -366,6 +393,7 @@ bool SharedFile::lock()
         return false;
     }
     m_locked = true;
+    m_lockLeft = false;
     // The breaker took the file's own temporaries away with the stale lock.
     if (brokeStale)
         sweepWriterTemporaries(getParentPath(m_path), true);
@@ -376,7 +404,7 @@ void SharedFile::unlock()
 {
     if (!m_locked)
         return;
-    unlockFile(m_path, m_token);
+    m_lockLeft = !unlockFile(m_path, m_token);
     m_locked = false;
     m_token.clear();
 }
@@ -445,7 +473,8 @@ SharedFile::ReadResult SharedFile::read(Lines &lines, ReadUse use)
         }
         kind = checkFileExistNow(m_path);
     }
-    for (int attempt = 0;; ++attempt) {
+    const WaitLimit limit(kSettleMs);
+    for (;;) {
         const FileIdentity before = first.exists ? std::exchange(first, FileIdentity()) : fileIdentity(m_path);
         LoadedBytes loaded;
         const bool loadedAll = kind == 1 && loadLines(m_path, before.size, lines, loaded, m_stored);
@@ -470,7 +499,7 @@ SharedFile::ReadResult SharedFile::read(Lines &lines, ReadUse use)
         }
         // Lines that cannot be proven are never written back nor numbered
         // from.
-        if (attempt >= kSettleTries) {
+        if (!limit.allows(kSettlePauseMs)) {
             emptyOut(lines);
             fail(m_texts.unreadable);
             return Failed;
@@ -517,21 +546,62 @@ LockProof SharedFile::proof() const
     return m_proof ? m_proof() : LockProof::Proven;
 }
 
-bool SharedFile::renameWithRetries(const QString &from, const QString &to)
+SharedFile::Renamed SharedFile::renameWithRetries(const QString &from, const QString &to,
+                                                  const std::function<bool()> &landed)
 {
-    for (int attempt = 0;; ++attempt) {
-        if (replaceFile(from, to))
-            return true;
-        if (attempt >= kRenameTries || checkFileExist(from) != 1 || !proven())
-            return false;
+    const WaitLimit limit(kRenameMs);
+    const auto rename = [&] {
+        if (const auto &hook = PlacingRenameSeam::current()) {
+            if (const int error = hook(from, to)) {
+                errno = error;
+                return false;
+            }
+        }
+        return replaceFile(from, to);
+    };
+    for (;;) {
+        if (rename())
+            return Renamed::Done;
+        // A share may carry a rename out and still answer an error (its reply
+        // was lost): with the temporary gone, only the destination tells.
+        if (checkFileExistNow(from) != 1)
+            return landed() ? Renamed::Done : Renamed::Unknown;
+        if (!limit.allows(kRenamePauseMs) || !proven())
+            return Renamed::Failed;
         pause(kRenamePauseMs);
         ++g_counts.renameRetries;
     }
 }
 
-bool SharedFile::lockLost(LockLoss loss, std::initializer_list<QByteArrayView> pieces, bool keptPredecessor)
+LockProof SharedFile::foundAfter(LockProof failed) const
 {
-    m_lockFound = worseProof(m_locked ? folderProof() : LockProof::Proven, m_proof ? m_proof() : LockProof::Proven);
+    const LockProof fresh =
+        worseProof(m_locked ? folderProof() : LockProof::Proven, m_proof ? m_proof() : LockProof::Proven);
+    // A proof that the share did not answer names nobody: only a look that
+    // it answered, finding the folder gone or another's, says taken over.
+    if (fresh == LockProof::Lost)
+        return fresh;
+    return failed == LockProof::Unanswered ? failed : fresh;
+}
+
+bool SharedFile::placingNotKnown(std::initializer_list<QByteArrayView> pieces, bool keptPredecessor)
+{
+    m_placingUnknown = true;
+    m_lockFound = LockProof::Unanswered;
+    m_placed = PlacedFile{m_path, fileIdentity(m_path), {}, keptPredecessor};
+    for (QByteArrayView piece : pieces)
+        m_placed.bytes += piece;
+    // What the writer changed beside the file stays: the file may be in
+    // place and name it.
+    m_undo = {};
+    fail(saidOr(saidOr(m_texts.placedUnsure, m_texts.unansweredUnsure), m_texts.renameFailed));
+    return false;
+}
+
+bool SharedFile::lockLost(LockLoss loss, LockProof failed, std::initializer_list<QByteArrayView> pieces,
+                          bool keptPredecessor)
+{
+    m_lockFound = foundAfter(failed);
     const bool takenOver = m_lockFound == LockProof::Lost;
     // A share that did not answer the look names no other computer.
     const bool unanswered = m_lockFound == LockProof::Unanswered;
@@ -647,30 +717,45 @@ bool SharedFile::replacePieces(std::initializer_list<QByteArrayView> pieces)
     // another that has saved since: it must not put its older view back.
     m_lockLoss = LockLoss::None;
     m_lockFound = LockProof::Proven;
-    if (!proven()) {
+    m_placingUnknown = false;
+    if (const LockProof held = proof(); held != LockProof::Proven) {
         discard();
-        return lockLost(LockLoss::BeforePlacing);
+        return lockLost(LockLoss::BeforePlacing, held);
     }
     if (m_read && fileIdentity(m_path) != m_readIdentity) {
         discard();
         fail(m_texts.renameFailed);
         return false;
     }
-    if (!keep.isEmpty() && !renameWithRetries(keep, bak)) {
+    // F itself is not touched by this step: one whose outcome is not known
+    // fails it as one that was refused.
+    if (!keep.isEmpty() &&
+        renameWithRetries(keep, bak, [&] { return sameBytes(bak, m_path); }) != Renamed::Done) {
         discard();
-        if (!proven())
-            return lockLost(LockLoss::BeforePlacing);
+        if (const LockProof held = proof(); held != LockProof::Proven)
+            return lockLost(LockLoss::BeforePlacing, held);
         fail(m_texts.backupFailed);
         return false;
     }
     if (const auto &stall = PlacingSeam::current())
         stall(m_path);
-    if (!renameWithRetries(tmp, m_path)) {
+    switch (renameWithRetries(tmp, m_path, [&] { return holdsPieces(m_path, pieces); })) {
+    case Renamed::Done:
+        break;
+    case Renamed::Failed:
         discard();
-        if (!proven())
-            return lockLost(LockLoss::BeforePlacing);
+        if (const LockProof held = proof(); held != LockProof::Proven)
+            return lockLost(LockLoss::BeforePlacing, held);
         fail(m_texts.renameFailed);
         return false;
+    case Renamed::Unknown:
+        discard();
+        // A computer that took the lock over takes the holder's temporaries
+        // away and writes its own: what stands is its content, not this
+        // writer's, whatever became of the rename.
+        if (foundAfter(LockProof::Proven) == LockProof::Lost)
+            return lockLost(LockLoss::BeforePlacing, LockProof::Lost);
+        return placingNotKnown(pieces, !keep.isEmpty());
     }
     syncFolder(getParentPath(m_path));
     // Proven once more after the step: a writer that stalled between its
@@ -678,8 +763,8 @@ bool SharedFile::replacePieces(std::initializer_list<QByteArrayView> pieces)
     // that broke it may have read the file before the rename. The new
     // content stays (what was written beside it too: it may be the content
     // that counts), but the write is not reported as done.
-    if (!proven())
-        return lockLost(LockLoss::AfterPlacing, pieces, !keep.isEmpty());
+    if (const LockProof held = proof(); held != LockProof::Proven)
+        return lockLost(LockLoss::AfterPlacing, held, pieces, !keep.isEmpty());
     return true;
 }
 

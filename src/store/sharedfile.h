@@ -71,6 +71,12 @@ struct SharedFileTexts {
     // because the share did not answer: whether the write stands cannot be
     // told (before placing: unanswered); empty: renameFailed.
     StoreMessage unansweredUnsure;
+    // The rename that puts the file in place answered an error, but the
+    // temporary is gone and the file does not hold what was written (or
+    // cannot be read): the share may have carried the rename out. Whether the
+    // write stands cannot be told, and nothing beside the file is undone;
+    // empty: unansweredUnsure, then renameFailed.
+    StoreMessage placedUnsure;
     // Shows a failure's box in its place (a caller that tells the user once
     // it knows more: the file tells what it left, lockLoss()); empty: the box.
     std::function<void(const SharedFile &file, const StoreMessage &message)> show;
@@ -169,6 +175,9 @@ public:
     // unanswered one where the share did not answer and the texts have it).
     bool lock();
     void unlock();
+    // The last unlock left this writer's lock folder standing (unlockFile:
+    // the share would not let it go); it holds the file until it is stale.
+    bool lockLeft() const { return m_lockLeft; }
     bool isLocked() const { return m_locked; }
     // Locked, and the lock folder still the one this writer made (its lease
     // aside).
@@ -215,7 +224,9 @@ public:
     // (the rename message), or a lock that another computer has taken over
     // (takenOver; found so only after the file was put in place:
     // takenOverUnsure, the file left as it is). A rename the share refuses is
-    // tried again for up to 4 s.
+    // tried again for up to 4 s. A rename that answered an error while its
+    // temporary went counts as done when the file holds exactly the bytes
+    // written; else whether the write stands is not known (placingUnknown()).
     // `written`, when given, receives the bytes to be put in place.
     bool replace(const QStringList &lines, QByteArray *written = nullptr);
     // The same with lines of stored bytes (each ended by CR LF here).
@@ -257,11 +268,19 @@ public:
     // lease before anything was placed is an ordinary failure.
     enum class LockLoss { None, BeforePlacing, AfterPlacing };
     LockLoss lockLoss() const { return m_lockLoss; }
-    // What the look at the locks found then: Lost, taken over; Unanswered,
-    // the share did not answer (nobody is known to have taken over; before
-    // placing this is an ordinary failure, LockLoss None); Proven, only this
-    // writer's lease ran out.
+    // What the look at the locks found then: Lost, taken over (a look the
+    // share answered found the folder gone or another's); Unanswered, the
+    // share did not answer a proof (nobody is known to have taken over;
+    // before placing this is an ordinary failure, LockLoss None); Proven,
+    // only this writer's lease ran out.
     LockProof lockFound() const { return m_lockFound; }
+    // A replace whose last rename answered an error while its temporary went
+    // and the file could not be found holding what was written: the file may
+    // or may not be in place. Reported (placedUnsure), with nothing beside
+    // the file undone; placed() as after a loss past placing. (Where the lock
+    // is found another's, what stands is that computer's: a loss before
+    // placing.)
+    bool placingUnknown() const { return m_placingUnknown; }
     // After a loss past placing: the file as this writer placed it.
     const PlacedFile &placed() const { return m_placed; }
     // A caller that finds out itself what a lost lock left stored (a
@@ -274,8 +293,16 @@ private:
     template <typename Lines>
     ReadResult read(Lines &lines, ReadUse use);
     StoreMessage linkMessage(const QString &path) const;
-    bool renameWithRetries(const QString &from, const QString &to);
-    bool lockLost(LockLoss loss, std::initializer_list<QByteArrayView> pieces = {}, bool keptPredecessor = false);
+    // What became of a rename that puts a file in place. Done also when the
+    // share answered an error but `landed` finds the file placed; Unknown
+    // when the temporary went and it does not.
+    enum class Renamed { Done, Failed, Unknown };
+    Renamed renameWithRetries(const QString &from, const QString &to, const std::function<bool()> &landed);
+    // What the locks say after a proof that found `failed` (a fresh look).
+    LockProof foundAfter(LockProof failed) const;
+    bool lockLost(LockLoss loss, LockProof failed, std::initializer_list<QByteArrayView> pieces = {},
+                  bool keptPredecessor = false);
+    bool placingNotKnown(std::initializer_list<QByteArrayView> pieces, bool keptPredecessor);
 
     QString m_path;
     SharedFileTexts m_texts;
@@ -286,6 +313,8 @@ private:
     std::function<LockProof()> m_proof;
     LockLoss m_lockLoss = LockLoss::None;
     LockProof m_lockFound = LockProof::Proven;
+    bool m_placingUnknown = false;
+    bool m_lockLeft = false;
     PlacedFile m_placed;
     bool m_callerHandlesLockLoss = false;
     bool m_read = false;                   // the file was read (or found missing)
@@ -297,6 +326,13 @@ private:
 // hold, and its temporary is about to be renamed over the file (the hook
 // gets the file's path).
 using PlacingSeam = platform::Seam<struct PlacingTag, std::function<void(const QString &path)>>;
+
+// Tests have the share answer a rename that puts a file in place (the
+// temporary over the file, the kept content over its "_bak") here: the hook
+// gets both paths and gives the error to fail with, 0 to rename. It may carry
+// the rename out itself first, as a share that lost its reply does.
+using PlacingRenameSeam =
+    platform::Seam<struct PlacingRenameTag, std::function<int(const QString &from, const QString &to)>>;
 
 // Lock, read (restoring from the backup), unlock. The busy case shows
 // texts.busy and gives Busy.

@@ -26,6 +26,11 @@ using platform::joinPath;
 
 namespace {
 
+// A share's passing failure (a look or a mkdir while other computers replace
+// files beside it) is tried again for 2 s of the clock, however long the
+// share makes one attempt block.
+constexpr int kSettleMs = 2000;
+
 WorkPaths g_paths;
 IniProfile g_profile;
 // What setupWorkFolders found wrong with the profile; while it is anything
@@ -101,9 +106,9 @@ RootState waitForRoot(const QString &root);
 // unmakeable.
 bool ensureSharedFolder(const QString &folder, bool *storeGone = nullptr)
 {
-    constexpr int kTries = 20;
     constexpr int kPauseMs = 100;
-    for (int i = 0;; ++i) {
+    const platform::WaitLimit limit(kSettleMs);
+    for (;;) {
         if (platform::ensureFolder(folder))
             return true;
         const int error = errno;
@@ -113,7 +118,7 @@ bool ensureSharedFolder(const QString &folder, bool *storeGone = nullptr)
             *storeGone = true;
             return false;
         }
-        if (i + 1 >= kTries)
+        if (!limit.allows(kPauseMs))
             return error == EIO;
         platform::pause(kPauseMs);
     }
@@ -481,11 +486,11 @@ bool isFolderThereNow(const QString &folder)
         return false;
     // A share can answer a look with a passing error while other computers
     // replace files on it: only "not there" is taken at once.
-    constexpr int kTries = 20;
     constexpr int kPauseMs = 100;
-    for (int i = 0;; ++i) {
+    const platform::WaitLimit limit(kSettleMs);
+    for (;;) {
         const Status status = statusNow(folder);
-        if (status != Status::NoAnswer || i + 1 >= kTries)
+        if (status != Status::NoAnswer || !limit.allows(kPauseMs))
             return status == Status::Folder;
         platform::pause(kPauseMs);
     }

@@ -138,14 +138,23 @@ private:
 // picks (or start()), every look at a lock folder (a lock, a breakers' turn,
 // a lock moved aside, the time probe) and every removal of one by its maker
 // fails with EIO, for `lengthMs` of the time that passes in pauses; then the
-// share answers again. Time passes only in the pauses, which count here.
+// share answers again. Time passes only in the pauses, which count here. A
+// slow share (`blockMs`) lets each call it fails block that long first, as a
+// share whose server stopped does until its client gives up.
 class ShareSilence
 {
 public:
     using StartsAt = std::function<bool(const QString &path)>;
-    explicit ShareSilence(StartsAt startsAt = {}, int lengthMs = 1500)
-        : m_startsAt(std::move(startsAt)), m_lengthMs(lengthMs)
+    explicit ShareSilence(StartsAt startsAt = {}, int lengthMs = 1500, int blockMs = 0)
+        : m_startsAt(std::move(startsAt)), m_lengthMs(lengthMs), m_blockMs(blockMs)
     {
+    }
+    // This computer's clock (a hold's lease) runs from its present time with
+    // the time that passes here.
+    void clockFollows()
+    {
+        const QDateTime from = platform::currentDateTimeUtc();
+        m_clock.emplace([this, from] { return from.addMSecs(m_elapsedMs); });
     }
     // The silence starts at the n-th look at a path (1: the first).
     static StartsAt atLook(const QString &path, int n = 1)
@@ -172,11 +181,14 @@ private:
         if (!silent())
             return 0;
         ++m_failed;
+        if (m_blockMs > 0)
+            platform::pause(m_blockMs);  // the time passes as in a pause
         return EIO;
     }
 
     StartsAt m_startsAt;
     int m_lengthMs;
+    int m_blockMs;
     qint64 m_startedAt = -1;
     qint64 m_elapsedMs = 0;
     int m_failed = 0;
@@ -187,6 +199,7 @@ private:
     }};
     const LockStatusSeam::Installer m_looks{[this](const QString &path) { return error(path); }};
     const LockRemovalSeam::Installer m_removals{[this](const QString &path) { return error(path); }};
+    std::optional<platform::ClockSeam::Installer> m_clock;  // last: it ends first
 };
 
 // For initTestCase of a test that runs on the local disk and, registered a

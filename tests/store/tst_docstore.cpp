@@ -152,6 +152,10 @@ private slots:
     void saveStopsWhereTheShareCannotTellTheIndexLock();
     void aSilenceOfTheShareAtItsLocks_data();
     void aSilenceOfTheShareAtItsLocks();
+    void aSilenceAfterPlacingNamesTheShare_data();
+    void aSilenceAfterPlacingNamesTheShare();
+    void aRenameWhoseReplyIsLost_data();
+    void aRenameWhoseReplyIsLost();
     void itemFilesWithoutARowAreClearedOnceAMinuteOld_data();
     void itemFilesWithoutARowAreClearedOnceAMinuteOld();
     void failedIndexWriteTakesItsNewItemFileAway_data();
@@ -668,12 +672,12 @@ void TestDocStore::saveStopsWhereTheShareCannotTell()
     if (lockLeft)
         QVERIFY(QDir().mkpath(getLockPath(itemOf(kind, first))));
     Document doc = sample(u'M', first);
-    int asked = 0;
+    QSet<QString> askedAbout;
     {
         const LockStatusSeam::Installer share([&](const QString &path) {
             for (const QString &name : unanswered) {
                 if (path.endsWith(name)) {
-                    ++asked;
+                    askedAbout << path;
                     return EIO;
                 }
             }
@@ -685,7 +689,9 @@ void TestDocStore::saveStopsWhereTheShareCannotTell()
              QStringList{u"共有フォルダが応答しませんでした。\n書込みは行われていません、もう一度保存して下さい。"_qs});
     QCOMPARE(boxes.captions(), QStringList{u"システム障害回避"_qs});
     QCOMPARE(TestStore::errorLogs(), QStringList{log + u"\nCDlgMitumoriE::writeSkIndexFile"_qs});
-    QVERIFY2(asked <= 4, qPrintable(QString::number(asked)));  // the first number's only
+    // The first number's only: no other number is tried.
+    askedAbout.subtract({getLockPath(itemOf(kind, first)), indexOf(kind), getBakPath(indexOf(kind))});
+    QCOMPARE(askedAbout, QSet<QString>());
     QCOMPARE(checkFileExist(indexOf(kind)), 0);
     QCOMPARE(checkFileExist(itemOf(kind, first)), 0);
     QCOMPARE(checkFileExist(getLockPath(indexOf(kind))), 0);
@@ -793,7 +799,8 @@ void TestDocStore::aSilenceOfTheShareAtItsLocks_data()
     const QString notWritten = u"共有フォルダが応答しませんでした。\n書込みは行われていません、もう一度保存して下さい。"_qs;
     const QString unsure = u"共有フォルダが応答しませんでした。\n保存されたかどうか確認出来ませんでした。\n"
                            u"一覧を開き直して確認してから、保存して下さい。"_qs;
-    const QString both = u"No.S26-121401 は、2025年度と2026年度の両方に保存されています。\n2026年度の No.S26-121401 を削除して下さい。"_qs;
+    const QString both = u"この書類は、2025年度の No.S25-123101 と2026年度の No.S26-121401 の両方に保存されています。\n"
+                         u"2026年度の No.S26-121401 を削除して下さい。"_qs;
     // A second and a half: the save goes through once the share answers.
     QTest::newRow("the proof of the index lock") << u"proof"_qs << 1500 << QString() << 0;
     QTest::newRow("the proof of the number's lock") << u"number"_qs << 1500 << QString() << 0;
@@ -902,6 +909,208 @@ void TestDocStore::aSilenceOfTheShareAtItsLocks()
     QVERIFY(saveDocument(other, newState(other.number)).ok());
     QCOMPARE(none.lockWaits(), 0);
     QCOMPARE(boxes.texts(), QStringList());
+}
+
+void TestDocStore::aSilenceAfterPlacingNamesTheShare_data()
+{
+    QTest::addColumn<bool>("slow");  // else: 3 s at the proof after the rename, then again at the release
+    QTest::newRow("3 s at the proof, again at the release") << false;
+    QTest::newRow("a slow share: each look blocks 1 s, for 30 s") << true;
+}
+
+// The share falls silent right after the new index went in place. Nobody
+// took the lock over: the save names the share, never another computer,
+// whatever a later look finds. A slow share (each look blocking before it
+// fails) is given up on within seconds, not after the hold's lease, and no
+// lock folder is removed unproven. The row and its item file both stand.
+void TestDocStore::aSilenceAfterPlacingNamesTheShare()
+{
+    QFETCH(bool, slow);
+    TestStore store;
+    const DocKind &kind = docKind(u'S');
+    ScriptedMessageBoxes boxes;
+    boxes.allowUnscripted();  // read below
+    Document earlier = sample(u'S', u"S26-121301"_qs, u"12月13日"_qs);
+    QVERIFY(saveDocument(earlier, newState(earlier.number)).ok());
+    const QString inx = indexOf(kind);
+    const QString lock = getLockPath(inx);
+
+    Document doc = sample(u'S', u"S26-121401"_qs);
+    DocSaveResult r;
+    qint64 tookMs = 0;
+    if (slow) {
+        ShareSilence silence({}, 30000, 1000);
+        silence.clockFollows();
+        qint64 from = 0;
+        const PlacingSeam::Installer placing([&](const QString &path) {
+            if (path == inx) {
+                from = silence.elapsedMs();
+                silence.start();
+            }
+        });
+        r = saveDocument(doc, newState(doc.number));
+        tookMs = silence.elapsedMs() - from;
+    } else {
+        // Silent for 3 s from the rename; the look after that is answered,
+        // and the share falls silent again at the next one (the release).
+        qint64 elapsed = 0, silentUntil = -1;
+        bool answeredOnce = false;
+        const platform::PauseSeam::Installer pauses([&](int ms) { elapsed += ms; });
+        const PlacingSeam::Installer placing([&](const QString &path) {
+            if (path == inx)
+                silentUntil = elapsed + 3000;
+        });
+        const auto error = [&](const QString &path) {
+            if (path != lock || silentUntil < 0)
+                return 0;
+            if (elapsed < silentUntil)
+                return EIO;
+            if (!answeredOnce) {
+                answeredOnce = true;
+                return 0;
+            }
+            silentUntil = elapsed + 60000;
+            return EIO;
+        };
+        const LockStatusSeam::Installer looks(error);
+        const LockRemovalSeam::Installer removals(error);
+        r = saveDocument(doc, newState(doc.number));
+        QVERIFY(answeredOnce);
+    }
+    QCOMPARE(r.status, DocSaveStatus::Failed);
+    QCOMPARE(boxes.texts(), QStringList{u"共有フォルダが応答しませんでした。\n保存されたかどうか確認出来ませんでした。\n"
+                                        u"一覧を開き直して確認してから、保存して下さい。"_qs});
+    QVERIFY2(tookMs <= 12000, qPrintable(QString::number(tookMs)));
+    // Stored with its lines, as the user finds on looking.
+    QCOMPARE(numbersIn(inx), (QStringList{u"S26-121401"_qs, u"S26-121301"_qs}));
+    QCOMPARE(storedLines(itemOf(kind, u"S26-121401"_qs)).size(), 2);
+    // The lock folders the share would not let go stay, each logged.
+    const QStringList left = slow ? QStringList{u"S26-121401.sk_lock"_qs, u"Sk.inx_lock"_qs} : QStringList{u"Sk.inx_lock"_qs};
+    QCOMPARE(QDir(storePath(kind, kYear)).entryList({u"*_lock"_qs}, QDir::AllEntries, QDir::Name), left);
+    const QStringList logs = TestStore::errorLogs();
+    QCOMPARE(logs.size(), left.size() + 1);
+    QVERIFY(logs.last().startsWith(u"請求書書込み後に共有フォルダが応答せず、保存の確認が出来ません [ Stat(inx_lock) ]"_qs));
+}
+
+void TestDocStore::aRenameWhoseReplyIsLost_data()
+{
+    // The writer whose rename answers an error once it is carried out: a
+    // new document's save, the stored one saved again with other lines (its
+    // index, or its item file), the list's deletion, 提出 (a row rewritten),
+    // and the old year's index of a year move.
+    QTest::addColumn<QString>("writer");
+    QTest::addColumn<bool>("stands");  // the file holds what was written; else other bytes land at once
+    for (const char *writer : {"new", "again", "items", "delete", "submit", "move"}) {
+        QTest::addRow("%s, its reply lost", writer) << QString::fromLatin1(writer) << true;
+        QTest::addRow("%s, other bytes there", writer) << QString::fromLatin1(writer) << false;
+    }
+}
+
+// A share may carry a rename out and lose its reply. A file that holds
+// exactly what was written went in place, and the writer goes on; one that
+// cannot be told so is said to be unsure, naming the share, and nothing
+// beside it is undone: a row never loses its lines, nor a move its year.
+void TestDocStore::aRenameWhoseReplyIsLost()
+{
+    QFETCH(QString, writer);
+    QFETCH(bool, stands);
+    TestStore store;
+    const DocKind &kind = docKind(u'S');
+    ScriptedMessageBoxes boxes;
+    boxes.allowUnscripted();  // read below
+    const QString oldYear = u"2025"_qs;
+    const bool moving = writer == u"move";
+    Document stored = moving ? sample(u'S', u"S25-123101"_qs, u"12月31日"_qs, oldYear)
+                             : sample(u'S', u"S26-121301"_qs, u"12月13日"_qs);
+    QVERIFY(saveDocument(stored, newState(stored.number, stored.year)).ok());
+    const bool items = writer == u"items";
+    const QString target = items ? itemOf(kind, stored.number) : indexOf(kind, stored.year);
+    const QByteArray other = items ? TestStore::windowsLines({u"0\t別の品"_qs})
+                                   : TestStore::windowsLines({rowFromDocument(sample(u'S', u"S26-120101"_qs)).line()});
+    int lost = 0;
+    const PlacingRenameSeam::Installer share([&](const QString &from, const QString &to) {
+        if (to != target || lost++)
+            return 0;
+        [&] { QVERIFY(platform::replaceFile(from, to)); }();
+        if (!stands)
+            TestStore::writeBytes(to, other);
+        return EIO;
+    });
+    Document doc = writer == u"new" ? sample(u'S', u"S26-121401"_qs) : stored;
+    const QList<DocItemRow> newItems = {{0, {u"別の品目"_qs, u"2"_qs, u"個"_qs, u"500"_qs, u"1,000"_qs}}};
+    const QString itemsAfter = u"0\t別の品目\t2\t個\t500\t1,000"_qs;
+    bool ok = false;
+    const SharedFileTexts listTexts = docIndexTexts(kind, u"CDlgMgSeikyuE::deleteSkIndexIDFile"_qs);
+    if (writer == u"delete") {
+        ok = removeDocument(kind, kYear, stored.number, EmptiedYear::KeepIndex, listTexts) == RowChange::Done;
+    } else if (writer == u"submit") {
+        ok = rewriteIndexRow(kind, kYear, stored.number, [](IndexRow &row) {
+                 row.setColumn(16, u"提出済/紙"_qs);
+                 return true;
+             }, listTexts) == RowChange::Done;
+    } else {
+        const DocStoredState state = writer == u"new" ? newState(doc.number) : stateOf(stored);
+        if (writer != u"new")
+            doc.items = newItems;
+        if (moving)
+            doc.year = kYear;
+        const DocSaveResult r = saveDocument(doc, state);
+        ok = r.ok();
+        QCOMPARE(r.yearMoved, moving && stands);
+    }
+    QCOMPARE(lost, 1);
+    const QString moved = u"S26-121401"_qs;  // the new year's number of a move
+    const QString item = itemOf(kind, moving ? moved : doc.number);
+    QCOMPARE(TestStore::temporariesOf(target), QStringList());
+    QCOMPARE(QDir(storePath(kind, kYear)).entryList({u"*_lock"_qs}, QDir::AllEntries), QStringList());
+    if (stands) {
+        QVERIFY(ok);
+        QCOMPARE(boxes.texts(), QStringList());
+        QCOMPARE(TestStore::errorLogs(), QStringList());
+        if (writer == u"delete") {
+            QCOMPARE(numbersIn(indexOf(kind)), QStringList());
+            QCOMPARE(checkFileExist(item), 0);
+        } else if (writer == u"submit") {
+            QCOMPARE(storedLines(indexOf(kind)).value(0).section(u'\t', 16, 16), u"提出済/紙"_qs);
+        } else if (moving) {
+            QCOMPARE(numbersIn(indexOf(kind)), QStringList{moved});
+            QCOMPARE(checkFileExist(storePath(kind, oldYear)), 0);
+        } else {
+            QCOMPARE(numbersIn(indexOf(kind)).contains(doc.number), true);
+        }
+        if (writer == u"again" || writer == u"items" || moving) {
+            QCOMPARE(storedLines(item), QStringList{itemsAfter});
+            QCOMPARE(checkFileExist(getBakPath(item)), 0);
+        }
+        if (writer == u"new")
+            QCOMPARE(storedLines(item).size(), 2);
+        return;
+    }
+    // Placed or not, not known: the share is named, the file left as it
+    // stands, and nothing beside it undone.
+    QVERIFY(!ok);
+    QCOMPARE(boxes.texts(), QStringList{u"共有フォルダが応答しませんでした。\n保存されたかどうか確認出来ませんでした。\n"
+                                        u"一覧を開き直して確認してから、保存して下さい。"_qs});
+    QCOMPARE(TestStore::readBytes(target), other);
+    const QStringList logs = TestStore::errorLogs();
+    QCOMPARE(logs.size(), 1);
+    QVERIFY2(logs[0].contains(items ? u"IDファイルのリネームに応答がなく、保存の確認が出来ません [ Rename(tmp->id) ]"_qs
+                                    : u"tmp->inxへのリネームに応答がなく、保存の確認が出来ません [ Rename(tmp->inx) ]"_qs),
+             qPrintable(logs[0]));
+    if (writer == u"new" || writer == u"delete")
+        QCOMPARE(storedLines(item).size(), 2);  // the item file stays: a row may name it
+    if (writer == u"again") {
+        QCOMPARE(storedLines(item), QStringList{itemsAfter});
+        QCOMPARE(storedLines(getBakPath(item)).size(), 2);  // its predecessor kept
+    }
+    if (items)
+        QCOMPARE(numbersIn(indexOf(kind)), QStringList{stored.number});
+    if (moving) {
+        // The row stays in the new year: the old year's index may no longer
+        // hold it.
+        QCOMPARE(numbersIn(indexOf(kind)), QStringList{moved});
+        QCOMPARE(storedLines(item), QStringList{itemsAfter});
+    }
 }
 
 void TestDocStore::itemFilesWithoutARowAreClearedOnceAMinuteOld_data()
@@ -1052,6 +1261,10 @@ void TestDocStore::yearMoveLeavesTheRowInExactlyOneYear_data()
     // another's: whether the row left it cannot be told, so the row stays in
     // the new year (taken back, it might stand in neither).
     QTest::newRow("old year placed unproven: kept in the new year") << u"old unproven"_qs << false;
+    // The old year fails, and the take-back's new index of the new year goes
+    // in place, but the share falls silent at its proof: the old year is
+    // known to hold the row, the new year may or may not.
+    QTest::newRow("take-back placed unproven") << u"take-back unproven"_qs << false;
 }
 
 void TestDocStore::yearMoveLeavesTheRowInExactlyOneYear()
@@ -1073,13 +1286,21 @@ void TestDocStore::yearMoveLeavesTheRowInExactlyOneYear()
     doc.year = kYear;
     const QString oldIndex = indexOf(kind, oldYear);
     const QString newIndex = indexOf(kind, kYear);
+    const bool takeBackUnproven = failing == u"take-back unproven";
     WriteHook hook([&](DocWrite w, const QString &path) {
         if (w != DocWrite::IndexFile)
             return true;
-        return !((failing == u"new"_qs && path == newIndex) || (failing == u"old"_qs && path == oldIndex));
+        return !((failing == u"new"_qs && path == newIndex) ||
+                 ((failing == u"old"_qs || takeBackUnproven) && path == oldIndex));
     });
+    std::optional<ShareSilence> silence;
+    if (takeBackUnproven)
+        silence.emplace(ShareSilence::StartsAt(), 5000);
+    int newPlacings = 0;
     // Another computer takes the old year's index over while it is placed.
     const PlacingSeam::Installer placing([&](const QString &path) {
+        if (takeBackUnproven && path == newIndex && ++newPlacings == 2)
+            silence->start();
         if (failing != u"old unproven" || path != oldIndex)
             return;
         const QString lock = getLockPath(oldIndex);
@@ -1087,6 +1308,18 @@ void TestDocStore::yearMoveLeavesTheRowInExactlyOneYear()
         QVERIFY(platform::setModificationTime(lock, QDateTime::currentDateTimeUtc().addSecs(120)));
     });
     const DocSaveResult r = saveDocument(doc, stored);
+    if (takeBackUnproven) {
+        QCOMPARE(r.status, DocSaveStatus::Failed);
+        QCOMPARE(boxes.texts(), QStringList{u"No.S25-123101 は、2025年度に保存されています。\n"
+                                            u"2026年度の No.S26-121401 が取り消されたかどうか確認出来ませんでした。\n"
+                                            u"2026年度の一覧を開き直して確認して下さい。"_qs});
+        QCOMPARE(numbersIn(oldIndex), QStringList{u"S25-123101"_qs});
+        QCOMPARE(checkFileExist(itemOf(kind, u"S25-123101"_qs, oldYear)), 1);
+        QCOMPARE(numbersIn(newIndex), QStringList());
+        QVERIFY(TestStore::errorLogs().last().startsWith(
+            u"請求書年度の移動の取り消しが確認出来ません [ 2025/S25-123101 -> 2026/S26-121401 ]"_qs));
+        return;
+    }
     if (failing == u"old unproven") {
         QCOMPARE(r.status, DocSaveStatus::Failed);
         QCOMPARE(boxes.texts(), QStringList{u"書込み中に、他のコンピュータがファイルの処理を引き継ぎました。\n"

@@ -77,6 +77,9 @@ private slots:
     void releaseOnlyWhatIsProvenOurs();
     void aSilenceOfTheShareLeavesNoLock_data();
     void aSilenceOfTheShareLeavesNoLock();
+    void aRemovalTheShareCarriedOutIsNeverSentAgain_data();
+    void aRemovalTheShareCarriedOutIsNeverSentAgain();
+    void nothingIsRemovedPastTheLease();
     void windowsComputerBreaksAKilledHoldersLock();
     void windowsLockIsRespectedWhileYoungAndBrokenWhenStale();
     void writerTemporariesAreSweptByServerAge();
@@ -172,17 +175,22 @@ void TestFileLock::staleLockTheShareCannotTellForAMomentIsBroken_data()
     QTest::addColumn<int>("outcome");  // LockTry: taken, or why not
     QTest::addColumn<int>("asked");
     QTest::addColumn<int>("totalMs");
+    QTest::addColumn<int>("blockMs");  // each failing look blocks that long first
     const int taken = int(LockTry::Taken), unseen = int(LockTry::Unseen), held = int(LockTry::Held);
     // Judged again at each wait, within the usual 9.5 s and no longer; once
     // seen stale, twice more in the breaker's turn.
-    QTest::newRow("EIO for a moment") << EIO << 3 << taken << 4 + 2 + 1 /* our own proof */ << 3 * 500;
+    QTest::newRow("EIO for a moment") << EIO << 3 << taken << 4 + 2 + 1 /* our own proof */ << 3 * 500 << 0;
     // A share that still does not answer is told from a lock that is held.
-    QTest::newRow("EIO for good") << EIO << 1000 << unseen << 20 << 9500;
+    QTest::newRow("EIO for good") << EIO << 1000 << unseen << 20 << 9500 << 0;
     // Any answer of a share that does not answer, as EIO.
-    QTest::newRow("a time-out for good") << ETIMEDOUT << 1000 << unseen << 20 << 9500;
-    QTest::newRow("a stale handle for a moment") << ESTALE << 3 << taken << 4 + 2 + 1 << 3 * 500;
+    QTest::newRow("a time-out for good") << ETIMEDOUT << 1000 << unseen << 20 << 9500 << 0;
+    QTest::newRow("a stale handle for a moment") << ESTALE << 3 << taken << 4 + 2 + 1 << 3 * 500 << 0;
     // An answer, though not the one hoped for: busy, as ever.
-    QTest::newRow("no access") << EACCES << 1000 << held << 1 << 9500;
+    QTest::newRow("no access") << EACCES << 1000 << held << 1 << 9500 << 0;
+    // The 9.5 s are of the clock: a share whose every look blocks a second
+    // is asked no more often than its looks fit in them (the last one begun
+    // by then is let finish).
+    QTest::newRow("EIO for good, each look blocking 1 s") << EIO << 1000 << unseen << 7 << 7 * 1000 + 6 * 500 << 1000;
 }
 
 void TestFileLock::staleLockTheShareCannotTellForAMomentIsBroken()
@@ -192,6 +200,7 @@ void TestFileLock::staleLockTheShareCannotTellForAMomentIsBroken()
     QFETCH(int, outcome);
     QFETCH(int, asked);
     QFETCH(int, totalMs);
+    QFETCH(int, blockMs);
     TestStore store;
     const QString file = storeRoot() + u"/Sk.inx"_qs;
     const QString lock = getLockPath(file);
@@ -199,9 +208,11 @@ void TestFileLock::staleLockTheShareCannotTellForAMomentIsBroken()
     const auto later = serverLater(61);
     int asks = 0;
     const LockStatusSeam::Installer share([&](const QString &path) {
-        if (path != lock)
+        if (path != lock || ++asks > failures)
             return 0;
-        return ++asks <= failures ? error : 0;
+        if (blockMs > 0)
+            platform::pause(blockMs);  // the time passes as in a pause
+        return error;
     });
     PauseLog log;
 
@@ -458,6 +469,90 @@ void TestFileLock::aSilenceOfTheShareLeavesNoLock()
     QCOMPARE(locksAndTemporariesIn(storeRoot()), expected);
     QCOMPARE(logs.size(), 1);
     QVERIFY2(logs[0].contains(storeRoot() + u'/' + left), qPrintable(logs[0]));
+}
+
+void TestFileLock::aRemovalTheShareCarriedOutIsNeverSentAgain_data()
+{
+    QTest::addColumn<bool>("held");  // a lock taken and let go; else one just made whose look went unanswered
+    QTest::newRow("a lock let go") << true;
+    QTest::newRow("a lock made, its look unanswered") << false;
+}
+
+// A share may carry an rmdir out and still answer an error, and another
+// computer may take the name in the moment after. A second rmdir goes only
+// to a folder proven this computer's: the other computer's lock stands.
+void TestFileLock::aRemovalTheShareCarriedOutIsNeverSentAgain()
+{
+    QFETCH(bool, held);
+    TestStore store;
+    const QString file = storeRoot() + u"/Sk.inx"_qs;
+    const QString lock = getLockPath(file);
+    PauseLog log;
+    QString token;
+    if (held)
+        QVERIFY(lockFile(file, &token));
+    int removals = 0;
+    const LockRemovalSeam::Installer share([&](const QString &path) {
+        if (path != lock || ++removals > 1)
+            return 0;
+        // Carried out, its answer lost; another computer's mkdir comes next.
+        [&] { QVERIFY(QDir().rmdir(TestStore::onSecondComputer(lock)) && QDir().mkdir(TestStore::onSecondComputer(lock))); }();
+        return EIO;
+    });
+    // The look that proves the folder made goes unanswered for its 2 s.
+    int looks = 0;
+    const LockStatusSeam::Installer looking([&](const QString &path) {
+        return !held && path == lock && ++looks <= 21 ? EIO : 0;
+    });
+    const bool result = held ? unlockFile(file, token) : lockFileOutcome(file) == LockTry::Taken;
+    QCOMPARE(removals, 1);
+    QCOMPARE(platform::checkFileExistNow(lock), 2);
+    QCOMPARE(entriesOf(lock), QStringList());
+    if (held) {
+        // Ours went: nothing of this computer's stands.
+        QVERIFY(result);
+        QCOMPARE(TestStore::errorLogs(), QStringList());
+        return;
+    }
+    // Whether what stands is ours cannot be told: left, logged, and said as
+    // a share that did not answer, not as a colleague at work.
+    QVERIFY(!result);
+    QCOMPARE(int(lockFileOutcome(file)), int(LockTry::Held));
+    const QStringList logs = TestStore::errorLogs();
+    QCOMPARE(logs.size(), 1);
+    QVERIFY2(logs[0].contains(lock), qPrintable(logs[0]));
+}
+
+// A release on a share whose rmdir blocks for a second and fails: tried
+// again only while the hold is within its 30 s lease. Past it another
+// computer may break the lock as stale and take the name anew, so it is left
+// to go stale, and logged.
+void TestFileLock::nothingIsRemovedPastTheLease()
+{
+    TestStore store;
+    const QString file = storeRoot() + u"/Sk.inx"_qs;
+    const QString lock = getLockPath(file);
+    qint64 elapsedMs = 0;
+    const platform::PauseSeam::Installer pauses([&](int ms) { elapsedMs += ms; });
+    const QDateTime start = QDateTime::currentDateTimeUtc();
+    const platform::ClockSeam::Installer clock([&] { return start.addMSecs(elapsedMs); });
+    QString token;
+    QVERIFY(lockFile(file, &token));
+    platform::pause(29000);  // the hold is in its 29th second
+    QList<qint64> removalsAt;
+    const LockRemovalSeam::Installer share([&](const QString &path) {
+        if (path != lock)
+            return 0;
+        removalsAt << elapsedMs;
+        platform::pause(1000);  // blocks, then fails
+        return EIO;
+    });
+    QVERIFY(!unlockFile(file, token));
+    QCOMPARE(removalsAt, QList<qint64>{29000});
+    QCOMPARE(checkFileExist(lock), 2);
+    const QStringList logs = TestStore::errorLogs();
+    QCOMPARE(logs.size(), 1);
+    QVERIFY2(logs[0].contains(lock), qPrintable(logs[0]));
 }
 
 void TestFileLock::windowsComputerBreaksAKilledHoldersLock()
