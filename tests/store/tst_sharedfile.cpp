@@ -91,6 +91,8 @@ private slots:
     void standardTextsOfYearIndexes_data();
     void standardTextsOfYearIndexes();
     void writerMakesNoNamesButItsOwn();
+    void aRenameWhoseReplyIsLostCountsAsDone_data();
+    void aRenameWhoseReplyIsLostCountsAsDone();
 
 private:
     std::unique_ptr<SambaShare> m_share;
@@ -727,4 +729,43 @@ void TestSharedFile::writerMakesNoNamesButItsOwn()
 }
 
 QTEST_GUILESS_MAIN(TestSharedFile)
+void TestSharedFile::aRenameWhoseReplyIsLostCountsAsDone_data()
+{
+    QTest::addColumn<bool>("backup");  // the rename of the kept content over "_bak", else of the new content
+    QTest::newRow("the new content's rename") << false;
+    QTest::newRow("the kept content's rename") << true;
+}
+
+// A share may carry a rename out and lose its reply. Any shared file's
+// writer (here the customer file's texts, which know no share) finds its
+// bytes where they were to go and goes on, as after a rename that answered.
+void TestSharedFile::aRenameWhoseReplyIsLostCountsAsDone()
+{
+    QFETCH(bool, backup);
+    TestStore store;
+    const QString file = getParentPath(indexPath()) + u"/Tokuisaki.dst"_qs;
+    QDir().mkpath(getParentPath(file));
+    const QByteArray before = TestStore::windowsLines(kOldRows);
+    TestStore::writeBytes(file, before);
+    ScriptedMessageBoxes boxes;
+    const QString target = backup ? getBakPath(file) : file;
+    int lost = 0;
+    const PlacingRenameSeam::Installer share([&](const QString &from, const QString &to) {
+        if (to != target || lost++)
+            return 0;
+        [&] { QVERIFY(platform::replaceFile(from, to)); }();
+        return EIO;
+    });
+    SharedFileTexts texts;
+    texts.renameFailed = {u"tmp->TKへの、リネームに失敗しました。"_qs, u"システム障害回避"_qs, MB_OK | MB_ICONWARNING, {}};
+    texts.backupFailed = texts.renameFailed;
+    QVERIFY(replaceSharedFile(file, texts, prependNewRow));
+    QCOMPARE(lost, 1);
+    QCOMPARE(TestStore::readBytes(file), TestStore::windowsLines(QStringList{kNewRow} + kOldRows));
+    QCOMPARE(TestStore::readBytes(getBakPath(file)), before);
+    QCOMPARE(TestStore::temporariesOf(file), QStringList());
+    QCOMPARE(checkFileExist(getLockPath(file)), 0);
+    QCOMPARE(boxes.boxes.size(), 0);
+}
+
 #include "tst_sharedfile.moc"
