@@ -577,7 +577,9 @@ LockTry takeOrBreak(const QString &path, QString *token, bool *brokeStale, int w
     const auto leftOne = [&] { return t_foldersLeft != foldersLeft; };
     if (takeLock(lock, token, &unanswered))
         return LockTry::Taken;
-    if (leftOne())
+    // A share that let the mkdir block past the whole wait before it failed
+    // is not asked again.
+    if (leftOne() || (unanswered && !limit.allows(0)))
         return LockTry::Unseen;
 
     // Checked once per call, before the waiting starts: a lock that was taken
