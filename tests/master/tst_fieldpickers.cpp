@@ -162,6 +162,8 @@ private slots:
     void calendarYearBox();
     void calendarEnterConfirmsOnly_data();
     void calendarEnterConfirmsOnly();
+    void calendarEnterAfterTheYearBox_data();
+    void calendarEnterAfterTheYearBox();
     void calendarNavigationMovesTheDay_data();
     void calendarNavigationMovesTheDay();
     void submissionChooser_data();
@@ -728,6 +730,69 @@ void FieldPickersTest::calendarEnterConfirmsOnly()
     const QDate kept = chosen ? day : stored;
     QCOMPARE(date, picker == u'D' ? issueDateText(kept) : slashDateText(kept));
     QVERIFY(boxes.texts().isEmpty());
+}
+
+// Enter or Esc in the year box of a fresh picker (確定 grey while the box
+// is open) hands the focus back to the calendar's days, never to the button
+// next to the box: the next Enter confirms the day of the year typed, or,
+// the year given up, does nothing.
+void FieldPickersTest::calendarEnterAfterTheYearBox_data()
+{
+    QTest::addColumn<QChar>("picker");
+    QTest::addColumn<int>("key");   // the key that ends the year's edit
+    QTest::addColumn<int>("modifiers");
+    for (QChar picker : {u'D', u'A'})
+        for (const auto &[name, key, modifiers] :
+             {std::tuple{"Enter", Qt::Key_Return, Qt::NoModifier}, {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier},
+              {"Esc", Qt::Key_Escape, Qt::NoModifier}})
+            QTest::addRow("%c, %s", char(picker.unicode()), name) << picker << int(key) << int(modifiers);
+}
+
+void FieldPickersTest::calendarEnterAfterTheYearBox()
+{
+    QFETCH(QChar, picker);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    const bool givenUp = key == Qt::Key_Escape;
+    const QDate stored = picker == u'D' ? QDate(2024, 2, 5) : QDate(2025, 4, 5);
+    platform::ScriptedDialogs dialogs;
+    bool onDays = false, endedByEnter = false;
+    dialogs.add([&](CDialogBase &d) {
+        showActive(d);
+        auto *cal = d.itemAs<CMonthCalCtrl>(IDC_DATE_CALENDAR);
+        auto *box = cal->findChild<QSpinBox *>(QStringLiteral("qt_calendar_yearedit"));
+        QTest::mouseClick(cal->findChild<QToolButton *>(QStringLiteral("qt_calendar_yearbutton")), Qt::LeftButton);
+        QVERIFY(box->hasFocus());
+        QTest::keyClicks(box, QStringLiteral("2021"));
+        pressKey(d, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCoreApplication::processEvents();
+        QVERIFY(!box->isVisible());
+        onDays = QApplication::focusWidget() == cal->findChild<QTableView *>();
+        pressKey(d, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        endedByEnter = d.isEnded();
+        if (!endedByEnter)
+            pressKey(d, Qt::Key_Escape);
+    });
+    int result = 0;
+    QString date;
+    if (picker == u'D') {
+        CDlgSelectDateD dlg;
+        dlg.setDateText(issueDateText(stored), QStringLiteral("発行日"));
+        result = dlg.DoModal();
+        date = dlg.m_strDate;
+    } else {
+        CMyEditDateA field;
+        field.setText(slashDateText(stored));
+        field.selectDateAt(QPoint(300, 300));
+        result = dialogs.dialogs.value(0).result;
+        date = field.text();
+    }
+    QCOMPARE(endedByEnter, !givenUp);
+    QCOMPARE(result, givenUp ? int(IDCANCEL) : int(IDOK));
+    const QDate kept = givenUp ? stored : QDate(2021, stored.month(), stored.day());
+    QCOMPARE(date, picker == u'D' ? issueDateText(kept) : slashDateText(kept));
+    QVERIFY2(onDays, "the year's edit left the focus off the calendar's days");
 }
 
 // The month arrows and the month menu move the selected day with the page:
