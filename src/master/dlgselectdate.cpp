@@ -40,15 +40,16 @@ void placeOnDesktop(CDialogBase &dlg, QPoint at)
     dlg.MoveWindow(QRect(platform::keepOnDesktop(desk, dlg.size(), at), dlg.size()));
 }
 
-// Enter is 確定's wherever the focus stands: 日付保留, the emptying button
-// and 閉じる take only a click or Space, and while 確定 is grey Enter does
-// nothing. The year box keeps its Enter, which ends the year's edit.
+// Enter on a push button with the focus presses that button, as on every
+// dialog: the user moved there. Anywhere else (the calendar) it is 確定's,
+// and does nothing while 確定 is grey: it never falls to 日付保留 or the
+// emptying button. The year box keeps its Enter, which ends the year's edit.
 bool enterConfirms(CDialogBase &dlg, const QKeyEvent *event)
 {
     if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
         return false;
     auto *cal = dlg.itemAs<CMonthCalCtrl>(IDC_DATE_CALENDAR);
-    if (cal && cal->isEditingYear())
+    if ((cal && cal->isEditingYear()) || dlg.focusedPushButton())
         return false;
     if (dlg.isItemEnabled(IDOK))
         dlg.pressButton(IDOK);
@@ -102,6 +103,8 @@ bool CDlgSelectDateD::OnInitDialog()
         cal->setDateRange(kIssueDateYears.firstDay(), kIssueDateYears.lastDay());
         cal->SetCurSel(m_calendarDay);
     }
+    // Not on a button, whose Enter would empty the field or close.
+    setFocusItem(IDC_DATE_CALENDAR);
 
     if (m_nPosX >= 0 && m_nPosY >= 0) {
         QPoint at = platform::placePicker(platform::desktopRect(), size(), m_nPosX, m_nPosY, m_nPosDy);
@@ -167,6 +170,7 @@ bool CDlgSelectDateA::OnInitDialog()
         p.setColor(QPalette::Base, QColor(240, 240, 240));   // the month's background
         cal->setPalette(p);
     }
+    setFocusItem(IDC_DATE_CALENDAR);   // as CDlgSelectDateD
 
     if (m_nPosX >= 0 && m_nPosY >= 0) {
         platform::PickerPlacement rule;

@@ -7,8 +7,9 @@
 // CDlgSelectDateA serves the payment dates of the management dialog
 // through the edit CMyEditDateA: dates written "2025/04/05", shown with the
 // weekday. Each calendar offers only the years its form takes
-// (store/datetexts.h). In both, Enter is "確定"'s wherever the focus stands
-// (nothing while it is grey); the other buttons take a click or Space.
+// (store/datetexts.h). Both open with the focus on the calendar. Enter
+// presses the push button that has the focus; elsewhere it is "確定"'s
+// (nothing while it is grey).
 //
 // A text that is no date at all opens the calendar on today. A text of the
 // date's form that names no day (30 February) opens on today too, but the

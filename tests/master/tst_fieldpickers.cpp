@@ -160,8 +160,10 @@ private slots:
     void calendarsSpeakJapanese();
     void calendarYearBox_data();
     void calendarYearBox();
-    void calendarEnterConfirmsOnly_data();
-    void calendarEnterConfirmsOnly();
+    void calendarEnter_data();
+    void calendarEnter();
+    void calendarEnterAfterTheYearBox_data();
+    void calendarEnterAfterTheYearBox();
     void calendarNavigationMovesTheDay_data();
     void calendarNavigationMovesTheDay();
     void submissionChooser_data();
@@ -539,12 +541,12 @@ void FieldPickersTest::calendarsSpeakJapanese()
 // before stays the 13th), however the box is left: Tab, Enter, a click
 // elsewhere, a click on a day (that day of the year typed), or 確定 itself
 // while the box is still open; Esc gives the year up. Enter (either key)
-// and Esc end the year's edit only; the keys reach the picker's window as
-// the window system delivers them. A year the field never takes (issue
-// dates 2001-2999, payment dates from 1970) is not taken: the calendar
-// keeps its year, and the click that left the box does nothing more (確定
-// confirms nothing the user did not see). The label and 確定 follow the
-// selection.
+// and Esc end the year's edit only, and the next Enter is 確定's; the keys
+// reach the picker's window as the window system delivers them. A year the
+// field never takes (issue dates 2001-2999, payment dates from 1970) is not
+// taken: the calendar keeps its year, and the click that left the box does
+// nothing more (確定 confirms nothing the user did not see). The label and
+// 確定 follow the selection.
 void FieldPickersTest::calendarYearBox_data()
 {
     QTest::addColumn<QChar>("picker");   // D: issue dates, A: payment dates
@@ -629,7 +631,10 @@ void FieldPickersTest::calendarYearBox()
         heading = button->text();
         selected = cal->GetCurSel();
         label = d.itemText(IDC_DATE_TEXT);
-        QTest::mouseClick(d.item(IDOK), Qt::LeftButton);
+        if (way == YearBoxLeft::Enter || way == YearBoxLeft::KeypadEnter || way == YearBoxLeft::Escape)
+            pressKey(d, Qt::Key_Return);
+        else
+            QTest::mouseClick(d.item(IDOK), Qt::LeftButton);
         ended = d.isEnded();
     });
     QString date;
@@ -661,48 +666,132 @@ void FieldPickersTest::calendarYearBox()
     QCOMPARE(label, labelOf(picker, expected));
 }
 
-// Enter in a picker is 確定's: it confirms the day chosen, and before a day
-// is chosen (確定 grey) it does nothing, whichever button has the focus.
-// 日付保留, the emptying button and 閉じる/キャンセル never take it.
-void FieldPickersTest::calendarEnterConfirmsOnly_data()
+// A picker opens with the focus on the calendar's days. Enter (either key)
+// on a push button with the focus presses that button, as Space does:
+// 日付保留 and the emptying button empty the field, 閉じる/キャンセル leave it.
+// Anywhere else Enter is 確定's: it confirms the day chosen, and before a
+// day is chosen (確定 grey) it does nothing.
+void FieldPickersTest::calendarEnter_data()
 {
     QTest::addColumn<QChar>("picker");
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<int>("focus");   // the button Tab goes to first; 0: the focus as the picker opens
     QTest::addColumn<bool>("chosen"); // a day was clicked first
+    QTest::addColumn<int>("pressed"); // the button the key presses; 0: none
     const std::pair<const char *, int> focuses[] = {
-        {"as opened", 0}, {"on 1010", IDC_DATE_CLEAR}, {"on cancel", IDCANCEL}};
+        {"as opened", 0}, {"on 1010", IDC_DATE_CLEAR}, {"on cancel", IDCANCEL}, {"on ok", IDOK}};
+    const std::tuple<const char *, Qt::Key, Qt::KeyboardModifier> keys[] = {
+        {"Enter", Qt::Key_Return, Qt::NoModifier},
+        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier},
+        {"Space", Qt::Key_Space, Qt::NoModifier}};
     for (QChar picker : {u'D', u'A'})
-        for (const auto &[keyName, key, modifiers] :
-             {std::tuple{"Enter", Qt::Key_Return, Qt::NoModifier}, {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier}})
+        for (const auto &[keyName, key, modifiers] : keys)
             for (const auto &[focusName, focus] : focuses)
-                for (bool chosen : {false, true})
+                for (bool chosen : {false, true}) {
+                    if (focus == IDOK && !chosen)
+                        continue;   // grey, so Tab passes it by
+                    const bool space = key == Qt::Key_Space;
+                    if (space && !focus)
+                        continue;   // Space is a button's key only
+                    const int pressed = focus ? focus : (chosen && !space ? IDOK : 0);
                     QTest::addRow("%c, %s, %s, %s", char(picker.unicode()), keyName, focusName,
                                   chosen ? "a day chosen" : "fresh")
-                        << picker << int(key) << int(modifiers) << focus << chosen;
+                        << picker << int(key) << int(modifiers) << focus << chosen << pressed;
+                }
 }
 
-void FieldPickersTest::calendarEnterConfirmsOnly()
+void FieldPickersTest::calendarEnter()
 {
     QFETCH(QChar, picker);
     QFETCH(int, key);
     QFETCH(int, modifiers);
     QFETCH(int, focus);
     QFETCH(bool, chosen);
+    QFETCH(int, pressed);
     const QDate stored = picker == u'D' ? QDate(2024, 2, 5) : QDate(2025, 4, 5);
     const QDate day = stored.addDays(15);
     platform::ScriptedDialogs dialogs;
     ScriptedMessageBoxes boxes;
-    bool endedByEnter = false, focusReached = true;
+    bool openedOnDays = false, endedByKey = false, focusReached = true;
     dialogs.add([&](CDialogBase &d) {
         showActive(d);
+        auto *cal = d.itemAs<CMonthCalCtrl>(IDC_DATE_CALENDAR);
+        openedOnDays = QApplication::focusWidget() == cal->findChild<QTableView *>();
         if (chosen)
-            clickDay(d.itemAs<CMonthCalCtrl>(IDC_DATE_CALENDAR), day);
+            clickDay(cal, day);
         for (int i = 0; focus && i < 8 && QApplication::focusWidget() != d.item(focus); ++i)
             pressKey(d, Qt::Key_Tab);
         focusReached = !focus || QApplication::focusWidget() == d.item(focus);
         pressKey(d, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCoreApplication::processEvents();
+        endedByKey = d.isEnded();
+        if (!endedByKey)
+            pressKey(d, Qt::Key_Escape);
+    });
+    int result = 0;
+    QString date;
+    if (picker == u'D') {
+        CDlgSelectDateD dlg;
+        dlg.setDateText(issueDateText(stored), QStringLiteral("発行日"));
+        result = dlg.DoModal();
+        date = dlg.m_strDate;   // its callers take it on 確定 alone
+    } else {
+        CMyEditDateA field;
+        field.setText(slashDateText(stored));
+        field.selectDateAt(QPoint(300, 300));
+        result = dialogs.dialogs.value(0).result;
+        date = field.text();
+    }
+    QVERIFY(focusReached);
+    QCOMPARE(endedByKey, pressed != 0);
+    QCOMPARE(result, pressed ? pressed : int(IDCANCEL));
+    const auto dateText = [picker](const QDate &d) { return picker == u'D' ? issueDateText(d) : slashDateText(d); };
+    if (pressed == IDOK)
+        QCOMPARE(date, dateText(day));
+    else if (picker == u'A')   // the field as its edit leaves it
+        QCOMPARE(date, pressed == IDC_DATE_CLEAR ? QString() : dateText(stored));
+    QVERIFY(boxes.texts().isEmpty());
+    QVERIFY2(openedOnDays, "the picker did not open with the focus on the calendar's days");
+}
+
+// Enter or Esc in the year box of a fresh picker (確定 grey while the box
+// is open) hands the focus back to the calendar's days, never to the button
+// next to the box: the next Enter confirms the day of the year typed, or,
+// the year given up, does nothing.
+void FieldPickersTest::calendarEnterAfterTheYearBox_data()
+{
+    QTest::addColumn<QChar>("picker");
+    QTest::addColumn<int>("key");   // the key that ends the year's edit
+    QTest::addColumn<int>("modifiers");
+    for (QChar picker : {u'D', u'A'})
+        for (const auto &[name, key, modifiers] :
+             {std::tuple{"Enter", Qt::Key_Return, Qt::NoModifier}, {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier},
+              {"Esc", Qt::Key_Escape, Qt::NoModifier}})
+            QTest::addRow("%c, %s", char(picker.unicode()), name) << picker << int(key) << int(modifiers);
+}
+
+void FieldPickersTest::calendarEnterAfterTheYearBox()
+{
+    QFETCH(QChar, picker);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    const bool givenUp = key == Qt::Key_Escape;
+    const QDate stored = picker == u'D' ? QDate(2024, 2, 5) : QDate(2025, 4, 5);
+    platform::ScriptedDialogs dialogs;
+    bool onDays = false, endedByEnter = false;
+    dialogs.add([&](CDialogBase &d) {
+        showActive(d);
+        auto *cal = d.itemAs<CMonthCalCtrl>(IDC_DATE_CALENDAR);
+        auto *box = cal->findChild<QSpinBox *>(QStringLiteral("qt_calendar_yearedit"));
+        QTest::mouseClick(cal->findChild<QToolButton *>(QStringLiteral("qt_calendar_yearbutton")), Qt::LeftButton);
+        QVERIFY(box->hasFocus());
+        QTest::keyClicks(box, QStringLiteral("2021"));
+        pressKey(d, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCoreApplication::processEvents();
+        QVERIFY(!box->isVisible());
+        onDays = QApplication::focusWidget() == cal->findChild<QTableView *>();
+        pressKey(d, Qt::Key_Return);
         QCoreApplication::processEvents();
         endedByEnter = d.isEnded();
         if (!endedByEnter)
@@ -722,12 +811,11 @@ void FieldPickersTest::calendarEnterConfirmsOnly()
         result = dialogs.dialogs.value(0).result;
         date = field.text();
     }
-    QVERIFY(focusReached);
-    QCOMPARE(endedByEnter, chosen);
-    QCOMPARE(result, chosen ? int(IDOK) : int(IDCANCEL));
-    const QDate kept = chosen ? day : stored;
+    QCOMPARE(endedByEnter, !givenUp);
+    QCOMPARE(result, givenUp ? int(IDCANCEL) : int(IDOK));
+    const QDate kept = givenUp ? stored : QDate(2021, stored.month(), stored.day());
     QCOMPARE(date, picker == u'D' ? issueDateText(kept) : slashDateText(kept));
-    QVERIFY(boxes.texts().isEmpty());
+    QVERIFY2(onDays, "the year's edit left the focus off the calendar's days");
 }
 
 // The month arrows and the month menu move the selected day with the page:

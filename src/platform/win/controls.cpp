@@ -608,12 +608,16 @@ void CMonthCalCtrl::pickDay(const QDate &day)
 
 void CMonthCalCtrl::keyPressEvent(QKeyEvent *event)
 {
-    // The year box has ended the year's edit with it and left it to its
-    // parents: a dialog must not take it for its default button.
+    // The year box has ended the year's edit with Enter and left the key to
+    // its parents: a dialog must not take it for its default button.
+    // Closed by a key, the box passed the focus on to the dialog's next
+    // control, a button whose Enter would press it: the days take it back,
+    // as after a click that ends the year's edit.
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && m_yearBoxEnter) {
         m_yearBoxEnter = false;
         event->accept();
+        setFocus(Qt::OtherFocusReason);
         return;
     }
     // Esc there gives up the year typed, and leaves the bare year too.
@@ -621,8 +625,10 @@ void CMonthCalCtrl::keyPressEvent(QKeyEvent *event)
     if (yearBoxOpen && event->key() == Qt::Key_Escape)
         m_yearRefused = false;
     QCalendarWidget::keyPressEvent(event);
-    if (yearBoxOpen && !m_yearBox->isVisible())
+    if (yearBoxOpen && !m_yearBox->isVisible()) {
         yearEditEnded();
+        setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void CMonthCalCtrl::showYearHeading()

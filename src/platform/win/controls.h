@@ -222,7 +222,8 @@ QString rangedIntegerRefusal(qint64 first, qint64 last);
 // day where it has fewer), as the user's choice.
 // A click on the heading's year opens a box for the year's digits; however
 // it is left, the calendar shows the year typed (one outside the date range,
-// or Esc, gives way to the year it showed), and Enter there goes no further.
+// or Esc, gives way to the year it showed), and Enter there goes no further;
+// Enter and Esc there leave the focus on the days.
 // A click that leaves the box ends the year's edit first: on a day it picks
 // that day of the year typed, on a button (確定) it presses it. A click that
 // leaves the box holding a year outside the range ends the year's edit

@@ -241,6 +241,9 @@ public:
     void setIcon(int iconId);
     void setDefaultButton(int id);
     int defaultButton() const { return m_defaultId; }
+    // The id of this dialog's push button that has the focus, 0 when none
+    // has it: Enter presses that button rather than the default one.
+    int focusedPushButton() const;
     // Moves the window: a top-level dialog in screen coordinates (its
     // size is the client size), a page in its parent's coordinates.
     void MoveWindow(const QRect &rect);

@@ -18,11 +18,10 @@ void CDialogBase::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        int id = m_defaultId ? m_defaultId : int(IDOK);
         // A push button with the focus is the default while it has it.
-        if (auto *b = qobject_cast<QPushButton *>(focusWidget()))
-            if (isAncestorOf(b) && controlId(b) != -1)
-                id = controlId(b);
+        int id = focusedPushButton();
+        if (!id)
+            id = m_defaultId ? m_defaultId : int(IDOK);
         QWidget *w = item(id);
         if (!w || (w->isEnabled() && !w->isHidden()))
             dispatchCommand(id);
@@ -30,6 +29,13 @@ void CDialogBase::keyPressEvent(QKeyEvent *event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+int CDialogBase::focusedPushButton() const
+{
+    auto *b = qobject_cast<QPushButton *>(focusWidget());
+    const int id = b && isAncestorOf(b) ? controlId(b) : -1;
+    return id == -1 ? 0 : id;
 }
 
 void CDialogBase::closeEvent(QCloseEvent *event)
