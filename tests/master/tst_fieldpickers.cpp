@@ -133,6 +133,32 @@ QStringList calendarTexts(CMonthCalCtrl *cal)
     return texts;
 }
 
+// What a picker opened as its field opens it (D: the issue date's picker,
+// read on 確定 alone; A: the payment date's field, which the picker's end
+// changes) ended with, and the date it leaves.
+struct PickerRun {
+    int result = 0;
+    QString date;
+};
+PickerRun runPicker(QChar picker, const QString &text, platform::ScriptedDialogs &dialogs,
+                    const QString &label = QStringLiteral("発行日"))
+{
+    PickerRun run;
+    if (picker == u'D') {
+        CDlgSelectDateD dlg;
+        dlg.setDateText(text, label);
+        run.result = dlg.DoModal();
+        run.date = dlg.m_strDate;
+    } else {
+        CMyEditDateA field;
+        field.setText(text);
+        field.selectDateAt(QPoint(300, 300));
+        run.result = dialogs.dialogs.value(0).result;
+        run.date = field.text();
+    }
+    return run;
+}
+
 QLineEdit *line(CDialogBase &d, int n)
 {
     static const int ids[] = {IDC_CONTACT_LINE1, IDC_CONTACT_LINE2, IDC_CONTACT_LINE3};
@@ -729,20 +755,8 @@ void FieldPickersTest::calendarEnter()
         if (!endedByKey)
             pressKey(d, Qt::Key_Escape);
     });
-    int result = 0;
-    QString date;
-    if (picker == u'D') {
-        CDlgSelectDateD dlg;
-        dlg.setDateText(issueDateText(stored), QStringLiteral("発行日"));
-        result = dlg.DoModal();
-        date = dlg.m_strDate;   // its callers take it on 確定 alone
-    } else {
-        CMyEditDateA field;
-        field.setText(slashDateText(stored));
-        field.selectDateAt(QPoint(300, 300));
-        result = dialogs.dialogs.value(0).result;
-        date = field.text();
-    }
+    const auto [result, date] =
+        runPicker(picker, picker == u'D' ? issueDateText(stored) : slashDateText(stored), dialogs);
     QVERIFY(focusReached);
     QCOMPARE(endedByKey, pressed != 0);
     QCOMPARE(result, pressed ? pressed : int(IDCANCEL));
@@ -797,20 +811,8 @@ void FieldPickersTest::calendarEnterAfterTheYearBox()
         if (!endedByEnter)
             pressKey(d, Qt::Key_Escape);
     });
-    int result = 0;
-    QString date;
-    if (picker == u'D') {
-        CDlgSelectDateD dlg;
-        dlg.setDateText(issueDateText(stored), QStringLiteral("発行日"));
-        result = dlg.DoModal();
-        date = dlg.m_strDate;
-    } else {
-        CMyEditDateA field;
-        field.setText(slashDateText(stored));
-        field.selectDateAt(QPoint(300, 300));
-        result = dialogs.dialogs.value(0).result;
-        date = field.text();
-    }
+    const auto [result, date] =
+        runPicker(picker, picker == u'D' ? issueDateText(stored) : slashDateText(stored), dialogs);
     QCOMPARE(endedByEnter, !givenUp);
     QCOMPARE(result, givenUp ? int(IDCANCEL) : int(IDOK));
     const QDate kept = givenUp ? stored : QDate(2021, stored.month(), stored.day());
@@ -868,18 +870,7 @@ void FieldPickersTest::calendarNavigationMovesTheDay()
         else
             QTest::keyClick(&d, Qt::Key_Escape);
     });
-    QString date;
-    if (picker == u'D') {
-        CDlgSelectDateD dlg;
-        dlg.setDateText(stored, QStringLiteral("支払期限："));
-        dlg.DoModal();
-        date = dlg.m_strDate;
-    } else {
-        CMyEditDateA field;
-        field.setText(stored);
-        field.selectDateAt(QPoint(300, 300));
-        date = field.text();
-    }
+    const QString date = runPicker(picker, stored, dialogs, QStringLiteral("支払期限：")).date;
     QCOMPARE(selected, day);
     QCOMPARE(label, labelOf(picker, day));
     QCOMPARE(okEnabled, moved);
