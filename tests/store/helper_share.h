@@ -77,6 +77,27 @@ public:
         return path;
     }
 
+    // Stops the server answering (FALSE) or lets it answer again (TRUE), as a
+    // server that hangs: its whole process group, smbd and the children it
+    // forks for each connection (spawn() made smbd a session leader), is
+    // stopped or continued. Connections stay open and the kernel still takes
+    // every request; no reply comes. TRUE when the signal reached the group.
+    //
+    // Through a mount, a call that reaches the stopped server (stat, mkdir,
+    // rmdir, open...) blocks for smbnetfs's reply time-out, 20 s by default,
+    // then fails with EIO (a mkdir as the first call of the silence mostly
+    // took 55 s); for about 3 s after that every call fails with EIO at once,
+    // then the next one blocks 20 s again. Only what the kernel still holds
+    // from the last second (a status just looked at) answers without the
+    // server. Once continued, calls fail with EIO for about 3 s more, then
+    // the share answers.
+    bool setServerAnswering(bool answering) const
+    {
+        if (!m_server || m_server->state() == QProcess::NotRunning)
+            return false;
+        return ::kill(-pid_t(m_server->processId()), answering ? SIGCONT : SIGSTOP) == 0;
+    }
+
     // Runs smbclient's commands against the share over SMB3, as a Windows
     // computer reaches it (CreateDirectory is "mkdir", RemoveDirectory
     // "rmdir", the creation time is allinfo's create_time). Its output, with
