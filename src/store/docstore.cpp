@@ -865,9 +865,12 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
         } else if (items->placingUnknown()) {
             // The item file may hold the new items or the old: nothing is
             // undone, and the user looks (the index still names the old).
+            // Both locks go before the box, as every failure's.
+            itemLock.release();
             index.file.fail(itemPlacedUnsure(kind, items->path()));
             return Placed::Failed;
         } else if (items->lockLoss() == SharedFile::LockLoss::None) {
+            itemLock.release();
             index.file.fail(items->lockFound() == LockProof::Unanswered ? index.file.texts().unanswered
                                                                         : items->failure());
             return Placed::Failed;

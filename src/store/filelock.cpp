@@ -241,6 +241,12 @@ Standing standingOf(const QString &path, Stamp &stamp, bool askedAway)
     return Standing::Ours;
 }
 
+// Until when (steadyMs) a take-back makes one attempt only: the one before
+// it met a share that answered none of its attempts for its whole wait. A
+// save that gives up releases its locks one after the other, and a share that
+// has stopped answering is waited for once, not once per lock folder.
+thread_local qint64 t_unansweredUntil = -1;
+
 // Takes back a lock folder this computer made or holds (a lock, a breakers'
 // turn), made within the lease counted from `madeAt`. `stamp` proves it this
 // computer's; none: its maker's look was not answered (standingOf). Each
@@ -255,8 +261,15 @@ bool takeBackLockFolder(const QString &path, Stamp stamp, const QDateTime &madeA
 {
     bool askedAway = false;  // an rmdir went out that the share may have carried out
     bool removing = false;
-    WaitLimit limit(kAgainMs);
-    Standing standing = stamp.exists ? standingOf(path, stamp, askedAway) : Standing::Ours;
+    bool answered = false;   // the share answered a look or the rmdir
+    const bool hurried = steadyMs() < t_unansweredUntil;
+    WaitLimit limit(hurried ? 0 : kAgainMs);
+    const auto look = [&] {
+        const Standing found = standingOf(path, stamp, askedAway);
+        answered = answered || found != Standing::Unanswered;
+        return found;
+    };
+    Standing standing = stamp.exists ? look() : Standing::Ours;
     for (;;) {
         if (standing == Standing::Gone || standing == Standing::Another)
             return true;
@@ -267,17 +280,21 @@ bool takeBackLockFolder(const QString &path, Stamp stamp, const QDateTime &madeA
                 break;
             if (!removing) {
                 removing = true;
-                limit = WaitLimit(kAgainMs);
+                limit = WaitLimit(hurried && !answered ? 0 : kAgainMs);
             }
             if (removeLockFolder(path))
                 return true;
-            askedAway = askedAway || platform::isShareNotAnswering(errno);
+            const bool unanswered = platform::isShareNotAnswering(errno);
+            askedAway = askedAway || unanswered;
+            answered = answered || !unanswered;
         }
         if (standing == Standing::Unprovable || !limit.allows(kAgainPauseMs))
             break;
         pause(kAgainPauseMs);
-        standing = standingOf(path, stamp, askedAway);
+        standing = look();
     }
+    if (!answered)
+        t_unansweredUntil = steadyMs() + kAgainMs;
     writeErrorLog((removing ? QStringLiteral("ロックフォルダの削除に失敗しました [ Remove(lock) ]\n")
                             : QStringLiteral("ロックフォルダの状態が確認出来ないため、削除しませんでした [ Stat(lock) ]\n")) +
                   path);

@@ -156,6 +156,7 @@ private slots:
     void aSilenceAfterPlacingNamesTheShare();
     void aRenameWhoseReplyIsLost_data();
     void aRenameWhoseReplyIsLost();
+    void aSaveGivingUpWaitsForASilentShareOnce();
     void itemFilesWithoutARowAreClearedOnceAMinuteOld_data();
     void itemFilesWithoutARowAreClearedOnceAMinuteOld();
     void failedIndexWriteTakesItsNewItemFileAway_data();
@@ -990,6 +991,41 @@ void TestDocStore::aSilenceAfterPlacingNamesTheShare()
     const QStringList logs = TestStore::errorLogs();
     QCOMPARE(logs.size(), left.size() + 1);
     QVERIFY(logs.last().startsWith(u"請求書書込み後に共有フォルダが応答せず、保存の確認が出来ません [ Stat(inx_lock) ]"_qs));
+}
+
+// The share falls silent as a save writes its item file, which fails: the
+// save lets its two lock folders go before its box, and waits for the share
+// once (2 s), not once per lock folder.
+void TestDocStore::aSaveGivingUpWaitsForASilentShareOnce()
+{
+    TestStore store;
+    const DocKind &kind = docKind(u'S');
+    ScriptedMessageBoxes boxes;
+    boxes.allowUnscripted();  // read below
+    ShareSilence silence({}, 60000);
+    WriteHook hook([&](DocWrite w, const QString &) {
+        if (w == DocWrite::ItemFile)
+            silence.start();
+        return w != DocWrite::ItemFile;
+    });
+    QStringList loggedBeforeTheBox;
+    const platform::MessageBoxSeam::Installer box([&](const platform::MessageBoxRequest &r) {
+        boxes.boxes << r;
+        loggedBeforeTheBox = TestStore::errorLogs();
+        return int(IDOK);
+    });
+    Document doc = sample(u'S', u"S26-121401"_qs);
+    QCOMPARE(saveDocument(doc, newState(doc.number)).status, DocSaveStatus::Failed);
+    QVERIFY2(silence.elapsedMs() <= 2100, qPrintable(QString::number(silence.elapsedMs())));
+    QCOMPARE(boxes.boxes.size(), 1);
+    QVERIFY(boxes.boxes[0].text.startsWith(u"請求書IDファイルが保存出来ませんでした。"_qs));
+    // Both lock folders stay (the share would not let them go), each logged
+    // before the box.
+    QCOMPARE(QDir(storePath(kind, kYear)).entryList({u"*_lock"_qs}, QDir::AllEntries, QDir::Name),
+             (QStringList{u"S26-121401.sk_lock"_qs, u"Sk.inx_lock"_qs}));
+    QCOMPARE(loggedBeforeTheBox.size(), 3);
+    QCOMPARE(TestStore::errorLogs(), loggedBeforeTheBox);
+    QCOMPARE(checkFileExist(itemOf(kind, doc.number)), 0);
 }
 
 void TestDocStore::aRenameWhoseReplyIsLost_data()
