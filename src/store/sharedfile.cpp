@@ -588,9 +588,7 @@ bool SharedFile::placingNotKnown(std::initializer_list<QByteArrayView> pieces, b
 {
     m_placingUnknown = true;
     m_lockFound = LockProof::Unanswered;
-    m_placed = PlacedFile{m_path, fileIdentity(m_path), {}, keptPredecessor};
-    for (QByteArrayView piece : pieces)
-        m_placed.bytes += piece;
+    placedAs(pieces, keptPredecessor);
     // What the writer changed beside the file stays: the file may be in
     // place and name it.
     m_undo = {};
@@ -598,10 +596,17 @@ bool SharedFile::placingNotKnown(std::initializer_list<QByteArrayView> pieces, b
     return false;
 }
 
-bool SharedFile::lockLost(LockLoss loss, LockProof failed, std::initializer_list<QByteArrayView> pieces,
+void SharedFile::placedAs(std::initializer_list<QByteArrayView> pieces, bool keptPredecessor)
+{
+    m_placed = PlacedFile{m_path, fileIdentity(m_path), {}, keptPredecessor};
+    for (QByteArrayView piece : pieces)
+        m_placed.bytes += piece;
+}
+
+bool SharedFile::lockLost(LockLoss loss, LockProof found, std::initializer_list<QByteArrayView> pieces,
                           bool keptPredecessor)
 {
-    m_lockFound = foundAfter(failed);
+    m_lockFound = found;
     const bool takenOver = m_lockFound == LockProof::Lost;
     // A share that did not answer the look names no other computer.
     const bool unanswered = m_lockFound == LockProof::Unanswered;
@@ -616,11 +621,8 @@ bool SharedFile::lockLost(LockLoss loss, LockProof failed, std::initializer_list
     // Nothing is undone without the lock: what stands beside the file may
     // be the write of the computer that took it over.
     m_undo = {};
-    if (loss == LockLoss::AfterPlacing) {
-        m_placed = PlacedFile{m_path, fileIdentity(m_path), {}, keptPredecessor};
-        for (QByteArrayView piece : pieces)
-            m_placed.bytes += piece;
-    }
+    if (loss == LockLoss::AfterPlacing)
+        placedAs(pieces, keptPredecessor);
     if (m_callerHandlesLockLoss) {
         unlock();
         return false;
@@ -720,7 +722,7 @@ bool SharedFile::replacePieces(std::initializer_list<QByteArrayView> pieces)
     m_placingUnknown = false;
     if (const LockProof held = proof(); held != LockProof::Proven) {
         discard();
-        return lockLost(LockLoss::BeforePlacing, held);
+        return lockLost(LockLoss::BeforePlacing, foundAfter(held));
     }
     if (m_read && fileIdentity(m_path) != m_readIdentity) {
         discard();
@@ -733,7 +735,7 @@ bool SharedFile::replacePieces(std::initializer_list<QByteArrayView> pieces)
         renameWithRetries(keep, bak, [&] { return sameBytes(bak, m_path); }) != Renamed::Done) {
         discard();
         if (const LockProof held = proof(); held != LockProof::Proven)
-            return lockLost(LockLoss::BeforePlacing, held);
+            return lockLost(LockLoss::BeforePlacing, foundAfter(held));
         fail(m_texts.backupFailed);
         return false;
     }
@@ -745,7 +747,7 @@ bool SharedFile::replacePieces(std::initializer_list<QByteArrayView> pieces)
     case Renamed::Failed:
         discard();
         if (const LockProof held = proof(); held != LockProof::Proven)
-            return lockLost(LockLoss::BeforePlacing, held);
+            return lockLost(LockLoss::BeforePlacing, foundAfter(held));
         fail(m_texts.renameFailed);
         return false;
     case Renamed::Unknown:
@@ -753,8 +755,8 @@ bool SharedFile::replacePieces(std::initializer_list<QByteArrayView> pieces)
         // A computer that took the lock over takes the holder's temporaries
         // away and writes its own: what stands is its content, not this
         // writer's, whatever became of the rename.
-        if (foundAfter(LockProof::Proven) == LockProof::Lost)
-            return lockLost(LockLoss::BeforePlacing, LockProof::Lost);
+        if (const LockProof found = foundAfter(LockProof::Proven); found == LockProof::Lost)
+            return lockLost(LockLoss::BeforePlacing, found);
         return placingNotKnown(pieces, !keep.isEmpty());
     }
     syncFolder(getParentPath(m_path));
@@ -764,7 +766,7 @@ bool SharedFile::replacePieces(std::initializer_list<QByteArrayView> pieces)
     // content stays (what was written beside it too: it may be the content
     // that counts), but the write is not reported as done.
     if (const LockProof held = proof(); held != LockProof::Proven)
-        return lockLost(LockLoss::AfterPlacing, held, pieces, !keep.isEmpty());
+        return lockLost(LockLoss::AfterPlacing, foundAfter(held), pieces, !keep.isEmpty());
     return true;
 }
 

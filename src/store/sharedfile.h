@@ -300,8 +300,11 @@ private:
     Renamed renameWithRetries(const QString &from, const QString &to, const std::function<bool()> &landed);
     // What the locks say after a proof that found `failed` (a fresh look).
     LockProof foundAfter(LockProof failed) const;
-    bool lockLost(LockLoss loss, LockProof failed, std::initializer_list<QByteArrayView> pieces = {},
+    // `found`: what foundAfter judged.
+    bool lockLost(LockLoss loss, LockProof found, std::initializer_list<QByteArrayView> pieces = {},
                   bool keptPredecessor = false);
+    // placed() as the file now stands, holding `pieces`.
+    void placedAs(std::initializer_list<QByteArrayView> pieces, bool keptPredecessor);
     bool placingNotKnown(std::initializer_list<QByteArrayView> pieces, bool keptPredecessor);
 
     QString m_path;
