@@ -133,6 +133,12 @@ QStringList calendarTexts(CMonthCalCtrl *cal)
     return texts;
 }
 
+// A date as the picker's field writes it (D: "02月05日", A: "2025/04/05").
+QString fieldText(QChar picker, const QDate &date)
+{
+    return picker == u'D' ? issueDateText(date) : slashDateText(date);
+}
+
 // What a picker opened as its field opens it (D: the issue date's picker,
 // read on 確定 alone; A: the payment date's field, which the picker's end
 // changes) ended with, and the date it leaves.
@@ -682,7 +688,7 @@ void FieldPickersTest::calendarYearBox()
     QCOMPARE(boxes.texts(), saidOnLeaving);
     QCOMPARE(endedByLeaving, way == YearBoxLeft::OkWhileOpen && !refused);
     QCOMPARE(result, int(IDOK));
-    QCOMPARE(date, picker == u'D' ? issueDateText(expected) : slashDateText(expected));
+    QCOMPARE(date, fieldText(picker, expected));
     if (endedByLeaving)
         return;
     QVERIFY2(ended, "確定 did not close the calendar");
@@ -755,16 +761,14 @@ void FieldPickersTest::calendarEnter()
         if (!endedByKey)
             pressKey(d, Qt::Key_Escape);
     });
-    const auto [result, date] =
-        runPicker(picker, picker == u'D' ? issueDateText(stored) : slashDateText(stored), dialogs);
+    const auto [result, date] = runPicker(picker, fieldText(picker, stored), dialogs);
     QVERIFY(focusReached);
     QCOMPARE(endedByKey, pressed != 0);
     QCOMPARE(result, pressed ? pressed : int(IDCANCEL));
-    const auto dateText = [picker](const QDate &d) { return picker == u'D' ? issueDateText(d) : slashDateText(d); };
     if (pressed == IDOK)
-        QCOMPARE(date, dateText(day));
+        QCOMPARE(date, fieldText(picker, day));
     else if (picker == u'A')   // the field as its edit leaves it
-        QCOMPARE(date, pressed == IDC_DATE_CLEAR ? QString() : dateText(stored));
+        QCOMPARE(date, pressed == IDC_DATE_CLEAR ? QString() : fieldText(picker, stored));
     QVERIFY(boxes.texts().isEmpty());
     QVERIFY2(openedOnDays, "the picker did not open with the focus on the calendar's days");
 }
@@ -811,12 +815,11 @@ void FieldPickersTest::calendarEnterAfterTheYearBox()
         if (!endedByEnter)
             pressKey(d, Qt::Key_Escape);
     });
-    const auto [result, date] =
-        runPicker(picker, picker == u'D' ? issueDateText(stored) : slashDateText(stored), dialogs);
+    const auto [result, date] = runPicker(picker, fieldText(picker, stored), dialogs);
     QCOMPARE(endedByEnter, !givenUp);
     QCOMPARE(result, givenUp ? int(IDCANCEL) : int(IDOK));
     const QDate kept = givenUp ? stored : QDate(2021, stored.month(), stored.day());
-    QCOMPARE(date, picker == u'D' ? issueDateText(kept) : slashDateText(kept));
+    QCOMPARE(date, fieldText(picker, kept));
     QVERIFY2(onDays, "the year's edit left the focus off the calendar's days");
 }
 
@@ -874,7 +877,7 @@ void FieldPickersTest::calendarNavigationMovesTheDay()
     QCOMPARE(selected, day);
     QCOMPARE(label, labelOf(picker, day));
     QCOMPARE(okEnabled, moved);
-    QCOMPARE(date, picker == u'D' ? issueDateText(day) : slashDateText(day));
+    QCOMPARE(date, fieldText(picker, day));
 }
 
 void FieldPickersTest::submissionChooser_data()

@@ -728,7 +728,6 @@ void TestSharedFile::writerMakesNoNamesButItsOwn()
     QCOMPARE(TestStore::readBytes(TestStore::asStored(getBakPath(inx))), TestStore::windowsLines(kOldRows));
 }
 
-QTEST_GUILESS_MAIN(TestSharedFile)
 void TestSharedFile::aRenameWhoseReplyIsLostCountsAsDone_data()
 {
     QTest::addColumn<bool>("backup");  // the rename of the kept content over "_bak", else of the new content
@@ -767,5 +766,8 @@ void TestSharedFile::aRenameWhoseReplyIsLostCountsAsDone()
     QCOMPARE(checkFileExist(getLockPath(file)), 0);
     QCOMPARE(boxes.boxes.size(), 0);
 }
+
+
+QTEST_GUILESS_MAIN(TestSharedFile)
 
 #include "tst_sharedfile.moc"
