@@ -25,6 +25,7 @@
 #include "store/docstore.h"
 #include "store/workfolders.h"
 
+#include "benchtiming.h"
 #include "helper_store.h"
 
 #include "platform/core/messagebox.h"
@@ -261,14 +262,13 @@ void printOutcome(Save save, const Outcome &o)
     std::fflush(stdout);
 }
 
-void printSummary(const char *what, std::vector<double> s)
+void printSummary(const char *what, const std::vector<double> &s)
 {
     if (s.empty())
         return;
-    std::sort(s.begin(), s.end());
-    const double median = s.size() % 2 ? s[s.size() / 2] : (s[s.size() / 2 - 1] + s[s.size() / 2]) / 2;
-    std::printf("  %-26s min %7.1f s  median %7.1f s  max %7.1f s  (%zu runs)\n", what, s.front(), median,
-                s.back(), s.size());
+    const auto [min, max] = std::minmax_element(s.begin(), s.end());
+    std::printf("  %-26s min %7.1f s  median %7.1f s  max %7.1f s  (%zu runs)\n", what, *min, medianOf(s), *max,
+                s.size());
 }
 
 } // namespace
