@@ -56,6 +56,19 @@ bool enterConfirms(CDialogBase &dlg, const QKeyEvent *event)
     return true;
 }
 
+// The pickers open on the calendar's days, not on a button, whose Enter
+// would empty the field or close. The template leaves the calendar out of
+// the tab stops, so a user who tabbed to a button could not get back to the
+// days without the mouse: they are a stop of Tab and Shift+Tab, in the
+// template's place before 確定 (the policy passes on to the days, the
+// calendar's focus proxy).
+void focusTheDays(CDialogBase &dlg)
+{
+    if (QWidget *cal = dlg.item(IDC_DATE_CALENDAR))
+        cal->setFocusPolicy(Qt::StrongFocus);
+    dlg.setFocusItem(IDC_DATE_CALENDAR);
+}
+
 } // namespace
 
 QString weekdayDateText(const QDate &date)
@@ -103,8 +116,7 @@ bool CDlgSelectDateD::OnInitDialog()
         cal->setDateRange(kIssueDateYears.firstDay(), kIssueDateYears.lastDay());
         cal->SetCurSel(m_calendarDay);
     }
-    // Not on a button, whose Enter would empty the field or close.
-    setFocusItem(IDC_DATE_CALENDAR);
+    focusTheDays(*this);
 
     if (m_nPosX >= 0 && m_nPosY >= 0) {
         QPoint at = platform::placePicker(platform::desktopRect(), size(), m_nPosX, m_nPosY, m_nPosDy);
@@ -170,7 +182,7 @@ bool CDlgSelectDateA::OnInitDialog()
         p.setColor(QPalette::Base, QColor(240, 240, 240));   // the month's background
         cal->setPalette(p);
     }
-    setFocusItem(IDC_DATE_CALENDAR);   // as CDlgSelectDateD
+    focusTheDays(*this);
 
     if (m_nPosX >= 0 && m_nPosY >= 0) {
         platform::PickerPlacement rule;

@@ -7,7 +7,8 @@
 // CDlgSelectDateA serves the payment dates of the management dialog
 // through the edit CMyEditDateA: dates written "2025/04/05", shown with the
 // weekday. Each calendar offers only the years its form takes
-// (store/datetexts.h). Both open with the focus on the calendar. Enter
+// (store/datetexts.h). Both open with the focus on the calendar, whose
+// days are in the round of Tab and Shift+Tab with the buttons. Enter
 // presses the push button that has the focus; elsewhere it is "確定"'s
 // (nothing while it is grey).
 //

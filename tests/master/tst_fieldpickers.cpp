@@ -196,6 +196,8 @@ private slots:
     void calendarEnter();
     void calendarEnterAfterTheYearBox_data();
     void calendarEnterAfterTheYearBox();
+    void calendarTabCycle_data();
+    void calendarTabCycle();
     void calendarNavigationMovesTheDay_data();
     void calendarNavigationMovesTheDay();
     void submissionChooser_data();
@@ -821,6 +823,75 @@ void FieldPickersTest::calendarEnterAfterTheYearBox()
     const QDate kept = givenUp ? stored : QDate(2021, stored.month(), stored.day());
     QCOMPARE(date, fieldText(picker, kept));
     QVERIFY2(onDays, "the year's edit left the focus off the calendar's days");
+}
+
+// Tab and Shift+Tab from the days of a fresh picker go round every control
+// that takes them and back to the days (a grey 確定 is passed by); there the
+// arrows move the day and Enter confirms it into the field.
+void FieldPickersTest::calendarTabCycle_data()
+{
+    QTest::addColumn<QChar>("picker");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("backwards");
+    QTest::addColumn<QList<int>>("cycle");   // the focus after each key; the calendar: its days
+    QTest::addColumn<int>("arrow");
+    QTest::addColumn<QDate>("day");
+    const int days = IDC_DATE_CALENDAR;
+    QTest::newRow("D, Tab") << QChar(u'D') << "2024年02月05日" << false
+                            << QList<int>{IDC_DATE_CLEAR, IDCANCEL, days} << int(Qt::Key_Right) << QDate(2024, 2, 6);
+    QTest::newRow("D, Shift+Tab") << QChar(u'D') << "2024年02月05日" << true
+                                  << QList<int>{IDCANCEL, IDC_DATE_CLEAR, days} << int(Qt::Key_Left) << QDate(2024, 2, 4);
+    QTest::newRow("A, Tab") << QChar(u'A') << "2025/04/05" << false
+                            << QList<int>{IDC_DATE_CLEAR, IDCANCEL, days} << int(Qt::Key_Down) << QDate(2025, 4, 12);
+    QTest::newRow("A, Shift+Tab") << QChar(u'A') << "2025/04/05" << true
+                                  << QList<int>{IDCANCEL, IDC_DATE_CLEAR, days} << int(Qt::Key_Up) << QDate(2025, 3, 29);
+    // An empty payment date opens with 確定 ready, so it is in the round.
+    QTest::newRow("A, empty, Tab") << QChar(u'A') << "" << false
+                                   << QList<int>{IDOK, IDC_DATE_CLEAR, IDCANCEL, days} << int(Qt::Key_Right)
+                                   << kToday.addDays(1);
+    QTest::newRow("A, empty, Shift+Tab") << QChar(u'A') << "" << true
+                                         << QList<int>{IDCANCEL, IDC_DATE_CLEAR, IDOK, days} << int(Qt::Key_Left)
+                                         << kToday.addDays(-1);
+}
+
+void FieldPickersTest::calendarTabCycle()
+{
+    QFETCH(QChar, picker);
+    QFETCH(QString, stored);
+    QFETCH(bool, backwards);
+    QFETCH(QList<int>, cycle);
+    QFETCH(int, arrow);
+    QFETCH(QDate, day);
+    platform::ScriptedDialogs dialogs;
+    QList<int> visited;
+    QDate selected;
+    bool endedByEnter = false;
+    dialogs.add([&](CDialogBase &d) {
+        showActive(d);
+        QWidget *days = d.itemAs<CMonthCalCtrl>(IDC_DATE_CALENDAR)->findChild<QTableView *>();
+        auto focused = [&] {
+            QWidget *f = QApplication::focusWidget();
+            return f && f == days ? int(IDC_DATE_CALENDAR) : CDialogBase::controlId(f);
+        };
+        QCOMPARE(focused(), int(IDC_DATE_CALENDAR));
+        for (qsizetype i = 0; i < cycle.size(); ++i) {
+            pressKey(d, Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+            visited << focused();
+        }
+        pressKey(d, Qt::Key(arrow));
+        selected = d.itemAs<CMonthCalCtrl>(IDC_DATE_CALENDAR)->GetCurSel();
+        pressKey(d, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        endedByEnter = d.isEnded();
+        if (!endedByEnter)
+            pressKey(d, Qt::Key_Escape);
+    });
+    const auto [result, date] = runPicker(picker, stored, dialogs);
+    QCOMPARE(visited, cycle);
+    QCOMPARE(selected, day);
+    QVERIFY2(endedByEnter, "Enter on the days did not confirm");
+    QCOMPARE(result, int(IDOK));
+    QCOMPARE(date, fieldText(picker, day));
 }
 
 // The month arrows and the month menu move the selected day with the page:
