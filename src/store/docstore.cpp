@@ -230,9 +230,11 @@ class ItemFileWrite
 {
 public:
     // `proof`: what must hold right before and after the file is put in
-    // place (the index lock, and the item file's own where it has one).
-    ItemFileWrite(const DocKind &kind, QString path, std::function<LockProof()> proof)
-        : m_kind(kind), m_path(std::move(path)), m_proof(std::move(proof))
+    // place (the index lock, and the item file's own where it has one);
+    // `look`: what those lock folders are now, their leases aside.
+    ItemFileWrite(const DocKind &kind, QString path, std::function<LockProof()> proof,
+                  std::function<LockProof()> look)
+        : m_kind(kind), m_path(std::move(path)), m_proof(std::move(proof)), m_look(std::move(look))
     {
     }
 
@@ -248,11 +250,12 @@ public:
             return false;
         SharedFileTexts quiet;  // reported by the caller, after the index lock is released
         SharedFile file(m_path, quiet);
-        file.setProof(m_proof);
+        file.setProof(m_proof, m_look);
         file.leaveLockLossToCaller();
         if (!file.replace(storedItemLines(items), &m_bytes)) {
             m_lockLoss = file.lockLoss();
             m_lockFound = file.lockFound();
+            m_leaseRanOut = file.leaseRanOut();
             m_placingUnknown = file.placingUnknown();
             if (m_lockLoss == SharedFile::LockLoss::AfterPlacing) {
                 m_written = true;
@@ -269,6 +272,8 @@ public:
     // What the look at the locks found when the write failed for them
     // (SharedFile::lockFound).
     LockProof lockFound() const { return m_lockFound; }
+    // ... and whether only a lease ran out (SharedFile::leaseRanOut).
+    bool leaseRanOut() const { return m_leaseRanOut; }
     // Whether the file went in place cannot be told (SharedFile::placingUnknown):
     // nothing of it may be undone.
     bool placingUnknown() const { return m_placingUnknown; }
@@ -336,8 +341,10 @@ private:
     const DocKind &m_kind;
     QString m_path;
     std::function<LockProof()> m_proof;
+    std::function<LockProof()> m_look;
     bool m_existed = false;
     LockProof m_lockFound = LockProof::Proven;
+    bool m_leaseRanOut = false;
     bool m_placingUnknown = false;
     bool m_link = false;
     bool m_written = false;
@@ -380,6 +387,8 @@ public:
     bool held() const { return !m_item.isEmpty(); }
     // Held and proven, or none was needed.
     LockProof proof() const { return m_item.isEmpty() ? LockProof::Proven : lockProofSafely(m_item, m_token); }
+    // The folder as the share says now, its lease aside.
+    LockProof folderProof() const { return m_item.isEmpty() ? LockProof::Proven : lockProof(m_item, m_token); }
     bool proven() const { return proof() == LockProof::Proven; }
     void release()
     {
@@ -417,10 +426,13 @@ StoreMessage unansweredShare(const DocKind &kind, const QString &what, const QSt
 
 // An item file whose rename answered an error and which does not hold what
 // was written: whether it is in place cannot be told (nothing is undone).
-StoreMessage itemPlacedUnsure(const DocKind &kind, const QString &path)
+// `found`: the look at the locks after it (Lost: another computer holds the
+// index now, and may have built on this file).
+StoreMessage itemPlacedUnsure(const DocKind &kind, const QString &path, LockProof found)
 {
     const SharedFileTexts index = docIndexTexts(kind, writerWhere(kind));
-    return StoreMessage{index.unansweredUnsure.text, index.unansweredUnsure.caption, index.unansweredUnsure.flags,
+    const StoreMessage &said = found == LockProof::Lost ? index.takenOverUnsure : index.unansweredUnsure;
+    return StoreMessage{said.text, said.caption, said.flags,
                         kind.name + QStringLiteral("IDファイルのリネームに応答がなく、保存の確認が出来ません [ Rename(tmp->id) ]\n") +
                             path};
 }
@@ -680,11 +692,8 @@ public:
     // `released`: the save's own index lock went (none of its stays).
     bool settle(const Save &save, const PlacedFile &index, ItemFileWrite *items, LockProof found, bool released)
     {
-        const bool unanswered = found == LockProof::Unanswered;
         if (!index.isValid() && !(items && items->placedItsFile())) {
-            report(found == LockProof::Lost ? m_texts.takenOver
-                   : unanswered               ? saidOr(m_texts.unanswered, m_texts.renameFailed)
-                                              : m_texts.renameFailed);
+            report(m_texts.lockLossMessage(found, false));
             return false;
         }
         // A lock folder of this save's that stayed (the share did not let it
@@ -695,12 +704,12 @@ public:
             m_index.unlock();
             return true;
         case Found::NotStored:
-            report(unanswered ? saidOr(m_texts.unanswered, m_texts.takenOver) : m_texts.takenOver);
+            report(m_texts.lockLossMessage(found, false));
             return false;
         case Found::Unknown:
             break;
         }
-        report(unanswered ? saidOr(m_texts.unansweredUnsure, m_texts.takenOverUnsure) : m_texts.takenOverUnsure);
+        report(m_texts.lockLossMessage(found, true));
         return false;
     }
 
@@ -856,22 +865,36 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
     bool lost = false;
     if (!kind.itemExt.isEmpty()) {
         // The item lock is looked at only while the index lock holds.
-        items.emplace(kind, docItemPath(kind, w.year, number), [&] {
-            const LockProof held = index.file.proof();
-            return held == LockProof::Proven ? itemLock.proof() : held;
-        });
+        items.emplace(
+            kind, docItemPath(kind, w.year, number),
+            [&] {
+                const LockProof held = index.file.proof();
+                return held == LockProof::Proven ? itemLock.proof() : held;
+            },
+            [&] { return worseProof(index.file.folderProof(), itemLock.folderProof()); });
         if (items->write(doc.items)) {
             index.file.setUndo([&] { items->undo(); });
         } else if (items->placingUnknown()) {
             // The item file may hold the new items or the old: nothing is
             // undone, and the user looks (the index still names the old).
-            // Both locks go before the box, as every failure's.
+            // Both locks go before the box, as every failure's. Where no row
+            // held the number and another computer holds the index now, the
+            // document is not stored whatever became of the file (one that
+            // no row names goes with the sweep): said as before placing.
             itemLock.release();
-            index.file.fail(itemPlacedUnsure(kind, items->path()));
+            const bool rowHeld = !old.isEmpty() && w.replaceNumber == number;
+            const LockProof found = items->lockFound();
+            StoreMessage told = itemPlacedUnsure(kind, items->path(), found);
+            if (!rowHeld && found == LockProof::Lost)
+                told = StoreMessage{index.file.texts().takenOver.text, index.file.texts().takenOver.caption,
+                                    index.file.texts().takenOver.flags, told.log};
+            index.file.fail(told);
             return Placed::Failed;
         } else if (items->lockLoss() == SharedFile::LockLoss::None) {
             itemLock.release();
-            index.file.fail(items->lockFound() == LockProof::Unanswered ? index.file.texts().unanswered
+            const SharedFileTexts &texts = index.file.texts();
+            index.file.fail(items->lockFound() == LockProof::Unanswered ? texts.unanswered
+                            : items->leaseRanOut()                      ? texts.lockLossMessage(LockProof::Proven, false)
                                                                         : items->failure());
             return Placed::Failed;
         } else {
@@ -886,8 +909,10 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
             if (index.file.placingUnknown())
                 return Placed::Failed;
             if (index.file.lockLoss() == SharedFile::LockLoss::None) {
-                // The item file is back as it was, once the share answers.
-                if (items && items->placedItsFile())
+                // The item file is back as it was, once the share answers;
+                // an index lock of this save's that stayed would only be
+                // waited for (the file goes with the row-less sweep then).
+                if (items && items->placedItsFile() && !index.file.lockLeft())
                     undoUnanswered(index.file.path(), number, *items, itemLock);
                 return Placed::Failed;
             }
@@ -1101,11 +1126,16 @@ DocSaveResult saveDocument(Document &doc, const DocStoredState &state, const Yea
     const QString moveLog = QStringLiteral(" [ ") + state.year + u'/' + state.number + QStringLiteral(" -> ") +
                             doc.year + u'/' + doc.number + QStringLiteral(" ]\n") + writerWhere(kind);
     if (first && first->mayHavePlaced) {
-        // The row may stand in the new year only, and taken back from there
-        // it would stand nowhere. It stays; the user looks at the lists, as
-        // told.
-        MessageBoxEx(first->message.text, first->message.caption, first->message.flags);
-    } else if (removeDocument(kind, doc.year, doc.number, EmptiedYear::DeleteFolder, texts) != RowChange::Failed) {
+        // The row stands in the new year, and the old year's index may no
+        // longer hold it: taken back, it might stand nowhere. It stays, and
+        // the page holds it from now on under its new number, so that its
+        // next save never touches the old year, where another computer may
+        // have stored a document under the freed number since.
+        writeErrorLog(kind.name + QStringLiteral("年度の移動元の削除が確認出来ません") + moveLog);
+        r.oldYearUnsure = true;
+        return r;
+    }
+    if (removeDocument(kind, doc.year, doc.number, EmptiedYear::DeleteFolder, texts) != RowChange::Failed) {
         // Taken back: nothing of the move stands, as the first failure says.
         if (first)
             MessageBoxEx(first->message.text, first->message.caption, first->message.flags);
@@ -1183,6 +1213,13 @@ StoreMessage docSaveMessage(const DocKind &kind, const DocSaveResult &r, const D
         return StoreMessage{QString(), QString(), MB_OK, QString()};
     case DocSaveStatus::Saved:
         break;
+    }
+    if (r.yearMoved && r.oldYearUnsure) {
+        return StoreMessage{QStringLiteral("%1年度の No.%2 として保存しました。\n"
+                                           "%3年度の No.%4 が削除されたかどうか確認出来ませんでした。\n"
+                                           "%3年度の一覧を開き直し、No.%4 がこの書類のまま残っていれば削除して下さい。")
+                                .arg(r.year, r.number, state.year, state.number),
+                            QStringLiteral("システム障害"), MB_OK | MB_ICONWARNING, QString()};
     }
     if (r.yearMoved) {
         return info(QStringLiteral("%1年度データとして保存しました\n%2Noは、 %3 にシステムが自動に割振りました。")

@@ -96,6 +96,10 @@ struct DocSaveResult {
     bool renumbered = false;           // the number was taken meanwhile: the next free one was drawn
     bool numberChanged = false;        // stored under another number than state.number
     bool yearMoved = false;            // moved from state.year into doc.year (new number drawn)
+    // ... but whether the old year's index still holds the row cannot be
+    // told (its write may or may not have gone in place): the document is
+    // the new year's, and the old year is left for the user to look at.
+    bool oldYearUnsure = false;
     bool ok() const { return status == DocSaveStatus::Saved; }
 };
 
@@ -110,7 +114,8 @@ struct DocSaveResult {
 // year and out of the old one; when a step fails it is taken out of the new
 // year again only where the old year's index is known still to hold it, and
 // the box says what stands where (a step that may have gone in place is
-// never undone); an old year folder left with no row is deleted, under its
+// never undone; when that is the old year's, the save counts as done in the
+// new year, oldYearUnsure); an old year folder left with no row is deleted, under its
 // index's lock, when it holds nothing else. A changed number leaves no item
 // file of the old number behind.
 //
@@ -129,7 +134,8 @@ DocSaveResult saveDocument(Document &doc, const DocStoredState &state,
 // The text, caption and icon the page shows for a save's result: the
 // refusal of a field check, the submitted box, the held-elsewhere text
 // (caption "作業中"; the page shows it in its 作業中 box with the holder),
-// and after a save the year-move, renumbered and changed-number texts. An
+// and after a save the year-move (a warning when the old year is not
+// known), renumbered and changed-number texts. An
 // empty text for a save that says nothing (same number again), for
 // Cancelled and for Failed (already reported).
 StoreMessage docSaveMessage(const DocKind &kind, const DocSaveResult &result, const DocStoredState &state);

@@ -171,11 +171,22 @@ bool lockFolderStatx(const QString &path, struct statx &sx)
     return freshStatx(path, sx);
 }
 
+// When (steadyMs) a look at a lock folder last went unanswered in this
+// thread: a share that has just failed one is not asked again for a lock
+// past its lease, which is left all the same.
+thread_local qint64 t_lookUnansweredAt = -1;
+
 Stamp stampOf(const QString &path)
 {
     struct statx sx;
-    if (!lockFolderStatx(path, sx))
+    if (!lockFolderStatx(path, sx)) {
+        if (platform::isShareNotAnswering(errno)) {
+            const int error = errno;
+            t_lookUnansweredAt = steadyMs();
+            errno = error;
+        }
         return {};
+    }
     return {true, S_ISDIR(sx.stx_mode), creationNs(sx)};
 }
 
@@ -696,10 +707,24 @@ bool unlockFile(const QString &path, const QString &holder)
         g_holds.remove(token);
     }
     // Proven before anything goes: with empty folders, rmdir would remove
-    // anyone's lock. Past its lease it is left to go stale.
-    if (token.isEmpty() || hold.lock != lock || !hold.stamp.exists || !withinLease(hold.takenAt))
+    // anyone's lock.
+    if (token.isEmpty() || hold.lock != lock || !hold.stamp.exists)
         return true;
-    return takeBackLockFolder(lock, hold.stamp, hold.takenAt);
+    if (withinLease(hold.takenAt))
+        return takeBackLockFolder(lock, hold.stamp, hold.takenAt);
+    // Past its lease it is left to go stale: another computer may break it
+    // and take the name anew before an rmdir. Unless one look that the share
+    // answers finds it gone or another's, it still holds every computer up
+    // until then, this one too.
+    const qint64 sinceSilent = t_lookUnansweredAt < 0 ? -1 : steadyMs() - t_lookUnansweredAt;
+    const bool silentJustNow = sinceSilent >= 0 && sinceSilent < kAgainMs;
+    if (!silentJustNow) {
+        const Stamp now = stampOf(lock);
+        if (now != hold.stamp && (now.exists || !platform::isShareNotAnswering(errno)))
+            return true;
+    }
+    writeErrorLog(QStringLiteral("ロックフォルダの保持期限が過ぎたため、削除しませんでした [ Lease(lock) ]\n") + lock);
+    return false;
 }
 
 bool isWriterTemporary(const QString &name)

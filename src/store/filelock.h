@@ -65,8 +65,9 @@ LockTry tryLockFile(const QString &path, QString *token = nullptr);
 LockTry lockFileOutcome(const QString &path, QString *token = nullptr, bool *brokeStale = nullptr);
 // Removes the lock folder when it is proven this hold's (the token, or the
 // one this process last took for the path) and its lease has not run out.
-// Anything else is left as it is, TRUE: another computer's lock, or ours past
-// its lease, which others break once it is stale. A share may carry an rmdir
+// Another computer's lock, or none, is left as it is: TRUE. Ours past its
+// lease is left to go stale (others break it then): logged, FALSE, unless
+// one look the share answers finds it gone or another's. A share may carry an rmdir
 // out and still answer an error, and another computer may then take the name
 // at once: an rmdir is tried again only on the folder proven this hold's
 // again, within its lease. A lock of ours that cannot be proven because the

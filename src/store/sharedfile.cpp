@@ -332,7 +332,28 @@ SharedFileTexts yearIndexTexts(const QString &subject, const QString &where)
                                 subject + QStringLiteral("書込み中に、他のコンピュータがファイルの処理を引き継ぎました、"
                                                          "保存の確認が出来ません [ Lock(inx) ]") +
                                     tail);
+    t.leaseRunOut = message(QStringLiteral("共有フォルダの応答が遅いため、書込みを中止しました。\n"
+                                           "書込みは行われていません、もう一度保存して下さい。"),
+                            QStringLiteral("システム障害回避"), MB_ICONWARNING,
+                            subject + QStringLiteral("書込みに時間がかかり、ロックの保持期限が切れました [ Lock(inx) ]") +
+                                tail);
+    t.leaseRunOutUnsure = message(QStringLiteral("共有フォルダの応答が遅いため、\n"
+                                                 "保存されたかどうか確認出来ませんでした。\n"
+                                                 "一覧を開き直して確認してから、保存して下さい。"),
+                                  QStringLiteral("システム障害回避"), MB_ICONWARNING,
+                                  subject + QStringLiteral("書込み後にロックの保持期限が切れ、保存の確認が出来ません [ Lock(inx) ]") +
+                                      tail);
     return t;
+}
+
+const StoreMessage &SharedFileTexts::lockLossMessage(LockProof found, bool placed) const
+{
+    switch (found) {
+    case LockProof::Lost: return saidOr(placed ? takenOverUnsure : takenOver, renameFailed);
+    case LockProof::Unanswered: return saidOr(placed ? unansweredUnsure : unanswered, renameFailed);
+    case LockProof::Proven: break;
+    }
+    return saidOr(placed ? leaseRunOutUnsure : leaseRunOut, renameFailed);
 }
 
 StoreMessage linkedFileMessage(const QString &path)
@@ -575,8 +596,10 @@ SharedFile::Renamed SharedFile::renameWithRetries(const QString &from, const QSt
 
 LockProof SharedFile::foundAfter(LockProof failed) const
 {
+    // Looked at as the folders stand, their leases aside: a lease that ran
+    // out is nobody's take-over.
     const LockProof fresh =
-        worseProof(m_locked ? folderProof() : LockProof::Proven, m_proof ? m_proof() : LockProof::Proven);
+        worseProof(m_locked ? folderProof() : LockProof::Proven, m_look ? m_look() : LockProof::Proven);
     // A proof that the share did not answer names nobody: only a look that
     // it answered, finding the folder gone or another's, says taken over.
     if (fresh == LockProof::Lost)
@@ -584,15 +607,20 @@ LockProof SharedFile::foundAfter(LockProof failed) const
     return failed == LockProof::Unanswered ? failed : fresh;
 }
 
-bool SharedFile::placingNotKnown(std::initializer_list<QByteArrayView> pieces, bool keptPredecessor)
+bool SharedFile::placingNotKnown(std::initializer_list<QByteArrayView> pieces, bool keptPredecessor,
+                                 LockProof found)
 {
     m_placingUnknown = true;
-    m_lockFound = LockProof::Unanswered;
+    // A lock found another's says who holds it now, not whether the rename
+    // landed: that computer may have built on this writer's file.
+    const bool takenOver = found == LockProof::Lost;
+    m_lockFound = takenOver ? found : LockProof::Unanswered;
     placedAs(pieces, keptPredecessor);
     // What the writer changed beside the file stays: the file may be in
     // place and name it.
     m_undo = {};
-    fail(saidOr(saidOr(m_texts.placedUnsure, m_texts.unansweredUnsure), m_texts.renameFailed));
+    const StoreMessage &unsure = saidOr(saidOr(m_texts.placedUnsure, m_texts.unansweredUnsure), m_texts.renameFailed);
+    fail(takenOver ? saidOr(m_texts.takenOverUnsure, unsure) : unsure);
     return false;
 }
 
@@ -607,14 +635,12 @@ bool SharedFile::lockLost(LockLoss loss, LockProof found, std::initializer_list<
                           bool keptPredecessor)
 {
     m_lockFound = found;
-    const bool takenOver = m_lockFound == LockProof::Lost;
-    // A share that did not answer the look names no other computer.
-    const bool unanswered = m_lockFound == LockProof::Unanswered;
-    if (loss == LockLoss::BeforePlacing && !takenOver) {
+    m_leaseRanOut = found == LockProof::Proven;
+    if (loss == LockLoss::BeforePlacing && found != LockProof::Lost) {
         // Only held past its lease, or not known: nothing was placed, and
         // what the writer changed beside the file is put back while the lock
         // folder is still its own.
-        fail(unanswered ? saidOr(m_texts.unanswered, m_texts.renameFailed) : m_texts.renameFailed);
+        fail(m_texts.lockLossMessage(found, false));
         return false;
     }
     m_lockLoss = loss;
@@ -627,10 +653,7 @@ bool SharedFile::lockLost(LockLoss loss, LockProof found, std::initializer_list<
         unlock();
         return false;
     }
-    const StoreMessage &told = unanswered                         ? m_texts.unansweredUnsure
-                               : loss == LockLoss::BeforePlacing ? m_texts.takenOver
-                                                                 : m_texts.takenOverUnsure;
-    fail(takenOver || unanswered ? saidOr(told, m_texts.renameFailed) : m_texts.renameFailed);
+    fail(m_texts.lockLossMessage(found, loss == LockLoss::AfterPlacing));
     return false;
 }
 
@@ -719,6 +742,7 @@ bool SharedFile::replacePieces(std::initializer_list<QByteArrayView> pieces)
     // another that has saved since: it must not put its older view back.
     m_lockLoss = LockLoss::None;
     m_lockFound = LockProof::Proven;
+    m_leaseRanOut = false;
     m_placingUnknown = false;
     if (const LockProof held = proof(); held != LockProof::Proven) {
         discard();
@@ -752,12 +776,10 @@ bool SharedFile::replacePieces(std::initializer_list<QByteArrayView> pieces)
         return false;
     case Renamed::Unknown:
         discard();
-        // A computer that took the lock over takes the holder's temporaries
-        // away and writes its own: what stands is its content, not this
-        // writer's, whatever became of the rename.
-        if (const LockProof found = foundAfter(LockProof::Proven); found == LockProof::Lost)
-            return lockLost(LockLoss::BeforePlacing, found);
-        return placingNotKnown(pieces, !keep.isEmpty());
+        // Not known, whoever holds the lock now: a computer that took it
+        // over while the reply was lost may have read this writer's file and
+        // written its own on it.
+        return placingNotKnown(pieces, !keep.isEmpty(), foundAfter(LockProof::Proven));
     }
     syncFolder(getParentPath(m_path));
     // Proven once more after the step: a writer that stalled between its

@@ -77,9 +77,21 @@ struct SharedFileTexts {
     // write stands cannot be told, and nothing beside the file is undone;
     // empty: unansweredUnsure, then renameFailed.
     StoreMessage placedUnsure;
+    // The writer's lease ran out while its lock folder was still its own (or
+    // could not be seen): the share was too slow. Before anything was put in
+    // place: nothing written; after: whether the write stands cannot be told.
+    // Empty: renameFailed.
+    StoreMessage leaseRunOut;
+    StoreMessage leaseRunOutUnsure;
     // Shows a failure's box in its place (a caller that tells the user once
     // it knows more: the file tells what it left, lockLoss()); empty: the box.
     std::function<void(const SharedFile &file, const StoreMessage &message)> show;
+
+    // What a writer says that stopped for its locks: `found` is what the
+    // look at them found (Lost: another computer took over; Unanswered: the
+    // share did not answer; Proven: only the lease ran out), `placed`
+    // whether its file may stand.
+    const StoreMessage &lockLossMessage(LockProof found, bool placed) const;
 };
 
 // The refusal of a file that is a symbolic link, naming it: the store's
@@ -252,8 +264,14 @@ public:
 
     // What else must hold right before this writer puts a file in place and
     // right after (the index lock, for an item file written under it);
-    // anything but Proven counts as a lock lost.
-    void setProof(std::function<LockProof()> proof) { m_proof = std::move(proof); }
+    // anything but Proven counts as a lock lost. `look` tells what those
+    // locks' folders are now, their leases aside: what a lost proof found
+    // (a lease run out names no other computer).
+    void setProof(std::function<LockProof()> proof, std::function<LockProof()> look)
+    {
+        m_proof = std::move(proof);
+        m_look = std::move(look);
+    }
     // This writer's lock (if it took one) held within its lease, and the
     // proof above.
     LockProof proof() const;
@@ -274,12 +292,16 @@ public:
     // before placing this is an ordinary failure, LockLoss None); Proven,
     // only this writer's lease ran out.
     LockProof lockFound() const { return m_lockFound; }
+    // The last replace stopped because a lease ran out while the lock folders
+    // were still this writer's: the share was too slow, nobody took over.
+    bool leaseRanOut() const { return m_leaseRanOut; }
     // A replace whose last rename answered an error while its temporary went
     // and the file could not be found holding what was written: the file may
     // or may not be in place. Reported (placedUnsure), with nothing beside
-    // the file undone; placed() as after a loss past placing. (Where the lock
-    // is found another's, what stands is that computer's: a loss before
-    // placing.)
+    // the file undone; placed() as after a loss past placing. Where the look
+    // after it finds the lock another's, that computer may have built on
+    // this file: still not known (lockFound() Lost, the take-over's unsure
+    // text), never "nothing written".
     bool placingUnknown() const { return m_placingUnknown; }
     // After a loss past placing: the file as this writer placed it.
     const PlacedFile &placed() const { return m_placed; }
@@ -305,7 +327,7 @@ private:
                   bool keptPredecessor = false);
     // placed() as the file now stands, holding `pieces`.
     void placedAs(std::initializer_list<QByteArrayView> pieces, bool keptPredecessor);
-    bool placingNotKnown(std::initializer_list<QByteArrayView> pieces, bool keptPredecessor);
+    bool placingNotKnown(std::initializer_list<QByteArrayView> pieces, bool keptPredecessor, LockProof found);
 
     QString m_path;
     SharedFileTexts m_texts;
@@ -314,8 +336,10 @@ private:
     bool m_keepBackup = true;
     std::function<void()> m_undo;
     std::function<LockProof()> m_proof;
+    std::function<LockProof()> m_look;
     LockLoss m_lockLoss = LockLoss::None;
     LockProof m_lockFound = LockProof::Proven;
+    bool m_leaseRanOut = false;
     bool m_placingUnknown = false;
     bool m_lockLeft = false;
     PlacedFile m_placed;

@@ -90,6 +90,7 @@ private slots:
     void savedDocumentOpensAgain();
     void numberTakenMeanwhileIsRenumbered();
     void yearChangeMovesTheDocument();
+    void aYearMoveWhoseOldYearIsNotKnownHoldsTheNewNumber();
     void anotherComputerHoldsTheDocument();
     void anotherProcessHoldsTheDocument();
     void noToTheSaveQuestionShowsTheStoredDocument();
@@ -236,6 +237,68 @@ void TstEditorStorage::yearChangeMovesTheDocument()
     QVERIFY(findIndexRow(kind, QStringLiteral("2024"), QStringLiteral("S25-030701")));
     // The old year held nothing else: its folder is gone.
     QVERIFY(!QDir(QFileInfo(docIndexFile(kind, QStringLiteral("2025"))).path()).exists());
+}
+
+// The old year's index of a move is placed, but its reply is lost while
+// another computer breaks the lock, clears the item file no row names any
+// more and stores a document of its own under the freed number. The page
+// says what it knows and holds the document under its new year and number:
+// its next save leaves the other computer's document as it stands.
+void TstEditorStorage::aYearMoveWhoseOldYearIsNotKnownHoldsTheNewNumber()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    const DocKind &kind = docKind(u'S');
+    CEditorPage *p = savedDocument(f, u'S');
+    const QString number = p->itemText(IDC_NUMBER);
+    const QString oldIndex = docIndexFile(kind, QStringLiteral("2025"));
+    Document theirs = newDocument(kind);
+    theirs.number = number;
+    theirs.year = QStringLiteral("2025");
+    theirs.date = QStringLiteral("03月07日");
+    theirs.customer = QStringLiteral("鈴木工業");
+    theirs.honorific = QStringLiteral("様");
+    theirs.items = {{0, {QStringLiteral("椅子")}}};
+    bool held = false;
+    const PlacingRenameSeam::Installer share([&](const QString &from, const QString &to) {
+        if (to != oldIndex || std::exchange(held, true))
+            return 0;
+        [&] {
+            QVERIFY(platform::replaceFile(from, to));
+            const platform::ComputerNameSeam::Installer other(QStringLiteral("PC2"));
+            const ServerClockSeam::Installer later([](const QDateTime &t) { return t.addSecs(61); });
+            QVERIFY(QFile::remove(docItemPath(kind, QStringLiteral("2025"), number)));
+            QVERIFY(saveDocument(theirs, DocStoredState{false, theirs.year, number}).ok());
+        }();
+        return EIO;
+    });
+
+    typeInto(*p, IDC_YEAR, QStringLiteral("2024"));
+    f.boxes.answer(IDOK, 2);
+    clickButton(*p, IDC_SAVE);
+    QVERIFY(held);
+    QCOMPARE(f.boxes.texts().value(1),
+             QStringLiteral("2024年度の No.%1 として保存しました。\n"
+                            "2025年度の No.%1 が削除されたかどうか確認出来ませんでした。\n"
+                            "2025年度の一覧を開き直し、No.%1 がこの書類のまま残っていれば削除して下さい。")
+                 .arg(number));
+    QCOMPARE(p->itemText(IDC_YEAR), QStringLiteral("2024"));
+    QVERIFY(!p->isModified());
+    f.boxes.clear();
+
+    const QByteArray theirIndex = fileBytes(oldIndex);
+    const QByteArray theirItems = fileBytes(docItemPath(kind, QStringLiteral("2025"), number));
+    typeInto(*p, IDC_SUBJECT, QStringLiteral("事務所改装２"));
+    clickButton(*p, IDC_SAVE);
+    QCOMPARE(f.boxes.texts(), QStringList());
+    Document mine;
+    QCOMPARE(loadDocument(kind, QStringLiteral("2024"), number, mine), DocLoadStatus::Loaded);
+    QCOMPARE(mine.subject, QStringLiteral("事務所改装２"));
+    QCOMPARE(fileBytes(oldIndex), theirIndex);
+    QCOMPARE(fileBytes(docItemPath(kind, QStringLiteral("2025"), number)), theirItems);
+    Document back;
+    QCOMPARE(loadDocument(kind, QStringLiteral("2025"), number, back), DocLoadStatus::Loaded);
+    QCOMPARE(back.customer, QStringLiteral("鈴木工業"));
 }
 
 void TstEditorStorage::anotherComputerHoldsTheDocument()

@@ -6,6 +6,7 @@
 #include "store/doccolumns.h"
 #include "store/docstore.h"
 #include "store/filelock.h"
+#include "store/itemfile.h"
 #include "store/lan.h"
 
 #include "helper_store.h"
@@ -157,6 +158,10 @@ private slots:
     void aRenameWhoseReplyIsLost_data();
     void aRenameWhoseReplyIsLost();
     void aSaveGivingUpWaitsForASilentShareOnce();
+    void aLeaseRunOutNamesNoOtherComputer_data();
+    void aLeaseRunOutNamesNoOtherComputer();
+    void aLostReplyWhileAnotherComputerTakesOver_data();
+    void aLostReplyWhileAnotherComputerTakesOver();
     void itemFilesWithoutARowAreClearedOnceAMinuteOld_data();
     void itemFilesWithoutARowAreClearedOnceAMinuteOld();
     void failedIndexWriteTakesItsNewItemFileAway_data();
@@ -1091,8 +1096,11 @@ void TestDocStore::aRenameWhoseReplyIsLost()
         if (moving)
             doc.year = kYear;
         const DocSaveResult r = saveDocument(doc, state);
-        ok = r.ok();
-        QCOMPARE(r.yearMoved, moving && stands);
+        // A move stands in the new year whatever became of the old year's
+        // index (the page then says what it knows).
+        ok = r.ok() && !r.oldYearUnsure;
+        QCOMPARE(r.yearMoved, moving);
+        QCOMPARE(r.oldYearUnsure, moving && !stands);
     }
     QCOMPARE(lost, 1);
     const QString moved = u"S26-121401"_qs;  // the new year's number of a move
@@ -1125,11 +1133,12 @@ void TestDocStore::aRenameWhoseReplyIsLost()
     // Placed or not, not known: the share is named, the file left as it
     // stands, and nothing beside it undone.
     QVERIFY(!ok);
-    QCOMPARE(boxes.texts(), QStringList{u"共有フォルダが応答しませんでした。\n保存されたかどうか確認出来ませんでした。\n"
-                                        u"一覧を開き直して確認してから、保存して下さい。"_qs});
+    QCOMPARE(boxes.texts(), moving ? QStringList()
+                                   : QStringList{u"共有フォルダが応答しませんでした。\n保存されたかどうか確認出来ませんでした。\n"
+                                                 u"一覧を開き直して確認してから、保存して下さい。"_qs});
     QCOMPARE(TestStore::readBytes(target), other);
     const QStringList logs = TestStore::errorLogs();
-    QCOMPARE(logs.size(), 1);
+    QCOMPARE(logs.size(), moving ? 2 : 1);
     QVERIFY2(logs[0].contains(items ? u"IDファイルのリネームに応答がなく、保存の確認が出来ません [ Rename(tmp->id) ]"_qs
                                     : u"tmp->inxへのリネームに応答がなく、保存の確認が出来ません [ Rename(tmp->inx) ]"_qs),
              qPrintable(logs[0]));
@@ -1147,6 +1156,218 @@ void TestDocStore::aRenameWhoseReplyIsLost()
         QCOMPARE(numbersIn(indexOf(kind)), QStringList{moved});
         QCOMPARE(storedLines(item), QStringList{itemsAfter});
     }
+}
+
+void TestDocStore::aLeaseRunOutNamesNoOtherComputer_data()
+{
+    QTest::addColumn<int>("writeMs");        // the item file's write takes this long
+    QTest::addColumn<bool>("silentAfter");   // then every look blocks 3 s and fails
+    QTest::addColumn<int>("placedLookMs");   // else: the first look after the item file's rename blocks this long and fails
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("locksLeft");
+    const QString unanswered = u"共有フォルダが応答しませんでした。\n書込みは行われていません、もう一度保存して下さい。"_qs;
+    // The share would not let the lock folders go: each stays, past its lease.
+    QTest::newRow("a 28 s write, then looks that block and fail")
+        << 28000 << true << 0 << unanswered << QStringList{u"S26-121401.sk_lock"_qs, u"Sk.inx_lock"_qs};
+    QTest::newRow("a 31 s write, every look answered")
+        << 31000 << false << 0
+        << u"共有フォルダの応答が遅いため、書込みを中止しました。\n書込みは行われていません、もう一度保存して下さい。"_qs
+        << QStringList{u"S26-121401.sk_lock"_qs, u"Sk.inx_lock"_qs};
+    QTest::newRow("the look after placing blocks 31 s")
+        << 0 << false << 31000
+        << u"共有フォルダが応答しませんでした。\n保存されたかどうか確認出来ませんでした。\n一覧を開き直して確認してから、保存して下さい。"_qs
+        << QStringList{u"S26-121401.sk_lock"_qs, u"Sk.inx_lock"_qs};
+}
+
+// No other computer exists: a save whose share was so slow that its hold's
+// lease ran out says so, or that the share did not answer, and never names
+// another computer. A lock folder of its own left past the lease is logged,
+// and no lock wait is spent on it.
+void TestDocStore::aLeaseRunOutNamesNoOtherComputer()
+{
+    QFETCH(int, writeMs);
+    QFETCH(bool, silentAfter);
+    QFETCH(int, placedLookMs);
+    QFETCH(QString, text);
+    QFETCH(QStringList, locksLeft);
+    TestStore store;
+    const DocKind &kind = docKind(u'S');
+    ScriptedMessageBoxes boxes;
+    boxes.allowUnscripted();  // read below
+    const QString inx = indexOf(kind);
+    bool placing = false;
+    ShareSilence silence([&](const QString &path) { return placing && path == getLockPath(inx); },
+                         silentAfter ? 60000 : 1000, silentAfter ? 3000 : placedLookMs);
+    silence.clockFollows();
+    WriteHook hook([&](DocWrite w, const QString &) {
+        if (w == DocWrite::ItemFile) {
+            platform::pause(writeMs);
+            if (silentAfter)
+                silence.start();
+        }
+        return true;
+    });
+    const PlacingSeam::Installer placed([&](const QString &path) {
+        placing = placedLookMs > 0 && path.endsWith(kind.itemExt);
+    });
+    Document doc = sample(u'S', u"S26-121401"_qs);
+    QCOMPARE(saveDocument(doc, newState(doc.number)).status, DocSaveStatus::Failed);
+    QCOMPARE(boxes.texts(), QStringList{text});
+    QCOMPARE(silence.lockWaits(), 0);
+    QVERIFY2(silence.elapsedMs() <= writeMs + placedLookMs + 12000, qPrintable(QString::number(silence.elapsedMs())));
+    QCOMPARE(checkFileExist(inx), 0);
+    QCOMPARE(QDir(storePath(kind, kYear)).entryList({u"*_lock"_qs}, QDir::AllEntries, QDir::Name), locksLeft);
+    // Each lock folder left is logged.
+    const QStringList logs = TestStore::errorLogs();
+    for (const QString &lock : std::as_const(locksLeft)) {
+        QVERIFY2(std::any_of(logs.cbegin(), logs.cend(), [&](const QString &l) { return l.contains(lock); }),
+                 qPrintable(logs.join(u"\n---\n"_qs)));
+    }
+}
+
+void TestDocStore::aLostReplyWhileAnotherComputerTakesOver_data()
+{
+    // The writer whose rename is carried out and then held: the old year's
+    // index of a year move, a new receipt's index (no item file), the
+    // list's deletion.
+    QTest::addColumn<QString>("writer");
+    for (const char *writer : {"move", "receipt", "delete"})
+        QTest::newRow(writer) << QString::fromLatin1(writer);
+}
+
+// A share carries a rename out and holds its reply; meanwhile another
+// computer (its server clock a minute ahead) finds the lock stale, breaks it
+// and saves on what stands, which is this writer's file; then the rename
+// answers EIO. Whether it landed stays not known: the lock found another's
+// names who holds it now, not what became of the rename. Nothing beside the
+// file is undone. A year move keeps the row in the new year, and the page
+// holds it there from then on: its next save leaves the old year, where the
+// other computer stored a document under the freed number, as it stands.
+void TestDocStore::aLostReplyWhileAnotherComputerTakesOver()
+{
+    QFETCH(QString, writer);
+    TestStore store;
+    ScriptedMessageBoxes boxes;
+    boxes.allowUnscripted();  // read below
+    const bool moving = writer == u"move", receipt = writer == u"receipt";
+    const DocKind &kind = docKind(receipt ? u'R' : u'S');
+    const QString oldYear = u"2025"_qs;
+    const auto receiptNumbered = [&](const QString &number) {
+        Document d = newDocument(kind);
+        d.number = number;
+        d.year = kYear;
+        d.date = u"12月14日"_qs;
+        d.customer = u"山田商店"_qs;
+        d.amount = u"11,000"_qs;
+        return d;
+    };
+
+    // The stored document. The old year's is as a save of another process
+    // left it, so that the other computer's save below is the first to
+    // sweep that folder here.
+    Document stored = moving ? sample(u'S', u"S25-123101"_qs, u"12月31日"_qs, oldYear)
+                             : sample(u'S', u"S26-121301"_qs, u"12月13日"_qs);
+    if (moving) {
+        QVERIFY(!docIndexPath(kind, oldYear).isEmpty());
+        TestStore::writeBytes(indexOf(kind, oldYear), TestStore::windowsLines({rowFromDocument(stored).line()}));
+        QStringList items;
+        for (const DocItemRow &item : std::as_const(stored.items))
+            items << itemLine(item);
+        TestStore::writeBytes(itemOf(kind, stored.number, oldYear), TestStore::windowsLines(items));
+    } else if (!receipt) {
+        QVERIFY(saveDocument(stored, newState(stored.number)).ok());
+    }
+    const QString target = indexOf(kind, moving ? oldYear : kYear);
+
+    // The other computer's document: under the number the move frees.
+    Document theirs = receipt ? receiptNumbered(u"R-0002"_qs)
+                              : sample(u'S', moving ? stored.number : u"S26-121402"_qs, u"12月14日"_qs,
+                                       moving ? oldYear : kYear);
+    theirs.customer = u"鈴木工業"_qs;
+    theirs.items = {{0, {u"椅子"_qs, u"1"_qs, u"脚"_qs, u"5,000"_qs, u"5,000"_qs}}};
+    bool held = false;
+    const PlacingRenameSeam::Installer share([&](const QString &from, const QString &to) {
+        if (to != target || std::exchange(held, true))
+            return 0;
+        [&] {
+            QVERIFY(platform::replaceFile(from, to));
+            store.becomeComputer(u"PC2"_qs);
+            const ServerClockSeam::Installer later([](const QDateTime &t) { return t.addSecs(61); });
+            QVERIFY(saveDocument(theirs, newState(theirs.number, theirs.year)).ok());
+        }();
+        store.becomeComputer(u"PC1"_qs);
+        return EIO;
+    });
+
+    Document doc = receipt ? receiptNumbered(u"R-0001"_qs) : stored;
+    DocStoredState state = receipt ? newState(doc.number) : stateOf(stored);
+    DocSaveResult r;
+    RowChange removed = RowChange::Done;
+    if (writer == u"delete") {
+        removed = removeDocument(kind, kYear, stored.number, EmptiedYear::KeepIndex,
+                                 docIndexTexts(kind, u"CDlgMgSeikyuE::deleteSkIndexIDFile"_qs));
+    } else {
+        if (moving)
+            doc.year = kYear;
+        r = saveDocument(doc, state);
+    }
+    QVERIFY(held);
+    QCOMPARE(TestStore::temporariesOf(target), QStringList());
+    const QStringList logs = TestStore::errorLogs();
+    QVERIFY(!logs.isEmpty());
+    QVERIFY2(logs[0].contains(u"書込み中に、他のコンピュータがファイルの処理を引き継ぎました、保存の確認が出来ません"_qs),
+             qPrintable(logs[0]));
+    // The other computer's document stands, with its own lines.
+    const QString theirItem = itemOf(kind, theirs.number, theirs.year);
+    const QByteArray theirItemBytes = receipt ? QByteArray() : TestStore::readBytes(theirItem);
+    QVERIFY(numbersIn(target).contains(theirs.number));
+    if (!receipt)
+        QCOMPARE(storedLines(theirItem), QStringList{u"0\t椅子\t1\t脚\t5,000\t5,000"_qs});
+
+    if (!moving) {
+        // Placed or not, not known: another computer holds the lock now.
+        QCOMPARE(boxes.texts(), QStringList{u"書込み中に、他のコンピュータがファイルの処理を引き継ぎました。\n"
+                                            u"保存されたかどうか確認出来ませんでした。\n"
+                                            u"一覧を開き直して確認してから、保存して下さい。"_qs});
+        if (receipt) {
+            QCOMPARE(r.status, DocSaveStatus::Failed);
+            QCOMPARE(numbersIn(target), (QStringList{u"R-0002"_qs, u"R-0001"_qs}));
+        } else {
+            QCOMPARE(removed, RowChange::Failed);
+            QCOMPARE(numbersIn(target), QStringList{theirs.number});
+            QCOMPARE(storedLines(itemOf(kind, stored.number)).size(), 2);  // not deleted
+        }
+        return;
+    }
+
+    // The move stands in the new year; the old year is for the user to look at.
+    QVERIFY(r.ok());
+    QVERIFY(r.yearMoved);
+    QVERIFY(r.oldYearUnsure);
+    QCOMPARE(r.number, u"S26-121401"_qs);
+    QCOMPARE(boxes.texts(), QStringList());  // the page shows the save's message
+    const StoreMessage m = docSaveMessage(kind, r, state);
+    QCOMPARE(m.text, u"2026年度の No.S26-121401 として保存しました。\n"
+                     u"2025年度の No.S25-123101 が削除されたかどうか確認出来ませんでした。\n"
+                     u"2025年度の一覧を開き直し、No.S25-123101 がこの書類のまま残っていれば削除して下さい。"_qs);
+    QCOMPARE(m.flags, unsigned(MB_OK | MB_ICONWARNING));
+    QCOMPARE(numbersIn(indexOf(kind)), QStringList{u"S26-121401"_qs});
+    QCOMPARE(storedLines(itemOf(kind, u"S26-121401"_qs)).size(), 2);
+    QVERIFY(logs.last().startsWith(
+        u"請求書年度の移動元の削除が確認出来ません [ 2025/S25-123101 -> 2026/S26-121401 ]"_qs));
+
+    // The page saves again, holding the document as it now stands.
+    const QByteArray theirIndex = TestStore::readBytes(target);
+    state = {true, r.year, r.number};
+    doc.subject = u"件名　変更"_qs;
+    const DocSaveResult again = saveDocument(doc, state);
+    QVERIFY(again.ok());
+    QVERIFY(!again.yearMoved);
+    QCOMPARE(docSaveMessage(kind, again, state).text, QString());
+    QCOMPARE(numbersIn(indexOf(kind)), QStringList{u"S26-121401"_qs});
+    QCOMPARE(TestStore::readBytes(target), theirIndex);
+    QCOMPARE(TestStore::readBytes(theirItem), theirItemBytes);
+    QCOMPARE(boxes.texts(), QStringList());
 }
 
 void TestDocStore::itemFilesWithoutARowAreClearedOnceAMinuteOld_data()
@@ -1295,7 +1516,8 @@ void TestDocStore::yearMoveLeavesTheRowInExactlyOneYear_data()
     QTest::newRow("old year fails: taken back") << u"old"_qs << false;
     // The old year's index goes in place, but its lock is then found
     // another's: whether the row left it cannot be told, so the row stays in
-    // the new year (taken back, it might stand in neither).
+    // the new year (taken back, it might stand in neither), which the page
+    // holds from then on.
     QTest::newRow("old year placed unproven: kept in the new year") << u"old unproven"_qs << false;
     // The old year fails, and the take-back's new index of the new year goes
     // in place, but the share falls silent at its proof: the old year is
@@ -1357,10 +1579,13 @@ void TestDocStore::yearMoveLeavesTheRowInExactlyOneYear()
         return;
     }
     if (failing == u"old unproven") {
-        QCOMPARE(r.status, DocSaveStatus::Failed);
-        QCOMPARE(boxes.texts(), QStringList{u"書込み中に、他のコンピュータがファイルの処理を引き継ぎました。\n"
-                                            u"保存されたかどうか確認出来ませんでした。\n"
-                                            u"一覧を開き直して確認してから、保存して下さい。"_qs});
+        // Done in the new year; the old year is the user's to look at.
+        QVERIFY(r.ok() && r.yearMoved && r.oldYearUnsure);
+        QCOMPARE(boxes.texts(), QStringList());
+        QCOMPARE(docSaveMessage(kind, r, stored).text,
+                 u"2026年度の No.S26-121401 として保存しました。\n"
+                 u"2025年度の No.S25-123101 が削除されたかどうか確認出来ませんでした。\n"
+                 u"2025年度の一覧を開き直し、No.S25-123101 がこの書類のまま残っていれば削除して下さい。"_qs);
         QCOMPARE(numbersIn(newIndex), QStringList{u"S26-121401"_qs});
         QCOMPARE(checkFileExist(itemOf(kind, u"S26-121401"_qs)), 1);
         QCOMPARE(numbersIn(oldIndex), QStringList());

@@ -354,16 +354,26 @@ void TestFileLock::releaseOnlyWhatIsProvenOurs()
     QVERIFY(QDir().rmdir(lock));
 
     // Ours, but held past the lease: left to go stale, as a breaker may be
-    // about to take it.
-    QVERIFY(lockFile(file, &mine));
-    {
+    // about to take it, and logged as any lock left standing. Gone or
+    // another's by then, nothing of ours is left.
+    for (const QString &meanwhile : {u"nothing"_qs, u"gone"_qs, u"another's"_qs}) {
+        QVERIFY(lockFile(file, &mine));
+        if (meanwhile != u"nothing")
+            QVERIFY(QDir().rmdir(lock));
+        if (meanwhile == u"another's") {
+            QVERIFY(createFolder(lock));
+            QVERIFY(platform::setModificationTime(lock, QDateTime::currentDateTimeUtc().addSecs(120)));
+        }
         const platform::ClockSeam::Installer clock([] { return QDateTime::currentDateTimeUtc().addSecs(31); });
-        QVERIFY(holdsLock(file, mine));
-        QVERIFY(!holdsLockSafely(file, mine));
-        QVERIFY(unlockFile(file, mine));
+        QVERIFY2(unlockFile(file, mine) == (meanwhile != u"nothing"), qPrintable(meanwhile));
+        QCOMPARE(checkFileExist(lock), meanwhile == u"gone" ? 0 : 2);
+        QDir().rmdir(lock);
     }
-    QCOMPARE(checkFileExist(lock), 2);
-    QVERIFY(QDir().rmdir(lock));
+    QStringList logs = TestStore::errorLogs();
+    QCOMPARE(logs.size(), 1);
+    QVERIFY2(logs[0].startsWith(u"ロックフォルダの保持期限が過ぎたため、削除しませんでした [ Lease(lock) ]"_qs) &&
+                 logs[0].contains(lock),
+             qPrintable(logs[0]));
 
     // Ours and proven, but it cannot be removed: reported in the error log.
     // (Where the file system keeps no creation time, something put inside
@@ -375,7 +385,7 @@ void TestFileLock::releaseOnlyWhatIsProvenOurs()
     const bool proven = holdsLock(file, mine);
     QCOMPARE(unlockFile(file, mine), !proven);
     QCOMPARE(checkFileExist(lock), 2);
-    const QStringList logs = TestStore::errorLogs();
+    logs = TestStore::errorLogs().mid(1);
     QCOMPARE(logs.size(), proven ? 1 : 0);
     if (proven)
         QVERIFY2(logs[0].contains(lock), qPrintable(logs[0]));

@@ -240,9 +240,11 @@ void TestSharedFile::failuresLeaveTheFileAsItWas_data()
         << int(FaultDiskFull) << "TMPファイルが開けませんでした！" << "システム障害"
         << u"請求書TEMPファイルが開けませんでした [ !Open(tmp) ]"_qs + tail;
     // Half a minute on: other computers may soon take the lock for abandoned.
+    // The share was too slow: said so, naming no other computer.
     QTest::newRow("the lock was held too long to trust")
-        << int(FaultHeldTooLong) << "tmp->inxへの、リネームに失敗しました。" << "システム障害回避"
-        << u"請求書tmp->inxへの、リネームに失敗しました [ Rename(tmp->inx) ]"_qs + tail;
+        << int(FaultHeldTooLong)
+        << "共有フォルダの応答が遅いため、書込みを中止しました。\n書込みは行われていません、もう一度保存して下さい。"
+        << "システム障害回避" << u"請求書書込みに時間がかかり、ロックの保持期限が切れました [ Lock(inx) ]"_qs + tail;
 }
 
 void TestSharedFile::failuresLeaveTheFileAsItWas()
@@ -323,7 +325,10 @@ void TestSharedFile::failuresLeaveTheFileAsItWas()
     // left to go stale, as another computer may be breaking it.)
     if (fault != FaultBusy && fault != FaultHeldTooLong)
         QVERIFY2(!boxes.boxes[0].lockHeld, "the box came before the lock was given back");
-    QCOMPARE(TestStore::errorLogs(), log.isEmpty() ? QStringList() : QStringList{log});
+    QStringList logs = log.isEmpty() ? QStringList() : QStringList{log};
+    if (fault == FaultHeldTooLong)  // its lock, left to go stale
+        logs << u"ロックフォルダの保持期限が過ぎたため、削除しませんでした [ Lease(lock) ]\n"_qs + getLockPath(inx);
+    QCOMPARE(TestStore::errorLogs(), logs);
     if (!before.isEmpty())
         QCOMPARE(TestStore::readBytes(inx), before);
     QCOMPARE(checkFileExist(getLockPath(inx)), fault == FaultHeldTooLong ? 2 : 0);
