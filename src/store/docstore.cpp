@@ -767,9 +767,19 @@ private:
 Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
 {
     const DocKind &kind = doc.kind();
-    const QString path = docIndexPath(kind, w.year);  // makes the year folder
-    if (path.isEmpty())
+    // Makes the year folder when it is missing. A share that let that step
+    // block and then failed has stopped answering: no further step is sent
+    // to it.
+    bool silent = false;
+    const QString path = docIndexPath(kind, w.year, &silent);
+    if (path.isEmpty()) {
+        if (silent) {
+            const StoreMessage m = unansweredShare(kind, QStringLiteral("年度フォルダ"), QStringLiteral("Stat(year)"));
+            writeErrorLog(m.log);
+            MessageBoxEx(m.text, m.caption, m.flags);
+        }
         return Placed::Failed;
+    }
     // The index's bytes, scanned and written around the row where they
     // were read.
     LockedIndex<ReadBuffer> index(path, saveIndexTexts(kind));

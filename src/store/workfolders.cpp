@@ -95,27 +95,44 @@ enum class RootState {
 };
 RootState waitForRoot(const QString &root);
 
-// A folder of the data store, made unless it is there. A share can answer a
-// look or a mkdir with a passing I/O error while other computers replace
-// files beside it, and several computers starting at once make the same
-// folders: one made by another computer meanwhile is as good as our own
-// (the server's answer to the mkdir decides, not a look beforehand), and
-// failures get the short settle waits of the shared files. A share that still
-// answers only with I/O errors leaves the folder to the next step, which
-// waits for the share or reports it, instead of calling an existing folder
-// unmakeable.
-bool ensureSharedFolder(const QString &folder, bool *storeGone = nullptr)
+// A folder of the data store, made only when a look finds it missing. A
+// share can answer a look or a mkdir with a passing I/O error while other
+// computers replace files beside it, and several computers starting at once
+// make the same folders: one made by another computer meanwhile is as good
+// as our own, and failures get the short settle waits of the shared files. A
+// share that still answers only with I/O errors leaves the folder to the
+// next step, which waits for the share or reports it, instead of calling an
+// existing folder unmakeable; one whose call blocked longer than those waits
+// before it failed has stopped answering (*silent, when given: the caller
+// stops there, FALSE).
+bool ensureSharedFolder(const QString &folder, bool *storeGone = nullptr, bool *silent = nullptr)
 {
     constexpr int kPauseMs = 100;
     const platform::WaitLimit limit(kSettleMs);
     for (;;) {
-        if (platform::ensureFolder(folder))
-            return true;
-        const int error = errno;
-        // No folder to make it in: the data folder itself may be gone with
-        // its share, which is said at once, not after the waits.
-        if (storeGone && error == ENOENT && !isDataStoreReachable()) {
-            *storeGone = true;
+        const qint64 began = platform::steadyMs();
+        int error = 0;
+        if (const auto &hook = FolderStatusSeam::current())
+            error = hook(folder);
+        if (error == 0) {
+            errno = 0;
+            if (const int kind = platform::checkFileExistNow(folder); kind != 0)
+                return kind == 2;
+            error = errno;
+        }
+        if (error == ENOENT) {
+            if (platform::ensureFolder(folder))
+                return true;
+            error = errno;
+            // No folder to make it in: the data folder itself may be gone
+            // with its share, which is said at once, not after the waits.
+            if (storeGone && error == ENOENT && !isDataStoreReachable()) {
+                *storeGone = true;
+                return false;
+            }
+        }
+        if (silent && platform::isShareNotAnswering(error) && platform::steadyMs() - began > kSettleMs) {
+            *silent = true;
             return false;
         }
         if (!limit.allows(kPauseMs))
@@ -591,8 +608,10 @@ void reportDataStoreUnreachable()
                  QStringLiteral("データ収納フォルダ接続エラー"), MB_OK | MB_ICONWARNING);
 }
 
-QString docIndexPath(const DocKind &kind, const QString &year)
+QString docIndexPath(const DocKind &kind, const QString &year, bool *silent)
 {
+    if (silent)
+        *silent = false;
     if (!checkYear(year))
         return QString();
     const QString kindFolder = docKindFolder(kind);
@@ -602,7 +621,9 @@ QString docIndexPath(const DocKind &kind, const QString &year)
         return joinPath(kindFolder, kind.indexFileName(year));
     const QString folder = joinPath(kindFolder, year);
     bool storeGone = false;
-    if (!ensureSharedFolder(folder, &storeGone)) {
+    if (!ensureSharedFolder(folder, &storeGone, silent)) {
+        if (silent && *silent)
+            return QString();
         if (storeGone)
             reportDataStoreUnreachable();
         else

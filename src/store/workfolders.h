@@ -122,10 +122,13 @@ QString docKindFolder(const DocKind &kind);
 // (personal folder/VeldornData/<kind folder>), whatever the data root.
 QString personalKindFolder(const DocKind &kind);
 // The year index of a kind. A kind with year folders makes the year folder
-// on demand; the receipt index lies directly in its folder and nothing is
-// made. "" when the year is not four digits or the folder cannot be made
-// (message shown).
-QString docIndexPath(const DocKind &kind, const QString &year);
+// when a look finds it missing; the receipt index lies directly in its
+// folder and nothing is made. "" when the year is not four digits or the
+// folder cannot be made (message shown). With `silent`, a share whose look
+// or mkdir blocked longer than a short wait and then failed gives "" with
+// *silent set and nothing shown (the caller says so); without it, the path,
+// for the next step to wait for the share or report it.
+QString docIndexPath(const DocKind &kind, const QString &year, bool *silent = nullptr);
 // The item file of a document; nothing is made. "" when year or id is not
 // usable (message shown) or the kind has no item files.
 QString docItemPath(const DocKind &kind, const QString &year, const QString &id);

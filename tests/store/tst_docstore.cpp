@@ -158,6 +158,8 @@ private slots:
     void aRenameWhoseReplyIsLost_data();
     void aRenameWhoseReplyIsLost();
     void aSaveGivingUpWaitsForASilentShareOnce();
+    void aSilentShareEndsTheSaveAtItsYearFolder_data();
+    void aSilentShareEndsTheSaveAtItsYearFolder();
     void aLeaseRunOutNamesNoOtherComputer_data();
     void aLeaseRunOutNamesNoOtherComputer();
     void aLostReplyWhileAnotherComputerTakesOver_data();
@@ -1156,6 +1158,63 @@ void TestDocStore::aRenameWhoseReplyIsLost()
         QCOMPARE(numbersIn(indexOf(kind)), QStringList{moved});
         QCOMPARE(storedLines(item), QStringList{itemsAfter});
     }
+}
+
+void TestDocStore::aSilentShareEndsTheSaveAtItsYearFolder_data()
+{
+    QTest::addColumn<int>("blockMs");   // each failing look at the year folder blocks this long
+    QTest::addColumn<int>("failures");  // ... and this many fail
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("a look blocked 20 s, then EIO") << 20000 << 1 << false;
+    QTest::newRow("a short glitch: three looks fail at once") << 0 << 3 << true;
+}
+
+// The year folder stands. A share whose look at it blocked past the step's
+// wait and then failed has stopped answering: the save ends there with its
+// box, sending nothing more to the share (no lock folder is asked for). A
+// short glitch gets its retries and the save goes on.
+void TestDocStore::aSilentShareEndsTheSaveAtItsYearFolder()
+{
+    QFETCH(int, blockMs);
+    QFETCH(int, failures);
+    QFETCH(bool, saved);
+    TestStore store;
+    const DocKind &kind = docKind(u'S');
+    ScriptedMessageBoxes boxes;
+    boxes.allowUnscripted();  // read below
+    Document earlier = sample(u'S', u"S26-121301"_qs, u"12月13日"_qs);
+    QVERIFY(saveDocument(earlier, newState(earlier.number)).ok());
+    const QString folder = storePath(kind, kYear);
+    int lockLooks = 0;
+    ShareSilence none([&](const QString &) {
+        ++lockLooks;
+        return false;
+    });
+    int looks = 0;
+    const FolderStatusSeam::Installer share([&](const QString &path) {
+        if (path != folder || looks >= failures)
+            return 0;
+        ++looks;
+        platform::pause(blockMs);
+        return EIO;
+    });
+    Document doc = sample(u'S', u"S26-121401"_qs);
+    QCOMPARE(saveDocument(doc, newState(doc.number)).ok(), saved);
+    QCOMPARE(looks, failures);
+    if (saved) {
+        QCOMPARE(boxes.texts(), QStringList());
+        QCOMPARE(numbersIn(indexOf(kind)), (QStringList{u"S26-121401"_qs, u"S26-121301"_qs}));
+        return;
+    }
+    QCOMPARE(boxes.texts(),
+             QStringList{u"共有フォルダが応答しませんでした。\n書込みは行われていません、もう一度保存して下さい。"_qs});
+    QCOMPARE(lockLooks, 0);
+    QCOMPARE(none.elapsedMs(), qint64(blockMs));
+    QCOMPARE(numbersIn(indexOf(kind)), QStringList{u"S26-121301"_qs});
+    QCOMPARE(checkFileExist(itemOf(kind, doc.number)), 0);
+    const QStringList logs = TestStore::errorLogs();
+    QCOMPARE(logs.size(), 1);
+    QVERIFY2(logs[0].startsWith(u"請求書年度フォルダの状態が確認出来ませんでした [ Stat(year) ]"_qs), qPrintable(logs[0]));
 }
 
 void TestDocStore::aLeaseRunOutNamesNoOtherComputer_data()
