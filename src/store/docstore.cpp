@@ -974,8 +974,17 @@ DocSaveStatus checkFields(const Document &doc, const DocStoredState &state, DocS
     const DocKind &kind = doc.kind();
     if (doc.isSubmitted())
         return DocSaveStatus::Submitted;
-    if (state.stored && LAN_IsBlockElsewhere(kind.letter, state.year, state.number, &r.holder))
+    bool silent = false;
+    if (state.stored && LAN_IsBlockElsewhere(kind.letter, state.year, state.number, &r.holder, &silent))
         return DocSaveStatus::HeldElsewhere;
+    if (silent) {
+        // The share stopped answering at the first look: no further step is
+        // sent to it.
+        const StoreMessage m = unansweredShare(kind, QStringLiteral("作業中フォルダ"), QStringLiteral("Stat(LOCK)"));
+        writeErrorLog(m.log);
+        MessageBoxEx(m.text, m.caption, m.flags);
+        return DocSaveStatus::Failed;
+    }
     if (const DocSaveStatus fields = documentFieldCheck(doc, &r.problem); fields != DocSaveStatus::Saved)
         return fields;
     // The stored identity names the row to replace: it came from a row that

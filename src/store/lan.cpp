@@ -3,10 +3,13 @@
 #include "store/filelock.h"
 #include "store/workfolders.h"
 
+#include "platform/core/env.h"
 #include "platform/core/fileops.h"
 #include "platform/core/messagebox.h"
 
 #include <QFile>
+
+#include <cerrno>
 
 using namespace platform;
 
@@ -128,15 +131,30 @@ bool LAN_IsBlock(QChar letter, const QString &year, const QString &id)
     return false;
 }
 
-bool LAN_IsBlockElsewhere(QChar letter, const QString &year, const QString &id, QString *holder)
+bool LAN_IsBlockElsewhere(QChar letter, const QString &year, const QString &id, QString *holder, bool *silent)
 {
     if (holder)
         holder->clear();
+    if (silent)
+        *silent = false;
     const QString key = documentBlockKey(letter, year, id);
     if (!isSafePathComponent(key))
         return false;
     const QString me = workPaths().computerName;
-    bool blocked = checkFileExist(joinPath(workPaths().lock, key)) == 2;
+    const QString block = joinPath(workPaths().lock, key);
+    const qint64 began = platform::steadyMs();
+    int error = 0;
+    if (const auto &hook = FolderStatusSeam::current())
+        error = hook(block);
+    errno = error;
+    bool blocked = error == 0 && checkFileExist(block) == 2;
+    // A look that blocked for seconds and failed: the share has stopped
+    // answering, and its listing would only block again.
+    constexpr int kSilentMs = 2000;
+    if (silent && !blocked && platform::isShareNotAnswering(errno) && platform::steadyMs() - began > kSilentMs) {
+        *silent = true;
+        return false;
+    }
     bool mine = false;
     for (const DirEntry &e : lockEntries()) {
         Marker m;

@@ -36,8 +36,11 @@ bool LAN_IsBlock(QChar letter, const QString &year, const QString &id);
 
 // TRUE when a computer other than this one holds the document block (its
 // name in *holder; "" while its marker is not made yet). A block of this
-// computer, or none, gives FALSE. Looks only; shows nothing.
-bool LAN_IsBlockElsewhere(QChar letter, const QString &year, const QString &id, QString *holder = nullptr);
+// computer, or none, gives FALSE. Looks only; shows nothing. *silent, when
+// given, is set (FALSE) when the share let the look at the block block for
+// seconds and then failed: it has stopped answering.
+bool LAN_IsBlockElsewhere(QChar letter, const QString &year, const QString &id, QString *holder = nullptr,
+                          bool *silent = nullptr);
 
 // Every held document block of the letter and year: the numbers joined by
 // commas into `ids` and one line "No.%s   %s" (number, computer) per block.

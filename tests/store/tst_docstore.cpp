@@ -158,8 +158,8 @@ private slots:
     void aRenameWhoseReplyIsLost_data();
     void aRenameWhoseReplyIsLost();
     void aSaveGivingUpWaitsForASilentShareOnce();
-    void aSilentShareEndsTheSaveAtItsYearFolder_data();
-    void aSilentShareEndsTheSaveAtItsYearFolder();
+    void aSilentShareEndsTheSaveAtItsFirstLook_data();
+    void aSilentShareEndsTheSaveAtItsFirstLook();
     void aLeaseRunOutNamesNoOtherComputer_data();
     void aLeaseRunOutNamesNoOtherComputer();
     void aLostReplyWhileAnotherComputerTakesOver_data();
@@ -1160,21 +1160,25 @@ void TestDocStore::aRenameWhoseReplyIsLost()
     }
 }
 
-void TestDocStore::aSilentShareEndsTheSaveAtItsYearFolder_data()
+void TestDocStore::aSilentShareEndsTheSaveAtItsFirstLook_data()
 {
-    QTest::addColumn<int>("blockMs");   // each failing look at the year folder blocks this long
+    QTest::addColumn<bool>("stored");   // the stored invoice saved again: its first look is at its block
+    QTest::addColumn<int>("blockMs");   // each failing look blocks this long
     QTest::addColumn<int>("failures");  // ... and this many fail
     QTest::addColumn<bool>("saved");
-    QTest::newRow("a look blocked 20 s, then EIO") << 20000 << 1 << false;
-    QTest::newRow("a short glitch: three looks fail at once") << 0 << 3 << true;
+    QTest::newRow("new: the year folder's look blocked 20 s, then EIO") << false << 20000 << 1 << false;
+    QTest::newRow("new: a short glitch, three looks fail at once") << false << 0 << 3 << true;
+    QTest::newRow("stored: the block's look blocked 20 s, then EIO") << true << 20000 << 1 << false;
 }
 
-// The year folder stands. A share whose look at it blocked past the step's
-// wait and then failed has stopped answering: the save ends there with its
-// box, sending nothing more to the share (no lock folder is asked for). A
-// short glitch gets its retries and the save goes on.
-void TestDocStore::aSilentShareEndsTheSaveAtItsYearFolder()
+// The year folder stands. A share whose first look (at the year folder, or
+// at a stored document's block) blocked past a short wait and then failed
+// has stopped answering: the save ends there with its box, sending nothing
+// more to the share (no lock folder is asked for). A short glitch gets its
+// retries and the save goes on.
+void TestDocStore::aSilentShareEndsTheSaveAtItsFirstLook()
 {
+    QFETCH(bool, stored);
     QFETCH(int, blockMs);
     QFETCH(int, failures);
     QFETCH(bool, saved);
@@ -1185,22 +1189,26 @@ void TestDocStore::aSilentShareEndsTheSaveAtItsYearFolder()
     Document earlier = sample(u'S', u"S26-121301"_qs, u"12月13日"_qs);
     QVERIFY(saveDocument(earlier, newState(earlier.number)).ok());
     const QString folder = storePath(kind, kYear);
+    const QString block = joinPath(workPaths().lock, documentBlockKey(u'S', kYear, earlier.number));
     int lockLooks = 0;
     ShareSilence none([&](const QString &) {
         ++lockLooks;
         return false;
     });
-    int looks = 0;
+    QStringList looked;
+    int failed = 0;
     const FolderStatusSeam::Installer share([&](const QString &path) {
-        if (path != folder || looks >= failures)
+        looked << path;
+        if (path != (stored ? block : folder) || failed >= failures)
             return 0;
-        ++looks;
+        ++failed;
         platform::pause(blockMs);
         return EIO;
     });
-    Document doc = sample(u'S', u"S26-121401"_qs);
-    QCOMPARE(saveDocument(doc, newState(doc.number)).ok(), saved);
-    QCOMPARE(looks, failures);
+    Document doc = stored ? earlier : sample(u'S', u"S26-121401"_qs);
+    doc.subject = u"件名　変更"_qs;
+    QCOMPARE(saveDocument(doc, stored ? stateOf(earlier) : newState(doc.number)).ok(), saved);
+    QCOMPARE(failed, failures);
     if (saved) {
         QCOMPARE(boxes.texts(), QStringList());
         QCOMPARE(numbersIn(indexOf(kind)), (QStringList{u"S26-121401"_qs, u"S26-121301"_qs}));
@@ -1208,13 +1216,16 @@ void TestDocStore::aSilentShareEndsTheSaveAtItsYearFolder()
     }
     QCOMPARE(boxes.texts(),
              QStringList{u"共有フォルダが応答しませんでした。\n書込みは行われていません、もう一度保存して下さい。"_qs});
+    QCOMPARE(looked.size(), 1);
     QCOMPARE(lockLooks, 0);
     QCOMPARE(none.elapsedMs(), qint64(blockMs));
     QCOMPARE(numbersIn(indexOf(kind)), QStringList{u"S26-121301"_qs});
-    QCOMPARE(checkFileExist(itemOf(kind, doc.number)), 0);
+    QCOMPARE(storedLines(indexOf(kind)).value(0), rowFromDocument(earlier).line());
     const QStringList logs = TestStore::errorLogs();
     QCOMPARE(logs.size(), 1);
-    QVERIFY2(logs[0].startsWith(u"請求書年度フォルダの状態が確認出来ませんでした [ Stat(year) ]"_qs), qPrintable(logs[0]));
+    const QString logged = stored ? u"請求書作業中フォルダの状態が確認出来ませんでした [ Stat(LOCK) ]"_qs
+                                  : u"請求書年度フォルダの状態が確認出来ませんでした [ Stat(year) ]"_qs;
+    QVERIFY2(logs[0].startsWith(logged), qPrintable(logs[0]));
 }
 
 void TestDocStore::aLeaseRunOutNamesNoOtherComputer_data()
