@@ -424,14 +424,27 @@ StoreMessage unansweredShare(const DocKind &kind, const QString &what, const QSt
             writerWhere(kind)};
 }
 
+// ... said at once, where no lock is held: logged, then shown.
+void reportUnansweredShare(const DocKind &kind, const QString &what, const QString &step)
+{
+    const StoreMessage m = unansweredShare(kind, what, step);
+    writeErrorLog(m.log);
+    MessageBoxEx(m.text, m.caption, m.flags);
+}
+
 // An item file whose rename answered an error and which does not hold what
 // was written: whether it is in place cannot be told (nothing is undone).
 // `found`: the look at the locks after it (Lost: another computer holds the
-// index now, and may have built on this file).
-StoreMessage itemPlacedUnsure(const DocKind &kind, const QString &path, LockProof found)
+// index now, and may have built on this file). Where no row held the number
+// (`rowHeld` false) and another computer holds the index, the document is
+// not stored whatever became of the file (one that no row names goes with
+// the sweep): said as before placing.
+StoreMessage itemPlacedUnsure(const DocKind &kind, const QString &path, LockProof found, bool rowHeld)
 {
     const SharedFileTexts index = docIndexTexts(kind, writerWhere(kind));
-    const StoreMessage &said = found == LockProof::Lost ? index.takenOverUnsure : index.unansweredUnsure;
+    const StoreMessage &said = found != LockProof::Lost ? index.unansweredUnsure
+                               : rowHeld                ? index.takenOverUnsure
+                                                        : index.takenOver;
     return StoreMessage{said.text, said.caption, said.flags,
                         kind.name + QStringLiteral("IDファイルのリネームに応答がなく、保存の確認が出来ません [ Rename(tmp->id) ]\n") +
                             path};
@@ -773,11 +786,8 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
     bool silent = false;
     const QString path = docIndexPath(kind, w.year, &silent);
     if (path.isEmpty()) {
-        if (silent) {
-            const StoreMessage m = unansweredShare(kind, QStringLiteral("年度フォルダ"), QStringLiteral("Stat(year)"));
-            writeErrorLog(m.log);
-            MessageBoxEx(m.text, m.caption, m.flags);
-        }
+        if (silent)
+            reportUnansweredShare(kind, QStringLiteral("年度フォルダ"), QStringLiteral("Stat(year)"));
         return Placed::Failed;
     }
     // The index's bytes, scanned and written around the row where they
@@ -887,18 +897,10 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
         } else if (items->placingUnknown()) {
             // The item file may hold the new items or the old: nothing is
             // undone, and the user looks (the index still names the old).
-            // Both locks go before the box, as every failure's. Where no row
-            // held the number and another computer holds the index now, the
-            // document is not stored whatever became of the file (one that
-            // no row names goes with the sweep): said as before placing.
+            // Both locks go before the box, as every failure's.
             itemLock.release();
             const bool rowHeld = !old.isEmpty() && w.replaceNumber == number;
-            const LockProof found = items->lockFound();
-            StoreMessage told = itemPlacedUnsure(kind, items->path(), found);
-            if (!rowHeld && found == LockProof::Lost)
-                told = StoreMessage{index.file.texts().takenOver.text, index.file.texts().takenOver.caption,
-                                    index.file.texts().takenOver.flags, told.log};
-            index.file.fail(told);
+            index.file.fail(itemPlacedUnsure(kind, items->path(), items->lockFound(), rowHeld));
             return Placed::Failed;
         } else if (items->lockLoss() == SharedFile::LockLoss::None) {
             itemLock.release();
@@ -980,9 +982,7 @@ DocSaveStatus checkFields(const Document &doc, const DocStoredState &state, DocS
     if (silent) {
         // The share stopped answering at the first look: no further step is
         // sent to it.
-        const StoreMessage m = unansweredShare(kind, QStringLiteral("作業中フォルダ"), QStringLiteral("Stat(LOCK)"));
-        writeErrorLog(m.log);
-        MessageBoxEx(m.text, m.caption, m.flags);
+        reportUnansweredShare(kind, QStringLiteral("作業中フォルダ"), QStringLiteral("Stat(LOCK)"));
         return DocSaveStatus::Failed;
     }
     if (const DocSaveStatus fields = documentFieldCheck(doc, &r.problem); fields != DocSaveStatus::Saved)

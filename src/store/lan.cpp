@@ -148,10 +148,8 @@ bool LAN_IsBlockElsewhere(QChar letter, const QString &year, const QString &id, 
         error = hook(block);
     errno = error;
     bool blocked = error == 0 && checkFileExist(block) == 2;
-    // A look that blocked for seconds and failed: the share has stopped
-    // answering, and its listing would only block again.
-    constexpr int kSilentMs = 2000;
-    if (silent && !blocked && platform::isShareNotAnswering(errno) && platform::steadyMs() - began > kSilentMs) {
+    // Its listing would only block again.
+    if (silent && !blocked && shareStoppedAnswering(began, errno)) {
         *silent = true;
         return false;
     }

@@ -131,7 +131,7 @@ bool ensureSharedFolder(const QString &folder, bool *storeGone = nullptr, bool *
                 return false;
             }
         }
-        if (silent && platform::isShareNotAnswering(error) && platform::steadyMs() - began > kSettleMs) {
+        if (silent && shareStoppedAnswering(began, error)) {
             *silent = true;
             return false;
         }
@@ -152,6 +152,11 @@ bool checkYear(const QString &year)
 }
 
 } // namespace
+
+bool shareStoppedAnswering(qint64 beganMs, int error)
+{
+    return platform::isShareNotAnswering(error) && platform::steadyMs() - beganMs > kSettleMs;
+}
 
 const WorkPaths &workPaths() { return g_paths; }
 

@@ -91,6 +91,12 @@ bool WriteProfileStringForNextStart(const QString &section, const QString &key, 
 // path and gives the error to fail with (EIO, ENOENT ...), 0 to ask.
 using FolderStatusSeam = platform::Seam<struct FolderStatusTag, std::function<int(const QString &path)>>;
 
+// Whether a call that began at `beganMs` (platform::steadyMs) and failed with
+// `error` tells a share that has stopped answering: it blocked longer than
+// the short waits given to a passing error, and then failed as a silent
+// share fails. A save sends nothing more to such a share.
+bool shareStoppedAnswering(qint64 beganMs, int error);
+
 // Whether the data folder is there, asked of the file system itself: the
 // share that holds it may have dropped while the program runs.
 bool isDataStoreReachable();
