@@ -174,13 +174,15 @@ int main(int argc, char *argv[])
             platform::syncFolder(store.path(QString()));
         };
 
-        const DocStoredState state{true, kYear, doc.number};
+        // The page holds the row it last saved.
+        DocStoredState state{true, kYear, doc.number, loaded.stored};
         int changed = 0;
         const Paired save = paired(runs, [&] {
             Document d = loaded;
             d.subject = QStringLiteral("件名 %1").arg(++changed);
             if (!saveDocument(d, state).ok())
                 std::fprintf(stderr, "save failed\n");
+            state.row = d.stored;
         }, plainSave);
         reportPaired("save (stored, same number)", "crash-safe minimum", save);
 

@@ -184,7 +184,7 @@ std::optional<Outcome> silentSave(SambaShare &share, Save save, int settleMs)
         return std::nullopt;
     }
     Document doc = stored;
-    DocStoredState state{true, stored.year, stored.number};
+    DocStoredState state{true, stored.year, stored.number, stored.stored};
     if (again) {
         doc.subject = QStringLiteral("件名　変更");
     } else {

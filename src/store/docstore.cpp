@@ -433,21 +433,28 @@ void reportUnansweredShare(const DocKind &kind, const QString &what, const QStri
 }
 
 // An item file whose rename answered an error and which does not hold what
-// was written: whether it is in place cannot be told (nothing is undone).
-// `found`: the look at the locks after it (Lost: another computer holds the
-// index now, and may have built on this file). Where no row held the number
-// (`rowHeld` false) and another computer holds the index, the document is
-// not stored whatever became of the file (one that no row names goes with
-// the sweep): said as before placing.
-StoreMessage itemPlacedUnsure(const DocKind &kind, const QString &path, LockProof found, bool rowHeld)
+// was written, the lock not found another's: whether it is in place cannot
+// be told (nothing is undone).
+StoreMessage itemPlacedUnsure(const DocKind &kind, const QString &path)
 {
-    const SharedFileTexts index = docIndexTexts(kind, writerWhere(kind));
-    const StoreMessage &said = found != LockProof::Lost ? index.unansweredUnsure
-                               : rowHeld                ? index.takenOverUnsure
-                                                        : index.takenOver;
+    const StoreMessage said = docIndexTexts(kind, writerWhere(kind)).unansweredUnsure;
     return StoreMessage{said.text, said.caption, said.flags,
                         kind.name + QStringLiteral("IDファイルのリネームに応答がなく、保存の確認が出来ません [ Rename(tmp->id) ]\n") +
                             path};
+}
+
+// A stored document's item file placed with its new lines that the save,
+// failing at its index, could not put back (the share did not answer in
+// time): the row as it was names new lines. The page stays modified, and its
+// next save makes the two agree.
+StoreMessage itemsLeftUnderOldRow(const DocKind &kind, const QString &path)
+{
+    return StoreMessage{
+        QStringLiteral("共有フォルダが応答しませんでした。\n"
+                       "保存は完了していません。明細だけが新しい内容になっている可能性があります。\n"
+                       "もう一度保存して下さい。"),
+        QStringLiteral("システム障害回避"), MB_OK | MB_ICONWARNING,
+        kind.name + QStringLiteral("IDファイルを元に戻せず、明細だけが保存された可能性があります [ Undo(id) ]\n") + path};
 }
 
 // The texts of the save's year-index writes: a share that did not answer at
@@ -661,76 +668,109 @@ void clearEmptiedYear(const DocKind &kind, const QString &year, SharedFile &inde
 
 enum class Placed { Saved, Submitted, Held, Failed };
 
+// A row of the page's own in the year written into.
+struct OwnRow {
+    QString number;
+    IndexRow row;
+};
+
+// Whether a stored line is the page's own row: the same but, at most, for
+// its management columns (提出 and the rest, which a management write
+// changes without a save). A row that another computer saved under the
+// number differs in what it says of its document.
+bool isOwnLine(const DocKind &kind, QByteArrayView line, const IndexRow &own)
+{
+    bool encoded = false;
+    const QByteArray ownLine = sjis::encode(own.line(), &encoded);
+    if (encoded && line == QByteArrayView(ownLine))
+        return true;
+    const IndexRow stored = IndexRow::parse(sjis::decode(line.data(), line.size()));
+    QSet<int> manage;
+    for (int slot = 0; slot < kManageCount; ++slot)
+        manage.insert(docColumn(kind, {DocField::Manage, slot}));
+    for (int i = 0; i < std::max(stored.size(), own.size()); ++i) {
+        if (!manage.contains(i) && stored.column(i) != own.column(i))
+            return false;
+    }
+    return true;
+}
+
 struct YearWrite {
     QString year;
-    QString replaceNumber;  // the stored row of this number is replaced
-    bool drawNumber = false;  // a fresh number of this year
-    bool checkNumber = false; // a number taken meanwhile gives way to the next free one
-    QString heldYear;       // the document block looked at again under the lock
+    QString storedNumber;     // the page's stored number, when it is of this year
+    bool drawNumber = false;  // a fresh number of this year (a move)
+    QList<OwnRow> own;        // the rows of this year that are the page's own
+    QString heldYear;         // the document block looked at again under the lock
     QString heldNumber;
 };
 
-// A save that found its index lock lost after it began to place its files:
-// another computer took the index over meanwhile (it broke the lock while
-// this one stalled, or moved it aside in a race of breakers). What stands is
-// found out only under the index lock, and the item file's, taken anew.
+// A save that found its index lock lost after it began to place its files,
+// or could not tell whether its rename landed with the lock then found
+// another's: another computer took the index over meanwhile (it broke the
+// lock while this one stalled, or moved it aside in a race of breakers). What
+// stands is found out only under the index lock, and the item file's, taken
+// anew: a look at the locks tells who holds them, a look at the data whether
+// this save landed.
 class Takeover
 {
 public:
     // What the save meant to store.
     struct Save {
         QString number;
-        QByteArray row;        // its index line, without CR LF
-        QString replaced;      // the number whose row it replaced ("" none) ...
-        QString replacedItem;  // ... and that number's item file, when it changed ("" none)
+        QByteArray row;           // its index line, without CR LF
+        QString replaced;         // the number of the row it replaced ("" none) ...
+        QByteArray replacedLine;  // ... that row's line as it was read
+        QString replacedItem;     // ... and that number's item file, when the number changed ("" none)
     };
+
+    enum class Found { Stored, NotStored, Unknown };
 
     Takeover(const QString &index, const SharedFileTexts &texts, ItemLock &itemLock)
         : m_index(index, SharedFileTexts()), m_texts(texts), m_itemLock(itemLock)
     {
     }
 
-    // TRUE when the save is stored after all: its row with its number and its
-    // item file with exactly its bytes; its item file's kept predecessor then
-    // goes, and an item file of a number it replaced. Else what it placed and
-    // still stands exactly as placed is put back, and the user is told that
-    // nothing was stored; without the locks nothing is changed, every "_bak"
-    // is kept, and the user is told that the save may be stored.
+    // Stored when the save is stored after all: its row with its number and
+    // its item file with exactly its bytes; its item file's kept predecessor
+    // then goes, and an item file of a number it replaced. Else what it
+    // placed and still stands exactly as placed is put back; NotStored (the
+    // user is told that nothing was stored) when then nothing of the save
+    // stands and the row it replaced stands as it was read. Else, or without
+    // the locks, Unknown: every "_bak" is kept, and the user is told that the
+    // save may be stored.
     //
     // A save that had placed nothing is not stored: it says so at once, as
     // one whose lock merely outlived its lease says the rename failed.
     // `found`: what the look at the locks found (Lost: another computer
     // took over; Proven: only the lease ran out). A share that did not
     // answer is said as such: it names no computer that took over.
-    // `released`: the save's own index lock went (none of its stays).
-    bool settle(const Save &save, const PlacedFile &index, ItemFileWrite *items, LockProof found, bool released)
+    Found settle(const Save &save, const PlacedFile &index, ItemFileWrite *items, LockProof found)
     {
         if (!index.isValid() && !(items && items->placedItsFile())) {
             report(m_texts.lockLossMessage(found, false));
-            return false;
+            return Found::NotStored;
         }
-        // A lock folder of this save's that stayed (the share did not let it
-        // go) would only meet the look below for its minute.
-        switch (released ? find(save, index, items) : Found::Unknown) {
+        const Found settled = find(save, index, items);
+        switch (settled) {
         case Found::Stored:
             m_itemLock.release();
             m_index.unlock();
-            return true;
+            break;
         case Found::NotStored:
             report(m_texts.lockLossMessage(found, false));
-            return false;
+            break;
         case Found::Unknown:
+            report(m_texts.lockLossMessage(found, true));
             break;
         }
-        report(m_texts.lockLossMessage(found, true));
-        return false;
+        return settled;
     }
 
 private:
-    enum class Found { Stored, NotStored, Unknown };
-
     Found find(const Save &save, const PlacedFile &index, ItemFileWrite *items)
     {
+        // A lock of this save's own that the share did not let go is held
+        // again within its lease, else met at once (filelock.h): no wait.
         if (!m_index.lock())
             return Found::Unknown;
         if (items && !(m_itemLock.held() && m_itemLock.proven()) && !m_itemLock.take(items->path()))
@@ -738,7 +778,9 @@ private:
         ReadBuffer buffer;
         if (m_index.readForRead(buffer.bytes) == SharedFile::Failed)
             return Found::Unknown;
-        const QByteArrayView line = findIndexLine(buffer.bytes, sjis::encode(save.number));
+        const QByteArray number = sjis::encode(save.number);
+        const QByteArrayView line = findIndexLine(buffer.bytes, number);
+        const bool named = !line.isEmpty();
         const bool stored = line == QByteArrayView(save.row) && (!items || items->holdsItsBytes());
         if (!m_index.proven() || !m_itemLock.proven())
             return Found::Unknown;
@@ -757,9 +799,25 @@ private:
             else
                 deleteFileForce(index.path);
             syncFolder(getParentPath(index.path));
+            if (m_index.readForRead(buffer.bytes) != SharedFile::Read)
+                return Found::Unknown;
         }
         if (items)
-            items->undo(!line.isEmpty());
+            items->undo(named);
+        // Nothing of the save stands (a row as it was before is no mark of
+        // it), and what it replaced stands as it was read. Its lines count
+        // where a row of its document names them: under another's row (a
+        // Windows computer knows no item locks) they are no save of its.
+        const QByteArrayView now = findIndexLine(buffer.bytes, number);
+        const bool rowStands = now == QByteArrayView(save.row) && save.row != save.replacedLine;
+        const bool ownRowNamesItems =
+            now == QByteArrayView(save.row) || (save.replaced == save.number && now == QByteArrayView(save.replacedLine));
+        const bool itemsStand = items && ownRowNamesItems && items->holdsItsBytes();
+        const bool replacedStands = save.replaced.isEmpty() ||
+                                    findIndexLine(buffer.bytes, sjis::encode(save.replaced)) ==
+                                        QByteArrayView(save.replacedLine);
+        if (rowStands || itemsStand || !replacedStands)
+            return Found::Unknown;
         return Found::NotStored;
     }
 
@@ -775,8 +833,26 @@ private:
     ItemLock &m_itemLock;
 };
 
+// The row of the page's own at a number of this year's index, as it stands:
+// empty when the number holds no row, or one that is not this page's.
+QByteArrayView ownLineAt(QByteArrayView bytes, const DocKind &kind, const YearWrite &w, const QString &number)
+{
+    if (number.isEmpty())
+        return {};
+    const QByteArrayView line = findIndexLine(bytes, sjis::encode(number));
+    if (line.isEmpty())
+        return {};
+    for (const OwnRow &own : w.own) {
+        if (own.number == number && isOwnLine(kind, line, own.row))
+            return line;
+    }
+    return {};
+}
+
 // Writes the document's item file and its row into one year's index, under
-// that index's lock. Sets doc.number, doc.stored and r.number/r.renumbered.
+// that index's lock. Sets doc.number, doc.stored and r.number/r.renumbered;
+// r.storedRowTaken, and r.unsure when the row may stand though the save
+// failed.
 Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
 {
     const DocKind &kind = doc.kind();
@@ -790,9 +866,20 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
             reportUnansweredShare(kind, QStringLiteral("年度フォルダ"), QStringLiteral("Stat(year)"));
         return Placed::Failed;
     }
+    // The index's box is held back while an item file placed before it may
+    // have to be put back: it says what stands once that is known.
+    std::optional<StoreMessage> heldBack;
+    bool holdBack = false;
+    SharedFileTexts indexTexts = saveIndexTexts(kind);
+    indexTexts.show = [&](const SharedFile &, const StoreMessage &m) {
+        if (holdBack)
+            heldBack = m;
+        else
+            MessageBoxEx(m.text, m.caption, m.flags);
+    };
     // The index's bytes, scanned and written around the row where they
     // were read.
-    LockedIndex<ReadBuffer> index(path, saveIndexTexts(kind));
+    LockedIndex<ReadBuffer> index(path, indexTexts);
     if (!index.open())
         return Placed::Failed;
     const QByteArray &bytes = index.lines.bytes;
@@ -805,6 +892,29 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
         return Placed::Failed;
     }
 
+    // The row this save replaces is one of the page's own: at the number in
+    // its field, else at its stored number, else one its saves wrote whose
+    // outcome was not known. A row another computer wrote since under such a
+    // number (one a save of this page freed) stays as it stands.
+    QString replace;
+    if (!w.drawNumber && !ownLineAt(bytes, kind, w, doc.number).isEmpty()) {
+        replace = doc.number;
+    } else if (!ownLineAt(bytes, kind, w, w.storedNumber).isEmpty()) {
+        replace = w.storedNumber;
+    } else {
+        for (const OwnRow &own : w.own) {
+            if (!ownLineAt(bytes, kind, w, own.number).isEmpty()) {
+                replace = own.number;
+                break;
+            }
+        }
+    }
+    const bool storedRowTaken = !w.storedNumber.isEmpty() && replace != w.storedNumber &&
+                                !findIndexLine(bytes, sjis::encode(w.storedNumber)).isEmpty();
+    // A move stores under a fresh number, or under that of its own row here.
+    const bool draw = w.drawNumber && replace.isEmpty();
+    const bool checkNumber = !w.drawNumber && replace != doc.number;
+
     // Checked again now that no other computer can write this index. The
     // numbers are checked to be CP932, so their bytes are what a line holds;
     // the row's place is by its order column, which the number is not.
@@ -812,8 +922,8 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
     written.year = w.year;
     const QByteArray orderKey =
         sjis::encode(indexLineColumn(rowFromDocument(written).line(), kind.orderColumn));
-    const IndexPlace place = placeInIndex(bytes, sjis::encode(w.replaceNumber),
-                                          w.checkNumber ? sjis::encode(doc.number) : QByteArray(), kind, orderKey);
+    const IndexPlace place = placeInIndex(bytes, sjis::encode(replace),
+                                          checkNumber ? sjis::encode(doc.number) : QByteArray(), kind, orderKey);
     const QByteArrayView old = place.old;
     const int submitColumn = docColumn(kind, {DocField::Manage, kManageSubmit});
     if (!old.isEmpty() && kind.isSubmittedState(sjis::decode(indexLineColumn(old, submitColumn).toByteArray()))) {
@@ -824,15 +934,15 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
         index.file.unlock();
         return Placed::Held;
     }
-    QString number = doc.number;
-    bool taken = place.taken;
+    QString number = w.drawNumber ? replace : doc.number;
+    bool taken = checkNumber && place.taken;
     // An item file already there, or one that another computer is placing
     // under its own lock, takes its number as a row would.
     ItemLock itemLock;
     QStringList itemsTaken;
     sweepRowlessItemFiles(kind, w.year, bytes, index.file);
     for (;;) {
-        if (w.drawNumber || taken) {
+        if (draw || taken) {
             const std::optional<QString> drawn =
                 CCommonMdb::originNumberAmong(bytes, kind.numberLetter, itemsTaken);
             if (!drawn) {
@@ -842,7 +952,7 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
             }
             number = *drawn;
         }
-        const bool rowHeld = !old.isEmpty() && w.replaceNumber == number;
+        const bool rowHeld = !old.isEmpty() && replace == number;
         if (kind.itemExt.isEmpty() || rowHeld)
             break;
         const QString item = docItemPath(kind, w.year, number);
@@ -856,8 +966,9 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
             break;
         itemLock.release();
         itemsTaken << number;
-        taken = !w.drawNumber;
+        taken = !draw;
     }
+    const bool rowHeld = !old.isEmpty() && replace == number;
 
     written.number = number;
     const IndexRow row = rowFromDocument(written);
@@ -871,11 +982,13 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
     // the row's place.
     IndexPlace at = place;
     if (const QByteArrayView key = indexLineColumn(QByteArrayView(rowBytes), kind.orderColumn); key != orderKey)
-        at = placeInIndex(bytes, sjis::encode(w.replaceNumber), {}, kind, key);
-    const bool numberChanged = !old.isEmpty() && w.replaceNumber != number;
+        at = placeInIndex(bytes, sjis::encode(replace), {}, kind, key);
+    const bool numberChanged = !old.isEmpty() && replace != number;
     const Takeover::Save save{
-        number, rowBytes, numberChanged ? w.replaceNumber : QString(),
-        numberChanged && !kind.itemExt.isEmpty() ? docItemPath(kind, w.year, w.replaceNumber) : QString()};
+        number, rowBytes, old.isEmpty() ? QString() : replace, old.toByteArray(),
+        numberChanged && !kind.itemExt.isEmpty() ? docItemPath(kind, w.year, replace) : QString()};
+    // What a save that ends not known may have left standing.
+    const DocRowAt mayStand{w.year, number, row.line()};
     rowBytes += "\r\n";
 
     // The item file first: the row never points at items that are not there.
@@ -894,38 +1007,48 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
             [&] { return worseProof(index.file.folderProof(), itemLock.folderProof()); });
         if (items->write(doc.items)) {
             index.file.setUndo([&] { items->undo(); });
+        } else if (items->lockLoss() != SharedFile::LockLoss::None) {
+            lost = true;
         } else if (items->placingUnknown()) {
             // The item file may hold the new items or the old: nothing is
             // undone, and the user looks (the index still names the old).
             // Both locks go before the box, as every failure's.
             itemLock.release();
-            const bool rowHeld = !old.isEmpty() && w.replaceNumber == number;
-            index.file.fail(itemPlacedUnsure(kind, items->path(), items->lockFound(), rowHeld));
+            index.file.fail(itemPlacedUnsure(kind, items->path()));
             return Placed::Failed;
-        } else if (items->lockLoss() == SharedFile::LockLoss::None) {
+        } else {
             itemLock.release();
             const SharedFileTexts &texts = index.file.texts();
             index.file.fail(items->lockFound() == LockProof::Unanswered ? texts.unanswered
                             : items->leaseRanOut()                      ? texts.lockLossMessage(LockProof::Proven, false)
                                                                         : items->failure());
             return Placed::Failed;
-        } else {
-            lost = true;
         }
     }
     if (!lost) {
         index.file.leaveLockLossToCaller();
-        if (!writeIndexWithRow(index, at, rowBytes)) {
-            // Reported. An index that may be in place may name the item
-            // file: it stays.
-            if (index.file.placingUnknown())
-                return Placed::Failed;
+        holdBack = items && items->placedItsFile();
+        const bool indexWritten = writeIndexWithRow(index, at, rowBytes);
+        holdBack = false;
+        if (!indexWritten) {
+            // Reported, or held back. An index that may be in place may name
+            // the item file: it stays.
             if (index.file.lockLoss() == SharedFile::LockLoss::None) {
-                // The item file is back as it was, once the share answers;
-                // an index lock of this save's that stayed would only be
-                // waited for (the file goes with the row-less sweep then).
-                if (items && items->placedItsFile() && !index.file.lockLeft())
+                if (index.file.placingUnknown())
+                    r.unsure = mayStand;
+                // The item file is back as it was once the share answers (a
+                // lock of this save's that it did not let go is held again
+                // within its lease). One that stays under the row as it was
+                // is said so: the lines may be the new ones.
+                if (items && items->placedItsFile() && !index.file.placingUnknown())
                     undoUnanswered(index.file.path(), number, *items, itemLock);
+                StoreMessage told = heldBack.value_or(StoreMessage());
+                if (items && items->placedItsFile() && rowHeld && !index.file.placingUnknown()) {
+                    told = itemsLeftUnderOldRow(kind, items->path());
+                    writeErrorLog(told.log);
+                }
+                if (!told.text.isEmpty())
+                    MessageBoxEx(told.text, told.caption, told.flags);
                 return Placed::Failed;
             }
             lost = true;
@@ -934,13 +1057,21 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
 
     if (lost) {
         // Another computer took the index over while this save ran (or may
-        // soon: its lease ran out).
+        // soon: its lease ran out), or the rename's outcome is not known with
+        // the lock found another's: settled by what stands.
         const LockProof found =
             index.file.lockLoss() != SharedFile::LockLoss::None ? index.file.lockFound() : items->lockFound();
         index.file.unlock();
         Takeover takeover(index.file.path(), index.file.texts(), itemLock);
-        if (!takeover.settle(save, index.file.placed(), items ? &*items : nullptr, found, !index.file.lockLeft()))
+        switch (takeover.settle(save, index.file.placed(), items ? &*items : nullptr, found)) {
+        case Takeover::Found::Stored:
+            break;
+        case Takeover::Found::Unknown:
+            r.unsure = mayStand;
             return Placed::Failed;  // reported
+        case Takeover::Found::NotStored:
+            return Placed::Failed;  // reported
+        }
     } else {
         index.file.setUndo({});
         if (items)
@@ -953,6 +1084,7 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
     }
 
     r.renumbered = taken;
+    r.storedRowTaken = storedRowTaken;
     r.number = number;
     doc.number = number;
     doc.stored = row;
@@ -1004,6 +1136,19 @@ void applySaveDefaults(Document &doc)
         if (doc.manage[i].isEmpty())
             doc.manage[i] = defaults.at(i);
     }
+}
+
+// The rows of a year that are the page's own (DocStoredState).
+QList<OwnRow> ownRowsIn(const DocStoredState &state, const QString &year)
+{
+    QList<OwnRow> own;
+    if (state.stored && state.year == year && !state.row.isEmpty())
+        own.append({state.number, state.row});
+    for (const DocRowAt &row : state.unsure) {
+        if (row.year == year && !row.line.isEmpty())
+            own.append({row.number, IndexRow::parse(row.line)});
+    }
+    return own;
 }
 
 } // namespace
@@ -1107,12 +1252,10 @@ DocSaveResult saveDocument(Document &doc, const DocStoredState &state, const Yea
         w.heldYear = state.year;
         w.heldNumber = state.number;
     }
-    if (moving) {
-        w.drawNumber = true;
-    } else {
-        w.replaceNumber = state.stored ? state.number : QString();
-        w.checkNumber = !state.stored || doc.number != state.number;
-    }
+    w.drawNumber = moving;
+    if (state.stored && !moving)
+        w.storedNumber = state.number;
+    w.own = ownRowsIn(state, doc.year);
     r.status = statusOf(writeIntoYear(doc, w, r));
     if (r.status != DocSaveStatus::Saved)
         return r;
@@ -1139,11 +1282,32 @@ DocSaveResult saveDocument(Document &doc, const DocStoredState &state, const Yea
         if (!told)
             told = Told{m, file.lockLoss() == SharedFile::LockLoss::AfterPlacing || file.placingUnknown()};
     };
-    if (removeDocument(kind, state.year, state.number, EmptiedYear::DeleteFolder, texts) != RowChange::Failed)
-        return r;
-    const std::optional<Told> first = std::exchange(told, std::nullopt);
     const QString moveLog = QStringLiteral(" [ ") + state.year + u'/' + state.number + QStringLiteral(" -> ") +
                             doc.year + u'/' + doc.number + QStringLiteral(" ]\n") + writerWhere(kind);
+    // Only the page's own row leaves the old year: one that another computer
+    // stored under the number since stays (logged; the page says so).
+    const QList<OwnRow> ownOld = ownRowsIn(state, state.year);
+    const RemoveCheck ownRowOnly = [&](const IndexRow *row) {
+        if (!row)
+            return StoreMessage();
+        const QByteArray line = sjis::encode(row->line());
+        for (const OwnRow &own : ownOld) {
+            if (own.number == state.number && isOwnLine(kind, line, own.row))
+                return StoreMessage();
+        }
+        return StoreMessage{QString(), QString(), MB_OK,
+                            kind.name + QStringLiteral("年度の移動元は他の書類のため、削除しませんでした") + moveLog};
+    };
+    switch (removeDocument(kind, state.year, state.number, EmptiedYear::DeleteFolder, texts, ownRowOnly)) {
+    case RowChange::Cancelled:
+        r.storedRowTaken = true;
+        return r;
+    case RowChange::Failed:
+        break;
+    default:
+        return r;
+    }
+    const std::optional<Told> first = std::exchange(told, std::nullopt);
     if (first && first->mayHavePlaced) {
         // The row stands in the new year, and the old year's index may no
         // longer hold it: taken back, it might stand nowhere. It stays, and
@@ -1154,7 +1318,9 @@ DocSaveResult saveDocument(Document &doc, const DocStoredState &state, const Yea
         r.oldYearUnsure = true;
         return r;
     }
-    if (removeDocument(kind, doc.year, doc.number, EmptiedYear::DeleteFolder, texts) != RowChange::Failed) {
+    const bool takenBack =
+        removeDocument(kind, doc.year, doc.number, EmptiedYear::DeleteFolder, texts) != RowChange::Failed;
+    if (takenBack) {
         // Taken back: nothing of the move stands, as the first failure says.
         if (first)
             MessageBoxEx(first->message.text, first->message.caption, first->message.flags);
@@ -1174,10 +1340,15 @@ DocSaveResult saveDocument(Document &doc, const DocStoredState &state, const Yea
                          .arg(doc.number, state.year, state.number, doc.year),
                      QStringLiteral("システム障害"), MB_OK | MB_ICONWARNING);
     }
+    // Not taken back, the new year's row may stand (or does): the page's
+    // own, should it save again.
+    const DocRowAt inNewYear{doc.year, doc.number, doc.stored.line()};
     doc = before;
     r = DocSaveResult();
     r.number = doc.number;
     r.status = DocSaveStatus::Failed;
+    if (!takenBack)
+        r.unsure = inNewYear;
     return r;
 }
 
@@ -1232,6 +1403,20 @@ StoreMessage docSaveMessage(const DocKind &kind, const DocSaveResult &r, const D
         return StoreMessage{QString(), QString(), MB_OK, QString()};
     case DocSaveStatus::Saved:
         break;
+    }
+    if (r.storedRowTaken && r.yearMoved) {
+        return StoreMessage{QStringLiteral("%1年度の No.%2 として保存しました。\n"
+                                           "%3年度の No.%4 には別の書類が保存されているため、削除していません。\n"
+                                           "%3年度の一覧を開き、この書類が二重に保存されていないか確認して下さい。")
+                                .arg(r.year, r.number, state.year, state.number),
+                            kind.saveCaption, MB_OK | MB_ICONWARNING, QString()};
+    }
+    if (r.storedRowTaken) {
+        return StoreMessage{QStringLiteral("No.%1 には、他のコンピュータで別の書類が保存されています。\n"
+                                           "この書類は No.%2 として保存しました。\n"
+                                           "一覧を開き、この書類が二重に保存されていないか確認して下さい。")
+                                .arg(state.number, r.number),
+                            kind.saveCaption, MB_OK | MB_ICONWARNING, QString()};
     }
     if (r.yearMoved && r.oldYearUnsure) {
         return StoreMessage{QStringLiteral("%1年度の No.%2 として保存しました。\n"
@@ -1503,7 +1688,7 @@ RowChange removeRow(const DocKind &kind, const QString &year, const QString &num
     if (check) {
         const IndexRow found = at >= 0 ? IndexRow::parse(index.lines.at(at)) : IndexRow();
         const StoreMessage refusal = check(at >= 0 ? &found : nullptr);
-        if (!refusal.text.isEmpty()) {
+        if (!refusal.saysNothing()) {
             index.file.fail(refusal);
             return RowChange::Cancelled;
         }

@@ -59,11 +59,29 @@ std::optional<QString> proposeDocumentNumber(const DocKind &kind, const QString 
 
 // --- saving ----------------------------------------------------------------------
 
+// A row of a year's index as a save wrote it, or may have.
+struct DocRowAt {
+    QString year;
+    QString number;
+    QString line;   // the row's line (IndexRow::line)
+};
+
 // What the page knows of the document it holds as stored.
 struct DocStoredState {
     bool stored = false;   // loaded or saved (m_bStored)
     QString year;          // year and number of the last load, save or reset (the snapshot)
     QString number;
+    // The row the page last loaded or saved there. A save replaces or removes
+    // the row at that number only while it is still this row (or one of
+    // `unsure`), its management columns aside (a management write changes
+    // them without a save): a row another computer wrote since under the
+    // number (one a save of this page freed) stays as it stands, with its
+    // item file, and the document is stored under a number of its own.
+    IndexRow row;
+    // Rows that saves of the page since then may have written (they ended
+    // "not known": DocSaveResult::unsure): this page's own too, wherever
+    // they stand exactly so.
+    QList<DocRowAt> unsure;
 };
 
 enum class DocSaveStatus {
@@ -100,18 +118,28 @@ struct DocSaveResult {
     // told (its write may or may not have gone in place): the document is
     // the new year's, and the old year is left for the user to look at.
     bool oldYearUnsure = false;
+    // The row at state.number was another document's (another computer drew
+    // the number after a save of this page freed it): it was left as it
+    // stands, and the document stored under a number of its own.
+    bool storedRowTaken = false;
+    // Failed, but the row may stand all the same (whether the save landed is
+    // not known): the page keeps it among its own (DocStoredState::unsure).
+    std::optional<DocRowAt> unsure;
     bool ok() const { return status == DocSaveStatus::Saved; }
 };
 
 // Saves the document: checks it (the fields, submitted, held by another
-// computer), then under the year index's lock checks again (the stored row's
-// 提出, the number: one taken meanwhile is replaced by the next free one; one
+// computer), then under the year index's lock checks again (which row is the
+// page's own to replace: the one at the number in its field, else at its
+// stored number, else one its "not known" saves wrote; the stored row's
+// 提出; the number: one taken meanwhile is replaced by the next free one; one
 // whose item lock folder the share cannot tell stops the save, reported),
 // writes the item file, then the index row (the stored row of the same
 // number replaced, placed by date), and releases the lock. A document whose
 // year differs from state.year (the page has asked the year question) moves:
-// it gets the next free number of the new year, its row goes into the new
-// year and out of the old one; when a step fails it is taken out of the new
+// it gets the next free number of the new year (or that of its own row
+// there), its row goes into the new year and, while it is the page's own,
+// out of the old one; when a step fails it is taken out of the new
 // year again only where the old year's index is known still to hold it, and
 // the box says what stands where (a step that may have gone in place is
 // never undone; when that is the old year's, the save counts as done in the
@@ -247,8 +275,9 @@ enum class EmptiedYear {
 // the submitted state before; the year move calls it for the old year.
 //
 // `check`, when given, runs under the lock with the row found (null when
-// the number is no longer there) before anything changes: a message with a
-// text refuses (logged, lock released, then shown; the result is Cancelled).
+// the number is no longer there) before anything changes: a message that
+// says anything refuses (logged, lock released, then shown where it has a
+// text; the result is Cancelled).
 // An item file that cannot be deleted is reported.
 using RemoveCheck = std::function<StoreMessage(const IndexRow *row)>;
 RowChange removeDocument(const DocKind &kind, const QString &year, const QString &number,

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 
 #include <cerrno>
 #include <cstdio>
@@ -350,10 +351,44 @@ QMutex g_holdsMutex;
 QHash<QString, QString> g_tokens;
 QHash<QString, Hold> g_holds;
 
+// Lock folders this process held and left standing (unlockFile gave FALSE),
+// by lock path, with the computer that held each (tests play several in one
+// process): what proves one still this computer's when it is met again.
+struct LeftHold {
+    Hold hold;
+    QString computer;
+};
+QHash<QString, LeftHold> g_left;
+
 Hold holdOf(const QString &token)
 {
     QMutexLocker guard(&g_holdsMutex);
     return g_holds.value(token);
+}
+
+// A hold whose lock folder stays: known again by its stamp.
+bool leftStanding(const Hold &hold)
+{
+    const QString computer = computerName();
+    QMutexLocker guard(&g_holdsMutex);
+    g_left.insert(hold.lock, LeftHold{hold, computer});
+    return false;
+}
+
+std::optional<Hold> leftHoldOf(const QString &lock)
+{
+    const QString computer = computerName();
+    QMutexLocker guard(&g_holdsMutex);
+    const auto it = g_left.constFind(lock);
+    if (it == g_left.cend() || it->computer != computer)
+        return std::nullopt;
+    return it->hold;
+}
+
+void forgetLeft(const QString &lock)
+{
+    QMutexLocker guard(&g_holdsMutex);
+    g_left.remove(lock);
 }
 
 // Makes the folder `path` with mkdir, the one step a share does exclusively,
@@ -390,6 +425,7 @@ bool takeLock(const QString &lock, QString *tokenOut, bool *unanswered)
     if (tokenOut)
         *tokenOut = token;
     QMutexLocker guard(&g_holdsMutex);
+    g_left.remove(lock);  // made anew: what this process left there is gone
     g_tokens.insert(lock, token);
     g_holds.insert(token, Hold{lock, stamp, takenAt});
     return true;
@@ -589,6 +625,46 @@ QDateTime serverTimeIn(const QString &folder)
 
 namespace {
 
+constexpr int kLeftLeaseMarginSeconds = 10;
+
+// What a lock folder this process left (`left`) is now.
+enum class LeftLock { Taken, Kept, Silent, Gone };
+
+// Held again within its lease (its stamp proves it this computer's, and no
+// other computer breaks it before the lease ends): a token of its own, the
+// lease still counted from when it was taken. Past it, it is broken once
+// stale as any lock; until then it is this computer's, left, and nobody's to
+// wait for.
+LeftLock meetLeftLock(const QString &lock, const Hold &left, QString *tokenOut, bool *brokeStale)
+{
+    const Stamp now = stampOf(lock);
+    if (now != left.stamp) {
+        if (!now.exists && platform::isShareNotAnswering(errno))
+            return LeftLock::Silent;
+        forgetLeft(lock);  // gone, or another computer's since
+        return LeftLock::Gone;
+    }
+    // Held again only with time left for a write: one that would run out
+    // of lease at once is waited out as left.
+    if (withinLease(left.takenAt.addSecs(-kLeftLeaseMarginSeconds))) {
+        const QString token = newWriterToken();
+        if (tokenOut)
+            *tokenOut = token;
+        QMutexLocker guard(&g_holdsMutex);
+        g_left.remove(lock);
+        g_tokens.insert(lock, token);
+        g_holds.insert(token, left);
+        return LeftLock::Taken;
+    }
+    bool unseen = false;
+    if (!breakStaleLock(lock, &unseen))
+        return LeftLock::Kept;
+    forgetLeft(lock);
+    if (brokeStale)
+        *brokeStale = true;
+    return LeftLock::Gone;
+}
+
 // Takes the lock folder, breaking a stale one first, with more attempts
 // 500 ms apart for `waitMs` of the clock. Unseen when the share did not
 // answer at the last attempt, Held after any other failure.
@@ -609,6 +685,14 @@ LockTry takeOrBreak(const QString &path, QString *token, bool *brokeStale, int w
     // is not asked again.
     if (leftOne() || (unanswered && !limit.allows(0)))
         return LockTry::Unseen;
+    if (const std::optional<Hold> left = leftHoldOf(lock)) {
+        switch (meetLeftLock(lock, *left, token, brokeStale)) {
+        case LeftLock::Taken: return LockTry::Taken;
+        case LeftLock::Kept: return LockTry::OwnLeft;
+        case LeftLock::Silent: return LockTry::Unseen;
+        case LeftLock::Gone: break;
+        }
+    }
 
     // Checked once per call, before the waiting starts: a lock that was taken
     // more than a minute ago belongs to a computer that stopped in the middle.
@@ -655,6 +739,8 @@ LockTry tryLockFile(const QString &path, QString *token)
         const LockTry tried = takeOrBreak(path, token, nullptr, 0);
         if (tried == LockTry::Taken)
             return LockTry::Taken;
+        if (tried == LockTry::OwnLeft)
+            return LockTry::Held;  // the number's, until it is stale
         if (t_foldersLeft != foldersLeft)
             return LockTry::Unseen;
         if (stampOf(getLockPath(path)).exists)
@@ -711,7 +797,7 @@ bool unlockFile(const QString &path, const QString &holder)
     if (token.isEmpty() || hold.lock != lock || !hold.stamp.exists)
         return true;
     if (withinLease(hold.takenAt))
-        return takeBackLockFolder(lock, hold.stamp, hold.takenAt);
+        return takeBackLockFolder(lock, hold.stamp, hold.takenAt) || leftStanding(hold);
     // Past its lease it is left to go stale: another computer may break it
     // and take the name anew before an rmdir. Unless one look that the share
     // answers finds it gone or another's, it still holds every computer up
@@ -724,7 +810,15 @@ bool unlockFile(const QString &path, const QString &holder)
             return true;
     }
     writeErrorLog(QStringLiteral("ロックフォルダの保持期限が過ぎたため、削除しませんでした [ Lease(lock) ]\n") + lock);
-    return false;
+    return leftStanding(hold);
+}
+
+QDateTime leftLockStaleAt(const QString &path)
+{
+    const std::optional<Hold> left = leftHoldOf(getLockPath(path));
+    // Stale to the server strictly past the stale age in whole seconds, and
+    // made after takenAt.
+    return left ? left->takenAt.addSecs(kStaleSeconds + 1) : QDateTime();
 }
 
 bool isWriterTemporary(const QString &name)

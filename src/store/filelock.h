@@ -49,10 +49,19 @@ enum class LockTry {
     Unseen,  // the share could not tell (EIO, as just after a holder was
              // killed), or the folder can be neither made nor found: whether
              // it is held is not known
+    OwnLeft, // it stands, this computer's own: an earlier hold left it (the
+             // share was too slow to let it go) and its lease has run out,
+             // so it is left until it is stale (leftLockStaleAt)
 };
 // One attempt, without waiting. For a lock that guards a choice the caller
 // can make otherwise (a number whose item file another computer is placing).
 LockTry tryLockFile(const QString &path, QString *token = nullptr);
+// A lock folder that this process left standing (unlockFile gave FALSE) is
+// known by its stamp. Found again still carrying it, it is no colleague's:
+// while its lease leaves time for a write it is this computer's to hold again
+// at once (the lease still counted from when it was taken); past it, the call ends at once,
+// OwnLeft, instead of waiting for it, and it is broken as any other once it
+// is stale. No rmdir is ever sent to it past its lease.
 // lockFile, telling why it failed: Unseen when the share did not answer at
 // the last attempt (the mkdir, the proof of the folder made, or the judging
 // or breaking of the lock that stands: platform::isShareNotAnswering), else Held, as
@@ -76,6 +85,10 @@ LockTry lockFileOutcome(const QString &path, QString *token = nullptr, bool *bro
 // error log and gives FALSE: it stays until it is stale. Every wait here is
 // of the clock (platform::WaitLimit).
 bool unlockFile(const QString &path, const QString &token = QString());
+// When (by this computer's clock) the lock folder of `path` that this
+// process left standing will be stale to every computer; invalid when it left
+// none there.
+QDateTime leftLockStaleAt(const QString &path);
 // What a holder's look at its lock folder found.
 enum class LockProof {
     Proven,      // the folder carries the stamp recorded when this hold took it

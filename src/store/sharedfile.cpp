@@ -356,6 +356,20 @@ const StoreMessage &SharedFileTexts::lockLossMessage(LockProof found, bool place
     return saidOr(placed ? leaseRunOutUnsure : leaseRunOut, renameFailed);
 }
 
+StoreMessage ownLockLeftMessage(const StoreMessage &busy, const QString &path)
+{
+    if (busy.saysNothing())
+        return busy;  // a caller that says the busy case itself
+    const QDateTime staleAt = leftLockStaleAt(path);
+    const qint64 ms = staleAt.isValid() ? currentDateTimeUtc().msecsTo(staleAt) : 0;
+    const qint64 seconds = std::max<qint64>(1, (ms + 999) / 1000);
+    return message(QStringLiteral("前回の処理で共有フォルダの応答が遅かったため、\n"
+                                  "このコンピュータのロックが残っています。\n"
+                                  "約%1秒後に、もう一度やり直して下さい。")
+                       .arg(seconds),
+                   QStringLiteral("処理中"), MB_ICONINFORMATION, QString());
+}
+
 StoreMessage linkedFileMessage(const QString &path)
 {
     return message(QStringLiteral("シンボリックリンクのファイルは開けません。\n->") + path,
@@ -410,7 +424,10 @@ bool SharedFile::lock()
     bool brokeStale = false;
     const LockTry got = m_path.isEmpty() ? LockTry::Held : lockFileOutcome(m_path, &m_token, &brokeStale);
     if (got != LockTry::Taken) {
-        fail(got == LockTry::Unseen ? saidOr(m_texts.unanswered, m_texts.busy) : m_texts.busy);
+        // This computer's own lock is never said to be another person's.
+        fail(got == LockTry::Unseen    ? saidOr(m_texts.unanswered, m_texts.busy)
+             : got == LockTry::OwnLeft ? ownLockLeftMessage(m_texts.busy, m_path)
+                                       : m_texts.busy);
         return false;
     }
     m_locked = true;
@@ -763,6 +780,11 @@ bool SharedFile::replacePieces(std::initializer_list<QByteArrayView> pieces)
         fail(m_texts.backupFailed);
         return false;
     }
+    // A rename between two links of one file does nothing (F_bak may be a
+    // link of F still, where a writer's last rename never landed): the kept
+    // name goes.
+    if (!keep.isEmpty() && checkFileExistNow(keep) == 1)
+        deleteFile(keep);
     if (const auto &stall = PlacingSeam::current())
         stall(m_path);
     switch (renameWithRetries(tmp, m_path, [&] { return holdsPieces(m_path, pieces); })) {
@@ -774,12 +796,19 @@ bool SharedFile::replacePieces(std::initializer_list<QByteArrayView> pieces)
             return lockLost(LockLoss::BeforePlacing, foundAfter(held));
         fail(m_texts.renameFailed);
         return false;
-    case Renamed::Unknown:
+    case Renamed::Unknown: {
         discard();
         // Not known, whoever holds the lock now: a computer that took it
         // over while the reply was lost may have read this writer's file and
-        // written its own on it.
-        return placingNotKnown(pieces, !keep.isEmpty(), foundAfter(LockProof::Proven));
+        // written its own on it. A caller that looks at what stands under the
+        // locks taken anew settles it as a loss past placing.
+        const LockProof found = foundAfter(LockProof::Proven);
+        if (found == LockProof::Lost && m_callerHandlesLockLoss) {
+            m_placingUnknown = true;
+            return lockLost(LockLoss::AfterPlacing, found, pieces, !keep.isEmpty());
+        }
+        return placingNotKnown(pieces, !keep.isEmpty(), found);
+    }
     }
     syncFolder(getParentPath(m_path));
     // Proven once more after the step: a writer that stalled between its

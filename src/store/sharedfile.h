@@ -94,6 +94,12 @@ struct SharedFileTexts {
     const StoreMessage &lockLossMessage(LockProof found, bool placed) const;
 };
 
+// What a reader or writer says for a lock folder this computer left standing
+// (LockTry::OwnLeft): that an earlier step of its own left it because the
+// share was slow, and in how many seconds to try again. A caller whose busy
+// text says nothing says nothing here either.
+StoreMessage ownLockLeftMessage(const StoreMessage &busy, const QString &path);
+
 // The refusal of a file that is a symbolic link, naming it: the store's
 // files are never links (a year folder may be one).
 StoreMessage linkedFileMessage(const QString &path);
@@ -301,7 +307,9 @@ public:
     // the file undone; placed() as after a loss past placing. Where the look
     // after it finds the lock another's, that computer may have built on
     // this file: still not known (lockFound() Lost, the take-over's unsure
-    // text), never "nothing written".
+    // text), never "nothing written"; a caller that settles lock losses
+    // itself (leaveLockLossToCaller) gets it as a loss past placing, and
+    // tells by the data under the locks taken anew.
     bool placingUnknown() const { return m_placingUnknown; }
     // After a loss past placing: the file as this writer placed it.
     const PlacedFile &placed() const { return m_placed; }

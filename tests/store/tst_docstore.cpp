@@ -103,7 +103,28 @@ Document sample(QChar letter, const QString &number, const QString &date = u"12�
     return d;
 }
 
-DocStoredState stateOf(const Document &d) { return {true, d.year, d.number}; }
+// The page's state after it loaded or saved `d`: the row it holds as its own.
+// A receipt of today, numbered.
+Document receiptDoc(const QString &number, const QString &addressee = u"山田商店"_qs)
+{
+    Document d = newDocument(docKind(u'R'));
+    d.number = number;
+    d.year = kYear;
+    d.date = u"12月14日"_qs;
+    d.customer = addressee;
+    d.amount = u"11,000"_qs;
+    return d;
+}
+
+// A document of a kind as a page fills it (sample(), or receiptDoc()).
+Document documentOf(QChar letter, const QString &number, const QString &customer = u"株式会社表"_qs)
+{
+    Document d = letter == u'R' ? receiptDoc(number) : sample(letter, number);
+    d.customer = customer;
+    return d;
+}
+
+DocStoredState stateOf(const Document &d) { return {true, d.year, d.number, d.stored}; }
 DocStoredState newState(const QString &proposed, const QString &year = kYear) { return {false, year, proposed}; }
 
 using WriteHook = DocWriteSeam::Installer;
@@ -164,6 +185,15 @@ private slots:
     void aLeaseRunOutNamesNoOtherComputer();
     void aLostReplyWhileAnotherComputerTakesOver_data();
     void aLostReplyWhileAnotherComputerTakesOver();
+    void aLostReplySettledByWhatStands_data();
+    void aLostReplySettledByWhatStands();
+    void aRowAnotherComputerWroteSinceStays_data();
+    void aRowAnotherComputerWroteSinceStays();
+    void aYearMoveLeavesAnotherComputersRowInTheOldYear();
+    void newLinesNeverStandUnderAnOldRowToldNothingWritten_data();
+    void newLinesNeverStandUnderAnOldRowToldNothingWritten();
+    void aLockThisComputerLeftIsToldAsItsOwn_data();
+    void aLockThisComputerLeftIsToldAsItsOwn();
     void itemFilesWithoutARowAreClearedOnceAMinuteOld_data();
     void itemFilesWithoutARowAreClearedOnceAMinuteOld();
     void failedIndexWriteTakesItsNewItemFileAway_data();
@@ -1297,11 +1327,11 @@ void TestDocStore::aLeaseRunOutNamesNoOtherComputer()
 
 void TestDocStore::aLostReplyWhileAnotherComputerTakesOver_data()
 {
-    // The writer whose rename is carried out and then held: the old year's
-    // index of a year move, a new receipt's index (no item file), the
-    // list's deletion.
+    // The writer whose rename is carried out and then held, of those that do
+    // not look at what stands afterwards: the old year's index of a year
+    // move, the list's deletion.
     QTest::addColumn<QString>("writer");
-    for (const char *writer : {"move", "receipt", "delete"})
+    for (const char *writer : {"move", "delete"})
         QTest::newRow(writer) << QString::fromLatin1(writer);
 }
 
@@ -1319,18 +1349,9 @@ void TestDocStore::aLostReplyWhileAnotherComputerTakesOver()
     TestStore store;
     ScriptedMessageBoxes boxes;
     boxes.allowUnscripted();  // read below
-    const bool moving = writer == u"move", receipt = writer == u"receipt";
-    const DocKind &kind = docKind(receipt ? u'R' : u'S');
+    const bool moving = writer == u"move";
+    const DocKind &kind = docKind(u'S');
     const QString oldYear = u"2025"_qs;
-    const auto receiptNumbered = [&](const QString &number) {
-        Document d = newDocument(kind);
-        d.number = number;
-        d.year = kYear;
-        d.date = u"12月14日"_qs;
-        d.customer = u"山田商店"_qs;
-        d.amount = u"11,000"_qs;
-        return d;
-    };
 
     // The stored document. The old year's is as a save of another process
     // left it, so that the other computer's save below is the first to
@@ -1339,20 +1360,20 @@ void TestDocStore::aLostReplyWhileAnotherComputerTakesOver()
                              : sample(u'S', u"S26-121301"_qs, u"12月13日"_qs);
     if (moving) {
         QVERIFY(!docIndexPath(kind, oldYear).isEmpty());
-        TestStore::writeBytes(indexOf(kind, oldYear), TestStore::windowsLines({rowFromDocument(stored).line()}));
+        stored.stored = rowFromDocument(stored);  // as the page loaded it
+        TestStore::writeBytes(indexOf(kind, oldYear), TestStore::windowsLines({stored.stored.line()}));
         QStringList items;
         for (const DocItemRow &item : std::as_const(stored.items))
             items << itemLine(item);
         TestStore::writeBytes(itemOf(kind, stored.number, oldYear), TestStore::windowsLines(items));
-    } else if (!receipt) {
+    } else {
         QVERIFY(saveDocument(stored, newState(stored.number)).ok());
     }
     const QString target = indexOf(kind, moving ? oldYear : kYear);
 
     // The other computer's document: under the number the move frees.
-    Document theirs = receipt ? receiptNumbered(u"R-0002"_qs)
-                              : sample(u'S', moving ? stored.number : u"S26-121402"_qs, u"12月14日"_qs,
-                                       moving ? oldYear : kYear);
+    Document theirs =
+        sample(u'S', moving ? stored.number : u"S26-121402"_qs, u"12月14日"_qs, moving ? oldYear : kYear);
     theirs.customer = u"鈴木工業"_qs;
     theirs.items = {{0, {u"椅子"_qs, u"1"_qs, u"脚"_qs, u"5,000"_qs, u"5,000"_qs}}};
     bool held = false;
@@ -1369,8 +1390,8 @@ void TestDocStore::aLostReplyWhileAnotherComputerTakesOver()
         return EIO;
     });
 
-    Document doc = receipt ? receiptNumbered(u"R-0001"_qs) : stored;
-    DocStoredState state = receipt ? newState(doc.number) : stateOf(stored);
+    Document doc = stored;
+    DocStoredState state = stateOf(stored);
     DocSaveResult r;
     RowChange removed = RowChange::Done;
     if (writer == u"delete") {
@@ -1389,24 +1410,18 @@ void TestDocStore::aLostReplyWhileAnotherComputerTakesOver()
              qPrintable(logs[0]));
     // The other computer's document stands, with its own lines.
     const QString theirItem = itemOf(kind, theirs.number, theirs.year);
-    const QByteArray theirItemBytes = receipt ? QByteArray() : TestStore::readBytes(theirItem);
+    const QByteArray theirItemBytes = TestStore::readBytes(theirItem);
     QVERIFY(numbersIn(target).contains(theirs.number));
-    if (!receipt)
-        QCOMPARE(storedLines(theirItem), QStringList{u"0\t椅子\t1\t脚\t5,000\t5,000"_qs});
+    QCOMPARE(storedLines(theirItem), QStringList{u"0\t椅子\t1\t脚\t5,000\t5,000"_qs});
 
     if (!moving) {
         // Placed or not, not known: another computer holds the lock now.
         QCOMPARE(boxes.texts(), QStringList{u"書込み中に、他のコンピュータがファイルの処理を引き継ぎました。\n"
                                             u"保存されたかどうか確認出来ませんでした。\n"
                                             u"一覧を開き直して確認してから、保存して下さい。"_qs});
-        if (receipt) {
-            QCOMPARE(r.status, DocSaveStatus::Failed);
-            QCOMPARE(numbersIn(target), (QStringList{u"R-0002"_qs, u"R-0001"_qs}));
-        } else {
-            QCOMPARE(removed, RowChange::Failed);
-            QCOMPARE(numbersIn(target), QStringList{theirs.number});
-            QCOMPARE(storedLines(itemOf(kind, stored.number)).size(), 2);  // not deleted
-        }
+        QCOMPARE(removed, RowChange::Failed);
+        QCOMPARE(numbersIn(target), QStringList{theirs.number});
+        QCOMPARE(storedLines(itemOf(kind, stored.number)).size(), 2);  // not deleted
         return;
     }
 
@@ -1428,7 +1443,7 @@ void TestDocStore::aLostReplyWhileAnotherComputerTakesOver()
 
     // The page saves again, holding the document as it now stands.
     const QByteArray theirIndex = TestStore::readBytes(target);
-    state = {true, r.year, r.number};
+    state = {true, r.year, r.number, doc.stored};
     doc.subject = u"件名　変更"_qs;
     const DocSaveResult again = saveDocument(doc, state);
     QVERIFY(again.ok());
@@ -1438,6 +1453,417 @@ void TestDocStore::aLostReplyWhileAnotherComputerTakesOver()
     QCOMPARE(TestStore::readBytes(target), theirIndex);
     QCOMPARE(TestStore::readBytes(theirItem), theirItemBytes);
     QCOMPARE(boxes.texts(), QStringList());
+}
+
+void TestDocStore::aLostReplySettledByWhatStands_data()
+{
+    QTest::addColumn<QChar>("letter");
+    QTest::addColumn<bool>("renumber");  // a stored document saved under a changed number; else a new one
+    QTest::addColumn<bool>("landed");    // the share carried the rename out; else never
+    QTest::newRow("statement renumbered") << QChar(u'D') << true << true;
+    QTest::newRow("new statement") << QChar(u'D') << false << true;
+    QTest::newRow("new receipt") << QChar(u'R') << false << true;
+    QTest::newRow("statement renumbered, the rename never landed") << QChar(u'D') << true << false;
+}
+
+// The share holds the reply of the rename that puts the save's index in
+// place; meanwhile another computer (its server clock a minute ahead) breaks
+// the lock and saves a new document on what stands; then the rename answers
+// EIO. The locks tell who holds them now; the data, under the locks taken
+// anew, whether the save landed. Its row and lines standing as written are
+// stored, once, and the page holds them. A save of which nothing stands,
+// the row it replaced as it was read, wrote nothing, and its item file goes.
+void TestDocStore::aLostReplySettledByWhatStands()
+{
+    QFETCH(QChar, letter);
+    QFETCH(bool, renumber);
+    QFETCH(bool, landed);
+    TestStore store;
+    ScriptedMessageBoxes boxes;
+    boxes.allowUnscripted();  // read below
+    const DocKind &kind = docKind(letter);
+    const bool hasItems = !kind.itemExt.isEmpty();
+    const QString inx = indexOf(kind);
+    const QString first = letter + u"26-121401"_qs;
+
+    Document doc = documentOf(letter, first, u"山田商店"_qs);
+    DocStoredState state = newState(doc.number);
+    Document stored;
+    if (renumber) {
+        stored = doc;
+        QVERIFY(saveDocument(stored, state).ok());
+        state = stateOf(stored);
+        doc = stored;
+        doc.number = letter + u"26-121405"_qs;
+        doc.items = {{0, {u"新しい品目"_qs, u"2"_qs, u"個"_qs, u"500"_qs, u"1,000"_qs}}};
+    }
+    const QByteArray storedIndex = TestStore::readBytes(inx);
+
+    Document theirs;
+    QByteArray theirItem;
+    bool held = false;
+    const PlacingRenameSeam::Installer share([&](const QString &from, const QString &to) {
+        if (to != inx || std::exchange(held, true))
+            return 0;
+        [&] {
+            if (landed)
+                QVERIFY(platform::replaceFile(from, to));
+            // Its sweep takes the item file that no row names now away.
+            if (landed && renumber)
+                QVERIFY(QFile::remove(itemOf(kind, first)));
+            store.becomeComputer(u"PC2"_qs);
+            const ServerClockSeam::Installer later([](const QDateTime &t) { return t.addSecs(61); });
+            theirs = documentOf(letter, proposeDocumentNumber(kind, kYear).value_or(QString()), u"鈴木工業"_qs);
+            theirs.items = {{0, {u"椅子"_qs, u"1"_qs, u"脚"_qs, u"5,000"_qs, u"5,000"_qs}}};
+            QVERIFY(saveDocument(theirs, newState(theirs.number)).ok());
+            if (hasItems)
+                theirItem = TestStore::readBytes(itemOf(kind, theirs.number));
+        }();
+        store.becomeComputer(u"PC1"_qs);
+        return EIO;
+    });
+    const DocSaveResult r = saveDocument(doc, state);
+    QVERIFY(held);
+    // The other computer's document stands as it saved it.
+    QCOMPARE(numbersIn(inx).count(theirs.number), 1);
+    if (hasItems)
+        QCOMPARE(TestStore::readBytes(itemOf(kind, theirs.number)), theirItem);
+    QCOMPARE(TestStore::temporariesOf(inx), QStringList());
+    QCOMPARE(QDir(storePath(kind, kYear)).entryList({u"*_lock"_qs}, QDir::AllEntries), QStringList());
+
+    if (!landed) {
+        // Nothing of it stands, and the stored row as it was: nothing
+        // written, said so; its new item file is gone.
+        QCOMPARE(r.status, DocSaveStatus::Failed);
+        QVERIFY(!r.unsure);
+        QCOMPARE(boxes.texts(), QStringList{u"書込み中に、他のコンピュータがファイルの処理を引き継ぎました。\n"
+                                            u"書込みは行われていません、もう一度保存して下さい。"_qs});
+        QCOMPARE(checkFileExist(itemOf(kind, doc.number)), 0);
+        QVERIFY(storedLines(inx).contains(stored.stored.line()));
+        QVERIFY(!numbersIn(inx).contains(doc.number));
+        // Saved again as told, it is stored.
+        boxes.boxes.clear();
+        QVERIFY(saveDocument(doc, state).ok());
+        QCOMPARE(numbersIn(inx).count(doc.number), 1);
+        QVERIFY(!numbersIn(inx).contains(first));
+        return;
+    }
+    // Stored, once, as written: the page holds it.
+    QVERIFY(r.ok());
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(r.number, doc.number);
+    QCOMPARE(numbersIn(inx).count(doc.number), 1);
+    QVERIFY(storedLines(inx).contains(doc.stored.line()));
+    if (hasItems)
+        QCOMPARE(storedLines(itemOf(kind, doc.number)).value(0), itemLine(doc.items.value(0)));
+    if (renumber) {
+        // The other computer drew the freed number: its document there keeps
+        // its item file.
+        QCOMPARE(theirs.number, first);
+        QVERIFY(storedIndex.contains(sjis::encode(first)));
+    }
+    // The page's next save replaces its own row.
+    doc.subject = u"件名　変更"_qs;
+    const DocStoredState after{true, r.year, r.number, doc.stored};
+    const DocSaveResult again = saveDocument(doc, after);
+    QVERIFY(again.ok());
+    QCOMPARE(again.number, r.number);
+    QCOMPARE(numbersIn(inx).count(doc.number), 1);
+    QCOMPARE(numbersIn(inx).count(theirs.number), 1);
+    QCOMPARE(boxes.texts(), QStringList());
+}
+
+void TestDocStore::aRowAnotherComputerWroteSinceStays_data()
+{
+    QTest::addColumn<QChar>("letter");
+    QTest::addColumn<QString>("renumbered");  // the number the stored document is saved under
+    QTest::newRow("statement") << QChar(u'D') << u"D26-121450"_qs;
+    QTest::newRow("invoice") << QChar(u'S') << u"S26-121450"_qs;
+    QTest::newRow("receipt") << QChar(u'R') << u"R-0050"_qs;
+}
+
+// A stored document is saved under a changed number: the rename onto the
+// index is answered, then the looks at the index lock fail for 8 s, and the
+// save ends "not known". A minute later another computer saves a new
+// document: its sweep clears the old item file, which no row names now, and
+// it draws the freed number. The page saves again: the other computer's row
+// and item file stay byte for byte, and the page's document is stored once,
+// under the number in its field (its own row from the save not known), the
+// box saying that the old number holds another document.
+void TestDocStore::aRowAnotherComputerWroteSinceStays()
+{
+    QFETCH(QChar, letter);
+    QFETCH(QString, renumbered);
+    TestStore store;
+    ScriptedMessageBoxes boxes;
+    boxes.allowUnscripted();  // read below
+    const DocKind &kind = docKind(letter);
+    const bool hasItems = !kind.itemExt.isEmpty();
+    const QString inx = indexOf(kind);
+    const QString first = letter + u"26-121401"_qs;
+    Document stored = documentOf(letter, first, u"山田商店"_qs);
+    QVERIFY(saveDocument(stored, newState(first)).ok());
+    DocStoredState state = stateOf(stored);
+
+    Document doc = stored;
+    doc.number = renumbered;
+    DocSaveResult r;
+    {
+        ShareSilence silence({}, 8000);
+        const PlacingSeam::Installer placing([&](const QString &path) {
+            if (path == inx)
+                silence.start();
+        });
+        r = saveDocument(doc, state);
+    }
+    QCOMPARE(r.status, DocSaveStatus::Failed);
+    QCOMPARE(boxes.texts(), QStringList{u"共有フォルダが応答しませんでした。\n保存されたかどうか確認出来ませんでした。\n"
+                                        u"一覧を開き直して確認してから、保存して下さい。"_qs});
+    QVERIFY(r.unsure);
+    QCOMPARE(r.unsure->number, renumbered);
+    QCOMPARE(numbersIn(inx), QStringList{renumbered});  // it landed
+    state.unsure << *r.unsure;
+
+    // Another computer, a minute later: its sweep (another process's) clears
+    // the old item file, and its new document takes the freed number.
+    if (hasItems)
+        QVERIFY(QFile::remove(itemOf(kind, first)));
+    store.becomeComputer(u"PC2"_qs);
+    Document theirs;
+    {
+        const ServerClockSeam::Installer later([](const QDateTime &t) { return t.addSecs(61); });
+        theirs = documentOf(letter, first, u"鈴木工業"_qs);
+        theirs.items = {{0, {u"椅子"_qs, u"1"_qs, u"脚"_qs, u"5,000"_qs, u"5,000"_qs}}};
+        const DocSaveResult saved = saveDocument(theirs, newState(first));
+        QVERIFY(saved.ok());
+        QCOMPARE(saved.number, first);
+    }
+    store.becomeComputer(u"PC1"_qs);
+    const QByteArray theirLine = sjis::encode(theirs.stored.line());
+    const QByteArray theirItem = hasItems ? TestStore::readBytes(itemOf(kind, first)) : QByteArray();
+
+    // The page saves again, as it stands.
+    boxes.boxes.clear();
+    doc.subject = u"件名　変更"_qs;
+    const DocSaveResult again = saveDocument(doc, state);
+    QVERIFY(again.ok());
+    QCOMPARE(again.number, renumbered);
+    QVERIFY(again.storedRowTaken);
+    QCOMPARE(boxes.texts(), QStringList());
+    const StoreMessage m = docSaveMessage(kind, again, state);
+    QCOMPARE(m.text, u"No.%1 には、他のコンピュータで別の書類が保存されています。\n"
+                     u"この書類は No.%2 として保存しました。\n"
+                     u"一覧を開き、この書類が二重に保存されていないか確認して下さい。"_qs.arg(first, renumbered));
+    QCOMPARE(m.flags, unsigned(MB_OK | MB_ICONWARNING));
+    // Theirs as they saved it; the page's document once.
+    QVERIFY(TestStore::readBytes(inx).contains(theirLine + "\r\n"));
+    if (hasItems)
+        QCOMPARE(TestStore::readBytes(itemOf(kind, first)), theirItem);
+    QCOMPARE(numbersIn(inx).count(renumbered), 1);
+    QCOMPARE(numbersIn(inx).size(), 2);
+    QVERIFY(storedLines(inx).contains(doc.stored.line()));
+}
+
+void TestDocStore::aYearMoveLeavesAnotherComputersRowInTheOldYear()
+{
+    // The page holds S25-123101, which a save of its, not known, renumbered
+    // (S25-123150 stands); another computer has stored its document under
+    // S25-123101 since. The page moves the document into 2026.
+    TestStore store;
+    ScriptedMessageBoxes boxes;
+    const DocKind &kind = docKind(u'S');
+    const QString oldYear = u"2025"_qs;
+    Document stored = sample(u'S', u"S25-123101"_qs, u"12月31日"_qs, oldYear);
+    QVERIFY(saveDocument(stored, newState(stored.number, oldYear)).ok());
+    Document moved = stored;
+    moved.number = u"S25-123150"_qs;
+    QVERIFY(saveDocument(moved, stateOf(stored)).ok());
+    const DocRowAt unsure{oldYear, moved.number, moved.stored.line()};
+    Document theirs = sample(u'S', stored.number, u"12月31日"_qs, oldYear);
+    theirs.customer = u"鈴木工業"_qs;
+    QVERIFY(saveDocument(theirs, newState(theirs.number, oldYear)).ok());
+    const QByteArray theirIndex = TestStore::readBytes(indexOf(kind, oldYear));
+    const QByteArray theirItem = TestStore::readBytes(itemOf(kind, theirs.number, oldYear));
+
+    DocStoredState state = stateOf(stored);
+    state.unsure << unsure;
+    Document doc = moved;
+    doc.year = kYear;
+    const DocSaveResult r = saveDocument(doc, state);
+    QVERIFY(r.ok());
+    QVERIFY(r.yearMoved);
+    QVERIFY(r.storedRowTaken);
+    QCOMPARE(r.number, u"S26-121401"_qs);
+    QCOMPARE(docSaveMessage(kind, r, state).text,
+             u"2026年度の No.S26-121401 として保存しました。\n"
+             u"2025年度の No.S25-123101 には別の書類が保存されているため、削除していません。\n"
+             u"2025年度の一覧を開き、この書類が二重に保存されていないか確認して下さい。"_qs);
+    QCOMPARE(TestStore::readBytes(indexOf(kind, oldYear)), theirIndex);
+    QCOMPARE(TestStore::readBytes(itemOf(kind, theirs.number, oldYear)), theirItem);
+    QCOMPARE(numbersIn(indexOf(kind)), QStringList{u"S26-121401"_qs});
+    const QStringList logs = TestStore::errorLogs();
+    QCOMPARE(logs.size(), 1);
+    QVERIFY(logs[0].startsWith(u"請求書年度の移動元は他の書類のため、削除しませんでした [ 2025/S25-123101 -> 2026/S26-121401 ]"_qs));
+}
+
+void TestDocStore::newLinesNeverStandUnderAnOldRowToldNothingWritten_data()
+{
+    QTest::addColumn<QString>("from");  // where the share falls silent: "index", the index write's proof; "items", the item file's rename
+    QTest::addColumn<int>("silentMs");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("itemsBack");  // the old lines stand again
+    const QString nothing = u"共有フォルダが応答しませんでした。\n書込みは行われていません、もう一度保存して下さい。"_qs;
+    QTest::newRow("8 s from the index write") << u"index"_qs << 8000 << nothing << true;
+    QTest::newRow("8 s from the item file's rename")
+        << u"items"_qs << 8000
+        << u"共有フォルダが応答しませんでした。\n保存されたかどうか確認出来ませんでした。\n一覧を開き直して確認してから、保存して下さい。"_qs
+        << false;
+    QTest::newRow("30 s from the index write")
+        << u"index"_qs << 30000
+        << u"共有フォルダが応答しませんでした。\n保存は完了していません。明細だけが新しい内容になっている可能性があります。\n"
+           u"もう一度保存して下さい。"_qs
+        << false;
+}
+
+// A stored statement is saved with other lines; its item file is placed,
+// then the looks at the index lock fail for a while. A save that leaves the
+// row as it was never leaves the new lines under it while it says nothing
+// was written: the lines go back while the share answers within the save's
+// wait, else the box says that they may be the new ones. The page saves
+// again (its lock left standing is its own, said so until it is stale), and
+// row and lines agree.
+void TestDocStore::newLinesNeverStandUnderAnOldRowToldNothingWritten()
+{
+    QFETCH(QString, from);
+    QFETCH(int, silentMs);
+    QFETCH(QString, text);
+    QFETCH(bool, itemsBack);
+    TestStore store;
+    ScriptedMessageBoxes boxes;
+    boxes.allowUnscripted();  // read below
+    const DocKind &kind = docKind(u'D');
+    const QString inx = indexOf(kind);
+    Document stored = sample(u'D', u"D26-121401"_qs);
+    QVERIFY(saveDocument(stored, newState(stored.number)).ok());
+    const QString item = itemOf(kind, stored.number);
+    const QByteArray oldItems = TestStore::readBytes(item);
+
+    Document doc = stored;
+    doc.items = {{0, {u"新しい品目"_qs, u"1"_qs, u"式"_qs, u"10,000"_qs, u"10,000"_qs}},
+                 {1, {u"詳細"_qs, QString(), QString(), u"6,000"_qs, u"6,000"_qs}}};
+    const DocStoredState state = stateOf(stored);
+    ShareSilence silence({}, silentMs);
+    silence.clockFollows();
+    // The server's clock runs on with this computer's.
+    const ServerClockSeam::Installer serverClock([&](const QDateTime &t) { return t.addMSecs(silence.elapsedMs()); });
+    DocSaveResult r;
+    {
+        WriteHook hook([&](DocWrite w, const QString &) {
+            if (w == DocWrite::IndexFile && from == u"index")
+                silence.start();
+            return true;
+        });
+        const PlacingSeam::Installer placing([&](const QString &path) {
+            if (path == item && from == u"items")
+                silence.start();
+        });
+        r = saveDocument(doc, state);
+    }
+    QCOMPARE(r.status, DocSaveStatus::Failed);
+    QCOMPARE(boxes.texts(), QStringList{text});
+    QCOMPARE(storedLines(inx), QStringList{stored.stored.line()});
+    if (itemsBack) {
+        QCOMPARE(TestStore::readBytes(item), oldItems);
+        QCOMPARE(checkFileExist(getBakPath(item)), 0);
+    } else {
+        QCOMPARE(storedLines(item).value(0), itemLine(doc.items.value(0)));
+    }
+
+    // The share answers again; the page saves again, as it stands.
+    boxes.boxes.clear();
+    platform::pause(std::max<qint64>(0, silentMs - silence.elapsedMs()) + 1000);
+    DocSaveResult again = saveDocument(doc, state);
+    // Its own lock, left past its lease: said so, and when to save again.
+    QCOMPARE(again.ok(), silentMs < 30000);
+    if (!again.ok()) {
+        QCOMPARE(silence.lockWaits(), 0);
+        QCOMPARE(boxes.texts().size(), 1);
+        const QRegularExpressionMatch told =
+            QRegularExpression(u"^前回の処理で共有フォルダの応答が遅かったため、\nこのコンピュータのロックが残っています。\n"
+                               u"約(\\d+)秒後に、もう一度やり直して下さい。$"_qs)
+                .match(boxes.texts().value(0));
+        QVERIFY2(told.hasMatch(), qPrintable(boxes.texts().value(0)));
+        platform::pause(told.captured(1).toInt() * 1000);
+        boxes.boxes.clear();
+        again = saveDocument(doc, state);
+    }
+    QVERIFY(again.ok());
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(storedLines(inx), QStringList{doc.stored.line()});
+    QCOMPARE(storedLines(item), (QStringList{itemLine(doc.items.value(0)), itemLine(doc.items.value(1))}));
+    QCOMPARE(QDir(storePath(kind, kYear)).entryList({u"*_lock"_qs}, QDir::AllEntries), QStringList());
+}
+
+void TestDocStore::aLockThisComputerLeftIsToldAsItsOwn_data()
+{
+    QTest::addColumn<bool>("pastLease");  // left past its lease (a 31 s write); else the share refused its removal
+    QTest::newRow("past its lease") << true;
+    QTest::newRow("within its lease") << false;
+}
+
+// A save leaves its lock folders standing. The same computer saves again at
+// once: a lock of its own within its lease is held again, and the save goes;
+// one past its lease is said to be its own, left because the share was
+// slow, with when to try again, and no lock wait is spent on it. Once it is
+// stale it is broken as any other.
+void TestDocStore::aLockThisComputerLeftIsToldAsItsOwn()
+{
+    QFETCH(bool, pastLease);
+    TestStore store;
+    const DocKind &kind = docKind(u'S');
+    ScriptedMessageBoxes boxes;
+    boxes.allowUnscripted();  // read below
+    const QString inx = indexOf(kind);
+    ShareSilence answering({}, 0);
+    answering.clockFollows();
+    const ServerClockSeam::Installer serverClock([&](const QDateTime &t) { return t.addMSecs(answering.elapsedMs()); });
+    Document doc = sample(u'S', u"S26-121401"_qs);
+    {
+        WriteHook hook([&](DocWrite w, const QString &) {
+            if (w == DocWrite::ItemFile && pastLease)
+                platform::pause(31000);
+            return true;
+        });
+        // The share refuses to remove the index lock for a while.
+        const LockRemovalSeam::Installer refused([&](const QString &path) {
+            return !pastLease && path == getLockPath(inx) ? EBUSY : 0;
+        });
+        QCOMPARE(saveDocument(doc, newState(doc.number)).ok(), !pastLease);
+    }
+    QVERIFY(QDir(storePath(kind, kYear)).entryList({u"*_lock"_qs}, QDir::AllEntries).contains(u"Sk.inx_lock"_qs));
+    boxes.boxes.clear();
+    const qint64 waitedBefore = answering.lockWaits();
+    Document again = doc;
+    again.subject = u"件名　変更"_qs;
+    const DocStoredState state = pastLease ? newState(doc.number) : stateOf(doc);
+    DocSaveResult r = saveDocument(again, state);
+    QCOMPARE(answering.lockWaits(), waitedBefore);
+    if (pastLease) {
+        QCOMPARE(r.status, DocSaveStatus::Failed);
+        QCOMPARE(boxes.texts(), QStringList{u"前回の処理で共有フォルダの応答が遅かったため、\nこのコンピュータのロックが残っています。\n"
+                                            u"約30秒後に、もう一度やり直して下さい。"_qs});
+        QCOMPARE(boxes.captions(), QStringList{u"処理中"_qs});
+        QCOMPARE(checkFileExist(inx), 0);
+        // Saved again when told: the lock is stale then, and broken.
+        platform::pause(30000);
+        boxes.boxes.clear();
+        r = saveDocument(again, state);
+    }
+    QVERIFY(r.ok());
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(numbersIn(inx), QStringList{doc.number});
+    QVERIFY(storedLines(inx).value(0).contains(u"\t件名　変更\t"_qs));
+    QCOMPARE(QDir(storePath(kind, kYear)).entryList({u"*_lock"_qs}, QDir::AllEntries), QStringList());
 }
 
 void TestDocStore::itemFilesWithoutARowAreClearedOnceAMinuteOld_data()
@@ -2116,6 +2542,8 @@ void TestDocStore::saveWritesTheIndexAroundItsRow()
     ScriptedMessageBoxes boxes;
     Document doc = sample(u'S', number, date);
     const bool stored = rows.contains(number);
+    if (stored)  // the page holds the row as it loaded it
+        doc.stored = *findIndexRow(kind, kYear, number);
     QVERIFY(saveDocument(doc, stored ? stateOf(doc) : newState(number)).ok());
     rows[stored ? number : u"new"_qs] = sjis::encode(doc.stored.line());
     QByteArray expected;

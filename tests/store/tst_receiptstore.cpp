@@ -144,7 +144,7 @@ void TestReceiptStore::yearFileLivesWithItsReceipts()
     // Into 2024, alone there; then back out of 2024 again.
     Document moved = second;
     moved.year = u"2024"_qs;
-    const DocSaveResult r = saveDocument(moved, {true, u"2026"_qs, u"R26-121402"_qs});
+    const DocSaveResult r = saveDocument(moved, {true, u"2026"_qs, u"R26-121402"_qs, second.stored});
     QVERIFY(r.ok());
     QVERIFY(r.yearMoved);
     QCOMPARE(numbersIn(u"2024"_qs), QStringList{moved.number});
@@ -152,7 +152,7 @@ void TestReceiptStore::yearFileLivesWithItsReceipts()
     const QString file2024 = docIndexFile(receiptKind(), u"2024"_qs);
     Document back = moved;
     back.year = u"2026"_qs;
-    QVERIFY(saveDocument(back, {true, u"2024"_qs, moved.number}).ok());
+    QVERIFY(saveDocument(back, {true, u"2024"_qs, moved.number, moved.stored}).ok());
     QCOMPARE(platform::checkFileExist(file2024), 0);
     QCOMPARE(platform::checkFileExist(file2024 + u"_bak"_qs), 0);
     QCOMPARE(boxes.boxes.size(), 0);
@@ -171,7 +171,7 @@ void TestReceiptStore::numberNamesNoFile()
     QCOMPARE(loadDocument(receiptKind(), u"2026"_qs, number, back), DocLoadStatus::Loaded);
     QCOMPARE(back.number, number);
     back.amount = u"12,000"_qs;
-    QVERIFY(saveDocument(back, {true, u"2026"_qs, number}).ok());
+    QVERIFY(saveDocument(back, {true, u"2026"_qs, number, back.stored}).ok());
     QCOMPARE(numbersIn(u"2026"_qs), QStringList{number});
 
     for (const QString &bad : {u"R26\t1"_qs, u"R<>26"_qs, u"R26\n1"_qs}) {
@@ -214,7 +214,7 @@ void TestReceiptStore::submittedOnlyWhenStoredAsSubmitted()
     QCOMPARE(loadDocument(kind, u"2026"_qs, u"R26-121401"_qs, stored), DocLoadStatus::Loaded);
     stored.manage[kManageSubmit] = kNotSubmitted;   // a page that does not know yet
     stored.amount = u"1"_qs;
-    const DocSaveResult r = saveDocument(stored, {true, u"2026"_qs, u"R26-121401"_qs});
+    const DocSaveResult r = saveDocument(stored, {true, u"2026"_qs, u"R26-121401"_qs, stored.stored});
     QCOMPARE(r.status, DocSaveStatus::Submitted);
     QCOMPARE(docSaveMessage(kind, r, {}).text, u"提出済み領収書の、内容書き換えは出来ません。"_qs);
 }

@@ -1103,9 +1103,11 @@ void TestStoreConcurrency::takeoverAmidASaveLosesNoAcknowledgedSave()
 
     becomeComputer(store, u"PC1"_qs, 0);
     const QString number = proposeDocumentNumber(kind, kYear).value_or(QString());
+    IndexRow firstRow;  // the row A's page holds
     if (stored) {
         Document first = statement(number, u"PC1"_qs, 1);
         QVERIFY(saveDocument(first, DocStoredState{false, kYear, number}).ok());
+        firstRow = first.stored;
     }
     const int i = stored ? 2 : 1;  // A's document as it saves it now
     Document a = statement(number, u"PC1"_qs, i);
@@ -1148,7 +1150,7 @@ void TestStoreConcurrency::takeoverAmidASaveLosesNoAcknowledgedSave()
                 return true;
             });
         }
-        const DocSaveResult r = saveDocument(a, DocStoredState{stored, kYear, number});
+        const DocSaveResult r = saveDocument(a, DocStoredState{stored, kYear, number, firstRow});
         QVERIFY(fired);
         aSaved = r.ok();
         QCOMPARE(r.number, number);

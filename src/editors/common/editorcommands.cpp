@@ -11,6 +11,7 @@
 #include "print/dlgprintviewtitle.h"
 #include "resources/ids/dlgdetailex.h"
 #include "store/docstore.h"
+#include "store/manageinfo.h"
 #include "store/workfolders.h"
 
 #include "platform/core/messagebox.h"
@@ -85,6 +86,10 @@ void CEditorPage::OnBnClickedButtonManage()
             m_working.manage = *written;
             while (m_working.manage.size() < kManageCount)
                 m_working.manage.append(QString());
+            // The stored row took the management columns: the page's own
+            // row is the one that now stands.
+            if (m_bStored)
+                rereadStoredRow([&](IndexRow &row) { setManageColumns(row, m_kind.doc.letter, m_working.manage); });
             m_manageLabels.show(true);
             enableConversions();
             (void)updateData(false);
@@ -184,6 +189,14 @@ void CEditorPage::OnStnClickedJob()
     m_items->focus();
 }
 
+void CEditorPage::rereadStoredRow(const std::function<void(IndexRow &row)> &written)
+{
+    if (const std::optional<IndexRow> row = findIndexRow(m_kind.doc, baselineYear(), baselineNumber()))
+        m_baseline.stored = *row;
+    else
+        written(m_baseline.stored);
+}
+
 void CEditorPage::OnBnClickedButtonSubmit()
 {
     if (m_bWorking || !updateData(true))
@@ -228,11 +241,7 @@ void CEditorPage::OnBnClickedButtonSubmit()
     if (done != RowChange::Done)
         return;
     m_working.manage[kManageSubmit] = pick.text;
-    // The baseline's row as it now stands in the index.
-    if (const std::optional<IndexRow> row = findIndexRow(kind, baselineYear(), baselineNumber()))
-        m_baseline.stored = *row;
-    else
-        m_baseline.stored.setColumn(column, pick.text);
+    rereadStoredRow([&](IndexRow &row) { row.setColumn(column, pick.text); });
     m_manageLabels.show(false);
     (void)updateData(false);
     takeBaseline();

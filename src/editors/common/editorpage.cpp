@@ -303,6 +303,7 @@ void CEditorPage::newDocument(bool setDefaults, bool scrollTop)
     m_bStored = 0;
     m_baseline.stored = IndexRow();
     m_baseline.items.clear();
+    m_unsureRows.clear();
     m_bUnsavedExtras = false;
     if (setDefaults) {
         if (!m_kind.manageCaptions.isEmpty() && isItemEnabled(m_kind.manageCaptions.first()))

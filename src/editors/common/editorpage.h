@@ -31,6 +31,7 @@
 #include "editors/common/pagepart.h"
 #include "model/docconversion.h"
 #include "store/doccolumns.h"
+#include "store/docstore.h"
 #include "store/document.h"
 
 #include "platform/win/dialogbase.h"
@@ -39,6 +40,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -248,6 +250,10 @@ private:
     void applyLock();
     // "No" to the save question: the page shows the document as stored.
     void revertToStored();
+    // The baseline's row as the index now holds it, after a write of the
+    // page's own to it (提出, the management dialog); as `written` leaves it
+    // where it cannot be read.
+    void rereadStoredRow(const std::function<void(IndexRow &row)> &written);
     // A converted or copied document on the page, unsaved.
     void showFilled(const Document &d);
 
@@ -266,6 +272,9 @@ private:
     bool m_bUnsavedExtras = false; // remarks or conditions changed but not stored
     bool m_bCheckingField = false;
     int m_bStored = 0;             // 1: the document stands in its year index
+    // Rows that this page's saves since its last load or save may have
+    // written (they ended "not known"): its own, as its stored row is.
+    QList<DocRowAt> m_unsureRows;
     int m_bWorking = 0;            // 1: another computer holds the open document
     QString m_strWorkingPC;        // ... and its name
     Defaults m_defaults;

@@ -61,6 +61,7 @@ bool CEditorPage::readDocument(const QString &year, const QString &number)
 
 void CEditorPage::showStored(const Document &d)
 {
+    m_unsureRows.clear();
     m_baseline.stored = d.stored;
     m_baseline.items = d.items;
     showDocument(d);
@@ -193,7 +194,9 @@ bool CEditorPage::saveDocument()
         return false;
     if (!checkBlockFields())
         return false;
-    const DocStoredState state{m_bStored != 0, baselineYear(), baselineNumber()};
+    // The rows the save may replace: the one the page last loaded or saved,
+    // and those its saves since may have written.
+    const DocStoredState state{m_bStored != 0, baselineYear(), baselineNumber(), m_baseline.stored, m_unsureRows};
     bool remarksDefaulted = false;
     if (m_working.remarks.isEmpty()) {
         m_working.remarks = readContFile(m_kind.doc);
@@ -208,6 +211,8 @@ bool CEditorPage::saveDocument()
     });
     const StoreMessage message = docSaveMessage(m_kind.doc, r, state);
     if (!r.ok()) {
+        if (r.unsure)
+            m_unsureRows.append(*r.unsure);
         if (remarksDefaulted)
             m_working.remarks.clear();
         if (r.status == DocSaveStatus::HeldElsewhere) {
@@ -233,6 +238,7 @@ bool CEditorPage::saveDocument()
     // defaults) shows on the page; the page keeps its table as it is.
     m_baseline.stored = d.stored;
     m_baseline.items = d.items;
+    m_unsureRows.clear();
     m_working.number = sjis::displayText(d.number);
     m_working.year = sjis::displayText(d.year);
     m_working.discount = sjis::displayText(d.discount);
@@ -271,8 +277,11 @@ void CEditorPage::revertToStored()
         const Document stored = storedDocument();
         const int working = m_bWorking;
         const QString holder = m_strWorkingPC;
+        // What the page's saves may have written stays its own.
+        const QList<DocRowAt> unsure = m_unsureRows;
         newDocument(false, false);
         showStored(stored);
+        m_unsureRows = unsure;
         // The block stays as it was: nothing was read again.
         m_bWorking = working;
         m_strWorkingPC = holder;
