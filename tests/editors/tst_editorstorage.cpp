@@ -91,6 +91,7 @@ private slots:
     void numberTakenMeanwhileIsRenumbered();
     void yearChangeMovesTheDocument();
     void aYearMoveWhoseOldYearIsNotKnownHoldsTheNewNumber();
+    void aRowAnotherComputerWroteSinceStays();
     void anotherComputerHoldsTheDocument();
     void anotherProcessHoldsTheDocument();
     void noToTheSaveQuestionShowsTheStoredDocument();
@@ -299,6 +300,77 @@ void TstEditorStorage::aYearMoveWhoseOldYearIsNotKnownHoldsTheNewNumber()
     Document back;
     QCOMPARE(loadDocument(kind, QStringLiteral("2025"), number, back), DocLoadStatus::Loaded);
     QCOMPARE(back.customer, QStringLiteral("鈴木工業"));
+}
+
+// The stored invoice is saved under another number: the rename onto the
+// index is answered, then the looks at its lock fail for 8 s, and the save
+// ends not known. Another computer then stores its 鈴木工業 invoice under the
+// freed number. The page, saved again, stores its invoice once, under the
+// number in its field, and says that the old number holds another document;
+// the other computer's invoice loads as it stored it.
+void TstEditorStorage::aRowAnotherComputerWroteSinceStays()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    const DocKind &kind = docKind(u'S');
+    const QString year = QStringLiteral("2025");
+    CEditorPage *p = savedDocument(f, u'S');
+    const QString number = p->itemText(IDC_NUMBER);
+    const QString moved = QStringLiteral("S25-030750");
+    const QString index = docIndexFile(kind, year);
+    typeInto(*p, IDC_NUMBER, moved);
+    {
+        ShareSilence silence({}, 8000);
+        const PlacingSeam::Installer placing([&](const QString &path) {
+            if (path == index)
+                silence.start();
+        });
+        f.boxes.answer(IDOK);
+        clickButton(*p, IDC_SAVE);
+    }
+    QCOMPARE(f.boxes.texts(), QStringList{QStringLiteral("共有フォルダが応答しませんでした。\n保存されたかどうか確認出来ませんでした。\n"
+                                                         "一覧を開き直して確認してから、保存して下さい。")});
+    QVERIFY(p->isModified());
+    QCOMPARE(p->baselineNumber(), number);
+    f.boxes.clear();
+
+    // Another computer, a minute later: its sweep clears the item file no row
+    // names now, and its new invoice draws the freed number.
+    Document theirs = newDocument(kind);
+    theirs.number = number;
+    theirs.year = year;
+    theirs.date = QStringLiteral("03月07日");
+    theirs.customer = QStringLiteral("鈴木工業");
+    theirs.honorific = QStringLiteral("様");
+    theirs.items = {{0, {QStringLiteral("椅子")}}};
+    {
+        const platform::ComputerNameSeam::Installer other(QStringLiteral("PC2"));
+        const ServerClockSeam::Installer later([](const QDateTime &t) { return t.addSecs(61); });
+        QVERIFY(QFile::remove(docItemPath(kind, year, number)));
+        QVERIFY(saveDocument(theirs, DocStoredState{false, year, number}).ok());
+    }
+    const QByteArray theirItems = fileBytes(docItemPath(kind, year, number));
+
+    f.boxes.answer(IDOK);
+    clickButton(*p, IDC_SAVE);
+    QCOMPARE(f.boxes.texts(), QStringList{QStringLiteral("No.%1 には、他のコンピュータで別の書類が保存されています。\n"
+                                                         "この書類は No.%2 として保存しました。\n"
+                                                         "一覧を開き、この書類が二重に保存されていないか確認して下さい。")
+                                              .arg(number, moved)});
+    QCOMPARE(p->itemText(IDC_NUMBER), moved);
+    QCOMPARE(p->baselineNumber(), moved);
+    QVERIFY(!p->isModified());
+    Document back;
+    QCOMPARE(loadDocument(kind, year, number, back), DocLoadStatus::Loaded);
+    QCOMPARE(back.customer, QStringLiteral("鈴木工業"));
+    QCOMPARE(fileBytes(docItemPath(kind, year, number)), theirItems);
+    Document mine;
+    QCOMPARE(loadDocument(kind, year, moved, mine), DocLoadStatus::Loaded);
+    QCOMPARE(mine.customer, QStringLiteral("山田商店"));
+    QCOMPARE(mine.items.value(0).cell(1), QStringLiteral("机"));
+    QList<IndexRow> rows;
+    QCOMPARE(readYearIndex(kind, year, rows), IndexRead::Read);
+    QCOMPARE(rows.size(), 2);
 }
 
 void TstEditorStorage::anotherComputerHoldsTheDocument()

@@ -18,6 +18,7 @@
 #include "store/docstore.h"
 #include "store/manageinfo.h"
 #include "store/receiptissuer.h"
+#include "store/helper_store.h"
 
 #include "platform/core/fileops.h"
 
@@ -103,8 +104,8 @@ class TstReceiptPage : public QObject
         inv.rate = u"10"_qs;
         inv.manage[kManagePayDate] = u"2026/03/05"_qs;
         inv.manage[kManagePaid] = paid;
-        const bool stored = findIndexRow(docKind(u'S'), inv.year, inv.number).has_value();
-        [&] { QVERIFY(saveDocument(inv, {stored, inv.year, inv.number}).ok()); }();
+        const std::optional<IndexRow> stored = findIndexRow(docKind(u'S'), inv.year, inv.number);
+        [&] { QVERIFY(saveDocument(inv, {stored.has_value(), inv.year, inv.number, stored.value_or(IndexRow())}).ok()); }();
         CEditorPage &invoice = *f.view()->editorOf(u'S');
         invoice.newDocument(false, true);
         [&] { QVERIFY(invoice.readDocument(inv.year, inv.number)); }();
@@ -130,7 +131,73 @@ private slots:
     void invoicePageMakesTheReceipt();
     void amountOfMoreThanFifteenDigits();
     void issuerDialog();
+    void aRowAnotherComputerWroteSinceStays();
 };
+
+// The receipt page as the invoice page: a stored receipt saved under another
+// number ends not known with the share silent, another computer stores its
+// receipt under the freed number, and the page's next save leaves that one
+// as it stands and stores the page's receipt once, under its field's number.
+void TstReceiptPage::aRowAnotherComputerWroteSinceStays()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    const DocKind &kind = docKind(u'R');
+    CDlgReceiptEX &p = *newReceipt(f);
+    const QString number = p.itemText(IDC_NUMBER);
+    typeInto(p, IDC_CUSTOMER, u"山田商店"_qs);
+    p.setItemText(IDC_RECEIPT_AMOUNT, u"11,000"_qs);
+    typeInto(p, IDC_RECEIPT_PROVISO, u"工事代として"_qs);
+    f.boxes.answer(IDOK);
+    clickButton(p, IDC_SAVE);
+    QCOMPARE(f.boxes.texts(), QStringList{u"領収No.%1 を保存しました。"_qs.arg(number)});
+    f.boxes.clear();
+
+    const QString moved = u"R-0050"_qs;
+    const QString index = docIndexFile(kind, u"2026"_qs);
+    typeInto(p, IDC_NUMBER, moved);
+    {
+        ShareSilence silence({}, 8000);
+        const PlacingSeam::Installer placing([&](const QString &path) {
+            if (path == index)
+                silence.start();
+        });
+        f.boxes.answer(IDOK);
+        clickButton(p, IDC_SAVE);
+    }
+    QCOMPARE(f.boxes.texts(), QStringList{u"共有フォルダが応答しませんでした。\n保存されたかどうか確認出来ませんでした。\n"
+                                          u"一覧を開き直して確認してから、保存して下さい。"_qs});
+    QCOMPARE(p.baselineNumber(), number);
+    f.boxes.clear();
+
+    Document theirs = newDocument(kind);
+    theirs.number = number;
+    theirs.year = u"2026"_qs;
+    theirs.date = u"03月07日"_qs;
+    theirs.customer = u"鈴木工業"_qs;
+    theirs.amount = u"5,000"_qs;
+    {
+        const platform::ComputerNameSeam::Installer other(u"PC2"_qs);
+        const ServerClockSeam::Installer later([](const QDateTime &t) { return t.addSecs(61); });
+        QVERIFY(saveDocument(theirs, DocStoredState{false, theirs.year, number}).ok());
+    }
+    const QStringList theirLine = indexLines(u"2026"_qs).filter(u"\t鈴木工業\t"_qs);
+    QCOMPARE(theirLine.size(), 1);
+
+    f.boxes.answer(IDOK);
+    clickButton(p, IDC_SAVE);
+    QCOMPARE(f.boxes.texts(), QStringList{u"No.%1 には、他のコンピュータで別の書類が保存されています。\n"
+                                          u"この書類は No.%2 として保存しました。\n"
+                                          u"一覧を開き、この書類が二重に保存されていないか確認して下さい。"_qs.arg(number, moved)});
+    QCOMPARE(p.itemText(IDC_NUMBER), moved);
+    QVERIFY(!p.isModified());
+    const QStringList lines = indexLines(u"2026"_qs);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(lines.contains(theirLine.value(0)));
+    QCOMPARE(theirLine.value(0).section(u'\t', 1, 1), number);
+    QCOMPARE(lines.filter(u"\t%1\t"_qs.arg(moved)).size(), 1);
+    QCOMPARE(lines.filter(u"\t山田商店\t"_qs).size(), 1);
+}
 
 void TstReceiptPage::typedSavedAndChecked()
 {

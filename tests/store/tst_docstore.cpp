@@ -1713,7 +1713,8 @@ void TestDocStore::newLinesNeverStandUnderAnOldRowToldNothingWritten_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("itemsBack");  // the old lines stand again
     const QString nothing = u"共有フォルダが応答しませんでした。\n書込みは行われていません、もう一度保存して下さい。"_qs;
-    QTest::newRow("8 s from the index write") << u"index"_qs << 8000 << nothing << true;
+    // Past the save's release of its lock, which is left standing.
+    QTest::newRow("10 s from the index write") << u"index"_qs << 10000 << nothing << true;
     QTest::newRow("8 s from the item file's rename")
         << u"items"_qs << 8000
         << u"共有フォルダが応答しませんでした。\n保存されたかどうか確認出来ませんでした。\n一覧を開き直して確認してから、保存して下さい。"_qs
