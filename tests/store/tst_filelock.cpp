@@ -75,6 +75,8 @@ private slots:
     void onlyOneBreakerTakesAnAbandonedLock();
     void turnLeftByAKilledBreakerIsBroken();
     void releaseOnlyWhatIsProvenOurs();
+    void aLockLeftIsMetByItsStamp_data();
+    void aLockLeftIsMetByItsStamp();
     void aSilenceOfTheShareLeavesNoLock_data();
     void aSilenceOfTheShareLeavesNoLock();
     void aRemovalTheShareCarriedOutIsNeverSentAgain_data();
@@ -389,6 +391,72 @@ void TestFileLock::releaseOnlyWhatIsProvenOurs()
     QCOMPARE(logs.size(), proven ? 1 : 0);
     if (proven)
         QVERIFY2(logs[0].contains(lock), qPrintable(logs[0]));
+}
+
+void TestFileLock::aLockLeftIsMetByItsStamp_data()
+{
+    QTest::addColumn<QString>("since");   // what became of the lock folder left
+    QTest::addColumn<int>("outcome");     // of the next lock call (LockTry)
+    QTest::addColumn<bool>("waited");
+    QTest::newRow("nothing, within its lease") << u"nothing"_qs << int(LockTry::Taken) << false;
+    QTest::newRow("nothing, past its lease") << u"past lease"_qs << int(LockTry::OwnLeft) << false;
+    QTest::newRow("another computer's since") << u"another's"_qs << int(LockTry::Held) << true;
+    QTest::newRow("another computer meets it") << u"other computer"_qs << int(LockTry::Held) << true;
+}
+
+// A lock folder this computer left standing (the share would not let it
+// go) is known again by its stamp: within its lease it is held again at
+// once, past it the call ends at once, this computer's own, until it is
+// stale. A folder made anew by another computer, or another computer
+// meeting ours, waits as for any lock held.
+void TestFileLock::aLockLeftIsMetByItsStamp()
+{
+    QFETCH(QString, since);
+    QFETCH(int, outcome);
+    QFETCH(bool, waited);
+    TestStore store;
+    const QString file = storeRoot() + u"/Kenmei.dst"_qs;
+    const QString lock = getLockPath(file);
+    QString mine;
+    QVERIFY(lockFile(file, &mine));
+    {
+        std::optional<platform::ClockSeam::Installer> later;
+        if (since == u"past lease")
+            later.emplace([] { return QDateTime::currentDateTimeUtc().addSecs(31); });
+        const LockRemovalSeam::Installer refused([&](const QString &path) { return path == lock ? EBUSY : 0; });
+        PauseLog quick;
+        QVERIFY(!unlockFile(file, mine));
+    }
+    QCOMPARE(checkFileExist(lock), 2);
+    if (since == u"another's") {
+        QVERIFY(QDir().rmdir(lock));
+        QVERIFY(createFolder(lock));
+        QVERIFY(platform::setModificationTime(lock, QDateTime::currentDateTimeUtc().addSecs(120)));
+    }
+    std::optional<platform::ComputerNameSeam::Installer> other;
+    if (since == u"other computer")
+        other.emplace(u"PC2"_qs);
+    std::optional<platform::ClockSeam::Installer> later;
+    if (since == u"past lease")
+        later.emplace([] { return QDateTime::currentDateTimeUtc().addSecs(31); });
+    PauseLog log;
+    QString again;
+    QCOMPARE(int(lockFileOutcome(file, &again)), outcome);
+    QCOMPARE(log.count > 0, waited);
+    QCOMPARE(checkFileExist(lock), 2);
+    if (outcome == int(LockTry::Taken)) {
+        QVERIFY(holdsLockSafely(file, again));
+        QVERIFY(unlockFile(file, again));
+        QCOMPARE(checkFileExist(lock), 0);
+    }
+    if (outcome == int(LockTry::OwnLeft)) {
+        // Stale a minute after it was taken; then broken as any other.
+        const qint64 staleIn = platform::currentDateTimeUtc().secsTo(leftLockStaleAt(file));
+        QVERIFY2(staleIn >= 29 && staleIn <= 31, qPrintable(QString::number(staleIn)));
+        const auto stale = serverLater(61);
+        QCOMPARE(lockFileOutcome(file, &again), LockTry::Taken);
+        QVERIFY(unlockFile(file, again));
+    }
 }
 
 void TestFileLock::aSilenceOfTheShareLeavesNoLock_data()
