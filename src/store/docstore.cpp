@@ -21,6 +21,7 @@
 #include <QMutex>
 #include <QSet>
 
+#include <algorithm>
 #include <type_traits>
 #include <utility>
 
@@ -833,20 +834,21 @@ private:
     ItemLock &m_itemLock;
 };
 
-// The row of the page's own at a number of this year's index, as it stands:
-// empty when the number holds no row, or one that is not this page's.
-QByteArrayView ownLineAt(QByteArrayView bytes, const DocKind &kind, const YearWrite &w, const QString &number)
+// Whether the stored line at `number` is one of the page's own rows there.
+bool isOwnRowAt(const DocKind &kind, const QList<OwnRow> &own, const QString &number, QByteArrayView line)
+{
+    return std::any_of(own.cbegin(), own.cend(),
+                       [&](const OwnRow &o) { return o.number == number && isOwnLine(kind, line, o.row); });
+}
+
+// Whether the row at a number of this year's index, as it stands, is the
+// page's own (none there is not).
+bool ownRowStandsAt(QByteArrayView bytes, const DocKind &kind, const YearWrite &w, const QString &number)
 {
     if (number.isEmpty())
-        return {};
+        return false;
     const QByteArrayView line = findIndexLine(bytes, sjis::encode(number));
-    if (line.isEmpty())
-        return {};
-    for (const OwnRow &own : w.own) {
-        if (own.number == number && isOwnLine(kind, line, own.row))
-            return line;
-    }
-    return {};
+    return !line.isEmpty() && isOwnRowAt(kind, w.own, number, line);
 }
 
 // Writes the document's item file and its row into one year's index, under
@@ -897,13 +899,13 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
     // outcome was not known. A row another computer wrote since under such a
     // number (one a save of this page freed) stays as it stands.
     QString replace;
-    if (!w.drawNumber && !ownLineAt(bytes, kind, w, doc.number).isEmpty()) {
+    if (!w.drawNumber && ownRowStandsAt(bytes, kind, w, doc.number)) {
         replace = doc.number;
-    } else if (!ownLineAt(bytes, kind, w, w.storedNumber).isEmpty()) {
+    } else if (ownRowStandsAt(bytes, kind, w, w.storedNumber)) {
         replace = w.storedNumber;
     } else {
         for (const OwnRow &own : w.own) {
-            if (!ownLineAt(bytes, kind, w, own.number).isEmpty()) {
+            if (ownRowStandsAt(bytes, kind, w, own.number)) {
                 replace = own.number;
                 break;
             }
@@ -1034,18 +1036,19 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
             // Reported, or held back. An index that may be in place may name
             // the item file: it stays.
             if (index.file.lockLoss() == SharedFile::LockLoss::None) {
-                if (index.file.placingUnknown())
-                    r.unsure = mayStand;
-                // The item file is back as it was once the share answers (a
-                // lock of this save's that it did not let go is held again
-                // within its lease). One that stays under the row as it was
-                // is said so: the lines may be the new ones.
-                if (items && items->placedItsFile() && !index.file.placingUnknown())
-                    undoUnanswered(index.file.path(), number, *items, itemLock);
                 StoreMessage told = heldBack.value_or(StoreMessage());
-                if (items && items->placedItsFile() && rowHeld && !index.file.placingUnknown()) {
-                    told = itemsLeftUnderOldRow(kind, items->path());
-                    writeErrorLog(told.log);
+                if (index.file.placingUnknown()) {
+                    r.unsure = mayStand;
+                } else if (items && items->placedItsFile()) {
+                    // The item file is back as it was once the share answers
+                    // (a lock of this save's that it did not let go is held
+                    // again within its lease). One that stays under the row
+                    // as it was is said so: the lines may be the new ones.
+                    undoUnanswered(index.file.path(), number, *items, itemLock);
+                    if (items->placedItsFile() && rowHeld) {
+                        told = itemsLeftUnderOldRow(kind, items->path());
+                        writeErrorLog(told.log);
+                    }
                 }
                 if (!told.text.isEmpty())
                     MessageBoxEx(told.text, told.caption, told.flags);
@@ -1288,13 +1291,8 @@ DocSaveResult saveDocument(Document &doc, const DocStoredState &state, const Yea
     // stored under the number since stays (logged; the page says so).
     const QList<OwnRow> ownOld = ownRowsIn(state, state.year);
     const RemoveCheck ownRowOnly = [&](const IndexRow *row) {
-        if (!row)
+        if (!row || isOwnRowAt(kind, ownOld, state.number, sjis::encode(row->line())))
             return StoreMessage();
-        const QByteArray line = sjis::encode(row->line());
-        for (const OwnRow &own : ownOld) {
-            if (own.number == state.number && isOwnLine(kind, line, own.row))
-                return StoreMessage();
-        }
         return StoreMessage{QString(), QString(), MB_OK,
                             kind.name + QStringLiteral("年度の移動元は他の書類のため、削除しませんでした") + moveLog};
     };

@@ -35,6 +35,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 // --- numbers and paths -----------------------------------------------------------
 
@@ -68,6 +69,13 @@ struct DocRowAt {
 
 // What the page knows of the document it holds as stored.
 struct DocStoredState {
+    DocStoredState() = default;
+    DocStoredState(bool stored, QString year, QString number, IndexRow row = {}, QList<DocRowAt> unsure = {})
+        : stored(stored), year(std::move(year)), number(std::move(number)), row(std::move(row)),
+          unsure(std::move(unsure))
+    {
+    }
+
     bool stored = false;   // loaded or saved (m_bStored)
     QString year;          // year and number of the last load, save or reset (the snapshot)
     QString number;

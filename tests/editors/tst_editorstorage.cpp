@@ -43,6 +43,19 @@ QByteArray fileBytes(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The other computer's invoice of 2025-03-07 under `number`: 鈴木工業, a chair.
+Document theirInvoice(const QString &number)
+{
+    Document d = newDocument(docKind(u'S'));
+    d.number = number;
+    d.year = QStringLiteral("2025");
+    d.date = QStringLiteral("03月07日");
+    d.customer = QStringLiteral("鈴木工業");
+    d.honorific = QStringLiteral("様");
+    d.items = {{0, {QStringLiteral("椅子")}}};
+    return d;
+}
+
 struct Kind {
     QChar letter;
     int page;
@@ -253,13 +266,7 @@ void TstEditorStorage::aYearMoveWhoseOldYearIsNotKnownHoldsTheNewNumber()
     CEditorPage *p = savedDocument(f, u'S');
     const QString number = p->itemText(IDC_NUMBER);
     const QString oldIndex = docIndexFile(kind, QStringLiteral("2025"));
-    Document theirs = newDocument(kind);
-    theirs.number = number;
-    theirs.year = QStringLiteral("2025");
-    theirs.date = QStringLiteral("03月07日");
-    theirs.customer = QStringLiteral("鈴木工業");
-    theirs.honorific = QStringLiteral("様");
-    theirs.items = {{0, {QStringLiteral("椅子")}}};
+    Document theirs = theirInvoice(number);
     bool held = false;
     const PlacingRenameSeam::Installer share([&](const QString &from, const QString &to) {
         if (to != oldIndex || std::exchange(held, true))
@@ -336,13 +343,7 @@ void TstEditorStorage::aRowAnotherComputerWroteSinceStays()
 
     // Another computer, a minute later: its sweep clears the item file no row
     // names now, and its new invoice draws the freed number.
-    Document theirs = newDocument(kind);
-    theirs.number = number;
-    theirs.year = year;
-    theirs.date = QStringLiteral("03月07日");
-    theirs.customer = QStringLiteral("鈴木工業");
-    theirs.honorific = QStringLiteral("様");
-    theirs.items = {{0, {QStringLiteral("椅子")}}};
+    Document theirs = theirInvoice(number);
     {
         const platform::ComputerNameSeam::Installer other(QStringLiteral("PC2"));
         const ServerClockSeam::Installer later([](const QDateTime &t) { return t.addSecs(61); });

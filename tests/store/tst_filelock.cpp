@@ -419,10 +419,10 @@ void TestFileLock::aLockLeftIsMetByItsStamp()
     const QString lock = getLockPath(file);
     QString mine;
     QVERIFY(lockFile(file, &mine));
+    std::optional<platform::ClockSeam::Installer> later;
+    if (since == u"past lease")
+        later.emplace([] { return QDateTime::currentDateTimeUtc().addSecs(31); });
     {
-        std::optional<platform::ClockSeam::Installer> later;
-        if (since == u"past lease")
-            later.emplace([] { return QDateTime::currentDateTimeUtc().addSecs(31); });
         const LockRemovalSeam::Installer refused([&](const QString &path) { return path == lock ? EBUSY : 0; });
         PauseLog quick;
         QVERIFY(!unlockFile(file, mine));
@@ -436,9 +436,6 @@ void TestFileLock::aLockLeftIsMetByItsStamp()
     std::optional<platform::ComputerNameSeam::Installer> other;
     if (since == u"other computer")
         other.emplace(u"PC2"_qs);
-    std::optional<platform::ClockSeam::Installer> later;
-    if (since == u"past lease")
-        later.emplace([] { return QDateTime::currentDateTimeUtc().addSecs(31); });
     PauseLog log;
     QString again;
     QCOMPARE(int(lockFileOutcome(file, &again)), outcome);
