@@ -3,10 +3,12 @@
 #include "store/commonmdb.h"
 #include "store/datetexts.h"
 #include "store/doccolumns.h"
+#include "store/docwrite.h"
 #include "store/errorlog.h"
 #include "store/filelock.h"
 #include "store/indexscan.h"
 #include "store/lan.h"
+#include "store/ownrow.h"
 #include "store/workfolders.h"
 
 #include "platform/core/apptitle.h"
@@ -124,12 +126,6 @@ const StorageTexts kStorage[kDocKindCount] = {
 
 const StorageTexts &storage(const DocKind &kind) { return perKind(kStorage, kind.letter); }
 
-bool hookAllows(DocWrite write, const QString &path)
-{
-    const DocWriteHook &hook = DocWriteSeam::current();
-    return !hook || hook(write, path);
-}
-
 // The kind's word before "No" and "年度": 見積, 納品, 請求 ...
 QString kindWord(const DocKind &kind) { return kind.name.left(2); }
 
@@ -204,213 +200,6 @@ QByteArray indexLineByLine(QByteArrayView bytes, const IndexPlace &p, QByteArray
     return out;
 }
 
-QStringList storedItemLines(const QList<DocItemRow> &items)
-{
-    QStringList lines;
-    lines.reserve(items.size());
-    for (const DocItemRow &item : items)
-        lines << itemLine(item);
-    return lines;
-}
-
-// The item file's failure: logged and shown once the index lock is released.
-StoreMessage itemWriteFailure(const DocKind &kind, const QString &path)
-{
-    const StorageTexts &t = storage(kind);
-    return StoreMessage{
-        kind.name + QStringLiteral("IDファイルが保存出来ませんでした。\n->") + path,
-        QStringLiteral("システム障害回避"), MB_OK | MB_ICONWARNING,
-        kind.name + QStringLiteral("IDファイルのリネームに失敗しました [ Rename(tmp->id) ]\n") + t.storageClass +
-            QStringLiteral("::writeSkTable")};
-}
-
-// An item file replaced while the index lock is held, with what it held
-// before kept beside it as its "_bak" until the index row is placed, so a
-// failed index write puts it back. A failed save never deletes that "_bak".
-class ItemFileWrite
-{
-public:
-    // `proof`: what must hold right before and after the file is put in
-    // place (the index lock, and the item file's own where it has one);
-    // `look`: what those lock folders are now, their leases aside.
-    ItemFileWrite(const DocKind &kind, QString path, std::function<LockProof()> proof,
-                  std::function<LockProof()> look)
-        : m_kind(kind), m_path(std::move(path)), m_proof(std::move(proof)), m_look(std::move(look))
-    {
-    }
-
-    // FALSE: the failure is to be reported (failure()); one that found the
-    // lock lost (lockLoss()) is the caller's to find out about.
-    bool write(const QList<DocItemRow> &items)
-    {
-        m_link = isSymLink(m_path);
-        if (m_link)
-            return false;
-        m_existed = checkFileExist(m_path) == 1;
-        if (!hookAllows(DocWrite::ItemFile, m_path))
-            return false;
-        SharedFileTexts quiet;  // reported by the caller, after the index lock is released
-        SharedFile file(m_path, quiet);
-        file.setProof(m_proof, m_look);
-        file.leaveLockLossToCaller();
-        if (!file.replace(storedItemLines(items), &m_bytes)) {
-            m_lockLoss = file.lockLoss();
-            m_lockFound = file.lockFound();
-            m_leaseRanOut = file.leaseRanOut();
-            m_placingUnknown = file.placingUnknown();
-            if (m_lockLoss == SharedFile::LockLoss::AfterPlacing) {
-                m_written = true;
-                m_identity = file.placed().identity;
-            }
-            return false;
-        }
-        m_written = true;
-        // What proves the file ours later: this very file, as written.
-        m_identity = fileIdentity(m_path);
-        return true;
-    }
-    SharedFile::LockLoss lockLoss() const { return m_lockLoss; }
-    // What the look at the locks found when the write failed for them
-    // (SharedFile::lockFound).
-    LockProof lockFound() const { return m_lockFound; }
-    // ... and whether only a lease ran out (SharedFile::leaseRanOut).
-    bool leaseRanOut() const { return m_leaseRanOut; }
-    // Whether the file went in place cannot be told (SharedFile::placingUnknown):
-    // nothing of it may be undone.
-    bool placingUnknown() const { return m_placingUnknown; }
-    const QString &path() const { return m_path; }
-    // The file was put in place (and is not undone or committed yet).
-    bool placedItsFile() const { return m_written; }
-    // Whether the item file holds exactly the bytes this save meant for it.
-    bool holdsItsBytes() const
-    {
-        QByteArray now;
-        return readWholeFileFresh(m_path, now) == WholeFile::Read && now == m_bytes;
-    }
-    // Whether the share says that this write's file no longer stands: gone,
-    // or holding other bytes (its predecessor back). A look it does not
-    // answer says nothing.
-    bool isAnsweredGone() const
-    {
-        QByteArray now;
-        switch (readWholeFileFresh(m_path, now)) {
-        case WholeFile::Read: return now != m_bytes;
-        case WholeFile::Missing: return isToldAbsent(m_path);
-        default: return false;
-        }
-    }
-    // Whether it is still the very file this write made.
-    bool isStillItsFile() const
-    {
-        return m_written && m_identity.exists && fileIdentity(m_path) == m_identity && holdsItsBytes();
-    }
-    // Puts the previous item file back (or removes a new one), only while
-    // the file is still the one this write made: a computer that broke our
-    // lock meanwhile may have saved the same number since, and its item file
-    // is never touched. The caller runs it only with the index lock proven
-    // (SharedFile::setUndo, or taken anew). A new one that a row of another
-    // save names (`namedByRow`: a Windows computer knows no item locks)
-    // stays: removed, it would leave that row with no items at all.
-    void undo(bool namedByRow = false)
-    {
-        if (!isStillItsFile())
-            return;
-        // Still placed when the share did not do it: tried again. A share may
-        // also do it and answer an error: what stands then is no longer this
-        // write's file, and nothing is left to undo.
-        if (m_existed ? !replaceFile(getBakPath(m_path), m_path) : !namedByRow && !deleteFileForce(m_path)) {
-            if (!namedByRow && isAnsweredGone())
-                m_written = false;
-            return;
-        }
-        m_written = false;
-        syncFolder(getParentPath(m_path));
-    }
-    // Keeps the new item file: its kept predecessor goes. Only once the index
-    // row is placed and the lock proven.
-    void commit()
-    {
-        if (!m_written)
-            return;
-        m_written = false;
-        if (m_existed)
-            deleteFileForce(getBakPath(m_path));
-    }
-    StoreMessage failure() const { return m_link ? linkedFileMessage(m_path) : itemWriteFailure(m_kind, m_path); }
-
-private:
-    const DocKind &m_kind;
-    QString m_path;
-    std::function<LockProof()> m_proof;
-    std::function<LockProof()> m_look;
-    bool m_existed = false;
-    LockProof m_lockFound = LockProof::Proven;
-    bool m_leaseRanOut = false;
-    bool m_placingUnknown = false;
-    bool m_link = false;
-    bool m_written = false;
-    SharedFile::LockLoss m_lockLoss = SharedFile::LockLoss::None;
-    FileIdentity m_identity;
-    QByteArray m_bytes;
-};
-
-// The lock folder "<number>.<ext>_lock" of an item file placed under a number
-// whose row the index did not hold: of computers that each believe they hold
-// the index lock (one whose lock was broken while it stalled, and the one
-// that took it), only one places an item file under a number. Held until the
-// row is placed or the save undone.
-class ItemLock
-{
-public:
-    ItemLock() = default;
-    ~ItemLock() { release(); }
-    ItemLock(const ItemLock &) = delete;
-    ItemLock &operator=(const ItemLock &) = delete;
-
-    // One attempt: a number that another computer is placing is Held.
-    LockTry tryTake(const QString &item)
-    {
-        release();
-        const LockTry tried = tryLockFile(item, &m_token);
-        if (tried == LockTry::Taken)
-            m_item = item;
-        return tried;
-    }
-    // With the waits of any lock.
-    bool take(const QString &item)
-    {
-        release();
-        if (!lockFile(item, &m_token))
-            return false;
-        m_item = item;
-        return true;
-    }
-    bool held() const { return !m_item.isEmpty(); }
-    // Held and proven, or none was needed.
-    LockProof proof() const { return m_item.isEmpty() ? LockProof::Proven : lockProofSafely(m_item, m_token); }
-    // The folder as the share says now, its lease aside.
-    LockProof folderProof() const { return m_item.isEmpty() ? LockProof::Proven : lockProof(m_item, m_token); }
-    bool proven() const { return proof() == LockProof::Proven; }
-    void release()
-    {
-        if (m_item.isEmpty())
-            return;
-        unlockFile(m_item, m_token);
-        m_item.clear();
-        m_token.clear();
-    }
-
-private:
-    QString m_item;
-    QString m_token;
-};
-
-// Whether an item file of the number is there (or its kept predecessor):
-// the number is taken, whatever the index says.
-bool itemFileThere(const QString &item)
-{
-    return checkFileExistNow(item) != 0 || checkFileExistNow(getBakPath(item)) == 1;
-}
 
 // The share could not tell the status of what a save decides by (whether
 // another computer is placing a number's item file, whether the index is
@@ -612,7 +401,7 @@ struct LockedIndex {
 private:
     bool allowed()
     {
-        if (hookAllows(DocWrite::IndexFile, file.path()))
+        if (docWriteAllowed(DocWrite::IndexFile, file.path()))
             return true;
         file.fail(file.texts().renameFailed);
         return false;
@@ -669,33 +458,6 @@ void clearEmptiedYear(const DocKind &kind, const QString &year, SharedFile &inde
 
 enum class Placed { Saved, Submitted, Held, Failed };
 
-// A row of the page's own in the year written into.
-struct OwnRow {
-    QString number;
-    IndexRow row;
-};
-
-// Whether a stored line is the page's own row: the same but, at most, for
-// its management columns (提出 and the rest, which a management write
-// changes without a save). A row that another computer saved under the
-// number differs in what it says of its document.
-bool isOwnLine(const DocKind &kind, QByteArrayView line, const IndexRow &own)
-{
-    bool encoded = false;
-    const QByteArray ownLine = sjis::encode(own.line(), &encoded);
-    if (encoded && line == QByteArrayView(ownLine))
-        return true;
-    const IndexRow stored = IndexRow::parse(sjis::decode(line.data(), line.size()));
-    QSet<int> manage;
-    for (int slot = 0; slot < kManageCount; ++slot)
-        manage.insert(docColumn(kind, {DocField::Manage, slot}));
-    for (int i = 0; i < std::max(stored.size(), own.size()); ++i) {
-        if (!manage.contains(i) && stored.column(i) != own.column(i))
-            return false;
-    }
-    return true;
-}
-
 struct YearWrite {
     QString year;
     QString storedNumber;     // the page's stored number, when it is of this year
@@ -704,142 +466,6 @@ struct YearWrite {
     QString heldYear;         // the document block looked at again under the lock
     QString heldNumber;
 };
-
-// A save that found its index lock lost after it began to place its files,
-// or could not tell whether its rename landed with the lock then found
-// another's: another computer took the index over meanwhile (it broke the
-// lock while this one stalled, or moved it aside in a race of breakers). What
-// stands is found out only under the index lock, and the item file's, taken
-// anew: a look at the locks tells who holds them, a look at the data whether
-// this save landed.
-class Takeover
-{
-public:
-    // What the save meant to store.
-    struct Save {
-        QString number;
-        QByteArray row;           // its index line, without CR LF
-        QString replaced;         // the number of the row it replaced ("" none) ...
-        QByteArray replacedLine;  // ... that row's line as it was read
-        QString replacedItem;     // ... and that number's item file, when the number changed ("" none)
-    };
-
-    enum class Found { Stored, NotStored, Unknown };
-
-    Takeover(const QString &index, const SharedFileTexts &texts, ItemLock &itemLock)
-        : m_index(index, SharedFileTexts()), m_texts(texts), m_itemLock(itemLock)
-    {
-    }
-
-    // Stored when the save is stored after all: its row with its number and
-    // its item file with exactly its bytes; its item file's kept predecessor
-    // then goes, and an item file of a number it replaced. Else what it
-    // placed and still stands exactly as placed is put back; NotStored (the
-    // user is told that nothing was stored) when then nothing of the save
-    // stands and the row it replaced stands as it was read. Else, or without
-    // the locks, Unknown: every "_bak" is kept, and the user is told that the
-    // save may be stored.
-    //
-    // A save that had placed nothing is not stored: it says so at once, as
-    // one whose lock merely outlived its lease says the rename failed.
-    // `found`: what the look at the locks found (Lost: another computer
-    // took over; Proven: only the lease ran out). A share that did not
-    // answer is said as such: it names no computer that took over.
-    Found settle(const Save &save, const PlacedFile &index, ItemFileWrite *items, LockProof found)
-    {
-        if (!index.isValid() && !(items && items->placedItsFile())) {
-            report(m_texts.lockLossMessage(found, false));
-            return Found::NotStored;
-        }
-        const Found settled = find(save, index, items);
-        switch (settled) {
-        case Found::Stored:
-            m_itemLock.release();
-            m_index.unlock();
-            break;
-        case Found::NotStored:
-            report(m_texts.lockLossMessage(found, false));
-            break;
-        case Found::Unknown:
-            report(m_texts.lockLossMessage(found, true));
-            break;
-        }
-        return settled;
-    }
-
-private:
-    Found find(const Save &save, const PlacedFile &index, ItemFileWrite *items)
-    {
-        // A lock of this save's own that the share did not let go is held
-        // again within its lease, else met at once (filelock.h): no wait.
-        if (!m_index.lock())
-            return Found::Unknown;
-        if (items && !(m_itemLock.held() && m_itemLock.proven()) && !m_itemLock.take(items->path()))
-            return Found::Unknown;
-        ReadBuffer buffer;
-        if (m_index.readForRead(buffer.bytes) == SharedFile::Failed)
-            return Found::Unknown;
-        const QByteArray number = sjis::encode(save.number);
-        const QByteArrayView line = findIndexLine(buffer.bytes, number);
-        const bool named = !line.isEmpty();
-        const bool stored = line == QByteArrayView(save.row) && (!items || items->holdsItsBytes());
-        if (!m_index.proven() || !m_itemLock.proven())
-            return Found::Unknown;
-        if (stored) {
-            if (items && items->isStillItsFile())
-                items->commit();
-            // A number that changed leaves no item file of the old one.
-            if (!save.replacedItem.isEmpty() && findIndexLine(buffer.bytes, sjis::encode(save.replaced)).isEmpty())
-                deleteFileForce(save.replacedItem);
-            return Found::Stored;
-        }
-        // Put back only what is still exactly what this save wrote.
-        if (index.isValid() && index.isStillThere()) {
-            if (index.keptPredecessor)
-                replaceFile(getBakPath(index.path), index.path);
-            else
-                deleteFileForce(index.path);
-            syncFolder(getParentPath(index.path));
-            if (m_index.readForRead(buffer.bytes) != SharedFile::Read)
-                return Found::Unknown;
-        }
-        if (items)
-            items->undo(named);
-        // Nothing of the save stands (a row as it was before is no mark of
-        // it), and what it replaced stands as it was read. Its lines count
-        // where a row of its document names them: under another's row (a
-        // Windows computer knows no item locks) they are no save of its.
-        const QByteArrayView now = findIndexLine(buffer.bytes, number);
-        const bool rowStands = now == QByteArrayView(save.row) && save.row != save.replacedLine;
-        const bool ownRowNamesItems =
-            now == QByteArrayView(save.row) || (save.replaced == save.number && now == QByteArrayView(save.replacedLine));
-        const bool itemsStand = items && ownRowNamesItems && items->holdsItsBytes();
-        const bool replacedStands = save.replaced.isEmpty() ||
-                                    findIndexLine(buffer.bytes, sjis::encode(save.replaced)) ==
-                                        QByteArrayView(save.replacedLine);
-        if (rowStands || itemsStand || !replacedStands)
-            return Found::Unknown;
-        return Found::NotStored;
-    }
-
-    // Logged, the locks released, then shown.
-    void report(const StoreMessage &message)
-    {
-        m_itemLock.release();
-        m_index.fail(message);
-    }
-
-    SharedFile m_index;
-    const SharedFileTexts m_texts;
-    ItemLock &m_itemLock;
-};
-
-// Whether the stored line at `number` is one of the page's own rows there.
-bool isOwnRowAt(const DocKind &kind, const QList<OwnRow> &own, const QString &number, QByteArrayView line)
-{
-    return std::any_of(own.cbegin(), own.cend(),
-                       [&](const OwnRow &o) { return o.number == number && isOwnLine(kind, line, o.row); });
-}
 
 // Whether the row at a number of this year's index, as it stands, is the
 // page's own (none there is not).
@@ -1141,20 +767,17 @@ void applySaveDefaults(Document &doc)
     }
 }
 
-// The rows of a year that are the page's own (DocStoredState).
-QList<OwnRow> ownRowsIn(const DocStoredState &state, const QString &year)
-{
-    QList<OwnRow> own;
-    if (state.stored && state.year == year && !state.row.isEmpty())
-        own.append({state.number, state.row});
-    for (const DocRowAt &row : state.unsure) {
-        if (row.year == year && !row.line.isEmpty())
-            own.append({row.number, IndexRow::parse(row.line)});
-    }
-    return own;
-}
-
 } // namespace
+
+StoreMessage itemWriteFailure(const DocKind &kind, const QString &path)
+{
+    const StorageTexts &t = storage(kind);
+    return StoreMessage{
+        kind.name + QStringLiteral("IDファイルが保存出来ませんでした。\n->") + path,
+        QStringLiteral("システム障害回避"), MB_OK | MB_ICONWARNING,
+        kind.name + QStringLiteral("IDファイルのリネームに失敗しました [ Rename(tmp->id) ]\n") + t.storageClass +
+            QStringLiteral("::writeSkTable")};
+}
 
 // --- numbers and paths -----------------------------------------------------------
 
