@@ -133,6 +133,7 @@ ListDelete deleteListRow(const ListKindSpec &spec, const ListRowRef &row, const 
     case RowChange::Cancelled:
         return ListDelete::Refused;
     case RowChange::Failed:
+    case RowChange::Taken:  // asked by a page of its own row only
         break;
     }
     return ListDelete::Failed;

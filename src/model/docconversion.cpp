@@ -161,10 +161,10 @@ const ConversionCommand *conversionCommand(QChar source, QChar target)
 }
 
 StoredConversion convertStoredDocument(const DocKind &source, const QString &year, const QString &number,
-                                       Document &target, const ConversionTarget &page)
+                                       Document &target, const ConversionTarget &page, const DocStoredState *owner)
 {
     Document stored;
-    switch (loadDocument(source, year, number, stored)) {
+    switch (loadDocument(source, year, number, stored, docLoadTexts(source), owner)) {
     case DocLoadStatus::Loaded:
     case DocLoadStatus::RowMissing:
         break;
@@ -172,6 +172,8 @@ StoredConversion convertStoredDocument(const DocKind &source, const QString &yea
         return StoredConversion::Busy;
     case DocLoadStatus::Failed:
         return StoredConversion::Failed;
+    case DocLoadStatus::Taken:
+        return StoredConversion::Taken;
     }
     stored.letter = source.letter;
     return convertDocument(stored, target, page) == ConversionResult::Done ? StoredConversion::Done

@@ -10,6 +10,7 @@
 // its own, the rounding row, so the invoice's amount before tax stays the
 // source's total.
 
+#include "store/docstore.h"
 #include "store/document.h"
 
 #include <QString>
@@ -73,13 +74,16 @@ enum class StoredConversion {
     Busy,         // the source's index is locked by another computer (nothing shown)
     Failed,       // the source could not be read (reported)
     NoFreePair,   // the rounding row found no empty pair (nothing shown yet)
+    Taken,        // the row is not the source page's own (nothing shown yet)
 };
 
 // Loads the stored source (its index row and item file, under the index's
 // lock) and converts it into `target` (convertDocument). A source row
 // missing from its index gives the items only. `target` changes only on Done.
+// `owner`: the source page's stored state (loadDocument).
 StoredConversion convertStoredDocument(const DocKind &source, const QString &year, const QString &number,
-                                       Document &target, const ConversionTarget &page);
+                                       Document &target, const ConversionTarget &page,
+                                       const DocStoredState *owner = nullptr);
 
 // The two item rows of the rounding row (upper row `row`, even).
 QList<DocItemRow> roundingRowItems(int row, const QString &discount);

@@ -111,7 +111,7 @@ bool CDlgPrintViewRe::readReceiptRecord()
     if (isValidYearText(m_strYear) && isStorableDocumentNumber(kind, m_strNo)) {
         DocLoadTexts texts;
         texts.index = yearIndexTexts(kind.name, QStringLiteral("CDlgPrintViewRe::readReceiptRecord"));
-        status = previewStatus(loadDocument(kind, m_strYear, m_strNo, receipt, texts));
+        status = previewStatus(loadDocument(kind, m_strYear, m_strNo, receipt, texts, m_owner ? &*m_owner : nullptr));
     }
     if (status != PreviewDocument::Loaded) {
         const PreviewRefusal refusal = previewRefusal(u'R', m_strNo, status);

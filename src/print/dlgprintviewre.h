@@ -11,14 +11,20 @@
 
 #include "print/previewshell.h"
 #include "render/receiptform.h"
+#include "store/docstore.h"
 
 #include <QString>
+
+#include <optional>
 
 struct ReceiptPreviewRequest {
     QString m_strYear;
     QString m_strNo;
     int m_bWorking = 0;
     QString m_strWorkingPC;
+    // The receipt page's stored state: the row at the number is shown only
+    // while it is the page's own (PreviewRequest::m_owner).
+    std::optional<DocStoredState> m_owner = std::nullopt;
 };
 
 void runReceiptPreview(QWidget *parent, const ReceiptPreviewRequest &request);

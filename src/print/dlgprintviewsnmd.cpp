@@ -98,16 +98,18 @@ void runDocumentPreview(QWidget *parent, const PreviewRequest &request)
 
 // --- Page window ------------------------------------------------------------------------
 
-CChildSNMD::CChildSNMD(QChar letter, const QString &year, const QString &number)
+CChildSNMD::CChildSNMD(QChar letter, const QString &year, const QString &number,
+                       std::optional<DocStoredState> owner)
     : CPreviewPageWnd(QSize(840, 1200), ScrollSteps{40, 40, 30, 30}), m_letter(letter), m_strYear(year),
-      m_strNo(number)
+      m_strNo(number), m_owner(std::move(owner))
 {
 }
 
 bool CChildSNMD::OnInitDialog()
 {
     CPreviewPageWnd::OnInitDialog();
-    PreviewDocument doc = openPreviewDocument(m_letter, m_strYear, m_strNo, PrintPurpose::Document);
+    PreviewDocument doc =
+        openPreviewDocument(m_letter, m_strYear, m_strNo, PrintPurpose::Document, m_owner ? &*m_owner : nullptr);
     m_status = doc.status;
     if (m_status != PreviewDocument::Loaded)
         return true;
@@ -205,7 +207,7 @@ CDlgPrintViewSNMD::CDlgPrintViewSNMD(QWidget *parent) : CPreviewFrame(IDD_PRINTV
 
 CPreviewPageWnd *CDlgPrintViewSNMD::createPageWindow()
 {
-    return new CChildSNMD(m_cHow, m_strYear, m_strNo);
+    return new CChildSNMD(m_cHow, m_strYear, m_strNo, m_owner);
 }
 
 bool CDlgPrintViewSNMD::OnInitDialog()

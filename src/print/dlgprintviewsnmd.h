@@ -15,12 +15,17 @@
 #include <QChar>
 #include <QString>
 
+#include <optional>
+
 struct PreviewRequest {
     QChar m_cHow;              // the kind letter: 'M', 'N', 'O', 'S' or 'D'
     QString m_strYear;         // the document's year (its year folder)
     QString m_strNo;           // its number
     int m_bWorking = 0;        // another computer holds the document
     QString m_strWorkingPC;    // ... that computer's name
+    // The editor page's stored state, when it previews its own document: the
+    // row at the number is shown only while it is the page's own.
+    std::optional<DocStoredState> m_owner = std::nullopt;
 };
 
 // Runs the preview of a stored document; returns when it is closed.
@@ -35,7 +40,8 @@ class CChildSNMD : public CPreviewPageWnd, public PreviewOutput
 {
     Q_OBJECT
 public:
-    CChildSNMD(QChar letter, const QString &year, const QString &number);
+    CChildSNMD(QChar letter, const QString &year, const QString &number,
+               std::optional<DocStoredState> owner = std::nullopt);
 
     // After the set-up: whether the stored document was read.
     PreviewDocument::Status loadStatus() const { return m_status; }
@@ -69,6 +75,7 @@ private:
 
     QChar m_letter;
     QString m_strYear, m_strNo;
+    std::optional<DocStoredState> m_owner;
     PreviewDocument::Status m_status = PreviewDocument::Failed;
     PrintDocData m_data;
 };

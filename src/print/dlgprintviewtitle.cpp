@@ -13,16 +13,18 @@ const QString kZoomKey = QStringLiteral("PrintViewT");
 
 // --- Page window ------------------------------------------------------------------------
 
-CChildTITLE::CChildTITLE(QChar letter, const QString &year, const QString &number)
+CChildTITLE::CChildTITLE(QChar letter, const QString &year, const QString &number,
+                         std::optional<DocStoredState> owner)
     : CPreviewPageWnd(QSize(840, 1200), ScrollSteps{40, 40, 30, 30}), m_letter(letter), m_strYear(year),
-      m_strNo(number)
+      m_strNo(number), m_owner(std::move(owner))
 {
 }
 
 bool CChildTITLE::OnInitDialog()
 {
     CPreviewPageWnd::OnInitDialog();
-    PreviewDocument doc = openPreviewDocument(m_letter, m_strYear, m_strNo, PrintPurpose::Cover);
+    PreviewDocument doc =
+        openPreviewDocument(m_letter, m_strYear, m_strNo, PrintPurpose::Cover, m_owner ? &*m_owner : nullptr);
     m_status = doc.status;
     if (m_status != PreviewDocument::Loaded)
         return true;
@@ -54,7 +56,7 @@ CDlgPrintViewTITLE::CDlgPrintViewTITLE(QWidget *parent) : CPreviewFrame(IDD_PRIN
 
 CPreviewPageWnd *CDlgPrintViewTITLE::createPageWindow()
 {
-    return new CChildTITLE(m_cHow, m_strYear, m_strNo);
+    return new CChildTITLE(m_cHow, m_strYear, m_strNo, m_owner);
 }
 
 bool CDlgPrintViewTITLE::OnInitDialog()

@@ -15,7 +15,8 @@ class CChildTITLE : public CPreviewPageWnd
 {
     Q_OBJECT
 public:
-    CChildTITLE(QChar letter, const QString &year, const QString &number);
+    CChildTITLE(QChar letter, const QString &year, const QString &number,
+                std::optional<DocStoredState> owner = std::nullopt);
 
     PreviewDocument::Status loadStatus() const { return m_status; }
     // The document as stored; the cover's setting as read at the opening.
@@ -34,6 +35,7 @@ protected:
 private:
     QChar m_letter;
     QString m_strYear, m_strNo;
+    std::optional<DocStoredState> m_owner;
     PreviewDocument::Status m_status = PreviewDocument::Failed;
     PrintDocData m_data;
 };

@@ -14,7 +14,8 @@ namespace {
 // found under the year index's lock, and its item file. The preview speaks
 // for itself: a missing index or row is "not stored", a busy index its own
 // box, and a document saved without items has no item file (no message).
-PreviewDocument readStoredDocument(const DocKind &kind, const QString &year, const QString &number)
+PreviewDocument readStoredDocument(const DocKind &kind, const QString &year, const QString &number,
+                                   const DocStoredState *owner)
 {
     PreviewDocument preview;
     preview.status = PreviewDocument::Missing;
@@ -29,7 +30,7 @@ PreviewDocument readStoredDocument(const DocKind &kind, const QString &year, con
     texts.missingItemsShown = false;
     texts.itemsWithoutRow = false;
     Document doc;
-    preview.status = previewStatus(loadDocument(kind, year, number, doc, texts));
+    preview.status = previewStatus(loadDocument(kind, year, number, doc, texts, owner));
     if (preview.status == PreviewDocument::Loaded)
         preview.data = makePrintDocData(doc, loadBaseSettings());
     return preview;
@@ -43,12 +44,14 @@ PreviewDocument::Status previewStatus(DocLoadStatus status)
     case DocLoadStatus::Loaded: return PreviewDocument::Loaded;
     case DocLoadStatus::RowMissing: return PreviewDocument::Missing;
     case DocLoadStatus::Busy: return PreviewDocument::Busy;
+    case DocLoadStatus::Taken: return PreviewDocument::Taken;
     case DocLoadStatus::Failed: break;
     }
     return PreviewDocument::Failed;
 }
 
-PreviewDocument loadPreviewDocument(QChar letter, const QString &year, const QString &number)
+PreviewDocument loadPreviewDocument(QChar letter, const QString &year, const QString &number,
+                                    const DocStoredState *owner)
 {
     PreviewDocument doc;
     if (!isPreviewKind(letter))
@@ -57,7 +60,7 @@ PreviewDocument loadPreviewDocument(QChar letter, const QString &year, const QSt
         doc.status = PreviewDocument::Missing;
         return doc;
     }
-    return readStoredDocument(docKind(letter), year, number);
+    return readStoredDocument(docKind(letter), year, number, owner);
 }
 
 PreviewRefusal previewRefusal(QChar letter, const QString &number, PreviewDocument::Status status)
@@ -73,6 +76,10 @@ PreviewRefusal previewRefusal(QChar letter, const QString &number, PreviewDocume
                                "しばらくしてから、もう一度プレビューして下さい。")
                     .arg(name),
                 QStringLiteral("処理中")};
+    case PreviewDocument::Taken: {
+        const StoreMessage m = rowTakenMessage(number, QStringLiteral("プレビュー出来ません。"), QStringLiteral("プレビュー"));
+        return {m.text, m.caption};
+    }
     case PreviewDocument::Loaded:
     case PreviewDocument::Failed:
         break;
@@ -80,9 +87,10 @@ PreviewRefusal previewRefusal(QChar letter, const QString &number, PreviewDocume
     return {};
 }
 
-PreviewDocument openPreviewDocument(QChar letter, const QString &year, const QString &number, PrintPurpose purpose)
+PreviewDocument openPreviewDocument(QChar letter, const QString &year, const QString &number, PrintPurpose purpose,
+                                    const DocStoredState *owner)
 {
-    PreviewDocument doc = loadPreviewDocument(letter, year, number);
+    PreviewDocument doc = loadPreviewDocument(letter, year, number, owner);
     if (doc.status != PreviewDocument::Loaded)
         return doc;
     if (baseLine(doc.data.baseSettings, BasePrintTheme).isEmpty())

@@ -14,6 +14,8 @@ struct PreviewDocument {
         Missing,   // no year or number, or no row of that number
         Busy,      // another computer holds the year index's lock
         Failed,    // the store has reported why it could not read it
+        Taken,     // the row of the number is not the editor page's own
+                   // (DocLoadStatus::Taken): another computer's document
     };
     Status status = Failed;
     PrintDocData data;   // with the layout, page count and copy mark of the stored row
@@ -24,8 +26,10 @@ struct PreviewDocument {
 PreviewDocument::Status previewStatus(DocLoadStatus status);
 
 // Reads a document of kind `letter` for its preview. A letter the document
-// renderers do not draw gives Failed.
-PreviewDocument loadPreviewDocument(QChar letter, const QString &year, const QString &number);
+// renderers do not draw gives Failed. An editor page previewing its own
+// document gives its state as `owner` (loadDocument).
+PreviewDocument loadPreviewDocument(QChar letter, const QString &year, const QString &number,
+                                    const DocStoredState *owner = nullptr);
 
 // The box the preview shows instead of a document it cannot read; empty for
 // Loaded and for Failed (the store has shown its own).
@@ -40,7 +44,8 @@ PreviewRefusal previewRefusal(QChar letter, const QString &number, PreviewDocume
 // colour themes, and the seal and stamp-frame setting of the purpose in
 // data.seal (a file that is there but cannot be read is shown and logged,
 // and counts as none).
-PreviewDocument openPreviewDocument(QChar letter, const QString &year, const QString &number, PrintPurpose purpose);
+PreviewDocument openPreviewDocument(QChar letter, const QString &year, const QString &number, PrintPurpose purpose,
+                                    const DocStoredState *owner = nullptr);
 // The box a preview shows instead of a document it cannot show (a kind
 // without document pages: "フラグがありません！"). True when the preview
 // must close: never a blank page that could be printed.

@@ -1061,6 +1061,14 @@ StoreMessage docSaveMessage(const DocKind &kind, const DocSaveResult &r, const D
     return StoreMessage{QString(), QString(), MB_OK, QString()};
 }
 
+StoreMessage rowTakenMessage(const QString &number, const QString &notDone, const QString &caption)
+{
+    return StoreMessage{QStringLiteral("No.%1 には、他のコンピュータで別の書類が保存されています。\n%2\n"
+                                       "一覧を開き、この書類がどの番号で保存されているか確認して下さい。")
+                            .arg(number, notDone),
+                        caption, MB_OK | MB_ICONWARNING, QString()};
+}
+
 StoreMessage docYearChangeQuestion(const DocKind &kind, const QString &newYear)
 {
     const StorageTexts &t = storage(kind);
@@ -1094,7 +1102,7 @@ DocLoadStatus loadDocument(const DocKind &kind, const QString &year, const QStri
 }
 
 DocLoadStatus loadDocument(const DocKind &kind, const QString &year, const QString &number, Document &doc,
-                           const DocLoadTexts &loadTexts)
+                           const DocLoadTexts &loadTexts, const DocStoredState *owner)
 {
     doc = newDocument(kind);
     const QString path = checkedIndexFile(kind, year, number);
@@ -1131,6 +1139,10 @@ DocLoadStatus loadDocument(const DocKind &kind, const QString &year, const QStri
     }
     const QByteArrayView line = findIndexLine(bytes, sjis::encode(number));  // checked: CP932
     const bool found = !line.isEmpty();
+    if (found && owner && !isOwnStoredLine(kind, *owner, year, number, line)) {
+        index.unlock();
+        return DocLoadStatus::Taken;
+    }
     if (found)
         doc = documentFromRow(kind, IndexRow::parse(sjis::decode(line.data(), line.size())));
     ItemFileRead items = ItemFileRead::Read;
@@ -1262,7 +1274,8 @@ std::optional<IndexRow> findIndexRow(const DocKind &kind, const QString &year, c
 // --- changing one row ---------------------------------------------------------
 
 RowChange rewriteIndexRow(const DocKind &kind, const QString &year, const QString &number,
-                          const std::function<bool(IndexRow &row)> &edit, const SharedFileTexts &texts)
+                          const std::function<bool(IndexRow &row)> &edit, const SharedFileTexts &texts,
+                          const DocStoredState *owner, IndexRow *written)
 {
     const QString path = checkedIndexFile(kind, year, number);
     if (path.isEmpty())
@@ -1275,6 +1288,10 @@ RowChange rewriteIndexRow(const DocKind &kind, const QString &year, const QStrin
     const int at = findLine(index.lines, number);
     if (at < 0)
         return RowChange::NotFound;
+    if (owner && !isOwnStoredLine(kind, *owner, year, number, sjis::encode(index.lines.at(at)))) {
+        index.file.unlock();
+        return RowChange::Taken;
+    }
     IndexRow row = IndexRow::parse(index.lines.at(at));
     if (edit && !edit(row))
         return RowChange::Cancelled;
@@ -1286,7 +1303,11 @@ RowChange rewriteIndexRow(const DocKind &kind, const QString &year, const QStrin
     }
     QStringList lines = index.lines;
     lines[at] = row.line();
-    return index.replace(lines) ? RowChange::Done : RowChange::Failed;
+    if (!index.replace(lines))
+        return RowChange::Failed;
+    if (written)
+        *written = row;
+    return RowChange::Done;
 }
 
 namespace {

@@ -195,6 +195,10 @@ enum class DocLoadStatus {
     Busy,         // the index is locked by another computer (nothing shown)
     Failed,       // reported: the year or number cannot name a file, the
                   // index or the item file cannot be read
+    Taken,        // the row of the number is not the page's own (`owner`):
+                  // another computer stored another document under it since
+                  // a save of the page freed the number. Nothing read, nothing
+                  // shown: the page says so (rowTakenMessage).
 };
 
 // Loads a document under its index's lock: the row of the number and the
@@ -213,8 +217,17 @@ struct DocLoadTexts {
 };
 // The editor's texts of a kind (what loadDocument above shows).
 DocLoadTexts docLoadTexts(const DocKind &kind);
+// A page that reads its own stored document (its preview, a conversion of
+// it, 同期) gives its state as `owner`: the row found is taken only while it
+// is the page's own (DocStoredState), compared under the lock; else Taken.
 DocLoadStatus loadDocument(const DocKind &kind, const QString &year, const QString &number, Document &doc,
-                           const DocLoadTexts &texts);
+                           const DocLoadTexts &texts, const DocStoredState *owner = nullptr);
+
+// What a page's step on its stored row says when the row at its number is
+// another computer's document (DocLoadStatus::Taken, RowChange::Taken): the
+// number, what was not done (`notDone`, one line), and that the list shows
+// where the page's document stands.
+StoreMessage rowTakenMessage(const QString &number, const QString &notDone, const QString &caption);
 
 enum class IndexRead { Read, Missing, Busy, Failed };
 
@@ -260,6 +273,8 @@ enum class RowChange {
     NotFound,    // no row of that number (nothing shown)
     Cancelled,   // the edit said no; nothing written
     Failed,      // reported
+    Taken,       // the row is not the page's own (`owner`): nothing written,
+                 // nothing shown (the page says so: rowTakenMessage)
 };
 
 // Rewrites the row of a number under the index's lock: `edit` changes it
@@ -267,8 +282,14 @@ enum class RowChange {
 // place and every other line its text. The management dialog sets ManageInfo
 // through here (IndexRow::setColumns). A column left holding a TAB, CR or LF
 // is refused with a message.
+//
+// A page that writes into its own stored row (管理, 提出) gives its state as
+// `owner`: the row is rewritten only while it is the page's own
+// (DocStoredState), compared under the lock, else Taken; `written` then
+// receives the row as written, which the page holds from then on.
 RowChange rewriteIndexRow(const DocKind &kind, const QString &year, const QString &number,
-                          const std::function<bool(IndexRow &row)> &edit, const SharedFileTexts &texts);
+                          const std::function<bool(IndexRow &row)> &edit, const SharedFileTexts &texts,
+                          const DocStoredState *owner = nullptr, IndexRow *written = nullptr);
 
 // What becomes of a year whose last row is removed.
 enum class EmptiedYear {

@@ -68,7 +68,7 @@ SharedFileTexts manageIndexTexts(const DocKind &kind)
 }
 
 ManageWrite writeManageInfo(const DocKind &kind, const QString &year, const QString &number,
-                            const QStringList &manage)
+                            const QStringList &manage, const DocStoredState *owner, IndexRow *written)
 {
     const RowChange change = rewriteIndexRow(
         kind, year, number,
@@ -76,10 +76,16 @@ ManageWrite writeManageInfo(const DocKind &kind, const QString &year, const QStr
             setManageColumns(row, kind.letter, manage);
             return true;
         },
-        manageIndexTexts(kind));
+        manageIndexTexts(kind), owner, written);
     switch (change) {
     case RowChange::Done:
         return ManageWrite::Written;
+    case RowChange::Taken: {
+        const StoreMessage m =
+            rowTakenMessage(number, QStringLiteral("管理情報は書き込んでいません。"), QStringLiteral("管理情報の更新"));
+        MessageBoxEx(m.text, m.caption, m.flags);
+        return ManageWrite::Taken;
+    }
     case RowChange::NotFound:
         MessageBoxEx(QStringLiteral("%1No.%2 が見つかりませんでした。\n他のパソコンで削除された可能性があります。\n"
                                     "管理情報は書き込んでいません。")

@@ -44,11 +44,15 @@ void setManageColumns(IndexRow &row, QChar letter, const QStringList &manage);
 // The texts of the management rewrite (busy, restored, failures).
 SharedFileTexts manageIndexTexts(const DocKind &kind);
 
-enum class ManageWrite { Written, NotFound, Failed };
+enum class ManageWrite { Written, NotFound, Taken, Failed };
 
 // Rewrites the management columns of a document's row under the index lock
 // through the store's one safe replace; every other line and column stays
 // byte for byte. NotFound (the row is gone: another computer deleted it)
-// and Failed have shown their message.
+// and Failed have shown their message. The editor page's own dialog gives
+// its state as `owner`: a row that is not the page's own (another computer
+// stored another document under the number) is not written, Taken, said
+// so; `written` receives the row as written (rewriteIndexRow).
 ManageWrite writeManageInfo(const DocKind &kind, const QString &year, const QString &number,
-                            const QStringList &manage);
+                            const QStringList &manage, const DocStoredState *owner = nullptr,
+                            IndexRow *written = nullptr);

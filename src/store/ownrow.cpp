@@ -44,3 +44,9 @@ QList<OwnRow> ownRowsIn(const DocStoredState &state, const QString &year)
     }
     return own;
 }
+
+bool isOwnStoredLine(const DocKind &kind, const DocStoredState &state, const QString &year, const QString &number,
+                     QByteArrayView line)
+{
+    return !line.isEmpty() && isOwnRowAt(kind, ownRowsIn(state, year), number, line);
+}

@@ -28,3 +28,8 @@ bool isOwnRowAt(const DocKind &kind, const QList<OwnRow> &own, const QString &nu
 
 // The rows of a year that are the page's own (DocStoredState).
 QList<OwnRow> ownRowsIn(const DocStoredState &state, const QString &year);
+
+// Whether the line standing at `number` of `year` is one of the page's own
+// rows (an empty line is not).
+bool isOwnStoredLine(const DocKind &kind, const DocStoredState &state, const QString &year, const QString &number,
+                     QByteArrayView line);

@@ -368,7 +368,8 @@ bool CDlgInformation::checkFields()
 
 bool CDlgInformation::writeSkIndexFile()
 {
-    return writeManageInfo(docKind(m_cHow), m_strYear, m_strNo, m_arManage) == ManageWrite::Written;
+    return writeManageInfo(docKind(m_cHow), m_strYear, m_strNo, m_arManage, m_owner, &m_rowWritten) ==
+           ManageWrite::Written;
 }
 
 bool CDlgInformation::saveInformation(bool infoChanged, bool clientChanged)
@@ -620,13 +621,17 @@ void CDlgInformation::showSalesHint()
 
 std::optional<QStringList> runManagementDialog(QWidget *parent, QChar letter, const QStringList &manage,
                                                bool stored, const QString &year, const QString &number,
-                                               const QString &customer, const QString &honorific)
+                                               const QString &customer, const QString &honorific,
+                                               const DocStoredState *owner, IndexRow *written)
 {
     CDlgInformation dlg(parent);
     dlg.m_arManage = manage;
+    dlg.m_owner = owner;
     dlg.setDocument(letter, stored, year, number, customer, honorific);
     dlg.DoModal();
     if (!dlg.m_bWritten)
         return std::nullopt;
+    if (written)
+        *written = dlg.m_rowWritten;
     return dlg.m_arManage;
 }

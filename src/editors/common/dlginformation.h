@@ -9,6 +9,7 @@
 
 #include "platform/win/dialogbase.h"
 #include "store/dockind.h"
+#include "store/docstore.h"
 
 #include <QChar>
 #include <QString>
@@ -30,6 +31,10 @@ public:
 
     QStringList m_arManage;      // the working ManageInfo, 15 texts
     bool m_bWritten = false;     // the management values were written in this run
+    // The editor page's stored state: the values go only into the page's own
+    // row (writeManageInfo), and m_rowWritten is that row as last written.
+    const DocStoredState *m_owner = nullptr;
+    IndexRow m_rowWritten;
 
     // The values as the controls hold them now (tests, the caller's checks).
     bool isInfoChanged();
@@ -111,6 +116,9 @@ private:
 };
 
 // Runs the dialog for a document; the ManageInfo values when it wrote them.
+// `owner`: the page's stored state (writeManageInfo); `written` receives the
+// row as last written.
 std::optional<QStringList> runManagementDialog(QWidget *parent, QChar letter, const QStringList &manage,
                                                bool stored, const QString &year, const QString &number,
-                                               const QString &customer, const QString &honorific);
+                                               const QString &customer, const QString &honorific,
+                                               const DocStoredState *owner = nullptr, IndexRow *written = nullptr);

@@ -80,16 +80,18 @@ void CEditorPage::OnBnClickedButtonManage()
     if (saveFirst(false)) {
         if (!updateData(true))
             return;
+        // Written only into the page's own row; the page then holds the row
+        // as written.
+        const DocStoredState owner = storedState();
+        IndexRow row;
         if (const std::optional<QStringList> written =
                 runManagementDialog(this, m_kind.doc.letter, m_working.manage, m_bStored != 0, baselineYear(),
-                                    baselineNumber(), m_working.customer, m_working.honorific)) {
+                                    baselineNumber(), m_working.customer, m_working.honorific, &owner, &row)) {
             m_working.manage = *written;
             while (m_working.manage.size() < kManageCount)
                 m_working.manage.append(QString());
-            // The stored row took the management columns: the page's own
-            // row is the one that now stands.
-            if (m_bStored)
-                rereadStoredRow([&](IndexRow &row) { setManageColumns(row, m_kind.doc.letter, m_working.manage); });
+            if (m_bStored && !row.isEmpty())
+                m_baseline.stored = row;
             m_manageLabels.show(true);
             enableConversions();
             (void)updateData(false);
@@ -102,14 +104,16 @@ void CEditorPage::OnBnClickedButtonManage()
 void CEditorPage::OnBnClickedButtonPreview()
 {
     if (saveFirst(true))
-        runDocumentPreview(this, {m_kind.doc.letter, m_working.year, m_working.number, m_bWorking, m_strWorkingPC});
+        runDocumentPreview(this, {m_kind.doc.letter, m_working.year, m_working.number, m_bWorking, m_strWorkingPC,
+                                  readingOwner()});
     m_items->focus();
 }
 
 void CEditorPage::OnBnClickedButtonCover()
 {
     if (saveFirst(true))
-        runCoverPreview(this, {m_kind.doc.letter, m_working.year, m_working.number, m_bWorking, m_strWorkingPC});
+        runCoverPreview(this, {m_kind.doc.letter, m_working.year, m_working.number, m_bWorking, m_strWorkingPC,
+                               readingOwner()});
     m_items->focus();
 }
 
@@ -189,14 +193,6 @@ void CEditorPage::OnStnClickedJob()
     m_items->focus();
 }
 
-void CEditorPage::rereadStoredRow(const std::function<void(IndexRow &row)> &written)
-{
-    if (const std::optional<IndexRow> row = findIndexRow(m_kind.doc, baselineYear(), baselineNumber()))
-        m_baseline.stored = *row;
-    else
-        written(m_baseline.stored);
-}
-
 void CEditorPage::OnBnClickedButtonSubmit()
 {
     if (m_bWorking || !updateData(true))
@@ -226,22 +222,30 @@ void CEditorPage::OnBnClickedButtonSubmit()
         m_items->clearRedo();
     }
     // Then the state alone goes into the stored row, under the index's lock:
-    // also "まだ" into a submitted row, which the save refuses to touch.
+    // also "まだ" into a submitted row, which the save refuses to touch. Only
+    // into the page's own row; the page then holds the row as written.
     const int column = docColumn(kind, {DocField::Manage, kManageSubmit});
+    const DocStoredState owner = storedState();
+    IndexRow written;
     const RowChange done = rewriteIndexRow(
         kind, baselineYear(), baselineNumber(),
         [&](IndexRow &row) {
             row.setColumn(column, pick.text);
             return true;
         },
-        docIndexTexts(kind, QStringLiteral("CDlgDetailE::writeSkIndexFile")));
+        docIndexTexts(kind, QStringLiteral("CDlgDetailE::writeSkIndexFile")), &owner, &written);
     if (done == RowChange::NotFound)
         MessageBoxEx(QStringLiteral("No.%1  の読み出しが出来ませんでした。").arg(baselineNumber()),
                      QStringLiteral("RELOAD"), MB_OK | MB_ICONINFORMATION);
+    if (done == RowChange::Taken) {
+        const StoreMessage m = rowTakenMessage(baselineNumber(), QStringLiteral("提出状況は書き込んでいません。"),
+                                               QStringLiteral("提出状況の更新"));
+        MessageBoxEx(m.text, m.caption, m.flags);
+    }
     if (done != RowChange::Done)
         return;
     m_working.manage[kManageSubmit] = pick.text;
-    rereadStoredRow([&](IndexRow &row) { row.setColumn(column, pick.text); });
+    m_baseline.stored = written;
     m_manageLabels.show(false);
     (void)updateData(false);
     takeBaseline();

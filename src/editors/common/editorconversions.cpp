@@ -38,23 +38,31 @@ void CEditorPage::showHeldBox()
                      m_strWorkingPC);
 }
 
-bool CEditorPage::convertFrom(const DocKind &source, const QString &year, const QString &number)
+StoredConversion CEditorPage::convertFrom(const DocKind &source, const QString &year, const QString &number,
+                                          const DocStoredState *owner)
 {
     newDocument(true, true);
     Document d;
     fillDocument(d);
-    switch (convertStoredDocument(source, year, number, d, conversionTarget())) {
+    const StoredConversion converted = convertStoredDocument(source, year, number, d, conversionTarget(), owner);
+    switch (converted) {
     case StoredConversion::Done:
         break;
     case StoredConversion::NoFreePair: {
         const std::optional<IndexRow> row = findIndexRow(source, year, number);
         const QString discount = row ? documentFromRow(source, *row).discount : QString();
         MessageBoxEx(noFreePairMessage(discount), m_kind.doc.name + QStringLiteral("作成"), MB_OK | MB_ICONWARNING);
-        return false;
+        return converted;
+    }
+    case StoredConversion::Taken: {
+        const StoreMessage m =
+            rowTakenMessage(number, m_kind.doc.name + QStringLiteral("は作成していません。"), m_kind.doc.name + QStringLiteral("作成"));
+        MessageBoxEx(m.text, m.caption, m.flags);
+        return converted;
     }
     case StoredConversion::Busy:
     case StoredConversion::Failed:
-        return false;
+        return converted;
     }
     showFilled(d);
     // A converted document takes no copy until it is reset again.
@@ -63,7 +71,7 @@ bool CEditorPage::convertFrom(const DocKind &source, const QString &year, const 
         for (int id : m_kind.copyRadios())
             enableItem(id, false);
     }
-    return true;
+    return converted;
 }
 
 void CEditorPage::OnBnClickedButtonConvert(QChar target)
@@ -96,10 +104,18 @@ void CEditorPage::OnBnClickedButtonConvert(QChar target)
         m_items->focus();
         return;
     }
-    if (page->convertFrom(m_kind.doc, year, number))
+    // Only this page's own stored document is converted.
+    const DocStoredState owner = storedState();
+    switch (page->convertFrom(m_kind.doc, year, number, &owner)) {
+    case StoredConversion::Done:
         view->showPage(page->kind().editorPage, true);
-    else
+        break;
+    case StoredConversion::Taken:
+        break;  // said
+    default:
         AfxMessageBox(command->failure, MB_OK | MB_ICONWARNING);
+        break;
+    }
 }
 
 void CEditorPage::OnBnClickedButtonCopy()

@@ -109,6 +109,16 @@ public:
     // The key of the stored document, as the baseline shows it.
     QString baselineYear() const { return m_baseline.year; }
     QString baselineNumber() const { return m_baseline.number; }
+    // What the page holds as stored: its key, the row it last loaded or saved
+    // there, and the rows its saves that ended "not known" may have written.
+    // A save replaces, and every other step on the stored row (管理, 提出, a
+    // conversion, a preview) writes or reads, only a row that is still one
+    // of these, compared under the index lock (DocStoredState).
+    DocStoredState storedState() const;
+    // The same for a step that reads the stored row: none (anything stands)
+    // while another computer holds the document, whose edits it may have
+    // saved since.
+    std::optional<DocStoredState> readingOwner() const;
 
     // --- Storage --------------------------------------------------------------------
     // Loads a stored document into the page (after a reset) and takes its
@@ -131,7 +141,10 @@ public:
     // resets the page for a new document and fills it from the stored
     // source; false (a busy or unreadable source, no pair free for the
     // rounding row) leaves the page reset. The caller has asked to save.
-    bool convertFrom(const DocKind &source, const QString &year, const QString &number);
+    // `owner`: the source page's stored state (loadDocument); a row at the
+    // number that is not the source page's own is Taken, said here.
+    StoredConversion convertFrom(const DocKind &source, const QString &year, const QString &number,
+                                 const DocStoredState *owner = nullptr);
 
     // The receipt page's fill from an invoice payment (CDlgReceiptEX); false
     // (said) when it was refused. Other pages take none.
@@ -250,10 +263,9 @@ private:
     void applyLock();
     // "No" to the save question: the page shows the document as stored.
     void revertToStored();
-    // The baseline's row as the index now holds it, after a write of the
-    // page's own to it (提出, the management dialog); as `written` leaves it
-    // where it cannot be read.
-    void rereadStoredRow(const std::function<void(IndexRow &row)> &written);
+    // A document the store loaded (or did not) on the page, reset before:
+    // what readDocument shows of it.
+    bool showLoaded(DocLoadStatus status, const Document &d);
     // A converted or copied document on the page, unsaved.
     void showFilled(const Document &d);
 

@@ -43,6 +43,11 @@ bool CEditorPage::readDocument(const QString &year, const QString &number)
 {
     Document d;
     const DocLoadStatus status = loadDocument(m_kind.doc, year, number, d);
+    return showLoaded(status, d);
+}
+
+bool CEditorPage::showLoaded(DocLoadStatus status, const Document &d)
+{
     if (status == DocLoadStatus::RowMissing) {
         // The items of an item file of that number are shown all the same.
         (void)updateData(false);
@@ -82,6 +87,18 @@ void CEditorPage::showStored(const Document &d)
         enableItem(id, false);
     setEditState(false);
     notifyParts(PageShown::Read);
+}
+
+DocStoredState CEditorPage::storedState() const
+{
+    return DocStoredState{m_bStored != 0, baselineYear(), baselineNumber(), m_baseline.stored, m_unsureRows};
+}
+
+std::optional<DocStoredState> CEditorPage::readingOwner() const
+{
+    if (!m_bStored || m_bWorking)
+        return std::nullopt;
+    return storedState();
 }
 
 Document CEditorPage::storedDocument() const
@@ -196,7 +213,7 @@ bool CEditorPage::saveDocument()
         return false;
     // The rows the save may replace: the one the page last loaded or saved,
     // and those its saves since may have written.
-    const DocStoredState state{m_bStored != 0, baselineYear(), baselineNumber(), m_baseline.stored, m_unsureRows};
+    const DocStoredState state = storedState();
     bool remarksDefaulted = false;
     if (m_working.remarks.isEmpty()) {
         m_working.remarks = readContFile(m_kind.doc);

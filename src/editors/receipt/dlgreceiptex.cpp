@@ -45,7 +45,8 @@ void CDlgReceiptEX::OnBnClickedButtonPreview()
         return;
     // The preview shows what is stored: the stored key, not a typed one.
     runReceiptPreview(this, {isStored() ? baselineYear() : working().year,
-                             isStored() ? baselineNumber() : working().number, isHeldElsewhere(), workingComputer()});
+                             isStored() ? baselineNumber() : working().number, isHeldElsewhere(), workingComputer(),
+                             readingOwner()});
 }
 
 void CDlgReceiptEX::OnBnClickedButtonIssuer()
