@@ -5,6 +5,7 @@
 // submitted document's conditions).
 
 #include "app/helper_app.h"
+#include "store/helper_store.h"
 
 #include "controls/tabletwinsnm.h"
 #include "editors/common/dlginformation.h"
@@ -110,6 +111,7 @@ private slots:
     void changedTargetIsAskedFirst();
     void changedSourceIsSavedFirst();
     void heldSourceAndManagementSayWhy();
+    void aSourceRowAnotherComputerStoredIsNotConverted();
     void rejectionDisablesConversions();
     void recallListTakesOrCloses_data();
     void recallListTakesOrCloses();
@@ -232,6 +234,69 @@ void TstConversions::heldSourceAndManagementSayWhy()
     QCOMPARE(f.dialogs.dialogs.size(), opened + 2);   // the two busy boxes and nothing else
     QVERIFY(f.dialogs.mismatches.isEmpty());
     QCOMPARE(f.view()->currentPage(), 2);
+}
+
+// A stored estimate saved under another number ends not known with the
+// share silent, and another computer stores its estimate under the freed
+// number. The user answers いいえ to saving first as the list opens, and the
+// page shows its stored estimate again: 請求書作成 finds the other computer's
+// estimate at the page's number and makes no invoice of it.
+void TstConversions::aSourceRowAnotherComputerStoredIsNotConverted()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    const DocKind &kind = docKind(u'M');
+    const QString year = QStringLiteral("2025");
+    const QString number = storeDocument(u'M', year, QStringLiteral("山田商店"));
+    CEditorPage *estimate = open(f, u'M', number);
+    QVERIFY(estimate);
+    const QString index = docIndexFile(kind, year);
+    auto *field = estimate->itemAs<QLineEdit>(IDC_NUMBER);
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("M25-030750"));
+    press(field, Qt::Key_Tab);
+    {
+        ShareSilence silence({}, 8000);
+        const PlacingSeam::Installer placing([&](const QString &path) {
+            if (path == index)
+                silence.start();
+        });
+        f.boxes.answer(IDOK);
+        clickButton(*estimate, IDC_SAVE);
+    }
+    QCOMPARE(f.boxes.texts(), QStringList{QStringLiteral("共有フォルダが応答しませんでした。\n保存されたかどうか確認出来ませんでした。\n"
+                                                         "一覧を開き直して確認してから、保存して下さい。")});
+    f.boxes.clear();
+    {
+        const platform::ComputerNameSeam::Installer other(QStringLiteral("PC2"));
+        const ServerClockSeam::Installer later([](const QDateTime &t) { return t.addSecs(61); });
+        QVERIFY(QFile::remove(docItemPath(kind, year, number)));
+        QCOMPARE(storeDocument(u'M', year, QStringLiteral("鈴木工業"),
+                               [](Document &d) { d.items = {{0, {QStringLiteral("椅子")}}}; }),
+                 number);
+    }
+    const QByteArray theirIndex = fileBytes(index);
+    f.boxes.answer(IDNO);   // "見積No.... は更新されてます、保存しますか？"
+    clickButton(*estimate, IDC_LIST_PAGE);
+    f.view()->showPage(editorKind(u'M').editorPage, false);
+    QCOMPARE(estimate->itemText(IDC_NUMBER), number);
+    QVERIFY(!estimate->isModified());
+    f.boxes.clear();
+
+    f.boxes.answer(IDOK).answer(IDOK);
+    clickButton(*estimate, IDC_MAKE_INVOICE);
+    QCOMPARE(f.boxes.texts(), (QStringList{QStringLiteral("見積書No.%1 から請求書を作成します！ よろしいですか？　").arg(number),
+                                           QStringLiteral("No.%1 には、他のコンピュータで別の書類が保存されています。\n"
+                                                          "請求書は作成していません。\n"
+                                                          "一覧を開き、この書類がどの番号で保存されているか確認して下さい。")
+                                               .arg(number)}));
+    QCOMPARE(f.boxes.captions().value(1), QStringLiteral("請求書作成"));
+    QCOMPARE(f.view()->currentPage(), editorKind(u'M').editorPage);
+    CEditorPage &invoice = *f.view()->editorPage(0);
+    QVERIFY(invoice.itemText(IDC_CUSTOMER).isEmpty());
+    QVERIFY(invoice.items().table()->GetCellText(0, 1).isEmpty());
+    QCOMPARE(fileBytes(index), theirIndex);
 }
 
 void TstConversions::rejectionDisablesConversions()

@@ -98,6 +98,65 @@ class TstEditorStorage : public QObject
         return p;
     }
 
+    // What the other computer stored under the number the page's save freed.
+    struct Taken {
+        QString number;      // the page's stored number, now the other computer's
+        QString moved;       // the number the page's save not known may have written
+        QByteArray theirLine;
+        QByteArray theirItems;
+    };
+
+    // The invoice page's stored S25-030701 (山田商店, 机) is saved under
+    // S25-030750: the rename onto the index is answered, then the looks at
+    // the index lock fail for 8 s, and the save ends not known. Another
+    // computer, a minute later, clears the item file no row names now and
+    // stores its 鈴木工業 invoice under the freed number. Null when the page
+    // does not come so far.
+    CEditorPage *savedNotKnownThenTaken(AppFixture &f, Taken &taken)
+    {
+        const DocKind &kind = docKind(u'S');
+        const QString year = QStringLiteral("2025");
+        CEditorPage *p = savedDocument(f, u'S');
+        taken.number = p->itemText(IDC_NUMBER);
+        taken.moved = QStringLiteral("S25-030750");
+        const QString index = docIndexFile(kind, year);
+        typeInto(*p, IDC_NUMBER, taken.moved);
+        {
+            ShareSilence silence({}, 8000);
+            const PlacingSeam::Installer placing([&](const QString &path) {
+                if (path == index)
+                    silence.start();
+            });
+            f.boxes.answer(IDOK);
+            clickButton(*p, IDC_SAVE);
+        }
+        if (f.boxes.texts() != QStringList{QStringLiteral("共有フォルダが応答しませんでした。\n保存されたかどうか確認出来ませんでした。\n"
+                                                         "一覧を開き直して確認してから、保存して下さい。")} ||
+            !p->isModified() || p->baselineNumber() != taken.number)
+            return nullptr;
+        f.boxes.clear();
+        Document theirs = theirInvoice(taken.number);
+        {
+            const platform::ComputerNameSeam::Installer other(QStringLiteral("PC2"));
+            const ServerClockSeam::Installer later([](const QDateTime &t) { return t.addSecs(61); });
+            if (!QFile::remove(docItemPath(kind, year, taken.number)) ||
+                !saveDocument(theirs, DocStoredState{false, year, taken.number}).ok())
+                return nullptr;
+        }
+        taken.theirLine = sjis::encode(theirs.stored.line()) + "\r\n";
+        taken.theirItems = fileBytes(docItemPath(kind, year, taken.number));
+        return p;
+    }
+
+    // The other computer's invoice stands as it stored it, row and lines.
+    static bool theirsStands(const Taken &taken)
+    {
+        const DocKind &kind = docKind(u'S');
+        const QString year = QStringLiteral("2025");
+        return fileBytes(docIndexFile(kind, year)).contains(taken.theirLine) &&
+               fileBytes(docItemPath(kind, year, taken.number)) == taken.theirItems;
+    }
+
 private slots:
     void savedDocumentOpensAgain_data();
     void savedDocumentOpensAgain();
@@ -105,6 +164,8 @@ private slots:
     void yearChangeMovesTheDocument();
     void aYearMoveWhoseOldYearIsNotKnownHoldsTheNewNumber();
     void aRowAnotherComputerWroteSinceStays();
+    void stepsOnTheStoredRowLeaveAnotherComputersDocument_data();
+    void stepsOnTheStoredRowLeaveAnotherComputersDocument();
     void anotherComputerHoldsTheDocument();
     void anotherProcessHoldsTheDocument();
     void noToTheSaveQuestionShowsTheStoredDocument();
@@ -321,36 +382,11 @@ void TstEditorStorage::aRowAnotherComputerWroteSinceStays()
     QVERIFY(f.start());
     const DocKind &kind = docKind(u'S');
     const QString year = QStringLiteral("2025");
-    CEditorPage *p = savedDocument(f, u'S');
-    const QString number = p->itemText(IDC_NUMBER);
-    const QString moved = QStringLiteral("S25-030750");
-    const QString index = docIndexFile(kind, year);
-    typeInto(*p, IDC_NUMBER, moved);
-    {
-        ShareSilence silence({}, 8000);
-        const PlacingSeam::Installer placing([&](const QString &path) {
-            if (path == index)
-                silence.start();
-        });
-        f.boxes.answer(IDOK);
-        clickButton(*p, IDC_SAVE);
-    }
-    QCOMPARE(f.boxes.texts(), QStringList{QStringLiteral("共有フォルダが応答しませんでした。\n保存されたかどうか確認出来ませんでした。\n"
-                                                         "一覧を開き直して確認してから、保存して下さい。")});
-    QVERIFY(p->isModified());
-    QCOMPARE(p->baselineNumber(), number);
-    f.boxes.clear();
-
-    // Another computer, a minute later: its sweep clears the item file no row
-    // names now, and its new invoice draws the freed number.
-    Document theirs = theirInvoice(number);
-    {
-        const platform::ComputerNameSeam::Installer other(QStringLiteral("PC2"));
-        const ServerClockSeam::Installer later([](const QDateTime &t) { return t.addSecs(61); });
-        QVERIFY(QFile::remove(docItemPath(kind, year, number)));
-        QVERIFY(saveDocument(theirs, DocStoredState{false, year, number}).ok());
-    }
-    const QByteArray theirItems = fileBytes(docItemPath(kind, year, number));
+    Taken taken;
+    CEditorPage *p = savedNotKnownThenTaken(f, taken);
+    QVERIFY(p);
+    const QString number = taken.number, moved = taken.moved;
+    const QByteArray theirItems = taken.theirItems;
 
     f.boxes.answer(IDOK);
     clickButton(*p, IDC_SAVE);
@@ -372,6 +408,102 @@ void TstEditorStorage::aRowAnotherComputerWroteSinceStays()
     QList<IndexRow> rows;
     QCOMPARE(readYearIndex(kind, year, rows), IndexRead::Read);
     QCOMPARE(rows.size(), 2);
+}
+
+void TstEditorStorage::stepsOnTheStoredRowLeaveAnotherComputersDocument_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("notDone");  // the box's middle line
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("管理: 入金") << u"入金"_qs << u"管理情報は書き込んでいません。"_qs << u"管理情報の更新"_qs;
+    QTest::newRow("管理: 提出") << u"提出"_qs << u"管理情報は書き込んでいません。"_qs << u"管理情報の更新"_qs;
+    QTest::newRow("プレビュー") << u"プレビュー"_qs << u"プレビュー出来ません。"_qs << u"プレビュー"_qs;
+    QTest::newRow("表紙") << u"表紙"_qs << u"プレビュー出来ません。"_qs << u"プレビュー"_qs;
+}
+
+// After a save not known, another computer stores its invoice under the
+// number that save freed. The user opens the list as the box says, answers
+// いいえ to saving first, and the page shows its stored invoice again. A step
+// on the stored row then finds another computer's document there: nothing
+// is written or shown of it, and the box names the number. The page's next
+// save stores its invoice once, and the other computer's stays byte for byte.
+void TstEditorStorage::stepsOnTheStoredRowLeaveAnotherComputersDocument()
+{
+    QFETCH(QString, step);
+    QFETCH(QString, notDone);
+    QFETCH(QString, caption);
+    AppFixture f;
+    QVERIFY(f.start());
+    const DocKind &kind = docKind(u'S');
+    const QString year = QStringLiteral("2025");
+    Taken taken;
+    CEditorPage *p = savedNotKnownThenTaken(f, taken);
+    QVERIFY(p);
+    f.boxes.answer(IDNO);   // "...は更新されてます、保存しますか？"
+    clickButton(*p, IDC_LIST_PAGE);
+    f.view()->showPage(editorKind(u'S').editorPage, false);
+    QCOMPARE(f.boxes.texts().size(), 1);
+    QCOMPARE(p->itemText(IDC_NUMBER), taken.number);
+    QCOMPARE(p->itemText(IDC_CUSTOMER), QStringLiteral("山田商店"));
+    QVERIFY(!p->isModified());
+    f.boxes.clear();
+
+    const QString told = QStringLiteral("No.%1 には、他のコンピュータで別の書類が保存されています。\n%2\n"
+                                        "一覧を開き、この書類がどの番号で保存されているか確認して下さい。")
+                             .arg(taken.number, notDone);
+    if (step == u"入金" || step == u"提出") {
+        f.dialogs.expect<CDlgInformation>([&](CDlgInformation &d) {
+            if (step == u"入金") {
+                d.setItemText(IDC_INFO_PAID, QStringLiteral("1000"));
+                d.setItemText(IDC_INFO_PAY_DATE, QStringLiteral("2025/03/10"));
+            } else {
+                auto *combo = d.itemAs<QComboBox>(IDC_INFO_SUBMIT);
+                combo->setCurrentIndex(combo->findText(QStringLiteral("提出済 /紙 /表紙なし")));
+            }
+            d.pressButton(IDC_INFO_SAVE);
+            d.pressButton(IDCANCEL);
+        });
+        f.boxes.answer(IDOK);   // the box
+        f.boxes.answer(IDNO);   // "内容は更新されてます、保存しますか？"
+        clickButton(*p, IDC_MANAGE);
+        QVERIFY(f.dialogs.mismatches.isEmpty());
+        QCOMPARE(f.boxes.texts().value(0), told);
+        QCOMPARE(f.boxes.captions().value(0), caption);
+        QCOMPARE(f.boxes.texts().size(), 2);
+        QCOMPARE(p->itemText(IDC_PAID), QStringLiteral("-"));
+        QCOMPARE(p->itemText(IDC_SUBMIT), QStringLiteral("まだ"));
+    } else {
+        f.dialogs.add([](CDialogBase &) {});
+        f.boxes.answer(IDOK);
+        clickButton(*p, step == u"表紙" ? IDC_COVER : IDC_PREVIEW);
+        QCOMPARE(f.boxes.texts(), QStringList{told});
+        QCOMPARE(f.boxes.captions(), QStringList{caption});
+    }
+    QVERIFY(theirsStands(taken));
+    QCOMPARE(p->baselineNumber(), taken.number);
+    f.boxes.clear();
+
+    // The page's next save: its invoice once, under a free number (its field
+    // shows the number the other computer took), its row of the save not
+    // known gone; theirs as they stored it.
+    typeInto(*p, IDC_SUBJECT, QStringLiteral("店舗改装２"));
+    f.boxes.answer(IDOK);
+    clickButton(*p, IDC_SAVE);
+    const QString saved = p->baselineNumber();
+    QCOMPARE(f.boxes.texts(), QStringList{QStringLiteral("No.%1 には、他のコンピュータで別の書類が保存されています。\n"
+                                                         "この書類は No.%2 として保存しました。\n"
+                                                         "一覧を開き、この書類が二重に保存されていないか確認して下さい。")
+                                              .arg(taken.number, saved)});
+    QVERIFY(saved != taken.number);
+    QVERIFY(theirsStands(taken));
+    QList<IndexRow> rows;
+    QCOMPARE(readYearIndex(kind, year, rows), IndexRead::Read);
+    QCOMPARE(rows.size(), 2);
+    Document mine;
+    QCOMPARE(loadDocument(kind, year, saved, mine), DocLoadStatus::Loaded);
+    QCOMPARE(mine.customer, QStringLiteral("山田商店"));
+    QCOMPARE(mine.subject, QStringLiteral("店舗改装２"));
+    QCOMPARE(mine.items.value(0).cell(1), QStringLiteral("机"));
 }
 
 void TstEditorStorage::anotherComputerHoldsTheDocument()

@@ -131,15 +131,28 @@ private slots:
     void invoicePageMakesTheReceipt();
     void amountOfMoreThanFifteenDigits();
     void issuerDialog();
+    void aRowAnotherComputerWroteSinceStays_data();
     void aRowAnotherComputerWroteSinceStays();
 };
 
+void TstReceiptPage::aRowAnotherComputerWroteSinceStays_data()
+{
+    QTest::addColumn<QString>("step");  // before the page's next save; "" none
+    QTest::newRow("saved again") << QString();
+    QTest::newRow("提出") << u"提出"_qs;
+    QTest::newRow("プレビュー") << u"プレビュー"_qs;
+}
+
 // The receipt page as the invoice page: a stored receipt saved under another
-// number ends not known with the share silent, another computer stores its
-// receipt under the freed number, and the page's next save leaves that one
-// as it stands and stores the page's receipt once, under its field's number.
+// number ends not known with the share silent, and another computer stores
+// its receipt under the freed number. The page's next save leaves that one
+// as it stands and stores the page's receipt once, under its field's number
+// (a free one once the page shows its stored receipt again). 提出 and the
+// preview, after the user has answered いいえ to saving first, find the other
+// computer's receipt at the page's number: they write and show nothing of it.
 void TstReceiptPage::aRowAnotherComputerWroteSinceStays()
 {
+    QFETCH(QString, step);
     AppFixture f;
     QVERIFY(f.start());
     const DocKind &kind = docKind(u'R');
@@ -184,18 +197,49 @@ void TstReceiptPage::aRowAnotherComputerWroteSinceStays()
     const QStringList theirLine = indexLines(u"2026"_qs).filter(u"\t鈴木工業\t"_qs);
     QCOMPARE(theirLine.size(), 1);
 
+    QString savedUnder = moved;
+    if (!step.isEmpty()) {
+        f.boxes.answer(IDNO);   // "...は更新されてます、保存しますか？"
+        clickButton(p, IDC_LIST_PAGE);
+        f.view()->showPage(8, false);
+        QCOMPARE(p.itemText(IDC_NUMBER), number);
+        QCOMPARE(p.itemText(IDC_CUSTOMER), u"山田商店"_qs);
+        QVERIFY(!p.isModified());
+        f.boxes.clear();
+        f.boxes.answer(IDOK);
+        if (step == u"提出") {
+            chooseState(f, u"提出済/PDF"_qs);
+            clickButton(p, IDC_RECEIPT_SUBMIT);
+            QVERIFY(f.dialogs.mismatches.isEmpty());
+            QCOMPARE(p.itemText(IDC_RECEIPT_STATE), u"まだ"_qs);
+        } else {
+            f.dialogs.add([](CDialogBase &) {});
+            clickButton(p, IDC_PREVIEW);
+        }
+        QCOMPARE(f.boxes.texts(), QStringList{u"No.%1 には、他のコンピュータで別の書類が保存されています。\n%2\n"
+                                              u"一覧を開き、この書類がどの番号で保存されているか確認して下さい。"_qs.arg(
+                                                  number, step == u"提出" ? u"提出状況は書き込んでいません。"_qs
+                                                                          : u"プレビュー出来ません。"_qs)});
+        QVERIFY(indexLines(u"2026"_qs).contains(theirLine.value(0)));
+        f.boxes.clear();
+        typeInto(p, IDC_RECEIPT_PROVISO, u"工事代金として"_qs);
+        savedUnder.clear();
+    }
+
     f.boxes.answer(IDOK);
     clickButton(p, IDC_SAVE);
+    if (savedUnder.isEmpty())
+        savedUnder = p.baselineNumber();
     QCOMPARE(f.boxes.texts(), QStringList{u"No.%1 には、他のコンピュータで別の書類が保存されています。\n"
                                           u"この書類は No.%2 として保存しました。\n"
-                                          u"一覧を開き、この書類が二重に保存されていないか確認して下さい。"_qs.arg(number, moved)});
-    QCOMPARE(p.itemText(IDC_NUMBER), moved);
+                                          u"一覧を開き、この書類が二重に保存されていないか確認して下さい。"_qs.arg(number, savedUnder)});
+    QCOMPARE(p.itemText(IDC_NUMBER), savedUnder);
     QVERIFY(!p.isModified());
     const QStringList lines = indexLines(u"2026"_qs);
     QCOMPARE(lines.size(), 2);
     QVERIFY(lines.contains(theirLine.value(0)));
     QCOMPARE(theirLine.value(0).section(u'\t', 1, 1), number);
-    QCOMPARE(lines.filter(u"\t%1\t"_qs.arg(moved)).size(), 1);
+    QCOMPARE(lines.filter(u"\t%1\t"_qs.arg(savedUnder)).size(), 1);
     QCOMPARE(lines.filter(u"\t山田商店\t"_qs).size(), 1);
 }
 
