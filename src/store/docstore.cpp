@@ -254,6 +254,7 @@ SharedFileTexts saveIndexTexts(const DocKind &kind)
     SharedFileTexts texts = docIndexTexts(kind, writerWhere(kind));
     texts.unanswered =
         unansweredShare(kind, QStringLiteral("inxファイルのロックフォルダ"), QStringLiteral("Stat(inx_lock)"));
+    texts.unansweredRead = unansweredShare(kind, QStringLiteral("inxファイル"), QStringLiteral("Read(inx)"));
     return texts;
 }
 

@@ -188,7 +188,9 @@ Stamp stampOf(const QString &path)
         }
         return {};
     }
-    return {true, S_ISDIR(sx.stx_mode), creationNs(sx)};
+    const qint64 ns = creationNs(sx);
+    const auto &shareTime = LockTimeSeam::current();
+    return {true, S_ISDIR(sx.stx_mode), shareTime ? shareTime(path, ns) : ns};
 }
 
 // stampOf, asked again for 2 s while the share does not answer; errno tells
@@ -632,9 +634,9 @@ enum class LeftLock { Taken, Kept, Silent, Gone };
 
 // Held again within its lease (its stamp proves it this computer's, and no
 // other computer breaks it before the lease ends): a token of its own, the
-// lease still counted from when it was taken. Past it, it is broken once
-// stale as any lock; until then it is this computer's, left, and nobody's to
-// wait for.
+// lease still counted from when it was taken. Past it, or where its stamp is
+// of whole seconds, it is broken once stale as any lock; until then it is
+// this computer's, left, and nobody's to wait for.
 LeftLock meetLeftLock(const QString &lock, const Hold &left, QString *tokenOut, bool *brokeStale)
 {
     const Stamp now = stampOf(lock);
@@ -645,8 +647,11 @@ LeftLock meetLeftLock(const QString &lock, const Hold &left, QString *tokenOut, 
         return LeftLock::Gone;
     }
     // Held again only with time left for a write: one that would run out
-    // of lease at once is waited out as left.
-    if (withinLease(left.takenAt.addSecs(-kLeftLeaseMarginSeconds))) {
+    // of lease at once is waited out as left. A stamp of whole seconds (a
+    // share that keeps no finer time) is also that of a folder another
+    // computer made anew in the same second, after an rmdir that the share
+    // carried out and answered with an error: it proves nothing.
+    if (left.stamp.ns % 1000000000 != 0 && withinLease(left.takenAt.addSecs(-kLeftLeaseMarginSeconds))) {
         const QString token = newWriterToken();
         if (tokenOut)
             *tokenOut = token;

@@ -50,8 +50,9 @@ enum class LockTry {
              // killed), or the folder can be neither made nor found: whether
              // it is held is not known
     OwnLeft, // it stands, this computer's own: an earlier hold left it (the
-             // share was too slow to let it go) and its lease has run out,
-             // so it is left until it is stale (leftLockStaleAt)
+             // share was too slow to let it go) and its lease has run out
+             // (or its stamp cannot prove it), so it is left until it is
+             // stale (leftLockStaleAt)
 };
 // One attempt, without waiting. For a lock that guards a choice the caller
 // can make otherwise (a number whose item file another computer is placing).
@@ -61,7 +62,11 @@ LockTry tryLockFile(const QString &path, QString *token = nullptr);
 // while its lease leaves time for a write it is this computer's to hold again
 // at once (the lease still counted from when it was taken); past it, the call ends at once,
 // OwnLeft, instead of waiting for it, and it is broken as any other once it
-// is stale. No rmdir is ever sent to it past its lease.
+// is stale. No rmdir is ever sent to it past its lease. A stamp whose time
+// has no part below the second (a share that keeps whole seconds) is also
+// that of a folder another computer made anew in the same second, after an
+// rmdir the share carried out and answered with an error: such a lock is
+// never held again, but told OwnLeft within its lease too.
 // lockFile, telling why it failed: Unseen when the share did not answer at
 // the last attempt (the mkdir, the proof of the folder made, or the judging
 // or breaking of the lock that stands: platform::isShareNotAnswering), else Held, as
@@ -150,6 +155,11 @@ using LockStatusSeam = platform::Seam<struct LockStatusTag, std::function<int(co
 // ... and fail to remove a lock folder (a lock, a breakers' turn) that its
 // maker or holder takes back.
 using LockRemovalSeam = platform::Seam<struct LockRemovalTag, std::function<int(const QString &path)>>;
+// Tests have the share keep a lock folder's stamp (a lock, a breakers' turn,
+// a lock moved aside) as it would here, to whole seconds say: the hook gets
+// the folder's path and its time in ns and gives the time the share reports.
+// Empty: as read.
+using LockTimeSeam = platform::Seam<struct LockTimeTag, std::function<qint64(const QString &path, qint64 ns)>>;
 
 // Whether a name in the data store is one of this program's writers'
 // temporaries: a file's "_tmp.<token>" and "_bak_tmp.<token>", a broken lock

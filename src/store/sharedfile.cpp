@@ -118,18 +118,25 @@ bool readToEnd(int fd, QByteArray &bytes, qint64 size)
 // The whole file, its size told by the caller's status of it a moment ago.
 // A symbolic link in its last part is not followed (*link tells): the
 // store's files are never links, and one would read or, written back, copy
-// what lies outside the store. A folder on the way may be one.
+// what lies outside the store. A folder on the way may be one. FALSE: errno
+// tells why (of the open or the read).
 bool readWholeFile(const QString &path, QByteArray &bytes, qint64 size, bool *link = nullptr)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    const auto &unanswered = FileReadSeam::current();
+    const int refused = unanswered ? unanswered(path) : 0;
+    const int fd = refused ? -1 : ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
+        const int error = refused ? refused : errno;
         if (link)
-            *link = errno == ELOOP;
+            *link = error == ELOOP;
         bytes.resize(0);
+        errno = error;
         return false;
     }
     const bool ok = readToEnd(fd, bytes, size);
+    const int error = errno;
     ::close(fd);
+    errno = error;
     return ok;
 }
 
@@ -139,6 +146,7 @@ struct LoadedBytes {
     qint64 size = 0;
     bool wholeLines = true;
     bool link = false;  // not read: the file is a symbolic link
+    int error = 0;      // not read: why (errno of the open or the read)
 };
 
 // The caller has just asked the server for the file's size and time
@@ -146,8 +154,10 @@ struct LoadedBytes {
 // `size` is that size.
 bool loadBytes(const QString &path, qint64 size, QByteArray &bytes, LoadedBytes &read)
 {
-    if (!readWholeFile(path, bytes, size, &read.link))
+    if (!readWholeFile(path, bytes, size, &read.link)) {
+        read.error = errno;
         return false;
+    }
     read = {bytes.size(), bytes.isEmpty() || bytes.endsWith('\n')};
     return true;
 }
@@ -402,11 +412,14 @@ int settledFileKind(const QString &path)
     // would take the file it cannot open for unreadable at once.
     const WaitLimit limit(kSettleMs);
     int kind = checkFileExistNow(path);
+    int error = errno;
     while (kind == 0 && limit.allows(kSettlePauseMs) && checkFileExistNow(getBakPath(path)) == 1) {
         pause(kSettlePauseMs);
         ++g_counts.readWaits;
         kind = checkFileExistNow(path);
+        error = errno;
     }
+    errno = error;
     return kind;
 }
 
@@ -511,6 +524,14 @@ SharedFile::ReadResult SharedFile::read(Lines &lines, ReadUse use)
         }
         kind = checkFileExistNow(m_path);
     }
+    // Whether the attempt below fails because the share did not answer
+    // (errno taken right after the call: the look that found no file, else
+    // the open or the read): told as the share's silence, not as a file
+    // that cannot be read.
+    bool unanswered = kind == 0 && platform::isShareNotAnswering(errno);
+    const auto unreadable = [&]() -> const StoreMessage & {
+        return unanswered ? saidOr(m_texts.unansweredRead, m_texts.unreadable) : m_texts.unreadable;
+    };
     const WaitLimit limit(kSettleMs);
     for (;;) {
         const FileIdentity before = first.exists ? std::exchange(first, FileIdentity()) : fileIdentity(m_path);
@@ -519,9 +540,16 @@ SharedFile::ReadResult SharedFile::read(Lines &lines, ReadUse use)
         // A file gone between the look and the open is a writer's first
         // step: waited for below, like a cut read. A link is never read
         // through (the open does not follow it).
-        if (!loadedAll && (kind != 1 || checkFileExistNow(m_path) != 0)) {
+        bool gone = false;
+        if (kind == 1 && !loadedAll) {
+            unanswered = platform::isShareNotAnswering(loaded.error);
+            gone = checkFileExistNow(m_path) == 0;
+            if (gone)
+                unanswered = platform::isShareNotAnswering(errno);
+        }
+        if (!loadedAll && !gone) {
             emptyOut(lines);
-            fail((loaded.link || isSymLink(m_path)) ? linkMessage(m_path) : m_texts.unreadable);
+            fail((loaded.link || isSymLink(m_path)) ? linkMessage(m_path) : unreadable());
             return Failed;
         }
         // Proven whole: every byte the file holds was read, and it was the
@@ -539,12 +567,13 @@ SharedFile::ReadResult SharedFile::read(Lines &lines, ReadUse use)
         // from.
         if (!limit.allows(kSettlePauseMs)) {
             emptyOut(lines);
-            fail(m_texts.unreadable);
+            fail(unreadable());
             return Failed;
         }
         pause(kSettlePauseMs);
         ++g_counts.readWaits;
         kind = settledFileKind(m_path);
+        unanswered = kind == 0 && platform::isShareNotAnswering(errno);
     }
 }
 

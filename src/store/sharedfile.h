@@ -59,6 +59,9 @@ struct SharedFileTexts {
                                   // (a writer stops after it; a reader only logs and reads on)
     StoreMessage restoreFailed;   // F_bak could not be renamed back
     StoreMessage unreadable;      // F exists but cannot be read: nothing is written over it
+    // ... because the share did not answer a read of it (the open, the read,
+    // a look at it: platform::isShareNotAnswering); empty: unreadable.
+    StoreMessage unansweredRead;
     StoreMessage tmpFailed;       // F_tmp could not be written
     StoreMessage removeBakFailed; // the old F_bak could not be replaced (a folder stands there)
     StoreMessage backupFailed;    // the previous content could not be kept as F_bak
@@ -132,6 +135,7 @@ struct PlacedFile {
 
 // checkFileExistNow, except that a file found missing beside its F_bak is
 // looked for again for up to 2 s: a writer may be between its two steps.
+// 0: errno tells why, as the last look at the file itself had it.
 int settledFileKind(const QString &path);
 
 // Memory to read a file whole into, kept from one such read to the next in
@@ -368,6 +372,11 @@ using PlacingSeam = platform::Seam<struct PlacingTag, std::function<void(const Q
 // the rename out itself first, as a share that lost its reply does.
 using PlacingRenameSeam =
     platform::Seam<struct PlacingRenameTag, std::function<int(const QString &from, const QString &to)>>;
+
+// Tests have the share leave a read of a file unanswered here (SharedFile's
+// and readWholeFileFresh's): the hook gets the file's path and gives the
+// error its open fails with, 0 to read.
+using FileReadSeam = platform::Seam<struct FileReadTag, std::function<int(const QString &path)>>;
 
 // Lock, read (restoring from the backup), unlock. The busy case shows
 // texts.busy and gives Busy.

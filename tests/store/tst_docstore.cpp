@@ -208,6 +208,8 @@ private slots:
     void writerUndoesOnlyWhatIsProvenItsOwn_data();
     void writerUndoesOnlyWhatIsProvenItsOwn();
     void unreadableIndexIsNeverReplaced();
+    void anIndexReadTheShareDoesNotAnswerNamesTheShare_data();
+    void anIndexReadTheShareDoesNotAnswerNamesTheShare();
     void linkedFilesAreRefusedByName_data();
     void linkedFilesAreRefusedByName();
     void linkedYearFolderWorks();
@@ -2367,6 +2369,54 @@ void TestDocStore::unreadableIndexIsNeverReplaced()
     QCOMPARE(boxes.boxes.size(), 1);
     QCOMPARE(checkFileExist(indexOf(kind)), 2);
     QCOMPARE(checkFileExist(itemOf(kind, other.number)), 0);
+}
+
+void TestDocStore::anIndexReadTheShareDoesNotAnswerNamesTheShare_data()
+{
+    QTest::addColumn<int>("error");  // what the index's open fails with
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("log");
+    const QString silent = u"共有フォルダが応答しませんでした。\n書込みは行われていません、もう一度保存して下さい。"_qs;
+    const QString silentLog = u"請求書inxファイルの状態が確認出来ませんでした [ Read(inx) ]"_qs;
+    QTest::newRow("EIO") << EIO << silent << silentLog;
+    QTest::newRow("ETIMEDOUT") << ETIMEDOUT << silent << silentLog;
+    // The share answered: the file is what cannot be read.
+    QTest::newRow("EACCES") << EACCES << u"inxファイルが開けませんでした！"_qs
+                            << u"請求書inxファイルオープン失敗 [ !Open(inx) ]"_qs;
+}
+
+// A share silent for longer than its mount's call time-out fails the save's
+// read of the year index with an I/O error: the save stops, writes nothing
+// and says that the share did not answer, as its other steps do, not that
+// the index cannot be opened; the user's next save stores the document.
+void TestDocStore::anIndexReadTheShareDoesNotAnswerNamesTheShare()
+{
+    QFETCH(int, error);
+    QFETCH(QString, text);
+    QFETCH(QString, log);
+    TestStore store;
+    const DocKind &kind = docKind(u'S');
+    ScriptedMessageBoxes boxes;
+    Document stored = sample(u'S', u"S26-121401"_qs);
+    QVERIFY(saveDocument(stored, newState(stored.number)).ok());
+    const QByteArray index = TestStore::readBytes(indexOf(kind));
+    Document doc = sample(u'S', u"S26-121402"_qs);
+    boxes.allowUnscripted();  // read below
+    {
+        const FileReadSeam::Installer share([&](const QString &path) { return path == indexOf(kind) ? error : 0; });
+        QCOMPARE(saveDocument(doc, newState(doc.number)).status, DocSaveStatus::Failed);
+    }
+    QCOMPARE(boxes.texts(), QStringList{text});
+    QCOMPARE(TestStore::errorLogs(), QStringList{log + u"\nCDlgSeikyuE::writeSkIndexFile"_qs});
+    QCOMPARE(TestStore::readBytes(indexOf(kind)), index);
+    QCOMPARE(checkFileExist(itemOf(kind, doc.number)), 0);
+    const QStringList left = QDir(storePath(kind, kYear)).entryList({u"*_lock"_qs}, QDir::AllEntries);
+    QCOMPARE(left, QStringList());
+
+    boxes.clear();
+    QVERIFY(saveDocument(doc, newState(doc.number)).ok());
+    QCOMPARE(numbersIn(indexOf(kind)), (QStringList{doc.number, stored.number}));
+    QCOMPARE(boxes.boxes.size(), 0);
 }
 
 void TestDocStore::linkedFilesAreRefusedByName_data()

@@ -396,27 +396,43 @@ void TestFileLock::releaseOnlyWhatIsProvenOurs()
 void TestFileLock::aLockLeftIsMetByItsStamp_data()
 {
     QTest::addColumn<QString>("since");   // what became of the lock folder left
+    QTest::addColumn<bool>("wholeSeconds");  // the share keeps its folders' times to the second
     QTest::addColumn<int>("outcome");     // of the next lock call (LockTry)
     QTest::addColumn<bool>("waited");
-    QTest::newRow("nothing, within its lease") << u"nothing"_qs << int(LockTry::Taken) << false;
-    QTest::newRow("nothing, past its lease") << u"past lease"_qs << int(LockTry::OwnLeft) << false;
-    QTest::newRow("another computer's since") << u"another's"_qs << int(LockTry::Held) << true;
-    QTest::newRow("another computer meets it") << u"other computer"_qs << int(LockTry::Held) << true;
+    QTest::newRow("nothing, within its lease") << u"nothing"_qs << false << int(LockTry::Taken) << false;
+    QTest::newRow("nothing, past its lease") << u"past lease"_qs << false << int(LockTry::OwnLeft) << false;
+    QTest::newRow("another computer's since") << u"another's"_qs << false << int(LockTry::Held) << true;
+    QTest::newRow("another computer meets it") << u"other computer"_qs << false << int(LockTry::Held) << true;
+    // A stamp of whole seconds cannot tell the folder left from one another
+    // computer made anew in the same second.
+    QTest::newRow("whole seconds: nothing, within its lease") << u"nothing"_qs << true << int(LockTry::OwnLeft)
+                                                              << false;
+    QTest::newRow("whole seconds: another computer's, the same second")
+        << u"made anew"_qs << true << int(LockTry::OwnLeft) << false;
 }
 
 // A lock folder this computer left standing (the share would not let it
 // go) is known again by its stamp: within its lease it is held again at
 // once, past it the call ends at once, this computer's own, until it is
 // stale. A folder made anew by another computer, or another computer
-// meeting ours, waits as for any lock held.
+// meeting ours, waits as for any lock held. A stamp of whole seconds proves
+// nothing: the lock is this computer's own until it is stale, never held
+// again (it may be another computer's, made in the same second).
 void TestFileLock::aLockLeftIsMetByItsStamp()
 {
     QFETCH(QString, since);
+    QFETCH(bool, wholeSeconds);
     QFETCH(int, outcome);
     QFETCH(bool, waited);
     TestStore store;
     const QString file = storeRoot() + u"/Kenmei.dst"_qs;
     const QString lock = getLockPath(file);
+    // Every folder made within the second the test starts in.
+    std::optional<LockTimeSeam::Installer> share;
+    if (wholeSeconds)
+        share.emplace([second = QDateTime::currentSecsSinceEpoch() * 1000000000](const QString &, qint64) {
+            return second;
+        });
     QString mine;
     QVERIFY(lockFile(file, &mine));
     std::optional<platform::ClockSeam::Installer> later;
@@ -428,11 +444,12 @@ void TestFileLock::aLockLeftIsMetByItsStamp()
         QVERIFY(!unlockFile(file, mine));
     }
     QCOMPARE(checkFileExist(lock), 2);
-    if (since == u"another's") {
+    if (since == u"another's" || since == u"made anew") {
         QVERIFY(QDir().rmdir(lock));
         QVERIFY(createFolder(lock));
-        QVERIFY(platform::setModificationTime(lock, QDateTime::currentDateTimeUtc().addSecs(120)));
     }
+    if (since == u"another's")
+        QVERIFY(platform::setModificationTime(lock, QDateTime::currentDateTimeUtc().addSecs(120)));
     std::optional<platform::ComputerNameSeam::Installer> other;
     if (since == u"other computer")
         other.emplace(u"PC2"_qs);
@@ -447,9 +464,11 @@ void TestFileLock::aLockLeftIsMetByItsStamp()
         QCOMPARE(checkFileExist(lock), 0);
     }
     if (outcome == int(LockTry::OwnLeft)) {
-        // Stale a minute after it was taken; then broken as any other.
+        // Stale a minute after it was taken (31 s ago past its lease); then
+        // broken as any other.
         const qint64 staleIn = platform::currentDateTimeUtc().secsTo(leftLockStaleAt(file));
-        QVERIFY2(staleIn >= 29 && staleIn <= 31, qPrintable(QString::number(staleIn)));
+        const qint64 expected = since == u"past lease" ? 30 : 61;
+        QVERIFY2(staleIn >= expected - 1 && staleIn <= expected + 1, qPrintable(QString::number(staleIn)));
         const auto stale = serverLater(61);
         QCOMPARE(lockFileOutcome(file, &again), LockTry::Taken);
         QVERIFY(unlockFile(file, again));
