@@ -57,20 +57,17 @@ bool ItemFileWrite::write(const QList<DocItemRow> &items)
     return true;
 }
 
-bool ItemFileWrite::holdsItsBytes() const
-{
-    QByteArray now;
-    return readWholeFileFresh(m_path, now) == WholeFile::Read && now == m_bytes;
-}
-
-bool ItemFileWrite::isAnsweredGone() const
+ItemFileWrite::Holds ItemFileWrite::holds() const
 {
     QByteArray now;
     switch (readWholeFileFresh(m_path, now)) {
-    case WholeFile::Read: return now != m_bytes;
-    case WholeFile::Missing: return isToldAbsent(m_path);
-    default: return false;
+    case WholeFile::Read: return now == m_bytes ? Holds::Yes : Holds::No;
+    case WholeFile::Missing: return isToldAbsent(m_path) ? Holds::No : Holds::Unknown;
+    case WholeFile::Folder:
+    case WholeFile::Link: return Holds::No;
+    case WholeFile::Failed: break;
     }
+    return Holds::Unknown;
 }
 
 bool ItemFileWrite::isStillItsFile() const
@@ -201,12 +198,13 @@ Takeover::Found Takeover::find(const Save &save, const PlacedFile &index, ItemFi
     // Nothing of the save stands (a row as it was before is no mark of
     // it), and what it replaced stands as it was read. Its lines count
     // where a row of its document names them: under another's row (a
-    // Windows computer knows no item locks) they are no save of its.
+    // Windows computer knows no item locks) they are no save of its. A look
+    // the share does not answer says nothing: the lines may stand.
     const QByteArrayView now = findIndexLine(buffer.bytes, number);
     const bool rowStands = now == QByteArrayView(save.row) && save.row != save.replacedLine;
     const bool ownRowNamesItems =
         now == QByteArrayView(save.row) || (save.replaced == save.number && now == QByteArrayView(save.replacedLine));
-    const bool itemsStand = items && ownRowNamesItems && items->holdsItsBytes();
+    const bool itemsStand = items && ownRowNamesItems && items->holds() != ItemFileWrite::Holds::No;
     const bool replacedStands = save.replaced.isEmpty() ||
                                 findIndexLine(buffer.bytes, sjis::encode(save.replaced)) ==
                                     QByteArrayView(save.replacedLine);

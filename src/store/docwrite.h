@@ -52,12 +52,15 @@ public:
     const QString &path() const { return m_path; }
     // The file was put in place (and is not undone or committed yet).
     bool placedItsFile() const { return m_written; }
-    // Whether the item file holds exactly the bytes this save meant for it.
-    bool holdsItsBytes() const;
+    // What a look at the item file finds: exactly the bytes this save meant
+    // for it, or other bytes (none, a folder), or nothing known (a read the
+    // share did not answer says nothing).
+    enum class Holds { Yes, No, Unknown };
+    Holds holds() const;
+    bool holdsItsBytes() const { return holds() == Holds::Yes; }
     // Whether the share says that this write's file no longer stands: gone,
-    // or holding other bytes (its predecessor back). A look it does not
-    // answer says nothing.
-    bool isAnsweredGone() const;
+    // or holding other bytes (its predecessor back).
+    bool isAnsweredGone() const { return holds() == Holds::No; }
     // Whether it is still the very file this write made.
     bool isStillItsFile() const;
     // Puts the previous item file back (or removes a new one), only while

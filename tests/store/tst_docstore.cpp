@@ -187,6 +187,8 @@ private slots:
     void aLostReplyWhileAnotherComputerTakesOver();
     void aLostReplySettledByWhatStands_data();
     void aLostReplySettledByWhatStands();
+    void nothingWrittenOnlyWhereEveryLookAnswered_data();
+    void nothingWrittenOnlyWhereEveryLookAnswered();
     void aRowAnotherComputerWroteSinceStays_data();
     void aRowAnotherComputerWroteSinceStays();
     void aYearMoveLeavesAnotherComputersRowInTheOldYear();
@@ -1573,6 +1575,118 @@ void TestDocStore::aLostReplySettledByWhatStands()
     QCOMPARE(numbersIn(inx).count(doc.number), 1);
     QCOMPARE(numbersIn(inx).count(theirs.number), 1);
     QCOMPARE(boxes.texts(), QStringList());
+}
+
+void TestDocStore::nothingWrittenOnlyWhereEveryLookAnswered_data()
+{
+    // What the other computer does while it holds the index, and what the
+    // share does to the save's rename onto the index.
+    QTest::addColumn<QString>("theirs");
+    QTest::addColumn<bool>("renumber");  // the stored statement saved under D26-121405; else new lines under its number
+    QTest::addColumn<bool>("newDocument");
+    QTest::addColumn<bool>("landed");
+    // The rename never lands: the old row names the new lines, which the
+    // share does not let the settlement read.
+    QTest::newRow("the lines' reads unanswered") << u"silence"_qs << false << false << false;
+    // The new statement landed, and the other computer saved it again with
+    // another text in a line: its row stands as written, its lines do not.
+    QTest::newRow("saved again by the other computer") << u"edit"_qs << false << true << true;
+    // The renumbered statement landed, and the other computer deleted it:
+    // neither it nor the row it replaced stands.
+    QTest::newRow("deleted by the other computer") << u"delete"_qs << true << false << true;
+}
+
+// The share holds the reply of the rename that puts the save's index in
+// place; meanwhile another computer (its server clock a minute ahead)
+// breaks the lock and works on the year; then the rename answers EIO. The
+// settlement says "nothing written" only where every look answered and
+// showed that nothing of the save stands and the row it replaced stands as
+// read: a read the share does not answer, a row that stands as written, a
+// replaced row gone, are "not known", and the page keeps its row among its
+// own. Its next save makes row and lines agree.
+void TestDocStore::nothingWrittenOnlyWhereEveryLookAnswered()
+{
+    QFETCH(QString, theirs);
+    QFETCH(bool, renumber);
+    QFETCH(bool, newDocument);
+    QFETCH(bool, landed);
+    TestStore store;
+    ScriptedMessageBoxes boxes;
+    boxes.allowUnscripted();  // read below
+    const DocKind &kind = docKind(u'D');
+    const QString inx = indexOf(kind);
+    const QString first = u"D26-121401"_qs;
+
+    Document doc = documentOf(u'D', first, u"山田商店"_qs);
+    DocStoredState state = newState(first);
+    Document stored;
+    if (!newDocument) {
+        stored = doc;
+        QVERIFY(saveDocument(stored, state).ok());
+        state = stateOf(stored);
+        doc = stored;
+        if (renumber)
+            doc.number = u"D26-121405"_qs;
+        doc.items = {{0, {u"新しい品目"_qs, u"1"_qs, u"式"_qs, u"10,000"_qs, u"10,000"_qs}},
+                     {1, {u"詳細"_qs, QString(), QString(), u"6,000"_qs, u"6,000"_qs}}};
+    }
+    const QString item = itemOf(kind, doc.number);
+
+    bool silent = false;
+    const FileReadSeam::Installer reads([&](const QString &path) { return silent && path == item ? EIO : 0; });
+    bool held = false;
+    const PlacingRenameSeam::Installer share([&](const QString &from, const QString &to) {
+        if (to != inx || std::exchange(held, true))
+            return 0;
+        [&] {
+            if (landed)
+                QVERIFY(platform::replaceFile(from, to));
+            store.becomeComputer(u"PC2"_qs);
+            const ServerClockSeam::Installer later([](const QDateTime &t) { return t.addSecs(61); });
+            if (theirs == u"edit") {
+                Document again;
+                QCOMPARE(loadDocument(kind, kYear, doc.number, again), DocLoadStatus::Loaded);
+                again.items[0].cells[0] = u"品目ソ（変更）"_qs;
+                QVERIFY(saveDocument(again, stateOf(again)).ok());
+                QCOMPARE(storedLines(inx), QStringList{again.stored.line()});
+            } else if (theirs == u"delete") {
+                QCOMPARE(removeDocument(kind, kYear, doc.number, EmptiedYear::KeepIndex,
+                                        docIndexTexts(kind, u"CDlgMgDetailE::deleteSkIndexIDFile"_qs)),
+                         RowChange::Done);
+            } else {
+                Document other = documentOf(u'D', proposeDocumentNumber(kind, kYear).value_or(QString()), u"鈴木工業"_qs);
+                QVERIFY(saveDocument(other, newState(other.number)).ok());
+                silent = true;
+            }
+        }();
+        store.becomeComputer(u"PC1"_qs);
+        return EIO;
+    });
+    const DocSaveResult r = saveDocument(doc, state);
+    QVERIFY(held);
+    QCOMPARE(r.status, DocSaveStatus::Failed);
+    QCOMPARE(boxes.texts(), QStringList{u"書込み中に、他のコンピュータがファイルの処理を引き継ぎました。\n"
+                                        u"保存されたかどうか確認出来ませんでした。\n"
+                                        u"一覧を開き直して確認してから、保存して下さい。"_qs});
+    QVERIFY(r.unsure);
+    QCOMPARE(r.unsure->number, doc.number);
+    QCOMPARE(QDir(storePath(kind, kYear)).entryList({u"*_lock"_qs}, QDir::AllEntries), QStringList());
+    if (theirs != u"silence")
+        return;
+    // The old row stands and names the new lines; the old ones are kept.
+    QVERIFY(storedLines(inx).contains(stored.stored.line()));
+    QCOMPARE(storedLines(item).value(0), itemLine(doc.items.value(0)));
+
+    // The share answers again; the page saves again, as it stands.
+    silent = false;
+    boxes.boxes.clear();
+    state.unsure << *r.unsure;
+    const DocSaveResult again = saveDocument(doc, state);
+    QVERIFY(again.ok());
+    QCOMPARE(boxes.texts(), QStringList());
+    QVERIFY(storedLines(inx).contains(doc.stored.line()));
+    QCOMPARE(numbersIn(inx).count(doc.number), 1);
+    QCOMPARE(storedLines(item), (QStringList{itemLine(doc.items.value(0)), itemLine(doc.items.value(1))}));
 }
 
 void TestDocStore::aRowAnotherComputerWroteSinceStays_data()
