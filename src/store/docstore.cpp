@@ -714,6 +714,8 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
     }
 
     r.renumbered = taken;
+    if (taken)
+        r.inUse = doc.number;
     r.storedRowTaken = storedRowTaken;
     r.number = number;
     doc.number = number;
@@ -1055,7 +1057,7 @@ StoreMessage docSaveMessage(const DocKind &kind, const DocSaveResult &r, const D
     if (r.number != state.number) {
         const QString text = r.renumbered ? QStringLiteral("No.%1 は、利用されている為\nNo.%2 に変更して保存しました。　　")
                                           : QStringLiteral("No.%1 を、No.%2 に変更して保存しました。");
-        return info(text.arg(state.number, r.number), kind.saveCaption);
+        return info(text.arg(r.renumbered ? r.inUse : state.number, r.number), kind.saveCaption);
     }
     if (!state.stored)
         return info(QStringLiteral("%1No.%2 を保存しました。").arg(word, r.number), kind.saveCaption);

@@ -120,6 +120,7 @@ struct DocSaveResult {
     QString number;                    // the number stored under
     QString year;                      // ... and its year
     bool renumbered = false;           // the number was taken meanwhile: the next free one was drawn
+    QString inUse;                     // ... the number found taken (the one in the page's field)
     bool numberChanged = false;        // stored under another number than state.number
     bool yearMoved = false;            // moved from state.year into doc.year (new number drawn)
     // ... but whether the old year's index still holds the row cannot be

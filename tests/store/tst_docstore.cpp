@@ -165,6 +165,7 @@ private slots:
     void numbersAWindowsComputerStores();
 
     void newDocumentThenSameNumberAgain();
+    void numberTakenMeanwhileIsReplacedByTheNextFree_data();
     void numberTakenMeanwhileIsReplacedByTheNextFree();
     void itemFileOrItsLockTakesItsNumber_data();
     void itemFileOrItsLockTakesItsNumber();
@@ -590,33 +591,53 @@ void TestDocStore::newDocumentThenSameNumberAgain()
     QCOMPARE(checkFileExist(itemOf(kind, *proposed) + u"_bak"_qs), 0);
 }
 
+void TestDocStore::numberTakenMeanwhileIsReplacedByTheNextFree_data()
+{
+    QTest::addColumn<bool>("stored");  // a stored document whose number field took a free number; else a new one
+    QTest::addColumn<QString>("inUse");  // the number the other computer takes first
+    QTest::addColumn<QString>("drawn");
+    QTest::newRow("a new document") << false << u"S26-121401"_qs << u"S26-121402"_qs;
+    QTest::newRow("a stored document, renumbered") << true << u"S26-121405"_qs << u"S26-121402"_qs;
+}
+
+// Another computer saves under the number the page's save is about to take;
+// the page's document goes under the next free one, and the box names the
+// number that was found in use.
 void TestDocStore::numberTakenMeanwhileIsReplacedByTheNextFree()
 {
+    QFETCH(bool, stored);
+    QFETCH(QString, inUse);
+    QFETCH(QString, drawn);
     TestStore store;
     const DocKind &kind = docKind(u'S');
     ScriptedMessageBoxes boxes;
-    const QString proposed = *proposeDocumentNumber(kind, kYear);
-    // Another computer saves under the same proposal first.
+    Document doc = sample(u'S', *proposeDocumentNumber(kind, kYear));
+    DocStoredState state = newState(doc.number);
+    if (stored) {
+        QVERIFY(saveDocument(doc, state).ok());
+        state = stateOf(doc);
+        doc.number = inUse;
+    }
+    // Another computer saves under the same number first.
     store.becomeComputer(u"PC2"_qs);
-    Document other = sample(u'S', proposed);
+    Document other = sample(u'S', inUse);
     other.subject = u"他の書類"_qs;
-    QVERIFY(saveDocument(other, newState(proposed)).ok());
-    const QByteArray otherItems = TestStore::readBytes(itemOf(kind, proposed));
-    const QString otherRow = storedLines(indexOf(kind)).at(0);
+    QVERIFY(saveDocument(other, newState(inUse)).ok());
+    const QByteArray otherItems = TestStore::readBytes(itemOf(kind, inUse));
+    const QString otherRow = sjis::decode(sjis::encode(other.stored.line()));
 
     store.becomeComputer(u"PC1"_qs);
-    Document doc = sample(u'S', proposed);
-    const DocStoredState fresh = newState(proposed);
-    const DocSaveResult r = saveDocument(doc, fresh);
+    const DocSaveResult r = saveDocument(doc, state);
     QVERIFY(r.ok());
     QVERIFY(r.renumbered);
-    QCOMPARE(r.number, u"S26-121402"_qs);
+    QCOMPARE(r.number, drawn);
     QCOMPARE(doc.number, r.number);
-    QCOMPARE(docSaveMessage(kind, r, fresh).text,
-             u"No.S26-121401 は、利用されている為\nNo.S26-121402 に変更して保存しました。　　"_qs);
-    QCOMPARE(numbersIn(indexOf(kind)), (QStringList{u"S26-121402"_qs, u"S26-121401"_qs}));
-    QCOMPARE(storedLines(indexOf(kind)).at(1), otherRow);
-    QCOMPARE(TestStore::readBytes(itemOf(kind, proposed)), otherItems);
+    QCOMPARE(docSaveMessage(kind, r, state).text,
+             u"No.%1 は、利用されている為\nNo.%2 に変更して保存しました。　　"_qs.arg(inUse, drawn));
+    QCOMPARE(numbersIn(indexOf(kind)).size(), 2);
+    QCOMPARE(numbersIn(indexOf(kind)).count(drawn), 1);
+    QVERIFY(storedLines(indexOf(kind)).contains(otherRow));
+    QCOMPARE(TestStore::readBytes(itemOf(kind, inUse)), otherItems);
     QCOMPARE(boxes.boxes.size(), 0);
 }
 
