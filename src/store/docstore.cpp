@@ -857,6 +857,68 @@ SharedFileTexts docIndexTexts(const DocKind &kind, const QString &where)
 
 // --- saving ----------------------------------------------------------------------
 
+namespace {
+
+// The first failure of a move's removals, kept back: the user is told once
+// what the move left.
+struct MoveFailure {
+    StoreMessage message;
+    bool mayHavePlaced = false;  // the index that failed may be in place
+};
+
+// The index texts of a move's removals, whose box `failure` keeps.
+SharedFileTexts moveTexts(const DocKind &kind, std::optional<MoveFailure> &failure)
+{
+    SharedFileTexts texts = saveIndexTexts(kind);
+    texts.show = [&failure](const SharedFile &file, const StoreMessage &m) {
+        if (!failure)
+            failure = MoveFailure{m, file.lockLoss() == SharedFile::LockLoss::AfterPlacing || file.placingUnknown()};
+    };
+    return texts;
+}
+
+QString moveLogOf(const DocKind &kind, const QString &fromYear, const QString &fromNumber, const Document &doc)
+{
+    return QStringLiteral(" [ ") + fromYear + u'/' + fromNumber + QStringLiteral(" -> ") + doc.year + u'/' +
+           doc.number + QStringLiteral(" ]\n") + writerWhere(kind);
+}
+
+// A move that stands in the new year takes along the rows of the page's
+// saves not known in the years it left (its stored row goes by itself),
+// each while it is still the page's own, under its year's lock: the
+// document then stands in the new year only. One that another computer
+// wrote over since stays (logged); one whose removal fails or is not known
+// is logged and named in the box.
+void removeRowsNotKnownLeft(const DocKind &kind, const DocStoredState &state, const Document &doc, DocSaveResult &r)
+{
+    for (const DocRowAt &row : state.unsure) {
+        if (row.year == doc.year || (state.stored && row.year == state.year && row.number == state.number))
+            continue;
+        std::optional<MoveFailure> failure;
+        const SharedFileTexts texts = moveTexts(kind, failure);
+        const QString moveLog = moveLogOf(kind, row.year, row.number, doc);
+        const QList<OwnRow> own = ownRowsIn(state, row.year);
+        const RemoveCheck ownRowOnly = [&](const IndexRow *found) {
+            if (!found || isOwnRowAt(kind, own, row.number, sjis::encode(found->line())))
+                return StoreMessage();
+            return StoreMessage{QString(), QString(), MB_OK,
+                                kind.name + QStringLiteral("年度の移動元は他の書類のため、削除しませんでした") + moveLog};
+        };
+        if (removeDocument(kind, row.year, row.number, EmptiedYear::DeleteFolder, texts, ownRowOnly) !=
+            RowChange::Failed)
+            continue;
+        if (failure && failure->mayHavePlaced) {
+            writeErrorLog(kind.name + QStringLiteral("年度の移動元の削除が確認出来ません") + moveLog);
+            r.oldRowsUnsure << row;
+        } else {
+            writeErrorLog(kind.name + QStringLiteral("年度の移動元の削除に失敗") + moveLog);
+            r.oldRowsLeft << row;
+        }
+    }
+}
+
+} // namespace
+
 DocSaveResult saveDocument(Document &doc, const DocStoredState &state, const YearMoveQuestion &confirmYearMove)
 {
     DocSaveResult r;
@@ -891,8 +953,12 @@ DocSaveResult saveDocument(Document &doc, const DocStoredState &state, const Yea
     r.numberChanged = doc.number != state.number;
     r.yearMoved = moving;
     r.year = doc.year;
-    if (!moving || !state.stored)
+    if (!moving)
         return r;
+    if (!state.stored) {
+        removeRowsNotKnownLeft(kind, state, doc, r);
+        return r;
+    }
 
     // Out of the old year. When that fails the row leaves the new year
     // again, so it stands in exactly one of them, but only where the old
@@ -901,18 +967,9 @@ DocSaveResult saveDocument(Document &doc, const DocStoredState &state, const Yea
     // it. The user is told once what the move left, not each step's failure
     // on the way (logged all the same): "nothing written" is untrue while
     // the new year holds the row.
-    struct Told {
-        StoreMessage message;
-        bool mayHavePlaced = false;  // the index that failed may be in place
-    };
-    std::optional<Told> told;
-    SharedFileTexts texts = saveIndexTexts(kind);
-    texts.show = [&](const SharedFile &file, const StoreMessage &m) {
-        if (!told)
-            told = Told{m, file.lockLoss() == SharedFile::LockLoss::AfterPlacing || file.placingUnknown()};
-    };
-    const QString moveLog = QStringLiteral(" [ ") + state.year + u'/' + state.number + QStringLiteral(" -> ") +
-                            doc.year + u'/' + doc.number + QStringLiteral(" ]\n") + writerWhere(kind);
+    std::optional<MoveFailure> told;
+    const SharedFileTexts texts = moveTexts(kind, told);
+    const QString moveLog = moveLogOf(kind, state.year, state.number, doc);
     // Only the page's own row leaves the old year: one that another computer
     // stored under the number since stays (logged; the page says so).
     const QList<OwnRow> ownOld = ownRowsIn(state, state.year);
@@ -925,13 +982,15 @@ DocSaveResult saveDocument(Document &doc, const DocStoredState &state, const Yea
     switch (removeDocument(kind, state.year, state.number, EmptiedYear::DeleteFolder, texts, ownRowOnly)) {
     case RowChange::Cancelled:
         r.storedRowTaken = true;
+        removeRowsNotKnownLeft(kind, state, doc, r);
         return r;
     case RowChange::Failed:
         break;
     default:
+        removeRowsNotKnownLeft(kind, state, doc, r);
         return r;
     }
-    const std::optional<Told> first = std::exchange(told, std::nullopt);
+    const std::optional<MoveFailure> first = std::exchange(told, std::nullopt);
     if (first && first->mayHavePlaced) {
         // The row stands in the new year, and the old year's index may no
         // longer hold it: taken back, it might stand nowhere. It stays, and
@@ -940,6 +999,7 @@ DocSaveResult saveDocument(Document &doc, const DocStoredState &state, const Yea
         // have stored a document under the freed number since.
         writeErrorLog(kind.name + QStringLiteral("年度の移動元の削除が確認出来ません") + moveLog);
         r.oldYearUnsure = true;
+        removeRowsNotKnownLeft(kind, state, doc, r);
         return r;
     }
     const bool takenBack =
@@ -1027,6 +1087,21 @@ StoreMessage docSaveMessage(const DocKind &kind, const DocSaveResult &r, const D
         return StoreMessage{QString(), QString(), MB_OK, QString()};
     case DocSaveStatus::Saved:
         break;
+    }
+    if (r.yearMoved && (!r.oldRowsLeft.isEmpty() || !r.oldRowsUnsure.isEmpty())) {
+        // What each year the move left may still hold of the document.
+        QStringList lines{QStringLiteral("%1年度の No.%2 として保存しました。").arg(r.year, r.number)};
+        if (r.storedRowTaken)
+            lines << QStringLiteral("%1年度の No.%2 には別の書類が保存されているため、削除していません。")
+                         .arg(state.year, state.number);
+        if (r.oldYearUnsure)
+            lines << QStringLiteral("%1年度の No.%2 が削除されたかどうか確認出来ませんでした。").arg(state.year, state.number);
+        for (const DocRowAt &row : r.oldRowsLeft)
+            lines << QStringLiteral("%1年度の No.%2 が削除出来ませんでした。").arg(row.year, row.number);
+        for (const DocRowAt &row : r.oldRowsUnsure)
+            lines << QStringLiteral("%1年度の No.%2 が削除されたかどうか確認出来ませんでした。").arg(row.year, row.number);
+        lines << QStringLiteral("一覧を開き、この書類が二重に保存されていないか確認して下さい。");
+        return StoreMessage{lines.join(u'\n'), QStringLiteral("システム障害"), MB_OK | MB_ICONWARNING, QString()};
     }
     if (r.storedRowTaken && r.yearMoved) {
         return StoreMessage{QStringLiteral("%1年度の No.%2 として保存しました。\n"

@@ -131,6 +131,11 @@ struct DocSaveResult {
     // the number after a save of this page freed it): it was left as it
     // stands, and the document stored under a number of its own.
     bool storedRowTaken = false;
+    // A move: rows of the page's saves not known (DocStoredState::unsure)
+    // that stand in a year it left and could not be taken out (left), or
+    // whose removal is not known (unsure). The box names them.
+    QList<DocRowAt> oldRowsLeft;
+    QList<DocRowAt> oldRowsUnsure;
     // Failed, but the row may stand all the same (whether the save landed is
     // not known): the page keeps it among its own (DocStoredState::unsure).
     std::optional<DocRowAt> unsure;

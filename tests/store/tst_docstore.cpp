@@ -193,6 +193,8 @@ private slots:
     void aRowAnotherComputerWroteSinceStays_data();
     void aRowAnotherComputerWroteSinceStays();
     void aYearMoveLeavesAnotherComputersRowInTheOldYear();
+    void aYearMoveTakesItsRowsNotKnownAlong_data();
+    void aYearMoveTakesItsRowsNotKnownAlong();
     void newLinesNeverStandUnderAnOldRowToldNothingWritten_data();
     void newLinesNeverStandUnderAnOldRowToldNothingWritten();
     void aLockThisComputerLeftIsToldAsItsOwn_data();
@@ -1819,7 +1821,7 @@ void TestDocStore::aYearMoveLeavesAnotherComputersRowInTheOldYear()
     Document theirs = sample(u'S', stored.number, u"12月31日"_qs, oldYear);
     theirs.customer = u"鈴木工業"_qs;
     QVERIFY(saveDocument(theirs, newState(theirs.number, oldYear)).ok());
-    const QByteArray theirIndex = TestStore::readBytes(indexOf(kind, oldYear));
+    const QByteArray theirLine = sjis::encode(theirs.stored.line()) + "\r\n";
     const QByteArray theirItem = TestStore::readBytes(itemOf(kind, theirs.number, oldYear));
 
     DocStoredState state = stateOf(stored);
@@ -1835,12 +1837,100 @@ void TestDocStore::aYearMoveLeavesAnotherComputersRowInTheOldYear()
              u"2026年度の No.S26-121401 として保存しました。\n"
              u"2025年度の No.S25-123101 には別の書類が保存されているため、削除していません。\n"
              u"2025年度の一覧を開き、この書類が二重に保存されていないか確認して下さい。"_qs);
-    QCOMPARE(TestStore::readBytes(indexOf(kind, oldYear)), theirIndex);
+    // Theirs stays as they stored it; the page's row of its save not known
+    // goes with the move.
+    QCOMPARE(TestStore::readBytes(indexOf(kind, oldYear)), theirLine);
     QCOMPARE(TestStore::readBytes(itemOf(kind, theirs.number, oldYear)), theirItem);
+    QCOMPARE(checkFileExist(itemOf(kind, moved.number, oldYear)), 0);
     QCOMPARE(numbersIn(indexOf(kind)), QStringList{u"S26-121401"_qs});
     const QStringList logs = TestStore::errorLogs();
     QCOMPARE(logs.size(), 1);
     QVERIFY(logs[0].startsWith(u"請求書年度の移動元は他の書類のため、削除しませんでした [ 2025/S25-123101 -> 2026/S26-121401 ]"_qs));
+}
+
+void TestDocStore::aYearMoveTakesItsRowsNotKnownAlong_data()
+{
+    QTest::addColumn<bool>("stored");     // the stored D25-123101 renumbered to D25-123105; else a new statement
+    QTest::addColumn<QString>("failing");  // the removal from the old year: "" done, "fails", "not known"
+    QTest::addColumn<QString>("text");     // the save's box
+    const QString moved = u"2026年度データとして保存しました\n明細Noは、 D26-121401 にシステムが自動に割振りました。"_qs;
+    QTest::newRow("renumbered") << true << QString() << moved;
+    QTest::newRow("new") << false << QString() << moved;
+    QTest::newRow("renumbered, the old year's index fails")
+        << true << u"fails"_qs
+        << u"2026年度の No.D26-121401 として保存しました。\n2025年度の No.D25-123105 が削除出来ませんでした。\n"
+           u"一覧を開き、この書類が二重に保存されていないか確認して下さい。"_qs;
+    QTest::newRow("new, the old year's removal not known")
+        << false << u"not known"_qs
+        << u"2026年度の No.D26-121401 として保存しました。\n2025年度の No.D25-123101 が削除されたかどうか確認出来ませんでした。\n"
+           u"一覧を開き、この書類が二重に保存されていないか確認して下さい。"_qs;
+}
+
+// A save of the page ends not known (the rename onto the index is answered,
+// then the looks at its lock fail for 8 s): its row stands in 2025. The page
+// then moves the document into 2026. The move takes that row out of 2025 as
+// it takes the stored one, while it is the page's own: the document stands
+// in the new year only, or the box names what the old year may still hold.
+void TestDocStore::aYearMoveTakesItsRowsNotKnownAlong()
+{
+    QFETCH(bool, stored);
+    QFETCH(QString, failing);
+    QFETCH(QString, text);
+    TestStore store;
+    ScriptedMessageBoxes boxes;
+    boxes.allowUnscripted();  // read below
+    const DocKind &kind = docKind(u'D');
+    const QString oldYear = u"2025"_qs;
+    const QString oldIndex = indexOf(kind, oldYear);
+    Document doc = sample(u'D', u"D25-123101"_qs, u"12月31日"_qs, oldYear);
+    DocStoredState state = newState(doc.number, oldYear);
+    if (stored) {
+        QVERIFY(saveDocument(doc, state).ok());
+        state = stateOf(doc);
+        doc.number = u"D25-123105"_qs;
+    }
+    DocSaveResult r;
+    {
+        ShareSilence silence({}, 8000);
+        const PlacingSeam::Installer placing([&](const QString &path) {
+            if (path == oldIndex)
+                silence.start();
+        });
+        r = saveDocument(doc, state);
+    }
+    QCOMPARE(r.status, DocSaveStatus::Failed);
+    QVERIFY(r.unsure);
+    QCOMPARE(numbersIn(oldIndex), QStringList{doc.number});  // it landed
+    state.unsure << *r.unsure;
+    const QString left = doc.number;
+    boxes.boxes.clear();
+
+    doc.year = kYear;
+    WriteHook hook([&](DocWrite w, const QString &path) {
+        return !(failing == u"fails" && w == DocWrite::IndexFile && path == oldIndex);
+    });
+    std::optional<ShareSilence> silence;
+    if (failing == u"not known")
+        silence.emplace(ShareSilence::StartsAt(), 8000);
+    const PlacingSeam::Installer placing([&](const QString &path) {
+        if (silence && path == oldIndex)
+            silence->start();
+    });
+    const DocSaveResult moved = saveDocument(doc, state);
+    QVERIFY(moved.ok());
+    QVERIFY(moved.yearMoved);
+    QCOMPARE(moved.number, u"D26-121401"_qs);
+    QCOMPARE(docSaveMessage(kind, moved, state).text, text);
+    QCOMPARE(numbersIn(indexOf(kind)), QStringList{moved.number});
+    if (failing.isEmpty()) {
+        // Nothing of it is left in the old year.
+        QCOMPARE(boxes.texts(), QStringList());
+        QCOMPARE(checkFileExist(oldIndex), 0);
+        QCOMPARE(checkFileExist(itemOf(kind, left, oldYear)), 0);
+    } else {
+        QCOMPARE(boxes.texts(), QStringList());  // the page shows the save's box
+        QVERIFY(TestStore::errorLogs().last().contains(u"[ 2025/%1 -> 2026/D26-121401 ]"_qs.arg(left)));
+    }
 }
 
 void TestDocStore::newLinesNeverStandUnderAnOldRowToldNothingWritten_data()
