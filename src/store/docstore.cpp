@@ -883,6 +883,20 @@ QString moveLogOf(const DocKind &kind, const QString &fromYear, const QString &f
            doc.number + QStringLiteral(" ]\n") + writerWhere(kind);
 }
 
+// A move takes a row out of a year it leaves only while it is the page's
+// own: one that another computer stored under the number since stays
+// (logged; the page says so where it was its stored row).
+RemoveCheck ownRowOnly(const DocKind &kind, const DocStoredState &state, const QString &year, const QString &number,
+                       const QString &moveLog)
+{
+    return [&kind, own = ownRowsIn(state, year), number, moveLog](const IndexRow *found) {
+        if (!found || isOwnRowAt(kind, own, number, sjis::encode(found->line())))
+            return StoreMessage();
+        return StoreMessage{QString(), QString(), MB_OK,
+                            kind.name + QStringLiteral("年度の移動元は他の書類のため、削除しませんでした") + moveLog};
+    };
+}
+
 // A move that stands in the new year takes along the rows of the page's
 // saves not known in the years it left (its stored row goes by itself),
 // each while it is still the page's own, under its year's lock: the
@@ -897,15 +911,8 @@ void removeRowsNotKnownLeft(const DocKind &kind, const DocStoredState &state, co
         std::optional<MoveFailure> failure;
         const SharedFileTexts texts = moveTexts(kind, failure);
         const QString moveLog = moveLogOf(kind, row.year, row.number, doc);
-        const QList<OwnRow> own = ownRowsIn(state, row.year);
-        const RemoveCheck ownRowOnly = [&](const IndexRow *found) {
-            if (!found || isOwnRowAt(kind, own, row.number, sjis::encode(found->line())))
-                return StoreMessage();
-            return StoreMessage{QString(), QString(), MB_OK,
-                                kind.name + QStringLiteral("年度の移動元は他の書類のため、削除しませんでした") + moveLog};
-        };
-        if (removeDocument(kind, row.year, row.number, EmptiedYear::DeleteFolder, texts, ownRowOnly) !=
-            RowChange::Failed)
+        if (removeDocument(kind, row.year, row.number, EmptiedYear::DeleteFolder, texts,
+                           ownRowOnly(kind, state, row.year, row.number, moveLog)) != RowChange::Failed)
             continue;
         if (failure && failure->mayHavePlaced) {
             writeErrorLog(kind.name + QStringLiteral("年度の移動元の削除が確認出来ません") + moveLog);
@@ -970,16 +977,8 @@ DocSaveResult saveDocument(Document &doc, const DocStoredState &state, const Yea
     std::optional<MoveFailure> told;
     const SharedFileTexts texts = moveTexts(kind, told);
     const QString moveLog = moveLogOf(kind, state.year, state.number, doc);
-    // Only the page's own row leaves the old year: one that another computer
-    // stored under the number since stays (logged; the page says so).
-    const QList<OwnRow> ownOld = ownRowsIn(state, state.year);
-    const RemoveCheck ownRowOnly = [&](const IndexRow *row) {
-        if (!row || isOwnRowAt(kind, ownOld, state.number, sjis::encode(row->line())))
-            return StoreMessage();
-        return StoreMessage{QString(), QString(), MB_OK,
-                            kind.name + QStringLiteral("年度の移動元は他の書類のため、削除しませんでした") + moveLog};
-    };
-    switch (removeDocument(kind, state.year, state.number, EmptiedYear::DeleteFolder, texts, ownRowOnly)) {
+    switch (removeDocument(kind, state.year, state.number, EmptiedYear::DeleteFolder, texts,
+                           ownRowOnly(kind, state, state.year, state.number, moveLog))) {
     case RowChange::Cancelled:
         r.storedRowTaken = true;
         removeRowsNotKnownLeft(kind, state, doc, r);

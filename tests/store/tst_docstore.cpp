@@ -129,6 +129,40 @@ DocStoredState newState(const QString &proposed, const QString &year = kYear) { 
 
 using WriteHook = DocWriteSeam::Installer;
 
+// The share holds the reply of the rename onto `target` (carried out where
+// `landed`); meanwhile another computer, its server clock a minute ahead,
+// does `meanwhile` (it breaks the lock the writer holds); then the rename
+// answers EIO. `held` tells that it came.
+PlacingRenameSeam::Installer anotherComputerMeanwhile(TestStore &store, const QString &target, bool landed, bool &held,
+                                                      std::function<void()> meanwhile)
+{
+    return PlacingRenameSeam::Installer([&store, target, landed, &held, meanwhile](const QString &from, const QString &to) {
+        if (to != target || std::exchange(held, true))
+            return 0;
+        [&] {
+            if (landed)
+                QVERIFY(platform::replaceFile(from, to));
+            store.becomeComputer(u"PC2"_qs);
+            const ServerClockSeam::Installer later([](const QDateTime &t) { return t.addSecs(61); });
+            meanwhile();
+        }();
+        store.becomeComputer(u"PC1"_qs);
+        return EIO;
+    });
+}
+
+// A save whose rename onto `index` is answered, after which the looks at
+// the index lock fail for 8 s: it lands, and ends not known.
+DocSaveResult saveNotKnown(Document &doc, const DocStoredState &state, const QString &index)
+{
+    ShareSilence silence({}, 8000);
+    const PlacingSeam::Installer placing([&](const QString &path) {
+        if (path == index)
+            silence.start();
+    });
+    return saveDocument(doc, state);
+}
+
 // The files of a folder, sorted, for "nothing else changed" comparisons.
 QMap<QString, QByteArray> snapshot(const QString &root)
 {
@@ -1404,17 +1438,8 @@ void TestDocStore::aLostReplyWhileAnotherComputerTakesOver()
     theirs.customer = u"鈴木工業"_qs;
     theirs.items = {{0, {u"椅子"_qs, u"1"_qs, u"脚"_qs, u"5,000"_qs, u"5,000"_qs}}};
     bool held = false;
-    const PlacingRenameSeam::Installer share([&](const QString &from, const QString &to) {
-        if (to != target || std::exchange(held, true))
-            return 0;
-        [&] {
-            QVERIFY(platform::replaceFile(from, to));
-            store.becomeComputer(u"PC2"_qs);
-            const ServerClockSeam::Installer later([](const QDateTime &t) { return t.addSecs(61); });
-            QVERIFY(saveDocument(theirs, newState(theirs.number, theirs.year)).ok());
-        }();
-        store.becomeComputer(u"PC1"_qs);
-        return EIO;
+    const auto share = anotherComputerMeanwhile(store, target, true, held, [&] {
+        QVERIFY(saveDocument(theirs, newState(theirs.number, theirs.year)).ok());
     });
 
     Document doc = stored;
@@ -1529,25 +1554,15 @@ void TestDocStore::aLostReplySettledByWhatStands()
     Document theirs;
     QByteArray theirItem;
     bool held = false;
-    const PlacingRenameSeam::Installer share([&](const QString &from, const QString &to) {
-        if (to != inx || std::exchange(held, true))
-            return 0;
-        [&] {
-            if (landed)
-                QVERIFY(platform::replaceFile(from, to));
-            // Its sweep takes the item file that no row names now away.
-            if (landed && renumber)
-                QVERIFY(QFile::remove(itemOf(kind, first)));
-            store.becomeComputer(u"PC2"_qs);
-            const ServerClockSeam::Installer later([](const QDateTime &t) { return t.addSecs(61); });
-            theirs = documentOf(letter, proposeDocumentNumber(kind, kYear).value_or(QString()), u"鈴木工業"_qs);
-            theirs.items = {{0, {u"椅子"_qs, u"1"_qs, u"脚"_qs, u"5,000"_qs, u"5,000"_qs}}};
-            QVERIFY(saveDocument(theirs, newState(theirs.number)).ok());
-            if (hasItems)
-                theirItem = TestStore::readBytes(itemOf(kind, theirs.number));
-        }();
-        store.becomeComputer(u"PC1"_qs);
-        return EIO;
+    const auto share = anotherComputerMeanwhile(store, inx, landed, held, [&] {
+        // Its sweep takes the item file that no row names now away.
+        if (landed && renumber)
+            QVERIFY(QFile::remove(itemOf(kind, first)));
+        theirs = documentOf(letter, proposeDocumentNumber(kind, kYear).value_or(QString()), u"鈴木工業"_qs);
+        theirs.items = {{0, {u"椅子"_qs, u"1"_qs, u"脚"_qs, u"5,000"_qs, u"5,000"_qs}}};
+        QVERIFY(saveDocument(theirs, newState(theirs.number)).ok());
+        if (hasItems)
+            theirItem = TestStore::readBytes(itemOf(kind, theirs.number));
     });
     const DocSaveResult r = saveDocument(doc, state);
     QVERIFY(held);
@@ -1658,32 +1673,22 @@ void TestDocStore::nothingWrittenOnlyWhereEveryLookAnswered()
     bool silent = false;
     const FileReadSeam::Installer reads([&](const QString &path) { return silent && path == item ? EIO : 0; });
     bool held = false;
-    const PlacingRenameSeam::Installer share([&](const QString &from, const QString &to) {
-        if (to != inx || std::exchange(held, true))
-            return 0;
-        [&] {
-            if (landed)
-                QVERIFY(platform::replaceFile(from, to));
-            store.becomeComputer(u"PC2"_qs);
-            const ServerClockSeam::Installer later([](const QDateTime &t) { return t.addSecs(61); });
-            if (theirs == u"edit") {
-                Document again;
-                QCOMPARE(loadDocument(kind, kYear, doc.number, again), DocLoadStatus::Loaded);
-                again.items[0].cells[0] = u"品目ソ（変更）"_qs;
-                QVERIFY(saveDocument(again, stateOf(again)).ok());
-                QCOMPARE(storedLines(inx), QStringList{again.stored.line()});
-            } else if (theirs == u"delete") {
-                QCOMPARE(removeDocument(kind, kYear, doc.number, EmptiedYear::KeepIndex,
-                                        docIndexTexts(kind, u"CDlgMgDetailE::deleteSkIndexIDFile"_qs)),
-                         RowChange::Done);
-            } else {
-                Document other = documentOf(u'D', proposeDocumentNumber(kind, kYear).value_or(QString()), u"鈴木工業"_qs);
-                QVERIFY(saveDocument(other, newState(other.number)).ok());
-                silent = true;
-            }
-        }();
-        store.becomeComputer(u"PC1"_qs);
-        return EIO;
+    const auto share = anotherComputerMeanwhile(store, inx, landed, held, [&] {
+        if (theirs == u"edit") {
+            Document again;
+            QCOMPARE(loadDocument(kind, kYear, doc.number, again), DocLoadStatus::Loaded);
+            again.items[0].cells[0] = u"品目ソ（変更）"_qs;
+            QVERIFY(saveDocument(again, stateOf(again)).ok());
+            QCOMPARE(storedLines(inx), QStringList{again.stored.line()});
+        } else if (theirs == u"delete") {
+            QCOMPARE(removeDocument(kind, kYear, doc.number, EmptiedYear::KeepIndex,
+                                    docIndexTexts(kind, u"CDlgMgDetailE::deleteSkIndexIDFile"_qs)),
+                     RowChange::Done);
+        } else {
+            Document other = documentOf(u'D', proposeDocumentNumber(kind, kYear).value_or(QString()), u"鈴木工業"_qs);
+            QVERIFY(saveDocument(other, newState(other.number)).ok());
+            silent = true;
+        }
     });
     const DocSaveResult r = saveDocument(doc, state);
     QVERIFY(held);
@@ -1746,15 +1751,7 @@ void TestDocStore::aRowAnotherComputerWroteSinceStays()
 
     Document doc = stored;
     doc.number = renumbered;
-    DocSaveResult r;
-    {
-        ShareSilence silence({}, 8000);
-        const PlacingSeam::Installer placing([&](const QString &path) {
-            if (path == inx)
-                silence.start();
-        });
-        r = saveDocument(doc, state);
-    }
+    const DocSaveResult r = saveNotKnown(doc, state, inx);
     QCOMPARE(r.status, DocSaveStatus::Failed);
     QCOMPARE(boxes.texts(), QStringList{u"共有フォルダが応答しませんでした。\n保存されたかどうか確認出来ませんでした。\n"
                                         u"一覧を開き直して確認してから、保存して下さい。"_qs});
@@ -1889,15 +1886,7 @@ void TestDocStore::aYearMoveTakesItsRowsNotKnownAlong()
         state = stateOf(doc);
         doc.number = u"D25-123105"_qs;
     }
-    DocSaveResult r;
-    {
-        ShareSilence silence({}, 8000);
-        const PlacingSeam::Installer placing([&](const QString &path) {
-            if (path == oldIndex)
-                silence.start();
-        });
-        r = saveDocument(doc, state);
-    }
+    const DocSaveResult r = saveNotKnown(doc, state, oldIndex);
     QCOMPARE(r.status, DocSaveStatus::Failed);
     QVERIFY(r.unsure);
     QCOMPARE(numbersIn(oldIndex), QStringList{doc.number});  // it landed
