@@ -139,10 +139,10 @@ public:
     ConversionTarget conversionTarget() const;
     // The target side of a conversion (createSeikyuFrom, createNohinFrom):
     // resets the page for a new document and fills it from the stored
-    // source; false (a busy or unreadable source, no pair free for the
-    // rounding row) leaves the page reset. The caller has asked to save.
-    // `owner`: the source page's stored state (loadDocument); a row at the
-    // number that is not the source page's own is Taken, said here.
+    // source (Done); anything else (a busy or unreadable source, no pair free
+    // for the rounding row) leaves the page reset. The caller has asked to
+    // save. `owner`: the source page's stored state (loadDocument); a row at
+    // the number that is not the source page's own is Taken, said here.
     StoredConversion convertFrom(const DocKind &source, const QString &year, const QString &number,
                                  const DocStoredState *owner = nullptr);
 
