@@ -962,10 +962,14 @@ DocSaveResult saveDocument(Document &doc, const DocStoredState &state, const Yea
     r.year = doc.year;
     if (!moving)
         return r;
-    if (!state.stored) {
+    // Done in the new year: what the page's saves not known left in the
+    // years it leaves goes too.
+    const auto doneInNewYear = [&] {
         removeRowsNotKnownLeft(kind, state, doc, r);
         return r;
-    }
+    };
+    if (!state.stored)
+        return doneInNewYear();
 
     // Out of the old year. When that fails the row leaves the new year
     // again, so it stands in exactly one of them, but only where the old
@@ -981,13 +985,11 @@ DocSaveResult saveDocument(Document &doc, const DocStoredState &state, const Yea
                            ownRowOnly(kind, state, state.year, state.number, moveLog))) {
     case RowChange::Cancelled:
         r.storedRowTaken = true;
-        removeRowsNotKnownLeft(kind, state, doc, r);
-        return r;
+        return doneInNewYear();
     case RowChange::Failed:
         break;
     default:
-        removeRowsNotKnownLeft(kind, state, doc, r);
-        return r;
+        return doneInNewYear();
     }
     const std::optional<MoveFailure> first = std::exchange(told, std::nullopt);
     if (first && first->mayHavePlaced) {
@@ -998,8 +1000,7 @@ DocSaveResult saveDocument(Document &doc, const DocStoredState &state, const Yea
         // have stored a document under the freed number since.
         writeErrorLog(kind.name + QStringLiteral("年度の移動元の削除が確認出来ません") + moveLog);
         r.oldYearUnsure = true;
-        removeRowsNotKnownLeft(kind, state, doc, r);
-        return r;
+        return doneInNewYear();
     }
     const bool takenBack =
         removeDocument(kind, doc.year, doc.number, EmptiedYear::DeleteFolder, texts) != RowChange::Failed;

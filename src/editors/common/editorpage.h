@@ -263,9 +263,6 @@ private:
     void applyLock();
     // "No" to the save question: the page shows the document as stored.
     void revertToStored();
-    // A document the store loaded (or did not) on the page, reset before:
-    // what readDocument shows of it.
-    bool showLoaded(DocLoadStatus status, const Document &d);
     // A converted or copied document on the page, unsaved.
     void showFilled(const Document &d);
 

@@ -43,11 +43,6 @@ bool CEditorPage::readDocument(const QString &year, const QString &number)
 {
     Document d;
     const DocLoadStatus status = loadDocument(m_kind.doc, year, number, d);
-    return showLoaded(status, d);
-}
-
-bool CEditorPage::showLoaded(DocLoadStatus status, const Document &d)
-{
     if (status == DocLoadStatus::RowMissing) {
         // The items of an item file of that number are shown all the same.
         (void)updateData(false);
