@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QWindow>
 
 namespace {
 
@@ -251,11 +252,19 @@ void TstConversions::aSourceRowAnotherComputerStoredIsNotConverted()
     CEditorPage *estimate = open(f, u'M', number);
     QVERIFY(estimate);
     const QString index = docIndexFile(kind, year);
+    // Typed as the window system delivers keys: to the page's window, which
+    // hands them to the focused field.
     auto *field = estimate->itemAs<QLineEdit>(IDC_NUMBER);
+    QApplication::setActiveWindow(estimate->window());
     field->setFocus();
     field->selectAll();
-    QTest::keyClicks(field, QStringLiteral("M25-030750"));
-    press(field, Qt::Key_Tab);
+    QWindow *window = estimate->window()->windowHandle();
+    QVERIFY(window);
+    for (const char key : QByteArrayLiteral("M25-030750"))
+        QTest::keyClick(window, key);
+    QTest::keyClick(window, Qt::Key_Tab);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(field->text(), QStringLiteral("M25-030750"));
     {
         ShareSilence silence({}, 8000);
         const PlacingSeam::Installer placing([&](const QString &path) {
