@@ -1,5 +1,6 @@
 #include "commonmdb.h"
 
+#include "store/errorlog.h"
 #include "store/indexrow.h"
 #include "store/indexscan.h"
 #include "store/sharedfile.h"
@@ -18,18 +19,22 @@ namespace {
 const QString kOriginUnreadable = QStringLiteral("#CCommonMdb::getOriginNumberM　ファイルをオープン出来ません。");
 const QString kExistUnreadable = QStringLiteral("#CCommonMdb::isNumberExist　ファイルをオープン出来ません。");
 
-enum class IndexState { Missing, Open, Unreadable, Link };
+enum class IndexState { Missing, Open, Unreadable, Unanswered, Link };
 
 // Reads the index's bytes. These reads take no lock, so a writer on a share
 // may be between its two steps (delete, then rename): a file that vanishes
 // or cannot be read for that moment is tried again for up to 2 s before it
 // counts as unreadable. Only a file found missing is looked for beside its
-// backup.
+// backup. A read that the share does not answer is waited for as long, then
+// Unanswered. (A look that finds no file stays a hint here, as the number
+// proposed is: the save draws its number again under the index's lock, where
+// only a share that answered "absent" starts a new index.)
 IndexState readIndex(QByteArray &bytes, const QString &path)
 {
     constexpr int kPauseMs = 100;
     const platform::WaitLimit limit(2000);  // of the clock, however long one read blocks
     for (;;) {
+        bool unanswered = false;
         switch (readWholeFileFresh(path, bytes)) {
         case WholeFile::Read:
             return IndexState::Open;
@@ -46,12 +51,22 @@ IndexState readIndex(QByteArray &bytes, const QString &path)
             continue; // there again (a writer's second step): read it at once
         }
         case WholeFile::Failed:
+            unanswered = platform::isShareNotAnswering(errno);
             break;
         }
         if (!limit.allows(kPauseMs))
-            return IndexState::Unreadable;
+            return unanswered ? IndexState::Unanswered : IndexState::Unreadable;
         platform::pause(kPauseMs);
     }
+}
+
+// The share did not answer the read of the index: said so, and logged.
+void reportUnanswered(const QString &where, const QString &path)
+{
+    const StoreMessage m = unansweredReadMessage(
+        QStringLiteral("inxファイルの状態が確認出来ませんでした [ Read(inx) ]\n") + where + QStringLiteral("\n") + path);
+    writeErrorLog(m.log);
+    MessageBoxEx(m.text, m.caption, m.flags);
 }
 
 bool isAscii(QStringView text)
@@ -132,6 +147,9 @@ std::optional<QString> CCommonMdb::getOriginNumberM(const QString &indexPath, QC
     case IndexState::Unreadable:
         AfxMessageBox(kOriginUnreadable, MB_OK);
         return std::nullopt;
+    case IndexState::Unanswered:
+        reportUnanswered(QStringLiteral("CCommonMdb::getOriginNumberM"), indexPath);
+        return std::nullopt;
     case IndexState::Link:
         reportLinkedFile(indexPath);
         return std::nullopt;
@@ -168,6 +186,11 @@ bool CCommonMdb::isNumberExist(const QString &indexPath, const QString &number, 
         return false;
     case IndexState::Unreadable:
         AfxMessageBox(kExistUnreadable, MB_OK);
+        if (ok)
+            *ok = false;
+        return true;
+    case IndexState::Unanswered:
+        reportUnanswered(QStringLiteral("CCommonMdb::isNumberExist"), indexPath);
         if (ok)
             *ok = false;
         return true;

@@ -222,6 +222,26 @@ void reportUnansweredShare(const DocKind &kind, const QString &what, const QStri
     MessageBoxEx(m.text, m.caption, m.flags);
 }
 
+// The item file's failure before anything of it was placed: logged and
+// shown once the index lock is released.
+StoreMessage itemWriteFailure(const DocKind &kind, const ItemFileWrite &items)
+{
+    if (items.isLink())
+        return linkedFileMessage(items.path());
+    // The share did not answer the write of its temporary: no fault of the
+    // file, and nothing was written.
+    if (items.failedUnanswered()) {
+        StoreMessage m = unansweredShare(kind, QString(), QString());
+        m.log = kind.name + QStringLiteral("IDファイルの書込みに共有フォルダが応答しませんでした [ Write(tmp) ]\n") + items.path();
+        return m;
+    }
+    return StoreMessage{
+        kind.name + QStringLiteral("IDファイルが保存出来ませんでした。\n->") + items.path(),
+        QStringLiteral("システム障害回避"), MB_OK | MB_ICONWARNING,
+        kind.name + QStringLiteral("IDファイルのリネームに失敗しました [ Rename(tmp->id) ]\n") + storage(kind).storageClass +
+            QStringLiteral("::writeSkTable")};
+}
+
 // An item file whose rename answered an error and which does not hold what
 // was written, the lock not found another's: whether it is in place cannot
 // be told (nothing is undone).
@@ -254,7 +274,6 @@ SharedFileTexts saveIndexTexts(const DocKind &kind)
     SharedFileTexts texts = docIndexTexts(kind, writerWhere(kind));
     texts.unanswered =
         unansweredShare(kind, QStringLiteral("inxファイルのロックフォルダ"), QStringLiteral("Stat(inx_lock)"));
-    texts.unansweredRead = unansweredShare(kind, QStringLiteral("inxファイル"), QStringLiteral("Read(inx)"));
     return texts;
 }
 
@@ -357,10 +376,11 @@ QString checkedIndexFile(const DocKind &kind, const QString &year, const QString
 }
 
 // Neither the index nor its "_bak" is there (nor, then, its year folder):
-// nothing to lock or read.
+// nothing to lock or read. Only as the share answered: a look it did not
+// answer says nothing, and the read then says that the share did not answer.
 bool indexAbsent(const QString &path)
 {
-    return checkFileExist(path) == 0 && checkFileExist(getBakPath(path)) == 0;
+    return isAnsweredAbsent(path) && isAnsweredAbsent(getBakPath(path));
 }
 
 // The rows of a year index, under its lock: as text, or as the stored bytes
@@ -591,7 +611,13 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
                 unansweredShare(kind, QStringLiteral("IDファイルのロックフォルダ"), QStringLiteral("Stat(id_lock)")));
             return Placed::Failed;
         }
-        if (tried == LockTry::Taken && !itemFileThere(item))
+        const ItemThere there = tried == LockTry::Taken ? itemFileThere(item) : ItemThere::Yes;
+        if (there == ItemThere::Unknown) {
+            itemLock.release();
+            index.file.fail(unansweredShare(kind, QStringLiteral("IDファイル"), QStringLiteral("Stat(id)")));
+            return Placed::Failed;
+        }
+        if (there == ItemThere::No)
             break;
         itemLock.release();
         itemsTaken << number;
@@ -628,7 +654,7 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
     if (!kind.itemExt.isEmpty()) {
         // The item lock is looked at only while the index lock holds.
         items.emplace(
-            kind, docItemPath(kind, w.year, number),
+            docItemPath(kind, w.year, number),
             [&] {
                 const LockProof held = index.file.proof();
                 return held == LockProof::Proven ? itemLock.proof() : held;
@@ -650,7 +676,7 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
             const SharedFileTexts &texts = index.file.texts();
             index.file.fail(items->lockFound() == LockProof::Unanswered ? texts.unanswered
                             : items->leaseRanOut()                      ? texts.lockLossMessage(LockProof::Proven, false)
-                                                                        : items->failure());
+                                                                        : itemWriteFailure(kind, *items));
             return Placed::Failed;
         }
     }
@@ -771,16 +797,6 @@ void applySaveDefaults(Document &doc)
 }
 
 } // namespace
-
-StoreMessage itemWriteFailure(const DocKind &kind, const QString &path)
-{
-    const StorageTexts &t = storage(kind);
-    return StoreMessage{
-        kind.name + QStringLiteral("IDファイルが保存出来ませんでした。\n->") + path,
-        QStringLiteral("システム障害回避"), MB_OK | MB_ICONWARNING,
-        kind.name + QStringLiteral("IDファイルのリネームに失敗しました [ Rename(tmp->id) ]\n") + t.storageClass +
-            QStringLiteral("::writeSkTable")};
-}
 
 // --- numbers and paths -----------------------------------------------------------
 
@@ -1225,15 +1241,21 @@ DocLoadStatus loadDocument(const DocKind &kind, const QString &year, const QStri
         doc = documentFromRow(kind, IndexRow::parse(sjis::decode(line.data(), line.size())));
     ItemFileRead items = ItemFileRead::Read;
     QString itemPath;
-    if (!kind.itemExt.isEmpty() && (found || loadTexts.itemsWithoutRow)) {
+    if (!kind.itemExt.isEmpty() && !loadTexts.rowOnly && (found || loadTexts.itemsWithoutRow)) {
         itemPath = docItemPath(kind, year, number);
         items = readItemFile(itemPath, doc.items);
     }
     index.unlock();
-    const bool failed = items == ItemFileRead::Failed || items == ItemFileRead::Link;
+    const bool failed =
+        items == ItemFileRead::Failed || items == ItemFileRead::Link || items == ItemFileRead::Unanswered;
     const bool shown = failed || (items == ItemFileRead::Missing && loadTexts.missingItemsShown);
     if (shown && !loadTexts.itemsUnreadable.text.isEmpty()) {
-        if (items == ItemFileRead::Link) {
+        const StoreMessage &silent = loadTexts.index.unansweredRead;
+        if (items == ItemFileRead::Unanswered && !silent.text.isEmpty()) {
+            // Said as the share's silence: the lines may well be there.
+            writeErrorLog(kind.name + QStringLiteral("IDファイルの状態が確認出来ませんでした [ Read(id) ]\n") + itemPath);
+            MessageBoxEx(silent.text, silent.caption, silent.flags);
+        } else if (items == ItemFileRead::Link) {
             reportLinkedFile(itemPath);
         } else {
             MessageBoxEx(loadTexts.itemsUnreadable.text + QStringLiteral("\n->") + itemPath,

@@ -220,12 +220,15 @@ struct DocLoadTexts {
     StoreMessage itemsUnreadable; // the item file cannot be read: its text, then "\n->" and the path
     bool missingItemsShown = true;  // an item file that is not there is shown as unreadable
     bool itemsWithoutRow = true;    // the item file is read when the row is missing
+    bool rowOnly = false;           // the row alone: no item file is read
 };
 // The editor's texts of a kind (what loadDocument above shows).
 DocLoadTexts docLoadTexts(const DocKind &kind);
 // A page that reads its own stored document (its preview, a conversion of
-// it, 同期) gives its state as `owner`: the row found is taken only while it
-// is the page's own (DocStoredState), compared under the lock; else Taken.
+// it, the receipt made from an invoice) gives its state as `owner`: the row
+// found is taken only while it is the page's own (DocStoredState), compared
+// under the lock; else Taken. 同期 gives none: it shows whatever the number
+// holds.
 DocLoadStatus loadDocument(const DocKind &kind, const QString &year, const QString &number, Document &doc,
                            const DocLoadTexts &texts, const DocStoredState *owner = nullptr);
 

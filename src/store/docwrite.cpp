@@ -45,6 +45,7 @@ bool ItemFileWrite::write(const QList<DocItemRow> &items)
         m_lockFound = file.lockFound();
         m_leaseRanOut = file.leaseRanOut();
         m_placingUnknown = file.placingUnknown();
+        m_failedUnanswered = file.failedUnanswered();
         if (m_lockLoss == SharedFile::LockLoss::AfterPlacing) {
             m_written = true;
             m_identity = file.placed().identity;
@@ -129,9 +130,15 @@ void ItemLock::release()
     m_token.clear();
 }
 
-bool itemFileThere(const QString &item)
+ItemThere itemFileThere(const QString &item)
 {
-    return checkFileExistNow(item) != 0 || checkFileExistNow(getBakPath(item)) == 1;
+    for (const QString &path : {item, getBakPath(item)}) {
+        if (checkFileExistNow(path) != 0)
+            return ItemThere::Yes;
+        if (isShareNotAnswering(errno))
+            return ItemThere::Unknown;
+    }
+    return ItemThere::No;
 }
 
 // --- a take-over settled ------------------------------------------------------------

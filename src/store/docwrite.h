@@ -19,9 +19,6 @@
 // Whether the test seam lets a document write go ahead (DocWriteSeam).
 bool docWriteAllowed(DocWrite write, const QString &path);
 
-// The item file's failure: logged and shown once the index lock is released.
-StoreMessage itemWriteFailure(const DocKind &kind, const QString &path);
-
 // An item file replaced while the index lock is held, with what it held
 // before kept beside it as its "_bak" until the index row is placed, so a
 // failed index write puts it back. A failed save never deletes that "_bak".
@@ -31,14 +28,15 @@ public:
     // `proof`: what must hold right before and after the file is put in
     // place (the index lock, and the item file's own where it has one);
     // `look`: what those lock folders are now, their leases aside.
-    ItemFileWrite(const DocKind &kind, QString path, std::function<LockProof()> proof,
-                  std::function<LockProof()> look)
-        : m_kind(kind), m_path(std::move(path)), m_proof(std::move(proof)), m_look(std::move(look))
+    ItemFileWrite(QString path, std::function<LockProof()> proof, std::function<LockProof()> look)
+        : m_path(std::move(path)), m_proof(std::move(proof)), m_look(std::move(look))
     {
     }
 
-    // FALSE: the failure is to be reported (failure()); one that found the
-    // lock lost (lockLoss()) is the caller's to find out about.
+    // FALSE: the failure is to be reported (by the caller, once the index
+    // lock is released: isLink(), failedUnanswered(), else the file could not
+    // be saved); one that found the lock lost (lockLoss()) is the caller's to
+    // find out about.
     bool write(const QList<DocItemRow> &items);
     SharedFile::LockLoss lockLoss() const { return m_lockLoss; }
     // What the look at the locks found when the write failed for them
@@ -74,10 +72,12 @@ public:
     // Keeps the new item file: its kept predecessor goes. Only once the index
     // row is placed and the lock proven.
     void commit();
-    StoreMessage failure() const { return m_link ? linkedFileMessage(m_path) : itemWriteFailure(m_kind, m_path); }
+    // The file is a symbolic link: not written.
+    bool isLink() const { return m_link; }
+    // The share did not answer the write of its temporary: nothing written.
+    bool failedUnanswered() const { return m_failedUnanswered; }
 
 private:
-    const DocKind &m_kind;
     QString m_path;
     std::function<LockProof()> m_proof;
     std::function<LockProof()> m_look;
@@ -86,6 +86,7 @@ private:
     bool m_leaseRanOut = false;
     bool m_placingUnknown = false;
     bool m_link = false;
+    bool m_failedUnanswered = false;
     bool m_written = false;
     SharedFile::LockLoss m_lockLoss = SharedFile::LockLoss::None;
     platform::FileIdentity m_identity;
@@ -123,8 +124,10 @@ private:
 };
 
 // Whether an item file of the number is there (or its kept predecessor):
-// the number is taken, whatever the index says.
-bool itemFileThere(const QString &item);
+// the number is taken, whatever the index says. Unknown where the share did
+// not answer a look: nothing may be placed there then.
+enum class ItemThere { No, Yes, Unknown };
+ItemThere itemFileThere(const QString &item);
 
 // A save that found its index lock lost after it began to place its files,
 // or could not tell whether its rename landed with the lock then found

@@ -1,5 +1,6 @@
 #include "itemfile.h"
 
+#include "store/sharedfile.h"
 #include "store/textroutines.h"
 
 #include "platform/core/fileops.h"
@@ -44,10 +45,22 @@ ItemFileRead readItemFile(const QString &path, QList<DocItemRow> &items)
     // Looked at as a link only when it cannot be read: a link is never
     // read through (the open does not follow it).
     const int kind = platform::checkFileExist(path);
+    int error = errno;
     TextFile file;
-    if (kind != 1 || !file.open(path, TextFile::ReadNoLink)) {
+    bool opened = false;
+    if (kind == 1) {
+        const auto &unanswered = FileReadSeam::current();
+        error = unanswered ? unanswered(path) : 0;
+        opened = !error && file.open(path, TextFile::ReadNoLink);
+        if (!opened && !error)
+            error = errno;
+    }
+    if (!opened) {
         if (platform::isSymLink(path))
             return ItemFileRead::Link;
+        // A share that did not answer says nothing of the file: not "none".
+        if (platform::isShareNotAnswering(error))
+            return ItemFileRead::Unanswered;
         return kind == 0 ? ItemFileRead::Missing : ItemFileRead::Failed;
     }
     QString line;

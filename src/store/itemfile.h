@@ -58,6 +58,8 @@ enum class ItemFileRead {
     Missing,   // there is no item file
     Link,      // it is a symbolic link, not followed (linkedFileMessage)
     Failed,    // it exists but cannot be read
+    Unanswered,  // the share did not answer the look or the read
+                 // (platform::isShareNotAnswering): whether it is there is not known
 };
 
 // Reads an item file: every line in file order, empty lines skipped (a line

@@ -18,6 +18,8 @@ SharedFileTexts issuerTexts()
                    QStringLiteral("ファイルオープンエラー"), MB_OK | MB_ICONWARNING,
                    QStringLiteral("領収書用自社情報 TEMPファイルが開けませんでした [ !Open(tmp) ]\n"
                                   "CDlgReceiptSub::writeReceiptInfoFile")};
+    // Its own texts above for every failure: not an index's.
+    t.unansweredRead = t.unansweredWrite = t.unansweredTmp = StoreMessage();
     return t;
 }
 

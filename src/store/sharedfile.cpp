@@ -36,6 +36,28 @@ constexpr int kRenamePauseMs = 100;
 
 SharedFileCounts g_counts;
 
+// A look at a shared file's status asked of the server (fileIdentity),
+// unless a test has the share leave it unanswered: errno tells why none was
+// had.
+FileIdentity statusOf(const QString &path)
+{
+    if (const auto &hook = FileStatusSeam::current()) {
+        if (const int error = hook(path)) {
+            errno = error;
+            return {};
+        }
+    }
+    return fileIdentity(path);
+}
+
+// ... as checkFileExistNow gives it: 0 nothing there (or not known: errno
+// tells), 1 a file, 2 a folder.
+int kindNow(const QString &path)
+{
+    const FileIdentity status = statusOf(path);
+    return !status.exists ? 0 : status.folder ? 2 : 1;
+}
+
 // Copies the file's bytes into `to`, made or emptied, and flushes it to disk.
 bool copySynced(const QString &from, const QString &to)
 {
@@ -211,8 +233,12 @@ void emptyOut(Lines &lines)
 // and flushes it to disk. A write the disk cuts short goes on from where it
 // stopped; one it refuses fails the whole, and the caller deletes what was
 // written.
-bool writeSynced(const QString &path, std::initializer_list<QByteArrayView> pieces)
+bool writeSynced(const QString &path, std::initializer_list<QByteArrayView> pieces, int refused = 0)
 {
+    if (refused) {
+        errno = refused;
+        return false;
+    }
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
         return false;
@@ -230,7 +256,11 @@ bool writeSynced(const QString &path, std::initializer_list<QByteArrayView> piec
         }
     }
     ok = ok && ::fsync(fd) == 0;
-    return ::close(fd) == 0 && ok;
+    const int error = errno;
+    if (::close(fd) != 0)
+        return false;
+    errno = error;
+    return ok;
 }
 
 // Whether the two files hold the same bytes (both read whole).
@@ -283,15 +313,44 @@ WholeFile readWholeFileFresh(const QString &path, QByteArray &bytes)
     // Asked of the server by its path before the open: the open then finds
     // the file a replace by another computer has put there, and the share's
     // client reads up to the size the server holds.
-    const FileIdentity status = fileIdentity(path);
-    if (!status.exists)
-        return isSymLink(path) ? WholeFile::Link : WholeFile::Missing;
+    const FileIdentity status = statusOf(path);
+    if (!status.exists) {
+        const int error = errno;  // the look's: whether the share answered
+        if (isSymLink(path))
+            return WholeFile::Link;
+        errno = error;
+        return WholeFile::Missing;
+    }
     if (status.folder)
         return WholeFile::Folder;
     bool link = false;
     if (readWholeFile(path, bytes, status.size, &link))
         return WholeFile::Read;
-    return (link || isSymLink(path)) ? WholeFile::Link : WholeFile::Failed;
+    const int error = errno;
+    if (link || isSymLink(path))
+        return WholeFile::Link;
+    errno = error;
+    return WholeFile::Failed;
+}
+
+bool isAnsweredAbsent(const QString &path)
+{
+    if (const auto &hook = FileStatusSeam::current())
+        if (const int error = hook(path))
+            return !platform::isShareNotAnswering(error);
+    return checkFileExist(path) == 0 && !platform::isShareNotAnswering(errno);
+}
+
+StoreMessage unansweredReadMessage(const QString &log)
+{
+    return message(QStringLiteral("共有フォルダが応答しませんでした。\nもう一度やり直して下さい。"),
+                   QStringLiteral("システム障害回避"), MB_ICONWARNING, log);
+}
+
+StoreMessage unansweredWriteMessage(const QString &log)
+{
+    return message(QStringLiteral("共有フォルダが応答しませんでした。\n書込みは行われていません、もう一度保存して下さい。"),
+                   QStringLiteral("システム障害回避"), MB_ICONWARNING, log);
 }
 
 SharedFileTexts yearIndexTexts(const QString &subject, const QString &where)
@@ -312,6 +371,11 @@ SharedFileTexts yearIndexTexts(const QString &subject, const QString &where)
     t.tmpFailed = message(QStringLiteral("TMPファイルが開けませんでした！"), QStringLiteral("システム障害"),
                           MB_ICONWARNING,
                           subject + QStringLiteral("TEMPファイルが開けませんでした [ !Open(tmp) ]") + tail);
+    const QString unansweredLog = subject + QStringLiteral("inxファイルの状態が確認出来ませんでした [ Read(inx) ]") + tail;
+    t.unansweredRead = unansweredReadMessage(unansweredLog);
+    t.unansweredWrite = unansweredWriteMessage(unansweredLog);
+    t.unansweredTmp = unansweredWriteMessage(
+        subject + QStringLiteral("TEMPファイルの書込みに共有フォルダが応答しませんでした [ Write(tmp) ]") + tail);
     t.removeBakFailed = message(QStringLiteral("bakファイルの削除に失敗しました。"), QStringLiteral("システム障害回避"),
                                 MB_ICONWARNING,
                                 subject + QStringLiteral("bakファイルの削除に失敗しました [ Remove(bak) ]") + tail);
@@ -411,12 +475,12 @@ int settledFileKind(const QString &path)
     // would still say it is there while a writer has it away, and the reader
     // would take the file it cannot open for unreadable at once.
     const WaitLimit limit(kSettleMs);
-    int kind = checkFileExistNow(path);
+    int kind = kindNow(path);
     int error = errno;
-    while (kind == 0 && limit.allows(kSettlePauseMs) && checkFileExistNow(getBakPath(path)) == 1) {
+    while (kind == 0 && limit.allows(kSettlePauseMs) && kindNow(getBakPath(path)) == 1) {
         pause(kSettlePauseMs);
         ++g_counts.readWaits;
-        kind = checkFileExistNow(path);
+        kind = kindNow(path);
         error = errno;
     }
     errno = error;
@@ -485,20 +549,48 @@ SharedFile::ReadResult SharedFile::read(Lines &lines, ReadUse use)
     emptyOut(lines);
     m_stored.clear();
     m_read = false;
+    m_failedUnanswered = false;
+    // Whether the attempt below fails because the share did not answer
+    // (errno taken right after the call: a look at the file or its F_bak,
+    // else the open or the read): told as the share's silence, not as a
+    // file that cannot be read, and never as a file that is not there.
+    bool unanswered = false;
+    const auto unreadable = [&]() -> const StoreMessage & {
+        m_failedUnanswered = unanswered;
+        if (!unanswered)
+            return m_texts.unreadable;
+        return saidOr(forWrite ? saidOr(m_texts.unansweredWrite, m_texts.unansweredRead) : m_texts.unansweredRead,
+                      m_texts.unreadable);
+    };
     // The size and time as the share holds them, not as its client saw them
     // a moment ago: such a client ends the read at the size it knew, and
     // after another computer's replace that cut can fall on a line end and
     // pass for the whole file. Asked first of all: it also tells whether
     // the file is there.
-    FileIdentity first = fileIdentity(m_path);
-    if (!first.exists && isSymLink(m_path)) {  // a link to nothing
-        fail(linkMessage(m_path));
-        return Failed;
+    FileIdentity first = statusOf(m_path);
+    if (!first.exists) {
+        const int error = errno;
+        if (isSymLink(m_path)) {  // a link to nothing
+            fail(linkMessage(m_path));
+            return Failed;
+        }
+        errno = error;
     }
     int kind = first.exists ? (first.folder ? 2 : 1) : settledFileKind(m_path);
     if (kind == 0) {
+        // Missing only where the share answered that neither the file nor
+        // its F_bak is there: a look it did not answer says nothing, and a
+        // writer (or a look after a take-over) must not take the file for
+        // gone.
+        unanswered = platform::isShareNotAnswering(errno);
         const QString bak = getBakPath(m_path);
-        if (checkFileExistNow(bak) != 1 || use == ReadUse::LookOnly) {
+        const int bakKind = unanswered ? 0 : kindNow(bak);
+        unanswered = unanswered || (bakKind == 0 && platform::isShareNotAnswering(errno));
+        if (unanswered) {
+            fail(unreadable());
+            return Failed;
+        }
+        if (bakKind != 1 || use == ReadUse::LookOnly) {
             m_read = true;
             m_readIdentity = FileIdentity();
             return Missing;
@@ -518,23 +610,16 @@ SharedFile::ReadResult SharedFile::read(Lines &lines, ReadUse use)
             }
             if (!m_texts.restored.log.isEmpty())
                 writeErrorLog(m_texts.restored.log);
-        } else if (checkFileExistNow(m_path) != 1) { // another computer restored it first
+        } else if (kindNow(m_path) != 1) { // another computer restored it first
             fail(m_texts.restoreFailed);
             return Failed;
         }
-        kind = checkFileExistNow(m_path);
+        kind = kindNow(m_path);
+        unanswered = kind == 0 && platform::isShareNotAnswering(errno);
     }
-    // Whether the attempt below fails because the share did not answer
-    // (errno taken right after the call: the look that found no file, else
-    // the open or the read): told as the share's silence, not as a file
-    // that cannot be read.
-    bool unanswered = kind == 0 && platform::isShareNotAnswering(errno);
-    const auto unreadable = [&]() -> const StoreMessage & {
-        return unanswered ? saidOr(m_texts.unansweredRead, m_texts.unreadable) : m_texts.unreadable;
-    };
     const WaitLimit limit(kSettleMs);
     for (;;) {
-        const FileIdentity before = first.exists ? std::exchange(first, FileIdentity()) : fileIdentity(m_path);
+        const FileIdentity before = first.exists ? std::exchange(first, FileIdentity()) : statusOf(m_path);
         LoadedBytes loaded;
         const bool loadedAll = kind == 1 && loadLines(m_path, before.size, lines, loaded, m_stored);
         // A file gone between the look and the open is a writer's first
@@ -543,7 +628,7 @@ SharedFile::ReadResult SharedFile::read(Lines &lines, ReadUse use)
         bool gone = false;
         if (kind == 1 && !loadedAll) {
             unanswered = platform::isShareNotAnswering(loaded.error);
-            gone = checkFileExistNow(m_path) == 0;
+            gone = kindNow(m_path) == 0;
             if (gone)
                 unanswered = platform::isShareNotAnswering(errno);
         }
@@ -557,7 +642,7 @@ SharedFile::ReadResult SharedFile::read(Lines &lines, ReadUse use)
         // line end (as other programs leave one) is then simply the last
         // line: the size asked of the server already says nothing is missing.
         const bool whole =
-            loadedAll && before.exists && loaded.size == before.size && fileIdentity(m_path) == before;
+            loadedAll && before.exists && loaded.size == before.size && statusOf(m_path) == before;
         if (whole) {
             m_read = true;
             m_readIdentity = before;
@@ -595,7 +680,7 @@ SharedFile::ReadResult SharedFile::readForWrite(QByteArray &bytes) { return read
 
 bool PlacedFile::isStillThere() const
 {
-    if (!identity.exists || fileIdentity(path) != identity)
+    if (!identity.exists || statusOf(path) != identity)
         return false;
     QByteArray now;
     return readWholeFileFresh(path, now) == WholeFile::Read && now == bytes;
@@ -738,6 +823,7 @@ bool SharedFile::replaceBytes(const QByteArray &bytes)
 
 bool SharedFile::replacePieces(std::initializer_list<QByteArrayView> pieces)
 {
+    m_failedUnanswered = false;
     if (m_path.isEmpty()) {
         fail(m_texts.tmpFailed);
         return false;
@@ -754,9 +840,12 @@ bool SharedFile::replacePieces(std::initializer_list<QByteArrayView> pieces)
         fail(m_texts.tmpFailed);
         return false;
     }
-    if (!writeSynced(tmp, pieces)) {
+    const auto &refused = FileWriteSeam::current();
+    if (!writeSynced(tmp, pieces, refused ? refused(m_path) : 0)) {
+        // A share that did not answer the write is no fault of the file.
+        m_failedUnanswered = platform::isShareNotAnswering(errno);
         deleteFileForce(tmp);
-        fail(m_texts.tmpFailed);
+        fail(m_failedUnanswered ? saidOr(m_texts.unansweredTmp, m_texts.tmpFailed) : m_texts.tmpFailed);
         return false;
     }
 

@@ -60,9 +60,16 @@ struct SharedFileTexts {
     StoreMessage restoreFailed;   // F_bak could not be renamed back
     StoreMessage unreadable;      // F exists but cannot be read: nothing is written over it
     // ... because the share did not answer a read of it (the open, the read,
-    // a look at it: platform::isShareNotAnswering); empty: unreadable.
+    // a look at it or at its F_bak: platform::isShareNotAnswering): a reader
+    // is told so and to try again; empty: unreadable.
     StoreMessage unansweredRead;
+    // ... a writer's read of it (readForWrite): nothing was written; empty:
+    // unansweredRead.
+    StoreMessage unansweredWrite;
     StoreMessage tmpFailed;       // F_tmp could not be written
+    // ... because the share did not answer its open or a write into it:
+    // nothing was written; empty: tmpFailed.
+    StoreMessage unansweredTmp;
     StoreMessage removeBakFailed; // the old F_bak could not be replaced (a folder stands there)
     StoreMessage backupFailed;    // the previous content could not be kept as F_bak
     StoreMessage renameFailed;    // F_tmp could not be renamed over F
@@ -108,6 +115,13 @@ StoreMessage ownLockLeftMessage(const StoreMessage &busy, const QString &path);
 StoreMessage linkedFileMessage(const QString &path);
 // Logs it and shows it.
 void reportLinkedFile(const QString &path);
+
+// What a reader or writer says when the share did not answer its read or
+// its temporary (platform::isShareNotAnswering): a reader, that the share did
+// not answer and to try again; a writer, that nothing was written and to save
+// again. `log` is the error log's record.
+StoreMessage unansweredReadMessage(const QString &log);
+StoreMessage unansweredWriteMessage(const QString &log);
 
 // The standard texts of the year-index readers and writers. `subject` starts
 // every log record (for example "請求書"), `where` ends it
@@ -315,6 +329,10 @@ public:
     // itself (leaveLockLossToCaller) gets it as a loss past placing, and
     // tells by the data under the locks taken anew.
     bool placingUnknown() const { return m_placingUnknown; }
+    // The last read or replace failed because the share did not answer the
+    // file's read or the write of its temporary (said with the texts'
+    // unanswered ones where they have them): nothing was written.
+    bool failedUnanswered() const { return m_failedUnanswered; }
     // After a loss past placing: the file as this writer placed it.
     const PlacedFile &placed() const { return m_placed; }
     // A caller that finds out itself what a lost lock left stored (a
@@ -353,6 +371,7 @@ private:
     LockProof m_lockFound = LockProof::Proven;
     bool m_leaseRanOut = false;
     bool m_placingUnknown = false;
+    bool m_failedUnanswered = false;
     bool m_lockLeft = false;
     PlacedFile m_placed;
     bool m_callerHandlesLockLoss = false;
@@ -374,9 +393,22 @@ using PlacingRenameSeam =
     platform::Seam<struct PlacingRenameTag, std::function<int(const QString &from, const QString &to)>>;
 
 // Tests have the share leave a read of a file unanswered here (SharedFile's
-// and readWholeFileFresh's): the hook gets the file's path and gives the
-// error its open fails with, 0 to read.
+// and readWholeFileFresh's, an item file's): the hook gets the file's path
+// and gives the error its open fails with, 0 to read.
 using FileReadSeam = platform::Seam<struct FileReadTag, std::function<int(const QString &path)>>;
+// ... and a look at a file's status (SharedFile's looks at the file and its
+// F_bak, readWholeFileFresh's, isAnsweredAbsent): the hook gets the path
+// and gives the error the look fails with, 0 to look.
+using FileStatusSeam = platform::Seam<struct FileStatusTag, std::function<int(const QString &path)>>;
+// ... and the write of a writer's temporary (its open): the hook gets the
+// path of the file it is to replace and gives the error, 0 to write.
+using FileWriteSeam = platform::Seam<struct FileWriteTag, std::function<int(const QString &path)>>;
+
+// Whether the share answered that nothing stands at `path`: a look that
+// fails because the share did not answer (platform::isShareNotAnswering)
+// says nothing, neither "there" nor "absent". Any other failed look counts
+// as absent, as it always has.
+bool isAnsweredAbsent(const QString &path);
 
 // Lock, read (restoring from the backup), unlock. The busy case shows
 // texts.busy and gives Busy.

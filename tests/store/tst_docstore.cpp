@@ -8,6 +8,7 @@
 #include "store/filelock.h"
 #include "store/itemfile.h"
 #include "store/lan.h"
+#include "store/manageinfo.h"
 
 #include "helper_store.h"
 #include "tinydisk.h"
@@ -249,6 +250,8 @@ private slots:
     void unreadableIndexIsNeverReplaced();
     void anIndexReadTheShareDoesNotAnswerNamesTheShare_data();
     void anIndexReadTheShareDoesNotAnswerNamesTheShare();
+    void everyReadAndTemporaryTheShareDoesNotAnswerNamesTheShare_data();
+    void everyReadAndTemporaryTheShareDoesNotAnswerNamesTheShare();
     void linkedFilesAreRefusedByName_data();
     void linkedFilesAreRefusedByName();
     void linkedYearFolderWorks();
@@ -1626,6 +1629,10 @@ void TestDocStore::nothingWrittenOnlyWhereEveryLookAnswered_data()
     // The rename never lands: the old row names the new lines, which the
     // share does not let the settlement read.
     QTest::newRow("the lines' reads unanswered") << u"silence"_qs << false << false << false;
+    // The new statement landed; once the rename answers (the settlement
+    // takes the lock again at once), the share answers no look at the index
+    // or its backup for 1.5 s.
+    QTest::newRow("the index's looks unanswered") << u"index silence"_qs << false << true << true;
     // The new statement landed, and the other computer saved it again with
     // another text in a line: its row stands as written, its lines do not.
     QTest::newRow("saved again by the other computer") << u"edit"_qs << false << true << true;
@@ -1672,6 +1679,11 @@ void TestDocStore::nothingWrittenOnlyWhereEveryLookAnswered()
 
     bool silent = false;
     const FileReadSeam::Installer reads([&](const QString &path) { return silent && path == item ? EIO : 0; });
+    std::optional<QElapsedTimer> indexSilence;
+    const FileStatusSeam::Installer looks([&](const QString &path) {
+        const bool silentNow = indexSilence && indexSilence->elapsed() < 1500;
+        return silentNow && (path == inx || path == getBakPath(inx)) ? EIO : 0;
+    });
     bool held = false;
     const auto share = anotherComputerMeanwhile(store, inx, landed, held, [&] {
         if (theirs == u"edit") {
@@ -1687,7 +1699,10 @@ void TestDocStore::nothingWrittenOnlyWhereEveryLookAnswered()
         } else {
             Document other = documentOf(u'D', proposeDocumentNumber(kind, kYear).value_or(QString()), u"鈴木工業"_qs);
             QVERIFY(saveDocument(other, newState(other.number)).ok());
-            silent = true;
+            if (theirs == u"silence")
+                silent = true;
+            else
+                indexSilence.emplace().start();
         }
     });
     const DocSaveResult r = saveDocument(doc, state);
@@ -1699,14 +1714,21 @@ void TestDocStore::nothingWrittenOnlyWhereEveryLookAnswered()
     QVERIFY(r.unsure);
     QCOMPARE(r.unsure->number, doc.number);
     QCOMPARE(QDir(storePath(kind, kYear)).entryList({u"*_lock"_qs}, QDir::AllEntries), QStringList());
-    if (theirs != u"silence")
+    if (theirs != u"silence" && theirs != u"index silence")
         return;
-    // The old row stands and names the new lines; the old ones are kept.
-    QVERIFY(storedLines(inx).contains(stored.stored.line()));
+    if (theirs == u"silence") {
+        // The old row stands and names the new lines; the old ones are kept.
+        QVERIFY(storedLines(inx).contains(stored.stored.line()));
+    } else {
+        // Its row stands beside theirs, and its item file is kept.
+        QVERIFY(storedLines(inx).contains(r.unsure->line));
+        QCOMPARE(numbersIn(inx).size(), 2);
+    }
     QCOMPARE(storedLines(item).value(0), itemLine(doc.items.value(0)));
 
     // The share answers again; the page saves again, as it stands.
     silent = false;
+    indexSilence.reset();
     boxes.boxes.clear();
     state.unsure << *r.unsure;
     const DocSaveResult again = saveDocument(doc, state);
@@ -1714,6 +1736,7 @@ void TestDocStore::nothingWrittenOnlyWhereEveryLookAnswered()
     QCOMPARE(boxes.texts(), QStringList());
     QVERIFY(storedLines(inx).contains(doc.stored.line()));
     QCOMPARE(numbersIn(inx).count(doc.number), 1);
+    QCOMPARE(numbersIn(inx).size(), 2);
     QCOMPARE(storedLines(item), (QStringList{itemLine(doc.items.value(0)), itemLine(doc.items.value(1))}));
 }
 
@@ -2631,6 +2654,95 @@ void TestDocStore::anIndexReadTheShareDoesNotAnswerNamesTheShare()
     QVERIFY(saveDocument(doc, newState(doc.number)).ok());
     QCOMPARE(numbersIn(indexOf(kind)), (QStringList{doc.number, stored.number}));
     QCOMPARE(boxes.boxes.size(), 0);
+}
+
+void TestDocStore::everyReadAndTemporaryTheShareDoesNotAnswerNamesTheShare_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<int>("error");   // what the read's or the temporary's open fails with
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("log");  // the start of the one record; "" none ("%1": the file)
+    const QString read = u"共有フォルダが応答しませんでした。\nもう一度やり直して下さい。"_qs;
+    const QString nothing = u"共有フォルダが応答しませんでした。\n書込みは行われていません、もう一度保存して下さい。"_qs;
+    const QString readLog = u"請求書inxファイルの状態が確認出来ませんでした [ Read(inx) ]\n"_qs;
+    QTest::newRow("the list") << u"list"_qs << EIO << read << readLog + u"CDlgListSeikyu::loadIndexTable"_qs;
+    QTest::newRow("the page's load") << u"load"_qs << ETIMEDOUT << read << readLog + u"readSeikyuMDB"_qs;
+    QTest::newRow("the page's load: its lines") << u"load items"_qs << EIO << read
+                                                << u"請求書IDファイルの状態が確認出来ませんでした [ Read(id) ]\n%1"_qs;
+    QTest::newRow("管理") << u"manage"_qs << EIO << nothing << readLog + u"CDlgInformation::writeSkIndexFile()"_qs;
+    QTest::newRow("the number proposal") << u"number"_qs << EIO << read
+                                         << u"inxファイルの状態が確認出来ませんでした [ Read(inx) ]\nCCommonMdb::getOriginNumberM\n%1"_qs;
+    QTest::newRow("the index's temporary") << u"index tmp"_qs << EIO << nothing
+                                           << u"請求書TEMPファイルの書込みに共有フォルダが応答しませんでした [ Write(tmp) ]"_qs;
+    QTest::newRow("the lines' temporary") << u"items tmp"_qs << EIO << nothing
+                                          << u"請求書IDファイルの書込みに共有フォルダが応答しませんでした [ Write(tmp) ]\n%1"_qs;
+    // The share answered: the file is what cannot be read or written.
+    QTest::newRow("the list, refused") << u"list"_qs << EACCES << u"inxファイルが開けませんでした！"_qs
+                                       << u"請求書inxファイルオープン失敗 [ !Open(inx) ]"_qs;
+    QTest::newRow("the page's load, refused") << u"load"_qs << EACCES << u"請求書ファイルの読み出しが出来ません。"_qs
+                                              << u"請求書inxファイルオープン失敗 [ !Open(inx) ]"_qs;
+    QTest::newRow("the page's load: its lines, refused")
+        << u"load items"_qs << EACCES << u"請求書IDファイルの読み出しが出来ません。\n->%1"_qs << QString();
+    QTest::newRow("管理, refused") << u"manage"_qs << EACCES << u"inxファイルが開けませんでした！"_qs
+                                   << u"請求書inxファイルオープン失敗 [ !Open(inx) ]"_qs;
+    QTest::newRow("the number proposal, refused")
+        << u"number"_qs << EACCES << u"#CCommonMdb::getOriginNumberM　ファイルをオープン出来ません。"_qs << QString();
+    QTest::newRow("the index's temporary, refused") << u"index tmp"_qs << EACCES << u"TMPファイルが開けませんでした！"_qs
+                                                    << u"請求書TEMPファイルが開けませんでした [ !Open(tmp) ]"_qs;
+    QTest::newRow("the lines' temporary, refused")
+        << u"items tmp"_qs << EACCES << u"請求書IDファイルが保存出来ませんでした。\n->%1"_qs
+        << u"請求書IDファイルのリネームに失敗しました [ Rename(tmp->id) ]"_qs;
+}
+
+// A share silent for longer than its mount's call time-out fails the open of
+// a file with an I/O error. Every reader of a year index and of a document's
+// lines says that the share did not answer and to try again, every writer
+// that nothing was written, and the error log keeps why: none of them blames
+// the file. A file the share refused keeps its own box. Nothing changes in
+// the year folder.
+void TestDocStore::everyReadAndTemporaryTheShareDoesNotAnswerNamesTheShare()
+{
+    QFETCH(QString, step);
+    QFETCH(int, error);
+    QFETCH(QString, text);
+    QFETCH(QString, log);
+    TestStore store;
+    const DocKind &kind = docKind(u'S');
+    ScriptedMessageBoxes boxes;
+    Document stored = sample(u'S', u"S26-121401"_qs);
+    QVERIFY(saveDocument(stored, newState(stored.number)).ok());
+    const QMap<QString, QByteArray> before = snapshot(storePath(kind, kYear));
+    Document doc = sample(u'S', u"S26-121402"_qs);
+    const QString failing = step == u"load items"  ? itemOf(kind, stored.number)
+                            : step == u"items tmp" ? itemOf(kind, doc.number)
+                                                   : indexOf(kind);
+    const bool writing = step.endsWith(u"tmp");
+    const FileReadSeam::Installer reads([&](const QString &path) { return !writing && path == failing ? error : 0; });
+    const FileWriteSeam::Installer writes([&](const QString &path) { return writing && path == failing ? error : 0; });
+    boxes.allowUnscripted();  // read below
+    if (step == u"list") {
+        std::optional<StoredIndex> index;
+        QCOMPARE(readYearIndexBytes(kind, kYear, index, docIndexTexts(kind, u"CDlgListSeikyu::loadIndexTable"_qs)),
+                 IndexRead::Failed);
+    } else if (step.startsWith(u"load")) {
+        Document d;
+        QCOMPARE(loadDocument(kind, kYear, stored.number, d), DocLoadStatus::Failed);
+    } else if (step == u"manage") {
+        QStringList manage = stored.manage;
+        manage[1] = u"提出済"_qs;
+        const DocStoredState owner = stateOf(stored);
+        QCOMPARE(writeManageInfo(kind, kYear, stored.number, manage, &owner), ManageWrite::Failed);
+    } else if (step == u"number") {
+        QCOMPARE(proposeDocumentNumber(kind, kYear), std::nullopt);
+    } else {
+        QCOMPARE(saveDocument(doc, newState(doc.number)).status, DocSaveStatus::Failed);
+    }
+    QCOMPARE(boxes.texts(), QStringList{text.arg(failing)});
+    const QStringList logs = TestStore::errorLogs();
+    QCOMPARE(logs.size(), log.isEmpty() ? 0 : 1);
+    if (!log.isEmpty())
+        QVERIFY2(logs[0].startsWith(log.arg(failing)), qPrintable(logs[0]));
+    QCOMPARE(snapshot(storePath(kind, kYear)), before);
 }
 
 void TestDocStore::linkedFilesAreRefusedByName_data()
