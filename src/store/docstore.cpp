@@ -501,8 +501,8 @@ bool ownRowStandsAt(QByteArrayView bytes, const DocKind &kind, const YearWrite &
 // Writes the document's item file and its row into one year's index, under
 // that index's lock. Sets doc.number, doc.stored and r.number/r.renumbered;
 // r.storedRowTaken, and r.unsure when the row may stand though the save
-// failed.
-Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
+// failed; *replaced, the number of the row it replaced ("" none).
+Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r, QString *replaced)
 {
     const DocKind &kind = doc.kind();
     // Makes the year folder when it is missing. A share that let that step
@@ -742,6 +742,7 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r)
     r.renumbered = taken;
     if (taken)
         r.inUse = doc.number;
+    *replaced = old.isEmpty() ? QString() : replace;
     r.storedRowTaken = storedRowTaken;
     r.number = number;
     doc.number = number;
@@ -913,17 +914,25 @@ RemoveCheck ownRowOnly(const DocKind &kind, const DocStoredState &state, const Q
     };
 }
 
-// A move that stands in the new year takes along the rows of the page's
-// saves not known in the years it left (its stored row goes by itself),
-// each while it is still the page's own, under its year's lock: the
-// document then stands in the new year only. One that another computer
-// wrote over since stays (logged); one whose removal fails or is not known
-// is logged and named in the box.
-void removeRowsNotKnownLeft(const DocKind &kind, const DocStoredState &state, const Document &doc, DocSaveResult &r)
+// A save that stands takes along the rows of the page's saves not known
+// beside the one it wrote or replaced (`replaced`), in every year (a move's
+// stored row in the year it leaves goes by itself), each while it is still
+// the page's own, under its year's lock: the document then stands once. One
+// that another computer wrote over since stays (logged); one whose removal
+// fails or is not known is logged and named in the box.
+void removeRowsNotKnown(const DocKind &kind, const DocStoredState &state, const Document &doc,
+                        const QString &replaced, DocSaveResult &r)
 {
+    QSet<QPair<QString, QString>> done;
     for (const DocRowAt &row : state.unsure) {
-        if (row.year == doc.year || (state.stored && row.year == state.year && row.number == state.number))
+        if (row.year == doc.year && (row.number == doc.number || row.number == replaced))
             continue;
+        if (row.year != doc.year && state.stored && row.year == state.year && row.number == state.number)
+            continue;
+        const QPair<QString, QString> at{row.year, row.number};
+        if (done.contains(at))
+            continue;
+        done.insert(at);
         std::optional<MoveFailure> failure;
         const SharedFileTexts texts = moveTexts(kind, failure);
         const QString moveLog = moveLogOf(kind, row.year, row.number, doc);
@@ -932,10 +941,10 @@ void removeRowsNotKnownLeft(const DocKind &kind, const DocStoredState &state, co
             continue;
         if (failure && failure->mayHavePlaced) {
             writeErrorLog(kind.name + QStringLiteral("年度の移動元の削除が確認出来ません") + moveLog);
-            r.oldRowsUnsure << row;
+            r.rowsUnsure << row;
         } else {
             writeErrorLog(kind.name + QStringLiteral("年度の移動元の削除に失敗") + moveLog);
-            r.oldRowsLeft << row;
+            r.rowsLeft << row;
         }
     }
 }
@@ -970,22 +979,21 @@ DocSaveResult saveDocument(Document &doc, const DocStoredState &state, const Yea
     if (state.stored && !moving)
         w.storedNumber = state.number;
     w.own = ownRowsIn(state, doc.year);
-    r.status = statusOf(writeIntoYear(doc, w, r));
+    QString replaced;
+    r.status = statusOf(writeIntoYear(doc, w, r, &replaced));
     if (r.status != DocSaveStatus::Saved)
         return r;
     r.numberChanged = doc.number != state.number;
     r.yearMoved = moving;
     r.year = doc.year;
-    if (!moving)
-        return r;
-    // Done in the new year: what the page's saves not known left in the
-    // years it leaves goes too.
-    const auto doneInNewYear = [&] {
-        removeRowsNotKnownLeft(kind, state, doc, r);
+    // Done: what the page's saves not known left beside it goes too, in
+    // this year and in any other.
+    const auto storedOnce = [&] {
+        removeRowsNotKnown(kind, state, doc, replaced, r);
         return r;
     };
-    if (!state.stored)
-        return doneInNewYear();
+    if (!moving || !state.stored)
+        return storedOnce();
 
     // Out of the old year. When that fails the row leaves the new year
     // again, so it stands in exactly one of them, but only where the old
@@ -1001,11 +1009,11 @@ DocSaveResult saveDocument(Document &doc, const DocStoredState &state, const Yea
                            ownRowOnly(kind, state, state.year, state.number, moveLog))) {
     case RowChange::Cancelled:
         r.storedRowTaken = true;
-        return doneInNewYear();
+        return storedOnce();
     case RowChange::Failed:
         break;
     default:
-        return doneInNewYear();
+        return storedOnce();
     }
     const std::optional<MoveFailure> first = std::exchange(told, std::nullopt);
     if (first && first->mayHavePlaced) {
@@ -1016,7 +1024,7 @@ DocSaveResult saveDocument(Document &doc, const DocStoredState &state, const Yea
         // have stored a document under the freed number since.
         writeErrorLog(kind.name + QStringLiteral("年度の移動元の削除が確認出来ません") + moveLog);
         r.oldYearUnsure = true;
-        return doneInNewYear();
+        return storedOnce();
     }
     const bool takenBack =
         removeDocument(kind, doc.year, doc.number, EmptiedYear::DeleteFolder, texts) != RowChange::Failed;
@@ -1104,17 +1112,17 @@ StoreMessage docSaveMessage(const DocKind &kind, const DocSaveResult &r, const D
     case DocSaveStatus::Saved:
         break;
     }
-    if (r.yearMoved && (!r.oldRowsLeft.isEmpty() || !r.oldRowsUnsure.isEmpty())) {
-        // What each year the move left may still hold of the document.
+    if (!r.rowsLeft.isEmpty() || !r.rowsUnsure.isEmpty()) {
+        // What each year may still hold of the document beside its row.
         QStringList lines{QStringLiteral("%1年度の No.%2 として保存しました。").arg(r.year, r.number)};
         if (r.storedRowTaken)
             lines << QStringLiteral("%1年度の No.%2 には別の書類が保存されているため、削除していません。")
                          .arg(state.year, state.number);
         if (r.oldYearUnsure)
             lines << QStringLiteral("%1年度の No.%2 が削除されたかどうか確認出来ませんでした。").arg(state.year, state.number);
-        for (const DocRowAt &row : r.oldRowsLeft)
+        for (const DocRowAt &row : r.rowsLeft)
             lines << QStringLiteral("%1年度の No.%2 が削除出来ませんでした。").arg(row.year, row.number);
-        for (const DocRowAt &row : r.oldRowsUnsure)
+        for (const DocRowAt &row : r.rowsUnsure)
             lines << QStringLiteral("%1年度の No.%2 が削除されたかどうか確認出来ませんでした。").arg(row.year, row.number);
         lines << QStringLiteral("一覧を開き、この書類が二重に保存されていないか確認して下さい。");
         return StoreMessage{lines.join(u'\n'), QStringLiteral("システム障害"), MB_OK | MB_ICONWARNING, QString()};

@@ -131,11 +131,11 @@ struct DocSaveResult {
     // the number after a save of this page freed it): it was left as it
     // stands, and the document stored under a number of its own.
     bool storedRowTaken = false;
-    // A move: rows of the page's saves not known (DocStoredState::unsure)
-    // that stand in a year it left and could not be taken out (left), or
-    // whose removal is not known (unsure). The box names them.
-    QList<DocRowAt> oldRowsLeft;
-    QList<DocRowAt> oldRowsUnsure;
+    // Rows of the page's saves not known (DocStoredState::unsure) beside the
+    // one this save wrote, in any year, that could not be taken out (left),
+    // or whose removal is not known (unsure). The box names them.
+    QList<DocRowAt> rowsLeft;
+    QList<DocRowAt> rowsUnsure;
     // Failed, but the row may stand all the same (whether the save landed is
     // not known): the page keeps it among its own (DocStoredState::unsure).
     std::optional<DocRowAt> unsure;
@@ -159,7 +159,11 @@ struct DocSaveResult {
 // never undone; when that is the old year's, the save counts as done in the
 // new year, oldYearUnsure); an old year folder left with no row is deleted, under its
 // index's lock, when it holds nothing else. A changed number leaves no item
-// file of the old number behind.
+// file of the old number behind. A save that stands takes along the rows that
+// the page's saves not known may have written (state.unsure) beside the one it
+// wrote or replaced, in every year, each under its year's lock while it is
+// still the page's own; one that cannot be taken out, or whose removal is not
+// known, is named in the box (rowsLeft, rowsUnsure).
 //
 // Before it writes, the save sets in `doc` what it stores: the number drawn,
 // "0" for an empty rounding discount, the kind's ManageInfo defaults ("まだ";

@@ -230,6 +230,8 @@ private slots:
     void aYearMoveLeavesAnotherComputersRowInTheOldYear();
     void aYearMoveTakesItsRowsNotKnownAlong_data();
     void aYearMoveTakesItsRowsNotKnownAlong();
+    void aSaveBackAfterAMoveNotKnownTakesItsRowAlong_data();
+    void aSaveBackAfterAMoveNotKnownTakesItsRowAlong();
     void newLinesNeverStandUnderAnOldRowToldNothingWritten_data();
     void newLinesNeverStandUnderAnOldRowToldNothingWritten();
     void aLockThisComputerLeftIsToldAsItsOwn_data();
@@ -1942,6 +1944,79 @@ void TestDocStore::aYearMoveTakesItsRowsNotKnownAlong()
     } else {
         QCOMPARE(boxes.texts(), QStringList());  // the page shows the save's box
         QVERIFY(TestStore::errorLogs().last().contains(u"[ 2025/%1 -> 2026/D26-121401 ]"_qs.arg(left)));
+    }
+}
+
+void TestDocStore::aSaveBackAfterAMoveNotKnownTakesItsRowAlong_data()
+{
+    QTest::addColumn<bool>("fails");  // the removal from 2027 fails at its index
+    QTest::addColumn<QString>("text");
+    QTest::newRow("taken along") << false << QString();
+    QTest::newRow("2027's index fails")
+        << true
+        << u"2026年度の No.D26-121401 として保存しました。\n2027年度の No.D26-121401 が削除出来ませんでした。\n"
+           u"一覧を開き、この書類が二重に保存されていないか確認して下さい。"_qs;
+}
+
+// The stored statement D26-121401 is moved into 2027; the rename onto 2027's
+// index is answered, then the looks at its lock fail for 8 s: not known (it
+// landed as 2027's D26-121401). Another computer saves D26-121402 in 2026.
+// The page saves the document back in 2026 under its number, the subject
+// edited: the row not known goes from 2027, while it is the page's own, so
+// the document stands in 2026 only; one that cannot be taken out is named in
+// the box.
+void TestDocStore::aSaveBackAfterAMoveNotKnownTakesItsRowAlong()
+{
+    QFETCH(bool, fails);
+    QFETCH(QString, text);
+    TestStore store;
+    ScriptedMessageBoxes boxes;
+    boxes.allowUnscripted();  // read below
+    const DocKind &kind = docKind(u'D');
+    const QString nextYear = u"2027"_qs;
+    Document stored = sample(u'D', u"D26-121401"_qs);
+    QVERIFY(saveDocument(stored, newState(stored.number)).ok());
+    DocStoredState state = stateOf(stored);
+
+    Document doc = stored;
+    doc.year = nextYear;
+    const DocSaveResult moved = saveNotKnown(doc, state, indexOf(kind, nextYear));
+    QCOMPARE(moved.status, DocSaveStatus::Failed);
+    QVERIFY(moved.unsure);
+    QCOMPARE(moved.unsure->year, nextYear);
+    QCOMPARE(numbersIn(indexOf(kind, nextYear)), QStringList{stored.number});  // it landed
+    QCOMPARE(numbersIn(indexOf(kind)), QStringList{stored.number});
+    state.unsure << *moved.unsure;
+    doc = stored;
+
+    store.becomeComputer(u"PC2"_qs);
+    Document theirs = documentOf(u'D', u"D26-121402"_qs, u"鈴木工業"_qs);
+    QVERIFY(saveDocument(theirs, newState(theirs.number)).ok());
+    store.becomeComputer(u"PC1"_qs);
+    boxes.boxes.clear();
+
+    const QString nextIndex = indexOf(kind, nextYear);
+    const QByteArray nextBytes = TestStore::readBytes(nextIndex);
+    WriteHook hook([&](DocWrite w, const QString &path) { return !(fails && w == DocWrite::IndexFile && path == nextIndex); });
+    doc.subject = u"件名　変更"_qs;
+    const DocSaveResult back = saveDocument(doc, state);
+    QVERIFY(back.ok());
+    QVERIFY(!back.yearMoved);
+    QCOMPARE(back.number, stored.number);
+    QCOMPARE(docSaveMessage(kind, back, state).text, text);
+    QCOMPARE(numbersIn(indexOf(kind)).count(stored.number), 1);
+    QVERIFY(numbersIn(indexOf(kind)).contains(theirs.number));
+    QVERIFY(storedLines(indexOf(kind)).contains(doc.stored.line()));
+    if (!fails) {
+        // 2027 holds nothing of it: its index and lines are gone (the lock
+        // folder its silent save left stays until it is stale).
+        QCOMPARE(checkFileExist(nextIndex), 0);
+        QCOMPARE(checkFileExist(getBakPath(nextIndex)), 0);
+        QCOMPARE(checkFileExist(itemOf(kind, stored.number, nextYear)), 0);
+        QCOMPARE(boxes.texts(), QStringList());
+    } else {
+        QCOMPARE(TestStore::readBytes(nextIndex), nextBytes);
+        QVERIFY(TestStore::errorLogs().last().contains(u"[ 2027/D26-121401 -> 2026/D26-121401 ]"_qs));
     }
 }
 

@@ -262,11 +262,13 @@ bool CEditorPage::saveDocument()
             LAN_ClearBlock(false);
         takeBlock();
         m_bStored = 1;
-        if (!message.text.isEmpty())
-            MessageBoxEx(message.text, message.caption, message.flags);
-        if (remarksDefaulted)
-            WriteProfileString(kSecSet, QStringLiteral("Sign"), m_working.staff);
     }
+    // A save under the same number says nothing, unless a row of its saves
+    // not known could not be taken out.
+    if (!message.text.isEmpty())
+        MessageBoxEx(message.text, message.caption, message.flags);
+    if (keyChanged && remarksDefaulted)
+        WriteProfileString(kSecSet, QStringLiteral("Sign"), m_working.staff);
     takeBaseline();
     m_manageLabels.enable(1);
     // A save leaves the receipt's 1048 (its invoice-payment copy, no copy
