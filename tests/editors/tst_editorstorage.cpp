@@ -419,6 +419,7 @@ void TstEditorStorage::stepsOnTheStoredRowLeaveAnotherComputersDocument_data()
     QTest::newRow("管理: 提出") << u"提出"_qs << u"管理情報は書き込んでいません。"_qs << u"管理情報の更新"_qs;
     QTest::newRow("プレビュー") << u"プレビュー"_qs << u"プレビュー出来ません。"_qs << u"プレビュー"_qs;
     QTest::newRow("表紙") << u"表紙"_qs << u"プレビュー出来ません。"_qs << u"プレビュー"_qs;
+    QTest::newRow("領収書作成") << u"領収書作成"_qs << u"領収書は作成していません。"_qs << u"領収書作成"_qs;
 }
 
 // After a save not known, another computer stores its invoice under the
@@ -472,6 +473,14 @@ void TstEditorStorage::stepsOnTheStoredRowLeaveAnotherComputersDocument()
         QCOMPARE(f.boxes.texts().size(), 2);
         QCOMPARE(p->itemText(IDC_PAID), QStringLiteral("-"));
         QCOMPARE(p->itemText(IDC_SUBMIT), QStringLiteral("まだ"));
+    } else if (step == u"領収書作成") {
+        // No receipt is made naming the other computer's invoice.
+        f.boxes.answer(IDOK);
+        clickButton(*p, IDC_RECEIPT);
+        QCOMPARE(f.boxes.texts(), QStringList{told});
+        QCOMPARE(f.boxes.captions(), QStringList{caption});
+        QCOMPARE(f.view()->currentPage(), editorKind(u'S').editorPage);
+        QCOMPARE(checkFileExist(docIndexFile(docKind(u'R'), year)), 0);
     } else {
         f.dialogs.add([](CDialogBase &) {});
         f.boxes.answer(IDOK);

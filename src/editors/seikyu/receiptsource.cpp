@@ -2,6 +2,8 @@
 
 #include "editors/common/editorpage.h"
 
+#include "store/docstore.h"
+
 #include "platform/core/messagebox.h"
 
 bool CReceiptSourcePart::runCommand(const CommandButton &c)
@@ -32,6 +34,34 @@ void CReceiptSourcePart::OnBnClickedButtonReceipt()
             !m_page.saveDocument()) {
             m_page.items().focus();
             return;
+        }
+    }
+    // Only the page's own stored invoice is named as the receipt's source:
+    // one that another computer stored since under its number (a save of the
+    // page not known freed it) is not, compared under the index's lock as a
+    // conversion compares it.
+    if (m_page.isStored()) {
+        const DocStoredState owner = m_page.storedState();
+        DocLoadTexts texts = docLoadTexts(kind);
+        texts.rowOnly = true;
+        Document stored;
+        switch (loadDocument(kind, m_page.baselineYear(), m_page.baselineNumber(), stored, texts, &owner)) {
+        case DocLoadStatus::Taken: {
+            const StoreMessage m = rowTakenMessage(m_page.baselineNumber(), QStringLiteral("領収書は作成していません。"),
+                                                   QStringLiteral("領収書作成"));
+            MessageBoxEx(m.text, m.caption, m.flags);
+            return;
+        }
+        case DocLoadStatus::Busy: {
+            const StoreMessage &busy = texts.index.busy;
+            MessageBoxEx(busy.text, busy.caption, busy.flags);
+            return;
+        }
+        case DocLoadStatus::Failed:
+            return;  // said
+        case DocLoadStatus::Loaded:
+        case DocLoadStatus::RowMissing:
+            break;
         }
     }
     Document invoice;
