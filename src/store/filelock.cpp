@@ -133,6 +133,9 @@ struct Stamp {
     bool folder = false;
     qint64 ns = 0;
     bool operator==(const Stamp &) const = default;
+    // No part below the second (a share that keeps no finer time): a folder
+    // made anew at the name within that second carries it too.
+    bool wholeSecond() const { return ns % 1000000000 == 0; }
 };
 
 qint64 nsOf(const struct statx_timestamp &t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; }
@@ -234,21 +237,25 @@ enum class Standing {
     Ours,        // the folder this computer made
     Gone,        // the share says nothing stands there
     Another,     // a folder that carries another stamp
-    Unprovable,  // a folder whose stamp was never known, after a removal
-                 // that the share may have carried out
+    Unprovable,  // after a removal that the share may have carried out, a
+                 // folder whose stamp was never known or is of whole seconds
     Unanswered,  // the share did not answer the look
 };
 
 // `stamp`, when not known, is taken from what stands: the folder was made a
 // moment ago and nobody breaks a lock that young, so what stands at its name
-// is this computer's, unless `askedAway` (an rmdir of it went out).
+// is this computer's, unless `askedAway` (an rmdir of it went out). After
+// such an rmdir a stamp of whole seconds proves nothing either: another
+// computer may have made the folder anew in that second.
 Standing standingOf(const QString &path, Stamp &stamp, bool askedAway)
 {
     const Stamp now = stampOf(path);
     if (!now.exists)
         return platform::isShareNotAnswering(errno) ? Standing::Unanswered : Standing::Gone;
+    if (stamp.exists && now != stamp)
+        return Standing::Another;
     if (stamp.exists)
-        return now == stamp ? Standing::Ours : Standing::Another;
+        return askedAway && stamp.wholeSecond() ? Standing::Unprovable : Standing::Ours;
     if (askedAway)
         return Standing::Unprovable;
     stamp = now;
@@ -263,7 +270,8 @@ thread_local qint64 t_unansweredUntil = -1;
 
 // Takes back a lock folder this computer made or holds (a lock, a breakers'
 // turn), made within the lease counted from `madeAt`. `stamp` proves it this
-// computer's; none: its maker's look was not answered (standingOf). Each
+// computer's (one of whole seconds only until an rmdir may have been carried
+// out); none: its maker's look was not answered (standingOf). Each
 // rmdir goes only to the folder so proven and within the lease: the look is
 // asked again for 2 s while the share does not answer, the rmdir tried again
 // for 2 s while the share refuses or does not answer it, each retry proven
@@ -651,7 +659,7 @@ LeftLock meetLeftLock(const QString &lock, const Hold &left, QString *tokenOut, 
     // share that keeps no finer time) is also that of a folder another
     // computer made anew in the same second, after an rmdir that the share
     // carried out and answered with an error: it proves nothing.
-    if (left.stamp.ns % 1000000000 != 0 && withinLease(left.takenAt.addSecs(-kLeftLeaseMarginSeconds))) {
+    if (!left.stamp.wholeSecond() && withinLease(left.takenAt.addSecs(-kLeftLeaseMarginSeconds))) {
         const QString token = newWriterToken();
         if (tokenOut)
             *tokenOut = token;

@@ -84,11 +84,13 @@ LockTry lockFileOutcome(const QString &path, QString *token = nullptr, bool *bro
 // one look the share answers finds it gone or another's. A share may carry an rmdir
 // out and still answer an error, and another computer may then take the name
 // at once: an rmdir is tried again only on the folder proven this hold's
-// again, within its lease. A lock of ours that cannot be proven because the
-// share does not answer for 2 s, or cannot be removed within 2 s (a share may
-// refuse for a moment), or whose lease runs out meanwhile, is written to the
-// error log and gives FALSE: it stays until it is stale. Every wait here is
-// of the clock (platform::WaitLimit).
+// again, within its lease. A stamp of whole seconds cannot prove it then (a
+// folder made anew in that second carries it too): the lock is left, logged,
+// FALSE, and told OwnLeft until it is stale. A lock of ours that cannot be
+// proven because the share does not answer for 2 s, or cannot be removed
+// within 2 s (a share may refuse for a moment), or whose lease runs out
+// meanwhile, is written to the error log and gives FALSE: it stays until it
+// is stale. Every wait here is of the clock (platform::WaitLimit).
 bool unlockFile(const QString &path, const QString &token = QString());
 // When (by this computer's clock) the lock folder of `path` that this
 // process left standing will be stale to every computer; invalid when it left
@@ -103,7 +105,10 @@ enum class LockProof {
 // Whether the lock folder of `path` still carries the stamp recorded when
 // this hold took it (by default the one this process last took for the
 // path), as the share itself says. A look the share does not answer is
-// asked again for up to 2 s (a short silence of the share).
+// asked again for up to 2 s (a short silence of the share). A stamp of
+// whole seconds proves a hold too: no rmdir of this process goes to its name
+// while it is held (unlockFile forgets the hold first, and a left lock of
+// whole seconds is never held again).
 LockProof lockProof(const QString &path, const QString &token = QString());
 // lockProof, and the hold younger than 30 s by this computer's clock: half
 // the age at which other computers may break it (Lost past it). A writer

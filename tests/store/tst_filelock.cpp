@@ -567,54 +567,115 @@ void TestFileLock::aSilenceOfTheShareLeavesNoLock()
 
 void TestFileLock::aRemovalTheShareCarriedOutIsNeverSentAgain_data()
 {
-    QTest::addColumn<bool>("held");  // a lock taken and let go; else one just made whose look went unanswered
-    QTest::newRow("a lock let go") << true;
-    QTest::newRow("a lock made, its look unanswered") << false;
+    QTest::addColumn<QString>("step");       // "release", "made" (its look unanswered), "turn release"
+    QTest::addColumn<bool>("wholeSeconds");  // the share keeps its folders' times to the second
+    QTest::addColumn<QString>("rmdir");      // what the share does with the first rmdir of the folder
+    QTest::addColumn<int>("removals");       // rmdirs sent to the folder
+    QTest::addColumn<bool>("released");      // unlockFile's result, or the lock taken
+    QTest::addColumn<bool>("stands");        // a folder stands at the name
+    QTest::addColumn<bool>("logged");        // the error log names it: maybe ours, left
+    QTest::addColumn<int>("next");           // this computer's next lock call (LockTry), -1 none
+    const int taken = int(LockTry::Taken), held = int(LockTry::Held), ownLeft = int(LockTry::OwnLeft);
+    // "carried out": removed, its answer lost (EIO), and another computer's
+    // mkdir comes at once; "unanswered": EIO, nothing removed.
+    QTest::newRow("a lock let go") << u"release"_qs << false << u"carried out"_qs << 1 << true << true << false
+                                   << held;
+    QTest::newRow("a lock let go, its rmdir unanswered once")
+        << u"release"_qs << false << u"unanswered"_qs << 2 << true << false << false << taken;
+    QTest::newRow("a lock made, its look unanswered") << u"made"_qs << false << u"carried out"_qs << 1 << false
+                                                       << true << true << held;
+    // Whole seconds: a folder made anew in the same second carries the
+    // stamp of ours, so after an rmdir that may have been carried out, what
+    // stands is nobody's to remove; ours is told as left until it is stale.
+    QTest::newRow("whole seconds, a lock let go") << u"release"_qs << true << u"answered"_qs << 1 << true << false
+                                                  << false << taken;
+    QTest::newRow("whole seconds, a lock let go, another's made in the same second")
+        << u"release"_qs << true << u"carried out"_qs << 1 << false << true << true << ownLeft;
+    QTest::newRow("whole seconds, a breakers' turn let go, another breaker's made in the same second")
+        << u"turn release"_qs << true << u"carried out"_qs << 1 << true << true << true << -1;
 }
 
 // A share may carry an rmdir out and still answer an error, and another
 // computer may take the name in the moment after. A second rmdir goes only
-// to a folder proven this computer's: the other computer's lock stands.
+// to a folder proven this computer's: the other computer's lock (or turn)
+// stands. A stamp of whole seconds proves nothing after such an rmdir.
 void TestFileLock::aRemovalTheShareCarriedOutIsNeverSentAgain()
 {
-    QFETCH(bool, held);
+    QFETCH(QString, step);
+    QFETCH(bool, wholeSeconds);
+    QFETCH(QString, rmdir);
+    QFETCH(int, removals);
+    QFETCH(bool, released);
+    QFETCH(bool, stands);
+    QFETCH(bool, logged);
+    QFETCH(int, next);
     TestStore store;
     const QString file = storeRoot() + u"/Sk.inx"_qs;
     const QString lock = getLockPath(file);
+    const QString folder = step == u"turn release" ? file + u"_breaking_lock"_qs : lock;
     PauseLog log;
+    // Every folder made within the second the test starts in.
+    std::optional<LockTimeSeam::Installer> share;
+    if (wholeSeconds)
+        share.emplace([second = QDateTime::currentSecsSinceEpoch() * 1000000000](const QString &, qint64) {
+            return second;
+        });
+    std::optional<ServerClockSeam::Installer> later;
+    if (step == u"turn release") {
+        QVERIFY(createFolder(lock));  // left by a computer that was killed holding it
+        later.emplace(serverLater(61));
+    }
     QString token;
-    if (held)
+    if (step == u"release") {
         QVERIFY(lockFile(file, &token));
-    int removals = 0;
-    const LockRemovalSeam::Installer share([&](const QString &path) {
-        if (path != lock || ++removals > 1)
+        QVERIFY(holdsLockSafely(file, token));
+    }
+    int sent = 0;
+    const LockRemovalSeam::Installer removal([&](const QString &path) {
+        if (path != folder || ++sent > 1 || rmdir == u"answered")
             return 0;
-        // Carried out, its answer lost; another computer's mkdir comes next.
-        [&] { QVERIFY(QDir().rmdir(TestStore::onSecondComputer(lock)) && QDir().mkdir(TestStore::onSecondComputer(lock))); }();
+        if (rmdir == u"carried out")
+            [&] { QVERIFY(QDir().rmdir(TestStore::onSecondComputer(folder)) && QDir().mkdir(TestStore::onSecondComputer(folder))); }();
         return EIO;
     });
     // The look that proves the folder made goes unanswered for its 2 s.
     int looks = 0;
     const LockStatusSeam::Installer looking([&](const QString &path) {
-        return !held && path == lock && ++looks <= 21 ? EIO : 0;
+        return step == u"made" && path == lock && ++looks <= 21 ? EIO : 0;
     });
-    const bool result = held ? unlockFile(file, token) : lockFileOutcome(file) == LockTry::Taken;
-    QCOMPARE(removals, 1);
-    QCOMPARE(platform::checkFileExistNow(lock), 2);
-    QCOMPARE(entriesOf(lock), QStringList());
-    if (held) {
-        // Ours went: nothing of this computer's stands.
-        QVERIFY(result);
-        QCOMPARE(TestStore::errorLogs(), QStringList());
-        return;
+    bool result = false;
+    if (step == u"release") {
+        result = unlockFile(file, token);
+    } else {
+        result = lockFileOutcome(file, &token) == LockTry::Taken;
+        if (result)
+            QVERIFY(unlockFile(file, token));
     }
-    // Whether what stands is ours cannot be told: left, logged, and said as
-    // a share that did not answer, not as a colleague at work.
-    QVERIFY(!result);
-    QCOMPARE(int(lockFileOutcome(file)), int(LockTry::Held));
+    QCOMPARE(sent, removals);
+    QCOMPARE(result, released);
+    QCOMPARE(platform::checkFileExistNow(folder), stands ? 2 : 0);
+    if (stands)
+        QCOMPARE(entriesOf(folder), QStringList());
     const QStringList logs = TestStore::errorLogs();
-    QCOMPARE(logs.size(), 1);
-    QVERIFY2(logs[0].contains(lock), qPrintable(logs[0]));
+    QCOMPARE(logs.size(), logged ? 1 : 0);
+    if (logged)
+        QVERIFY2(logs[0].contains(folder), qPrintable(logs[0]));
+    if (next < 0)
+        return;
+    // Another's lock is waited for; ours left (whose stamp cannot prove it)
+    // ends the call at once until it is stale, then is broken as any other.
+    PauseLog again;
+    QString nextToken;
+    QCOMPARE(int(lockFileOutcome(file, &nextToken)), next);
+    QCOMPARE(again.count > 0, next == int(LockTry::Held));
+    if (next == int(LockTry::OwnLeft)) {
+        const qint64 staleIn = platform::currentDateTimeUtc().secsTo(leftLockStaleAt(file));
+        QVERIFY2(staleIn >= 60 && staleIn <= 62, qPrintable(QString::number(staleIn)));
+        const auto stale = serverLater(61);
+        QCOMPARE(lockFileOutcome(file, &nextToken), LockTry::Taken);
+    }
+    if (next != int(LockTry::Held))
+        QVERIFY(unlockFile(file, nextToken));
 }
 
 // A release on a share whose rmdir blocks for a second and fails: tried
