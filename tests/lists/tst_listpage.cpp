@@ -20,6 +20,7 @@
 #include "store/clientfile.h"
 #include "store/filelock.h"
 #include "store/lan.h"
+#include "store/sharedfile.h"
 #include "testsupport.h"
 
 #include "platform/core/cp932.h"
@@ -29,6 +30,8 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QtTest>
+
+#include <cerrno>
 
 #include <unicode/ucnv.h>
 
@@ -130,6 +133,7 @@ private slots:
     void showsTheYearWithTotalsAndHeldRows();
     void rowNumbersShowWhole();
     void aFailedLoadEmptiesThePage();
+    void aReadTheShareDoesNotAnswerNamesTheShare();
     void sortsByTheHeader();
     void contextMenu();
     void searchDialogRunsTheSearch();
@@ -234,6 +238,29 @@ void TestListPage::aFailedLoadEmptiesThePage()
     QCOMPARE(p.page.list()->GetItemCount(), 0);
     QVERIFY(p.page.itemText(IDC_LIST_CAPTION).startsWith(QStringLiteral("2024")));
     QCOMPARE(p.page.itemText(IDC_LIST_TOTAL), QStringLiteral("0円"));
+}
+
+// The share does not answer the open of 2024's index: the list says so, not
+// that the index cannot be opened, and shows nothing of the year before.
+void TestListPage::aReadTheShareDoesNotAnswerNamesTheShare()
+{
+    TestStore store;
+    const QString inx = writeIndex(docKind(u'S'), "2024", invoiceFixture());
+    writeIndex(docKind(u'S'), "2023", {InvoiceLine{QStringLiteral("S23-1")}.line()});
+    Page p;
+    p.show("2023");
+    QCOMPARE(p.page.list()->GetItemCount(), 1);
+    const FileReadSeam::Installer silent([&](const QString &path) { return path == inx ? EIO : 0; });
+    ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK);
+    auto *combo = p.page.itemAs<QComboBox>(IDC_YEAR_COMBO);
+    combo->setCurrentIndex(combo->findText("2024"));
+    p.page.OnCbnSelchangeComboYear();
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("共有フォルダが応答しませんでした。\nもう一度やり直して下さい。")});
+    QCOMPARE(p.page.list()->GetItemCount(), 0);
+    const QStringList logs = TestStore::errorLogs();
+    QCOMPARE(logs.size(), 1);
+    QVERIFY2(logs[0].startsWith(QStringLiteral("請求書inxファイルの状態が確認出来ませんでした [ Read(inx) ]")), qPrintable(logs[0]));
 }
 
 void TestListPage::sortsByTheHeader()
