@@ -132,8 +132,8 @@ class TestListPage : public QObject
 private slots:
     void showsTheYearWithTotalsAndHeldRows();
     void rowNumbersShowWhole();
+    void aFailedLoadEmptiesThePage_data();
     void aFailedLoadEmptiesThePage();
-    void aReadTheShareDoesNotAnswerNamesTheShare();
     void sortsByTheHeader();
     void contextMenu();
     void searchDialogRunsTheSearch();
@@ -219,48 +219,49 @@ void TestListPage::rowNumbersShowWhole()
     QCOMPARE(shownNumber(0), QStringLiteral("3"));
 }
 
+void TestListPage::aFailedLoadEmptiesThePage_data()
+{
+    QTest::addColumn<bool>("silent");  // the share does not answer the index's open; else it is locked
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("log");  // the start of the error log's one record; "" none
+    QTest::newRow("locked beyond the retries") << false << u"ファイルロック"_qs << QString();
+    // Said as the share's silence, not as an index that cannot be opened.
+    QTest::newRow("the share does not answer")
+        << true << u"システム障害回避"_qs << u"請求書inxファイルの状態が確認出来ませんでした [ Read(inx) ]"_qs;
+}
+
 void TestListPage::aFailedLoadEmptiesThePage()
 {
+    QFETCH(bool, silent);
+    QFETCH(QString, caption);
+    QFETCH(QString, log);
     TestStore store;
     const QString inx = writeIndex(docKind(u'S'), "2024", invoiceFixture());
     writeIndex(docKind(u'S'), "2023", {InvoiceLine{QStringLiteral("S23-1")}.line()});
     Page p;
     p.show("2023");
     QCOMPARE(p.page.list()->GetItemCount(), 1);
-    QVERIFY(QDir().mkdir(getLockPath(inx)));   // another computer reads 2024 beyond the retries
+    std::optional<FileReadSeam::Installer> share;
+    if (silent)
+        share.emplace([&](const QString &path) { return path == inx ? EIO : 0; });
+    else
+        QVERIFY(QDir().mkdir(getLockPath(inx)));   // another computer reads 2024 beyond the retries
     ScriptedMessageBoxes boxes;
     boxes.answer(IDOK);
     auto *combo = p.page.itemAs<QComboBox>(IDC_YEAR_COMBO);
     combo->setCurrentIndex(combo->findText("2024"));
     p.page.OnCbnSelchangeComboYear();
     // One box; nothing of 2023 is left on the page.
-    QCOMPARE(boxes.captions(), QStringList{"ファイルロック"});
+    QCOMPARE(boxes.captions(), QStringList{caption});
+    if (silent)
+        QCOMPARE(boxes.texts(), QStringList{QStringLiteral("共有フォルダが応答しませんでした。\nもう一度やり直して下さい。")});
     QCOMPARE(p.page.list()->GetItemCount(), 0);
     QVERIFY(p.page.itemText(IDC_LIST_CAPTION).startsWith(QStringLiteral("2024")));
     QCOMPARE(p.page.itemText(IDC_LIST_TOTAL), QStringLiteral("0円"));
-}
-
-// The share does not answer the open of 2024's index: the list says so, not
-// that the index cannot be opened, and shows nothing of the year before.
-void TestListPage::aReadTheShareDoesNotAnswerNamesTheShare()
-{
-    TestStore store;
-    const QString inx = writeIndex(docKind(u'S'), "2024", invoiceFixture());
-    writeIndex(docKind(u'S'), "2023", {InvoiceLine{QStringLiteral("S23-1")}.line()});
-    Page p;
-    p.show("2023");
-    QCOMPARE(p.page.list()->GetItemCount(), 1);
-    const FileReadSeam::Installer silent([&](const QString &path) { return path == inx ? EIO : 0; });
-    ScriptedMessageBoxes boxes;
-    boxes.answer(IDOK);
-    auto *combo = p.page.itemAs<QComboBox>(IDC_YEAR_COMBO);
-    combo->setCurrentIndex(combo->findText("2024"));
-    p.page.OnCbnSelchangeComboYear();
-    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("共有フォルダが応答しませんでした。\nもう一度やり直して下さい。")});
-    QCOMPARE(p.page.list()->GetItemCount(), 0);
     const QStringList logs = TestStore::errorLogs();
-    QCOMPARE(logs.size(), 1);
-    QVERIFY2(logs[0].startsWith(QStringLiteral("請求書inxファイルの状態が確認出来ませんでした [ Read(inx) ]")), qPrintable(logs[0]));
+    QCOMPARE(logs.size(), log.isEmpty() ? 0 : 1);
+    if (!log.isEmpty())
+        QVERIFY2(logs[0].startsWith(log), qPrintable(logs[0]));
 }
 
 void TestListPage::sortsByTheHeader()

@@ -250,8 +250,6 @@ private slots:
     void writerUndoesOnlyWhatIsProvenItsOwn_data();
     void writerUndoesOnlyWhatIsProvenItsOwn();
     void unreadableIndexIsNeverReplaced();
-    void anIndexReadTheShareDoesNotAnswerNamesTheShare_data();
-    void anIndexReadTheShareDoesNotAnswerNamesTheShare();
     void everyReadAndTemporaryTheShareDoesNotAnswerNamesTheShare_data();
     void everyReadAndTemporaryTheShareDoesNotAnswerNamesTheShare();
     void linkedFilesAreRefusedByName_data();
@@ -2683,54 +2681,6 @@ void TestDocStore::unreadableIndexIsNeverReplaced()
     QCOMPARE(checkFileExist(itemOf(kind, other.number)), 0);
 }
 
-void TestDocStore::anIndexReadTheShareDoesNotAnswerNamesTheShare_data()
-{
-    QTest::addColumn<int>("error");  // what the index's open fails with
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("log");
-    const QString silent = u"共有フォルダが応答しませんでした。\n書込みは行われていません、もう一度保存して下さい。"_qs;
-    const QString silentLog = u"請求書inxファイルの状態が確認出来ませんでした [ Read(inx) ]"_qs;
-    QTest::newRow("EIO") << EIO << silent << silentLog;
-    QTest::newRow("ETIMEDOUT") << ETIMEDOUT << silent << silentLog;
-    // The share answered: the file is what cannot be read.
-    QTest::newRow("EACCES") << EACCES << u"inxファイルが開けませんでした！"_qs
-                            << u"請求書inxファイルオープン失敗 [ !Open(inx) ]"_qs;
-}
-
-// A share silent for longer than its mount's call time-out fails the save's
-// read of the year index with an I/O error: the save stops, writes nothing
-// and says that the share did not answer, as its other steps do, not that
-// the index cannot be opened; the user's next save stores the document.
-void TestDocStore::anIndexReadTheShareDoesNotAnswerNamesTheShare()
-{
-    QFETCH(int, error);
-    QFETCH(QString, text);
-    QFETCH(QString, log);
-    TestStore store;
-    const DocKind &kind = docKind(u'S');
-    ScriptedMessageBoxes boxes;
-    Document stored = sample(u'S', u"S26-121401"_qs);
-    QVERIFY(saveDocument(stored, newState(stored.number)).ok());
-    const QByteArray index = TestStore::readBytes(indexOf(kind));
-    Document doc = sample(u'S', u"S26-121402"_qs);
-    boxes.allowUnscripted();  // read below
-    {
-        const FileReadSeam::Installer share([&](const QString &path) { return path == indexOf(kind) ? error : 0; });
-        QCOMPARE(saveDocument(doc, newState(doc.number)).status, DocSaveStatus::Failed);
-    }
-    QCOMPARE(boxes.texts(), QStringList{text});
-    QCOMPARE(TestStore::errorLogs(), QStringList{log + u"\nCDlgSeikyuE::writeSkIndexFile"_qs});
-    QCOMPARE(TestStore::readBytes(indexOf(kind)), index);
-    QCOMPARE(checkFileExist(itemOf(kind, doc.number)), 0);
-    const QStringList left = QDir(storePath(kind, kYear)).entryList({u"*_lock"_qs}, QDir::AllEntries);
-    QCOMPARE(left, QStringList());
-
-    boxes.clear();
-    QVERIFY(saveDocument(doc, newState(doc.number)).ok());
-    QCOMPARE(numbersIn(indexOf(kind)), (QStringList{doc.number, stored.number}));
-    QCOMPARE(boxes.boxes.size(), 0);
-}
-
 void TestDocStore::everyReadAndTemporaryTheShareDoesNotAnswerNamesTheShare_data()
 {
     QTest::addColumn<QString>("step");
@@ -2740,6 +2690,9 @@ void TestDocStore::everyReadAndTemporaryTheShareDoesNotAnswerNamesTheShare_data(
     const QString read = u"共有フォルダが応答しませんでした。\nもう一度やり直して下さい。"_qs;
     const QString nothing = u"共有フォルダが応答しませんでした。\n書込みは行われていません、もう一度保存して下さい。"_qs;
     const QString readLog = u"請求書inxファイルの状態が確認出来ませんでした [ Read(inx) ]\n"_qs;
+    QTest::newRow("the save's read") << u"save"_qs << EIO << nothing << readLog + u"CDlgSeikyuE::writeSkIndexFile"_qs;
+    QTest::newRow("the save's read, timed out")
+        << u"save"_qs << ETIMEDOUT << nothing << readLog + u"CDlgSeikyuE::writeSkIndexFile"_qs;
     QTest::newRow("the list") << u"list"_qs << EIO << read << readLog + u"CDlgListSeikyu::loadIndexTable"_qs;
     QTest::newRow("the page's load") << u"load"_qs << ETIMEDOUT << read << readLog + u"readSeikyuMDB"_qs;
     QTest::newRow("the page's load: its lines") << u"load items"_qs << EIO << read
@@ -2752,6 +2705,8 @@ void TestDocStore::everyReadAndTemporaryTheShareDoesNotAnswerNamesTheShare_data(
     QTest::newRow("the lines' temporary") << u"items tmp"_qs << EIO << nothing
                                           << u"請求書IDファイルの書込みに共有フォルダが応答しませんでした [ Write(tmp) ]\n%1"_qs;
     // The share answered: the file is what cannot be read or written.
+    QTest::newRow("the save's read, refused") << u"save"_qs << EACCES << u"inxファイルが開けませんでした！"_qs
+                                              << u"請求書inxファイルオープン失敗 [ !Open(inx) ]"_qs;
     QTest::newRow("the list, refused") << u"list"_qs << EACCES << u"inxファイルが開けませんでした！"_qs
                                        << u"請求書inxファイルオープン失敗 [ !Open(inx) ]"_qs;
     QTest::newRow("the page's load, refused") << u"load"_qs << EACCES << u"請求書ファイルの読み出しが出来ません。"_qs
@@ -2774,7 +2729,7 @@ void TestDocStore::everyReadAndTemporaryTheShareDoesNotAnswerNamesTheShare_data(
 // lines says that the share did not answer and to try again, every writer
 // that nothing was written, and the error log keeps why: none of them blames
 // the file. A file the share refused keeps its own box. Nothing changes in
-// the year folder.
+// the year folder, and a save stores the document once the share answers.
 void TestDocStore::everyReadAndTemporaryTheShareDoesNotAnswerNamesTheShare()
 {
     QFETCH(QString, step);
@@ -2792,8 +2747,10 @@ void TestDocStore::everyReadAndTemporaryTheShareDoesNotAnswerNamesTheShare()
                             : step == u"items tmp" ? itemOf(kind, doc.number)
                                                    : indexOf(kind);
     const bool writing = step.endsWith(u"tmp");
-    const FileReadSeam::Installer reads([&](const QString &path) { return !writing && path == failing ? error : 0; });
-    const FileWriteSeam::Installer writes([&](const QString &path) { return writing && path == failing ? error : 0; });
+    std::optional<FileReadSeam::Installer> reads(
+        std::in_place, [&](const QString &path) { return !writing && path == failing ? error : 0; });
+    std::optional<FileWriteSeam::Installer> writes(
+        std::in_place, [&](const QString &path) { return writing && path == failing ? error : 0; });
     boxes.allowUnscripted();  // read below
     if (step == u"list") {
         std::optional<StoredIndex> index;
@@ -2818,6 +2775,14 @@ void TestDocStore::everyReadAndTemporaryTheShareDoesNotAnswerNamesTheShare()
     if (!log.isEmpty())
         QVERIFY2(logs[0].startsWith(log.arg(failing)), qPrintable(logs[0]));
     QCOMPARE(snapshot(storePath(kind, kYear)), before);
+    if (step != u"save" && !writing)
+        return;
+    reads.reset();
+    writes.reset();
+    boxes.clear();
+    QVERIFY(saveDocument(doc, newState(doc.number)).ok());
+    QCOMPARE(numbersIn(indexOf(kind)), (QStringList{doc.number, stored.number}));
+    QCOMPARE(boxes.boxes.size(), 0);
 }
 
 void TestDocStore::linkedFilesAreRefusedByName_data()
