@@ -207,11 +207,8 @@ QByteArray indexLineByLine(QByteArrayView bytes, const IndexPlace &p, QByteArray
 // the log record ("IDファイルのロックフォルダ", "inxファイル"), `step` the step.
 StoreMessage unansweredShare(const DocKind &kind, const QString &what, const QString &step)
 {
-    return StoreMessage{
-        QStringLiteral("共有フォルダが応答しませんでした。\n書込みは行われていません、もう一度保存して下さい。"),
-        QStringLiteral("システム障害回避"), MB_OK | MB_ICONWARNING,
-        kind.name + what + QStringLiteral("の状態が確認出来ませんでした [ ") + step + QStringLiteral(" ]\n") +
-            writerWhere(kind)};
+    return unansweredWriteMessage(kind.name + what + QStringLiteral("の状態が確認出来ませんでした [ ") + step +
+                                  QStringLiteral(" ]\n") + writerWhere(kind));
 }
 
 // ... said at once, where no lock is held: logged, then shown.
@@ -230,11 +227,9 @@ StoreMessage itemWriteFailure(const DocKind &kind, const ItemFileWrite &items)
         return linkedFileMessage(items.path());
     // The share did not answer the write of its temporary: no fault of the
     // file, and nothing was written.
-    if (items.failedUnanswered()) {
-        StoreMessage m = unansweredShare(kind, QString(), QString());
-        m.log = kind.name + QStringLiteral("IDファイルの書込みに共有フォルダが応答しませんでした [ Write(tmp) ]\n") + items.path();
-        return m;
-    }
+    if (items.failedUnanswered())
+        return unansweredWriteMessage(
+            kind.name + QStringLiteral("IDファイルの書込みに共有フォルダが応答しませんでした [ Write(tmp) ]\n") + items.path());
     return StoreMessage{
         kind.name + QStringLiteral("IDファイルが保存出来ませんでした。\n->") + items.path(),
         QStringLiteral("システム障害回避"), MB_OK | MB_ICONWARNING,
@@ -380,7 +375,8 @@ QString checkedIndexFile(const DocKind &kind, const QString &year, const QString
 // answer says nothing, and the read then says that the share did not answer.
 bool indexAbsent(const QString &path)
 {
-    return isAnsweredAbsent(path) && isAnsweredAbsent(getBakPath(path));
+    const auto absent = [](const QString &p) { return checkFileExist(p) == 0 && !isShareNotAnswering(errno); };
+    return absent(path) && absent(getBakPath(path));
 }
 
 // The rows of a year index, under its lock: as text, or as the stored bytes

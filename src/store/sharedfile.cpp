@@ -333,14 +333,6 @@ WholeFile readWholeFileFresh(const QString &path, QByteArray &bytes)
     return WholeFile::Failed;
 }
 
-bool isAnsweredAbsent(const QString &path)
-{
-    if (const auto &hook = FileStatusSeam::current())
-        if (const int error = hook(path))
-            return !platform::isShareNotAnswering(error);
-    return checkFileExist(path) == 0 && !platform::isShareNotAnswering(errno);
-}
-
 StoreMessage unansweredReadMessage(const QString &log)
 {
     return message(QStringLiteral("共有フォルダが応答しませんでした。\nもう一度やり直して下さい。"),
@@ -549,14 +541,12 @@ SharedFile::ReadResult SharedFile::read(Lines &lines, ReadUse use)
     emptyOut(lines);
     m_stored.clear();
     m_read = false;
-    m_failedUnanswered = false;
     // Whether the attempt below fails because the share did not answer
     // (errno taken right after the call: a look at the file or its F_bak,
     // else the open or the read): told as the share's silence, not as a
     // file that cannot be read, and never as a file that is not there.
     bool unanswered = false;
     const auto unreadable = [&]() -> const StoreMessage & {
-        m_failedUnanswered = unanswered;
         if (!unanswered)
             return m_texts.unreadable;
         return saidOr(forWrite ? saidOr(m_texts.unansweredWrite, m_texts.unansweredRead) : m_texts.unansweredRead,

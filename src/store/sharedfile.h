@@ -329,9 +329,9 @@ public:
     // itself (leaveLockLossToCaller) gets it as a loss past placing, and
     // tells by the data under the locks taken anew.
     bool placingUnknown() const { return m_placingUnknown; }
-    // The last read or replace failed because the share did not answer the
-    // file's read or the write of its temporary (said with the texts'
-    // unanswered ones where they have them): nothing was written.
+    // The last replace failed because the share did not answer the write of
+    // its temporary (said with unansweredTmp where the texts have it):
+    // nothing was written.
     bool failedUnanswered() const { return m_failedUnanswered; }
     // After a loss past placing: the file as this writer placed it.
     const PlacedFile &placed() const { return m_placed; }
@@ -397,18 +397,12 @@ using PlacingRenameSeam =
 // and gives the error its open fails with, 0 to read.
 using FileReadSeam = platform::Seam<struct FileReadTag, std::function<int(const QString &path)>>;
 // ... and a look at a file's status (SharedFile's looks at the file and its
-// F_bak, readWholeFileFresh's, isAnsweredAbsent): the hook gets the path
-// and gives the error the look fails with, 0 to look.
+// F_bak, readWholeFileFresh's): the hook gets the path and gives the error
+// the look fails with, 0 to look.
 using FileStatusSeam = platform::Seam<struct FileStatusTag, std::function<int(const QString &path)>>;
 // ... and the write of a writer's temporary (its open): the hook gets the
 // path of the file it is to replace and gives the error, 0 to write.
 using FileWriteSeam = platform::Seam<struct FileWriteTag, std::function<int(const QString &path)>>;
-
-// Whether the share answered that nothing stands at `path`: a look that
-// fails because the share did not answer (platform::isShareNotAnswering)
-// says nothing, neither "there" nor "absent". Any other failed look counts
-// as absent, as it always has.
-bool isAnsweredAbsent(const QString &path);
 
 // Lock, read (restoring from the backup), unlock. The busy case shows
 // texts.busy and gives Busy.
