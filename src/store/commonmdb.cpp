@@ -63,10 +63,8 @@ IndexState readIndex(QByteArray &bytes, const QString &path)
 // The share did not answer the read of the index: said so, and logged.
 void reportUnanswered(const QString &where, const QString &path)
 {
-    const StoreMessage m = unansweredReadMessage(
-        QStringLiteral("inxファイルの状態が確認出来ませんでした [ Read(inx) ]\n") + where + QStringLiteral("\n") + path);
-    writeErrorLog(m.log);
-    MessageBoxEx(m.text, m.caption, m.flags);
+    reportStoreMessage(unansweredReadMessage(
+        QStringLiteral("inxファイルの状態が確認出来ませんでした [ Read(inx) ]\n") + where + QStringLiteral("\n") + path));
 }
 
 bool isAscii(QStringView text)

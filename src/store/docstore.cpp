@@ -211,12 +211,10 @@ StoreMessage unansweredShare(const DocKind &kind, const QString &what, const QSt
                                   QStringLiteral(" ]\n") + writerWhere(kind));
 }
 
-// ... said at once, where no lock is held: logged, then shown.
+// ... said at once, where no lock is held.
 void reportUnansweredShare(const DocKind &kind, const QString &what, const QString &step)
 {
-    const StoreMessage m = unansweredShare(kind, what, step);
-    writeErrorLog(m.log);
-    MessageBoxEx(m.text, m.caption, m.flags);
+    reportStoreMessage(unansweredShare(kind, what, step));
 }
 
 // The item file's failure before anything of it was placed: logged and
@@ -225,11 +223,22 @@ StoreMessage itemWriteFailure(const DocKind &kind, const ItemFileWrite &items)
 {
     if (items.isLink())
         return linkedFileMessage(items.path());
-    // The share did not answer the write of its temporary: no fault of the
-    // file, and nothing was written.
-    if (items.failedUnanswered())
+    // The share did not answer a step before the file was placed: no fault
+    // of the file, and nothing was written.
+    switch (items.silentStep()) {
+    case SharedFile::SilentStep::Read:
+        return unansweredWriteMessage(kind.name + QStringLiteral("IDファイルの状態が確認出来ませんでした [ Stat(id) ]\n") +
+                                      items.path());
+    case SharedFile::SilentStep::Temporary:
         return unansweredWriteMessage(
             kind.name + QStringLiteral("IDファイルの書込みに共有フォルダが応答しませんでした [ Write(tmp) ]\n") + items.path());
+    case SharedFile::SilentStep::Backup:
+        return unansweredWriteMessage(
+            kind.name + QStringLiteral("IDファイルのbak作成に共有フォルダが応答しませんでした [ Copy(id->bak) ]\n") +
+            items.path());
+    case SharedFile::SilentStep::None:
+        break;
+    }
     return StoreMessage{
         kind.name + QStringLiteral("IDファイルが保存出来ませんでした。\n->") + items.path(),
         QStringLiteral("システム障害回避"), MB_OK | MB_ICONWARNING,
@@ -322,7 +331,7 @@ void sweepRowlessItemFiles(const DocKind &kind, const QString &year, QByteArrayV
         const QString item = docItemPath(kind, year, number);
         ItemLock itemLock;
         if (itemLock.tryTake(item) != LockTry::Taken || checkFileExistNow(item) != 1 ||
-            checkFileExistNow(getBakPath(item)) != 0 || !isOlderThanStaleAt(item, now))
+            !isToldAbsent(getBakPath(item)) || !isOlderThanStaleAt(item, now))
             continue;
         if (!index.proven() || !itemLock.proven())
             return;
@@ -370,14 +379,15 @@ QString checkedIndexFile(const DocKind &kind, const QString &year, const QString
     return docIndexFile(kind, year);
 }
 
-// Neither the index nor its "_bak" is there (nor, then, its year folder):
-// nothing to lock or read. Only as the share answered: a look it did not
-// answer says nothing, and the read then says that the share did not answer.
-bool indexAbsent(const QString &path)
+} // namespace
+
+bool isIndexToldAbsent(const QString &path)
 {
     const auto absent = [](const QString &p) { return checkFileExist(p) == 0 && !isShareNotAnswering(errno); };
     return absent(path) && absent(getBakPath(path));
 }
+
+namespace {
 
 // The rows of a year index, under its lock: as text, or as the stored bytes
 // (ReadBuffer: the save, which changes one row of what may be thousands).
@@ -461,7 +471,8 @@ void clearEmptiedYear(const DocKind &kind, const QString &year, SharedFile &inde
         for (const DirEntry &e : listFolder(folder))
             folderToo = folderToo && ours.contains(e.name);
     }
-    if (!deleteFileForce(getBakPath(path)) && checkFileExist(getBakPath(path)) != 0)
+    // A "_bak" that may stand would bring the rows back as the index.
+    if (!deleteFileForce(getBakPath(path)) && !isToldAbsent(getBakPath(path)))
         return;
     if (!deleteFileForce(path))
         return;
@@ -863,10 +874,18 @@ std::optional<QString> proposeDocumentNumber(const DocKind &kind, const QString 
     return CCommonMdb::getOriginNumberM(path, kind.numberLetter);
 }
 
+StoreMessage unansweredItemsRead(const DocKind &kind, const QString &itemPath)
+{
+    return unansweredReadMessage(kind.name + QStringLiteral("IDファイルの状態が確認出来ませんでした [ Read(id) ]\n") +
+                                 itemPath);
+}
+
 SharedFileTexts docIndexTexts(const DocKind &kind, const QString &where)
 {
     return yearIndexTexts(kind.name, where);
 }
+
+QString docIndexWriter(const DocKind &kind) { return writerWhere(kind); }
 
 // --- saving ----------------------------------------------------------------------
 
@@ -1214,7 +1233,7 @@ DocLoadStatus loadDocument(const DocKind &kind, const QString &year, const QStri
         MessageBoxEx(loadTexts.noIndex.text, loadTexts.noIndex.caption, loadTexts.noIndex.flags);
         return DocLoadStatus::Failed;
     };
-    if (indexAbsent(path))
+    if (isIndexToldAbsent(path))
         return noIndex();
     SharedFile index(path, texts);
     if (!index.lock())
@@ -1257,8 +1276,8 @@ DocLoadStatus loadDocument(const DocKind &kind, const QString &year, const QStri
         const StoreMessage &silent = loadTexts.index.unansweredRead;
         if (items == ItemFileRead::Unanswered && !silent.text.isEmpty()) {
             // Said as the share's silence: the lines may well be there.
-            writeErrorLog(kind.name + QStringLiteral("IDファイルの状態が確認出来ませんでした [ Read(id) ]\n") + itemPath);
-            MessageBoxEx(silent.text, silent.caption, silent.flags);
+            const StoreMessage said = unansweredItemsRead(kind, itemPath);
+            reportStoreMessage({silent.text, silent.caption, silent.flags, said.log});
         } else if (items == ItemFileRead::Link) {
             reportLinkedFile(itemPath);
         } else {
@@ -1291,7 +1310,7 @@ IndexRead readIndexBytesIn(const QString &kindFolder, const DocKind &kind, const
     const QString path = indexFileIn(kindFolder, kind, year);
     if (path.isEmpty())
         return IndexRead::Failed;
-    if (indexAbsent(path))
+    if (isIndexToldAbsent(path))
         return IndexRead::Missing;
     // The bytes whole, under the lock: the rows keep their lines as those
     // bytes and decode what is asked of them (a year of thousands of rows).
@@ -1346,7 +1365,7 @@ IndexRead lookAtYearIndex(const DocKind &kind, const QString &year, QByteArray &
     const QString path = docIndexFile(kind, year);
     if (path.isEmpty())
         return IndexRead::Failed;
-    if (indexAbsent(path))
+    if (isIndexToldAbsent(path))
         return IndexRead::Missing;
     SharedFile file(path, texts);
     switch (file.readAsItIs(bytes)) {
@@ -1360,7 +1379,7 @@ IndexRead lookAtYearIndex(const DocKind &kind, const QString &year, QByteArray &
 std::optional<IndexRow> findIndexRow(const DocKind &kind, const QString &year, const QString &number)
 {
     const QString path = checkedIndexFile(kind, year, number);
-    if (path.isEmpty() || indexAbsent(path))
+    if (path.isEmpty() || isIndexToldAbsent(path))
         return std::nullopt;
     // Only the row found is decoded; the number is checked to be CP932, so
     // its bytes are what a line holds.
@@ -1384,7 +1403,7 @@ RowChange rewriteIndexRow(const DocKind &kind, const QString &year, const QStrin
     const QString path = checkedIndexFile(kind, year, number);
     if (path.isEmpty())
         return RowChange::Failed;
-    if (indexAbsent(path))
+    if (isIndexToldAbsent(path))
         return RowChange::NotFound;
     LockedIndex<QStringList> index(path, texts);
     if (!index.open())
@@ -1422,7 +1441,7 @@ RowChange removeRow(const DocKind &kind, const QString &year, const QString &num
     const QString path = withItemFile ? checkedIndexFile(kind, year, number) : docIndexFile(kind, year);
     if (path.isEmpty())
         return RowChange::Failed;
-    if (indexAbsent(path)) {
+    if (isIndexToldAbsent(path)) {
         if (withItemFile && !kind.itemExt.isEmpty() && checkFileExist(getParentPath(path)) == 2)
             deleteFileForce(docItemPath(kind, year, number));
         return RowChange::NotFound;
@@ -1449,7 +1468,7 @@ RowChange removeRow(const DocKind &kind, const QString &year, const QString &num
     QString itemLeft;
     if (withItemFile && !kind.itemExt.isEmpty()) {
         const QString item = docItemPath(kind, year, number);
-        if (!deleteFileForce(item) && checkFileExist(item) != 0)
+        if (!deleteFileForce(item) && !isToldAbsent(item))
             itemLeft = item;
     }
     if (lines.isEmpty() && index.read == SharedFile::Read)

@@ -244,6 +244,13 @@ StoreMessage rowTakenMessage(const QString &number, const QString &notDone, cons
 
 enum class IndexRead { Read, Missing, Busy, Failed };
 
+// Whether the share said that neither the year index at `indexPath` nor its
+// "_bak" is there (nor, then, its year folder): nothing to lock or read. A
+// look it did not answer (platform::isShareNotAnswering) says nothing: FALSE,
+// and the read that follows says that the share did not answer. Every reader
+// that skips a year without an index before its lock asks this.
+bool isIndexToldAbsent(const QString &indexPath);
+
 // Every row of a year's index, in file order, under its lock; empty lines
 // are skipped. Makes no folder. Busy shows the busy box; Failed has been
 // reported. Missing: the year has no index.
@@ -280,6 +287,14 @@ std::optional<IndexRow> findIndexRow(const DocKind &kind, const QString &year, c
 // with the kind's name and `where` ("CDlgMgSeikyuE::deleteSkIndexIDFile") in
 // the log records.
 SharedFileTexts docIndexTexts(const DocKind &kind, const QString &where);
+// The Class::method of a kind's year-index writer that the store's records
+// name ("CDlgReceipt::writeReIndexFile").
+QString docIndexWriter(const DocKind &kind);
+
+// What a reader of a document's lines says where the share did not answer
+// the read of its item file: the share's silence (try again), never "no
+// lines"; the log record names the file.
+StoreMessage unansweredItemsRead(const DocKind &kind, const QString &itemPath);
 
 enum class RowChange {
     Done,        // the index was rewritten

@@ -33,7 +33,6 @@ bool ItemFileWrite::write(const QList<DocItemRow> &items)
     m_link = isSymLink(m_path);
     if (m_link)
         return false;
-    m_existed = checkFileExist(m_path) == 1;
     if (!docWriteAllowed(DocWrite::ItemFile, m_path))
         return false;
     SharedFileTexts quiet;  // reported by the caller, after the index lock is released
@@ -45,13 +44,18 @@ bool ItemFileWrite::write(const QList<DocItemRow> &items)
         m_lockFound = file.lockFound();
         m_leaseRanOut = file.leaseRanOut();
         m_placingUnknown = file.placingUnknown();
-        m_failedUnanswered = file.failedUnanswered();
+        m_silentStep = file.silentStep();
         if (m_lockLoss == SharedFile::LockLoss::AfterPlacing) {
             m_written = true;
+            m_existed = file.placed().keptPredecessor;
             m_identity = file.placed().identity;
         }
         return false;
     }
+    // What the replace itself found: a look of its own beforehand that the
+    // share did not answer would take the stored lines for none, and the
+    // undo would delete them.
+    m_existed = file.keptPredecessor();
     m_written = true;
     // What proves the file ours later: this very file, as written.
     m_identity = fileIdentity(m_path);

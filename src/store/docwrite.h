@@ -34,7 +34,7 @@ public:
     }
 
     // FALSE: the failure is to be reported (by the caller, once the index
-    // lock is released: isLink(), failedUnanswered(), else the file could not
+    // lock is released: isLink(), silentStep(), else the file could not
     // be saved); one that found the lock lost (lockLoss()) is the caller's to
     // find out about.
     bool write(const QList<DocItemRow> &items);
@@ -74,19 +74,20 @@ public:
     void commit();
     // The file is a symbolic link: not written.
     bool isLink() const { return m_link; }
-    // The share did not answer the write of its temporary: nothing written.
-    bool failedUnanswered() const { return m_failedUnanswered; }
+    // The step the share did not answer before anything was placed
+    // (SharedFile::silentStep): nothing written.
+    SharedFile::SilentStep silentStep() const { return m_silentStep; }
 
 private:
     QString m_path;
     std::function<LockProof()> m_proof;
     std::function<LockProof()> m_look;
-    bool m_existed = false;
+    bool m_existed = false;  // its predecessor was kept as its "_bak"
     LockProof m_lockFound = LockProof::Proven;
     bool m_leaseRanOut = false;
     bool m_placingUnknown = false;
     bool m_link = false;
-    bool m_failedUnanswered = false;
+    SharedFile::SilentStep m_silentStep = SharedFile::SilentStep::None;
     bool m_written = false;
     SharedFile::LockLoss m_lockLoss = SharedFile::LockLoss::None;
     platform::FileIdentity m_identity;

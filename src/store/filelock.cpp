@@ -306,9 +306,11 @@ bool takeBackLockFolder(const QString &path, Stamp stamp, const QDateTime &madeA
             }
             if (removeLockFolder(path))
                 return true;
-            const bool unanswered = platform::isShareNotAnswering(errno);
-            askedAway = askedAway || unanswered;
-            answered = answered || !unanswered;
+            // Refused (EBUSY), it was not carried out and is tried again: the
+            // share answered.
+            const bool notKnown = platform::isOutcomeNotKnown(errno);
+            askedAway = askedAway || notKnown;
+            answered = answered || !notKnown;
         }
         if (standing == Standing::Unprovable || !limit.allows(kAgainPauseMs))
             break;
@@ -911,9 +913,10 @@ bool isOlderThanStaleAt(const QString &path, const QDateTime &serverNow)
 
 bool isToldAbsent(const QString &path)
 {
-    if (stampOf(path).exists)
+    if (checkFileExistNow(path) != 0)
         return false;
-    return errno == ENOENT || errno == ENOTDIR;
+    const int error = errno;
+    return (error == ENOENT || error == ENOTDIR) && !isSymLink(path);
 }
 
 QString getParentPath(const QString &path)

@@ -184,8 +184,9 @@ int sweepWriterTemporaries(const QString &folder, bool always = false);
 bool isOlderThanStaleAt(const QString &path, const QDateTime &serverNow);
 
 // Whether the share says that nothing stands at `path` (ENOENT), not merely
-// that it cannot tell (EIO, for a while after a computer was killed). Tests
-// fail it as a lock folder's status (LockStatusSeam).
+// that it cannot tell (EIO, for a while after a computer was killed), asked
+// of the server itself. Tests fail it as a file's status
+// (platform::FileStatusSeam).
 bool isToldAbsent(const QString &path);
 
 // The text before the last separator, "" when there is none.

@@ -19,7 +19,7 @@ SharedFileTexts issuerTexts()
                    QStringLiteral("領収書用自社情報 TEMPファイルが開けませんでした [ !Open(tmp) ]\n"
                                   "CDlgReceiptSub::writeReceiptInfoFile")};
     // Its own texts above for every failure: not an index's.
-    t.unansweredRead = t.unansweredWrite = t.unansweredTmp = StoreMessage();
+    t.unansweredRead = t.unansweredWrite = t.unansweredTmp = t.unansweredBackup = StoreMessage();
     return t;
 }
 

@@ -36,28 +36,6 @@ constexpr int kRenamePauseMs = 100;
 
 SharedFileCounts g_counts;
 
-// A look at a shared file's status asked of the server (fileIdentity),
-// unless a test has the share leave it unanswered: errno tells why none was
-// had.
-FileIdentity statusOf(const QString &path)
-{
-    if (const auto &hook = FileStatusSeam::current()) {
-        if (const int error = hook(path)) {
-            errno = error;
-            return {};
-        }
-    }
-    return fileIdentity(path);
-}
-
-// ... as checkFileExistNow gives it: 0 nothing there (or not known: errno
-// tells), 1 a file, 2 a folder.
-int kindNow(const QString &path)
-{
-    const FileIdentity status = statusOf(path);
-    return !status.exists ? 0 : status.folder ? 2 : 1;
-}
-
 // Copies the file's bytes into `to`, made or emptied, and flushes it to disk.
 bool copySynced(const QString &from, const QString &to)
 {
@@ -66,7 +44,9 @@ bool copySynced(const QString &from, const QString &to)
         return false;
     const int out = ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (out < 0) {
+        const int error = errno;
         ::close(in);
+        errno = error;
         return false;
     }
     bool ok = true;
@@ -89,9 +69,13 @@ bool copySynced(const QString &from, const QString &to)
         if (!ok)
             break;
     }
-    ::close(in);
     ok = ok && ::fsync(out) == 0;
-    return ::close(out) == 0 && ok;
+    const int error = errno;
+    ::close(in);
+    if (::close(out) != 0)
+        return false;
+    errno = error;
+    return ok;
 }
 
 // Keeps the present content of `path` as `fresh` (a name of this writer's
@@ -100,12 +84,20 @@ bool copySynced(const QString &from, const QString &to)
 // links gets a copy, written under that same name: a copy routine's own
 // temporary would stay behind for good when this computer is killed amid it
 // (no sweep nor backup knows its name).
+// FALSE: errno tells why (the link's where the share did not answer it,
+// else the copy's).
 bool linkOrCopy(const QString &path, const QString &fresh)
 {
     if (checkFileExist(fresh) == 1)
         deleteFileForce(fresh);
-    return ::link(QFile::encodeName(path).constData(), QFile::encodeName(fresh).constData()) == 0 ||
-           copySynced(path, fresh);
+    if (::link(QFile::encodeName(path).constData(), QFile::encodeName(fresh).constData()) == 0)
+        return true;
+    const int linkError = errno;
+    if (copySynced(path, fresh))
+        return true;
+    if (isShareNotAnswering(linkError))
+        errno = linkError;
+    return false;
 }
 
 // Reads the open file to its end into `bytes`, with room for `size` bytes
@@ -233,12 +225,8 @@ void emptyOut(Lines &lines)
 // and flushes it to disk. A write the disk cuts short goes on from where it
 // stopped; one it refuses fails the whole, and the caller deletes what was
 // written.
-bool writeSynced(const QString &path, std::initializer_list<QByteArrayView> pieces, int refused = 0)
+bool writeSynced(const QString &path, std::initializer_list<QByteArrayView> pieces)
 {
-    if (refused) {
-        errno = refused;
-        return false;
-    }
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
         return false;
@@ -313,7 +301,7 @@ WholeFile readWholeFileFresh(const QString &path, QByteArray &bytes)
     // Asked of the server by its path before the open: the open then finds
     // the file a replace by another computer has put there, and the share's
     // client reads up to the size the server holds.
-    const FileIdentity status = statusOf(path);
+    const FileIdentity status = fileIdentity(path);
     if (!status.exists) {
         const int error = errno;  // the look's: whether the share answered
         if (isSymLink(path))
@@ -345,6 +333,14 @@ StoreMessage unansweredWriteMessage(const QString &log)
                    QStringLiteral("システム障害回避"), MB_ICONWARNING, log);
 }
 
+void sayTryAgainWhereUnanswered(SharedFileTexts &texts, const QString &notDone)
+{
+    const QString text = QStringLiteral("共有フォルダが応答しませんでした。\n") + notDone + QStringLiteral("もう一度やり直して下さい。");
+    for (StoreMessage *m : {&texts.unansweredRead, &texts.unansweredWrite, &texts.unansweredTmp, &texts.unansweredBackup})
+        if (!m->text.isEmpty())
+            m->text = text;
+}
+
 SharedFileTexts yearIndexTexts(const QString &subject, const QString &where)
 {
     const QString tail = u'\n' + where;
@@ -368,6 +364,8 @@ SharedFileTexts yearIndexTexts(const QString &subject, const QString &where)
     t.unansweredWrite = unansweredWriteMessage(unansweredLog);
     t.unansweredTmp = unansweredWriteMessage(
         subject + QStringLiteral("TEMPファイルの書込みに共有フォルダが応答しませんでした [ Write(tmp) ]") + tail);
+    t.unansweredBackup = unansweredWriteMessage(
+        subject + QStringLiteral("bakファイルの作成に共有フォルダが応答しませんでした [ Copy(inx->bak) ]") + tail);
     t.removeBakFailed = message(QStringLiteral("bakファイルの削除に失敗しました。"), QStringLiteral("システム障害回避"),
                                 MB_ICONWARNING,
                                 subject + QStringLiteral("bakファイルの削除に失敗しました [ Remove(bak) ]") + tail);
@@ -443,12 +441,15 @@ StoreMessage linkedFileMessage(const QString &path)
                    QStringLiteral("シンボリックリンクのファイルを開きませんでした [ Open(link) ]\n") + path);
 }
 
-void reportLinkedFile(const QString &path)
+void reportStoreMessage(const StoreMessage &message)
 {
-    const StoreMessage m = linkedFileMessage(path);
-    writeErrorLog(m.log);
-    MessageBoxEx(m.text, m.caption, m.flags);
+    if (!message.log.isEmpty())
+        writeErrorLog(message.log);
+    if (!message.text.isEmpty())
+        MessageBoxEx(message.text, message.caption, message.flags);
 }
+
+void reportLinkedFile(const QString &path) { reportStoreMessage(linkedFileMessage(path)); }
 
 StoreMessage SharedFile::linkMessage(const QString &path) const
 {
@@ -467,12 +468,12 @@ int settledFileKind(const QString &path)
     // would still say it is there while a writer has it away, and the reader
     // would take the file it cannot open for unreadable at once.
     const WaitLimit limit(kSettleMs);
-    int kind = kindNow(path);
+    int kind = checkFileExistNow(path);
     int error = errno;
-    while (kind == 0 && limit.allows(kSettlePauseMs) && kindNow(getBakPath(path)) == 1) {
+    while (kind == 0 && limit.allows(kSettlePauseMs) && checkFileExistNow(getBakPath(path)) == 1) {
         pause(kSettlePauseMs);
         ++g_counts.readWaits;
-        kind = kindNow(path);
+        kind = checkFileExistNow(path);
         error = errno;
     }
     errno = error;
@@ -557,7 +558,7 @@ SharedFile::ReadResult SharedFile::read(Lines &lines, ReadUse use)
     // after another computer's replace that cut can fall on a line end and
     // pass for the whole file. Asked first of all: it also tells whether
     // the file is there.
-    FileIdentity first = statusOf(m_path);
+    FileIdentity first = fileIdentity(m_path);
     if (!first.exists) {
         const int error = errno;
         if (isSymLink(m_path)) {  // a link to nothing
@@ -574,7 +575,7 @@ SharedFile::ReadResult SharedFile::read(Lines &lines, ReadUse use)
         // gone.
         unanswered = platform::isShareNotAnswering(errno);
         const QString bak = getBakPath(m_path);
-        const int bakKind = unanswered ? 0 : kindNow(bak);
+        const int bakKind = unanswered ? 0 : checkFileExistNow(bak);
         unanswered = unanswered || (bakKind == 0 && platform::isShareNotAnswering(errno));
         if (unanswered) {
             fail(unreadable());
@@ -600,16 +601,16 @@ SharedFile::ReadResult SharedFile::read(Lines &lines, ReadUse use)
             }
             if (!m_texts.restored.log.isEmpty())
                 writeErrorLog(m_texts.restored.log);
-        } else if (kindNow(m_path) != 1) { // another computer restored it first
+        } else if (checkFileExistNow(m_path) != 1) { // another computer restored it first
             fail(m_texts.restoreFailed);
             return Failed;
         }
-        kind = kindNow(m_path);
+        kind = checkFileExistNow(m_path);
         unanswered = kind == 0 && platform::isShareNotAnswering(errno);
     }
     const WaitLimit limit(kSettleMs);
     for (;;) {
-        const FileIdentity before = first.exists ? std::exchange(first, FileIdentity()) : statusOf(m_path);
+        const FileIdentity before = first.exists ? std::exchange(first, FileIdentity()) : fileIdentity(m_path);
         LoadedBytes loaded;
         const bool loadedAll = kind == 1 && loadLines(m_path, before.size, lines, loaded, m_stored);
         // A file gone between the look and the open is a writer's first
@@ -618,7 +619,7 @@ SharedFile::ReadResult SharedFile::read(Lines &lines, ReadUse use)
         bool gone = false;
         if (kind == 1 && !loadedAll) {
             unanswered = platform::isShareNotAnswering(loaded.error);
-            gone = kindNow(m_path) == 0;
+            gone = checkFileExistNow(m_path) == 0;
             if (gone)
                 unanswered = platform::isShareNotAnswering(errno);
         }
@@ -632,7 +633,7 @@ SharedFile::ReadResult SharedFile::read(Lines &lines, ReadUse use)
         // line end (as other programs leave one) is then simply the last
         // line: the size asked of the server already says nothing is missing.
         const bool whole =
-            loadedAll && before.exists && loaded.size == before.size && statusOf(m_path) == before;
+            loadedAll && before.exists && loaded.size == before.size && fileIdentity(m_path) == before;
         if (whole) {
             m_read = true;
             m_readIdentity = before;
@@ -670,7 +671,7 @@ SharedFile::ReadResult SharedFile::readForWrite(QByteArray &bytes) { return read
 
 bool PlacedFile::isStillThere() const
 {
-    if (!identity.exists || statusOf(path) != identity)
+    if (!identity.exists || fileIdentity(path) != identity)
         return false;
     QByteArray now;
     return readWholeFileFresh(path, now) == WholeFile::Read && now == bytes;
@@ -689,7 +690,7 @@ LockProof SharedFile::proof() const
 }
 
 SharedFile::Renamed SharedFile::renameWithRetries(const QString &from, const QString &to,
-                                                  const std::function<bool()> &landed)
+                                                  const std::function<bool()> &landed, int *error)
 {
     const WaitLimit limit(kRenameMs);
     const auto rename = [&] {
@@ -704,6 +705,8 @@ SharedFile::Renamed SharedFile::renameWithRetries(const QString &from, const QSt
     for (;;) {
         if (rename())
             return Renamed::Done;
+        if (error)
+            *error = errno;
         // A share may carry a rename out and still answer an error (its reply
         // was lost): with the temporary gone, only the destination tells.
         if (checkFileExistNow(from) != 1)
@@ -785,9 +788,14 @@ bool SharedFile::replace(const QStringList &lines, QByteArray *written)
     // read, or, when it did not read first, those the file holds now.
     QList<QByteArray> stored = m_stored;
     if (!m_read) {
-        QFile f(m_path);
-        if (checkFileExist(m_path) == 1 && f.open(QIODevice::ReadOnly))
-            stored = storedLines(f.readAll());
+        m_silentStep = SilentStep::None;
+        ReadBuffer buffer;
+        const WholeFile now = readWholeFileFresh(m_path, buffer.bytes);
+        if (now == WholeFile::Read)
+            stored = storedLines(buffer.bytes);
+        else if ((now == WholeFile::Missing || now == WholeFile::Failed) && isShareNotAnswering(errno))
+            return failSilent(SilentStep::Read, saidOr(m_texts.unansweredWrite, m_texts.unansweredRead),
+                              m_texts.unreadable);
     }
     bool encoded = true;
     const QByteArray bytes = encodeLinesKeepingStored(lines, stored, &encoded);
@@ -811,9 +819,17 @@ bool SharedFile::replaceBytes(const QByteArray &bytes)
     return replacePieces({QByteArrayView(bytes)});
 }
 
+bool SharedFile::failSilent(SilentStep step, const StoreMessage &said, const StoreMessage &otherwise)
+{
+    m_silentStep = step;
+    fail(saidOr(said, otherwise));
+    return false;
+}
+
 bool SharedFile::replacePieces(std::initializer_list<QByteArrayView> pieces)
 {
-    m_failedUnanswered = false;
+    m_silentStep = SilentStep::None;
+    m_keptPredecessor = false;
     if (m_path.isEmpty()) {
         fail(m_texts.tmpFailed);
         return false;
@@ -830,39 +846,66 @@ bool SharedFile::replacePieces(std::initializer_list<QByteArrayView> pieces)
         fail(m_texts.tmpFailed);
         return false;
     }
-    const auto &refused = FileWriteSeam::current();
-    if (!writeSynced(tmp, pieces, refused ? refused(m_path) : 0)) {
-        // A share that did not answer the write is no fault of the file.
-        m_failedUnanswered = platform::isShareNotAnswering(errno);
-        deleteFileForce(tmp);
-        fail(m_failedUnanswered ? saidOr(m_texts.unansweredTmp, m_texts.tmpFailed) : m_texts.tmpFailed);
-        return false;
-    }
-
-    // The previous content is kept under a name of this writer's own first
-    // and only put in place as F_bak once the lock is proven: a writer that
-    // lost its lock changes nothing at all.
     const QString bak = getBakPath(m_path);
     QString keep;
-    if (m_keepBackup && checkFileExist(m_path) == 1) {
-        if (checkFileExist(bak) == 2) {  // a folder in its place cannot go
-            deleteFileForce(tmp);
-            fail(m_texts.removeBakFailed);
-            return false;
-        }
-        keep = getTmpPath(bak) + u'.' + token;
-        if (!linkOrCopy(m_path, keep)) {
-            deleteFile(keep);
-            deleteFileForce(tmp);
-            fail(m_texts.backupFailed);
-            return false;
-        }
-    }
     const auto discard = [&] {
         deleteFileForce(tmp);
         if (!keep.isEmpty())
             deleteFileForce(keep);
     };
+    // A share that did not answer a step before anything is placed is no
+    // fault of the file: nothing was written, and the user saves again.
+    const auto silentBackup = [&] {
+        return failSilent(SilentStep::Backup, m_texts.unansweredBackup, m_texts.backupFailed);
+    };
+    const auto writes = FileWriteSeam::current();
+    const auto refusedWrite = [&](const QString &of) {
+        if (const int error = writes ? writes(of) : 0) {
+            errno = error;
+            return true;
+        }
+        return false;
+    };
+    if (refusedWrite(m_path) || !writeSynced(tmp, pieces)) {
+        const bool silent = isShareNotAnswering(errno);
+        deleteFileForce(tmp);
+        if (silent)
+            return failSilent(SilentStep::Temporary, m_texts.unansweredTmp, m_texts.tmpFailed);
+        fail(m_texts.tmpFailed);
+        return false;
+    }
+
+    // The previous content is kept under a name of this writer's own first
+    // and only put in place as F_bak once the lock is proven: a writer that
+    // lost its lock changes nothing at all. Whether there is one to keep is
+    // asked of the share: a look it did not answer never passes for "no
+    // file", which would leave the content before this write nowhere.
+    const int kind = m_keepBackup ? checkFileExist(m_path) : 0;
+    if (m_keepBackup && kind == 0 && isShareNotAnswering(errno)) {
+        discard();
+        return silentBackup();
+    }
+    if (kind == 1) {
+        const int bakKind = checkFileExist(bak);
+        if (bakKind == 0 && isShareNotAnswering(errno)) {
+            discard();
+            return silentBackup();
+        }
+        if (bakKind == 2) {  // a folder in its place cannot go
+            discard();
+            fail(m_texts.removeBakFailed);
+            return false;
+        }
+        keep = getTmpPath(bak) + u'.' + token;
+        if (refusedWrite(bak) || !linkOrCopy(m_path, keep)) {
+            const bool silent = isShareNotAnswering(errno);
+            discard();
+            if (silent)
+                return silentBackup();
+            fail(m_texts.backupFailed);
+            return false;
+        }
+    }
     // A computer that stalled for over a minute may have lost its lock to
     // another that has saved since: it must not put its older view back.
     m_lockLoss = LockLoss::None;
@@ -873,21 +916,33 @@ bool SharedFile::replacePieces(std::initializer_list<QByteArrayView> pieces)
         discard();
         return lockLost(LockLoss::BeforePlacing, foundAfter(held));
     }
-    if (m_read && fileIdentity(m_path) != m_readIdentity) {
-        discard();
-        fail(m_texts.renameFailed);
-        return false;
+    if (m_read) {
+        const FileIdentity now = fileIdentity(m_path);
+        if (!now.exists && isShareNotAnswering(errno)) {
+            discard();
+            return failSilent(SilentStep::Read, saidOr(m_texts.unansweredWrite, m_texts.unansweredRead),
+                              m_texts.unreadable);
+        }
+        if (now != m_readIdentity) {
+            discard();
+            fail(m_texts.renameFailed);
+            return false;
+        }
     }
     // F itself is not touched by this step: one whose outcome is not known
     // fails it as one that was refused.
+    int bakError = 0;
     if (!keep.isEmpty() &&
-        renameWithRetries(keep, bak, [&] { return sameBytes(bak, m_path); }) != Renamed::Done) {
+        renameWithRetries(keep, bak, [&] { return sameBytes(bak, m_path); }, &bakError) != Renamed::Done) {
         discard();
         if (const LockProof held = proof(); held != LockProof::Proven)
             return lockLost(LockLoss::BeforePlacing, foundAfter(held));
+        if (isShareNotAnswering(bakError))
+            return silentBackup();
         fail(m_texts.backupFailed);
         return false;
     }
+    m_keptPredecessor = !keep.isEmpty();
     // A rename between two links of one file does nothing (F_bak may be a
     // link of F still, where a writer's last rename never landed): the kept
     // name goes.

@@ -72,6 +72,10 @@ struct SharedFileTexts {
     StoreMessage unansweredTmp;
     StoreMessage removeBakFailed; // the old F_bak could not be replaced (a folder stands there)
     StoreMessage backupFailed;    // the previous content could not be kept as F_bak
+    // ... because the share did not answer a step of that (the look at F or
+    // F_bak, the link or copy, the rename onto F_bak): F is untouched and
+    // nothing was written; empty: backupFailed.
+    StoreMessage unansweredBackup;
     StoreMessage renameFailed;    // F_tmp could not be renamed over F
     // The lock was found no longer this writer's (another computer took the
     // file over while the write ran); empty: renameFailed.
@@ -110,6 +114,10 @@ struct SharedFileTexts {
 // text says nothing says nothing here either.
 StoreMessage ownLockLeftMessage(const StoreMessage &busy, const QString &path);
 
+// Said where no lock is held: logged (unless it has no log), then shown
+// (unless it has no text).
+void reportStoreMessage(const StoreMessage &message);
+
 // The refusal of a file that is a symbolic link, naming it: the store's
 // files are never links (a year folder may be one).
 StoreMessage linkedFileMessage(const QString &path);
@@ -122,6 +130,11 @@ void reportLinkedFile(const QString &path);
 // again. `log` is the error log's record.
 StoreMessage unansweredReadMessage(const QString &log);
 StoreMessage unansweredWriteMessage(const QString &log);
+
+// For a writer whose window has no 保存 (a list's delete, 提出): where the
+// share did not answer before anything was written, the box says what was
+// not done (`notDone`, "提出状況は書き込んでいません、") and to try again.
+void sayTryAgainWhereUnanswered(SharedFileTexts &texts, const QString &notDone);
 
 // The standard texts of the year-index readers and writers. `subject` starts
 // every log record (for example "請求書"), `where` ends it
@@ -329,10 +342,16 @@ public:
     // itself (leaveLockLossToCaller) gets it as a loss past placing, and
     // tells by the data under the locks taken anew.
     bool placingUnknown() const { return m_placingUnknown; }
-    // The last replace failed because the share did not answer the write of
-    // its temporary (said with unansweredTmp where the texts have it):
-    // nothing was written.
-    bool failedUnanswered() const { return m_failedUnanswered; }
+    // The step of the last replace that the share did not answer before
+    // anything was put in place, so that nothing was written: a look at or
+    // read of the file itself (said with unansweredWrite where the texts have
+    // it), the write of its temporary (unansweredTmp), the keeping of its
+    // previous content as F_bak (unansweredBackup). None: no such step.
+    enum class SilentStep { None, Read, Temporary, Backup };
+    SilentStep silentStep() const { return m_silentStep; }
+    // Whether the last replace kept what the file held before as F_bak
+    // (none when there was no file): what puts it back is F_bak.
+    bool keptPredecessor() const { return m_keptPredecessor; }
     // After a loss past placing: the file as this writer placed it.
     const PlacedFile &placed() const { return m_placed; }
     // A caller that finds out itself what a lost lock left stored (a
@@ -349,7 +368,12 @@ private:
     // share answered an error but `landed` finds the file placed; Unknown
     // when the temporary went and it does not.
     enum class Renamed { Done, Failed, Unknown };
-    Renamed renameWithRetries(const QString &from, const QString &to, const std::function<bool()> &landed);
+    // *error: the last attempt's error, where it did not end Done.
+    Renamed renameWithRetries(const QString &from, const QString &to, const std::function<bool()> &landed,
+                              int *error = nullptr);
+    // Fails a replace whose `step` the share did not answer before anything
+    // was placed: the temporaries go and `said` (else `otherwise`) is told.
+    bool failSilent(SilentStep step, const StoreMessage &said, const StoreMessage &otherwise);
     // What the locks say after a proof that found `failed` (a fresh look).
     LockProof foundAfter(LockProof failed) const;
     // `found`: what foundAfter judged.
@@ -371,7 +395,8 @@ private:
     LockProof m_lockFound = LockProof::Proven;
     bool m_leaseRanOut = false;
     bool m_placingUnknown = false;
-    bool m_failedUnanswered = false;
+    SilentStep m_silentStep = SilentStep::None;
+    bool m_keptPredecessor = false;
     bool m_lockLeft = false;
     PlacedFile m_placed;
     bool m_callerHandlesLockLoss = false;
@@ -396,12 +421,9 @@ using PlacingRenameSeam =
 // and readWholeFileFresh's, an item file's): the hook gets the file's path
 // and gives the error its open fails with, 0 to read.
 using FileReadSeam = platform::Seam<struct FileReadTag, std::function<int(const QString &path)>>;
-// ... and a look at a file's status (SharedFile's looks at the file and its
-// F_bak, readWholeFileFresh's): the hook gets the path and gives the error
-// the look fails with, 0 to look.
-using FileStatusSeam = platform::Seam<struct FileStatusTag, std::function<int(const QString &path)>>;
-// ... and the write of a writer's temporary (its open): the hook gets the
-// path of the file it is to replace and gives the error, 0 to write.
+// ... and a writer's writes beside the file: its temporary (the hook gets
+// F, the file it is to replace) and the previous content kept for F_bak (the
+// link or copy: the hook gets F_bak). It gives the error, 0 to write.
 using FileWriteSeam = platform::Seam<struct FileWriteTag, std::function<int(const QString &path)>>;
 
 // Lock, read (restoring from the backup), unlock. The busy case shows

@@ -349,6 +349,14 @@ void DocConversionTest::receiptFromAnInvoice()
     QCOMPARE(isReceiptExist(r), ReceiptExists::Unknown);
     QVERIFY(!boxes.boxes.isEmpty());
     QVERIFY(QDir().rmdir(index));
+    // Nor does one whose looks the share leaves unanswered (it says so).
+    boxes.clear();
+    {
+        const platform::FileStatusSeam::Installer silent(
+            [&](const QString &path) { return path.startsWith(index) ? EIO : 0; });
+        QCOMPARE(isReceiptExist(r), ReceiptExists::Unknown);
+    }
+    QCOMPARE(boxes.texts(), QStringList{"共有フォルダが応答しませんでした。\nもう一度やり直して下さい。"});
     // A year that is not four digits builds no path.
     inv.manage[3] = "２０２５/03/05";
     QCOMPARE(receiptSourceMissing(receiptSourceOf(inv)), QString("「入金日」  の 記入がありません！"));

@@ -19,6 +19,7 @@
 
 #include <cerrno>
 
+using platform::FileStatusSeam;
 using platform::joinPath;
 
 namespace {
@@ -228,6 +229,7 @@ private slots:
     void aRowAnotherComputerWroteSinceStays_data();
     void aRowAnotherComputerWroteSinceStays();
     void aYearMoveLeavesAnotherComputersRowInTheOldYear();
+    void aRowNotKnownThatAnotherComputerRewroteStays();
     void aYearMoveTakesItsRowsNotKnownAlong_data();
     void aYearMoveTakesItsRowsNotKnownAlong();
     void aSaveBackAfterAMoveNotKnownTakesItsRowAlong_data();
@@ -240,6 +242,8 @@ private slots:
     void itemFilesWithoutARowAreClearedOnceAMinuteOld();
     void failedIndexWriteTakesItsNewItemFileAway_data();
     void failedIndexWriteTakesItsNewItemFileAway();
+    void aSilentLookAtTheLinesLosesNoStoredLines_data();
+    void aSilentLookAtTheLinesLosesNoStoredLines();
     void changedNumberLeavesNoOldItemFile();
     void yearMoveLeavesTheRowInExactlyOneYear_data();
     void yearMoveLeavesTheRowInExactlyOneYear();
@@ -261,6 +265,7 @@ private slots:
     void saveWritesTheIndexAroundItsRow();
     void pathsFromForeignRowsAreChecked();
     void rewriteAndRemoveKeepOtherLines();
+    void aDeleteWhoseLooksAtTheIndexGoUnansweredKeepsItsLines();
 
 private:
     std::optional<platform::ClockSeam::Installer> m_clock;
@@ -753,7 +758,7 @@ void TestDocStore::saveStopsWhereTheShareCannotTell_data()
     QTest::newRow("item lock, none there") << QStringList{u".mt_lock"_qs} << false << lockLog;
     QTest::newRow("item lock, a killed holder's") << QStringList{u".mt_lock"_qs} << true << lockLog;
     QTest::newRow("the year's index and its backup") << QStringList{u"/Mt.inx"_qs, u"/Mt.inx_bak"_qs} << false
-                                                     << u"見積書inxファイルの状態が確認出来ませんでした [ Stat(inx) ]"_qs;
+                                                     << u"見積書inxファイルの状態が確認出来ませんでした [ Read(inx) ]"_qs;
 }
 
 // Right after a holder was killed, a share may fail to tell any file's or
@@ -776,7 +781,7 @@ void TestDocStore::saveStopsWhereTheShareCannotTell()
     Document doc = sample(u'M', first);
     QSet<QString> askedAbout;
     {
-        const LockStatusSeam::Installer share([&](const QString &path) {
+        const auto silent = [&](const QString &path) {
             for (const QString &name : unanswered) {
                 if (path.endsWith(name)) {
                     askedAbout << path;
@@ -784,7 +789,9 @@ void TestDocStore::saveStopsWhereTheShareCannotTell()
                 }
             }
             return 0;
-        });
+        };
+        const LockStatusSeam::Installer locks(silent);
+        const FileStatusSeam::Installer files(silent);
         QCOMPARE(saveDocument(doc, newState(first)).status, DocSaveStatus::Failed);
     }
     QCOMPARE(boxes.texts(),
@@ -1868,6 +1875,48 @@ void TestDocStore::aYearMoveLeavesAnotherComputersRowInTheOldYear()
     QVERIFY(logs[0].startsWith(u"請求書年度の移動元は他の書類のため、削除しませんでした [ 2025/S25-123101 -> 2026/S26-121401 ]"_qs));
 }
 
+// The page holds D26-121401; a save of its under D26-121405 landed but was
+// not known (its row stands as the page's own). Another computer has opened
+// D26-121405 since and saved it with another subject. The page saves back
+// under D26-121401: the row not known is no longer its own, and it stays as
+// the other computer wrote it, with its lines (logged).
+void TestDocStore::aRowNotKnownThatAnotherComputerRewroteStays()
+{
+    TestStore store;
+    ScriptedMessageBoxes boxes;
+    const DocKind &kind = docKind(u'D');
+    const QString inx = indexOf(kind);
+    Document stored = sample(u'D', u"D26-121401"_qs);
+    QVERIFY(saveDocument(stored, newState(stored.number)).ok());
+    Document renumbered = stored;
+    renumbered.number = u"D26-121405"_qs;
+    QVERIFY(saveDocument(renumbered, stateOf(stored)).ok());
+    DocStoredState state = stateOf(stored);
+    state.unsure << DocRowAt{kYear, renumbered.number, renumbered.stored.line()};
+
+    store.becomeComputer(u"PC2"_qs);
+    Document theirs;
+    QCOMPARE(loadDocument(kind, kYear, renumbered.number, theirs), DocLoadStatus::Loaded);
+    theirs.subject = u"他の件名"_qs;
+    QVERIFY(saveDocument(theirs, stateOf(theirs)).ok());
+    store.becomeComputer(u"PC1"_qs);
+    const QByteArray theirLine = sjis::encode(theirs.stored.line()) + "\r\n";
+    const QByteArray theirItems = TestStore::readBytes(itemOf(kind, theirs.number));
+
+    Document doc = stored;
+    doc.remarks = u"備考　変更"_qs;
+    const DocSaveResult back = saveDocument(doc, state);
+    QVERIFY(back.ok());
+    QCOMPARE(back.number, stored.number);
+    QCOMPARE(numbersIn(inx).count(stored.number), 1);
+    QVERIFY(TestStore::readBytes(inx).contains(theirLine));
+    QCOMPARE(TestStore::readBytes(itemOf(kind, theirs.number)), theirItems);
+    const QStringList logs = TestStore::errorLogs();
+    QCOMPARE(logs.size(), 1);
+    QVERIFY2(logs[0].startsWith(u"明細書年度の移動元は他の書類のため、削除しませんでした [ 2026/D26-121405 -> 2026/D26-121401 ]"_qs),
+             qPrintable(logs[0]));
+}
+
 void TestDocStore::aYearMoveTakesItsRowsNotKnownAlong_data()
 {
     QTest::addColumn<bool>("stored");     // the stored D25-123101 renumbered to D25-123105; else a new statement
@@ -2281,6 +2330,75 @@ void TestDocStore::failedIndexWriteTakesItsNewItemFileAway()
     QCOMPARE(checkFileExist(getLockPath(itemOf(kind, u"S26-121402"_qs))), 0);
     QCOMPARE(TestStore::readBytes(itemOf(kind, u"S26-121401"_qs)), items);
     QCOMPARE(checkFileExist(getBakPath(itemOf(kind, u"S26-121401"_qs))), 0);
+}
+
+void TestDocStore::aSilentLookAtTheLinesLosesNoStoredLines_data()
+{
+    QTest::addColumn<int>("silentLook");  // which look at the item file the share leaves unanswered
+    for (int look = 1; look <= 7; ++look)
+        QTest::newRow(qPrintable(u"look %1"_qs.arg(look))) << look;
+}
+
+// A stored invoice is saved with other lines; one look at its item file goes
+// unanswered, every other call is answered, and the rename of the index is
+// refused. Every look before the new lines are placed fails the save with
+// nothing written, told as the share's silence; after that the lines are put
+// back, or (the look that would prove them this save's unanswered) said to
+// stand under the old row, the stored ones kept as the "_bak". The stored
+// lines are never lost.
+void TestDocStore::aSilentLookAtTheLinesLosesNoStoredLines()
+{
+    QFETCH(int, silentLook);
+    TestStore store;
+    const DocKind &kind = docKind(u'S');
+    ScriptedMessageBoxes boxes;
+    boxes.allowUnscripted();  // read below
+    const platform::PauseSeam::Installer quick([](int) {});
+    Document stored = sample(u'S', u"S26-121401"_qs);
+    QVERIFY(saveDocument(stored, newState(stored.number)).ok());
+    const QString inx = indexOf(kind);
+    const QString item = itemOf(kind, stored.number);
+    const QByteArray storedLines = TestStore::readBytes(item);
+    const QByteArray index = TestStore::readBytes(inx);
+    const QMap<QString, QByteArray> before = snapshot(storePath(kind, kYear));
+
+    int looks = 0;
+    int silentAt = 0;  // looks before the silent one was made ...
+    int placedAt = -1;  // ... and before the new lines were placed
+    const FileStatusSeam::Installer share([&](const QString &path) {
+        if (path != item || ++looks != silentLook)
+            return 0;
+        silentAt = looks;
+        return EIO;
+    });
+    const PlacingRenameSeam::Installer renames([&](const QString &, const QString &to) {
+        if (to == item && placedAt < 0)
+            placedAt = looks;
+        return to == inx ? EACCES : 0;
+    });
+    Document doc = stored;
+    doc.items = {{0, {u"別の品"_qs, u"2"_qs, u"個"_qs, u"500"_qs, u"1,000"_qs}}};
+    QCOMPARE(saveDocument(doc, stateOf(stored)).status, DocSaveStatus::Failed);
+    QVERIFY2(silentAt > 0, "the look was made");
+    QCOMPARE(checkFileExist(getLockPath(inx)), 0);
+    if (placedAt < 0 || silentAt <= placedAt) {
+        QCOMPARE(boxes.texts(), QStringList{u"共有フォルダが応答しませんでした。\n書込みは行われていません、もう一度保存して下さい。"_qs});
+        const QStringList logs = TestStore::errorLogs();
+        QCOMPARE(logs.size(), 1);
+        QVERIFY2(logs[0].startsWith(u"請求書IDファイル"_qs) && logs[0].contains(item), qPrintable(logs[0]));
+        QCOMPARE(snapshot(storePath(kind, kYear)), before);
+        return;
+    }
+    QCOMPARE(TestStore::readBytes(inx), index);
+    if (boxes.texts() == QStringList{u"tmp->inxへの、リネームに失敗しました。"_qs}) {
+        QCOMPARE(TestStore::readBytes(item), storedLines);
+        QCOMPARE(checkFileExist(getBakPath(item)), 0);
+    } else {
+        QCOMPARE(boxes.texts(), QStringList{u"共有フォルダが応答しませんでした。\n"
+                                            u"保存は完了していません。明細だけが新しい内容になっている可能性があります。\n"
+                                            u"もう一度保存して下さい。"_qs});
+        QCOMPARE(TestStore::readBytes(getBakPath(item)), storedLines);
+    }
 }
 
 void TestDocStore::changedNumberLeavesNoOldItemFile()
@@ -2704,6 +2822,11 @@ void TestDocStore::everyReadAndTemporaryTheShareDoesNotAnswerNamesTheShare_data(
                                            << u"請求書TEMPファイルの書込みに共有フォルダが応答しませんでした [ Write(tmp) ]"_qs;
     QTest::newRow("the lines' temporary") << u"items tmp"_qs << EIO << nothing
                                           << u"請求書IDファイルの書込みに共有フォルダが応答しませんでした [ Write(tmp) ]\n%1"_qs;
+    const QString bakLog = u"請求書bakファイルの作成に共有フォルダが応答しませんでした [ Copy(inx->bak) ]"_qs;
+    QTest::newRow("the index's backup") << u"index bak"_qs << EIO << nothing << bakLog;
+    QTest::newRow("the index's backup, its rename") << u"index bak rename"_qs << EIO << nothing << bakLog;
+    QTest::newRow("the lines' backup") << u"items bak"_qs << EIO << nothing
+                                       << u"請求書IDファイルのbak作成に共有フォルダが応答しませんでした [ Copy(id->bak) ]\n"_qs;
     // The share answered: the file is what cannot be read or written.
     QTest::newRow("the save's read, refused") << u"save"_qs << EACCES << u"inxファイルが開けませんでした！"_qs
                                               << u"請求書inxファイルオープン失敗 [ !Open(inx) ]"_qs;
@@ -2722,6 +2845,11 @@ void TestDocStore::everyReadAndTemporaryTheShareDoesNotAnswerNamesTheShare_data(
     QTest::newRow("the lines' temporary, refused")
         << u"items tmp"_qs << EACCES << u"請求書IDファイルが保存出来ませんでした。\n->%1"_qs
         << u"請求書IDファイルのリネームに失敗しました [ Rename(tmp->id) ]"_qs;
+    QTest::newRow("the index's backup, refused") << u"index bak"_qs << EACCES << u"inx->bakへの、リネームに失敗しました。"_qs
+                                                 << u"請求書inx->bakへの、コピーに失敗しました [ Copy(inx->bak) ]"_qs;
+    QTest::newRow("the index's backup, its rename refused")
+        << u"index bak rename"_qs << EACCES << u"inx->bakへの、リネームに失敗しました。"_qs
+        << u"請求書inx->bakへの、コピーに失敗しました [ Copy(inx->bak) ]"_qs;
 }
 
 // A share silent for longer than its mount's call time-out fails the open of
@@ -2742,15 +2870,26 @@ void TestDocStore::everyReadAndTemporaryTheShareDoesNotAnswerNamesTheShare()
     Document stored = sample(u'S', u"S26-121401"_qs);
     QVERIFY(saveDocument(stored, newState(stored.number)).ok());
     const QMap<QString, QByteArray> before = snapshot(storePath(kind, kYear));
-    Document doc = sample(u'S', u"S26-121402"_qs);
+    // The lines' backup: the stored invoice saved with other lines.
+    Document doc = step == u"items bak" ? stored : sample(u'S', u"S26-121402"_qs);
+    if (step == u"items bak")
+        doc.items = {{0, {u"別の品"_qs}}};
     const QString failing = step == u"load items"  ? itemOf(kind, stored.number)
                             : step == u"items tmp" ? itemOf(kind, doc.number)
+                            : step == u"items bak" ? getBakPath(itemOf(kind, doc.number))
+                            : step.startsWith(u"index bak") ? getBakPath(indexOf(kind))
                                                    : indexOf(kind);
-    const bool writing = step.endsWith(u"tmp");
+    const bool renaming = step.endsWith(u"rename");
+    const bool writing = step.endsWith(u"tmp") || step.endsWith(u"bak") || renaming;
     std::optional<FileReadSeam::Installer> reads(
         std::in_place, [&](const QString &path) { return !writing && path == failing ? error : 0; });
     std::optional<FileWriteSeam::Installer> writes(
-        std::in_place, [&](const QString &path) { return writing && path == failing ? error : 0; });
+        std::in_place, [&](const QString &path) { return writing && !renaming && path == failing ? error : 0; });
+    // The rename onto F_bak, tried again while refused: at once here.
+    const platform::PauseSeam::Installer quick([](int) {});
+    std::optional<PlacingRenameSeam::Installer> renames(std::in_place, [&](const QString &, const QString &to) {
+        return renaming && to == failing ? error : 0;
+    });
     boxes.allowUnscripted();  // read below
     if (step == u"list") {
         std::optional<StoredIndex> index;
@@ -2767,7 +2906,8 @@ void TestDocStore::everyReadAndTemporaryTheShareDoesNotAnswerNamesTheShare()
     } else if (step == u"number") {
         QCOMPARE(proposeDocumentNumber(kind, kYear), std::nullopt);
     } else {
-        QCOMPARE(saveDocument(doc, newState(doc.number)).status, DocSaveStatus::Failed);
+        QCOMPARE(saveDocument(doc, step == u"items bak" ? stateOf(stored) : newState(doc.number)).status,
+                 DocSaveStatus::Failed);
     }
     QCOMPARE(boxes.texts(), QStringList{text.arg(failing)});
     const QStringList logs = TestStore::errorLogs();
@@ -2779,9 +2919,16 @@ void TestDocStore::everyReadAndTemporaryTheShareDoesNotAnswerNamesTheShare()
         return;
     reads.reset();
     writes.reset();
+    renames.reset();
     boxes.clear();
-    QVERIFY(saveDocument(doc, newState(doc.number)).ok());
-    QCOMPARE(numbersIn(indexOf(kind)), (QStringList{doc.number, stored.number}));
+    if (step == u"items bak") {
+        QVERIFY(saveDocument(doc, stateOf(stored)).ok());
+        QCOMPARE(numbersIn(indexOf(kind)), QStringList{doc.number});
+        QCOMPARE(storedLines(itemOf(kind, doc.number)), QStringList{itemLine(doc.items.value(0))});
+    } else {
+        QVERIFY(saveDocument(doc, newState(doc.number)).ok());
+        QCOMPARE(numbersIn(indexOf(kind)), (QStringList{doc.number, stored.number}));
+    }
     QCOMPARE(boxes.boxes.size(), 0);
 }
 
@@ -3176,6 +3323,28 @@ void TestDocStore::rewriteAndRemoveKeepOtherLines()
         QCOMPARE(removeDocument(kind, u"2024"_qs, n, EmptiedYear::DeleteFolder, texts), RowChange::Done);
     QCOMPARE(checkFileExist(storePath(kind, u"2024"_qs)), 0);
     QCOMPARE(boxes.boxes.size(), 0);
+}
+
+// A delete whose looks at the index go unanswered never takes the index
+// for gone: it deletes no item file and tells the share's silence.
+void TestDocStore::aDeleteWhoseLooksAtTheIndexGoUnansweredKeepsItsLines()
+{
+    TestStore store;
+    const DocKind &kind = docKind(u'S');
+    Document stored = sample(u'S', u"S26-121401"_qs);
+    QVERIFY(saveDocument(stored, newState(stored.number)).ok());
+    const QString inx = indexOf(kind);
+    const QMap<QString, QByteArray> before = snapshot(storePath(kind, kYear));
+    ScriptedMessageBoxes boxes;
+    boxes.allowUnscripted();  // read below
+    const FileStatusSeam::Installer share(
+        [&](const QString &path) { return path == inx || path == getBakPath(inx) ? EIO : 0; });
+    QCOMPARE(removeDocument(kind, kYear, stored.number, EmptiedYear::DeleteFolder,
+                            docIndexTexts(kind, u"CDlgMgSeikyu::deleteSkIndexIDFile"_qs)),
+             RowChange::Failed);
+    QCOMPARE(boxes.boxes.size(), 1);
+    QVERIFY2(boxes.texts()[0].startsWith(u"共有フォルダが応答しませんでした。"_qs), qPrintable(boxes.texts()[0]));
+    QCOMPARE(snapshot(storePath(kind, kYear)), before);
 }
 
 QTEST_GUILESS_MAIN(TestDocStore)

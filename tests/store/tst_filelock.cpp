@@ -577,7 +577,9 @@ void TestFileLock::aRemovalTheShareCarriedOutIsNeverSentAgain_data()
     QTest::addColumn<int>("next");           // this computer's next lock call (LockTry), -1 none
     const int taken = int(LockTry::Taken), held = int(LockTry::Held), ownLeft = int(LockTry::OwnLeft);
     // "carried out": removed, its answer lost (EIO), and another computer's
-    // mkdir comes at once; "unanswered": EIO, nothing removed.
+    // mkdir comes at once; "interrupted": the same, the wait for its answer
+    // cut by a signal (EINTR); "unanswered": EIO, nothing removed;
+    // "refused": the share says it cannot for now (EBUSY), nothing removed.
     QTest::newRow("a lock let go") << u"release"_qs << false << u"carried out"_qs << 1 << true << true << false
                                    << held;
     QTest::newRow("a lock let go, its rmdir unanswered once")
@@ -591,6 +593,14 @@ void TestFileLock::aRemovalTheShareCarriedOutIsNeverSentAgain_data()
                                                   << false << taken;
     QTest::newRow("whole seconds, a lock let go, another's made in the same second")
         << u"release"_qs << true << u"carried out"_qs << 1 << false << true << true << ownLeft;
+    QTest::newRow("whole seconds, a lock let go, its rmdir interrupted, another's made in the same second")
+        << u"release"_qs << true << u"interrupted"_qs << 1 << false << true << true << ownLeft;
+    // A refusal is an answer: nothing was removed, and the rmdir is sent
+    // again to the folder proven ours. No lock is left for a minute.
+    QTest::newRow("whole seconds, a lock let go, its rmdir refused once")
+        << u"release"_qs << true << u"refused"_qs << 2 << true << false << false << taken;
+    QTest::newRow("whole seconds, a breakers' turn let go, its rmdir refused once")
+        << u"turn release"_qs << true << u"refused"_qs << 2 << true << false << false << -1;
     QTest::newRow("whole seconds, a breakers' turn let go, another breaker's made in the same second")
         << u"turn release"_qs << true << u"carried out"_qs << 1 << true << true << true << -1;
 }
@@ -634,9 +644,9 @@ void TestFileLock::aRemovalTheShareCarriedOutIsNeverSentAgain()
     const LockRemovalSeam::Installer removal([&](const QString &path) {
         if (path != folder || ++sent > 1 || rmdir == u"answered")
             return 0;
-        if (rmdir == u"carried out")
+        if (rmdir == u"carried out" || rmdir == u"interrupted")
             [&] { QVERIFY(QDir().rmdir(TestStore::onSecondComputer(folder)) && QDir().mkdir(TestStore::onSecondComputer(folder))); }();
-        return EIO;
+        return rmdir == u"refused" ? EBUSY : rmdir == u"interrupted" ? EINTR : EIO;
     });
     // The look that proves the folder made goes unanswered for its 2 s.
     int looks = 0;

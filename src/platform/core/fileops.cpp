@@ -140,9 +140,27 @@ bool retryWhileShareBusy(const std::function<bool()> &step)
     }
 }
 
+namespace {
+
+// Whether a test has the share leave this look unanswered (errno set).
+bool lookLeftUnanswered(const QString &path)
+{
+    if (const auto &hook = FileStatusSeam::current()) {
+        if (const int error = hook(path)) {
+            errno = error;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 int checkFileExist(const QString &path)
 {
     if (path.isEmpty())
+        return 0;
+    if (lookLeftUnanswered(path))
         return 0;
     struct stat st;
     if (::stat(nativePath(path).constData(), &st) != 0)
@@ -178,8 +196,15 @@ bool isShareNotAnswering(int error)
     }
 }
 
+bool isOutcomeNotKnown(int error)
+{
+    return error != EBUSY && isShareNotAnswering(error);
+}
+
 int checkFileExistNow(const QString &path)
 {
+    if (lookLeftUnanswered(path))
+        return 0;
     struct statx sx;
     if (!freshStatus(nativePath(path), sx))
         return 0;
@@ -362,6 +387,8 @@ bool setModificationTime(const QString &path, const QDateTime &when)
 FileIdentity fileIdentity(const QString &path)
 {
     FileIdentity id;
+    if (lookLeftUnanswered(path))
+        return id;
     struct statx sx;
     if (!freshStatus(nativePath(path), sx))
         return id;

@@ -3,6 +3,8 @@
 // platform (existence as 0/1/2, one-level folder creation, rename that does
 // not replace, forced delete, listing in name order as NTFS gives it).
 
+#include "platform/core/seam.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -24,7 +26,28 @@ bool retryWhileShareBusy(const std::function<bool()> &step);
 // EACCES, EPERM, EINVAL ...) is the system's own answer about the path.
 bool isShareNotAnswering(int error);
 
-// 0 nothing there (or an empty path), 1 a file, 2 a folder.
+// Whether a step that changes something (an rmdir, a rename, a mkdir) and
+// failed with this error may still have been carried out: the share did not
+// answer it (isShareNotAnswering) rather than refuse it. EBUSY is an answer
+// (a sharing violation: nothing was done), as is every error that is not
+// isShareNotAnswering's. EINTR is not known: a signal cut the wait after the
+// request may have reached the server (FUSE then sends an interrupt that its
+// daemon may ignore once it has done the work; cifs may have sent it). Nor
+// is EAGAIN: cifs gives it for a request that was in flight when it lost its
+// connection to the server, and a FUSE daemon (smbnetfs) passes on whatever
+// its SMB library said. Counting a refusal as maybe done only leaves a lock
+// folder to go stale; counting a step done as refused may send it again to
+// what another computer made meanwhile.
+bool isOutcomeNotKnown(int error);
+
+// Tests have the share leave a look at a file's status unanswered here
+// (checkFileExist, checkFileExistNow, fileIdentity): the hook gets the path
+// as the caller gave it and the error the look fails with, 0 to look.
+using FileStatusSeam = Seam<struct FileStatusTag, std::function<int(const QString &path)>>;
+
+// 0 nothing there (or an empty path), 1 a file, 2 a folder; 0 also where
+// the look failed: errno tells whether the share answered (ENOENT) or not
+// (isShareNotAnswering).
 int checkFileExist(const QString &path);
 // The same, asked of the file system itself: a network client answers a
 // plain look from what it saw a moment ago, before another computer changed
