@@ -50,10 +50,13 @@ ListPageHost::Open CChildView::openDocument(const DocKind &kind, const QString &
     if (!editor->askSave())
         return ListPageHost::Stayed;
     editor->newDocument(false, true);
-    const bool read = m_readDocument ? m_readDocument(editor, year, number) : editor->readDocument(year, number);
+    // A stand-in read (tests) tells no status: its failure is the list's to say.
+    DocLoadStatus status = DocLoadStatus::RowMissing;
+    const bool read =
+        m_readDocument ? m_readDocument(editor, year, number) : editor->readDocument(year, number, &status);
     if (!read) {
         editor->newDocument(false, true);
-        return ListPageHost::Failed;
+        return ListPageHost::notLoaded(status);
     }
     showPage(page, false);
     return ListPageHost::Opened;

@@ -47,7 +47,8 @@ public:
     CEditorPage *editorPage(int page) const;
 
     // Opens a list row in its kind's editor: the editor's save question,
-    // a reset, the read of the document, then the editor is shown.
+    // a reset, the read of the document, then the editor is shown. A read
+    // whose failure the store has said is FailedTold (ListPageHost::notLoaded).
     ListPageHost::Open openDocument(const DocKind &kind, const QString &year, const QString &number);
     // Replaces the editor's own read of a document (tests).
     using ReadDocument = std::function<bool(CEditorPage *editor, const QString &year, const QString &number)>;

@@ -11,6 +11,8 @@
 #include "store/textroutines.h"
 #include "store/workfolders.h"
 
+#include <cerrno>
+
 namespace {
 
 bool isSubmitted(const ListKindSpec &spec, const QString &state)
@@ -39,13 +41,24 @@ StoreMessage submittedMessage(const ListKindSpec &spec, const ListRowRef &row)
     return {fill(spec.refusalText, spec, row), QStringLiteral("提出済データの確保"), MB_OK | MB_ICONSTOP, QString()};
 }
 
-// Whether a computer holds the document. A number whose block key is no
-// folder name ("../x") cannot be held by any: no block of it can be made.
-bool isHeld(QChar letter, const QString &year, const QString &number)
+// What refuses the delete for the document's block, nothing when it is
+// free: a computer holds it, or the share did not answer the look at it (so
+// that another computer may have the document open). A number whose block
+// key is no folder name ("../x") cannot be held by any: no block of it can
+// be made.
+StoreMessage blockRefusal(const ListKindSpec &spec, const QString &year, const QString &number)
 {
+    const QChar letter = spec.doc.letter;
     if (!platform::isSafePathComponent(documentBlockKey(letter, year, number)))
-        return false;
-    return LAN_IsBlock(letter, year, number);
+        return {};
+    bool silent = false;
+    if (LAN_IsBlock(letter, year, number, &silent))
+        return heldMessage(number);
+    if (silent)
+        return unansweredReadMessage(spec.doc.name +
+                                     QStringLiteral("作業中フォルダの状態が確認出来ませんでした [ Stat(LOCK) ]\n") +
+                                     spec.pageClass + QStringLiteral("::deleteSkIndexIDFile"));
+    return {};
 }
 
 // The stored row is the one the list showed: its date (statements: their
@@ -64,9 +77,13 @@ bool sameDocument(const ListKindSpec &spec, const IndexRow &stored, const ListRo
 bool listYearExists(const ListKindSpec &spec, const QString &year)
 {
     const QString folder = docKindFolder(spec.doc);
-    if (spec.doc.hasYearFolders())
-        return platform::checkFileExist(platform::joinPath(folder, year)) == 2;
-    return platform::checkFileExist(platform::joinPath(folder, spec.doc.indexFileName(year))) == 1;
+    const bool yearFolders = spec.doc.hasYearFolders();
+    const int kind = platform::checkFileExist(
+        platform::joinPath(folder, yearFolders ? year : spec.doc.indexFileName(year)));
+    // A look the share did not answer says nothing: the year stays.
+    if (kind == 0 && platform::isShareNotAnswering(errno))
+        return true;
+    return kind == (yearFolders ? 2 : 1);
 }
 
 ListDelete deleteListRow(const ListKindSpec &spec, const ListRowRef &row, const QString &currentYear)
@@ -82,10 +99,8 @@ ListDelete deleteListRow(const ListKindSpec &spec, const ListRowRef &row, const 
     // A number no file can carry (written by hand or by another program)
     // loses its row alone: no path is made of it.
     const bool rowOnly = !isStorableDocumentNumber(spec.doc, row.number);
-    const QChar letter = spec.doc.letter;
-    if (isHeld(letter, row.year, row.number)) {
-        const StoreMessage m = heldMessage(row.number);
-        MessageBoxEx(m.text, m.caption, m.flags);
+    if (const StoreMessage m = blockRefusal(spec, row.year, row.number); !m.saysNothing()) {
+        reportStoreMessage(m);
         return ListDelete::Refused;
     }
     if (isSubmitted(spec, row.submit)) {
@@ -112,13 +127,15 @@ ListDelete deleteListRow(const ListKindSpec &spec, const ListRowRef &row, const 
             return {QStringLiteral("No.%1  は、リストを表示した後に変更されています。\n同期してから、もう一度お試し下さい。")
                         .arg(row.number),
                     QStringLiteral("削除"), MB_OK | MB_ICONWARNING, QString()};
-        if (isHeld(letter, row.year, row.number))
-            return heldMessage(row.number);
+        if (StoreMessage m = blockRefusal(spec, row.year, row.number); !m.saysNothing())
+            return m;
         if (isSubmitted(spec, stored->column(docColumn(spec.doc, {DocField::Manage, kManageSubmit}))))
             return submittedMessage(spec, row);
         return {};
     };
-    const SharedFileTexts texts = docIndexTexts(spec.doc, spec.pageClass + QStringLiteral("::deleteSkIndexIDFile"));
+    SharedFileTexts texts = docIndexTexts(spec.doc, spec.pageClass + QStringLiteral("::deleteSkIndexIDFile"));
+    // Its window has no 保存.
+    sayTryAgainWhereUnanswered(texts, QStringLiteral("削除は行われていません、"));
     const auto remove = rowOnly ? removeIndexRowOnly : removeDocument;
     switch (remove(spec.doc, row.year, row.number, emptied, texts, check)) {
     case RowChange::Done:

@@ -6,7 +6,8 @@
 #include "lists/listkinds.h"
 
 enum class ListDelete {
-    Refused,     // not deletable: held, submitted, changed meanwhile or no usable year/number (shown)
+    Refused,     // not deletable: held (or not known: the share did not answer the look at its
+                 // block), submitted, changed meanwhile or no usable year/number (shown)
     Cancelled,   // the user said No
     Removed,     // the row is gone (or was gone already)
     Failed,      // a file step failed (reported)
@@ -17,5 +18,5 @@ enum class ListDelete {
 ListDelete deleteListRow(const ListKindSpec &spec, const ListRowRef &row, const QString &currentYear);
 
 // Whether the year still has documents to list: its year folder (receipts:
-// its index file) exists.
+// its index file) exists, or the share did not answer the look.
 bool listYearExists(const ListKindSpec &spec, const QString &year);

@@ -76,6 +76,11 @@ QString lockMessage(const QString &year)
 
 } // namespace
 
+ListPageHost::Open ListPageHost::notLoaded(DocLoadStatus status)
+{
+    return status == DocLoadStatus::Failed ? FailedTold : Failed;
+}
+
 const ListKind &listKind(QChar letter)
 {
     // In the order of docKinds(): the kind, its page, template and command,
@@ -477,14 +482,24 @@ void CListPage::OnBnClickedButtonEdit()
     const ListRowRef ref = rowRef(m_spec, m_rows.at(row));
     if (!m_host.openDocument)
         return;
+    const auto unread = [&] {
+        MessageBoxEx(QStringLiteral("No.%1  は、読み出しが出来ませんでした！").arg(ref.number), QStringLiteral("編 集"),
+                     MB_OK | MB_ICONINFORMATION);
+    };
+    // A number no document is stored under ("00-000000", written by another
+    // program) has nothing to read, and its load would fail saying nothing.
+    if (!isStorableDocumentNumber(doc(), ref.number)) {
+        unread();
+        return;
+    }
     switch (m_host.openDocument(doc(), ref.year, ref.number)) {
     case ListPageHost::Opened:
         m_bEdited = 1;
         break;
     case ListPageHost::Failed:
-        MessageBoxEx(QStringLiteral("No.%1  は、読み出しが出来ませんでした！").arg(ref.number), QStringLiteral("編 集"),
-                     MB_OK | MB_ICONINFORMATION);
+        unread();
         break;
+    case ListPageHost::FailedTold:   // said once, by the store
     case ListPageHost::Stayed:
         break;
     }

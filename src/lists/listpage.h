@@ -8,6 +8,7 @@
 #include "lists/listsearch.h"
 #include "render/printmg.h"
 #include "platform/win/dialogbase.h"
+#include "store/docstore.h"
 #include "store/dockind.h"
 
 #include <QColor>
@@ -37,11 +38,17 @@ const ListKind &listKind(QChar letter);
 
 // What the page asks of the page view: its kind's editor.
 struct ListPageHost {
-    enum Open { Opened, Failed, Stayed };
+    // Failed: the list says that the row could not be read; FailedTold: the
+    // store has said why already (its box), and the list says nothing more.
+    enum Open { Opened, Failed, FailedTold, Stayed };
     // Resets the kind's editor (after its save question) and reads the
     // document into it; Opened shows the editor. Stayed: the user kept the
     // editor's unsaved document.
     std::function<Open(const DocKind &kind, const QString &year, const QString &number)> openDocument;
+    // What a read that did not load the document (its DocLoadStatus) is for
+    // the list: told where the store reported it (Failed), else the list's
+    // to say (a busy index, a row gone).
+    static Open notLoaded(DocLoadStatus status);
     // Resets the editor for a new document and shows it.
     std::function<void(const DocKind &kind)> newDocument;
     // The worker list (CDlgJob) of the lock lines, in the kind's mode.

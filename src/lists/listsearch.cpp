@@ -4,7 +4,6 @@
 #include "platform/core/env.h"
 #include "platform/core/fileops.h"
 #include "store/docstore.h"
-#include "store/filelock.h"
 #include "store/manageinfo.h"
 #include "store/sharedfile.h"
 #include "store/textroutines.h"
@@ -174,7 +173,9 @@ IndexRead readYearForSearch(const DocKind &kind, const QString &year, bool under
 {
     const QString path = docIndexFile(kind, year);
     // A year without an index is skipped before any lock: no folder is made.
-    if (path.isEmpty() || (checkFileExist(path) == 0 && checkFileExist(getBakPath(path)) == 0))
+    // Only where the share said so: a look it did not answer goes on to the
+    // read, which fails, and the year is named as one not read.
+    if (path.isEmpty() || isIndexToldAbsent(path))
         return IndexRead::Missing;
     // No box and no record: the page names every year it could not read.
     SharedFile file(path, SharedFileTexts());

@@ -52,10 +52,29 @@ void checkDocumentArguments(const QString &year, const QString &id)
         AfxMessageBox(QStringLiteral("LAN_LogIn(year, id)の引数がありません。　"), MB_OK);
 }
 
-QList<DirEntry> lockEntries()
+// The entries of LOCK; *listed FALSE when it could not be listed.
+QList<DirEntry> lockEntries(bool *listed = nullptr)
 {
+    if (listed)
+        *listed = true;
     const QString lock = workPaths().lock;
-    return lock.isEmpty() ? QList<DirEntry>() : listFolder(lock);
+    return lock.isEmpty() ? QList<DirEntry>() : listFolder(lock, listed);
+}
+
+// The look at a document's block folder LOCK/<key>: 2 while it stands; 0
+// with errno telling whether the share answered (ENOENT) or not
+// (isShareNotAnswering). Tests have the share fail it (FolderStatusSeam).
+int lookAtBlock(const QString &block)
+{
+    int error = 0;
+    if (const auto &hook = FolderStatusSeam::current())
+        error = hook(block);
+    if (error != 0) {
+        errno = error;
+        return 0;
+    }
+    errno = 0;
+    return checkFileExist(block);
 }
 
 void lookUpOrRelease(const QString &key, bool release, QString *holder)
@@ -114,20 +133,31 @@ bool LAN_LogIn(QChar letter, const QString &year, const QString &id, const LanSw
     return heldElsewhere;
 }
 
-bool LAN_IsBlock(QChar letter, const QString &year, const QString &id)
+bool LAN_IsBlock(QChar letter, const QString &year, const QString &id, bool *silent)
 {
+    if (silent)
+        *silent = false;
     checkDocumentArguments(year, id);
     const QString key = documentBlockKey(letter, year, id);
     if (!checkKey(key))
         return true; // never let a delete go on for what cannot be checked
     // The block folder alone counts too: its marker follows a moment later.
-    if (checkFileExist(joinPath(workPaths().lock, key)) == 2)
+    const int block = lookAtBlock(joinPath(workPaths().lock, key));
+    if (block == 2)
         return true;
-    for (const DirEntry &e : lockEntries()) {
+    // A look the share did not answer says nothing: nor would the listing.
+    bool answered = block != 0 || !isShareNotAnswering(errno);
+    const QList<DirEntry> entries = answered ? lockEntries(&answered) : QList<DirEntry>();
+    for (const DirEntry &e : entries) {
         Marker m;
         if (e.isDir && parseMarker(e.name, m) && m.key == key)
             return true;
     }
+    if (answered)
+        return false;
+    if (!silent)
+        return true;
+    *silent = true;
     return false;
 }
 
@@ -143,11 +173,7 @@ bool LAN_IsBlockElsewhere(QChar letter, const QString &year, const QString &id, 
     const QString me = workPaths().computerName;
     const QString block = joinPath(workPaths().lock, key);
     const qint64 began = platform::steadyMs();
-    int error = 0;
-    if (const auto &hook = FolderStatusSeam::current())
-        error = hook(block);
-    errno = error;
-    bool blocked = error == 0 && checkFileExist(block) == 2;
+    bool blocked = lookAtBlock(block) == 2;
     // Its listing would only block again.
     if (silent && !blocked && shareStoppedAnswering(began, errno)) {
         *silent = true;

@@ -31,8 +31,12 @@ QString documentBlockKey(QChar letter, const QString &year, const QString &id);
 bool LAN_LogIn(QChar letter, const QString &year, const QString &id, const LanSwitch &syncButton,
                const LanSwitch &indicator, QString *holder);
 
-// TRUE when any computer holds the document block.
-bool LAN_IsBlock(QChar letter, const QString &year, const QString &id);
+// TRUE when any computer holds the document block. Where the share did not
+// answer the look at the block folder or the listing of LOCK, nothing is
+// known: *silent is set and FALSE returned, for the caller to say so (the
+// share's box) and do nothing; without `silent`, TRUE (a delete never goes
+// on for what cannot be checked). Shows nothing.
+bool LAN_IsBlock(QChar letter, const QString &year, const QString &id, bool *silent = nullptr);
 
 // TRUE when a computer other than this one holds the document block (its
 // name in *holder; "" while its marker is not made yet). A block of this

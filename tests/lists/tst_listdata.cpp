@@ -20,6 +20,8 @@
 #include <QThread>
 #include <QtTest>
 
+#include <cerrno>
+
 namespace {
 
 QList<ListRow> rowsOf(const ListKindSpec &spec, const QStringList &lines)
@@ -56,6 +58,7 @@ private slots:
     void search_data();
     void search();
     void searchReportsBusyYearsAndMakesNoFolders();
+    void searchNamesAYearWhoseLooksGoUnanswered();
     void graphScale_data();
     void graphScale();
     void graphSums();
@@ -442,6 +445,34 @@ void TestListData::searchReportsBusyYearsAndMakesNoFolders()
     // Looking at years creates none.
     for (const char *y : {"2021", "2025"})
         QCOMPARE(platform::checkFileExist(platform::joinPath(docKindFolder(kind), y)), 0);
+}
+
+// A year whose looks at its index the share does not answer is no year
+// without an index: it is named among the years not read, as one whose read
+// failed, and the other years' rows are not the whole result. Nothing is
+// logged or made.
+void TestListData::searchNamesAYearWhoseLooksGoUnanswered()
+{
+    TestStore store;
+    const DocKind &kind = docKind(u'S');
+    const platform::ClockSeam::Installer clock([] { return QDateTime(QDate(2024, 6, 1), QTime(12, 0), Qt::UTC); });
+    const platform::PauseSeam::Installer noWaits([](int) {});
+    writeIndex(kind, "2024", {InvoiceLine{QStringLiteral("S24-1")}.line()});
+    InvoiceLine older{QStringLiteral("S23-1")};
+    older.year = QStringLiteral("2023");
+    const QString silent = writeIndex(kind, "2023", {older.line()});
+    const platform::FileStatusSeam::Installer share(
+        [&](const QString &path) { return path == silent || path == getBakPath(silent) ? EIO : 0; });
+    SearchCondition c;
+    c.m_iSearchCol = -2;
+    c.m_strFrom = QStringLiteral("2022/1");
+    c.m_strTo = QStringLiteral("2024/12");
+    const SearchRun run = searchYears(listSpec(u'S'), c);
+    QCOMPARE(run.unreadYears, QStringList{"2023"});
+    QCOMPARE(run.rows.size(), 1);
+    QCOMPARE(run.rows.at(0).number(), QStringLiteral("S24-1"));
+    QCOMPARE(TestStore::errorLogs(), QStringList());
+    QCOMPARE(platform::checkFileExist(platform::joinPath(docKindFolder(kind), "2022")), 0);
 }
 
 void TestListData::graphScale_data()

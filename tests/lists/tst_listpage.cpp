@@ -18,6 +18,7 @@
 #include "resources/ids/keypad.h"
 #include "resources/ids/searchdialogs.h"
 #include "store/clientfile.h"
+#include "store/docstore.h"
 #include "store/filelock.h"
 #include "store/lan.h"
 #include "store/sharedfile.h"
@@ -134,10 +135,17 @@ private slots:
     void rowNumbersShowWhole();
     void aFailedLoadEmptiesThePage_data();
     void aFailedLoadEmptiesThePage();
+    void anEditThatCannotReadSaysItOnce_data();
+    void anEditThatCannotReadSaysItOnce();
     void sortsByTheHeader();
     void contextMenu();
     void searchDialogRunsTheSearch();
+    void aSearchNamesTheYearTheShareDidNotAnswer();
     void deletesTheSelectedRow();
+    void aYearWhoseLookGoesUnansweredStaysListed();
+    void aDeleteTheShareDoesNotAnswerSaysToTryAgain();
+    void aDeleteWhoseBlockLookGoesUnansweredDeletesNothing_data();
+    void aDeleteWhoseBlockLookGoesUnansweredDeletesNothing();
     void csvOfAllAndOfSelectedRows();
     void fieldPickersAndKeypadAmounts();
     void carriedBytesStayByteFaithful();
@@ -264,6 +272,67 @@ void TestListPage::aFailedLoadEmptiesThePage()
         QVERIFY2(logs[0].startsWith(log), qPrintable(logs[0]));
 }
 
+void TestListPage::anEditThatCannotReadSaysItOnce_data()
+{
+    QTest::addColumn<QString>("failure");  // what meets the load of the row's document
+    QTest::addColumn<QString>("caption");  // the one box
+    QTest::addColumn<QString>("text");
+    // The store says that the share did not answer: the list adds nothing.
+    QTest::newRow("the share does not answer")
+        << "silent" << u"システム障害回避"_qs << u"共有フォルダが応答しませんでした。\nもう一度やり直して下さい。"_qs;
+    // Nothing else is said: the list's own box.
+    QTest::newRow("the index locked beyond the retries")
+        << "locked" << u"編 集"_qs << u"No.S24-051202  は、読み出しが出来ませんでした！"_qs;
+    QTest::newRow("the row gone meanwhile")
+        << "gone" << u"編 集"_qs << u"No.S24-051202  は、読み出しが出来ませんでした！"_qs;
+    // The number a Windows computer gives where it could not read the
+    // index: no document is stored under it, and nothing is read.
+    QTest::newRow("a number no document is stored under")
+        << "no number" << u"編 集"_qs << u"No.00-000000  は、読み出しが出来ませんでした！"_qs;
+}
+
+// The edit of a row whose document cannot be read says so once: the
+// store's box where the store said why, else the list's.
+void TestListPage::anEditThatCannotReadSaysItOnce()
+{
+    QFETCH(QString, failure);
+    QFETCH(QString, caption);
+    QFETCH(QString, text);
+    TestStore store;
+    const DocKind &kind = docKind(u'S');
+    QStringList lines = invoiceFixture();
+    if (failure == u"no number")
+        lines[2] = InvoiceLine{kNoNumber}.line();
+    const QString inx = writeIndex(kind, "2024", lines);
+    TestStore::writeBytes(docItemPath(kind, "2024", "S24-051202"), "0\t品目\r\n");
+    Page p;
+    // The editor's read, as the main window's view hands it to the list.
+    ListPageHost host;
+    int reads = 0;
+    host.openDocument = [&](const DocKind &k, const QString &year, const QString &number) {
+        ++reads;
+        Document d;
+        const DocLoadStatus status = loadDocument(k, year, number, d);
+        return status == DocLoadStatus::Loaded ? ListPageHost::Opened : ListPageHost::notLoaded(status);
+    };
+    p.page.setHost(host);
+    p.show("2024");
+    p.select({1});
+    std::optional<FileReadSeam::Installer> share;
+    if (failure == u"silent")
+        share.emplace([&](const QString &path) { return path == inx ? EIO : 0; });
+    else if (failure == u"locked")
+        QVERIFY(QDir().mkdir(getLockPath(inx)));   // another computer reads 2024 beyond the retries
+    else if (failure == u"gone")
+        writeIndex(kind, "2024", {lines.at(0), lines.at(3)});
+    ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK);
+    p.page.OnBnClickedButtonEdit();
+    QCOMPARE(boxes.captions(), QStringList{caption});
+    QCOMPARE(boxes.texts(), QStringList{text});
+    QCOMPARE(reads, failure == u"no number" ? 0 : 1);
+}
+
 void TestListPage::sortsByTheHeader()
 {
     TestStore store;
@@ -335,6 +404,41 @@ void TestListPage::searchDialogRunsTheSearch()
     QVERIFY(p.page.m_bSearched);
 }
 
+// A year whose looks at its index the share does not answer is said as a
+// year not read, on the caption and in the box, as a failed read is: never
+// taken for a year without documents.
+void TestListPage::aSearchNamesTheYearTheShareDidNotAnswer()
+{
+    TestStore store;
+    writeIndex(docKind(u'S'), "2024", invoiceFixture());
+    InvoiceLine older{QStringLiteral("S23-1")};
+    older.year = QStringLiteral("2023");
+    older.customer = QStringLiteral("山田商会");
+    const QString silent = writeIndex(docKind(u'S'), "2023", {older.line()});
+    Page p;
+    p.show("2024");
+    const platform::FileStatusSeam::Installer share(
+        [&](const QString &path) { return path == silent || path == getBakPath(silent) ? EIO : 0; });
+    platform::ScriptedDialogs dialogs;
+    dialogs.expect<CDlgSearch>([](CDlgSearch &d) {
+        d.itemAs<QComboBox>(IDC_SEARCH_FROM_YEAR)->setCurrentText("2023");
+        d.itemAs<QComboBox>(IDC_SEARCH_FROM_MONTH)->setCurrentText("4");
+        d.itemAs<QComboBox>(IDC_SEARCH_TO_YEAR)->setCurrentText("2024");
+        d.itemAs<QComboBox>(IDC_SEARCH_TO_MONTH)->setCurrentText("5");
+        d.checkRadio(IDC_FIELD_CUSTOMER, 0);
+        d.setItemText(IDC_SEARCH_TEXT, QStringLiteral("商会"));
+        d.pressButton(IDOK);
+    });
+    ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK);
+    p.page.OnBnClickedButtonSearch();
+    QCOMPARE(p.page.list()->GetItemCount(), 1);
+    QCOMPARE(p.page.itemText(IDC_LIST_CAPTION),
+             QStringLiteral("2023年4月～2024年5月  得意先名→ [ 商会 ]  抽出 1件  ※2023年度は読み出せませんでした"));
+    QCOMPARE(boxes.captions(), QStringList{u"ファイルロック"_qs});
+    QCOMPARE(boxes.texts(), QStringList{u"2023年度データの読出しが出来ませんでした！\n再トライして下さい。"_qs});
+}
+
 void TestListPage::deletesTheSelectedRow()
 {
     TestStore store;
@@ -352,6 +456,90 @@ void TestListPage::deletesTheSelectedRow()
     const QString stored = decodeWindows31j(TestStore::readBytes(inx));
     QVERIFY(!stored.contains(QStringLiteral("S24-051202")));
     QVERIFY(stored.contains(QStringLiteral("S24-041101")));
+}
+
+// After a delete the page looks whether the year is still there; a look the
+// share leaves unanswered says nothing: the year stays in the list with its
+// other rows.
+void TestListPage::aYearWhoseLookGoesUnansweredStaysListed()
+{
+    TestStore store;
+    writeIndex(docKind(u'S'), "2024", invoiceFixture());
+    Page p;
+    p.show("2024");
+    const QString folder = platform::joinPath(docKindFolder(docKind(u'S')), "2024");
+    const platform::FileStatusSeam::Installer share([&](const QString &path) { return path == folder ? EIO : 0; });
+    ScriptedMessageBoxes boxes;
+    boxes.answer(IDYES);
+    p.select({1});
+    p.page.OnBnClickedButtonDelete();
+    QCOMPARE(boxes.captions(), QStringList{"削除"});
+    QCOMPARE(p.page.list()->GetItemCount(), 2);
+    QVERIFY(p.page.itemAs<QComboBox>(IDC_YEAR_COMBO)->findText("2024") >= 0);
+}
+
+// A delete whose read of the index the share leaves unanswered deletes
+// nothing, and its box, on a page with no 保存, says to try again.
+void TestListPage::aDeleteTheShareDoesNotAnswerSaysToTryAgain()
+{
+    TestStore store;
+    const DocKind &kind = docKind(u'S');
+    const QString inx = writeIndex(kind, "2024", invoiceFixture());
+    const QByteArray stored = TestStore::readBytes(inx);
+    Page p;
+    p.show("2024");
+    const FileReadSeam::Installer share([&](const QString &path) { return path == inx ? EIO : 0; });
+    ScriptedMessageBoxes boxes;
+    boxes.answer(IDYES);
+    boxes.answer(IDOK, 2);  // the delete's box, then the list's read again
+    p.select({1});
+    p.page.OnBnClickedButtonDelete();
+    QCOMPARE(boxes.texts().value(1), QStringLiteral("共有フォルダが応答しませんでした。\n削除は行われていません、もう一度やり直して下さい。"));
+    QCOMPARE(boxes.texts().value(2), QStringLiteral("共有フォルダが応答しませんでした。\nもう一度やり直して下さい。"));
+    QCOMPARE(TestStore::readBytes(inx), stored);
+}
+
+void TestListPage::aDeleteWhoseBlockLookGoesUnansweredDeletesNothing_data()
+{
+    QTest::addColumn<int>("silentLook");  // the look at the document's block folder the share leaves unanswered
+    QTest::addColumn<QStringList>("captions");
+    QTest::newRow("before the question") << 1 << QStringList{u"システム障害回避"_qs};
+    QTest::newRow("under the index's lock") << 2 << QStringList{u"削除"_qs, u"システム障害回避"_qs};
+}
+
+// Whether another computer has the document open is not known where the
+// share leaves the look at its block folder unanswered: the delete is
+// refused with the share's box, and the row and its item file stay.
+void TestListPage::aDeleteWhoseBlockLookGoesUnansweredDeletesNothing()
+{
+    QFETCH(int, silentLook);
+    QFETCH(QStringList, captions);
+    TestStore store;
+    const DocKind &kind = docKind(u'S');
+    const QString inx = writeIndex(kind, "2024", invoiceFixture());
+    const QString item = docItemPath(kind, "2024", "S24-051202");
+    TestStore::writeBytes(item, "0\t品目\r\n");
+    Page p;
+    p.show("2024");
+    const QString block = platform::joinPath(workPaths().lock, documentBlockKey(u'S', "2024", "S24-051202"));
+    int looks = 0;
+    const platform::FileStatusSeam::Installer share(
+        [&](const QString &path) { return path == block && ++looks == silentLook ? EIO : 0; });
+    ScriptedMessageBoxes boxes;
+    if (silentLook > 1)
+        boxes.answer(IDYES);
+    boxes.answer(IDOK);
+    p.select({1});
+    p.page.OnBnClickedButtonDelete();
+    QCOMPARE(boxes.captions(), captions);
+    QCOMPARE(boxes.texts().constLast(), QStringLiteral("共有フォルダが応答しませんでした。\nもう一度やり直して下さい。"));
+    QCOMPARE(p.page.list()->GetItemCount(), 3);
+    QVERIFY(decodeWindows31j(TestStore::readBytes(inx)).contains(QStringLiteral("S24-051202")));
+    QCOMPARE(TestStore::readBytes(item), QByteArray("0\t品目\r\n"));
+    const QStringList logs = TestStore::errorLogs();
+    QCOMPARE(logs.size(), 1);
+    QVERIFY2(logs[0].startsWith(QStringLiteral("請求書作業中フォルダの状態が確認出来ませんでした [ Stat(LOCK) ]\n")),
+             qPrintable(logs[0]));
 }
 
 void TestListPage::csvOfAllAndOfSelectedRows()

@@ -6,6 +6,9 @@
 #include "helper_store.h"
 
 #include "platform/core/fileops.h"
+#include "store/workfolders.h"
+
+#include <cerrno>
 
 namespace {
 
@@ -30,6 +33,8 @@ class TestLan : public QObject
 private slots:
     void twoComputersOpenOneInvoice();
     void blockFolderWithoutMarkerCountsAsHeld();
+    void aLookTheShareDoesNotAnswerIsNoFreeDocument_data();
+    void aLookTheShareDoesNotAnswerIsNoFreeDocument();
     void blockHowListsHeldDocumentsOfAYear();
     void customerNameWithFullStopIsANamedBlock();
     void keysThatLeaveLockAreRefused_data();
@@ -85,6 +90,38 @@ void TestLan::blockFolderWithoutMarkerCountsAsHeld()
     QString holder = u"unchanged"_qs;
     QCOMPARE(LAN_LogIn(u'S', u"2026"_qs, u"S26-121301"_qs, {}, {}, &holder), true);
     QCOMPARE(holder, u"unchanged"_qs);
+}
+
+void TestLan::aLookTheShareDoesNotAnswerIsNoFreeDocument_data()
+{
+    QTest::addColumn<QString>("silence");  // "block": the look at LOCK/<key>; "listing": the listing of LOCK
+    QTest::addColumn<int>("error");        // the block look's error
+    QTest::addColumn<bool>("silent");      // what LAN_IsBlock says of it
+    QTest::newRow("the block's look unanswered") << "block" << EIO << true;
+    QTest::newRow("the block's look timed out") << "block" << ETIMEDOUT << true;
+    QTest::newRow("LOCK not listed") << "listing" << 0 << true;
+    // The share said that no block folder stands: the document is free.
+    QTest::newRow("no block, said so") << "block" << ENOENT << false;
+}
+
+// A look at the block, or a listing of LOCK, that the share does not answer
+// says nothing of whether another computer has the document open: never
+// "not held". With `silent` the caller is told (and says it); without, the
+// document counts as held, so that no delete goes on.
+void TestLan::aLookTheShareDoesNotAnswerIsNoFreeDocument()
+{
+    QFETCH(QString, silence);
+    QFETCH(int, error);
+    QFETCH(bool, silent);
+    TestStore store;
+    const QString block = workPaths().lock + u"/S2026S26-121301"_qs;
+    const FolderStatusSeam::Installer share([&](const QString &path) { return path == block ? error : 0; });
+    if (silence == u"listing")
+        QVERIFY(QDir().rename(workPaths().lock, workPaths().lock + u"_away"_qs));
+    bool told = !silent;
+    QVERIFY(!LAN_IsBlock(u'S', u"2026"_qs, u"S26-121301"_qs, &told));
+    QCOMPARE(told, silent);
+    QCOMPARE(LAN_IsBlock(u'S', u"2026"_qs, u"S26-121301"_qs), silent);
 }
 
 void TestLan::blockHowListsHeldDocumentsOfAYear()

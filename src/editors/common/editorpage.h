@@ -122,8 +122,10 @@ public:
 
     // --- Storage --------------------------------------------------------------------
     // Loads a stored document into the page (after a reset) and takes its
-    // block; false when it was not found or could not be read (said).
-    bool readDocument(const QString &year, const QString &number);
+    // block; false when it was not found or could not be read. `status`,
+    // when given, receives the load's: Failed has been said by the store;
+    // Busy and RowMissing are the caller's to say.
+    bool readDocument(const QString &year, const QString &number, DocLoadStatus *status = nullptr);
     // Checks and saves the page; false when it was refused or failed (said)
     // and the page then stays as it was.
     bool saveDocument();

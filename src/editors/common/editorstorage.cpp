@@ -39,10 +39,12 @@ QString CEditorPage::proposedNumber() const
 
 // --- Loading ---------------------------------------------------------------------------
 
-bool CEditorPage::readDocument(const QString &year, const QString &number)
+bool CEditorPage::readDocument(const QString &year, const QString &number, DocLoadStatus *loaded)
 {
     Document d;
     const DocLoadStatus status = loadDocument(m_kind.doc, year, number, d);
+    if (loaded)
+        *loaded = status;
     if (status == DocLoadStatus::RowMissing) {
         // The items of an item file of that number are shown all the same.
         (void)updateData(false);
