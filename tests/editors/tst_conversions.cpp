@@ -1,6 +1,7 @@
 // Conversions and copies between the editor pages as a user meets them:
 // 請求書作成 on a stored estimate, the invoice saved and opened again; the
-// recall list of コピー taken or closed by every way a user has; and the
+// recall list of コピー taken or closed by every way a user has, and the
+// copy whose lines the share leaves unanswered or refuses; and the
 // page's refusals around them (a changed target, a held source, 却下, a
 // submitted document's conditions).
 
@@ -25,6 +26,8 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QWindow>
+
+#include <cerrno>
 
 namespace {
 
@@ -340,29 +343,38 @@ void TstConversions::recallListTakesOrCloses_data()
 {
     QTest::addColumn<QString>("how");
     QTest::addColumn<bool>("taken");
-    QTest::newRow("コピー実行") << "button" << true;
-    QTest::newRow("Enter") << "enter" << true;
-    QTest::newRow("double click") << "double" << true;
-    QTest::newRow("context menu") << "menu" << true;
-    QTest::newRow("Esc") << "esc" << false;
-    QTest::newRow("閉じる") << "close" << false;
-    QTest::newRow("title bar") << "window" << false;
+    QTest::addColumn<int>("linesError");  // what the read of the picked one's lines fails with; 0 none
+    QTest::newRow("コピー実行") << "button" << true << 0;
+    QTest::newRow("Enter") << "enter" << true << 0;
+    QTest::newRow("double click") << "double" << true << 0;
+    QTest::newRow("context menu") << "menu" << true << 0;
+    QTest::newRow("Esc") << "esc" << false << 0;
+    QTest::newRow("閉じる") << "close" << false << 0;
+    QTest::newRow("title bar") << "window" << false << 0;
+    // The share did not answer: the lines may well be there, nothing is taken.
+    QTest::newRow("コピー実行, the share silent at the lines") << "button" << false << EIO;
+    // The share refused them: the header comes without them.
+    QTest::newRow("コピー実行, the lines refused") << "button" << true << EACCES;
 }
 
 void TstConversions::recallListTakesOrCloses()
 {
     QFETCH(QString, how);
     QFETCH(bool, taken);
+    QFETCH(int, linesError);
     AppFixture f;
     QVERIFY(f.start());
     storeDocument(u'S', QStringLiteral("2025"), QStringLiteral("一番商店"), [](Document &d) {
         d.taxMode = TaxAdded;
         d.discount = QStringLiteral("-100");
     });
-    storeDocument(u'S', QStringLiteral("2025"), QStringLiteral("二番商店"), [](Document &d) {
+    const QString picked = storeDocument(u'S', QStringLiteral("2025"), QStringLiteral("二番商店"), [](Document &d) {
         d.taxMode = TaxAdded;
         d.items.resize(2);
     });
+    const QString lines = docItemPath(docKind(u'S'), QStringLiteral("2025"), picked);
+    const FileReadSeam::Installer reads([&](const QString &path) { return path == lines ? linesError : 0; });
+    const QStringList logged = TestStore::errorLogs();
     CEditorPage &estimate = *f.view()->editorPage(4);
     estimate.newDocument(true, true);
     f.view()->showPage(4, true);
@@ -403,11 +415,23 @@ void TstConversions::recallListTakesOrCloses()
         }
         QVERIFY(d.isEnded());
     });
+    if (linesError)
+        f.boxes.answer(IDOK);
     clickButton(estimate, IDC_COPY);
     QVERIFY(f.dialogs.mismatches.isEmpty());
     QCOMPARE(f.dialogs.dialogs.size(), opened + 1);
+    if (linesError == EIO) {
+        QCOMPARE(f.boxes.texts(), QStringList{QStringLiteral("共有フォルダが応答しませんでした。\nもう一度やり直して下さい。")});
+        QCOMPARE(f.boxes.captions(), QStringList{QStringLiteral("システム障害回避")});
+        QCOMPARE(TestStore::errorLogs().mid(logged.size()),
+                 QStringList{QStringLiteral("請求書IDファイルの状態が確認出来ませんでした [ Read(id) ]\n") + lines});
+    } else if (linesError) {
+        QCOMPARE(f.boxes.texts(), QStringList{QStringLiteral("IDファイルの読み出しが出来ませんでした。\n->") + lines});
+    } else {
+        QVERIFY(f.boxes.boxes.isEmpty());
+    }
     QCOMPARE(estimate.itemText(IDC_CUSTOMER), taken ? QStringLiteral("二番商店") : QString());
-    QCOMPARE(estimate.items().table()->GetCellText(0, 1), taken ? QStringLiteral("机0") : QString());
+    QCOMPARE(estimate.items().table()->GetCellText(0, 1), taken && !linesError ? QStringLiteral("机0") : QString());
     QCOMPARE(estimate.items().table()->GetCellText(2, 1), QString());
     QCOMPARE(estimate.checkedRadio(IDC_TAX_INCLUDED), taken ? 1 : ownTaxMode);
     QCOMPARE(estimate.itemText(IDC_NUMBER), ownNumber);

@@ -5,6 +5,7 @@
 // a new document of the kind, nothing of the one before. A stored order
 // opened again keeps its form, own-info flag and party block through
 // later saves, and a column none of whose parts changed keeps its bytes.
+// 提出 on a share that does not answer writes nothing and says to try again.
 
 #include "app/helper_app.h"
 #include "helper_editors.h"
@@ -12,6 +13,8 @@
 
 #include "controls/tabletwinsnm.h"
 #include "editors/common/fieldbindings.h"
+#include "master/dlgcheckcombo.h"
+#include "resources/ids/dlgcheckcombo.h"
 #include "resources/ids/dlgdetailex.h"
 #include "resources/ids/dlgorderex.h"
 #include "resources/ids/dlgreceiptex.h"
@@ -25,6 +28,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+
+#include <cerrno>
 
 namespace {
 
@@ -145,6 +150,17 @@ int numberControl(const CEditorPage &p)
     return fieldControl(p.doc(), {DocField::Number});
 }
 
+// The kind's page, opened for a new document by its menu command; null when
+// the command is not taken or shows another page.
+CEditorPage *openNewPage(AppFixture &f, QChar letter)
+{
+    if (!f.frame()->commandMenu()->trigger(newCommand(letter)))
+        return nullptr;
+    QCoreApplication::sendPostedEvents();
+    const int page = editorKind(letter).editorPage;
+    return f.view()->currentPage() == page ? f.view()->editorPage(page) : nullptr;
+}
+
 } // namespace
 
 class TstEditorSaves : public QObject
@@ -232,6 +248,8 @@ private slots:
     void threeSavesStoreWhatOneSaveStores();
     void reopenedOrderKeepsEachSave_data();
     void reopenedOrderKeepsEachSave();
+    void submitOnASilentShareWritesNothing_data();
+    void submitOnASilentShareWritesNothing();
 };
 
 void TstEditorSaves::threeSavesStoreWhatOneSaveStores_data()
@@ -253,10 +271,9 @@ void TstEditorSaves::threeSavesStoreWhatOneSaveStores()
     const DocKind &kind = docKind(c.letter);
     AppFixture f;
     QVERIFY(f.start());
-    QVERIFY(f.frame()->commandMenu()->trigger(newCommand(c.letter)));
-    QCoreApplication::sendPostedEvents();
-    QCOMPARE(f.view()->currentPage(), editorKind(c.letter).editorPage);
-    CEditorPage &p = *f.view()->editorPage(editorKind(c.letter).editorPage);
+    CEditorPage *opened = openNewPage(f, c.letter);
+    QVERIFY(opened);
+    CEditorPage &p = *opened;
     const QMap<int, QString> fresh = shownFields(p);
 
     fillPage(p, c);
@@ -384,6 +401,64 @@ void TstEditorSaves::reopenedOrderKeepsEachSave()
     const QMap<int, QString> shown = shownFields(p);
     QCOMPARE(f.view()->openDocument(order, kYear, number), ListPageHost::Opened);
     QCOMPARE(describe(shownFields(p)), describe(shown));
+}
+
+void TstEditorSaves::submitOnASilentShareWritesNothing_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("step");    // what the share leaves unanswered
+    QTest::addColumn<QString>("record");  // the error log's
+    const QString inx = QStringLiteral("inxファイルの状態が確認出来ませんでした [ Read(inx) ]");
+    const QString tmp = QStringLiteral("TEMPファイルの書込みに共有フォルダが応答しませんでした [ Write(tmp) ]");
+    QTest::newRow("statement, its index's read") << 3 << u"read"_qs
+                                                 << u"明細書"_qs + inx + u"\nCDlgDetailE::writeSkIndexFile"_qs;
+    QTest::newRow("statement, its temporary") << 3 << u"temporary"_qs
+                                              << u"明細書"_qs + tmp + u"\nCDlgDetailE::writeSkIndexFile"_qs;
+    QTest::newRow("receipt, its index's read") << 6 << u"read"_qs
+                                               << u"領収書"_qs + inx + u"\nCDlgReceipt::writeReIndexFile"_qs;
+    QTest::newRow("receipt, its temporary") << 6 << u"temporary"_qs
+                                            << u"領収書"_qs + tmp + u"\nCDlgReceipt::writeReIndexFile"_qs;
+}
+
+// A stored document's 提出 whose write the share leaves unanswered: nothing
+// is written, and the box says so in the terms of 提出 (it has no 保存);
+// the record names the kind's own index writer. The page stays as stored.
+void TstEditorSaves::submitOnASilentShareWritesNothing()
+{
+    QFETCH(int, index);
+    QFETCH(QString, step);
+    QFETCH(QString, record);
+    const SaveCase &c = kCases[index];
+    const DocKind &kind = docKind(c.letter);
+    AppFixture f;
+    QVERIFY(f.start());
+    CEditorPage *opened = openNewPage(f, c.letter);
+    QVERIFY(opened);
+    CEditorPage &p = *opened;
+    fillPage(p, c);
+    save(f, p, true);
+    const QString path = docIndexFile(kind, kYear);
+    const QByteArray stored = TestStore::readBytes(path);
+    const QStringList logged = TestStore::errorLogs();
+
+    const std::function<int(const QString &)> silent = [&](const QString &file) { return file == path ? EIO : 0; };
+    const FileReadSeam::Installer reads(step == u"read" ? silent : nullptr);
+    const FileWriteSeam::Installer writes(step == u"temporary" ? silent : nullptr);
+    f.dialogs.expect<CDlgCheckCombo>([](CDlgCheckCombo &d) {
+        auto *combo = d.itemAs<QComboBox>(IDC_CHECKCOMBO_STATE);
+        combo->setCurrentIndex(combo->findText(QStringLiteral("提出済/PDF")));
+        d.pressButton(IDOK);
+    });
+    f.boxes.answer(IDOK);
+    clickButton(p, p.kind().commandButton(PageCommand::Submit));
+    QVERIFY(f.dialogs.mismatches.isEmpty());
+    QCOMPARE(f.boxes.texts(), QStringList{QStringLiteral("共有フォルダが応答しませんでした。\n"
+                                                         "提出状況は書き込んでいません、もう一度やり直して下さい。")});
+    QCOMPARE(f.boxes.captions(), QStringList{QStringLiteral("システム障害回避")});
+    QCOMPARE(TestStore::errorLogs().mid(logged.size()), QStringList{record});
+    QCOMPARE(TestStore::readBytes(path), stored);
+    QVERIFY(!p.isSubmitted());
+    QVERIFY(!p.isModified());
 }
 
 QTEST_MAIN(TstEditorSaves)

@@ -164,10 +164,12 @@ private slots:
     void yearChangeMovesTheDocument();
     void aYearMoveWhoseOldYearIsNotKnownHoldsTheNewNumber();
     void aRowAnotherComputerWroteSinceStays();
+    void aSaveUnderItsNumberNamesARowItCouldNotTakeAlong();
     void stepsOnTheStoredRowLeaveAnotherComputersDocument_data();
     void stepsOnTheStoredRowLeaveAnotherComputersDocument();
     void anotherComputerHoldsTheDocument();
     void anotherProcessHoldsTheDocument();
+    void aSyncTheShareDoesNotAnswerSaysItOnce();
     void noToTheSaveQuestionShowsTheStoredDocument();
     void refusalsKeepThePage();
     void aYearNoDocumentTakesIsRefused();
@@ -368,6 +370,51 @@ void TstEditorStorage::aYearMoveWhoseOldYearIsNotKnownHoldsTheNewNumber()
     Document back;
     QCOMPARE(loadDocument(kind, QStringLiteral("2025"), number, back), DocLoadStatus::Loaded);
     QCOMPARE(back.customer, QStringLiteral("鈴木工業"));
+}
+
+// The stored invoice is moved into 2026: the rename onto 2026's index is
+// answered, then the looks at its lock fail for 8 s, and the move ends not
+// known (it landed). The user sets the year back and saves under the stored
+// number while 2026's index cannot be written: the page stores the invoice
+// in 2025 and says which row of 2026 may still hold it.
+void TstEditorStorage::aSaveUnderItsNumberNamesARowItCouldNotTakeAlong()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    const DocKind &kind = docKind(u'S');
+    CEditorPage *p = savedDocument(f, u'S');
+    const QString number = p->itemText(IDC_NUMBER);
+    const QString nextIndex = docIndexFile(kind, QStringLiteral("2026"));
+    typeInto(*p, IDC_YEAR, QStringLiteral("2026"));
+    {
+        ShareSilence silence({}, 8000);
+        const PlacingSeam::Installer placing([&](const QString &path) {
+            if (path == nextIndex)
+                silence.start();
+        });
+        f.boxes.answer(IDOK, 2);
+        clickButton(*p, IDC_SAVE);
+    }
+    QCOMPARE(f.boxes.texts().value(1), QStringLiteral("共有フォルダが応答しませんでした。\n保存されたかどうか確認出来ませんでした。\n"
+                                                      "一覧を開き直して確認してから、保存して下さい。"));
+    QList<IndexRow> moved;
+    QCOMPARE(readYearIndex(kind, QStringLiteral("2026"), moved), IndexRead::Read);
+    QCOMPARE(moved.size(), 1);
+    f.boxes.clear();
+
+    const DocWriteSeam::Installer refused(
+        [&](DocWrite w, const QString &path) { return !(w == DocWrite::IndexFile && path == nextIndex); });
+    typeInto(*p, IDC_YEAR, QStringLiteral("2025"));
+    typeInto(*p, IDC_SUBJECT, QStringLiteral("事務所改装２"));
+    f.boxes.answer(IDOK);
+    clickButton(*p, IDC_SAVE);
+    QCOMPARE(f.boxes.texts(), QStringList{QStringLiteral("2025年度の No.%1 として保存しました。\n"
+                                                         "2026年度の No.%2 が削除出来ませんでした。\n"
+                                                         "一覧を開き、この書類が二重に保存されていないか確認して下さい。")
+                                              .arg(number, moved.first().column(kIndexNumberColumn))});
+    QCOMPARE(p->itemText(IDC_NUMBER), number);
+    QVERIFY(!p->isModified());
+    QVERIFY(findIndexRow(kind, QStringLiteral("2025"), number));
 }
 
 // The stored invoice is saved under another number: the rename onto the
@@ -575,6 +622,26 @@ void TstEditorStorage::anotherComputerHoldsTheDocument()
     QCOMPARE(f.boxes.texts().last(), QStringLiteral("No.%1  の読み出しが出来ませんでした。").arg(number));
     QVERIFY(p->itemText(IDC_CUSTOMER).isEmpty());
     QVERIFY(!p->isStored());
+}
+
+// 同期 while another computer holds the document, the share silent at the
+// index's read: the share's box alone, not the reload's as well.
+void TstEditorStorage::aSyncTheShareDoesNotAnswerSaysItOnce()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    CEditorPage *p = savedDocument(f, u'N');
+    const QString number = p->itemText(IDC_NUMBER);
+    LAN_ClearBlock(false);
+    f.holdBlockElsewhere(documentBlockKey(u'N', QStringLiteral("2025"), number), QStringLiteral("PC2"));
+    p->newDocument(false, false);
+    QVERIFY(p->readDocument(QStringLiteral("2025"), number));
+    QVERIFY(p->isItemEnabled(IDC_SYNC));
+    const QString index = docIndexFile(docKind(u'N'), QStringLiteral("2025"));
+    const FileReadSeam::Installer silent([&](const QString &path) { return path == index ? EIO : 0; });
+    f.boxes.answer(IDOK);
+    clickButton(*p, IDC_SYNC);
+    QCOMPARE(f.boxes.texts(), QStringList{QStringLiteral("共有フォルダが応答しませんでした。\nもう一度やり直して下さい。")});
 }
 
 void TstEditorStorage::noToTheSaveQuestionShowsTheStoredDocument()

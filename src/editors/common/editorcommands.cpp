@@ -18,6 +18,20 @@
 
 #include <QComboBox>
 
+namespace {
+
+// The year-index texts of 提出, named after the kind's own index writer. Its
+// dialog has no 保存: where the share did not answer before anything was
+// written, the user is told to do it again.
+SharedFileTexts submitIndexTexts(const DocKind &kind)
+{
+    SharedFileTexts texts = docIndexTexts(kind, docIndexWriter(kind));
+    sayTryAgainWhereUnanswered(texts, QStringLiteral("提出状況は書き込んでいません、"));
+    return texts;
+}
+
+} // namespace
+
 CEditorHost *CEditorPage::host() const
 {
     return dynamic_cast<CEditorHost *>(parentWidget());
@@ -174,9 +188,13 @@ void CEditorPage::OnBnClickedButtonSync()
     const QString year = baselineYear();
     const QString number = baselineNumber();
     newDocument(false, false);
-    if (!readDocument(year, number)) {
-        MessageBoxEx(QStringLiteral("No.%1  の読み出しが出来ませんでした。").arg(number), QStringLiteral("RELOAD"),
-                     MB_OK | MB_ICONINFORMATION);
+    DocLoadStatus status = DocLoadStatus::RowMissing;
+    if (!readDocument(year, number, &status)) {
+        // A failure the store said (the share's silence, an unreadable
+        // index) is said once.
+        if (status != DocLoadStatus::Failed)
+            MessageBoxEx(QStringLiteral("No.%1  の読み出しが出来ませんでした。").arg(number), QStringLiteral("RELOAD"),
+                         MB_OK | MB_ICONINFORMATION);
         return;
     }
     if (!m_bWorking) {
@@ -233,7 +251,7 @@ void CEditorPage::OnBnClickedButtonSubmit()
             row.setColumn(column, pick.text);
             return true;
         },
-        docIndexTexts(kind, QStringLiteral("CDlgDetailE::writeSkIndexFile")), &owner, &written);
+        submitIndexTexts(kind), &owner, &written);
     if (done == RowChange::NotFound)
         MessageBoxEx(QStringLiteral("No.%1  の読み出しが出来ませんでした。").arg(baselineNumber()),
                      QStringLiteral("RELOAD"), MB_OK | MB_ICONINFORMATION);

@@ -143,6 +143,13 @@ void CEditorPage::OnBnClickedButtonCopy()
     }
     Document from = documentFromRow(*kind, picked->row);
     if (const ItemFileRead read = readItemFile(picked->itemFile, from.items); read != ItemFileRead::Read) {
+        // The share did not answer: the lines may well be there, so nothing
+        // is copied and the user tries again.
+        if (read == ItemFileRead::Unanswered) {
+            reportStoreMessage(unansweredItemsRead(*kind, picked->itemFile));
+            m_items->focus();
+            return;
+        }
         // The header is copied all the same, with an empty table.
         from.items.clear();
         if (read == ItemFileRead::Link) {
