@@ -247,8 +247,10 @@ enum class IndexRead { Read, Missing, Busy, Failed };
 // Whether the share said that neither the year index at `indexPath` nor its
 // "_bak" is there (nor, then, its year folder): nothing to lock or read. A
 // look it did not answer (platform::isShareNotAnswering) says nothing: FALSE,
-// and the read that follows says that the share did not answer. Every reader
-// that skips a year without an index before its lock asks this.
+// and the read that follows says that the share did not answer. A look the
+// share refused (EACCES) finds nothing to read, unlike isToldAbsent's, which
+// decides whether a save may start an index. Every reader that skips a year
+// without an index before its lock asks this.
 bool isIndexToldAbsent(const QString &indexPath);
 
 // Every row of a year's index, in file order, under its lock; empty lines

@@ -47,7 +47,7 @@ bool ItemFileWrite::write(const QList<DocItemRow> &items)
         m_silentStep = file.silentStep();
         if (m_lockLoss == SharedFile::LockLoss::AfterPlacing) {
             m_written = true;
-            m_existed = file.placed().keptPredecessor;
+            m_keptPredecessor = file.placed().keptPredecessor;
             m_identity = file.placed().identity;
         }
         return false;
@@ -55,7 +55,7 @@ bool ItemFileWrite::write(const QList<DocItemRow> &items)
     // What the replace itself found: a look of its own beforehand that the
     // share did not answer would take the stored lines for none, and the
     // undo would delete them.
-    m_existed = file.keptPredecessor();
+    m_keptPredecessor = file.keptPredecessor();
     m_written = true;
     // What proves the file ours later: this very file, as written.
     m_identity = fileIdentity(m_path);
@@ -87,7 +87,7 @@ void ItemFileWrite::undo(bool namedByRow)
     // Still placed when the share did not do it: tried again. A share may
     // also do it and answer an error: what stands then is no longer this
     // write's file, and nothing is left to undo.
-    if (m_existed ? !replaceFile(getBakPath(m_path), m_path) : !namedByRow && !deleteFileForce(m_path)) {
+    if (m_keptPredecessor ? !replaceFile(getBakPath(m_path), m_path) : !namedByRow && !deleteFileForce(m_path)) {
         if (!namedByRow && isAnsweredGone())
             m_written = false;
         return;
@@ -101,7 +101,7 @@ void ItemFileWrite::commit()
     if (!m_written)
         return;
     m_written = false;
-    if (m_existed)
+    if (m_keptPredecessor)
         deleteFileForce(getBakPath(m_path));
 }
 

@@ -82,7 +82,7 @@ private:
     QString m_path;
     std::function<LockProof()> m_proof;
     std::function<LockProof()> m_look;
-    bool m_existed = false;  // its predecessor was kept as its "_bak"
+    bool m_keptPredecessor = false;  // what the file held before is its "_bak"
     LockProof m_lockFound = LockProof::Proven;
     bool m_leaseRanOut = false;
     bool m_placingUnknown = false;

@@ -786,9 +786,9 @@ bool SharedFile::replace(const QStringList &lines, QByteArray *written)
 {
     // Lines nobody changed go back as the bytes stored: those this writer
     // read, or, when it did not read first, those the file holds now.
+    m_silentStep = SilentStep::None;
     QList<QByteArray> stored = m_stored;
     if (!m_read) {
-        m_silentStep = SilentStep::None;
         ReadBuffer buffer;
         const WholeFile now = readWholeFileFresh(m_path, buffer.bytes);
         if (now == WholeFile::Read)

@@ -372,7 +372,8 @@ private:
     Renamed renameWithRetries(const QString &from, const QString &to, const std::function<bool()> &landed,
                               int *error = nullptr);
     // Fails a replace whose `step` the share did not answer before anything
-    // was placed: the temporaries go and `said` (else `otherwise`) is told.
+    // was placed (its temporaries already discarded): `said`, else
+    // `otherwise`, is told.
     bool failSilent(SilentStep step, const StoreMessage &said, const StoreMessage &otherwise);
     // What the locks say after a proof that found `failed` (a fresh look).
     LockProof foundAfter(LockProof failed) const;
