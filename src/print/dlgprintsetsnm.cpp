@@ -51,10 +51,6 @@ StoreMessage settingsWriteFailed(const QString &text, const QString &where)
             QStringLiteral("社印・検印枠の設定\n%1").arg(where)};
 }
 
-} // namespace
-
-namespace {
-
 // Replaces a kind's seal and stamp-frame setting file under its lock with
 // what `edit` makes of its lines as they stand (`frames`: the kind keeps a
 // frame count, receipts do not). `edit` returns FALSE where the lines are
