@@ -206,7 +206,7 @@ bool CListEditor::writeSignFile()
             MessageBoxEx(QStringLiteral("文字数 %1バイトで適当に切り捨てます、\nご了解下さい。").arg(m_list.lineLimit),
                          QStringLiteral("文字数制限"), MB_OK | MB_ICONWARNING);
     }
-    if (!writePickList(m_list, prepared.lines))
+    if (!writePickList(m_list, prepared.lines, m_loaded))
         return false;
     m_loaded = prepared.lines;
     edit->document()->setModified(false);

@@ -158,21 +158,26 @@ const PickList *pickListOfFile(const QString &path)
 PickListRead readPickList(const QString &path, QStringList &lines)
 {
     lines.clear();
-    // Readers say nothing: a list that cannot be read shows empty. Only a
-    // backup put back is recorded.
-    SharedFileTexts quiet;
-    quiet.restored.log = QStringLiteral("リストファイル->バックアップファイルを復元しました。\n") + path;
-    SharedFile file(path, quiet);
-    switch (file.readForRead(lines)) {
-    case SharedFile::Missing:
-        return PickListRead::Missing;
-    case SharedFile::Failed:
+    // Readers say nothing: a list that cannot be read shows empty. They
+    // take no lock, so they never put the backup back: a list found
+    // missing beside it (a writer between its two renames, which would
+    // find its last one refused) is read from the backup as it stands.
+    // The next writer restores it under the file's lock.
+    const auto readAsItIs = [&lines](const QString &file) {
+        SharedFile shared(file, SharedFileTexts());
+        switch (shared.readAsItIs(lines)) {
+        case SharedFile::Read:
+            return PickListRead::Read;
+        case SharedFile::Missing:
+            return PickListRead::Missing;
+        case SharedFile::Failed:
+            break;
+        }
         lines.clear();
         return PickListRead::Unreadable;
-    case SharedFile::Read:
-        break;
-    }
-    return PickListRead::Read;
+    };
+    const PickListRead read = readAsItIs(path);
+    return read == PickListRead::Missing ? readAsItIs(getBakPath(path)) : read;
 }
 
 int loadPickList(const QString &path, QStringList &entries)
@@ -229,14 +234,52 @@ PreparedPickList preparePickList(const PickList &list, const QString &editText, 
     return out;
 }
 
-bool writePickList(const PickList &list, const QStringList &lines)
+namespace {
+
+// The lines of `now` (the file as it stands) that neither `opened` (as the
+// editor read it) nor `edited` (the editor's lines) account for, in file
+// order, empty ones left out: what others added meanwhile.
+QStringList addedMeanwhile(const QStringList &opened, const QStringList &now, const QStringList &edited)
 {
-    // The editor writes the whole list from what it shows, so the old
-    // content is not read again; the replace itself keeps it as the backup.
-    SharedFile file(pickListPath(list), writerTexts(list.fileText, QStringLiteral("writeSignFile")));
+    // A line is new where the file holds it more often than both the list
+    // as opened and the editor's lines do: a phrase the user typed as well
+    // is written once, one the user removed goes.
+    QHash<QString, int> openedCount, allowed;
+    for (const QString &l : opened)
+        ++openedCount[l];
+    for (const QString &l : edited)
+        ++allowed[l];
+    for (auto it = openedCount.cbegin(); it != openedCount.cend(); ++it)
+        allowed[it.key()] = qMax(allowed.value(it.key()), it.value());
+    QStringList added;
+    for (const QString &l : now) {
+        if (l.isEmpty())
+            continue;
+        if (int &n = allowed[l]; n > 0)
+            --n;
+        else
+            added << l;
+    }
+    return added;
+}
+
+} // namespace
+
+bool writePickList(const PickList &list, const QStringList &lines, const QStringList &opened)
+{
+    // A registration from a field takes the file's lock but not the
+    // editor's block: what it added since the editor read the list is read
+    // again under the lock and kept, after the editor's lines.
+    SharedFileTexts texts = writerTexts(list.fileText, QStringLiteral("writeSignFile"));
+    texts.unansweredWrite = unansweredWriteMessage(
+        list.fileText + QStringLiteral("の読込みに共有フォルダが応答しませんでした [ Read(dst) ]\nwriteSignFile"));
+    SharedFile file(pickListPath(list), texts);
     if (!file.lock())
         return false;
-    if (!file.replace(lines))
+    QStringList now;
+    if (file.readForWrite(now) == SharedFile::Failed)
+        return false;
+    if (!file.replace(lines + addedMeanwhile(opened, now, lines)))
         return false;
     file.unlock();
     return true;

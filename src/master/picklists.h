@@ -64,9 +64,10 @@ enum class PickListRead {
 };
 
 // Every line of the file in file order, empty ones included. A file found
-// missing beside its backup is restored first, as every reader of the store
-// does. Bytes that are no CP932 (a cut that split a character on another
-// computer) are carried in the lines as they are (cp932.h).
+// missing beside its backup is read from the backup, which stays as it is:
+// only a writer, under the file's lock, puts it back. Bytes that are no
+// CP932 (a cut that split a character on another computer) are carried in
+// the lines as they are (cp932.h).
 PickListRead readPickList(const QString &path, QStringList &lines);
 
 // The pickers' list: every line, empty ones included; -1 when the file is
@@ -94,9 +95,13 @@ struct PreparedPickList {
 PreparedPickList preparePickList(const PickList &list, const QString &editText,
                                  const QStringList &stored = {});
 
-// Replaces the list file with the lines under its file lock. A busy lock or
-// a failed write is shown and gives FALSE; the file is then as it was.
-bool writePickList(const PickList &list, const QStringList &lines);
+// Replaces the list file with the lines under its file lock, followed by
+// the lines registered from fields since the editor read the list
+// (`opened`: the lines as the file held them then), which the file holds
+// now: a line the file holds more often than both `opened` and `lines`
+// do. A busy lock, a file that cannot be read now or a failed write is
+// shown and gives FALSE; the file is then as it was.
+bool writePickList(const PickList &list, const QStringList &lines, const QStringList &opened);
 
 // Appends one entry (a registration from a field) under the file lock,
 // through the same safe replace: the file is created when missing, the

@@ -51,9 +51,12 @@ StoreMessage settingsWriteFailed(const QString &text, const QString &where)
             QStringLiteral("社印・検印枠の設定\n%1").arg(where)};
 }
 
-} // namespace
-
-bool writeSealFrameSetting(QChar letter, const SealFrameSetting &setting, PrintPurpose purpose)
+// Replaces a kind's seal and stamp-frame setting file under its lock with
+// what `edit` makes of its lines as they stand (`frames`: the kind keeps a
+// frame count, receipts do not). `edit` returns FALSE where the lines are
+// already so: nothing is written, and that counts as stored.
+bool replaceSealFrameFile(QChar letter, PrintPurpose purpose,
+                          const std::function<bool(QStringList &lines, bool frames)> &edit)
 {
     const QString path = sealFrameSettingPath(letter, purpose);
     if (path.isEmpty())
@@ -70,14 +73,57 @@ bool writeSealFrameSetting(QChar letter, const SealFrameSetting &setting, PrintP
     texts.removeBakFailed = settingsWriteFailed(failed, QStringLiteral("Remove(bak)"));
     texts.backupFailed = settingsWriteFailed(failed, QStringLiteral("Copy(pos->bak)"));
     texts.renameFailed = settingsWriteFailed(failed, QStringLiteral("Rename(tmp->pos)"));
-    // A kind without stamp frames (receipts) keeps one line, "%d".
     const bool frames = !docKind(letter).sealKey.isEmpty();
-    return replaceSharedFile(path, texts, [&setting, frames](QStringList &lines) {
-        lines = {QString::number(setting.sealChoice)};
-        if (frames)
-            lines << QString::number(setting.frameCount);
+    bool already = false;
+    const bool written = replaceSharedFile(path, texts, [&](QStringList &lines) {
+        already = !edit(lines, frames);
+        return !already;
+    });
+    return written || already;
+}
+
+// The file's lines of a setting: "%d", and "%d" for the frames where the
+// kind keeps them.
+QStringList settingLines(const SealFrameSetting &setting, bool frames)
+{
+    QStringList lines{QString::number(setting.sealChoice)};
+    if (frames)
+        lines << QString::number(setting.frameCount);
+    return lines;
+}
+
+} // namespace
+
+bool writeSealFrameSetting(QChar letter, const SealFrameSetting &setting, PrintPurpose purpose)
+{
+    return replaceSealFrameFile(letter, purpose, [&setting](QStringList &lines, bool frames) {
+        lines = settingLines(setting, frames);
         return true;
     });
+}
+
+bool writeSealFrameChange(QChar letter, const SealFrameSetting &shown, const SealFrameSetting &edited,
+                          SealFrameSetting *stored, PrintPurpose purpose)
+{
+    // The setting is read when a preview opens and no block keeps two
+    // computers apart: a value this user did not change is taken from the
+    // file as it stands, not from what the preview read.
+    SealFrameSetting merged;
+    const bool done = replaceSealFrameFile(letter, purpose, [&](QStringList &lines, bool frames) {
+        // As readSealFrameSetting reads it; a missing file has nothing to keep.
+        const SealFrameSetting now =
+            lines.isEmpty() ? edited : SealFrameSetting{leadingInt(lines.value(0)), leadingInt(lines.value(1))};
+        merged.sealChoice = edited.sealChoice != shown.sealChoice ? edited.sealChoice : now.sealChoice;
+        merged.frameCount = edited.frameCount != shown.frameCount ? edited.frameCount : now.frameCount;
+        const QStringList changed = settingLines(merged, frames);
+        if (changed == lines)
+            return false;
+        lines = changed;
+        return true;
+    });
+    if (done && stored)
+        *stored = merged;
+    return done;
 }
 
 CDlgPrintSetSNM::CDlgPrintSetSNM(QWidget *parent, PrintPurpose purpose)

@@ -82,6 +82,13 @@ inline constexpr int kStampImageMinSize = 50;
 // the shared INF folder as "%d\n%d\n"; a failure is reported (FALSE).
 bool writeSealFrameSetting(QChar letter, const SealFrameSetting &setting,
                            PrintPurpose purpose = PrintPurpose::Document);
+// The same for a setting its user changed from `shown` (what the preview
+// read) to `edited`: only the values changed go over the file as it stands
+// now under its lock, so another computer's change of the other value made
+// meanwhile stays. `stored`, when given, receives the setting the file then
+// holds. A failure is reported (FALSE), `stored` left as it was.
+bool writeSealFrameChange(QChar letter, const SealFrameSetting &shown, const SealFrameSetting &edited,
+                          SealFrameSetting *stored = nullptr, PrintPurpose purpose = PrintPurpose::Document);
 
 // The seal settings button of a preview: the dialog (CDlgPrintSetSNM for a
 // kind's documents, CDlgPrintSetTITLE for its covers) opened on the setting

@@ -148,9 +148,13 @@ int CChildSNMD::coverSetting() const
 
 bool CChildSNMD::writePosFile(int sealChoice, int frameCount)
 {
+    // Only what the user changed from the setting shown is stored; the page
+    // then shows the setting as stored.
+    const SealFrameSetting shown = m_data.seal;
     m_data.seal = SealFrameSetting{sealChoice, frameCount};
+    const bool written = writeSealFrameChange(m_letter, shown, SealFrameSetting{sealChoice, frameCount}, &m_data.seal);
     invalidate();
-    return writeSealFrameSetting(m_letter, m_data.seal);
+    return written;
 }
 
 PrintDocData CChildSNMD::outputData() const

@@ -55,8 +55,9 @@ public:
 
     // This computer's stamp print flags of the kind, read now.
     QString getStampFlags() const;
-    // Takes a new seal and stamp-frame setting, repaints and stores it in the
-    // shared INF folder; a failure is reported (FALSE).
+    // Takes a new seal and stamp-frame setting, stores what changed from the
+    // one shown in the shared INF folder (writeSealFrameChange) and repaints
+    // with the setting as stored; a failure is reported (FALSE).
     bool writePosFile(int sealChoice, int frameCount);
     // The cover setting of the kind on this computer (1 = with the cover).
     int coverSetting() const;

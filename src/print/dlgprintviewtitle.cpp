@@ -44,8 +44,12 @@ void CChildTITLE::drawPage(CDCBase &dc)
 
 bool CChildTITLE::writePosFile(int sealChoice, int frameCount)
 {
+    // Only what the user changed from the setting shown is stored; the page
+    // then shows the setting as stored.
+    const SealFrameSetting shown = m_data.seal;
     m_data.seal = SealFrameSetting{sealChoice, frameCount};
-    const bool written = writeSealFrameSetting(m_letter, m_data.seal, PrintPurpose::Cover);
+    const bool written = writeSealFrameChange(m_letter, shown, SealFrameSetting{sealChoice, frameCount},
+                                              &m_data.seal, PrintPurpose::Cover);
     repaintNow();
     return written;
 }

@@ -24,8 +24,10 @@ public:
     const SealFrameSetting &sealFrame() const { return m_data.seal; }
     int copyFlag() const { return m_data.copyFlag; }
 
-    // Takes a new seal and stamp-frame setting of the cover, repaints and
-    // stores it ("printTS.pos" and its sisters); a failure is reported (FALSE).
+    // Takes a new seal and stamp-frame setting of the cover, stores what
+    // changed from the one shown ("printTS.pos" and its sisters,
+    // writeSealFrameChange) and repaints with the setting as stored; a
+    // failure is reported (FALSE).
     bool writePosFile(int sealChoice, int frameCount);
 
 protected:

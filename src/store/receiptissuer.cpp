@@ -23,6 +23,32 @@ SharedFileTexts issuerTexts()
     return t;
 }
 
+// The file's lines as they stand now with the values the user changed
+// (`edited` where it differs from `shown`, what the dialog read) put over
+// them: another computer's change of any other value stays, and every line
+// nobody changed keeps its bytes.
+QStringList changedOver(const QStringList &now, const ReceiptIssuerInfo &edited, const ReceiptIssuerInfo &shown)
+{
+    if (now.isEmpty())
+        return edited.fileLines();
+    QStringList out = now;
+    while (out.size() < kIssuerLines + 1)
+        out << QString();
+    ReceiptIssuerInfo flags = issuerFromLines(now);
+    bool flagChanged = false;
+    for (int i = 0; i < kIssuerLines; ++i) {
+        if (edited.bold.value(i) != shown.bold.value(i)) {
+            flags.bold[i] = edited.bold.value(i);
+            flagChanged = true;
+        }
+        if (edited.lines.value(i) != shown.lines.value(i))
+            out[i + 1] = edited.lines.value(i);
+    }
+    if (flagChanged)
+        out[0] = flags.fileLines().constFirst();
+    return out;
+}
+
 } // namespace
 
 QStringList ReceiptIssuerInfo::fileLines() const
@@ -68,18 +94,20 @@ IssuerRead readReceiptIssuer(ReceiptIssuerInfo &info)
     return IssuerRead::Failed;
 }
 
-IssuerWrite writeReceiptIssuer(const ReceiptIssuerInfo &info)
+IssuerWrite writeReceiptIssuer(const ReceiptIssuerInfo &info, const ReceiptIssuerInfo &shown)
 {
+    // No block keeps other computers' dialogs out: the file is read again
+    // under its lock and only what this user changed goes over it.
     const QString path = getMyCompanyRDst();
     if (path.isEmpty())
         return IssuerWrite::Failed;
     SharedFile file(path, issuerTexts());
     if (!file.lock())
         return IssuerWrite::Busy;
-    QStringList old;
-    if (file.readForWrite(old) == SharedFile::Failed)
+    QStringList now;
+    if (file.readForWrite(now) == SharedFile::Failed)
         return IssuerWrite::Failed;
-    if (!file.replace(info.fileLines()))
+    if (!file.replace(changedOver(now, info, shown)))
         return IssuerWrite::Failed;
     file.unlock();
     return IssuerWrite::Written;

@@ -2,8 +2,8 @@
 // The receipt's issuer lines (MyCompanyR.dst in the shared INF folder): a
 // first line of seven bold flags "%d," and the seven issuer lines that a
 // receipt prints in place of the company block. Every computer and every
-// receipt shares them; the issuer dialog writes them under the file's lock,
-// the preview and the renderers read them without it.
+// receipt shares them; the issuer dialog writes what its user changed under
+// the file's lock, the preview and the renderers read them without it.
 
 #include "store/sharedfile.h"
 
@@ -34,6 +34,10 @@ IssuerRead readReceiptIssuer(ReceiptIssuerInfo &info);
 
 enum class IssuerWrite { Written, Failed, Busy };
 // Replaces the file under its lock (a file that is never missing nor half
-// written: temporary, backup, rename). Busy: another computer holds the
-// lock (reported). Failed: reported. The dialog closes only on Written.
-IssuerWrite writeReceiptIssuer(const ReceiptIssuerInfo &info);
+// written: temporary, backup, rename) with the values of `info` that differ
+// from `shown` (what the dialog read when it opened) put over the file as it
+// stands now: a line or flag that another computer changed meanwhile and
+// this user did not stays. A missing file is written whole. Busy: another
+// computer holds the lock (reported). Failed: reported, the file read now
+// included. The dialog closes only on Written.
+IssuerWrite writeReceiptIssuer(const ReceiptIssuerInfo &info, const ReceiptIssuerInfo &shown);

@@ -542,6 +542,25 @@ void TstReceiptPage::issuerDialog()
     clickButton(p, IDC_RECEIPT_ISSUER);
     QCOMPARE(f.boxes.captions().value(0), u"保　存"_qs);
     QCOMPARE(f.boxes.captions().value(1), u"処理中"_qs);
+    f.boxes.clear();
+
+    // Another computer changes the first line and makes the third bold
+    // while the dialog is open; this user types a second line and takes the
+    // first line's bold off: 保存 puts only those two values over the file
+    // as it stands now.
+    f.dialogs.expect<CDlgReceiptSub>([&](CDlgReceiptSub &d) {
+        TestStore::writeBytes(
+            path, sjis::encode(u"1,0,1,0,0,0,0,\r\n株式会社ソルベック本社\r\n\r\n大阪府\r\n\r\n\r\n\r\n\r\n"_qs));
+        typeInto(d, IDC_ISSUER_LINE1 + 1, u"東京都"_qs);
+        d.setCheck(IDC_ISSUER_BOLD1, 0);
+        f.boxes.answer(IDOK);
+        clickButton(d, IDC_ISSUER_SAVE);
+        QVERIFY(d.isEnded());
+    });
+    clickButton(p, IDC_RECEIPT_ISSUER);
+    QCOMPARE(f.boxes.texts(), QStringList{u"自社情報を更新しました。"_qs});
+    QCOMPARE(fileBytes(path),
+             sjis::encode(u"0,0,1,0,0,0,0,\r\n株式会社ソルベック本社\r\n東京都\r\n大阪府\r\n\r\n\r\n\r\n\r\n"_qs));
 }
 
 QTEST_MAIN(TstReceiptPage)

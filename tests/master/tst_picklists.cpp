@@ -15,6 +15,7 @@
 #include "store/helper_holder.h"
 #include "store/helper_store.h"
 #include "store/lan.h"
+#include "store/sharedfile.h"
 #include "store/workfolders.h"
 
 #include <QListWidget>
@@ -149,6 +150,9 @@ private slots:
     void editorCutsAndRefuses();
     void staffNamesWarnBeforeTheFileIsTouched();
     void editorFailureKeepsWhatWasTyped();
+    void editorKeepsWhatOthersRegistered_data();
+    void editorKeepsWhatOthersRegistered();
+    void readerLeavesTheBackupToTheLockHolder();
     void cutBytesFromAnotherComputer();
     void pickerKeys_data();
     void pickerKeys();
@@ -419,7 +423,130 @@ void PickListsTest::editorFailureKeepsWhatWasTyped()
     }
     QVERIFY(boxes.boxes.isEmpty());
     QCOMPARE(TestStore::readBytes(getKenmeiDst()), TestStore::windowsLines({"保守", "点検"}));
+
+    // The share does not answer the save's read of the list as it stands
+    // now: said, nothing written over it, still open with the text.
+    dialogs.expect<CDlgEditKenmei>([&](CDlgEditKenmei &e) {
+        typeInto(e, QStringLiteral("清掃"));
+        {
+            const FileReadSeam::Installer silent([](const QString &p) { return p == getKenmeiDst() ? EIO : 0; });
+            e.pressButton(IDC_LISTEDIT_SAVE);
+        }
+        QVERIFY(!e.isEnded());
+        QCOMPARE(TestStore::readBytes(getKenmeiDst()), TestStore::windowsLines({"保守", "点検"}));
+        e.pressButton(IDCANCEL);
+    });
+    CDlgEditKenmei silent(u'S');
+    QCOMPARE(silent.DoModal(), int(IDCANCEL));
+    QCOMPARE(boxes.texts(), QStringList({"共有フォルダが応答しませんでした。\n書込みは行われていません、もう一度保存して下さい。"}));
     Q_UNUSED(before);
+}
+
+// Another computer registers phrases from a document's field (the file's
+// lock only, not the editor's block) while the editor is open: its save
+// keeps them beside what the user kept and added.
+void PickListsTest::editorKeepsWhatOthersRegistered_data()
+{
+    QTest::addColumn<QStringList>("opened");       // the list as the editor opened it; empty: no file
+    QTest::addColumn<QStringList>("registered");   // by the other computer meanwhile
+    QTest::addColumn<QString>("typed");            // appended; "=..." replaces the whole text
+    QTest::addColumn<QStringList>("stored");
+    const QStringList hoshu{u"保守"_qs};
+    QTest::newRow("the issue's steps") << hoshu << QStringList{u"点検"_qs} << u"清掃"_qs
+                                       << QStringList{u"保守"_qs, u"清掃"_qs, u"点検"_qs};
+    QTest::newRow("a line the user removed stays removed")
+        << hoshu << QStringList{u"点検"_qs} << u"=清掃"_qs << QStringList{u"清掃"_qs, u"点検"_qs};
+    QTest::newRow("emptied by the user") << hoshu << QStringList{u"点検"_qs} << u"="_qs << QStringList{u"点検"_qs};
+    QTest::newRow("typed and registered: once") << hoshu << QStringList{u"点検"_qs} << u"点検"_qs
+                                                << QStringList{u"保守"_qs, u"点検"_qs};
+    QTest::newRow("registered twice, typed once")
+        << hoshu << QStringList{u"点検"_qs, u"点検"_qs} << u"点検"_qs
+        << QStringList{u"保守"_qs, u"点検"_qs, u"点検"_qs};
+    QTest::newRow("no list when it opened") << QStringList() << QStringList{u"点検"_qs, u"修理"_qs} << u"清掃"_qs
+                                            << QStringList{u"清掃"_qs, u"点検"_qs, u"修理"_qs};
+}
+
+void PickListsTest::editorKeepsWhatOthersRegistered()
+{
+    QFETCH(QStringList, opened);
+    QFETCH(QStringList, registered);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, stored);
+    TestStore store;
+    const QString path = getKenmeiMDst();
+    if (!opened.isEmpty())
+        TestStore::writeBytes(path, TestStore::windowsLines(opened));
+    ScriptedMessageBoxes boxes;
+    platform::ScriptedDialogs dialogs;
+    dialogs.expect<CDlgEditKenmei>([&](CDlgEditKenmei &e) {
+        store.becomeComputer(QStringLiteral("PC2"));
+        for (const QString &entry : std::as_const(registered))
+            QVERIFY(registerPickListEntry(path, entry, subjectList(u'M')->registerLimit));
+        store.becomeComputer(QStringLiteral("PC1"));
+        if (typed.startsWith(u'='))
+            replaceText(e, typed.mid(1));
+        else
+            typeInto(e, typed);
+        e.pressButton(IDC_LISTEDIT_SAVE);
+    });
+    CDlgEditKenmei editor(u'M');
+    QCOMPARE(editor.DoModal(), int(IDOK));
+    QCOMPARE(TestStore::readBytes(path), TestStore::windowsLines(stored));
+    QVERIFY(boxes.boxes.isEmpty());
+}
+
+// A reader takes no lock: where it finds the list missing beside its
+// backup (a writer between its two renames, as the Windows program
+// replaces), it shows the backup and writes nothing, so the writer's last
+// rename is never refused. The backup is put back under the file's lock.
+void PickListsTest::readerLeavesTheBackupToTheLockHolder()
+{
+    TestStore store;
+    const QString path = getKenmeiDst();
+    const QString bak = path + QStringLiteral("_bak");
+    const QByteArray before = TestStore::windowsLines({"保守", "点検"});
+    TestStore::writeBytes(bak, before);
+    QVERIFY(QDir().mkdir(getLockPath(path)));   // the other computer's replace
+    platform::ScriptedDialogs dialogs;
+    QStringList offered;
+    dialogs.expect<CDlgSelectKenm>([&](CDlgSelectKenm &d) {
+        offered = entries(d);
+        d.pressButton(IDCANCEL);
+    });
+    CDlgSelectKenm picker(u'S');
+    picker.DoModal();
+    QCOMPARE(offered, QStringList({"保守", "点検"}));
+    QStringList lines;
+    QCOMPARE(readPickList(path, lines), PickListRead::Read);
+    QCOMPARE(lines, QStringList({"保守", "点検"}));
+    QVERIFY(!QFileInfo::exists(path));
+    QCOMPARE(TestStore::readBytes(bak), before);
+    // The writer's last step: its temporary renamed to the file, never over one.
+    const QByteArray written = TestStore::windowsLines({"保守", "点検", "清掃"});
+    TestStore::writeBytes(path + QStringLiteral("_tmp"), written);
+    QVERIFY(QFile::rename(path + QStringLiteral("_tmp"), path));
+    QVERIFY(QDir().rmdir(getLockPath(path)));
+    QCOMPARE(TestStore::readBytes(path), written);
+
+    // Left so, with nobody's lock: the editor shows the backup; its save
+    // puts it back under the lock, says so and writes nothing; saved
+    // again, it writes.
+    QVERIFY(QFile::remove(path));
+    ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK);
+    dialogs.expect<CDlgEditKenmei>([&](CDlgEditKenmei &e) {
+        QCOMPARE(e.itemAs<CMultiLineEdit>(IDC_LISTEDIT_TEXT)->text(), QStringLiteral("保守\r\n点検\r\n"));
+        QVERIFY(!QFileInfo::exists(path));
+        typeInto(e, QStringLiteral("清掃"));
+        e.pressButton(IDC_LISTEDIT_SAVE);
+        QVERIFY(!e.isEnded());
+        QCOMPARE(TestStore::readBytes(path), before);
+        e.pressButton(IDC_LISTEDIT_SAVE);
+    });
+    CDlgEditKenmei editor(u'S');
+    QCOMPARE(editor.DoModal(), int(IDOK));
+    QCOMPARE(boxes.texts(), QStringList({"バックアップファイルを復元しました。"}));
+    QCOMPARE(TestStore::readBytes(path), written);
 }
 
 void PickListsTest::cutBytesFromAnotherComputer()

@@ -119,6 +119,22 @@ void TestCoverPreview::coverSealSettingsWriteTheCoversFile()
     QVERIFY(dialogs.mismatches.isEmpty());
     QCOMPARE(TestStore::readBytes(sealFrameSettingPath(u'S', PrintPurpose::Cover)), QByteArray("0\r\n2\r\n"));
     QCOMPARE(TestStore::readBytes(documentFile), QByteArray("1\n1\n"));
+
+    // Another computer's frames, stored while this cover preview was open,
+    // stay where this user changes only the seal.
+    runCover(dialogs, PreviewStore::request(u'S', no), [&](CDlgPrintViewTITLE &d) {
+        TestStore::writeBytes(sealFrameSettingPath(u'S', PrintPurpose::Cover), "0\r\n3\r\n");
+        dialogs.expect<CDlgPrintSetTITLE>([](CDlgPrintSetTITLE &set) {
+            QCOMPARE(set.m_nFrame, 2);
+            QVERIFY(set.pressButton(IDC_PRINTSET_SEAL_A));
+            QVERIFY(set.pressButton(IDOK));
+        });
+        QVERIFY(d.bar()->pressButton(IDC_PREVIEW_COVER_SEALS));
+        QCOMPARE(d.page()->sealFrame().sealChoice, 1);
+        QCOMPARE(d.page()->sealFrame().frameCount, 3);
+    });
+    QCOMPARE(TestStore::readBytes(sealFrameSettingPath(u'S', PrintPurpose::Cover)), QByteArray("1\r\n3\r\n"));
+    QVERIFY(dialogs.mismatches.isEmpty());
     QVERIFY(boxes.boxes.isEmpty());
 }
 

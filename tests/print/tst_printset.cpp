@@ -256,6 +256,22 @@ void TestPrintSet::previewTakesTheNewSettingAndRepaints()
     // The next preview reads it.
     runPreview(dialogs, PreviewStore::request(u'S', no),
                [&](CDlgPrintViewSNMD &d) { QCOMPARE(d.page()->sealFrame().frameCount, 3); });
+
+    // Another computer chooses seal B while this preview shows the setting
+    // it read; this user then changes only the frames: the seal stays B,
+    // and the preview shows the setting as stored.
+    runPreview(dialogs, PreviewStore::request(u'S', no), [&](CDlgPrintViewSNMD &d) {
+        TestStore::writeBytes(sealFrameSettingPath(u'S'), "2\r\n3\r\n");
+        dialogs.expect<CDlgPrintSetSNM>([](CDlgPrintSetSNM &s) {
+            QCOMPARE(s.m_nSeal, 0);
+            s.pressButton(IDC_PRINTSET_FRAMES_1);
+            s.pressButton(IDOK);
+        });
+        QVERIFY(d.bar()->pressButton(IDC_PREVIEW_SEALS));
+        QCOMPARE(d.page()->sealFrame().sealChoice, 2);
+        QCOMPARE(d.page()->sealFrame().frameCount, 1);
+    });
+    QCOMPARE(fileBytes(sealFrameSettingPath(u'S')), QByteArray("2\r\n1\r\n"));
     QVERIFY(boxes.boxes.isEmpty());
 }
 

@@ -240,7 +240,7 @@ void TestReceiptStore::issuerFile()
     typed.bold = {1, 0, 0, 0, 0, 0, 0};
     typed.lines = {u"株式会社ソルベック"_qs, u"〒100-0001"_qs, u"東京都千代田区1-1"_qs, QString(), QString(),
                    u"TEL 03-0000-0000"_qs, QString()};
-    QCOMPARE(writeReceiptIssuer(typed), IssuerWrite::Written);
+    QCOMPARE(writeReceiptIssuer(typed, info), IssuerWrite::Written);
     QCOMPARE(TestStore::readBytes(path),
              sjis::encode(u"1,0,0,0,0,0,0,\r\n株式会社ソルベック\r\n〒100-0001\r\n東京都千代田区1-1\r\n\r\n\r\n"
                           u"TEL 03-0000-0000\r\n\r\n"_qs));

@@ -94,7 +94,7 @@ int CDlgReceiptSub::writeReceiptInfoFile()
                      QStringLiteral("ファイルオープンエラー"), MB_OK | MB_ICONWARNING);
         return 0;
     }
-    switch (writeReceiptIssuer(current())) {
+    switch (writeReceiptIssuer(current(), m_snapshot)) {
     case IssuerWrite::Busy: return -1;
     case IssuerWrite::Failed: return 0;
     case IssuerWrite::Written: break;
