@@ -148,8 +148,9 @@ void TstReceiptPage::aRowAnotherComputerWroteSinceStays_data()
 // its receipt under the freed number. The page's next save leaves that one
 // as it stands and stores the page's receipt once, under its field's number
 // (a free one once the page shows its stored receipt again). 提出 and the
-// preview, after the user has answered いいえ to saving first, find the other
-// computer's receipt at the page's number: they write and show nothing of it.
+// preview, after the user has answered いいえ to saving first and put the
+// number back, find the other computer's receipt at the page's number: they
+// write and show nothing of it.
 void TstReceiptPage::aRowAnotherComputerWroteSinceStays()
 {
     QFETCH(QString, step);
@@ -202,6 +203,9 @@ void TstReceiptPage::aRowAnotherComputerWroteSinceStays()
         f.boxes.answer(IDNO);   // "...は更新されてます、保存しますか？"
         clickButton(p, IDC_LIST_PAGE);
         f.view()->showPage(8, false);
+        QCOMPARE(p.itemText(IDC_NUMBER), moved);
+        QVERIFY(p.isModified());
+        typeInto(p, IDC_NUMBER, number);
         QCOMPARE(p.itemText(IDC_NUMBER), number);
         QCOMPARE(p.itemText(IDC_CUSTOMER), u"山田商店"_qs);
         QVERIFY(!p.isModified());
@@ -299,11 +303,13 @@ void TstReceiptPage::typedSavedAndChecked()
     clickButton(p, IDC_SAVE);
     QCOMPARE(f.boxes.texts().value(0), u"領収金額は、数値で入力して下さい。"_qs);
     QCOMPARE(indexLines(u"2026"_qs), lines);
-    // "No" to the save question: the page shows the stored receipt again.
+    // "No" to the save question leaves the page to the command that asked:
+    // the list's open below fills it anew.
     f.boxes.clear();
     f.boxes.answer(IDNO);
     QCOMPARE(p.askSave(), 1);
-    QCOMPARE(p.itemText(IDC_RECEIPT_AMOUNT), u"11,000"_qs);
+    QCOMPARE(p.itemText(IDC_RECEIPT_AMOUNT), u"1万"_qs);
+    QVERIFY(p.isModified());
 
     // The receipt list opens it in the page, stored: 1048 is then grey.
     p.newDocument(true, false);
