@@ -218,11 +218,20 @@ bool CEditorPage::saveDocument()
     }
     Document d;
     fillDocument(d);
+    // What a part looks at again under the index's lock (the receipt of a
+    // payment made once).
+    SaveIndexCheck check;
+    for (const auto &part : m_parts)
+        if (!check)
+            check = part->saveCheck(d);
     // The year question comes after the field checks, inside the save.
-    const DocSaveResult r = ::saveDocument(d, state, [this, year = d.year] {
-        const StoreMessage q = docYearChangeQuestion(m_kind.doc, year);
-        return MessageBoxEx(q.text, q.caption, q.flags) == IDOK;
-    });
+    const DocSaveResult r = ::saveDocument(
+        d, state,
+        [this, year = d.year] {
+            const StoreMessage q = docYearChangeQuestion(m_kind.doc, year);
+            return MessageBoxEx(q.text, q.caption, q.flags) == IDOK;
+        },
+        check);
     const StoreMessage message = docSaveMessage(m_kind.doc, r, state);
     if (!r.ok()) {
         if (r.unsure)
