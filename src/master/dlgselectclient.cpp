@@ -60,6 +60,7 @@ CDlgSelectClient::CDlgSelectClient(int templateId, const Look &look, QWidget *pa
 bool CDlgSelectClient::OnInitDialog()
 {
     CDialogBase::OnInitDialog();
+    m_strGiven = m_strClient;
     setBackgroundColor(m_look.background);
     setStaticTextColor(QColor(0, 50, 50));
     DcFont font;
@@ -192,7 +193,9 @@ void CDlgSelectClient::takeTypedName()
     if (!item(IDC_SELCLIENT_NAME))
         return;
     QString text = itemText(IDC_SELCLIENT_NAME);
-    if (sjis::byteLength(text) > kTypedNameMaxBytes) {
+    // The name the picker was given goes back as it came: only a name typed
+    // here is cut.
+    if (text != m_strGiven && sjis::byteLength(text) > kTypedNameMaxBytes) {
         text = sjis::cutToBytes(text, kTypedNameMaxBytes);
         setItemText(IDC_SELCLIENT_NAME, text);
         MessageBoxEx(QStringLiteral("文字数 %1バイトで、適当に切り捨てます、\nご了解下さい。").arg(kTypedNameMaxBytes),

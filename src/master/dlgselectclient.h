@@ -1,7 +1,8 @@
 #pragma once
 // CDlgSelectClient: the customer picker that pops up at a customer field.
 // A click on a customer hands back its name and honorific (IDOK); a name
-// typed into the top field comes back however the picker ends.
+// typed into the top field comes back however the picker ends (cut to what
+// the customer form takes), the name it was given as it came.
 //
 // CDlgSelectClientB: the party picker of the order page, the same picker
 // (loading, search, list, placement) without the typed name: a click on a
@@ -70,6 +71,7 @@ private:
     };
     QList<Margin> m_margins;
     QSize m_startSize;
+    QString m_strGiven;   // m_strClient as the picker opened
 };
 
 class CDlgSelectClientB : public CDlgSelectClient

@@ -220,8 +220,7 @@ ReceiptExists isReceiptExist(const ReceiptSource &source)
     if (parts.size() != 3)
         return ReceiptExists::Unknown;
     const DocKind &kind = docKind(u'R');
-    // Read without the lock, as the Windows program reads it; compared as
-    // the stored bytes, and only the lines that hold the date looked at.
+    // Read without the lock, as the Windows program reads it.
     QByteArray bytes;
     switch (lookAtYearIndex(kind, parts[0], bytes, docIndexTexts(kind, QStringLiteral("isReceiptExist")))) {
     case IndexRead::Read: break;
@@ -229,6 +228,17 @@ ReceiptExists isReceiptExist(const ReceiptSource &source)
     case IndexRead::Busy:
     case IndexRead::Failed: return ReceiptExists::Unknown;
     }
+    return holdsReceiptOf(bytes, source) ? ReceiptExists::Yes : ReceiptExists::No;
+}
+
+bool holdsReceiptOf(QByteArrayView bytes, const ReceiptSource &source, QByteArrayView except)
+{
+    const QStringList parts = source.payDate.split(u'/');
+    if (parts.size() != 3)
+        return false;
+    const DocKind &kind = docKind(u'R');
+    // Compared as the stored bytes, and only the lines that hold the date
+    // looked at.
     const QByteArray date = sjis::encode(QStringLiteral("%1月%2日").arg(parts[1], parts[2]));
     const QByteArray customer = sjis::encode(source.customer);
     const QByteArray amountText = sjis::encode(source.payAmount);
@@ -243,6 +253,10 @@ ReceiptExists isReceiptExist(const ReceiptSource &source)
     const QByteArrayView found = indexscan::linesHolding(bytes, needle, [&](QByteArrayView line, const char *) {
         if (indexLineColumn(line, dateColumn) != date || indexLineColumn(line, nameColumn) != customer)
             return false;
+        // The row a save replaces is the page's own: known by its number.
+        if (!except.isEmpty() &&
+            indexLineColumn(line, kIndexNumberColumn) == indexLineColumn(except, kIndexNumberColumn))
+            return false;
         const QByteArrayView stored = indexLineColumn(line, amountColumn);
         if (stored == amountText)
             return true;
@@ -250,7 +264,7 @@ ReceiptExists isReceiptExist(const ReceiptSource &source)
         const std::optional<double> value = amountOf(QString::fromLatin1(stored));
         return amount && value && *amount == *value;
     });
-    return found.isEmpty() ? ReceiptExists::No : ReceiptExists::Yes;
+    return !found.isEmpty();
 }
 
 QString receiptMadeMessage(const ReceiptSource &source)

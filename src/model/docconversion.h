@@ -130,6 +130,10 @@ enum class ReceiptExists { Yes, No, Unknown };
 // year of the date is not four digits (each reported), or the date is not
 // "%Y/%m/%d": the caller refuses, never counts it as not made.
 ReceiptExists isReceiptExist(const ReceiptSource &source);
+// The same rule on the bytes of that index (a save's look under its lock):
+// whether a line other than `except` (the row a save replaces) is a receipt
+// of the payment.
+bool holdsReceiptOf(QByteArrayView indexBytes, const ReceiptSource &source, QByteArrayView except = {});
 // The box when it exists (caption "領収書 作成済み"); the amount's "\\" shows
 // as the yen sign.
 QString receiptMadeMessage(const ReceiptSource &source);

@@ -484,7 +484,7 @@ void clearEmptiedYear(const DocKind &kind, const QString &year, SharedFile &inde
         removeFolder(folder);
 }
 
-enum class Placed { Saved, Submitted, Held, Failed };
+enum class Placed { Saved, Submitted, Held, Refused, Failed };
 
 struct YearWrite {
     QString year;
@@ -493,6 +493,7 @@ struct YearWrite {
     QList<OwnRow> own;        // the rows of this year that are the page's own
     QString heldYear;         // the document block looked at again under the lock
     QString heldNumber;
+    const SaveIndexCheck *check = nullptr;   // the caller's, under the lock
 };
 
 // Whether the row at a number of this year's index, as it stands, is the
@@ -589,6 +590,13 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r, QStrin
     if (!w.heldNumber.isEmpty() && LAN_IsBlockElsewhere(kind.letter, w.heldYear, w.heldNumber, &r.holder)) {
         index.file.unlock();
         return Placed::Held;
+    }
+    if (w.check && *w.check) {
+        if (StoreMessage refusal = (*w.check)(bytes, old); !refusal.saysNothing()) {
+            index.file.unlock();
+            r.refusal = std::move(refusal);
+            return Placed::Refused;
+        }
     }
     QString number = w.drawNumber ? replace : doc.number;
     bool taken = checkNumber && place.taken;
@@ -763,6 +771,7 @@ DocSaveStatus statusOf(Placed p)
     case Placed::Saved: return DocSaveStatus::Saved;
     case Placed::Submitted: return DocSaveStatus::Submitted;
     case Placed::Held: return DocSaveStatus::HeldElsewhere;
+    case Placed::Refused: return DocSaveStatus::Refused;
     case Placed::Failed: break;
     }
     return DocSaveStatus::Failed;
@@ -966,7 +975,8 @@ void removeRowsNotKnown(const DocKind &kind, const DocStoredState &state, const 
 
 } // namespace
 
-DocSaveResult saveDocument(Document &doc, const DocStoredState &state, const YearMoveQuestion &confirmYearMove)
+DocSaveResult saveDocument(Document &doc, const DocStoredState &state, const YearMoveQuestion &confirmYearMove,
+                           const SaveIndexCheck &check)
 {
     DocSaveResult r;
     r.number = doc.number;
@@ -994,6 +1004,7 @@ DocSaveResult saveDocument(Document &doc, const DocStoredState &state, const Yea
     if (state.stored && !moving)
         w.storedNumber = state.number;
     w.own = ownRowsIn(state, doc.year);
+    w.check = &check;
     QString replaced;
     r.status = statusOf(writeIntoYear(doc, w, r, &replaced));
     if (r.status != DocSaveStatus::Saved)
@@ -1121,6 +1132,8 @@ StoreMessage docSaveMessage(const DocKind &kind, const DocSaveResult &r, const D
         return info(QStringLiteral("様・御中・宛 どれかを選択して下さい。"), QStringLiteral("敬称"));
     case DocSaveStatus::Unstorable:
         return StoreMessage{unstorableFieldMessage(r.problem), kind.saveCaption, MB_OK | MB_ICONWARNING, QString()};
+    case DocSaveStatus::Refused:
+        return r.refusal;
     case DocSaveStatus::Cancelled:
     case DocSaveStatus::Failed:
         return StoreMessage{QString(), QString(), MB_OK, QString()};

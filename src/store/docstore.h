@@ -109,6 +109,7 @@ enum class DocSaveStatus {
     AmountTooLong,    // receipts: more than kMaxAmountDigits digits before the point
     Unstorable,       // a field cannot be stored (problem in the result)
     Cancelled,        // the year question was answered Cancel
+    Refused,          // the caller's check under the index's lock (SaveIndexCheck): its message in `refusal`
     // Nothing changed; the failure has been reported:
     Failed,
 };
@@ -117,6 +118,7 @@ struct DocSaveResult {
     DocSaveStatus status = DocSaveStatus::Failed;
     QString holder;                    // HeldElsewhere: the computer
     DocFieldProblem problem;           // Unstorable
+    StoreMessage refusal;              // Refused
     QString number;                    // the number stored under
     QString year;                      // ... and its year
     bool renumbered = false;           // the number was taken meanwhile: the next free one was drawn
@@ -173,15 +175,22 @@ struct DocSaveResult {
 // `confirmYearMove`, when given, is asked once every check that needs no
 // file has passed and the year differs from state.year (the page's year
 // question, docYearChangeQuestion); FALSE stores nothing (Cancelled).
+//
+// `check`, when given, looks at the index the document goes into as it
+// stands under that index's lock, before anything is written: its bytes and
+// the line of the row the save replaces (empty: none). A message that says
+// something refuses the save (Refused): what two computers saving at once
+// must not both store.
 using YearMoveQuestion = std::function<bool()>;
+using SaveIndexCheck = std::function<StoreMessage(QByteArrayView index, QByteArrayView replaced)>;
 DocSaveResult saveDocument(Document &doc, const DocStoredState &state,
-                           const YearMoveQuestion &confirmYearMove = {});
+                           const YearMoveQuestion &confirmYearMove = {}, const SaveIndexCheck &check = {});
 
 // The text, caption and icon the page shows for a save's result: the
 // refusal of a field check, the submitted box, the held-elsewhere text
 // (caption "作業中"; the page shows it in its 作業中 box with the holder),
 // and after a save the year-move (a warning when the old year is not
-// known), renumbered and changed-number texts. An
+// known), renumbered and changed-number texts; a check's refusal. An
 // empty text for a save that says nothing (same number again), for
 // Cancelled and for Failed (already reported).
 StoreMessage docSaveMessage(const DocKind &kind, const DocSaveResult &result, const DocStoredState &state);

@@ -131,6 +131,7 @@ private slots:
     void arrowFollowsCellDirect();
     void editorsAreAskedInTheirOrder_data();
     void editorsAreAskedInTheirOrder();
+    void noKeepsTheTextOfAPageNothingReplaces();
     void shownListCommandIsGrey();
     void laterCommandsAreGreyAndRunNothing();
     void namedBlockHeldElsewhereShowsTheBusyBox_data();
@@ -391,6 +392,59 @@ void TstMainFrame::editorsAreAskedInTheirOrder()
         QCOMPARE(f.boxes.texts().at(3), QStringLiteral("内容が更新されてます、保存しますか？"));
     if (asked.contains(QStringLiteral("注文書の保存")))
         QCOMPARE(f.boxes.texts().at(5), QStringLiteral("注文No O-NO は更新されてます、保存しますか？"));
+}
+
+// いいえ drops what was typed only on the page the command fills anew: a
+// walk that ends in キャンセル, a list and the window that stays leave every
+// page as it was typed, still a change.
+void TstMainFrame::noKeepsTheTextOfAPageNothingReplaces()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    CChildView *v = f.view();
+    CEditorPage &invoice = *v->editorPage(0);
+    CEditorPage &estimate = *v->editorPage(4);
+    for (CEditorPage *e : {&invoice, &estimate}) {
+        e->newDocument(true, true);
+        e->setItemText(IDC_CUSTOMER, QStringLiteral("山田商店"));
+        QVERIFY(e->isModified());
+    }
+    const auto typedStays = [&](CEditorPage &e) {
+        return e.itemText(IDC_CUSTOMER) == QStringLiteral("山田商店") && e.isModified();
+    };
+
+    f.boxes.answers = {IDNO, IDCANCEL};
+    f.frame()->runCommand(ID_NOHIN_LIST);
+    QCOMPARE(f.boxes.captions(), (QStringList{"請求書の保存", "見積書の保存"}));
+    QCOMPARE(v->currentPage(), 5);
+    QVERIFY(typedStays(invoice));
+    QVERIFY(typedStays(estimate));
+    f.boxes.clear();
+
+    // The window that stays open.
+    f.boxes.answers = {IDNO, IDCANCEL};
+    QVERIFY(!f.frame()->close());
+    QCOMPARE(f.boxes.captions(), (QStringList{"請求書の保存", "見積書の保存"}));
+    QVERIFY(typedStays(invoice));
+    QVERIFY(typedStays(estimate));
+    f.boxes.clear();
+
+    // A list: no editor is replaced.
+    estimate.newDocument(true, true);
+    f.boxes.answers = {IDNO};
+    f.frame()->runCommand(ID_NOHIN_LIST);
+    QCOMPARE(f.boxes.captions(), QStringList{"請求書の保存"});
+    QCOMPARE(v->currentPage(), 3);
+    QVERIFY(typedStays(invoice));
+    f.boxes.clear();
+
+    // 新規 of the invoice fills its page anew.
+    f.boxes.answers = {IDNO};
+    f.frame()->runCommand(ID_SEIKYU_NEW);
+    QCOMPARE(f.boxes.captions(), QStringList{"請求書の保存"});
+    QCOMPARE(v->currentPage(), 0);
+    QVERIFY(invoice.itemText(IDC_CUSTOMER).isEmpty());
+    QVERIFY(!invoice.isModified());
 }
 
 void TstMainFrame::shownListCommandIsGrey()

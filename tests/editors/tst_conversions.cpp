@@ -242,9 +242,10 @@ void TstConversions::heldSourceAndManagementSayWhy()
 
 // A stored estimate saved under another number ends not known with the
 // share silent, and another computer stores its estimate under the freed
-// number. The user answers いいえ to saving first as the list opens, and the
-// page shows its stored estimate again: 請求書作成 finds the other computer's
-// estimate at the page's number and makes no invoice of it.
+// number. The user answers いいえ to saving first as the list opens (the
+// page keeps what was typed) and puts the number back: the page shows its
+// stored estimate again. 請求書作成 finds the other computer's estimate at
+// the page's number and makes no invoice of it.
 void TstConversions::aSourceRowAnotherComputerStoredIsNotConverted()
 {
     AppFixture f;
@@ -292,7 +293,9 @@ void TstConversions::aSourceRowAnotherComputerStoredIsNotConverted()
     f.boxes.answer(IDNO);   // "見積No.... は更新されてます、保存しますか？"
     clickButton(*estimate, IDC_LIST_PAGE);
     f.view()->showPage(editorKind(u'M').editorPage, false);
-    QCOMPARE(estimate->itemText(IDC_NUMBER), number);
+    QCOMPARE(estimate->itemText(IDC_NUMBER), QStringLiteral("M25-030750"));
+    QVERIFY(estimate->isModified());
+    estimate->setItemText(IDC_NUMBER, number);
     QVERIFY(!estimate->isModified());
     f.boxes.clear();
 

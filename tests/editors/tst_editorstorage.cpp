@@ -170,7 +170,8 @@ private slots:
     void anotherComputerHoldsTheDocument();
     void anotherProcessHoldsTheDocument();
     void aSyncTheShareDoesNotAnswerSaysItOnce();
-    void noToTheSaveQuestionShowsTheStoredDocument();
+    void typedTextOfASaveRefusedAsHeldIsAskedAbout();
+    void noToTheSaveQuestionLeavesThePageToItsCommand();
     void refusalsKeepThePage();
     void aYearNoDocumentTakesIsRefused();
     void aStoreThatIsGoneIsNamedOnSave();
@@ -471,7 +472,8 @@ void TstEditorStorage::stepsOnTheStoredRowLeaveAnotherComputersDocument_data()
 
 // After a save not known, another computer stores its invoice under the
 // number that save freed. The user opens the list as the box says, answers
-// いいえ to saving first, and the page shows its stored invoice again. A step
+// いいえ to saving first (the page keeps what was typed) and puts the number
+// back: the page shows its stored invoice again. A step
 // on the stored row then finds another computer's document there: nothing
 // is written or shown of it, and the box names the number. The page's next
 // save stores its invoice once, and the other computer's stays byte for byte.
@@ -491,7 +493,9 @@ void TstEditorStorage::stepsOnTheStoredRowLeaveAnotherComputersDocument()
     clickButton(*p, IDC_LIST_PAGE);
     f.view()->showPage(editorKind(u'S').editorPage, false);
     QCOMPARE(f.boxes.texts().size(), 1);
-    QCOMPARE(p->itemText(IDC_NUMBER), taken.number);
+    QCOMPARE(p->itemText(IDC_NUMBER), taken.moved);
+    QVERIFY(p->isModified());
+    typeInto(*p, IDC_NUMBER, taken.number);
     QCOMPARE(p->itemText(IDC_CUSTOMER), QStringLiteral("山田商店"));
     QVERIFY(!p->isModified());
     f.boxes.clear();
@@ -644,7 +648,45 @@ void TstEditorStorage::aSyncTheShareDoesNotAnswerSaysItOnce()
     QCOMPARE(f.boxes.texts(), QStringList{QStringLiteral("共有フォルダが応答しませんでした。\nもう一度やり直して下さい。")});
 }
 
-void TstEditorStorage::noToTheSaveQuestionShowsTheStoredDocument()
+// Another computer takes the document while it is typed: the save's
+// refusal leaves the typed text on the locked page, still a change, and 同期
+// asks before it reads the document again.
+void TstEditorStorage::typedTextOfASaveRefusedAsHeldIsAskedAbout()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    CEditorPage *p = savedDocument(f, u'N');
+    const QString number = p->itemText(IDC_NUMBER);
+    typeInto(*p, IDC_CUSTOMER, QStringLiteral("別の得意先"));
+    LAN_ClearBlock(false);
+    f.holdBlockElsewhere(documentBlockKey(u'N', QStringLiteral("2025"), number), QStringLiteral("PC2"));
+    QStringList busy;
+    expectBusyBox(f.dialogs, busy);
+    clickButton(*p, IDC_SAVE);
+    QCOMPARE(busy, (QStringList{QStringLiteral("作業中"), QStringLiteral("PC2")}));
+    QVERIFY(p->isHeldElsewhere());
+    QCOMPARE(p->itemText(IDC_CUSTOMER), QStringLiteral("別の得意先"));
+    QVERIFY(p->isModified());
+
+    const QString question = QStringLiteral("納品No %1 は更新されてます、保存しますか？").arg(number);
+    f.boxes.answer(IDCANCEL);
+    clickButton(*p, IDC_SYNC);
+    QCOMPARE(f.boxes.texts(), QStringList{question});
+    QCOMPARE(p->itemText(IDC_CUSTOMER), QStringLiteral("別の得意先"));
+    QVERIFY(p->isModified());
+    f.boxes.clear();
+
+    f.boxes.answer(IDNO);
+    clickButton(*p, IDC_SYNC);
+    QCOMPARE(f.boxes.texts(), QStringList{question});
+    QCOMPARE(p->itemText(IDC_CUSTOMER), QStringLiteral("山田商店"));
+    QVERIFY(p->isHeldElsewhere());
+    QVERIFY(!p->isModified());
+}
+
+// いいえ leaves the page to the command that asked: the page's text stays,
+// still a change, until a command fills the page anew (新規 here).
+void TstEditorStorage::noToTheSaveQuestionLeavesThePageToItsCommand()
 {
     AppFixture f;
     QVERIFY(f.start());
@@ -657,19 +699,27 @@ void TstEditorStorage::noToTheSaveQuestionShowsTheStoredDocument()
 
     f.boxes.answer(IDNO);
     QCOMPARE(p->askSave(), 1);
-    QCOMPARE(f.boxes.texts(), QStringList{QStringLiteral("見積No M25-030701 は更新されてます、保存しますか？")});
-    QCOMPARE(p->itemText(IDC_CUSTOMER), QStringLiteral("山田商店"));
-    QVERIFY(p->items().table()->GetCellText(2, 1).isEmpty());
-    QCOMPARE(p->items().table()->GetCellText(0, 1), QStringLiteral("机"));
-    QVERIFY(!p->isModified());
+    const QString question = QStringLiteral("見積No M25-030701 は更新されてます、保存しますか？");
+    QCOMPARE(f.boxes.texts(), QStringList{question});
+    QCOMPARE(p->itemText(IDC_CUSTOMER), QStringLiteral("別の得意先"));
+    QCOMPARE(p->items().table()->GetCellText(2, 1), QStringLiteral("棚"));
+    QVERIFY(p->isModified());
 
     // Cancel keeps what was typed, still a change.
-    typeInto(*p, IDC_CUSTOMER, QStringLiteral("別の得意先"));
     f.boxes.clear();
     f.boxes.answer(IDCANCEL);
     QCOMPARE(p->askSave(), 0);
     QCOMPARE(p->itemText(IDC_CUSTOMER), QStringLiteral("別の得意先"));
     QVERIFY(p->isModified());
+
+    f.boxes.clear();
+    f.boxes.answer(IDNO);
+    p->OnBnClickedButtonNew();
+    QCOMPARE(f.boxes.texts(), QStringList{question});
+    QVERIFY(p->itemText(IDC_CUSTOMER).isEmpty());
+    QVERIFY(p->items().table()->GetCellText(0, 1).isEmpty());
+    QVERIFY(!p->isStored());
+    QVERIFY(!p->isModified());
 }
 
 void TstEditorStorage::refusalsKeepThePage()

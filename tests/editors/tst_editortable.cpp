@@ -215,7 +215,11 @@ void unlockPage(EditorUnderTest &e, LockRoute route)
         QDir(f.lock()).rmdir(QStringLiteral("PC2.") + key);
         QStringList busy;
         expectBusyBox(f.dialogs, busy);
+        // Line B, typed before the save found the page held, is asked about
+        // first: いいえ lets 同期 read the stored document.
+        f.boxes.answer(IDNO);
         e.clickPageButton(IDC_SYNC);
+        QCOMPARE(f.boxes.captions(), QStringList{e.page().doc().saveCaption});
         QCOMPARE(busy, (QStringList{QStringLiteral("編集可能"), QStringLiteral("なし")}));
         break;
     }

@@ -129,6 +129,7 @@ private slots:
     void paymentOfAnotherYear();
     void paymentOfAYearNoReceiptTakes();
     void invoicePageMakesTheReceipt();
+    void onePaymentOneReceipt();
     void amountOfMoreThanFifteenDigits();
     void issuerDialog();
     void aRowAnotherComputerWroteSinceStays_data();
@@ -148,8 +149,9 @@ void TstReceiptPage::aRowAnotherComputerWroteSinceStays_data()
 // its receipt under the freed number. The page's next save leaves that one
 // as it stands and stores the page's receipt once, under its field's number
 // (a free one once the page shows its stored receipt again). 提出 and the
-// preview, after the user has answered いいえ to saving first, find the other
-// computer's receipt at the page's number: they write and show nothing of it.
+// preview, after the user has answered いいえ to saving first and put the
+// number back, find the other computer's receipt at the page's number: they
+// write and show nothing of it.
 void TstReceiptPage::aRowAnotherComputerWroteSinceStays()
 {
     QFETCH(QString, step);
@@ -202,6 +204,9 @@ void TstReceiptPage::aRowAnotherComputerWroteSinceStays()
         f.boxes.answer(IDNO);   // "...は更新されてます、保存しますか？"
         clickButton(p, IDC_LIST_PAGE);
         f.view()->showPage(8, false);
+        QCOMPARE(p.itemText(IDC_NUMBER), moved);
+        QVERIFY(p.isModified());
+        typeInto(p, IDC_NUMBER, number);
         QCOMPARE(p.itemText(IDC_NUMBER), number);
         QCOMPARE(p.itemText(IDC_CUSTOMER), u"山田商店"_qs);
         QVERIFY(!p.isModified());
@@ -299,11 +304,13 @@ void TstReceiptPage::typedSavedAndChecked()
     clickButton(p, IDC_SAVE);
     QCOMPARE(f.boxes.texts().value(0), u"領収金額は、数値で入力して下さい。"_qs);
     QCOMPARE(indexLines(u"2026"_qs), lines);
-    // "No" to the save question: the page shows the stored receipt again.
+    // "No" to the save question leaves the page to the command that asked:
+    // the list's open below fills it anew.
     f.boxes.clear();
     f.boxes.answer(IDNO);
     QCOMPARE(p.askSave(), 1);
-    QCOMPARE(p.itemText(IDC_RECEIPT_AMOUNT), u"11,000"_qs);
+    QCOMPARE(p.itemText(IDC_RECEIPT_AMOUNT), u"1万"_qs);
+    QVERIFY(p.isModified());
 
     // The receipt list opens it in the page, stored: 1048 is then grey.
     p.newDocument(true, false);
@@ -425,6 +432,64 @@ void TstReceiptPage::invoicePageMakesTheReceipt()
     clickButton(invoice, IDC_RECEIPT);
     QCOMPARE(f.boxes.captions().value(0), u"領収書 作成済み"_qs);
     QCOMPARE(f.boxes.texts().value(0), u"領収書は、作成済みです！\n日付：2026/03/05\n領収金額：¥11,000-\n宛名：株式会社テスト"_qs);
+}
+
+// One payment, one receipt: 領収書作成 pressed again while the first receipt
+// is still unsaved, that receipt saved at the receipt page's question, says
+// it is made; a receipt another computer stored meanwhile from the same
+// payment refuses the page's save.
+void TstReceiptPage::onePaymentOneReceipt()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    CEditorPage &invoice = openPaidInvoice(f, u"11,000"_qs);
+    auto &receipt = *static_cast<CDlgReceiptEX *>(f.view()->editorOf(u'R'));
+    const QString made = u"領収書は、作成済みです！\n日付：2026/03/05\n領収金額：¥11,000-\n宛名：株式会社テスト"_qs;
+    f.boxes.answer(IDOK);
+    clickButton(invoice, IDC_RECEIPT);
+    QVERIFY(receipt.isVisible());
+    QVERIFY(receipt.isModified());
+    f.boxes.clear();
+
+    f.view()->showPage(0, false);
+    f.boxes.answer(IDOK).answer(IDYES).answer(IDOK).answer(IDOK);
+    clickButton(invoice, IDC_RECEIPT);
+    QCOMPARE(f.boxes.captions(),
+             (QStringList{u"領収書作成"_qs, u"領収書の保存"_qs, u"領収書の保存"_qs, u"領収書 作成済み"_qs}));
+    QCOMPARE(f.boxes.texts().value(3), made);
+    QVERIFY(receipt.isStored());
+    QVERIFY(!receipt.isModified());
+    f.boxes.clear();
+    f.boxes.allowUnscripted();
+    clickButton(receipt, IDC_SAVE);
+    QCOMPARE(indexLines(u"2026"_qs).size(), 1);
+    f.boxes.clear();
+
+    // Another computer makes the receipt of the same payment while this
+    // page holds its own unsaved: the save finds it under the index's lock.
+    QVERIFY(removeDocument(docKind(u'R'), u"2026"_qs, receipt.itemText(IDC_NUMBER), EmptiedYear::KeepIndex,
+                           docIndexTexts(docKind(u'R'), u"test"_qs)) == RowChange::Done);
+    f.view()->showPage(0, false);
+    f.boxes.answer(IDOK);
+    clickButton(invoice, IDC_RECEIPT);
+    QVERIFY(receipt.isVisible() && !receipt.isStored());
+    f.boxes.clear();
+    Document theirs = newDocument(docKind(u'R'));
+    QVERIFY(fillReceipt(theirs, {u"S26-030101"_qs, u"株式会社テスト"_qs, u"改装工事"_qs, u"2026/03/05"_qs,
+                                 u"11,000"_qs, u"10"_qs, u"0"_qs}));
+    theirs.number = u"R26-030750"_qs;
+    {
+        const platform::ComputerNameSeam::Installer other(u"PC2"_qs);
+        QVERIFY(saveDocument(theirs, DocStoredState{false, u"2026"_qs, theirs.number}).ok());
+    }
+    const QByteArray before = fileBytes(docIndexFile(docKind(u'R'), u"2026"_qs));
+    f.boxes.answer(IDOK);
+    clickButton(receipt, IDC_SAVE);
+    QCOMPARE(f.boxes.captions(), QStringList{u"領収書 作成済み"_qs});
+    QCOMPARE(f.boxes.texts(), QStringList{made});
+    QCOMPARE(fileBytes(docIndexFile(docKind(u'R'), u"2026"_qs)), before);
+    QVERIFY(!receipt.isStored());
+    QVERIFY(receipt.isModified());
 }
 
 // An amount has at most 15 digits before its point: more are refused where

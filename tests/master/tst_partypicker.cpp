@@ -1,10 +1,12 @@
 // The order page's party picker over a customer register as a Windows
 // computer writes it: the rows it lists, the block a click hands back, the
-// search, and where it opens.
+// search, and where it opens; and the customer picker it is made from,
+// closed with the name it was given.
 
 #include "master/dlgselectclient.h"
 #include "platform/win/dialogseam.h"
 #include "platform/win/placement.h"
+#include "resources/ids/dlgselectclient.h"
 #include "resources/ids/dlgselectclientb.h"
 #include "store/clientfile.h"
 #include "store/helper_store.h"
@@ -94,6 +96,8 @@ private slots:
     void closedWithoutAChoiceHandsBackNothing();
     void opensInsideTheScreen_data();
     void opensInsideTheScreen();
+    void customerPickerClosedHandsBackTheNameItGot_data();
+    void customerPickerClosedHandsBackTheNameItGot();
 };
 
 void PartyPickerTest::listsTheRegisterAndHandsBackTheBlock()
@@ -183,6 +187,45 @@ void PartyPickerTest::closedWithoutAChoiceHandsBackNothing()
     });
     QCOMPARE(r.result, IDCANCEL);
     QVERIFY(r.block.isEmpty());
+}
+
+void PartyPickerTest::customerPickerClosedHandsBackTheNameItGot_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("閉じる") << "close";
+    QTest::newRow("Esc") << "esc";
+    QTest::newRow("Enter without a row") << "enter";
+}
+
+// A document's customer longer than a typed name may be (80 bytes, as a
+// Windows computer stored it) comes back as it was given, without a word;
+// only a name typed in the picker is cut.
+void PartyPickerTest::customerPickerClosedHandsBackTheNameItGot()
+{
+    QFETCH(QString, how);
+    TestStore store;
+    writeRegister(3);
+    ScriptedMessageBoxes boxes;
+    const QString given(40, QChar(u'長'));
+    platform::ScriptedDialogs dialogs;
+    dialogs.expect<CDlgSelectClient>([&](CDlgSelectClient &d) {
+        QCOMPARE(d.itemText(IDC_SELCLIENT_NAME), given);
+        if (how == u"close") {
+            QVERIFY(d.pressButton(IDCANCEL));
+        } else {
+            QWidget *name = d.item(IDC_SELCLIENT_NAME);
+            name->setFocus();
+            QTest::keyClick(name, how == u"esc" ? Qt::Key_Escape : Qt::Key_Return);
+        }
+    });
+    CDlgSelectClient dlg;
+    dlg.m_nPosX = 100;
+    dlg.m_nPosY = 100;
+    dlg.m_strClient = given;
+    QCOMPARE(dlg.DoModal(), IDCANCEL);
+    QVERIFY(dialogs.mismatches.isEmpty());
+    QCOMPARE(dlg.m_strClient, given);
+    QVERIFY(boxes.boxes.isEmpty());
 }
 
 void PartyPickerTest::opensInsideTheScreen_data()

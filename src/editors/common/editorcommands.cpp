@@ -185,6 +185,10 @@ void CEditorPage::OnBnClickedButtonRemarks()
 
 void CEditorPage::OnBnClickedButtonSync()
 {
+    // What was typed before the save found the document held is asked
+    // about before the read replaces it.
+    if (!askSave())
+        return;
     const QString year = baselineYear();
     const QString number = baselineNumber();
     newDocument(false, false);

@@ -346,6 +346,7 @@ void CEditorPage::takeBaseline()
         setDocText(m_baseline, *p.field, docText(m_working, *p.field));
     m_bModified = false;
     m_bUnsavedExtras = false;
+    m_bTypedWhenHeld = false;
     m_items->markUnchanged();
 }
 
@@ -356,7 +357,7 @@ bool CEditorPage::isShownAsBefore(const DocColumnField &f) const
 
 bool CEditorPage::isModified()
 {
-    if (isLocked())
+    if (isSubmitted() || (m_bWorking && !m_bTypedWhenHeld))
         return false;
     if (!updateData(true))
         return true;   // a refused field: something typed is not taken yet

@@ -92,7 +92,8 @@ public:
     // The fields as they now show become the baseline (read, saved or reset).
     void takeBaseline();
     // The page's unsaved changes: a field whose edit counts, or the lines,
-    // changed since the baseline. A locked document is never modified.
+    // changed since the baseline. A locked document is never modified,
+    // but for what was typed before a save found it held elsewhere.
     bool isModified();
     // Counts the page as changed (or not) whatever its fields say, until the
     // next baseline.
@@ -263,8 +264,6 @@ private:
     void showHeld(bool elsewhere, const QString &holder);
     // Header fields, discount and table closed while the document is locked.
     void applyLock();
-    // "No" to the save question: the page shows the document as stored.
-    void revertToStored();
     // A converted or copied document on the page, unsaved.
     void showFilled(const Document &d);
 
@@ -288,6 +287,9 @@ private:
     QList<DocRowAt> m_unsureRows;
     int m_bWorking = 0;            // 1: another computer holds the open document
     QString m_strWorkingPC;        // ... and its name
+    // Held found by a save of typed changes: they stay a change until the
+    // next baseline.
+    bool m_bTypedWhenHeld = false;
     Defaults m_defaults;
     CManageLabels m_manageLabels{*this};
     CHeaderChecks m_headerChecks{*this};

@@ -218,11 +218,20 @@ bool CEditorPage::saveDocument()
     }
     Document d;
     fillDocument(d);
+    // What a part looks at again under the index's lock (the receipt of a
+    // payment made once).
+    SaveIndexCheck check;
+    for (const auto &part : m_parts)
+        if (!check)
+            check = part->saveCheck(d);
     // The year question comes after the field checks, inside the save.
-    const DocSaveResult r = ::saveDocument(d, state, [this, year = d.year] {
-        const StoreMessage q = docYearChangeQuestion(m_kind.doc, year);
-        return MessageBoxEx(q.text, q.caption, q.flags) == IDOK;
-    });
+    const DocSaveResult r = ::saveDocument(
+        d, state,
+        [this, year = d.year] {
+            const StoreMessage q = docYearChangeQuestion(m_kind.doc, year);
+            return MessageBoxEx(q.text, q.caption, q.flags) == IDOK;
+        },
+        check);
     const StoreMessage message = docSaveMessage(m_kind.doc, r, state);
     if (!r.ok()) {
         if (r.unsure)
@@ -231,7 +240,9 @@ bool CEditorPage::saveDocument()
             m_working.remarks.clear();
         if (r.status == DocSaveStatus::HeldElsewhere) {
             // Held as a read finds it: the box points at 同期, which is
-            // there to press.
+            // there to press. What was typed stays on the locked page, still
+            // a change, so that 同期, a close, a list or 新規 asks first.
+            m_bTypedWhenHeld = m_bTypedWhenHeld || isModified();
             showHeld(true, r.holder);
             showBlockBusyBox(this, message.caption, message.text, r.holder);
         } else if (!message.text.isEmpty()) {
@@ -287,26 +298,6 @@ bool CEditorPage::saveDocument()
     return true;
 }
 
-void CEditorPage::revertToStored()
-{
-    if (m_bStored) {
-        const Document stored = storedDocument();
-        const int working = m_bWorking;
-        const QString holder = m_strWorkingPC;
-        // What the page's saves may have written stays its own.
-        const QList<DocRowAt> unsure = m_unsureRows;
-        newDocument(false, false);
-        showStored(stored);
-        m_unsureRows = unsure;
-        // The block stays as it was: nothing was read again.
-        m_bWorking = working;
-        m_strWorkingPC = holder;
-        applyLock();
-    } else {
-        newDocument(true, false);
-    }
-}
-
 int CEditorPage::askSave()
 {
     if (!isModified())
@@ -318,8 +309,9 @@ int CEditorPage::askSave()
     switch (MessageBoxEx(text, doc.saveCaption, MB_YESNOCANCEL | MB_ICONQUESTION)) {
     case IDYES: return saveDocument() ? 1 : 0;
     case IDNO:
-        // What was not stored does not stay on the page as if it were.
-        revertToStored();
+        // The page stays as typed, still a change: the command that asked
+        // clears it where it closes the page or fills it anew, and leaves
+        // it where it does not (a list, a walk that ends in キャンセル).
         return 1;
     default: return 0;
     }

@@ -11,6 +11,7 @@
 // is set up, when it has shown a document and when its lock changes, and
 // hands it the commands of the kind's rows that are the part's.
 
+#include "store/docstore.h"
 #include "store/document.h"
 
 #include "platform/win/dialogbase.h"
@@ -47,6 +48,9 @@ public:
     virtual void applyLock() {}
     // A command of the kind's rows; false when it is not the part's.
     virtual bool runCommand(const CommandButton &) { return false; }
+    // What the page's save of `doc` looks at again under the year index's
+    // lock (saveDocument's check); none by default.
+    virtual SaveIndexCheck saveCheck(const Document &) const { return {}; }
 
 protected:
     // A field of the page's working document that the kind's rows hold;

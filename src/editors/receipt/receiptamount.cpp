@@ -86,8 +86,25 @@ bool CReceiptAmountPart::insertSeikyuData(const ReceiptSource &source)
         return false;
     }
     m_page.working() = filled;
+    m_payment = source;
     (void)m_page.updateData(false);
     return m_page.updateData(true);
+}
+
+SaveIndexCheck CReceiptAmountPart::saveCheck(const Document &doc) const
+{
+    // Two computers making the receipt of one payment at once both pass the
+    // look before the fill: the save looks again where only one can write.
+    // A receipt moved out of the payment's year is no longer found as its
+    // receipt there.
+    if (!m_payment || doc.year != m_payment->payDate.section(u'/', 0, 0))
+        return {};
+    return [payment = *m_payment](QByteArrayView index, QByteArrayView replaced) {
+        if (!holdsReceiptOf(index, payment, replaced))
+            return StoreMessage{QString(), QString(), MB_OK, QString()};
+        return StoreMessage{receiptMadeMessage(payment), QStringLiteral("領収書 作成済み"), MB_OK | MB_ICONWARNING,
+                            QString()};
+    };
 }
 
 void CReceiptAmountPart::OnBnClickedButtonCalc()

@@ -6,6 +6,26 @@
 
 #include "platform/core/messagebox.h"
 
+namespace {
+
+// No receipt of the payment stands in the receipt index; false after the
+// box (made, or the index busy or unreadable).
+bool noReceiptMade(const ReceiptSource &source)
+{
+    switch (isReceiptExist(source)) {
+    case ReceiptExists::Yes:
+        MessageBoxEx(receiptMadeMessage(source), QStringLiteral("領収書 作成済み"), MB_OK | MB_ICONWARNING);
+        return false;
+    case ReceiptExists::Unknown:
+        return false;   // said: the receipt index is busy or cannot be read
+    case ReceiptExists::No:
+        break;
+    }
+    return true;
+}
+
+} // namespace
+
 bool CReceiptSourcePart::runCommand(const CommandButton &c)
 {
     if (c.command != PageCommand::MakeReceipt)
@@ -76,21 +96,19 @@ void CReceiptSourcePart::OnBnClickedButtonReceipt()
         MessageBoxEx(receiptAmountRefusal(source.payAmount), QStringLiteral("領収書作成"), MB_OK | MB_ICONWARNING);
         return;
     }
-    switch (isReceiptExist(source)) {
-    case ReceiptExists::Yes:
-        MessageBoxEx(receiptMadeMessage(source), QStringLiteral("領収書 作成済み"), MB_OK | MB_ICONWARNING);
+    if (!noReceiptMade(source))
         return;
-    case ReceiptExists::Unknown:
-        return;   // said: the receipt index is busy or cannot be read
-    case ReceiptExists::No:
-        break;
-    }
     const QString question = QStringLiteral("領収日：%1\n領収金額：¥%2-\n宛名： %3\n但書：%4\nよろしいですか？")
                                  .arg(source.payDate, source.payAmount, source.customer, source.subject);
     if (MessageBoxEx(question, QStringLiteral("領収書作成"), MB_OKCANCEL | MB_ICONINFORMATION) != IDOK)
         return;
-    // What the receipt page holds unsaved is asked about, not dropped.
+    // What the receipt page holds unsaved is asked about, not dropped. Saved
+    // there, it may be this payment's receipt (領収書作成 pressed again before
+    // the first was saved): the look is taken again.
+    const bool unsaved = receipt->isModified();
     if (!receipt->askSave())
+        return;
+    if (unsaved && !noReceiptMade(source))
         return;
     receipt->newDocument(true, true);
     receipt->insertSeikyuData(source);
