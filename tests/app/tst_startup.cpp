@@ -7,9 +7,11 @@
 #include "app/dlglogin.h"
 #include "app/dlgstart.h"
 #include "app/loginpassword.h"
+#include "master/dlgbase.h"
 #include "platform/core/fileops.h"
 #include "store/lan.h"
 
+#include "resources/ids/dlgbase.h"
 #include "resources/ids/dlglogin.h"
 #include "resources/ids/dlgstart.h"
 #include "resources/ids/menu128.h"
@@ -45,6 +47,7 @@ private slots:
     void dataFolderThatCannotBeMadeEndsStartUp();
     void profileLooksUnansweredNeverRewriteIt_data();
     void profileLooksUnansweredNeverRewriteIt();
+    void baseSettingsUnansweredAtTheStartAreNeverSavedOver();
     void closingLeavesLockClean();
     void splashSitsAThirdOfTheWayDownForASecond();
     void anEditorThatRefusesKeepsTheWindowOpen();
@@ -308,6 +311,41 @@ void TstStartup::profileLooksUnansweredNeverRewriteIt()
     QVERIFY(!QFileInfo::exists(f.profilePath() + QStringLiteral("_tmp")));
     if (from == 0)
         QCOMPARE(f.boxes.captions(), QStringList{"設定ファイルの書き込みエラー"});
+}
+
+// MyCompany.dst whose looks go unanswered through the start and the opening
+// of 基本設定: said once at each read, and the dialog's 保存 after the share
+// answers again writes nothing over the company's lines.
+void TstStartup::baseSettingsUnansweredAtTheStartAreNeverSavedOver()
+{
+    AppFixture f;
+    f.writeBaseSettings({{BaseCompanyLine1, "株式会社山田商店"}, {BaseCompanyLines678, "振込先：みずほ銀行<>普通 1234567<>"},
+                         {BaseStartPage, "0"}});
+    const QString dst = f.dataFolder() + QStringLiteral("/INF/MyCompany.dst");
+    const QByteArray before = fileBytes(dst);
+    bool silent = true;
+    const platform::FileStatusSeam::Installer share(
+        [&](const QString &path) { return silent && path.startsWith(dst) ? EIO : 0; });
+    f.boxes.allowUnscripted();
+    QVERIFY(f.start());
+    const QStringList unread = f.boxes.texts().filter(QStringLiteral("基本設定ファイルが読み込めません"));
+    QCOMPARE(unread.size(), 1);
+    QVERIFY2(unread.first().contains(QStringLiteral("共有フォルダが応答しませんでした。")), qPrintable(unread.first()));
+
+    f.boxes.clear();
+    bool ended = true;
+    f.dialogs.expect<CDlgBase>([&](CDlgBase &d) {
+        silent = false;
+        d.pressButton(IDC_BASE_SAVE);
+        ended = d.isEnded();
+        d.EndDialog(IDCANCEL);
+    });
+    f.frame()->runCommand(ID_BASE_SETTING);
+    QCOMPARE(f.dialogs.pendingScripts(), 0);
+    QVERIFY(!ended);
+    QCOMPARE(fileBytes(dst), before);
+    QVERIFY(!f.boxes.texts().contains(QStringLiteral("現在の設定を、保存しました。　　　　")));
+    QVERIFY2(f.boxes.texts().last().contains(QStringLiteral("保存")), qPrintable(f.boxes.texts().join(u'|')));
 }
 
 void TstStartup::closingLeavesLockClean()
