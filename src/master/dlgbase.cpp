@@ -448,9 +448,11 @@ bool CDlgBase::OnInitDialog()
 
 void CDlgBase::loadSettings()
 {
-    // A file that cannot be read shows the defaults; the store never lets
-    // them be saved over it.
-    const QStringList s = loadBaseSettings();
+    // A file that could not be read shows what the store had (else the
+    // defaults); it is never saved over.
+    bool readable = true;
+    const QStringList s = loadBaseSettings(&readable);
+    m_bUnreadable = !readable;
     m_sub1.loadSettings(s);
     m_sub2.loadSettings(s);
     m_sub3.loadSettings(s);
@@ -479,6 +481,10 @@ bool CDlgBase::gatherLines(QStringList &lines, bool check)
 
 bool CDlgBase::writeBaseFile()
 {
+    if (m_bUnreadable) {
+        reportBaseSettingsNotSaved();
+        return false;
+    }
     QStringList lines;
     if (!gatherLines(lines, true))
         return false;
@@ -520,6 +526,10 @@ void CDlgBase::OnTcnSelchangeTab() { showCurrentPage(); }
 
 bool CDlgBase::OnBnClickedButtonApply()
 {
+    if (m_bUnreadable) {
+        reportBaseSettingsNotSaved();   // the dialog stays open with what was typed
+        return false;
+    }
     QStringList lines;
     if (!gatherLines(lines, true))
         return false;   // a field was refused: nothing written, the field has the focus

@@ -109,7 +109,8 @@ public:
     // The 41 lines as the pages hold them now. With `check` every field is
     // checked first: false (and nothing in `lines`) after a refusal.
     bool gatherLines(QStringList &lines, bool check);
-    // Writes MyCompany.dst; TRUE when the new file is in place.
+    // Writes MyCompany.dst; TRUE when the new file is in place. Refused
+    // (with its box) where the load could not read the file.
     bool writeBaseFile();
     // Shows the page of the current tab (and passes the sample settings on).
     void showCurrentPage();
@@ -148,5 +149,6 @@ private:
     CDlgSub4 m_sub4;
     CDlgSub5 m_sub5;
     QStringList m_loaded;      // what the pages showed after loading or the last save
+    bool m_bUnreadable = false; // MyCompany.dst was not read: never written over
     bool m_blockHeld = true;
 };

@@ -5,6 +5,7 @@
 #include "master/controlmargins.h"
 #include "master/pickerbuttons.h"
 #include "model/unitlist.h"
+#include "platform/core/messagebox.h"
 #include "platform/draw/fonts.h"
 #include "platform/win/ime.h"
 #include "platform/win/placement.h"
@@ -76,6 +77,7 @@ int CDlgEditUnit::readSignFile()
 {
     QStringList lines;
     const int n = readUnitFile(getUnitDst(), lines);
+    m_bUnreadable = n == kUnitFileUnreadable;
     QString text;
     for (const QString &line : lines)
         text += line + QStringLiteral("\r\n");
@@ -91,6 +93,11 @@ int CDlgEditUnit::writeSignFile()
     auto *edit = itemAs<CMultiLineEdit>(IDC_EDITUNIT_TEXT);
     if (!edit)
         return 0;
+    if (m_bUnreadable) {
+        MessageBoxEx(QStringLiteral("単位リストファイルを読み込めなかったため、保存出来ません。"),
+                     QStringLiteral("ファイルオープンエラー"), MB_OK | MB_ICONWARNING);
+        return 0;
+    }
     const QStringList lines = edit->text().split(QStringLiteral("\r\n"));
     return writeUnitFile(getUnitDst(), lines);
 }
@@ -99,7 +106,11 @@ void CDlgEditUnit::OnBnClickedButtonSave()
 {
     auto *edit = itemAs<CMultiLineEdit>(IDC_EDITUNIT_TEXT);
     if (edit && edit->document()->isModified()) {
-        writeSignFile();   // a failure has told the user; the editor closes all the same
+        // A list that could not be read is refused and the editor stays open
+        // with what was typed; any other failure has told the user, and the
+        // editor closes all the same.
+        if (!writeSignFile() && m_bUnreadable)
+            return;
         EndDialog(IDOK);
     } else {
         EndDialog(IDCANCEL);

@@ -15,9 +15,10 @@ public:
     explicit CDlgEditUnit(QWidget *parent = nullptr);
 
     // The edit filled from Unit.dst: the number of non-empty lines, -1 when
-    // the file cannot be read.
+    // there is no file, kUnitFileUnreadable when it could not be read.
     int readSignFile();
-    // The edit's lines written to Unit.dst: 1 on success, 0 on failure.
+    // The edit's lines written to Unit.dst: 1 on success, 0 on failure (a
+    // list that could not be read is never written over).
     int writeSignFile();
 
     int m_nPosX = 0;     // with m_bPlace: the opener's anchor
@@ -34,6 +35,7 @@ private:
     void OnBnClickedButtonSave();
 
     QList<ControlMargins> m_margins;
+    bool m_bUnreadable = false;   // Unit.dst was not read: never written over
 };
 
 class CDlgUnit : public CDialogBase

@@ -6,19 +6,30 @@
 #include "platform/core/textfile.h"
 #include "store/sharedfile.h"
 
+#include <cerrno>
+
 namespace {
 
-bool readLines(const QString &path, QStringList &lines)
+enum class LinesRead { Read, Missing, Unreadable, Unanswered };
+
+LinesRead readLines(const QString &path, QStringList &lines)
 {
-    if (platform::checkFileExist(path) != 1)
-        return false;
+    const int kind = platform::checkFileExist(path);
+    if (kind == 0) {
+        // Only "no such file" says that there is none: a look the share did
+        // not answer or refused says nothing.
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR)
+            return LinesRead::Missing;
+        return platform::isShareNotAnswering(error) ? LinesRead::Unanswered : LinesRead::Unreadable;
+    }
     TextFile file;
-    if (!file.open(path, TextFile::Read))
-        return false;
+    if (kind != 1 || !file.open(path, TextFile::Read))
+        return LinesRead::Unreadable;
     QString line;
     while (file.readString(line))
         lines.append(line);
-    return true;
+    return LinesRead::Read;
 }
 
 } // namespace
@@ -31,7 +42,7 @@ QStringList defaultUnits()
 int loadUnitList(const QString &path, QStringList &units)
 {
     QStringList lines;
-    if (!readLines(path, lines)) {
+    if (readLines(path, lines) != LinesRead::Read) {
         units += defaultUnits();
         return -1;
     }
@@ -42,8 +53,21 @@ int loadUnitList(const QString &path, QStringList &units)
 int readUnitFile(const QString &path, QStringList &lines)
 {
     QStringList all;
-    if (!readLines(path, all))
+    switch (readLines(path, all)) {
+    case LinesRead::Read:
+        break;
+    case LinesRead::Missing:
         return -1;
+    case LinesRead::Unanswered:
+        reportStoreMessage(unansweredReadMessage(
+            QStringLiteral("単位リストファイルの読込みに共有フォルダが応答しませんでした [ Read(dst) ]\n") + path));
+        return kUnitFileUnreadable;
+    case LinesRead::Unreadable:
+        reportStoreMessage({QStringLiteral("単位リストファイルをオープン出来ませんでした。"),
+                            QStringLiteral("ファイルオープンエラー"), MB_OK | MB_ICONWARNING,
+                            QStringLiteral("単位リストファイルが読み込めません [ Read(dst) ]\n") + path});
+        return kUnitFileUnreadable;
+    }
     int n = 0;
     for (const QString &line : all) {
         if (!line.isEmpty()) {

@@ -13,8 +13,11 @@ QStringList defaultUnits();
 // be read.
 int loadUnitList(const QString &path, QStringList &units);
 
-// The editor's text: the non-empty lines. -1 when the file cannot be read
-// (also when it is missing: the editor then starts empty).
+// The editor's text: the non-empty lines; -1 when the share says there is
+// no such file (the editor then starts empty). kUnitFileUnreadable, after
+// its box, when the file is there but cannot be read or the share did not
+// answer or refused the look at it: nothing may be written over it then.
+inline constexpr int kUnitFileUnreadable = -2;
 int readUnitFile(const QString &path, QStringList &lines);
 
 // Writes the editor's lines: empty lines dropped, every line cut to its first

@@ -7,11 +7,13 @@
 #include "platform/core/messagebox.h"
 #include "platform/core/textfile.h"
 
+#include <cerrno>
 #include <memory>
 
 namespace {
 
 std::unique_ptr<QStringList> g_settings;
+bool g_readFromFile = false;   // the array holds lines read from the file
 
 void setDefaults(QStringList &s)
 {
@@ -55,27 +57,44 @@ SharedFileTexts baseFileTexts()
 
 QStringList &loadBaseSettings(bool *readable)
 {
-    if (!g_settings)
+    if (!g_settings) {
         g_settings = std::make_unique<QStringList>(BaseSettingsLineCount, QString());
+        g_readFromFile = false;
+    }
     QStringList &s = *g_settings;
     if (readable)
         *readable = true;
 
     const QString path = getMyCompanyDst();
-    TextFile file;
-    if (platform::checkFileExist(path) == 0 || !file.open(path, TextFile::Read)) {
+    const int kind = platform::checkFileExist(path);
+    const int error = errno;
+    // Only "no such file" gives the defaults: a look the share did not
+    // answer or refused says nothing about the file.
+    if (kind == 0 && (error == ENOENT || error == ENOTDIR)) {
         setDefaults(s);
-        if (platform::checkFileExist(path) != 0) {
-            if (readable)
-                *readable = false;
-            MessageBoxEx(path + QStringLiteral("\n基本設定ファイルが読み込めません。\n既定の設定で表示します。"),
-                         QStringLiteral("基本設定の読み込みエラー"), MB_OK | MB_ICONWARNING);
-        }
+        g_readFromFile = false;
+        return s;
+    }
+    TextFile file;
+    if (kind != 1 || !file.open(path, TextFile::Read)) {
+        if (readable)
+            *readable = false;
+        // Lines read earlier stay: they are the company's, the defaults are not.
+        if (!g_readFromFile)
+            setDefaults(s);
+        const bool silent = kind == 0 && platform::isShareNotAnswering(error);
+        const QString text = path + (silent ? QStringLiteral("\n共有フォルダが応答しませんでした。") : QString())
+                             + QStringLiteral("\n基本設定ファイルが読み込めません。\n")
+                             + (g_readFromFile ? QStringLiteral("前回読み込んだ設定で表示します。")
+                                               : QStringLiteral("既定の設定で表示します。"));
+        reportStoreMessage({text, QStringLiteral("基本設定の読み込みエラー"), MB_OK | MB_ICONWARNING,
+                            QStringLiteral("基本設定ファイルが読み込めません [ Read(dst) ]\n") + path});
         return s;
     }
     QString line;
     for (int i = 0; i < BaseSettingsLineCount && file.readString(line); ++i)
         s[i] = line;
+    g_readFromFile = true;
     return s;
 }
 
@@ -88,7 +107,13 @@ QString baseSettingsLine(int i)
     return g_settings->at(i);
 }
 
-void freeBaseSettings() { g_settings.reset(); }
+void freeBaseSettings()
+{
+    g_settings.reset();
+    g_readFromFile = false;
+}
+
+void reportBaseSettingsNotSaved() { reportStoreMessage(baseFileTexts().unreadable); }
 
 bool writeBaseSettings(const QStringList &lines)
 {

@@ -36,10 +36,12 @@ inline const QString kDefaultTypeface = QStringLiteral("1");
 
 // (Re)loads the array from MyCompany.dst and returns it; made with 41 empty
 // texts on the first call. Lines the file lacks keep their earlier value;
-// lines after the 41st are ignored. Without a file the defaults are set.
-// A file that exists but cannot be read also gives the defaults, is reported,
-// and *readable is set false: whoever edits the settings must then not write
-// them back over the real file.
+// lines after the 41st are ignored. Where the share says there is no such
+// file, the defaults are set without a word. A file that exists but cannot
+// be read, or whose look the share did not answer or refused, is reported
+// once and *readable is set false: the array keeps what an earlier load read
+// from the file (else it gets the defaults), and whoever edits the settings
+// must then not write them back over the real file.
 QStringList &loadBaseSettings(bool *readable = nullptr);
 
 // The array, or nullptr before the first load and after freeBaseSettings.
@@ -50,6 +52,10 @@ QString baseSettingsLine(int i);
 
 // Frees the array (the main frame, when it is destroyed).
 void freeBaseSettings();
+
+// The box (and error-log record) of a save refused because the settings
+// shown could not be read from MyCompany.dst: nothing was written.
+void reportBaseSettingsNotSaved();
 
 // Writes the 41 lines as MyCompany.dst through the store's safe replace
 // under the file's lock: the old file stays until the new one is complete.

@@ -260,8 +260,14 @@ bool setupWorkFolders()
         ok = false;
     };
     int unclearLine = 0;
-    const IniProfile::State state = g_profile.state(&unclearLine);
-    QString root;
+    IniProfile::State state = g_profile.state(&unclearLine);
+    // Each read looks anew: one that fails later is the same unreadable
+    // profile, never one without a data root.
+    bool read = state != IniProfile::State::Unreadable;
+    QString root = read ? g_profile.getString(kSecSet, QStringLiteral("ReceptF"), QString(), &read) : QString();
+    const bool namesRoot = read && g_profile.hasKey(kSecSet, QStringLiteral("ReceptF"), &read);
+    if (!read)
+        state = IniProfile::State::Unreadable;
     if (state == IniProfile::State::Unreadable) {
         reportProfile(ProfileDamage::Unreadable, QStringLiteral("%1\n設定ファイルが読み込めません。\n\n個人フォルダと既定の設定で起動します。設定ファイルは書き換えません。")
                           .arg(g_profile.path()),
@@ -273,8 +279,7 @@ bool setupWorkFolders()
                               .arg(g_profile.path())
                               .arg(unclearLine),
                           QStringLiteral("設定ファイルの %1 行目が読み取れません [ Read(CommonPath.ini) ]").arg(unclearLine));
-        root = g_profile.getString(kSecSet, QStringLiteral("ReceptF"));
-        if (state == IniProfile::State::Fine && !g_profile.hasKey(kSecSet, QStringLiteral("ReceptF"))) {
+        if (state == IniProfile::State::Fine && !namesRoot) {
             // Only a missing profile is a first start: one that exists
             // without its data root has been cut short or damaged.
             reportProfile(ProfileDamage::NoDataRoot, QStringLiteral("%1\n設定ファイルに、作業場所（ReceptF）の設定がありません。\n\n"

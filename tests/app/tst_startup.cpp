@@ -7,8 +7,11 @@
 #include "app/dlglogin.h"
 #include "app/dlgstart.h"
 #include "app/loginpassword.h"
+#include "master/dlgbase.h"
+#include "platform/core/fileops.h"
 #include "store/lan.h"
 
+#include "resources/ids/dlgbase.h"
 #include "resources/ids/dlglogin.h"
 #include "resources/ids/dlgstart.h"
 #include "resources/ids/menu128.h"
@@ -16,6 +19,18 @@
 #include <QAbstractEventDispatcher>
 #include <QGuiApplication>
 #include <QScreen>
+
+#include <cerrno>
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
 
 class TstStartup : public QObject
 {
@@ -30,6 +45,9 @@ private slots:
     void password_data();
     void password();
     void dataFolderThatCannotBeMadeEndsStartUp();
+    void profileLooksUnansweredNeverRewriteIt_data();
+    void profileLooksUnansweredNeverRewriteIt();
+    void baseSettingsUnansweredAtTheStartAreNeverSavedOver();
     void closingLeavesLockClean();
     void splashSitsAThirdOfTheWayDownForASecond();
     void anEditorThatRefusesKeepsTheWindowOpen();
@@ -229,6 +247,105 @@ void TstStartup::dataFolderThatCannotBeMadeEndsStartUp()
     QVERIFY(f.frame() == nullptr);
     QVERIFY(baseSettings() == nullptr);
     QVERIFY(f.dialogs.dialogs.isEmpty());   // no splash either
+}
+
+void TstStartup::profileLooksUnansweredNeverRewriteIt_data()
+{
+    QTest::addColumn<int>("from");    // the first look at the profile left unanswered (1: the start's first)
+    QTest::addColumn<int>("count");   // how many; -1: every look from there on
+    // Each read of the profile looks at it twice: whether it is there, and
+    // its size right before the open.
+    QTest::newRow("every look") << 1 << -1;
+    QTest::newRow("the first look") << 1 << 1;
+    QTest::newRow("the first two looks") << 1 << 2;
+    QTest::newRow("the data root's look") << 3 << 1;
+    QTest::newRow("the look whether it names one") << 5 << 1;
+    QTest::newRow("the third to sixth looks") << 3 << 4;
+    QTest::newRow("none at the start") << 0 << 0;
+}
+
+// A profile that names the office's shared folder, whose looks the share
+// (Documents on a network drive) leaves unanswered at the start: the start
+// never takes it for missing, never writes the personal folder into it and
+// never replaces it, and neither does a setting written later while its
+// looks go unanswered.
+void TstStartup::profileLooksUnansweredNeverRewriteIt()
+{
+    QFETCH(int, from);
+    QFETCH(int, count);
+    AppFixture f;
+    const QString share = f.home() + QStringLiteral("/office");
+    QVERIFY(QDir().mkpath(share + QStringLiteral("/VeldornData")));
+    f.writeProfile(kSecSet, QStringLiteral("ReceptF"), share);
+    f.writeProfile(kSecSet, QStringLiteral("Sign"), QStringLiteral("山田"));
+    const QByteArray before = fileBytes(f.profilePath());
+
+    int looks = 0;
+    bool silent = false;
+    const platform::FileStatusSeam::Installer documents([&](const QString &path) {
+        if (path != f.profilePath())
+            return 0;
+        ++looks;
+        return silent || (looks >= from && (count < 0 || looks < from + count) && from > 0) ? EIO : 0;
+    });
+    f.boxes.allowUnscripted();
+    QVERIFY(f.start());
+    QCOMPARE(fileBytes(f.profilePath()), before);
+    const QStringList profileBoxes = f.boxes.texts().filter(f.profilePath());
+    if (from > 0) {
+        // Said once; this run works in the personal folder, without a question.
+        QCOMPARE(profileBoxes.size(), 1);
+        QVERIFY2(profileBoxes.first().contains(QStringLiteral("設定ファイルが読み込めません。")),
+                 qPrintable(profileBoxes.first()));
+        QCOMPARE(workPaths().dataFolder, f.dataFolder());
+    } else {
+        QCOMPARE(profileBoxes.size(), 0);
+        QCOMPARE(workPaths().dataFolder, share + QStringLiteral("/VeldornData"));
+    }
+
+    // A setting written while the share does not answer.
+    silent = true;
+    f.boxes.clear();
+    WriteProfileInt(kSecSet, QStringLiteral("CellDirect"), 1);
+    QCOMPARE(fileBytes(f.profilePath()), before);
+    QVERIFY(!QFileInfo::exists(f.profilePath() + QStringLiteral("_tmp")));
+    if (from == 0)
+        QCOMPARE(f.boxes.captions(), QStringList{"設定ファイルの書き込みエラー"});
+}
+
+// MyCompany.dst whose looks go unanswered through the start and the opening
+// of 基本設定: said once at each read, and the dialog's 保存 after the share
+// answers again writes nothing over the company's lines.
+void TstStartup::baseSettingsUnansweredAtTheStartAreNeverSavedOver()
+{
+    AppFixture f;
+    f.writeBaseSettings({{BaseCompanyLine1, "株式会社山田商店"}, {BaseCompanyLines678, "振込先：みずほ銀行<>普通 1234567<>"},
+                         {BaseStartPage, "0"}});
+    const QString dst = f.dataFolder() + QStringLiteral("/INF/MyCompany.dst");
+    const QByteArray before = fileBytes(dst);
+    bool silent = true;
+    const platform::FileStatusSeam::Installer share(
+        [&](const QString &path) { return silent && path.startsWith(dst) ? EIO : 0; });
+    f.boxes.allowUnscripted();
+    QVERIFY(f.start());
+    const QStringList unread = f.boxes.texts().filter(QStringLiteral("基本設定ファイルが読み込めません"));
+    QCOMPARE(unread.size(), 1);
+    QVERIFY2(unread.first().contains(QStringLiteral("共有フォルダが応答しませんでした。")), qPrintable(unread.first()));
+
+    f.boxes.clear();
+    bool ended = true;
+    f.dialogs.expect<CDlgBase>([&](CDlgBase &d) {
+        silent = false;
+        d.pressButton(IDC_BASE_SAVE);
+        ended = d.isEnded();
+        d.EndDialog(IDCANCEL);
+    });
+    f.frame()->runCommand(ID_BASE_SETTING);
+    QCOMPARE(f.dialogs.pendingScripts(), 0);
+    QVERIFY(!ended);
+    QCOMPARE(fileBytes(dst), before);
+    QVERIFY(!f.boxes.texts().contains(QStringLiteral("現在の設定を、保存しました。　　　　")));
+    QVERIFY2(f.boxes.texts().last().contains(QStringLiteral("保存")), qPrintable(f.boxes.texts().join(u'|')));
 }
 
 void TstStartup::closingLeavesLockClean()

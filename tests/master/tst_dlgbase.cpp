@@ -23,6 +23,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <cerrno>
+
 namespace {
 
 QByteArray windowsFixture() { return TestStore::readBytes(QStringLiteral(SOLBECK_TEST_DATA "/MyCompany.dst")); }
@@ -75,6 +77,8 @@ private slots:
     void fieldsRefused();
     void leavingAFieldPutsTheLastNumberBack();
     void failedWriteKeepsTheDialogOpen();
+    void settingsNotReadAreNeverSaved_data();
+    void settingsNotReadAreNeverSaved();
     void keysAndClosing();
     void tabPositionAndBlock();
     void sampleViewsGetThePagesValues();
@@ -239,11 +243,14 @@ void DlgBaseTest::leavingAFieldPutsTheLastNumberBack()
 void DlgBaseTest::failedWriteKeepsTheDialogOpen()
 {
     TestStore store;
-    // A file that is there but cannot be read is never written over.
-    QVERIFY(QDir().mkpath(getMyCompanyDst() + u"/x"_qs));
+    // A file that is there but cannot be read at the save is never written
+    // over (one not read at the load never reaches the write).
+    TestStore::writeBytes(getMyCompanyDst(), windowsFixture());
     ScriptedMessageBoxes boxes;
     boxes.allowUnscripted();
     runDialog([&](CDlgBase &d) {
+        QVERIFY(QFile::remove(getMyCompanyDst()));
+        QVERIFY(QDir().mkpath(getMyCompanyDst() + u"/x"_qs));
         d.sub1().setItemText(IDC_SUB1_LINE1, u"新しい社名"_qs);
         QVERIFY(d.pressButton(IDC_BASE_SAVE));
         QVERIFY(!d.isEnded());
@@ -254,6 +261,54 @@ void DlgBaseTest::failedWriteKeepsTheDialogOpen()
     QVERIFY(!boxes.texts().contains(kSavedText));
     QVERIFY(boxes.texts().contains(u"基本設定ファイルが読み込めません。\n保存を中止しました。"_qs));
     QCOMPARE(platform::checkFileExist(getMyCompanyDst()), 2);
+}
+
+void DlgBaseTest::settingsNotReadAreNeverSaved_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<int>("looks");   // how many looks fail from the first; -1: every one
+    QTest::addColumn<int>("button");
+    for (const auto &[name, button] : {std::pair{"保存", IDC_BASE_SAVE}, {"適用", IDC_BASE_APPLY}}) {
+        const QString b = QString::fromUtf8(name);
+        QTest::newRow(qPrintable(b + u", every look unanswered"_qs)) << int(EIO) << -1 << button;
+        QTest::newRow(qPrintable(b + u", the first look unanswered"_qs)) << int(EIO) << 1 << button;
+        QTest::newRow(qPrintable(b + u", the first two looks unanswered"_qs)) << int(EIO) << 2 << button;
+        QTest::newRow(qPrintable(b + u", every look refused"_qs)) << int(EACCES) << -1 << button;
+    }
+}
+
+// MyCompany.dst whose looks the share leaves unanswered (or refuses) while
+// the dialog loads it: said once, and a save after the share answers again
+// writes nothing over the company's lines.
+void DlgBaseTest::settingsNotReadAreNeverSaved()
+{
+    QFETCH(int, error);
+    QFETCH(int, looks);
+    QFETCH(int, button);
+    TestStore store;
+    TestStore::writeBytes(getMyCompanyDst(), windowsFixture());
+    bool silent = true;
+    int seen = 0;
+    const platform::FileStatusSeam::Installer share([&](const QString &path) {
+        return silent && path.startsWith(getMyCompanyDst()) && (looks < 0 || seen++ < looks) ? error : 0;
+    });
+    ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK, 2);
+    runDialog([&](CDlgBase &d) {
+        QCOMPARE(boxes.boxes.size(), 1);   // the load's
+        QCOMPARE(boxes.captions(), QStringList{u"基本設定の読み込みエラー"_qs});
+        silent = false;
+        d.sub1().setItemText(IDC_SUB1_LINE1, u"新しい社名"_qs);
+        QVERIFY(d.pressButton(button));
+        QVERIFY(!d.isEnded());
+        QCOMPARE(d.sub1().itemText(IDC_SUB1_LINE1), u"新しい社名"_qs);
+        QCOMPARE(d.m_bSaved, 0);   // nothing for the main frame to reload
+        d.EndDialog(IDCANCEL);
+    });
+    QCOMPARE(boxes.boxes.size(), 2);
+    QCOMPARE(boxes.texts().last(), u"基本設定ファイルが読み込めません。\n保存を中止しました。"_qs);
+    QCOMPARE(TestStore::readBytes(getMyCompanyDst()), windowsFixture());
+    QVERIFY(!QFileInfo::exists(getMyCompanyDst() + u"_bak"_qs));
 }
 
 void DlgBaseTest::keysAndClosing()

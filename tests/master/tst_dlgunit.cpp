@@ -17,6 +17,8 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include <cerrno>
+
 namespace {
 
 struct PickerRun {
@@ -75,6 +77,8 @@ private slots:
     void pickerShowsAUnitWithABrokenByte();
     void editorSavesAndReleasesBlock();
     void editorFailuresAndPlacement();
+    void editorNeverSavesOverAListItCouldNotRead_data();
+    void editorNeverSavesOverAListItCouldNotRead();
 };
 
 void DlgUnitTest::pickerOffersFileOrDefaults()
@@ -252,6 +256,73 @@ void DlgUnitTest::editorFailuresAndPlacement()
     // Near the bottom the editor ends at the anchor's top edge; near the
     // left it starts 50 pixels in.
     QCOMPARE(position, QPoint(d.left() + 50, editor.m_nPosY - editor.height()));
+}
+
+void DlgUnitTest::editorNeverSavesOverAListItCouldNotRead_data()
+{
+    QTest::addColumn<int>("error");   // what the looks at Unit.dst answer; ENOENT: there is no file
+    QTest::addColumn<int>("looks");   // how many looks fail from the first; -1: every one
+    QTest::addColumn<QString>("told");  // the box at the opening, "" none
+    const QString silent = u"共有フォルダが応答しませんでした。\nもう一度やり直して下さい。"_qs;
+    const QString unread = u"単位リストファイルをオープン出来ませんでした。"_qs;
+    QTest::newRow("every look unanswered") << int(EIO) << -1 << silent;
+    QTest::newRow("the first look unanswered") << int(EIO) << 1 << silent;
+    QTest::newRow("the first two looks unanswered") << int(EIO) << 2 << silent;
+    QTest::newRow("every look timed out") << int(ETIMEDOUT) << -1 << silent;
+    QTest::newRow("every look refused") << int(EACCES) << -1 << unread;
+    QTest::newRow("the first look refused") << int(EPERM) << 1 << unread;
+    QTest::newRow("no such file") << int(ENOENT) << -1 << QString();
+}
+
+// The editor opened while the share does not answer (or refuses) the looks
+// at Unit.dst: it says so, and its 保存 after the share answers again writes
+// nothing over the list. Only a list the share says is not there starts
+// empty and is saved.
+void DlgUnitTest::editorNeverSavesOverAListItCouldNotRead()
+{
+    QFETCH(int, error);
+    QFETCH(int, looks);
+    QFETCH(QString, told);
+    TestStore store;
+    const QByteArray before = TestStore::windowsLines({"式", "セット"});
+    if (error != ENOENT)
+        TestStore::writeBytes(getUnitDst(), before);
+    bool silent = true;
+    int seen = 0;
+    const platform::FileStatusSeam::Installer share([&](const QString &path) {
+        return silent && path.startsWith(getUnitDst()) && (looks < 0 || seen++ < looks) ? error : 0;
+    });
+    ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK, 2);
+    platform::ScriptedDialogs dialogs;
+    QString shown;
+    bool ended = true;
+    dialogs.expect<CDlgEditUnit>([&](CDlgEditUnit &e) {
+        auto *edit = e.itemAs<CMultiLineEdit>(IDC_EDITUNIT_TEXT);
+        shown = edit->text();
+        QCOMPARE(boxes.texts(), told.isEmpty() ? QStringList() : QStringList{told});
+        silent = false;
+        edit->moveCursor(QTextCursor::End);
+        edit->insertPlainText(QStringLiteral("箱\r\n"));
+        e.pressButton(IDC_EDITUNIT_SAVE);
+        ended = e.isEnded();
+        if (!ended)
+            e.EndDialog(IDCANCEL);
+    });
+    CDlgEditUnit editor;
+    editor.DoModal();
+    QCOMPARE(dialogs.pendingScripts(), 0);
+    QCOMPARE(shown, QString());
+    if (told.isEmpty()) {
+        QVERIFY(ended);
+        QVERIFY(boxes.boxes.isEmpty());
+        QCOMPARE(TestStore::readBytes(getUnitDst()), TestStore::windowsLines({"箱"}));
+        return;
+    }
+    QVERIFY(!ended);   // what was typed stays on show
+    QCOMPARE(boxes.texts(), QStringList({told, u"単位リストファイルを読み込めなかったため、保存出来ません。"_qs}));
+    QCOMPARE(TestStore::readBytes(getUnitDst()), before);
+    QVERIFY(!QFileInfo::exists(getUnitDst() + u"_bak"_qs));
 }
 
 QTEST_MAIN(DlgUnitTest)

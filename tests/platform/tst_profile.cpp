@@ -1,10 +1,12 @@
 // The INI profile with Windows profile semantics.
+#include "platform/core/fileops.h"
 #include "platform/core/profile.h"
 #include "platform/core/textfile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <climits>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -18,6 +20,8 @@ private slots:
     void parseInt_data();
     void parseInt();
     void unreadableProfileIsNeverOverwritten();
+    void aLookThatSaysNothingIsNoMissingProfile_data();
+    void aLookThatSaysNothingIsNoMissingProfile();
     void lineEnds_data();
     void lineEnds();
     void unclearLineIsReadButNeverRewritten_data();
@@ -194,6 +198,50 @@ void TestProfile::refusesValuesThatWouldBreakTheFile()
     QVERIFY(!p.writeString(u"Set"_qs, u"Sign"_qs, u"〜"_qs));
     QCOMPARE(p.getString(u"Set"_qs, u"Sign"_qs), u"a"_qs);
     QCOMPARE(p.getString(u"Set"_qs, u"ReceptF"_qs), QString());
+}
+
+void TestProfile::aLookThatSaysNothingIsNoMissingProfile_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<int>("looks");   // how many looks fail from the first; -1: every one
+    for (const auto &[name, error] : {std::pair{"EIO", EIO}, {"ETIMEDOUT", ETIMEDOUT}, {"EACCES", EACCES}, {"EPERM", EPERM}}) {
+        QTest::newRow(qPrintable(u"every look %1"_qs.arg(QLatin1String(name)))) << error << -1;
+        QTest::newRow(qPrintable(u"the first look %1"_qs.arg(QLatin1String(name)))) << error << 1;
+        QTest::newRow(qPrintable(u"the first two looks %1"_qs.arg(QLatin1String(name)))) << error << 2;
+    }
+    // Told "no such file" while it is there (made a moment after the look):
+    // the rename that makes the profile does not replace it.
+    QTest::newRow("told absent, made meanwhile") << int(ENOENT) << -1;
+}
+
+// A profile whose looks go unanswered (or are refused) is not a missing
+// profile: it reads as unreadable and nothing is written over it, so the
+// data root and the login line stay.
+void TestProfile::aLookThatSaysNothingIsNoMissingProfile()
+{
+    QFETCH(int, error);
+    QFETCH(int, looks);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("CommonPath.ini"));
+    const QByteArray before("[Set]\r\nReceptF=/srv/office\r\nLoginCh=1\r\n");
+    writeFile(path, before);
+    IniProfile p(path);
+    int seen = 0;
+    const platform::FileStatusSeam::Installer share([&](const QString &at) {
+        return at == path && (looks < 0 || seen++ < looks) ? error : 0;
+    });
+    // Each call below meets the share's silence anew.
+    if (error != ENOENT) {
+        QCOMPARE(p.state(), IniProfile::State::Unreadable);
+        seen = 0;
+        bool ok = true;
+        QCOMPARE(p.getString(u"Set"_qs, u"ReceptF"_qs, u"dflt"_qs, &ok), u"dflt"_qs);
+        QVERIFY(!ok);
+        seen = 0;
+    }
+    QVERIFY(!p.writeInt(u"Set"_qs, u"CellDirect"_qs, 1));
+    QCOMPARE(readFile(path), before);
+    QVERIFY(!QFileInfo::exists(path + u"_tmp"_qs));
 }
 
 QTEST_GUILESS_MAIN(TestProfile)

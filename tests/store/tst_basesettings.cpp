@@ -3,6 +3,10 @@
 
 #include "helper_store.h"
 
+#include "platform/core/fileops.h"
+
+#include <cerrno>
+
 namespace {
 
 QByteArray windowsFixture()
@@ -31,6 +35,8 @@ private slots:
     void otherLineCountsNeverCrash_data();
     void otherLineCountsNeverCrash();
     void unreadableFileIsReportedAndNotToBeWrittenOver();
+    void looksThatSayNothingAreNoMissingFile_data();
+    void looksThatSayNothingAreNoMissingFile();
     void bytesThatAreNotShiftJisAreCarried();
     void writtenBackByteForByte();
 };
@@ -147,6 +153,55 @@ void TestBaseSettings::unreadableFileIsReportedAndNotToBeWrittenOver()
     QCOMPARE(boxes.boxes[0].caption, u"基本設定の読み込みエラー"_qs);
     QVERIFY(boxes.boxes[0].text.startsWith(getMyCompanyDst() + u'\n'));
     QCOMPARE(baseSettingsLine(BaseTaxRate), u"10"_qs);
+}
+
+void TestBaseSettings::looksThatSayNothingAreNoMissingFile_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<int>("looks");         // how many looks fail from the first; -1: every one
+    QTest::addColumn<bool>("loadedBefore"); // the settings were read from the file earlier in the run
+    for (const auto &[name, error] : {std::pair{"EIO", EIO}, {"ETIMEDOUT", ETIMEDOUT}, {"EACCES", EACCES}, {"EPERM", EPERM}}) {
+        for (const auto &[which, looks] : {std::pair{"every look", -1}, {"the first look", 1}, {"the first two looks", 2}}) {
+            QTest::newRow(qPrintable(u"%1 %2 at the start"_qs.arg(QLatin1String(which), QLatin1String(name))))
+                << error << looks << false;
+            QTest::newRow(qPrintable(u"%1 %2 at a reload"_qs.arg(QLatin1String(which), QLatin1String(name))))
+                << error << looks << true;
+        }
+    }
+}
+
+// Only "no such file" gives the defaults quietly: looks the share did not
+// answer or refused make the settings unreadable, said once, and a reload
+// keeps the lines read before (the company's name and bank lines print on).
+void TestBaseSettings::looksThatSayNothingAreNoMissingFile()
+{
+    QFETCH(int, error);
+    QFETCH(int, looks);
+    QFETCH(bool, loadedBefore);
+    TestStore store;
+    TestStore::writeBytes(getMyCompanyDst(), windowsFixture());
+    if (loadedBefore)
+        loadBaseSettings();
+    const QStringList before = loadedBefore ? *baseSettings() : QStringList();
+    int seen = 0;
+    const platform::FileStatusSeam::Installer share([&](const QString &path) {
+        return path.startsWith(getMyCompanyDst()) && (looks < 0 || seen++ < looks) ? error : 0;
+    });
+    ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK);
+    bool readable = true;
+    const QStringList &s = loadBaseSettings(&readable);
+    QVERIFY(!readable);
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes[0].caption, u"基本設定の読み込みエラー"_qs);
+    QVERIFY(boxes.boxes[0].text.startsWith(getMyCompanyDst() + u'\n'));
+    QCOMPARE(boxes.boxes[0].text.contains(u"共有フォルダが応答しませんでした。"_qs), platform::isShareNotAnswering(error));
+    if (loadedBefore) {
+        QCOMPARE(s, before);
+    } else {
+        QCOMPARE(s[0], QString());
+        QCOMPARE(s[BaseTaxRate], u"10"_qs);
+    }
 }
 
 void TestBaseSettings::bytesThatAreNotShiftJisAreCarried()

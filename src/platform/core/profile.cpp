@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QStringList>
 
+#include <cerrno>
+
 
 namespace {
 
@@ -59,8 +61,11 @@ IniProfile::State IniProfile::load(QStringList &lines, int *unclearLine) const
 {
     lines.clear();
     const int kind = platform::checkFileExist(m_path);
+    // Only "no such file" says that there is none: a look the share did not
+    // answer or refused says nothing, and a profile taken for missing would
+    // be made anew over the real one.
     if (kind == 0)
-        return State::Missing;
+        return errno == ENOENT || errno == ENOTDIR ? State::Missing : State::Unreadable;
     if (kind == 2)
         return State::Unreadable;
     TextFile f;
@@ -140,10 +145,10 @@ QString IniProfile::getString(const QString &section, const QString &key,
     return v;
 }
 
-bool IniProfile::hasKey(const QString &section, const QString &key) const
+bool IniProfile::hasKey(const QString &section, const QString &key, bool *ok) const
 {
     QString v;
-    return find(section, key, &v, nullptr);
+    return find(section, key, &v, ok);
 }
 
 bool IniProfile::writeInt(const QString &section, const QString &key, int value)
@@ -212,7 +217,8 @@ bool IniProfile::writeString(const QString &section, const QString &key, const Q
         return false;
 
     // Write beside the profile and rename over it, so that a failure never
-    // leaves a half-written profile.
+    // leaves a half-written profile. A profile found missing is made by a
+    // rename that does not replace: one made since the look is kept.
     const QString tmp = m_path + QStringLiteral("_tmp");
     TextFile f;
     if (!f.open(tmp, TextFile::Write))
@@ -220,7 +226,7 @@ bool IniProfile::writeString(const QString &section, const QString &key, const Q
     bool ok = f.writeRaw(bytes);
     ok = ok && f.flushToDisk();
     ok = f.close() && ok;
-    if (!ok || !platform::replaceFile(tmp, m_path)) {
+    if (!ok || !(state == State::Missing ? platform::renameFile(tmp, m_path) : platform::replaceFile(tmp, m_path))) {
         QFile::remove(tmp);
         return false;
     }

@@ -6,8 +6,10 @@
 // LF alone also end a line when reading (an edited or copied profile), and
 // a rewrite writes CR LF. Bytes that are not CP932 are carried through.
 //
-// A profile that exists but cannot be read is an error: reads give their
-// defaults with ok false, and nothing is ever written over it. A profile
+// A profile that exists but cannot be read is an error, and so is one whose
+// look the system did not answer or refused (only "no such file" makes a
+// profile missing): reads give their defaults with ok false, and nothing is
+// ever written over it. A profile
 // with a line that is neither blank, a comment, a section nor a key is read
 // as far as it is understood but never rewritten: its owner must look at it.
 
@@ -23,9 +25,10 @@ public:
     QString path() const { return m_path; }
 
     enum class State {
-        Missing,      // no file yet: the first write makes it
+        Missing,      // told "no such file": the first write makes it
         Fine,
-        Unreadable,   // a folder, no permission, an I/O error
+        Unreadable,   // a folder, no permission, an I/O error, a look not
+                      // answered or refused: never written over
         Unclear,      // a line that is not understood: read, never written
     };
     // The state of the file; for Unclear, *line is the first such line (from 1).
@@ -37,7 +40,7 @@ public:
     QString getString(const QString &section, const QString &key,
                       const QString &defaultValue = QString(), bool *ok = nullptr) const;
     // Whether the key stands in the section, with any value (an empty one too).
-    bool hasKey(const QString &section, const QString &key) const;
+    bool hasKey(const QString &section, const QString &key, bool *ok = nullptr) const;
 
     // FALSE when nothing was written: the profile is unreadable or unclear,
     // the value holds a line break or a character CP932 lacks, or the disk
