@@ -15,6 +15,7 @@
 #include "resources/ids/dlgname.h"
 #include "store/catalogstore.h"
 #include "store/lan.h"
+#include "store/sharedfile.h"
 #include "store/workfolders.h"
 
 #include <QCursor>
@@ -427,6 +428,11 @@ void CDlgEditTreeItem::pasteTreeItem()
     case CatalogPaste::Refused:
     case CatalogPaste::Failed:
         errorBox(QStringLiteral("失敗!\n指定先に、同名が存在する可能性があります"), QStringLiteral("失敗"));
+        break;
+    case CatalogPaste::Unanswered:
+        reportStoreMessage(unansweredReadMessage(
+            QStringLiteral("貼り付けに共有フォルダが応答しませんでした [ %1 -> %2 ]\nCDlgEditTreeItem::pasteTreeItem")
+                .arg(m_strClipSource, target)));
         break;
     }
 }

@@ -161,6 +161,7 @@ private slots:
     void selectionMoveAsksFirst();
     void treeOperations();
     void pasteAndNamesAreChecked();
+    void pasteTheShareDoesNotAnswerSaysSo();
     void registration_data();
     void registration();
     void pickerInsertsAndRemembers();
@@ -442,6 +443,31 @@ void CatalogueTest::pasteAndNamesAreChecked()
     QCOMPARE(boxes.captions(),
              QStringList({"分類の作成", "分類の作成", "分類の作成", "分類の作成", "警告", "失敗"}));
     QCOMPARE(boxes.texts().at(2), QStringLiteral("ルート という名前は使えません！"));
+}
+
+// A paste whose look at what it pastes goes unanswered does nothing and
+// says that the share did not answer, not that the name may be taken.
+void CatalogueTest::pasteTheShareDoesNotAnswerSaysSo()
+{
+    TestStore store;
+    makeCatalogue();
+    const QString source = catalogRoot() + QStringLiteral("/A/x.itm");
+    const QByteArray before = stored(QStringLiteral("/A/x.itm"));
+    platform::ScriptedDialogs dialogs;
+    ScriptedMessageBoxes boxes;
+    runEditor(dialogs, [&](CDlgEditTreeItemB &d) {
+        select(d.catalogTree(), {"A", "x"});
+        d.cutTreeItem();
+        select(d.catalogTree(), {"B"});
+        const platform::FileStatusSeam::Installer silent([&](const QString &path) { return path == source ? EIO : 0; });
+        boxes.answer(IDOK);
+        d.pasteTreeItem();
+        QCOMPARE(d.m_nClipMode, 2);   // still there to paste again
+        d.pressButton(IDCANCEL);
+    });
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("共有フォルダが応答しませんでした。\nもう一度やり直して下さい。")});
+    QCOMPARE(stored(QStringLiteral("/A/x.itm")), before);
+    QVERIFY(!QFileInfo::exists(catalogRoot() + QStringLiteral("/B/x.itm")));
 }
 
 void CatalogueTest::registration_data()
