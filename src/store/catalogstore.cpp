@@ -196,10 +196,10 @@ QString catalogNameProblem(const QString &name, const QString &extension)
 {
     if (name.isEmpty())
         return QStringLiteral("名前を入力して下さい。");
-    if (!isSafePathComponent(name))
-        return QStringLiteral("「%1」は名前に使えません。\n"
-                              "「/」「\\」や制御文字を含む名前、「.」「..」は使えません。")
-            .arg(name);
+    // Names a Windows computer of the office could not open are refused as
+    // a document's number is.
+    if (const QString problem = windowsNameProblem(name, QStringLiteral("名前")); !problem.isEmpty())
+        return problem;
     // The file name as this computer's file system stores it (UTF-8: most
     // Japanese characters take 3 bytes there, 2 in Shift-JIS) must fit its
     // limit, checked before anything is made.

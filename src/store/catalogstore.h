@@ -34,9 +34,12 @@ QString catalogParentPath(const QStringList &pathArray);
 bool isInsideCatalog(const QString &path, bool rootToo = false);
 
 // Why a name typed for a category or an item file cannot be used, "" when
-// it can: an empty name, a separator, a control character, "." or "..", or
-// a file name (the name, with `extension` added unless it ends in it) longer
-// than the file system takes (kCatalogFileNameBytes as it stores names).
+// it can: an empty name, one a Windows computer of the office could not open
+// (windowsNameProblem, the rules of a document's number: a separator or
+// : * ? " < > |, a control character, a blank or "." at either end, a
+// device name, a character without a CP932 form), or a file name (the name,
+// with `extension` added unless it ends in it) longer than the file system
+// takes (kCatalogFileNameBytes as it stores names).
 inline constexpr int kCatalogFileNameBytes = 255;
 QString catalogNameProblem(const QString &name, const QString &extension = QString());
 

@@ -14,6 +14,7 @@
 #include "store/helper_store.h"
 #include "store/lan.h"
 
+#include <QDirIterator>
 #include <QLineEdit>
 #include <QTest>
 #include <QTreeWidget>
@@ -162,6 +163,8 @@ private slots:
     void treeOperations();
     void pasteAndNamesAreChecked();
     void pasteTheShareDoesNotAnswerSaysSo();
+    void namesWindowsCannotOpenAreRefused_data();
+    void namesWindowsCannotOpenAreRefused();
     void registration_data();
     void registration();
     void pickerInsertsAndRemembers();
@@ -468,6 +471,55 @@ void CatalogueTest::pasteTheShareDoesNotAnswerSaysSo()
     QCOMPARE(boxes.texts(), QStringList{QStringLiteral("共有フォルダが応答しませんでした。\nもう一度やり直して下さい。")});
     QCOMPARE(stored(QStringLiteral("/A/x.itm")), before);
     QVERIFY(!QFileInfo::exists(catalogRoot() + QStringLiteral("/B/x.itm")));
+}
+
+void CatalogueTest::namesWindowsCannotOpenAreRefused_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("name");
+    const char *const commands[] = {"分類の作成", "項目の作成", "名前の変更 of an item file", "名前の変更 of a category"};
+    for (int c = 0; c < 4; ++c) {
+        for (const QString &name : {u"分類😀"_qs, u"木:材"_qs, u"木材."_qs, u"木材 "_qs, u"CON"_qs})
+            QTest::addRow("%s: %s", commands[c], qPrintable(name)) << c << name;
+    }
+}
+
+// A name the Windows computers of the office could not open (a character
+// without a CP932 form, a character Windows keeps out of names, a blank or
+// dot at the end, a device name) is refused by each command that names an
+// entry, and nothing is made or renamed.
+void CatalogueTest::namesWindowsCannotOpenAreRefused()
+{
+    QFETCH(int, command);
+    QFETCH(QString, name);
+    TestStore store;
+    makeCatalogue();
+    const auto entries = [] {
+        QStringList all;
+        QDirIterator it(catalogRoot(), QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            all << it.next().mid(catalogRoot().size());
+        all.sort();
+        return all;
+    };
+    const QStringList before = entries();
+    platform::ScriptedDialogs dialogs;
+    ScriptedMessageBoxes boxes;
+    runEditor(dialogs, [&](CDlgEditTreeItemB &d) {
+        nameDialog(dialogs, name);
+        boxes.answer(IDOK);
+        switch (command) {
+        case 0: select(d.catalogTree(), {"ルート"}); d.createBunriFolder(0); break;
+        case 1: select(d.catalogTree(), {"A"}); d.createItemFile(0); break;
+        case 2: select(d.catalogTree(), {"A", "x"}); d.renameTreeItem(); break;
+        case 3: select(d.catalogTree(), {"A", "S"}); d.renameTreeItem(); break;
+        }
+        d.pressButton(IDCANCEL);
+    });
+    const QString caption = command == 0 ? u"分類の作成"_qs : command == 1 ? u"項目の作成"_qs : u"名前の変更"_qs;
+    QCOMPARE(boxes.captions(), QStringList{caption});
+    QCOMPARE(entries(), before);
+    QCOMPARE(dialogs.pendingScripts(), 0);
 }
 
 void CatalogueTest::registration_data()

@@ -186,6 +186,21 @@ void CatalogStoreTest::namesStayInside_data()
     QTest::newRow("dot") << QStringLiteral(".") << QString() << false;
     QTest::newRow("dot dot") << QStringLiteral("..") << QString() << false;
     QTest::newRow("control character") << QStringLiteral("a\tb") << QString() << false;
+    // What a Windows computer of the office could not open, as for a
+    // document's number.
+    QTest::newRow("no CP932 form") << QStringLiteral("分類😀") << QString() << false;
+    QTest::newRow("no CP932 form, item file") << QStringLiteral("杉€") << itm << false;
+    for (const char *bad : {":", "?", "*", "\"", "<", ">", "|"})
+        QTest::addRow("%s", bad) << QStringLiteral("木%1材").arg(QLatin1String(bad)) << QString() << false;
+    QTest::newRow("trailing blank") << QStringLiteral("木材 ") << QString() << false;
+    QTest::newRow("trailing ideographic blank") << QStringLiteral("木材\u3000") << itm << false;
+    QTest::newRow("trailing dot") << QStringLiteral("木材.") << QString() << false;
+    QTest::newRow("leading blank") << QStringLiteral(" 木材") << itm << false;
+    QTest::newRow("device name") << QStringLiteral("CON") << QString() << false;
+    QTest::newRow("device name, item file") << QStringLiteral("lpt1") << itm << false;
+    QTest::newRow("device name before a dot") << QStringLiteral("nul.txt") << QString() << false;
+    QTest::newRow("COM10 is a name") << QStringLiteral("COM10") << itm << true;
+    QTest::newRow("dot inside") << QStringLiteral("No.3") << itm << true;
     // Lengths: the file name as stored here (UTF-8, 3 bytes a kanji) must fit.
     QTest::newRow("300 Shift-JIS bytes") << QString(150, QChar(u'材')) << QString() << false;
     QTest::newRow("900 Shift-JIS bytes") << QString(450, QChar(u'材')) << itm << false;
