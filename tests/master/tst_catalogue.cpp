@@ -165,6 +165,7 @@ private slots:
     void pasteTheShareDoesNotAnswerSaysSo();
     void namesWindowsCannotOpenAreRefused_data();
     void namesWindowsCannotOpenAreRefused();
+    void aCategoryIsNeverTakenForTheItemFileBesideIt();
     void registration_data();
     void registration();
     void pickerInsertsAndRemembers();
@@ -520,6 +521,46 @@ void CatalogueTest::namesWindowsCannotOpenAreRefused()
     QCOMPARE(boxes.captions(), QStringList{caption});
     QCOMPARE(entries(), before);
     QCOMPARE(dialogs.pendingScripts(), 0);
+}
+
+// A category and an item file of the same name side by side: where the
+// share leaves the looks at the category unanswered, 名前の変更 and 切り取り of
+// the category never act on the item file.
+void CatalogueTest::aCategoryIsNeverTakenForTheItemFileBesideIt()
+{
+    TestStore store;
+    makeCatalogue();
+    makeFile(QStringLiteral("/A/X/q.itm"), {"0\tq\t\t"});
+    makeFile(QStringLiteral("/A/X.itm"), {"0\tx\t\t"});
+    const QString category = catalogRoot() + QStringLiteral("/A/X");
+    platform::ScriptedDialogs dialogs;
+    ScriptedMessageBoxes boxes;
+    boxes.allowUnscripted();   // whatever the share's silence makes it say
+    runEditor(dialogs, [&](CDlgEditTreeItemB &d) {
+        const auto selectCategory = [&d] {
+            QTreeWidgetItem *a = select(d.catalogTree(), {"A"});
+            QVERIFY(a);
+            for (int i = 0; i < a->childCount(); ++i) {
+                if (a->child(i)->text(0) == QStringLiteral("X")
+                    && CatalogTree::kindOf(a->child(i)) == CatalogTree::CategoryEntry)
+                    d.catalogTree().widget()->setCurrentItem(a->child(i));
+            }
+        };
+        const platform::FileStatusSeam::Installer silent([&](const QString &path) { return path == category ? EIO : 0; });
+        selectCategory();
+        nameDialog(dialogs, QStringLiteral("Y"));
+        d.renameTreeItem();
+        selectCategory();
+        boxes.answer(IDYES);   // 分類を操作しようとしています
+        d.cutTreeItem();
+        select(d.catalogTree(), {"B"});
+        d.pasteTreeItem();
+        d.pressButton(IDCANCEL);
+    });
+    QCOMPARE(stored(QStringLiteral("/A/X.itm")), TestStore::windowsLines({"0\tx\t\t"}));
+    QCOMPARE(stored(QStringLiteral("/A/X/q.itm")), TestStore::windowsLines({"0\tq\t\t"}));
+    QVERIFY(!QFileInfo::exists(catalogRoot() + QStringLiteral("/A/Y.itm")));
+    QVERIFY(!QFileInfo::exists(catalogRoot() + QStringLiteral("/B/X.itm")));
 }
 
 void CatalogueTest::registration_data()
