@@ -15,6 +15,7 @@
 #include "resources/ids/dlgname.h"
 #include "store/catalogstore.h"
 #include "store/lan.h"
+#include "store/sharedfile.h"
 #include "store/workfolders.h"
 
 #include <QCursor>
@@ -374,7 +375,9 @@ void CDlgEditTreeItem::cutTreeItem()
     if (!getTreePath(relative, leaf) || CatalogTree::kindOf(m_tree.selectedEntry()) == CatalogTree::RootEntry)
         return;
     QString source = catalogRoot() + relative;
-    if (platform::checkFileExist(source) == 2) {
+    // The entry's kind is the tree's: a look the share left unanswered would
+    // take a category for the item file of its name beside it.
+    if (CatalogTree::kindOf(m_tree.selectedEntry()) == CatalogTree::CategoryEntry) {
         if (MessageBoxEx(QStringLiteral("分類を操作しようとしています、\n混沌とする恐れがあります、操作しますか？"),
                          QStringLiteral("警告"), MB_YESNO | MB_ICONWARNING)
             != IDYES) {
@@ -428,6 +431,11 @@ void CDlgEditTreeItem::pasteTreeItem()
     case CatalogPaste::Failed:
         errorBox(QStringLiteral("失敗!\n指定先に、同名が存在する可能性があります"), QStringLiteral("失敗"));
         break;
+    case CatalogPaste::Unanswered:
+        reportStoreMessage(unansweredReadMessage(
+            QStringLiteral("貼り付けに共有フォルダが応答しませんでした [ %1 -> %2 ]\nCDlgEditTreeItem::pasteTreeItem")
+                .arg(m_strClipSource, target)));
+        break;
     }
 }
 
@@ -446,12 +454,13 @@ void CDlgEditTreeItem::renameTreeItem()
         return;
     const QString name = dlg.m_strName;
     const QString root = catalogRoot();
-    const bool itemFile = platform::checkFileExist(root + relative) != 2;
+    // The tree's kind, as for a cut.
+    const bool itemFile = CatalogTree::kindOf(m_tree.selectedEntry()) == CatalogTree::ItemFileEntry;
     if (name == leaf || !usableName(name, caption, itemFile ? kItemFileExt : QString()))
         return;
     QString from = root + relative;
     QString to = root + parentPath + u'/' + name;
-    if (platform::checkFileExist(from) != 2) {
+    if (itemFile) {
         from += kItemFileExt;
         if (!name.endsWith(kItemFileExt))
             to += kItemFileExt;

@@ -12,6 +12,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#include <utility>
+
 using namespace platform;
 
 namespace {
@@ -96,6 +101,59 @@ bool sameTree(const QString &source, const QString &copy)
     return true;
 }
 
+// How a paste whose step failed with `error` ended.
+CatalogPaste failedPaste(int error)
+{
+    if (error == EEXIST || error == ENOTEMPTY)
+        return CatalogPaste::Refused;
+    return isShareNotAnswering(error) ? CatalogPaste::Unanswered : CatalogPaste::Failed;
+}
+
+// What a copy of a category made inside the folder it made for the copy.
+struct MadeByCopy {
+    QStringList files;
+    QStringList folders;   // in the order made
+};
+
+// Copies what the category `from` holds into `into`, a folder this copy has
+// just made: every folder by a mkdir and every file by a copy that does not
+// replace, so nothing that stood is ever written into. FALSE at the first
+// step that fails (errno tells).
+bool copyCategoryInto(const QString &from, const QString &into, MadeByCopy &made)
+{
+    bool listed = false;
+    const QList<DirEntry> entries = listFolder(from, &listed);
+    if (!listed)
+        return false;
+    for (const DirEntry &e : entries) {
+        const QString source = joinPath(from, e.name);
+        const QString target = joinPath(into, e.name);
+        if (e.isDir && !isSymLink(source)) {
+            if (!createFolder(target))
+                return false;
+            made.folders << target;
+            if (!copyCategoryInto(source, target, made))
+                return false;
+        } else {
+            if (!copyFile(source, target, false))
+                return false;
+            made.files << target;
+        }
+    }
+    return true;
+}
+
+// Takes away what a copy made, and its folder: only that, so a folder that
+// holds anything else stays.
+void removeMade(const MadeByCopy &made, const QString &folder)
+{
+    for (const QString &file : made.files)
+        deleteFileForce(file);
+    for (auto it = made.folders.crbegin(); it != made.folders.crend(); ++it)
+        removeFolder(*it);
+    removeFolder(folder);
+}
+
 } // namespace
 
 QString catalogRoot()
@@ -138,10 +196,10 @@ QString catalogNameProblem(const QString &name, const QString &extension)
 {
     if (name.isEmpty())
         return QStringLiteral("名前を入力して下さい。");
-    if (!isSafePathComponent(name))
-        return QStringLiteral("「%1」は名前に使えません。\n"
-                              "「/」「\\」や制御文字を含む名前、「.」「..」は使えません。")
-            .arg(name);
+    // Names a Windows computer of the office could not open are refused as
+    // a document's number is.
+    if (const QString problem = windowsNameProblem(name, QStringLiteral("名前")); !problem.isEmpty())
+        return problem;
     // The file name as this computer's file system stores it (UTF-8: most
     // Japanese characters take 3 bytes there, 2 in Shift-JIS) must fit its
     // limit, checked before anything is made.
@@ -192,14 +250,14 @@ bool createCatalogFolder(const QString &path)
 
 bool createItemFile(const QString &path)
 {
-    if (!isInsideCatalog(path) || checkFileExist(path) == 2)
+    if (!isInsideCatalog(path))
         return false;
-    QFile f(path);
-    // Append never empties a file that is there already.
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
-        return false;
-    f.close();
-    return true;
+    // The file system says whether one stands, and one that does is never
+    // opened for writing (a FUSE share cannot open it so anyway).
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0)
+        return ::close(fd) == 0;
+    return errno == EEXIST && checkFileExist(path) == 1;
 }
 
 CatalogPaste pasteCatalogEntry(const QString &source, bool category, const QString &targetFolder, bool move)
@@ -208,28 +266,48 @@ CatalogPaste pasteCatalogEntry(const QString &source, bool category, const QStri
         return CatalogPaste::Failed;
     const QString from = cleaned(source);
     const QString into = cleaned(targetFolder);
-    if (checkFileExist(from) != (category ? 2 : 1) || checkFileExist(into) != 2)
-        return CatalogPaste::Failed;
+    for (const auto &[path, kind] : {std::pair{from, category ? 2 : 1}, std::pair{into, 2}}) {
+        const int found = checkFileExist(path);
+        if (found != kind)
+            return found == 0 && isShareNotAnswering(errno) ? CatalogPaste::Unanswered : CatalogPaste::Failed;
+    }
     if (category && textInside(into, from, true))
         return CatalogPaste::IntoItself;
+    // No look at the destination decides: the file system refuses a name
+    // that stands, which a look the share left unanswered, or another
+    // computer making the name meanwhile, would not.
     const QString dest = joinPath(into, QFileInfo(from).fileName());
-    if (checkFileExist(dest) != 0)
-        return CatalogPaste::Refused;
 
     if (!category) {
         if (move)
-            return renameFile(from, dest) ? CatalogPaste::Done : CatalogPaste::Failed;
-        if (copyFile(from, dest, false) && sameFileContent(from, dest))
+            return moveNoReplace(from, dest) ? CatalogPaste::Done : failedPaste(errno);
+        if (!copyFile(from, dest, false))
+            return failedPaste(errno);
+        if (sameFileContent(from, dest))
             return CatalogPaste::Done;
-        deleteFileForce(dest);
+        deleteFileForce(dest);   // the copy this paste placed
         return CatalogPaste::Failed;
     }
     // Within the catalogue a move is one rename where the file system allows it.
-    if (move && renameFile(from, dest))
-        return CatalogPaste::Done;
-    if (!copyByShell(from, into) || !sameTree(from, dest)) {
-        if (checkFileExist(dest) == 2)
-            deleteFolderTree(dest);
+    if (move) {
+        if (moveNoReplace(from, dest))
+            return CatalogPaste::Done;
+        const CatalogPaste failed = failedPaste(errno);
+        if (failed != CatalogPaste::Failed)
+            return failed;
+    }
+    // The copy takes its name with a mkdir, which never replaces anything:
+    // everything inside is this paste's own.
+    if (!createFolder(dest))
+        return failedPaste(errno);
+    MadeByCopy made;
+    if (!copyCategoryInto(from, dest, made)) {
+        const int error = errno;
+        removeMade(made, dest);
+        return failedPaste(error);
+    }
+    if (!sameTree(from, dest)) {
+        removeMade(made, dest);
         return CatalogPaste::Failed;
     }
     if (move && !deleteFolderTree(from)) {
@@ -244,7 +322,7 @@ bool renameCatalogEntry(const QString &from, const QString &to)
 {
     if (!isInsideCatalog(from) || !isInsideCatalog(to) || checkFileExist(from) == 0)
         return false;
-    return renameFile(cleaned(from), cleaned(to));
+    return moveNoReplace(cleaned(from), cleaned(to));
 }
 
 bool deleteItemFile(const QString &path)

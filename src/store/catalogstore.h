@@ -34,9 +34,12 @@ QString catalogParentPath(const QStringList &pathArray);
 bool isInsideCatalog(const QString &path, bool rootToo = false);
 
 // Why a name typed for a category or an item file cannot be used, "" when
-// it can: an empty name, a separator, a control character, "." or "..", or
-// a file name (the name, with `extension` added unless it ends in it) longer
-// than the file system takes (kCatalogFileNameBytes as it stores names).
+// it can: an empty name, one a Windows computer of the office could not open
+// (windowsNameProblem, the rules of a document's number: a separator or
+// : * ? " < > |, a control character, a blank or "." at either end, a
+// device name, a character without a CP932 form), or a file name (the name,
+// with `extension` added unless it ends in it) longer than the file system
+// takes (kCatalogFileNameBytes as it stores names).
 inline constexpr int kCatalogFileNameBytes = 255;
 QString catalogNameProblem(const QString &name, const QString &extension = QString());
 
@@ -52,7 +55,7 @@ bool writeItemFile(const QString &path, const QStringList &lines);
 // Makes one category folder; FALSE when it exists or cannot be made.
 bool createCatalogFolder(const QString &path);
 // Makes an item file when it is missing; an existing one stays untouched.
-// FALSE when it cannot be opened.
+// FALSE when none can be made and no item file stands there.
 bool createItemFile(const QString &path);
 
 enum class CatalogPaste {
@@ -60,14 +63,17 @@ enum class CatalogPaste {
     Refused,      // something of that name is in the target already
     IntoItself,   // a category into itself or into one of its own categories
     Failed,       // nothing changed at the source
+    Unanswered,   // the share did not answer a step: nothing was done, or the step's outcome is not known
 };
 // Copies or moves a category (with everything in it) or an item file into
-// the target folder. A move of a category takes the source away only after
-// its copy is complete and found equal; a copy that fails leaves nothing
-// behind at the target.
+// the target folder. Never over what stands there: no look decides that, the
+// file system refuses the name (moveNoReplace, a copy that does not replace,
+// a mkdir). A move of a category takes the source away only after its copy
+// is complete and found equal; a copy that fails takes away what it made,
+// and only that.
 CatalogPaste pasteCatalogEntry(const QString &source, bool category, const QString &targetFolder, bool move);
-// Renames a category or an item file; FALSE when the new name is taken or
-// the rename fails.
+// Renames a category or an item file, never over what stands there
+// (moveNoReplace); FALSE when the new name is taken or the rename fails.
 bool renameCatalogEntry(const QString &from, const QString &to);
 // Deletes an item file.
 bool deleteItemFile(const QString &path);

@@ -401,27 +401,34 @@ bool isValidDocumentId(const QString &id)
     return documentIdProblem(id).isEmpty();
 }
 
+QString windowsNameProblem(const QString &name, const QString &subject)
+{
+    static const QString forbidden = QStringLiteral("\\/:*?\"<>|");
+    for (QChar c : name) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return QStringLiteral("%1に、タブ・改行などの制御文字は使えません。").arg(subject);
+        if (forbidden.contains(c))
+            return QStringLiteral("%1に、 \\ / : * ? \" < > | は使えません。").arg(subject);
+    }
+    const auto blankOrDot = [](QChar c) { return c == u' ' || c == u'\u3000' || c == u'.'; };
+    if (!name.isEmpty() && (blankOrDot(name.front()) || blankOrDot(name.back())))
+        return QStringLiteral("%1の最初と最後に、空白と「.」は使えません。").arg(subject);
+    // The device names Windows reserves, alone or before an extension.
+    static const QRegularExpression device(QStringLiteral("^(CON|PRN|AUX|NUL|COM[1-9]|LPT[1-9])(\\..*)?$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    if (device.match(name).hasMatch())
+        return QStringLiteral("「%1」は、ファイル名に使えない名前です。").arg(name);
+    if (!sjis::isEncodable(name) || std::any_of(name.begin(), name.end(), sjis::isCarriedByte))
+        return QStringLiteral("%1に、保存出来ない文字が含まれています。").arg(subject);
+    return QString();
+}
+
 QString documentIdProblem(const QString &id)
 {
     if (id.isEmpty())
         return QStringLiteral("番号がありません。");
-    static const QString forbidden = QStringLiteral("\\/:*?\"<>|");
-    for (QChar c : id) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            return QStringLiteral("番号に、タブ・改行などの制御文字は使えません。");
-        if (forbidden.contains(c))
-            return QStringLiteral("番号に、 \\ / : * ? \" < > | は使えません。");
-    }
-    const auto blankOrDot = [](QChar c) { return c == u' ' || c == u'\u3000' || c == u'.'; };
-    if (blankOrDot(id.front()) || blankOrDot(id.back()))
-        return QStringLiteral("番号の最初と最後に、空白と「.」は使えません。");
-    // The device names Windows reserves, alone or before an extension.
-    static const QRegularExpression device(QStringLiteral("^(CON|PRN|AUX|NUL|COM[1-9]|LPT[1-9])(\\..*)?$"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    if (device.match(id).hasMatch())
-        return QStringLiteral("「%1」は、ファイル名に使えない名前です。").arg(id);
-    if (!sjis::isEncodable(id) || std::any_of(id.begin(), id.end(), sjis::isCarriedByte))
-        return QStringLiteral("番号に、保存出来ない文字が含まれています。");
+    if (const QString problem = windowsNameProblem(id, QStringLiteral("番号")); !problem.isEmpty())
+        return problem;
     if (id.toUtf8().size() > maxDocumentIdBytes()) {
         // Letters and digits take one byte of a file name, kanji and kana three.
         return QStringLiteral("番号が長すぎます。\n英数字 %1 文字（漢字・かな %2 文字）までで入力して下さい。")

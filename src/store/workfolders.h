@@ -116,6 +116,12 @@ bool isValidYearText(const QString &year);
 bool isValidDocumentId(const QString &id);
 // Why a number cannot name a file ("" when it can), as a message.
 QString documentIdProblem(const QString &id);
+// The rules of a number that hold for every name made in the data store (a
+// catalogue's category or item file too): why the text cannot name a file
+// or folder here and on a Windows computer of the office, "" when it can.
+// `subject` names the text in the message ("番号", "名前"); an empty text and
+// the length are the caller's to check.
+QString windowsNameProblem(const QString &name, const QString &subject);
 // The most bytes of UTF-8 a number takes: the longest name made of it, the
 // item file with the longest extension and a writer's longest suffix, still
 // fits the 255 bytes of a file name here (and the 255 characters of one on

@@ -8,8 +8,10 @@
 #include "resources/ids/dlgdetailex.h"
 #include "resources/ids/dlgreceiptex.h"
 #include "resources/ids/documenteditor.h"
+#include "resources/ids/menu128.h"
 
 #include <QButtonGroup>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -32,6 +34,8 @@ private slots:
     void aRowThatCannotBindIsRefusedByName();
     void everyBoundControlIsLockedOnALockedPage_data();
     void everyBoundControlIsLockedOnALockedPage();
+    void controlCharacterPastedIntoTheSubjectIsNeverStored_data();
+    void controlCharacterPastedIntoTheSubjectIsNeverStored();
 };
 
 void TstFieldBindings::everyRowOfEveryKindBinds()
@@ -140,4 +144,52 @@ void TstFieldBindings::everyBoundControlIsLockedOnALockedPage()
 }
 
 QTEST_MAIN(TstFieldBindings)
+
+void TstFieldBindings::controlCharacterPastedIntoTheSubjectIsNeverStored_data()
+{
+    QTest::addColumn<QChar>("control");
+    for (char16_t c = 0; c <= 0x7F; c = c == 0x1F ? 0x7F : c + 1) {
+        if (c != u'\t' && c != u'\r' && c != u'\n')
+            QTest::addRow("0x%02X", unsigned(c)) << QChar(c);
+    }
+}
+
+// A control character pasted into an invoice's 件名 is taken out as it
+// comes, with a word; the saved index holds the subject without it.
+void TstFieldBindings::controlCharacterPastedIntoTheSubjectIsNeverStored()
+{
+    QFETCH(QChar, control);
+    AppFixture f;
+    QVERIFY(f.start());
+    // 新規作成 of an invoice, which numbers it.
+    QVERIFY(f.frame()->commandMenu()->trigger(ID_SEIKYU_NEW));
+    QCoreApplication::sendPostedEvents();
+    CEditorPage *p = f.view()->editorPage(editorKind(u'S').editorPage);
+    QVERIFY(p);
+    typeInto(*p, IDC_CUSTOMER, QStringLiteral("山田商店"));
+    auto *subject = p->itemAs<QLineEdit>(IDC_SUBJECT);
+    QVERIFY(subject);
+    QApplication::setActiveWindow(p->window());
+    subject->setFocus();
+    QGuiApplication::clipboard()->setText(QStringLiteral("事務所") + control + QStringLiteral("改装"));
+    f.boxes.answer(IDOK);
+    subject->paste();
+    QCOMPARE(f.boxes.texts(), QStringList{sjis::rejectedMessage(QString(control))});
+    QCOMPARE(subject->text(), QStringLiteral("事務所改装"));
+    f.boxes.clear();
+
+    f.boxes.answer(IDOK);   // the first save's question
+    clickButton(*p, IDC_SAVE);
+    QVERIFY(!p->isModified());
+    QByteArray index;
+    QDirIterator it(docKindFolder(docKind(u'S')), {QStringLiteral("*.inx")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        index += file.readAll();
+    }
+    QVERIFY(index.contains(sjis::encode(QStringLiteral("\t事務所改装\t"))));
+    QVERIFY(!index.contains(char(control.unicode())));
+}
+
 #include "tst_fieldbindings.moc"

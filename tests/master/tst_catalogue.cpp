@@ -14,6 +14,7 @@
 #include "store/helper_store.h"
 #include "store/lan.h"
 
+#include <QDirIterator>
 #include <QLineEdit>
 #include <QTest>
 #include <QTreeWidget>
@@ -161,6 +162,10 @@ private slots:
     void selectionMoveAsksFirst();
     void treeOperations();
     void pasteAndNamesAreChecked();
+    void pasteTheShareDoesNotAnswerSaysSo();
+    void namesWindowsCannotOpenAreRefused_data();
+    void namesWindowsCannotOpenAreRefused();
+    void aCategoryIsNeverTakenForTheItemFileBesideIt();
     void registration_data();
     void registration();
     void pickerInsertsAndRemembers();
@@ -442,6 +447,120 @@ void CatalogueTest::pasteAndNamesAreChecked()
     QCOMPARE(boxes.captions(),
              QStringList({"分類の作成", "分類の作成", "分類の作成", "分類の作成", "警告", "失敗"}));
     QCOMPARE(boxes.texts().at(2), QStringLiteral("ルート という名前は使えません！"));
+}
+
+// A paste whose look at what it pastes goes unanswered does nothing and
+// says that the share did not answer, not that the name may be taken.
+void CatalogueTest::pasteTheShareDoesNotAnswerSaysSo()
+{
+    TestStore store;
+    makeCatalogue();
+    const QString source = catalogRoot() + QStringLiteral("/A/x.itm");
+    const QByteArray before = stored(QStringLiteral("/A/x.itm"));
+    platform::ScriptedDialogs dialogs;
+    ScriptedMessageBoxes boxes;
+    runEditor(dialogs, [&](CDlgEditTreeItemB &d) {
+        select(d.catalogTree(), {"A", "x"});
+        d.cutTreeItem();
+        select(d.catalogTree(), {"B"});
+        const platform::FileStatusSeam::Installer silent([&](const QString &path) { return path == source ? EIO : 0; });
+        boxes.answer(IDOK);
+        d.pasteTreeItem();
+        QCOMPARE(d.m_nClipMode, 2);   // still there to paste again
+        d.pressButton(IDCANCEL);
+    });
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("共有フォルダが応答しませんでした。\nもう一度やり直して下さい。")});
+    QCOMPARE(stored(QStringLiteral("/A/x.itm")), before);
+    QVERIFY(!QFileInfo::exists(catalogRoot() + QStringLiteral("/B/x.itm")));
+}
+
+void CatalogueTest::namesWindowsCannotOpenAreRefused_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("name");
+    const char *const commands[] = {"分類の作成", "項目の作成", "名前の変更 of an item file", "名前の変更 of a category"};
+    for (int c = 0; c < 4; ++c) {
+        for (const QString &name : {u"分類😀"_qs, u"木:材"_qs, u"木材."_qs, u"木材 "_qs, u"CON"_qs})
+            QTest::addRow("%s: %s", commands[c], qPrintable(name)) << c << name;
+    }
+}
+
+// A name the Windows computers of the office could not open (a character
+// without a CP932 form, a character Windows keeps out of names, a blank or
+// dot at the end, a device name) is refused by each command that names an
+// entry, and nothing is made or renamed.
+void CatalogueTest::namesWindowsCannotOpenAreRefused()
+{
+    QFETCH(int, command);
+    QFETCH(QString, name);
+    TestStore store;
+    makeCatalogue();
+    const auto entries = [] {
+        QStringList all;
+        QDirIterator it(catalogRoot(), QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            all << it.next().mid(catalogRoot().size());
+        all.sort();
+        return all;
+    };
+    const QStringList before = entries();
+    platform::ScriptedDialogs dialogs;
+    ScriptedMessageBoxes boxes;
+    runEditor(dialogs, [&](CDlgEditTreeItemB &d) {
+        nameDialog(dialogs, name);
+        boxes.answer(IDOK);
+        switch (command) {
+        case 0: select(d.catalogTree(), {"ルート"}); d.createBunriFolder(0); break;
+        case 1: select(d.catalogTree(), {"A"}); d.createItemFile(0); break;
+        case 2: select(d.catalogTree(), {"A", "x"}); d.renameTreeItem(); break;
+        case 3: select(d.catalogTree(), {"A", "S"}); d.renameTreeItem(); break;
+        }
+        d.pressButton(IDCANCEL);
+    });
+    const QString caption = command == 0 ? u"分類の作成"_qs : command == 1 ? u"項目の作成"_qs : u"名前の変更"_qs;
+    QCOMPARE(boxes.captions(), QStringList{caption});
+    QCOMPARE(entries(), before);
+    QCOMPARE(dialogs.pendingScripts(), 0);
+}
+
+// A category and an item file of the same name side by side: where the
+// share leaves the looks at the category unanswered, 名前の変更 and 切り取り of
+// the category never act on the item file.
+void CatalogueTest::aCategoryIsNeverTakenForTheItemFileBesideIt()
+{
+    TestStore store;
+    makeCatalogue();
+    makeFile(QStringLiteral("/A/X/q.itm"), {"0\tq\t\t"});
+    makeFile(QStringLiteral("/A/X.itm"), {"0\tx\t\t"});
+    const QString category = catalogRoot() + QStringLiteral("/A/X");
+    platform::ScriptedDialogs dialogs;
+    ScriptedMessageBoxes boxes;
+    boxes.allowUnscripted();   // whatever the share's silence makes it say
+    runEditor(dialogs, [&](CDlgEditTreeItemB &d) {
+        const auto selectCategory = [&d] {
+            QTreeWidgetItem *a = select(d.catalogTree(), {"A"});
+            QVERIFY(a);
+            for (int i = 0; i < a->childCount(); ++i) {
+                if (a->child(i)->text(0) == QStringLiteral("X")
+                    && CatalogTree::kindOf(a->child(i)) == CatalogTree::CategoryEntry)
+                    d.catalogTree().widget()->setCurrentItem(a->child(i));
+            }
+        };
+        const platform::FileStatusSeam::Installer silent([&](const QString &path) { return path == category ? EIO : 0; });
+        selectCategory();
+        nameDialog(dialogs, QStringLiteral("Y"));
+        d.renameTreeItem();
+        selectCategory();
+        boxes.answer(IDYES);   // 分類を操作しようとしています
+        d.cutTreeItem();
+        select(d.catalogTree(), {"B"});
+        d.pasteTreeItem();
+        d.pressButton(IDCANCEL);
+    });
+    QCOMPARE(stored(QStringLiteral("/A/X.itm")), TestStore::windowsLines({"0\tx\t\t"}));
+    QCOMPARE(stored(QStringLiteral("/A/X/q.itm")), TestStore::windowsLines({"0\tq\t\t"}));
+    QVERIFY(!QFileInfo::exists(catalogRoot() + QStringLiteral("/A/Y.itm")));
+    QVERIFY(!QFileInfo::exists(catalogRoot() + QStringLiteral("/B/X.itm")));
 }
 
 void CatalogueTest::registration_data()

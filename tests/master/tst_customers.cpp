@@ -18,6 +18,8 @@
 
 #include <QComboBox>
 #include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
 #include <QTest>
 
 #include <unicode/ucnv.h>
@@ -90,6 +92,8 @@ private slots:
     void formSavesAndKeepsWhatWasTyped();
     void formClosingAsks();
     void formKeepsBytesItCannotShow();
+    void formRefusesControlCharacters_data();
+    void formRefusesControlCharacters();
     void formBlocksTheCustomerBetweenComputers();
     void formOpensTheEnvelope();
     void registerListsSearchesAndDeletes();
@@ -214,6 +218,48 @@ void CustomersTest::formKeepsBytesItCannotShow()
     QByteArray expected = stored;
     expected.replace("\xa0\t\t\t\t\t\x97\x6c", "\xa0\t03\t\t\t\t\x97\x6c");
     QCOMPARE(TestStore::readBytes(getTokuisakiDst()), expected);
+}
+
+void CustomersTest::formRefusesControlCharacters_data()
+{
+    QTest::addColumn<QChar>("control");
+    for (char16_t c = 0; c <= 0x7F; c = c == 0x1F ? 0x7F : c + 1) {
+        if (c != u'\t' && c != u'\r' && c != u'\n')
+            QTest::addRow("0x%02X", unsigned(c)) << QChar(c);
+    }
+}
+
+// A control character pasted into a customer's name (0x1A ends the file for
+// the Windows computers, a NUL cuts the row): the save is refused, saying
+// which, and nothing is stored.
+void CustomersTest::formRefusesControlCharacters()
+{
+    QFETCH(QChar, control);
+    TestStore store;
+    writeClients({line(QStringLiteral("ｱｵｷ"), QStringLiteral("青木"))});
+    const QByteArray before = TestStore::readBytes(getTokuisakiDst());
+    ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK).answer(IDNO);
+    platform::ScriptedDialogs dialogs;
+    dialogs.expect<CDlgTokuisakiForm>([&](CDlgTokuisakiForm &f) {
+        f.setItemText(IDC_TKFORM_READING, QStringLiteral("ﾔﾏﾀﾞ"));
+        auto *name = f.itemAs<QLineEdit>(IDC_TKFORM_NAME);
+        QVERIFY(name);
+        QGuiApplication::clipboard()->setText(QStringLiteral("山田") + control + QStringLiteral("商店"));
+        name->setFocus();
+        name->paste();
+        QCOMPARE(name->text().size(), 5);
+        f.pressButton(IDC_TKFORM_SAVE);
+        QCOMPARE(f.m_bSaved, 0);
+        f.pressButton(IDCANCEL);   // 保存しますか？ いいえ
+    });
+    QStringList record(ClientFieldCount);
+    CDlgTokuisakiForm form(&record);
+    form.DoModal();
+    QVERIFY(dialogs.mismatches.isEmpty());
+    QCOMPARE(boxes.texts().value(0), sjis::rejectedMessage(QString(control)));
+    QCOMPARE(boxes.texts().size(), 2);
+    QCOMPARE(TestStore::readBytes(getTokuisakiDst()), before);
 }
 
 void CustomersTest::formBlocksTheCustomerBetweenComputers()

@@ -24,6 +24,7 @@ private slots:
     void compareByBytes();
     void makeStorable_data();
     void makeStorable();
+    void rejectedMessageNamesControlCharacters();
     void yenSignShownAndStoredBack_data();
     void yenSignShownAndStoredBack();
     void windowsFileRoundTripsByteForByte();
@@ -131,6 +132,24 @@ void TestCp932::makeStorable_data()
     QTest::newRow("plain") << QStringLiteral("㈱髙①ｱ") << QStringLiteral("㈱髙①ｱ") << QString();
     // Only a stored file brings carried bytes; typing or pasting never does.
     QTest::newRow("carried-byte character refused") << u"a\uF793"_qs << u"a\uF793"_qs << u"\uF793"_qs;
+    // A control character a paste brings: 0x1A ends a text file for the
+    // Windows programs, a NUL cuts a row. TAB, CR and LF are the callers'.
+    for (char16_t c = 0; c <= 0x7F; c = c == 0x1F ? 0x7F : c + 1) {
+        const QString typed = u"件"_qs + QChar(c) + u"名"_qs;
+        const bool callers = c == u'\t' || c == u'\r' || c == u'\n';
+        QTest::addRow("control 0x%02X", unsigned(c)) << typed << typed << (callers ? QString() : QString(QChar(c)));
+    }
+    QTest::newRow("control characters refused once") << u"\x1A a\x1A\x0B"_qs << u"\x1A a\x1A\x0B"_qs << u"\x1A\x0B"_qs;
+}
+
+// A control character is shown by its code, which a person can read, not as
+// itself; the other characters as they are.
+void TestCp932::rejectedMessageNamesControlCharacters()
+{
+    const QString message = sjis::rejectedMessage(u"€\x1A\x00"_qs);
+    QVERIFY2(message.contains(u"€"_qs) && message.contains(u"0x1A"_qs) && message.contains(u"0x00"_qs), qPrintable(message));
+    QVERIFY(!message.contains(QChar(0x1A)) && !message.contains(QChar(0)));
+    QCOMPARE(sjis::rejectedMessage(u"€"_qs), u"次の文字は保存できません（Shift-JISにない文字です）。\n€\n\n別の文字に置き換えて下さい。"_qs);
 }
 
 void TestCp932::makeStorable()

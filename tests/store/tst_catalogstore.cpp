@@ -7,6 +7,10 @@
 
 #include "helper_store.h"
 
+#include <QDirIterator>
+
+#include <cerrno>
+
 namespace {
 
 // An item file as a Windows computer writes it: gaps between the rows, a
@@ -32,13 +36,35 @@ void makeFile(const QString &path, const QByteArray &bytes = {})
     TestStore::writeBytes(path, bytes);
 }
 
+// Every folder and file at a path as stored, each file with its bytes and
+// each folder as "/"; the path itself is "".
+QMap<QString, QByteArray> treeOf(const QString &path)
+{
+    QMap<QString, QByteArray> tree;
+    const QString stored = TestStore::asStored(path);
+    const QFileInfo top(stored);
+    if (!top.exists())
+        return tree;
+    tree.insert(QString(), top.isDir() ? QByteArray("/") : TestStore::readBytes(stored));
+    QDirIterator it(stored, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        tree.insert(p.mid(stored.size()), it.fileInfo().isDir() ? QByteArray("/") : TestStore::readBytes(p));
+    }
+    return tree;
+}
+
 } // namespace
 
 class CatalogStoreTest : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<SambaShare> m_share;
+
 private slots:
+    void initTestCase() { SOLBECK_SHARE_INIT(m_share); }
     void windowsItemFileRoundTrips();
     void readingRules_data();
     void readingRules();
@@ -48,6 +74,10 @@ private slots:
     void namesStayInside();
     void pasteCopiesAndMoves();
     void pasteRefusals();
+    void pasteNeverReplacesWhatStands_data();
+    void pasteNeverReplacesWhatStands();
+    void failedCopyTakesAwayOnlyItsOwn_data();
+    void failedCopyTakesAwayOnlyItsOwn();
     void createRenameDelete();
 };
 
@@ -156,6 +186,21 @@ void CatalogStoreTest::namesStayInside_data()
     QTest::newRow("dot") << QStringLiteral(".") << QString() << false;
     QTest::newRow("dot dot") << QStringLiteral("..") << QString() << false;
     QTest::newRow("control character") << QStringLiteral("a\tb") << QString() << false;
+    // What a Windows computer of the office could not open, as for a
+    // document's number.
+    QTest::newRow("no CP932 form") << QStringLiteral("分類😀") << QString() << false;
+    QTest::newRow("no CP932 form, item file") << QStringLiteral("杉€") << itm << false;
+    for (const char *bad : {":", "?", "*", "\"", "<", ">", "|"})
+        QTest::addRow("%s", bad) << QStringLiteral("木%1材").arg(QLatin1String(bad)) << QString() << false;
+    QTest::newRow("trailing blank") << QStringLiteral("木材 ") << QString() << false;
+    QTest::newRow("trailing ideographic blank") << QStringLiteral("木材\u3000") << itm << false;
+    QTest::newRow("trailing dot") << QStringLiteral("木材.") << QString() << false;
+    QTest::newRow("leading blank") << QStringLiteral(" 木材") << itm << false;
+    QTest::newRow("device name") << QStringLiteral("CON") << QString() << false;
+    QTest::newRow("device name, item file") << QStringLiteral("lpt1") << itm << false;
+    QTest::newRow("device name before a dot") << QStringLiteral("nul.txt") << QString() << false;
+    QTest::newRow("COM10 is a name") << QStringLiteral("COM10") << itm << true;
+    QTest::newRow("dot inside") << QStringLiteral("No.3") << itm << true;
     // Lengths: the file name as stored here (UTF-8, 3 bytes a kanji) must fit.
     QTest::newRow("300 Shift-JIS bytes") << QString(150, QChar(u'材')) << QString() << false;
     QTest::newRow("900 Shift-JIS bytes") << QString(450, QChar(u'材')) << itm << false;
@@ -223,12 +268,105 @@ void CatalogStoreTest::pasteRefusals()
     const QString outside = QFileInfo(catalogRoot()).path();
     QCOMPARE(pasteCatalogEntry(a, true, outside, false), CatalogPaste::Failed);
     QVERIFY(!QFileInfo::exists(outside + QStringLiteral("/A")));
-    // A category that is a link out of the catalogue is no place to paste into.
+    // A category that is a link out of the catalogue is no place to paste
+    // into (the share makes no links).
+    if (TestStore::share())
+        return;
     QTemporaryDir elsewhere;
     QVERIFY(QFile::link(elsewhere.path(), itemPath(QStringLiteral("/link"))));
     QCOMPARE(pasteCatalogEntry(a + QStringLiteral("/x.itm"), false, itemPath(QStringLiteral("/link")), false),
              CatalogPaste::Failed);
     QVERIFY(QDir(elsewhere.path()).isEmpty());
+}
+
+void CatalogStoreTest::pasteNeverReplacesWhatStands_data()
+{
+    QTest::addColumn<bool>("category");
+    QTest::addColumn<bool>("move");
+    QTest::addColumn<int>("unanswered");   // the first looks at the name left unanswered; -1: every one
+    for (const bool category : {false, true}) {
+        for (const bool move : {false, true}) {
+            for (const int n : {0, 1, 2, -1}) {
+                QTest::addRow("%s %s, %s", category ? "category" : "item file", move ? "moved" : "copied",
+                              n < 0 ? "no look answered" : qPrintable(QStringLiteral("%1 looks unanswered").arg(n)))
+                    << category << move << n;
+            }
+        }
+    }
+}
+
+// A paste onto a name that stands in the target while the share leaves the
+// first looks at that name (and below it) unanswered, or every one: what
+// stood there stays byte for byte, the source too, and nothing of the paste
+// is left beside them.
+void CatalogStoreTest::pasteNeverReplacesWhatStands()
+{
+    QFETCH(bool, category);
+    QFETCH(bool, move);
+    QFETCH(int, unanswered);
+    TestStore store;
+    const QString a = itemPath(QStringLiteral("/A"));
+    const QString b = itemPath(QStringLiteral("/B"));
+    makeFile(a + QStringLiteral("/x.itm"), "0\tmine\t\t\r\n");
+    makeFile(b + QStringLiteral("/x.itm"), "0\ttheirs\t\t\r\n");
+    makeFile(a + QStringLiteral("/K/z.itm"), "0\tmy z\t\t\r\n");
+    makeFile(a + QStringLiteral("/K/sub/y.itm"), "0\tmy y\t\t\r\n");
+    makeFile(b + QStringLiteral("/K/w.itm"), "0\ttheir w\t\t\r\n");
+    makeFile(b + QStringLiteral("/K/sub/y.itm"), "0\ttheir y\t\t\r\n");
+    const QString name = category ? QStringLiteral("K") : QStringLiteral("x.itm");
+    const QString source = a + u'/' + name;
+    const QString dest = b + u'/' + name;
+    const auto sourceBefore = treeOf(source);
+    const auto destBefore = treeOf(dest);
+    const QStringList besideBefore = QDir(TestStore::asStored(b)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+    int looks = 0;
+    CatalogPaste result;
+    {
+        const platform::FileStatusSeam::Installer silence([&](const QString &path) {
+            if (path != dest && !path.startsWith(dest + u'/'))
+                return 0;
+            return unanswered < 0 || looks++ < unanswered ? EIO : 0;
+        });
+        result = pasteCatalogEntry(source, category, b, move);
+    }
+    QVERIFY2(result == CatalogPaste::Refused || result == CatalogPaste::Unanswered, QByteArray::number(int(result)));
+    QCOMPARE(treeOf(dest), destBefore);
+    QCOMPARE(treeOf(source), sourceBefore);
+    QCOMPARE(QDir(TestStore::asStored(b)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), besideBefore);
+}
+
+void CatalogStoreTest::failedCopyTakesAwayOnlyItsOwn_data()
+{
+    QTest::addColumn<bool>("othersFile");   // another computer puts a file into the copy meanwhile
+    QTest::newRow("alone") << false;
+    QTest::newRow("another computer's file inside") << true;
+}
+
+// A category's copy that stops halfway (the share does not answer a look at
+// its last file) takes away what it made, and only that.
+void CatalogStoreTest::failedCopyTakesAwayOnlyItsOwn()
+{
+    QFETCH(bool, othersFile);
+    TestStore store;
+    const QString source = itemPath(QStringLiteral("/A/K"));
+    const QString b = itemPath(QStringLiteral("/B"));
+    const QString dest = b + QStringLiteral("/K");
+    for (const char *name : {"/a.itm", "/b.itm", "/c.itm"})
+        makeFile(source + QLatin1String(name), "0\tx\t\t\r\n");
+    QVERIFY(QDir().mkpath(b));
+    const auto sourceBefore = treeOf(source);
+    const platform::FileStatusSeam::Installer share([&](const QString &path) {
+        if (othersFile && path == dest + QStringLiteral("/b.itm") && !QFileInfo::exists(dest + QStringLiteral("/other.itm")))
+            makeFile(TestStore::onSecondComputer(dest + QStringLiteral("/other.itm")), "0\tother\t\t\r\n");
+        return path == source + QStringLiteral("/c.itm") ? EIO : 0;
+    });
+    QCOMPARE(pasteCatalogEntry(source, true, b, false), CatalogPaste::Unanswered);
+    QCOMPARE(treeOf(source), sourceBefore);
+    QMap<QString, QByteArray> left;
+    if (othersFile)
+        left = {{QString(), "/"}, {QStringLiteral("/other.itm"), "0\tother\t\t\r\n"}};
+    QCOMPARE(treeOf(dest), left);
 }
 
 void CatalogStoreTest::createRenameDelete()

@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QStringList>
 
 #include <algorithm>
 #include <atomic>
@@ -424,7 +425,7 @@ Storable makeStorable(const QString &text)
             ++i;
             continue;
         }
-        if (isCarriedByte(c) || (c.unicode() >= 0x80 && !isEncodable(QString(c)))) {
+        if (isCarriedByte(c) || isRefusedControl(c) || (c.unicode() >= 0x80 && !isEncodable(QString(c)))) {
             if (!r.rejected.contains(c))
                 r.rejected += c;
         }
@@ -435,8 +436,22 @@ Storable makeStorable(const QString &text)
 
 QString rejectedMessage(const QString &rejected)
 {
-    return QStringLiteral("次の文字は保存できません（Shift-JISにない文字です）。\n%1\n\n別の文字に置き換えて下さい。")
-        .arg(displayText(rejected));
+    QString lacking;
+    QStringList controls;
+    for (QChar c : rejected) {
+        if (isRefusedControl(c))
+            controls << QStringLiteral("0x") + QString::number(c.unicode(), 16).toUpper().rightJustified(2, u'0');
+        else
+            lacking += c;
+    }
+    QStringList said;
+    if (!lacking.isEmpty())
+        said << QStringLiteral("次の文字は保存できません（Shift-JISにない文字です）。\n%1\n\n別の文字に置き換えて下さい。")
+                    .arg(displayText(lacking));
+    if (!controls.isEmpty())
+        said << QStringLiteral("次の制御文字は保存できません（目に見えない文字です）。\n%1\n\n貼り付けた文字を確かめて、入力し直して下さい。")
+                    .arg(controls.join(u' '));
+    return said.join(QStringLiteral("\n\n"));
 }
 
 QString stripLineBreaksAndTabs(const QString &text)

@@ -73,22 +73,34 @@ QString cutToBytes(const QString &text, int maxBytes);
 // Compares the CP932 bytes of two texts like strcmp: <0, 0, >0.
 int compareBytes(const QString &a, const QString &b);
 
+// A control character no stored text may hold, though CP932 has a byte for
+// it: NUL to 0x1F and DEL, but TAB, CR and LF, which each caller takes out
+// or keeps as its field allows. 0x1A ends a text file for the Windows
+// programs (the rows after it are not seen), a NUL cuts a row.
+inline bool isRefusedControl(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u < 0x20 && u != u'\t' && u != u'\r' && u != u'\n') || u == 0x7F;
+}
+
 // Result of making typed or pasted text storable.
 struct Storable {
     QString text;       // the text with the known look-alikes mapped
-    QString rejected;   // the characters (each once) that CP932 lacks
+    QString rejected;   // the characters (each once) that cannot be stored
     bool ok() const { return rejected.isEmpty(); }
 };
 
 // Makes what a person typed or pasted storable: WAVE DASH becomes FULLWIDTH
 // TILDE, MINUS SIGN becomes FULLWIDTH HYPHEN-MINUS, YEN SIGN becomes '\' (and
 // the other JIS/CP932 look-alikes likewise); every other character that CP932
-// lacks is listed in `rejected`, and so is a carried-byte character: typing
-// never makes a byte that is not CP932.
+// lacks is listed in `rejected`, and so is a carried-byte character (typing
+// never makes a byte that is not CP932) and a control character
+// (isRefusedControl). Every writer of typed text refuses or drops them.
 Storable makeStorable(const QString &text);
 
-// The message shown when typed text holds characters CP932 lacks (each shown
-// through displayText).
+// The message shown when typed text holds characters that cannot be stored:
+// those CP932 lacks as themselves (through displayText), control characters
+// by their codes ("0x1A"), as they cannot be seen.
 QString rejectedMessage(const QString &rejected);
 
 // Removes TAB, CR and LF (they would break a TAB-separated line).

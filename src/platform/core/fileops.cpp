@@ -272,29 +272,89 @@ bool replaceFile(const QString &from, const QString &to)
 
 bool copyFile(const QString &from, const QString &to, bool overwrite)
 {
-    if (checkFileExist(from) != 1)
+    if (const int source = checkFileExist(from); source != 1) {
+        if (source == 2)
+            errno = EISDIR;
         return false;
-    const int target = checkFileExist(to);
-    if (target == 2)
-        return false;
-    if (target == 1) {
-        if (!overwrite)
-            return false;
-        QFile::setPermissions(to, QFile::permissions(to) | QFileDevice::WriteOwner);
     }
+    const int target = checkFileExist(to);
+    if (target == 2 || (target == 1 && !overwrite)) {
+        errno = EEXIST;
+        return false;
+    }
+    if (target == 1)
+        QFile::setPermissions(to, QFile::permissions(to) | QFileDevice::WriteOwner);
     // Copy through a temporary sibling so that a failed copy never leaves a
     // truncated target behind. One left by a copy that stopped is reused.
     const QString tmp = to + QStringLiteral(".copy_tmp");
-    if (!copyBytes(nativePath(from), nativePath(tmp))) {
+    const auto dropTmp = [&tmp] {
+        const int error = errno;
         QFile::remove(tmp);
+        errno = error;
         return false;
-    }
+    };
+    if (!copyBytes(nativePath(from), nativePath(tmp)))
+        return dropTmp();
+    if (!overwrite)
+        return moveNoReplace(tmp, to) || dropTmp();
     // A share may refuse the rename while it still holds the copy just closed.
-    if (!retryWhileShareBusy([&] { return ::rename(nativePath(tmp).constData(), nativePath(to).constData()) == 0; })) {
-        QFile::remove(tmp);
+    if (!retryWhileShareBusy([&] { return ::rename(nativePath(tmp).constData(), nativePath(to).constData()) == 0; }))
+        return dropTmp();
+    return true;
+}
+
+bool moveNoReplace(const QString &from, const QString &to)
+{
+    if (from.isEmpty() || to.isEmpty()) {
+        errno = ENOENT;
         return false;
     }
-    return true;
+    const QByteArray f = nativePath(from), t = nativePath(to);
+    const auto renamed = [&] {
+        // A share may refuse it while it still holds a file just closed.
+        return retryWhileShareBusy([&] { return ::rename(f.constData(), t.constData()) == 0; });
+    };
+    if (retryWhileShareBusy([&] {
+            return ::renameat2(AT_FDCWD, f.constData(), AT_FDCWD, t.constData(), RENAME_NOREPLACE) == 0;
+        }))
+        return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return false;
+    struct stat st;
+    if (::lstat(f.constData(), &st) != 0)
+        return false;
+    if (S_ISDIR(st.st_mode)) {
+        // The name is this move's once its mkdir made it; the rename then
+        // replaces only that empty folder.
+        if (::mkdir(t.constData(), 0777) != 0)
+            return false;
+        if (renamed())
+            return true;
+        const int error = errno;
+        if (!isOutcomeNotKnown(error))
+            ::rmdir(t.constData());
+        errno = error;
+        return false;
+    }
+    if (::link(f.constData(), t.constData()) == 0) {
+        if (::unlink(f.constData()) == 0)
+            return true;
+        const int error = errno;
+        // The second name goes again, unless the first may be gone already.
+        if (!isOutcomeNotKnown(error))
+            ::unlink(t.constData());
+        errno = error;
+        return false;
+    }
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS && errno != EMLINK)
+        return false;
+    if (checkFileExistNow(to) != 0) {
+        errno = EEXIST;
+        return false;
+    }
+    if (errno != ENOENT && errno != ENOTDIR)
+        return false;
+    return renamed();
 }
 
 bool syncFolder(const QString &path)

@@ -74,8 +74,21 @@ bool renameFile(const QString &from, const QString &to);
 // Renames over an existing target in one atomic step.
 bool replaceFile(const QString &from, const QString &to);
 // Copies a file with its times (as the system's file copy does); with
-// overwrite an existing target is replaced. The copy is not flushed to disk.
+// overwrite an existing target is replaced, without it the copy is put in
+// place by moveNoReplace, so that what stands there (a look beforehand may
+// have gone unanswered) is never replaced. The copy is not flushed to disk.
+// FALSE: errno EEXIST where the target stands, else the failed step's.
 bool copyFile(const QString &from, const QString &to, bool overwrite);
+// Moves a file or folder to a name that nothing holds, never over what
+// stands there: the file system refuses a name that stands itself where it
+// can (a rename that does not replace; else for a file a hard link, for a
+// folder a mkdir of the name, over which the rename then goes). Where a
+// file can be neither (a FUSE share: only a mkdir is exclusive there), it is
+// renamed only once a fresh look answered that nothing is there; the caller
+// keeps this program's other computers from making the name meanwhile (the
+// catalogue's block). FALSE: errno EEXIST where the name is taken, else the
+// failed step's.
+bool moveNoReplace(const QString &from, const QString &to);
 // Flushes a folder's entries to disk (after renames in it).
 bool syncFolder(const QString &path);
 
