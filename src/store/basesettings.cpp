@@ -65,12 +65,22 @@ QStringList &loadBaseSettings(bool *readable)
     if (readable)
         *readable = true;
 
-    const QString path = getMyCompanyDst();
-    const int kind = platform::checkFileExist(path);
-    const int error = errno;
-    // Only "no such file" gives the defaults: a look the share did not
-    // answer or refused says nothing about the file.
-    if (kind == 0 && (error == ENOENT || error == ENOTDIR)) {
+    QString path = getMyCompanyDst();
+    int kind = platform::checkFileExist(path);
+    int error = errno;
+    const auto toldAbsent = [&] { return kind == 0 && (error == ENOENT || error == ENOTDIR); };
+    if (toldAbsent()) {
+        // A Windows computer replaces the file in two renames (the file to
+        // _bak, then its temporary to the file): one stopped between them
+        // leaves only the _bak, which is read as it stands. A reader holds
+        // no lock, so it never renames it back: the next writer does.
+        path = getBakPath(path);
+        kind = platform::checkFileExist(path);
+        error = errno;
+    }
+    // Only "no such file", for both, gives the defaults: a look the share
+    // did not answer or refused says nothing about the file.
+    if (toldAbsent()) {
         setDefaults(s);
         g_readFromFile = false;
         return s;

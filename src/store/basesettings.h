@@ -36,8 +36,11 @@ inline const QString kDefaultTypeface = QStringLiteral("1");
 
 // (Re)loads the array from MyCompany.dst and returns it; made with 41 empty
 // texts on the first call. Lines the file lacks keep their earlier value;
-// lines after the 41st are ignored. Where the share says there is no such
-// file, the defaults are set without a word. A file that exists but cannot
+// lines after the 41st are ignored. A file found missing beside its _bak
+// (a Windows writer stopped between its two renames) is read from the _bak
+// as it stands, never renamed back: the next writeBaseSettings restores it
+// under the lock. Where the share says there is no such file and no _bak,
+// the defaults are set without a word. A file that exists but cannot
 // be read, or whose look the share did not answer or refused, is reported
 // once and *readable is set false: the array keeps what an earlier load read
 // from the file (else it gets the defaults), and whoever edits the settings

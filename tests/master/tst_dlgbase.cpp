@@ -79,6 +79,7 @@ private slots:
     void failedWriteKeepsTheDialogOpen();
     void settingsNotReadAreNeverSaved_data();
     void settingsNotReadAreNeverSaved();
+    void loneBackupIsShownAndNeverSavedOver();
     void keysAndClosing();
     void tabPositionAndBlock();
     void sampleViewsGetThePagesValues();
@@ -309,6 +310,31 @@ void DlgBaseTest::settingsNotReadAreNeverSaved()
     QCOMPARE(boxes.texts().last(), u"基本設定ファイルが読み込めません。\n保存を中止しました。"_qs);
     QCOMPARE(TestStore::readBytes(getMyCompanyDst()), windowsFixture());
     QVERIFY(!QFileInfo::exists(getMyCompanyDst() + u"_bak"_qs));
+}
+
+// Only MyCompany.dst_bak left (a Windows computer stopped between its two
+// renames): the dialog shows the company's lines, the first 保存 puts the
+// file back and stops, the second writes what is shown: the lines as stored.
+void DlgBaseTest::loneBackupIsShownAndNeverSavedOver()
+{
+    TestStore store;
+    TestStore::writeBytes(getMyCompanyDst() + u"_bak"_qs, windowsFixture());
+    ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK, 2);
+    QStringList shown;
+    const int result = runDialog([&](CDlgBase &d) {
+        QVERIFY(boxes.boxes.isEmpty());
+        shown << d.sub1().itemText(IDC_SUB1_LINE1) << d.sub3().itemText(IDC_SUB3_RATE);
+        QVERIFY(d.pressButton(IDC_BASE_SAVE));
+        QVERIFY(!d.isEnded());
+        QCOMPARE(boxes.texts(), QStringList{u"バックアップファイルを復元しました。"_qs});
+        QCOMPARE(TestStore::readBytes(getMyCompanyDst()), windowsFixture());
+        QVERIFY(d.pressButton(IDC_BASE_SAVE));
+    });
+    QCOMPARE(result, IDOK);
+    QCOMPARE(boxes.texts(), QStringList({u"バックアップファイルを復元しました。"_qs, kSavedText}));
+    QCOMPARE(TestStore::readBytes(getMyCompanyDst()), windowsFixture());
+    QCOMPARE(shown, QStringList({u"㈱ソフト表計算サービス"_qs, u"8"_qs}));
 }
 
 void DlgBaseTest::keysAndClosing()

@@ -37,6 +37,8 @@ private slots:
     void unreadableFileIsReportedAndNotToBeWrittenOver();
     void looksThatSayNothingAreNoMissingFile_data();
     void looksThatSayNothingAreNoMissingFile();
+    void missingFileBesideItsBackup_data();
+    void missingFileBesideItsBackup();
     void bytesThatAreNotShiftJisAreCarried();
     void writtenBackByteForByte();
 };
@@ -202,6 +204,49 @@ void TestBaseSettings::looksThatSayNothingAreNoMissingFile()
         QCOMPARE(s[0], QString());
         QCOMPARE(s[BaseTaxRate], u"10"_qs);
     }
+}
+
+void TestBaseSettings::missingFileBesideItsBackup_data()
+{
+    QTest::addColumn<int>("bakError");   // what the look at MyCompany.dst_bak fails with; 0: it answers
+    QTest::addColumn<bool>("bakThere");
+    QTest::newRow("the backup standing") << 0 << true;
+    QTest::newRow("no backup either") << 0 << false;
+    QTest::newRow("the backup's look unanswered") << int(EIO) << true;
+    QTest::newRow("the backup's look refused") << int(EACCES) << true;
+}
+
+// MyCompany.dst gone and its _bak left (a Windows computer stopped between
+// its two renames): the load reads the _bak as it stands and puts nothing
+// back; only where the share says neither is there come the defaults.
+void TestBaseSettings::missingFileBesideItsBackup()
+{
+    QFETCH(int, bakError);
+    QFETCH(bool, bakThere);
+    TestStore store;
+    const QString bak = getMyCompanyDst() + u"_bak"_qs;
+    if (bakThere)
+        TestStore::writeBytes(bak, windowsFixture());
+    const platform::FileStatusSeam::Installer share(
+        [&](const QString &path) { return path == bak ? bakError : 0; });
+    ScriptedMessageBoxes boxes;
+    if (bakError)
+        boxes.answer(IDOK);
+    bool readable = false;
+    const QStringList &s = loadBaseSettings(&readable);
+    QCOMPARE(readable, bakError == 0);
+    QCOMPARE(boxes.boxes.size(), bakError ? 1 : 0);
+    if (bakError) {
+        QCOMPARE(boxes.boxes[0].caption, u"基本設定の読み込みエラー"_qs);
+        QCOMPARE(boxes.boxes[0].text.contains(u"共有フォルダが応答しませんでした。"_qs),
+                 platform::isShareNotAnswering(bakError));
+    }
+    const bool read = bakThere && !bakError;
+    QCOMPARE(s[0], read ? u"㈱ソフト表計算サービス"_qs : QString());
+    QCOMPARE(s[BaseTaxRate], read ? u"8"_qs : u"10"_qs);
+    QCOMPARE(platform::checkFileExist(getMyCompanyDst()), 0);   // nothing renamed back
+    if (bakThere)
+        QCOMPARE(TestStore::readBytes(bak), windowsFixture());
 }
 
 void TestBaseSettings::bytesThatAreNotShiftJisAreCarried()
