@@ -462,6 +462,8 @@ StoreMessage SharedFile::linkMessage(const QString &path) const
 
 SharedFileCounts sharedFileCounts() { return g_counts; }
 
+bool isNoSuchFile(int error) { return error == ENOENT || error == ENOTDIR; }
+
 int settledFileKind(const QString &path)
 {
     // Asked of the server: a share's client that saw the file a moment ago
@@ -570,14 +572,18 @@ SharedFile::ReadResult SharedFile::read(Lines &lines, ReadUse use)
     int kind = first.exists ? (first.folder ? 2 : 1) : settledFileKind(m_path);
     if (kind == 0) {
         // Missing only where the share answered that neither the file nor
-        // its F_bak is there: a look it did not answer says nothing, and a
-        // writer (or a look after a take-over) must not take the file for
-        // gone.
+        // its F_bak is there: a look it did not answer or refused says
+        // nothing, and a writer (or a look after a take-over) must not take
+        // the file for gone. A refused file is one that cannot be read.
+        bool told = isNoSuchFile(errno);
         unanswered = platform::isShareNotAnswering(errno);
         const QString bak = getBakPath(m_path);
-        const int bakKind = unanswered ? 0 : checkFileExistNow(bak);
-        unanswered = unanswered || (bakKind == 0 && platform::isShareNotAnswering(errno));
-        if (unanswered) {
+        const int bakKind = told ? checkFileExistNow(bak) : 0;
+        if (told && bakKind == 0) {
+            told = isNoSuchFile(errno);
+            unanswered = platform::isShareNotAnswering(errno);
+        }
+        if (!told) {
             fail(unreadable());
             return Failed;
         }
@@ -784,18 +790,23 @@ bool SharedFile::lockLost(LockLoss loss, LockProof found, std::initializer_list<
 
 bool SharedFile::replace(const QStringList &lines, QByteArray *written)
 {
+    startReplace();
     // Lines nobody changed go back as the bytes stored: those this writer
     // read, or, when it did not read first, those the file holds now.
-    m_silentStep = SilentStep::None;
     QList<QByteArray> stored = m_stored;
     if (!m_read) {
         ReadBuffer buffer;
         const WholeFile now = readWholeFileFresh(m_path, buffer.bytes);
-        if (now == WholeFile::Read)
+        if (now == WholeFile::Read) {
             stored = storedLines(buffer.bytes);
-        else if ((now == WholeFile::Missing || now == WholeFile::Failed) && isShareNotAnswering(errno))
+        } else if ((now == WholeFile::Missing || now == WholeFile::Failed) && isShareNotAnswering(errno)) {
             return failSilent(SilentStep::Read, saidOr(m_texts.unansweredWrite, m_texts.unansweredRead),
                               m_texts.unreadable);
+        } else if (now == WholeFile::Missing && !isNoSuchFile(errno)) {
+            // A look the share refused: what stands there is not known.
+            fail(m_texts.unreadable);
+            return false;
+        }
     }
     bool encoded = true;
     const QByteArray bytes = encodeLinesKeepingStored(lines, stored, &encoded);
@@ -806,7 +817,7 @@ bool SharedFile::replace(const QStringList &lines, QByteArray *written)
     }
     if (written)
         *written = bytes;
-    return replaceBytes(bytes);
+    return placePieces({QByteArrayView(bytes)});
 }
 
 bool SharedFile::replace(const QList<QByteArray> &lines)
@@ -826,10 +837,20 @@ bool SharedFile::failSilent(SilentStep step, const StoreMessage &said, const Sto
     return false;
 }
 
-bool SharedFile::replacePieces(std::initializer_list<QByteArrayView> pieces)
+void SharedFile::startReplace()
 {
     m_silentStep = SilentStep::None;
     m_keptPredecessor = false;
+}
+
+bool SharedFile::replacePieces(std::initializer_list<QByteArrayView> pieces)
+{
+    startReplace();
+    return placePieces(pieces);
+}
+
+bool SharedFile::placePieces(std::initializer_list<QByteArrayView> pieces)
+{
     if (m_path.isEmpty()) {
         fail(m_texts.tmpFailed);
         return false;
@@ -884,6 +905,11 @@ bool SharedFile::replacePieces(std::initializer_list<QByteArrayView> pieces)
     if (m_keepBackup && kind == 0 && isShareNotAnswering(errno)) {
         discard();
         return silentBackup();
+    }
+    if (m_keepBackup && kind == 0 && !isNoSuchFile(errno)) {  // refused: it would not say
+        discard();
+        fail(m_texts.unreadable);
+        return false;
     }
     if (kind == 1) {
         const int bakKind = checkFileExist(bak);

@@ -160,6 +160,12 @@ struct PlacedFile {
     bool isStillThere() const;
 };
 
+// Whether the error of a look that found nothing says that nothing stands
+// there: only "no such file" (ENOENT, ENOTDIR) does. A look the share
+// refused (EACCES, EPERM) would not say, and one it did not answer
+// (platform::isShareNotAnswering) cannot.
+bool isNoSuchFile(int error);
+
 // checkFileExistNow, except that a file found missing beside its F_bak is
 // looked for again for up to 2 s: a writer may be between its two steps.
 // 0: errno tells why, as the last look at the file itself had it.
@@ -371,6 +377,10 @@ private:
     // *error: the last attempt's error, where it did not end Done.
     Renamed renameWithRetries(const QString &from, const QString &to, const std::function<bool()> &landed,
                               int *error = nullptr);
+    // What a replace tells afterwards, reset once as it starts.
+    void startReplace();
+    // replacePieces once started.
+    bool placePieces(std::initializer_list<QByteArrayView> pieces);
     // Fails a replace whose `step` the share did not answer before anything
     // was placed (its temporaries already discarded): `said`, else
     // `otherwise`, is told.

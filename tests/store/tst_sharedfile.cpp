@@ -93,6 +93,8 @@ private slots:
     void writerMakesNoNamesButItsOwn();
     void aRenameWhoseReplyIsLostCountsAsDone_data();
     void aRenameWhoseReplyIsLostCountsAsDone();
+    void aRefusedLookIsNoMissingFile_data();
+    void aRefusedLookIsNoMissingFile();
 
 private:
     std::unique_ptr<SambaShare> m_share;
@@ -772,6 +774,75 @@ void TestSharedFile::aRenameWhoseReplyIsLostCountsAsDone()
     QCOMPARE(boxes.boxes.size(), 0);
 }
 
+
+void TestSharedFile::aRefusedLookIsNoMissingFile_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<bool>("withBak");  // a "_bak" stands beside the file, its looks refused too
+    QTest::addColumn<QString>("step");
+    for (const auto &[name, error] : {std::pair{"EACCES", EACCES}, std::pair{"EPERM", EPERM}}) {
+        for (const bool withBak : {false, true}) {
+            for (const QString step : {u"read"_qs, u"look as it is"_qs, u"write"_qs, u"write without reading"_qs}) {
+                const QString row = QString::fromLatin1(name) + (withBak ? u", with its _bak, "_qs : u", "_qs) + step;
+                QTest::newRow(qPrintable(row)) << error << withBak << step;
+            }
+        }
+    }
+}
+
+// A look at the file (and its "_bak") that the share refused says nothing
+// of whether it is there: the file is one that cannot be read, with its own
+// box, never a missing one whose emptiness a writer puts over what stands.
+void TestSharedFile::aRefusedLookIsNoMissingFile()
+{
+    QFETCH(int, error);
+    QFETCH(bool, withBak);
+    QFETCH(QString, step);
+    TestStore store;
+    const QString inx = indexPath();
+    const QByteArray stored = TestStore::windowsLines(kOldRows);
+    TestStore::writeBytes(inx, stored);
+    if (withBak)
+        TestStore::writeBytes(getBakPath(inx), TestStore::windowsLines({kOldRows[1]}));
+    const QMap<QString, QByteArray> before = [&] {
+        QMap<QString, QByteArray> files;
+        for (const QString &name : QDir(getParentPath(inx)).entryList(QDir::Files))
+            files.insert(name, TestStore::readBytes(getParentPath(inx) + u'/' + name));
+        return files;
+    }();
+    BoxRecorder boxes(inx);
+    const platform::PauseSeam::Installer quick([](int) {});
+    bool done = false;
+    {
+        const platform::FileStatusSeam::Installer share(
+            [&](const QString &path) { return path == inx || path == getBakPath(inx) ? error : 0; });
+        const SharedFileTexts texts = yearIndexTexts(u"請求書"_qs, kWhere);
+        QStringList lines;
+        if (step == u"read") {
+            QCOMPARE(readSharedFile(inx, lines, texts), SharedRead::Failed);
+        } else if (step == u"look as it is") {
+            SharedFile look(inx, texts);
+            QCOMPARE(look.readAsItIs(lines), SharedFile::Failed);
+        } else if (step == u"write") {
+            done = replaceSharedFile(inx, texts, prependNewRow);
+        } else {
+            SharedFile file(inx, texts);
+            QVERIFY(file.lock());
+            done = file.replace(QStringList{kNewRow});
+            QVERIFY(!file.isLocked());
+        }
+        QVERIFY(lines.isEmpty());
+    }
+    QVERIFY(!done);
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes[0].text, u"inxファイルが開けませんでした！"_qs);
+    QVERIFY(!boxes.boxes[0].lockHeld);
+    QMap<QString, QByteArray> after;
+    for (const QString &name : QDir(getParentPath(inx)).entryList(QDir::Files))
+        after.insert(name, TestStore::readBytes(getParentPath(inx) + u'/' + name));
+    QCOMPARE(after, before);
+    QCOMPARE(checkFileExist(getLockPath(inx)), 0);
+}
 
 QTEST_GUILESS_MAIN(TestSharedFile)
 
