@@ -333,12 +333,31 @@ StoreMessage unansweredWriteMessage(const QString &log)
                    QStringLiteral("システム障害回避"), MB_ICONWARNING, log);
 }
 
-void sayTryAgainWhereUnanswered(SharedFileTexts &texts, const QString &notDone)
+namespace {
+
+QString tryAgainIn(const StepWords &step) { return step.notDone + QStringLiteral("もう一度やり直して下さい。"); }
+
+} // namespace
+
+void sayInTermsOfStep(SharedFileTexts &texts, const StepWords &step)
 {
-    const QString text = QStringLiteral("共有フォルダが応答しませんでした。\n") + notDone + QStringLiteral("もう一度やり直して下さい。");
-    for (StoreMessage *m : {&texts.unansweredRead, &texts.unansweredWrite, &texts.unansweredTmp, &texts.unansweredBackup})
-        if (!m->text.isEmpty())
-            m->text = text;
+    const auto say = [](StoreMessage &m, const QString &rest) {
+        if (!m.text.isEmpty())
+            m.text = m.text.section(u'\n', 0, 0) + u'\n' + rest;
+    };
+    for (StoreMessage *m : {&texts.unanswered, &texts.unansweredRead, &texts.unansweredWrite, &texts.unansweredTmp,
+                            &texts.unansweredBackup, &texts.takenOver, &texts.leaseRunOut})
+        say(*m, tryAgainIn(step));
+    const QString notKnown = step.notKnown + QStringLiteral("確認出来ませんでした。\n一覧を開き直して確認して下さい。");
+    for (StoreMessage *m : {&texts.unansweredUnsure, &texts.placedUnsure, &texts.takenOverUnsure, &texts.leaseRunOutUnsure})
+        say(*m, notKnown);
+}
+
+StoreMessage unansweredStepMessage(const StepWords &step, const QString &log)
+{
+    StoreMessage m = unansweredReadMessage(log);
+    m.text = m.text.section(u'\n', 0, 0) + u'\n' + tryAgainIn(step);
+    return m;
 }
 
 SharedFileTexts yearIndexTexts(const QString &subject, const QString &where)

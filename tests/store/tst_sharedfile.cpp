@@ -90,6 +90,8 @@ private slots:
     void wholeReadsOfEverySize();
     void standardTextsOfYearIndexes_data();
     void standardTextsOfYearIndexes();
+    void aStepWithoutSaveSaysItsOwnWords_data();
+    void aStepWithoutSaveSaysItsOwnWords();
     void writerMakesNoNamesButItsOwn();
     void aRenameWhoseReplyIsLostCountsAsDone_data();
     void aRenameWhoseReplyIsLostCountsAsDone();
@@ -696,6 +698,43 @@ void TestSharedFile::standardTextsOfYearIndexes()
     };
     const QStringList want = expected.value(QString::fromLatin1(QTest::currentDataTag()));
     QCOMPARE(QStringList({text, caption, log}), want);
+}
+
+void TestSharedFile::aStepWithoutSaveSaysItsOwnWords_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    SharedFileTexts t = yearIndexTexts(u"見積書"_qs, u"CDlgMgMitumori::deleteSkIndexIDFile"_qs);
+    sayInTermsOfStep(t, {u"削除は行われていません、"_qs, u"削除されたかどうか"_qs});
+    const QString silent = u"共有フォルダが応答しませんでした。\n"_qs;
+    const QString again = u"削除は行われていません、もう一度やり直して下さい。"_qs;
+    const QString notKnown = u"削除されたかどうか確認出来ませんでした。\n一覧を開き直して確認して下さい。"_qs;
+    const QString takenOver = u"書込み中に、他のコンピュータがファイルの処理を引き継ぎました。\n"_qs;
+    const auto row = [](const char *name, const StoreMessage &m, const QString &expected) {
+        QTest::newRow(name) << m.text << expected;
+    };
+    row("unanswered read", t.unansweredRead, silent + again);
+    row("unanswered write", t.unansweredWrite, silent + again);
+    row("unanswered temporary", t.unansweredTmp, silent + again);
+    row("unanswered backup", t.unansweredBackup, silent + again);
+    row("taken over", t.takenOver, takenOver + again);
+    row("lease run out", t.leaseRunOut, u"共有フォルダの応答が遅いため、書込みを中止しました。\n"_qs + again);
+    row("unanswered after placing", t.unansweredUnsure, silent + notKnown);
+    row("rename not known", t.placedUnsure, silent + notKnown);
+    row("taken over after placing", t.takenOverUnsure, takenOver + notKnown);
+    row("lease run out after placing", t.leaseRunOutUnsure, u"共有フォルダの応答が遅いため、\n"_qs + notKnown);
+    row("the block look unanswered", unansweredStepMessage({u"削除は行われていません、"_qs, {}}, u"log"_qs),
+        silent + again);
+}
+
+// The boxes of a step whose window has no 保存 (a list's delete, 提出) say
+// what was not done and to do it again, or that whether it was done is not
+// known and to reopen the list: never to save.
+void TestSharedFile::aStepWithoutSaveSaysItsOwnWords()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(text, expected);
 }
 
 // Every name a replace makes in the folder, as the server sees it: the file,
