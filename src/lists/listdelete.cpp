@@ -36,6 +36,9 @@ StoreMessage heldMessage(const QString &number)
             MB_OK | MB_ICONWARNING, QString()};
 }
 
+// The delete's words in its boxes: its window has no 保存.
+const StepWords kDeleteWords{QStringLiteral("削除は行われていません、"), QStringLiteral("削除されたかどうか")};
+
 StoreMessage submittedMessage(const ListKindSpec &spec, const ListRowRef &row)
 {
     return {fill(spec.refusalText, spec, row), QStringLiteral("提出済データの確保"), MB_OK | MB_ICONSTOP, QString()};
@@ -55,9 +58,9 @@ StoreMessage blockRefusal(const ListKindSpec &spec, const QString &year, const Q
     if (LAN_IsBlock(letter, year, number, &silent))
         return heldMessage(number);
     if (silent)
-        return unansweredReadMessage(spec.doc.name +
-                                     QStringLiteral("作業中フォルダの状態が確認出来ませんでした [ Stat(LOCK) ]\n") +
-                                     spec.pageClass + QStringLiteral("::deleteSkIndexIDFile"));
+        return unansweredStepMessage(kDeleteWords, spec.doc.name +
+                                                       QStringLiteral("作業中フォルダの状態が確認出来ませんでした [ Stat(LOCK) ]\n") +
+                                                       spec.pageClass + QStringLiteral("::deleteSkIndexIDFile"));
     return {};
 }
 
@@ -134,8 +137,7 @@ ListDelete deleteListRow(const ListKindSpec &spec, const ListRowRef &row, const 
         return {};
     };
     SharedFileTexts texts = docIndexTexts(spec.doc, spec.pageClass + QStringLiteral("::deleteSkIndexIDFile"));
-    // Its window has no 保存.
-    sayTryAgainWhereUnanswered(texts, QStringLiteral("削除は行われていません、"));
+    sayInTermsOfStep(texts, kDeleteWords);
     const auto remove = rowOnly ? removeIndexRowOnly : removeDocument;
     switch (remove(spec.doc, row.year, row.number, emptied, texts, check)) {
     case RowChange::Done:

@@ -290,8 +290,14 @@ SharedFileTexts saveIndexTexts(const DocKind &kind)
 // lock within its lease, when it was last touched more than a minute ago by
 // the server's time and no kept predecessor stands beside it. Names only are
 // listed: only the files no row names are asked about.
+//
+// Only an index read as it stood (`read`), with its "_bak" beside it, tells
+// which files are leftovers: one started anew (the index and its "_bak"
+// lost) names none of the year's documents, and one put back from its "_bak"
+// (no "_bak" beside it then) is a save behind. Their item files are what a
+// restore of the index from a backup needs: nothing is swept.
 void sweepRowlessItemFiles(const DocKind &kind, const QString &year, QByteArrayView indexBytes,
-                           const SharedFile &index)
+                           const SharedFile &index, bool read)
 {
     const QString folder = getParentPath(index.path());
     if (kind.itemExt.isEmpty() || folder.isEmpty())
@@ -305,6 +311,8 @@ void sweepRowlessItemFiles(const DocKind &kind, const QString &year, QByteArrayV
             return;
         nextSweep.insert(folder, QDeadlineTimer(std::chrono::minutes(1)));
     }
+    if (!read)
+        return;
     QSet<QByteArrayView> named;
     scanIndexNumbers(indexBytes, [&](QByteArrayView, QByteArrayView rest) {
         named.insert(columnAtStart(rest));
@@ -322,7 +330,7 @@ void sweepRowlessItemFiles(const DocKind &kind, const QString &year, QByteArrayV
         if (encoded && isStorableDocumentNumber(kind, number) && !named.contains(bytes))
             rowless << number;
     }
-    if (rowless.isEmpty())
+    if (rowless.isEmpty() || checkFileExistNow(getBakPath(index.path())) != 1)
         return;
     const QDateTime now = serverTimeIn(folder);
     if (!now.isValid())
@@ -383,7 +391,7 @@ QString checkedIndexFile(const DocKind &kind, const QString &year, const QString
 
 bool isIndexToldAbsent(const QString &path)
 {
-    const auto absent = [](const QString &p) { return checkFileExist(p) == 0 && !isShareNotAnswering(errno); };
+    const auto absent = [](const QString &p) { return checkFileExist(p) == 0 && isNoSuchFile(errno); };
     return absent(path) && absent(getBakPath(path));
 }
 
@@ -604,7 +612,7 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r, QStrin
     // under its own lock, takes its number as a row would.
     ItemLock itemLock;
     QStringList itemsTaken;
-    sweepRowlessItemFiles(kind, w.year, bytes, index.file);
+    sweepRowlessItemFiles(kind, w.year, bytes, index.file, index.read == SharedFile::Read);
     for (;;) {
         if (draw || taken) {
             const std::optional<QString> drawn =

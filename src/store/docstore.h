@@ -254,11 +254,11 @@ StoreMessage rowTakenMessage(const QString &number, const QString &notDone, cons
 enum class IndexRead { Read, Missing, Busy, Failed };
 
 // Whether the share said that neither the year index at `indexPath` nor its
-// "_bak" is there (nor, then, its year folder): nothing to lock or read. A
-// look it did not answer (platform::isShareNotAnswering) says nothing: FALSE,
-// and the read that follows says that the share did not answer. A look the
-// share refused (EACCES) finds nothing to read, unlike isToldAbsent's, which
-// decides whether a save may start an index. Every reader that skips a year
+// "_bak" is there (nor, then, its year folder): nothing to lock or read, and
+// a delete may take the document's item file without its row. Only "no such
+// file" says so (isNoSuchFile): a look it did not answer or refused says
+// nothing (FALSE), and the read that follows says that the share did not
+// answer or that the index cannot be read. Every reader that skips a year
 // without an index before its lock asks this.
 bool isIndexToldAbsent(const QString &indexPath);
 

@@ -139,7 +139,7 @@ ItemThere itemFileThere(const QString &item)
     for (const QString &path : {item, getBakPath(item)}) {
         if (checkFileExistNow(path) != 0)
             return ItemThere::Yes;
-        if (isShareNotAnswering(errno))
+        if (!isNoSuchFile(errno))  // unanswered, or refused: it would not say
             return ItemThere::Unknown;
     }
     return ItemThere::No;

@@ -126,7 +126,8 @@ private:
 
 // Whether an item file of the number is there (or its kept predecessor):
 // the number is taken, whatever the index says. Unknown where the share did
-// not answer a look: nothing may be placed there then.
+// not answer a look or refused it (only "no such file" says none): nothing
+// may be placed there then.
 enum class ItemThere { No, Yes, Unknown };
 ItemThere itemFileThere(const QString &item);
 

@@ -58,10 +58,11 @@ ItemFileRead readItemFile(const QString &path, QList<DocItemRow> &items)
     if (!opened) {
         if (platform::isSymLink(path))
             return ItemFileRead::Link;
-        // A share that did not answer says nothing of the file: not "none".
+        // A share that did not answer says nothing of the file: not "none";
+        // nor does one that refused the look (it cannot be read).
         if (platform::isShareNotAnswering(error))
             return ItemFileRead::Unanswered;
-        return kind == 0 ? ItemFileRead::Missing : ItemFileRead::Failed;
+        return kind == 0 && isNoSuchFile(error) ? ItemFileRead::Missing : ItemFileRead::Failed;
     }
     QString line;
     while (file.readString(line)) {

@@ -57,7 +57,7 @@ enum class ItemFileRead {
     Read,      // the lines are in `items`
     Missing,   // there is no item file
     Link,      // it is a symbolic link, not followed (linkedFileMessage)
-    Failed,    // it exists but cannot be read
+    Failed,    // it exists but cannot be read, or the share refused the look at it
     Unanswered,  // the share did not answer the look or the read
                  // (platform::isShareNotAnswering): whether it is there is not known
 };

@@ -59,12 +59,20 @@ bool deleteSealImage(int sealChoice)
     if (!file.lock())
         return false;
     const QString path = file.path();
-    if (platform::checkFileExist(path) == 0)
+    const QString where = QStringLiteral("\nCDlgSub5::OnBnClickedButtonDelete()");
+    const int kind = platform::checkFileExist(path);
+    // Only "no such file" says there is none to delete: a look the share did
+    // not answer says nothing, and the image may well stay.
+    if (kind == 0 && platform::isShareNotAnswering(errno)) {
+        file.fail(unansweredStepMessage({QStringLiteral("削除は行われていません、"), QString()},
+                                        QStringLiteral("社印ファイルの状態が確認出来ませんでした [ Stat(JPG) ]") + where));
+        return false;
+    }
+    if (kind == 0 && isNoSuchFile(errno))
         return true;
-    if (platform::checkFileExist(path) != 1 || !deleteFileForce(path)) {
+    if (kind != 1 || !deleteFileForce(path)) {
         file.fail(StoreMessage{QStringLiteral("社印画像を削除出来ませんでした。"), QStringLiteral("社印画像の削除"),
-                               MB_OK | MB_ICONWARNING,
-                               QStringLiteral("社印ファイルの削除に失敗 [ Remove(JPG) ]\nCDlgSub5::OnBnClickedButtonDelete()")});
+                               MB_OK | MB_ICONWARNING, QStringLiteral("社印ファイルの削除に失敗 [ Remove(JPG) ]") + where});
         return false;
     }
     platform::syncFolder(workPaths().inf);

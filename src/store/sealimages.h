@@ -14,6 +14,8 @@ QString getSealImagePath(int sealChoice);
 // reported ("社印登録に失敗しました。") and logged; FALSE then.
 bool replaceSealImage(int sealChoice, const QByteArray &jpeg);
 
-// Deletes the seal's file (read-only or unreadable as it may be). A missing
-// file is no failure. A delete that fails is reported and logged; FALSE.
+// Deletes the seal's file (read-only or unreadable as it may be). A file the
+// share says is not there is no failure. A delete that fails, or whose look
+// at the file the share did not answer or refused, is reported and logged;
+// FALSE.
 bool deleteSealImage(int sealChoice);

@@ -333,12 +333,31 @@ StoreMessage unansweredWriteMessage(const QString &log)
                    QStringLiteral("システム障害回避"), MB_ICONWARNING, log);
 }
 
-void sayTryAgainWhereUnanswered(SharedFileTexts &texts, const QString &notDone)
+namespace {
+
+QString tryAgainIn(const StepWords &step) { return step.notDone + QStringLiteral("もう一度やり直して下さい。"); }
+
+} // namespace
+
+void sayInTermsOfStep(SharedFileTexts &texts, const StepWords &step)
 {
-    const QString text = QStringLiteral("共有フォルダが応答しませんでした。\n") + notDone + QStringLiteral("もう一度やり直して下さい。");
-    for (StoreMessage *m : {&texts.unansweredRead, &texts.unansweredWrite, &texts.unansweredTmp, &texts.unansweredBackup})
-        if (!m->text.isEmpty())
-            m->text = text;
+    const auto say = [](StoreMessage &m, const QString &rest) {
+        if (!m.text.isEmpty())
+            m.text = m.text.section(u'\n', 0, 0) + u'\n' + rest;
+    };
+    for (StoreMessage *m : {&texts.unanswered, &texts.unansweredRead, &texts.unansweredWrite, &texts.unansweredTmp,
+                            &texts.unansweredBackup, &texts.takenOver, &texts.leaseRunOut})
+        say(*m, tryAgainIn(step));
+    const QString notKnown = step.notKnown + QStringLiteral("確認出来ませんでした。\n一覧を開き直して確認して下さい。");
+    for (StoreMessage *m : {&texts.unansweredUnsure, &texts.placedUnsure, &texts.takenOverUnsure, &texts.leaseRunOutUnsure})
+        say(*m, notKnown);
+}
+
+StoreMessage unansweredStepMessage(const StepWords &step, const QString &log)
+{
+    StoreMessage m = unansweredReadMessage(log);
+    m.text = m.text.section(u'\n', 0, 0) + u'\n' + tryAgainIn(step);
+    return m;
 }
 
 SharedFileTexts yearIndexTexts(const QString &subject, const QString &where)
@@ -462,6 +481,8 @@ StoreMessage SharedFile::linkMessage(const QString &path) const
 
 SharedFileCounts sharedFileCounts() { return g_counts; }
 
+bool isNoSuchFile(int error) { return error == ENOENT || error == ENOTDIR; }
+
 int settledFileKind(const QString &path)
 {
     // Asked of the server: a share's client that saw the file a moment ago
@@ -570,14 +591,18 @@ SharedFile::ReadResult SharedFile::read(Lines &lines, ReadUse use)
     int kind = first.exists ? (first.folder ? 2 : 1) : settledFileKind(m_path);
     if (kind == 0) {
         // Missing only where the share answered that neither the file nor
-        // its F_bak is there: a look it did not answer says nothing, and a
-        // writer (or a look after a take-over) must not take the file for
-        // gone.
+        // its F_bak is there: a look it did not answer or refused says
+        // nothing, and a writer (or a look after a take-over) must not take
+        // the file for gone. A refused file is one that cannot be read.
+        bool told = isNoSuchFile(errno);
         unanswered = platform::isShareNotAnswering(errno);
         const QString bak = getBakPath(m_path);
-        const int bakKind = unanswered ? 0 : checkFileExistNow(bak);
-        unanswered = unanswered || (bakKind == 0 && platform::isShareNotAnswering(errno));
-        if (unanswered) {
+        const int bakKind = told ? checkFileExistNow(bak) : 0;
+        if (told && bakKind == 0) {
+            told = isNoSuchFile(errno);
+            unanswered = platform::isShareNotAnswering(errno);
+        }
+        if (!told) {
             fail(unreadable());
             return Failed;
         }
@@ -784,18 +809,23 @@ bool SharedFile::lockLost(LockLoss loss, LockProof found, std::initializer_list<
 
 bool SharedFile::replace(const QStringList &lines, QByteArray *written)
 {
+    startReplace();
     // Lines nobody changed go back as the bytes stored: those this writer
     // read, or, when it did not read first, those the file holds now.
-    m_silentStep = SilentStep::None;
     QList<QByteArray> stored = m_stored;
     if (!m_read) {
         ReadBuffer buffer;
         const WholeFile now = readWholeFileFresh(m_path, buffer.bytes);
-        if (now == WholeFile::Read)
+        if (now == WholeFile::Read) {
             stored = storedLines(buffer.bytes);
-        else if ((now == WholeFile::Missing || now == WholeFile::Failed) && isShareNotAnswering(errno))
+        } else if ((now == WholeFile::Missing || now == WholeFile::Failed) && isShareNotAnswering(errno)) {
             return failSilent(SilentStep::Read, saidOr(m_texts.unansweredWrite, m_texts.unansweredRead),
                               m_texts.unreadable);
+        } else if (now == WholeFile::Missing && !isNoSuchFile(errno)) {
+            // A look the share refused: what stands there is not known.
+            fail(m_texts.unreadable);
+            return false;
+        }
     }
     bool encoded = true;
     const QByteArray bytes = encodeLinesKeepingStored(lines, stored, &encoded);
@@ -806,7 +836,7 @@ bool SharedFile::replace(const QStringList &lines, QByteArray *written)
     }
     if (written)
         *written = bytes;
-    return replaceBytes(bytes);
+    return placePieces({QByteArrayView(bytes)});
 }
 
 bool SharedFile::replace(const QList<QByteArray> &lines)
@@ -826,10 +856,20 @@ bool SharedFile::failSilent(SilentStep step, const StoreMessage &said, const Sto
     return false;
 }
 
-bool SharedFile::replacePieces(std::initializer_list<QByteArrayView> pieces)
+void SharedFile::startReplace()
 {
     m_silentStep = SilentStep::None;
     m_keptPredecessor = false;
+}
+
+bool SharedFile::replacePieces(std::initializer_list<QByteArrayView> pieces)
+{
+    startReplace();
+    return placePieces(pieces);
+}
+
+bool SharedFile::placePieces(std::initializer_list<QByteArrayView> pieces)
+{
     if (m_path.isEmpty()) {
         fail(m_texts.tmpFailed);
         return false;
@@ -884,6 +924,11 @@ bool SharedFile::replacePieces(std::initializer_list<QByteArrayView> pieces)
     if (m_keepBackup && kind == 0 && isShareNotAnswering(errno)) {
         discard();
         return silentBackup();
+    }
+    if (m_keepBackup && kind == 0 && !isNoSuchFile(errno)) {  // refused: it would not say
+        discard();
+        fail(m_texts.unreadable);
+        return false;
     }
     if (kind == 1) {
         const int bakKind = checkFileExist(bak);

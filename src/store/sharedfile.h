@@ -131,10 +131,20 @@ void reportLinkedFile(const QString &path);
 StoreMessage unansweredReadMessage(const QString &log);
 StoreMessage unansweredWriteMessage(const QString &log);
 
-// For a writer whose window has no 保存 (a list's delete, 提出): where the
-// share did not answer before anything was written, the box says what was
-// not done (`notDone`, "提出状況は書き込んでいません、") and to try again.
-void sayTryAgainWhereUnanswered(SharedFileTexts &texts, const QString &notDone);
+// The words of a writer whose window has no 保存 (a list's delete, 提出).
+struct StepWords {
+    QString notDone;   // "削除は行われていません、": nothing was done
+    QString notKnown;  // "削除されたかどうか": whether it was done is not known
+};
+// Its boxes say each case in those words, never "保存": where nothing was
+// written (the share did not answer first, another computer took the file
+// over, the share was too slow), what was not done and to do it again;
+// where the write may stand, that whether it was done is not known and to
+// reopen the list to see. Each box keeps its first line, the cause.
+void sayInTermsOfStep(SharedFileTexts &texts, const StepWords &step);
+// Such a writer's box where the share did not answer a look of its own
+// before anything was done (the delete's look at the document's block).
+StoreMessage unansweredStepMessage(const StepWords &step, const QString &log);
 
 // The standard texts of the year-index readers and writers. `subject` starts
 // every log record (for example "請求書"), `where` ends it
@@ -159,6 +169,12 @@ struct PlacedFile {
     bool isValid() const { return identity.exists; }
     bool isStillThere() const;
 };
+
+// Whether the error of a look that found nothing says that nothing stands
+// there: only "no such file" (ENOENT, ENOTDIR) does. A look the share
+// refused (EACCES, EPERM) would not say, and one it did not answer
+// (platform::isShareNotAnswering) cannot.
+bool isNoSuchFile(int error);
 
 // checkFileExistNow, except that a file found missing beside its F_bak is
 // looked for again for up to 2 s: a writer may be between its two steps.
@@ -371,6 +387,10 @@ private:
     // *error: the last attempt's error, where it did not end Done.
     Renamed renameWithRetries(const QString &from, const QString &to, const std::function<bool()> &landed,
                               int *error = nullptr);
+    // What a replace tells afterwards, reset once as it starts.
+    void startReplace();
+    // replacePieces once started.
+    bool placePieces(std::initializer_list<QByteArrayView> pieces);
     // Fails a replace whose `step` the share did not answer before anything
     // was placed (its temporaries already discarded): `said`, else
     // `otherwise`, is told.

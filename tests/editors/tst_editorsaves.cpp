@@ -250,6 +250,7 @@ private slots:
     void reopenedOrderKeepsEachSave();
     void submitOnASilentShareWritesNothing_data();
     void submitOnASilentShareWritesNothing();
+    void submitNotKnownSaysToReopenTheList();
 };
 
 void TstEditorSaves::threeSavesStoreWhatOneSaveStores_data()
@@ -459,6 +460,41 @@ void TstEditorSaves::submitOnASilentShareWritesNothing()
     QCOMPARE(TestStore::readBytes(path), stored);
     QVERIFY(!p.isSubmitted());
     QVERIFY(!p.isModified());
+}
+
+// A statement's 提出 whose rename onto the index the share does not answer,
+// its temporary gone and the index not found holding it: whether 提出 was
+// written is not known, said in the terms of 提出 (its dialog has no 保存).
+void TstEditorSaves::submitNotKnownSaysToReopenTheList()
+{
+    const SaveCase &c = kCases[3];
+    const DocKind &kind = docKind(c.letter);
+    AppFixture f;
+    QVERIFY(f.start());
+    CEditorPage *opened = openNewPage(f, c.letter);
+    QVERIFY(opened);
+    CEditorPage &p = *opened;
+    fillPage(p, c);
+    save(f, p, true);
+    const QString path = docIndexFile(kind, kYear);
+
+    const PlacingRenameSeam::Installer share([&](const QString &from, const QString &to) {
+        if (to != path)
+            return 0;
+        QFile::remove(from);
+        return EIO;
+    });
+    f.dialogs.expect<CDlgCheckCombo>([](CDlgCheckCombo &d) {
+        auto *combo = d.itemAs<QComboBox>(IDC_CHECKCOMBO_STATE);
+        combo->setCurrentIndex(combo->findText(QStringLiteral("提出済/PDF")));
+        d.pressButton(IDOK);
+    });
+    f.boxes.answer(IDOK);
+    clickButton(p, p.kind().commandButton(PageCommand::Submit));
+    QVERIFY(f.dialogs.mismatches.isEmpty());
+    QCOMPARE(f.boxes.texts(), QStringList{QStringLiteral("共有フォルダが応答しませんでした。\n"
+                                                         "提出状況が書き込まれたかどうか確認出来ませんでした。\n"
+                                                         "一覧を開き直して確認して下さい。")});
 }
 
 QTEST_MAIN(TstEditorSaves)

@@ -144,6 +144,7 @@ private slots:
     void deletesTheSelectedRow();
     void aYearWhoseLookGoesUnansweredStaysListed();
     void aDeleteTheShareDoesNotAnswerSaysToTryAgain();
+    void aDeleteNotKnownSaysToReopenTheList();
     void aDeleteWhoseBlockLookGoesUnansweredDeletesNothing_data();
     void aDeleteWhoseBlockLookGoesUnansweredDeletesNothing();
     void csvOfAllAndOfSelectedRows();
@@ -499,6 +500,32 @@ void TestListPage::aDeleteTheShareDoesNotAnswerSaysToTryAgain()
     QCOMPARE(TestStore::readBytes(inx), stored);
 }
 
+// A delete whose rename onto the index the share does not answer, with its
+// temporary gone and the index not found holding it: whether the row went is
+// not known. The list has no 保存: its box says to reopen the list and see.
+void TestListPage::aDeleteNotKnownSaysToReopenTheList()
+{
+    TestStore store;
+    const DocKind &kind = docKind(u'S');
+    const QString inx = writeIndex(kind, "2024", invoiceFixture());
+    Page p;
+    p.show("2024");
+    const PlacingRenameSeam::Installer share([&](const QString &from, const QString &to) {
+        if (to != inx)
+            return 0;
+        QFile::remove(from);
+        return EIO;
+    });
+    ScriptedMessageBoxes boxes;
+    boxes.answer(IDYES);
+    boxes.answer(IDOK);
+    p.select({1});
+    p.page.OnBnClickedButtonDelete();
+    QCOMPARE(boxes.texts().value(1), QStringLiteral("共有フォルダが応答しませんでした。\n削除されたかどうか確認出来ませんでした。\n"
+                                                    "一覧を開き直して確認して下さい。"));
+    QCOMPARE(boxes.boxes.size(), 2);
+}
+
 void TestListPage::aDeleteWhoseBlockLookGoesUnansweredDeletesNothing_data()
 {
     QTest::addColumn<int>("silentLook");  // the look at the document's block folder the share leaves unanswered
@@ -532,7 +559,9 @@ void TestListPage::aDeleteWhoseBlockLookGoesUnansweredDeletesNothing()
     p.select({1});
     p.page.OnBnClickedButtonDelete();
     QCOMPARE(boxes.captions(), captions);
-    QCOMPARE(boxes.texts().constLast(), QStringLiteral("共有フォルダが応答しませんでした。\nもう一度やり直して下さい。"));
+    // As the delete's box for a silent index: nothing was deleted.
+    QCOMPARE(boxes.texts().constLast(),
+             QStringLiteral("共有フォルダが応答しませんでした。\n削除は行われていません、もう一度やり直して下さい。"));
     QCOMPARE(p.page.list()->GetItemCount(), 3);
     QVERIFY(decodeWindows31j(TestStore::readBytes(inx)).contains(QStringLiteral("S24-051202")));
     QCOMPARE(TestStore::readBytes(item), QByteArray("0\t品目\r\n"));

@@ -84,6 +84,8 @@ private slots:
     void tabPositionAndBlock();
     void sampleViewsGetThePagesValues();
     void sealImportReplaceAndDelete();
+    void aSealDeleteThatCannotLookDeletesNothing_data();
+    void aSealDeleteThatCannotLookDeletesNothing();
     void sealRefusals_data();
     void sealRefusals();
 };
@@ -496,6 +498,45 @@ void DlgBaseTest::sealImportReplaceAndDelete()
     failing.answer(IDOK);
     QVERIFY(!deleteSealImage(1));
     QCOMPARE(failing.texts(), QStringList({u"社印画像を削除出来ませんでした。"_qs}));
+}
+
+void DlgBaseTest::aSealDeleteThatCannotLookDeletesNothing_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("unanswered") << EIO << u"共有フォルダが応答しませんでした。\n削除は行われていません、もう一度やり直して下さい。"_qs;
+    QTest::newRow("refused") << EACCES << u"社印画像を削除出来ませんでした。"_qs;
+}
+
+// The delete of a seal image whose look at it the share leaves unanswered
+// or refuses (after the page's own look found it): the image stays, and the
+// page never says that it was deleted.
+void DlgBaseTest::aSealDeleteThatCannotLookDeletesNothing()
+{
+    QFETCH(int, error);
+    QFETCH(QString, text);
+    TestStore store;
+    const QString sealA = getSealImagePath(1);
+    TestStore::writeBytes(sealA, "not a picture");
+    bool armed = false;
+    int looks = 0;  // the page's own look first
+    const platform::FileStatusSeam::Installer share(
+        [&](const QString &path) { return armed && path == sealA && ++looks > 1 ? error : 0; });
+    ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK, 2);
+    runDialog([&](CDlgBase &d) {
+        CDlgSub5 &p = d.sub5();
+        d.selectPage(1);
+        p.sendCommand(IDC_SUB5_SEAL_A);
+        p.checkRadio(IDC_SUB5_SEAL_A, 0);
+        QVERIFY(p.isItemEnabled(IDC_SUB5_DELETE));
+        armed = true;
+        QVERIFY(p.pressButton(IDC_SUB5_DELETE));
+        armed = false;
+        d.EndDialog(IDCANCEL);
+    });
+    QCOMPARE(boxes.texts(), QStringList({u"社印画像を削除しますか？"_qs, text}));
+    QCOMPARE(TestStore::readBytes(sealA), QByteArray("not a picture"));
 }
 
 void DlgBaseTest::sealRefusals_data()

@@ -357,6 +357,14 @@ void DocConversionTest::receiptFromAnInvoice()
         QCOMPARE(isReceiptExist(r), ReceiptExists::Unknown);
     }
     QCOMPARE(boxes.texts(), QStringList{"共有フォルダが応答しませんでした。\nもう一度やり直して下さい。"});
+    // Nor one whose looks it refuses: it would not say (the index's own box).
+    for (const int refused : {EACCES, EPERM}) {
+        boxes.clear();
+        const platform::FileStatusSeam::Installer refusing(
+            [&](const QString &path) { return path.startsWith(index) ? refused : 0; });
+        QCOMPARE(isReceiptExist(r), ReceiptExists::Unknown);
+        QCOMPARE(boxes.texts(), QStringList{"inxファイルが開けませんでした！"});
+    }
     // A year that is not four digits builds no path.
     inv.manage[3] = "２０２５/03/05";
     QCOMPARE(receiptSourceMissing(receiptSourceOf(inv)), QString("「入金日」  の 記入がありません！"));

@@ -266,6 +266,13 @@ private slots:
     void pathsFromForeignRowsAreChecked();
     void rewriteAndRemoveKeepOtherLines();
     void aDeleteWhoseLooksAtTheIndexGoUnansweredKeepsItsLines();
+    void aDeleteTakesTheRowAndItsLinesTogether_data();
+    void aDeleteTakesTheRowAndItsLinesTogether();
+    void aRefusedLookIsNeitherNoIndexNorNoLines_data();
+    void aRefusedLookIsNeitherNoIndexNorNoLines();
+    void anEmptiedYearWhoseBakStaysKeepsItsIndex();
+    void aYearWhoseIndexWasLostKeepsItsItemFiles_data();
+    void aYearWhoseIndexWasLostKeepsItsItemFiles();
 
 private:
     std::optional<platform::ClockSeam::Installer> m_clock;
@@ -753,12 +760,25 @@ void TestDocStore::saveStopsWhereTheShareCannotTell_data()
 {
     QTest::addColumn<QStringList>("unanswered");  // the names whose status the share cannot tell
     QTest::addColumn<bool>("lockLeft");  // a holder killed a moment ago left the first number's item lock
+    QTest::addColumn<int>("error");      // of the looks at them: unanswered (EIO) or refused
+    QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("log");
+    const QString silent = u"共有フォルダが応答しませんでした。\n書込みは行われていません、もう一度保存して下さい。"_qs;
     const QString lockLog = u"見積書IDファイルのロックフォルダの状態が確認出来ませんでした [ Stat(id_lock) ]"_qs;
-    QTest::newRow("item lock, none there") << QStringList{u".mt_lock"_qs} << false << lockLog;
-    QTest::newRow("item lock, a killed holder's") << QStringList{u".mt_lock"_qs} << true << lockLog;
-    QTest::newRow("the year's index and its backup") << QStringList{u"/Mt.inx"_qs, u"/Mt.inx_bak"_qs} << false
-                                                     << u"見積書inxファイルの状態が確認出来ませんでした [ Read(inx) ]"_qs;
+    const QString itemLog = u"見積書IDファイルの状態が確認出来ませんでした [ Stat(id) ]"_qs;
+    const QStringList item = {u"/M26-121401.mt"_qs, u"/M26-121401.mt_bak"_qs};
+    QTest::newRow("item lock, none there") << QStringList{u".mt_lock"_qs} << false << EIO << silent << lockLog;
+    QTest::newRow("item lock, a killed holder's") << QStringList{u".mt_lock"_qs} << true << EIO << silent << lockLog;
+    QTest::newRow("the year's index and its backup")
+        << QStringList{u"/Mt.inx"_qs, u"/Mt.inx_bak"_qs} << false << EIO << silent
+        << u"見積書inxファイルの状態が確認出来ませんでした [ Read(inx) ]"_qs;
+    // A refused look would not say either; an index it refuses cannot be read.
+    QTest::newRow("the year's index and its backup, refused")
+        << QStringList{u"/Mt.inx"_qs, u"/Mt.inx_bak"_qs} << false << EACCES << u"inxファイルが開けませんでした！"_qs
+        << u"見積書inxファイルオープン失敗 [ !Open(inx) ]"_qs;
+    QTest::newRow("the item file") << item << false << EIO << silent << itemLog;
+    QTest::newRow("the item file, refused") << item << false << EACCES << silent << itemLog;
+    QTest::newRow("the item file's backup, refused") << item.mid(1) << false << EPERM << silent << itemLog;
 }
 
 // Right after a holder was killed, a share may fail to tell any file's or
@@ -770,6 +790,8 @@ void TestDocStore::saveStopsWhereTheShareCannotTell()
 {
     QFETCH(QStringList, unanswered);
     QFETCH(bool, lockLeft);
+    QFETCH(int, error);
+    QFETCH(QString, text);
     QFETCH(QString, log);
     TestStore store;
     const DocKind &kind = docKind(u'M');
@@ -785,7 +807,7 @@ void TestDocStore::saveStopsWhereTheShareCannotTell()
             for (const QString &name : unanswered) {
                 if (path.endsWith(name)) {
                     askedAbout << path;
-                    return EIO;
+                    return error;
                 }
             }
             return 0;
@@ -794,12 +816,12 @@ void TestDocStore::saveStopsWhereTheShareCannotTell()
         const FileStatusSeam::Installer files(silent);
         QCOMPARE(saveDocument(doc, newState(first)).status, DocSaveStatus::Failed);
     }
-    QCOMPARE(boxes.texts(),
-             QStringList{u"共有フォルダが応答しませんでした。\n書込みは行われていません、もう一度保存して下さい。"_qs});
-    QCOMPARE(boxes.captions(), QStringList{u"システム障害回避"_qs});
+    QCOMPARE(boxes.texts(), QStringList{text});
+    QCOMPARE(boxes.captions().size(), 1);
     QCOMPARE(TestStore::errorLogs(), QStringList{log + u"\nCDlgMitumoriE::writeSkIndexFile"_qs});
     // The first number's only: no other number is tried.
-    askedAbout.subtract({getLockPath(itemOf(kind, first)), indexOf(kind), getBakPath(indexOf(kind))});
+    askedAbout.subtract({getLockPath(itemOf(kind, first)), indexOf(kind), getBakPath(indexOf(kind)),
+                         itemOf(kind, first), getBakPath(itemOf(kind, first))});
     QCOMPARE(askedAbout, QSet<QString>());
     QCOMPARE(checkFileExist(indexOf(kind)), 0);
     QCOMPARE(checkFileExist(itemOf(kind, first)), 0);
@@ -2248,6 +2270,8 @@ void TestDocStore::itemFilesWithoutARowAreClearedOnceAMinuteOld()
     QVERIFY(QDir().mkpath(storePath(kind, kYear)));
     const Document named = sample(u'M', u"M26-121301"_qs, u"12月13日"_qs);
     TestStore::writeBytes(indexOf(kind), TestStore::windowsLines({rowFromDocument(named).line()}));
+    // As every replace of it leaves it: an index alone may be one put back.
+    TestStore::writeBytes(getBakPath(indexOf(kind)), TestStore::windowsLines({rowFromDocument(named).line()}));
     const QByteArray items = TestStore::windowsLines({u"0\t品目"_qs});
     const QStringList left = {u"M26-121301"_qs, u"M26-121302"_qs, u"M26-121303"_qs, u"M26-121401"_qs};
     for (const QString &number : left)
@@ -3345,6 +3369,189 @@ void TestDocStore::aDeleteWhoseLooksAtTheIndexGoUnansweredKeepsItsLines()
     QCOMPARE(boxes.boxes.size(), 1);
     QVERIFY2(boxes.texts()[0].startsWith(u"共有フォルダが応答しませんでした。"_qs), qPrintable(boxes.texts()[0]));
     QCOMPARE(snapshot(storePath(kind, kYear)), before);
+}
+
+void TestDocStore::aDeleteTakesTheRowAndItsLinesTogether_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<bool>("readsToo");  // the reads of the index and its "_bak" fail as well
+    for (const auto &[name, error] : {std::pair{"refused (EACCES)", EACCES}, std::pair{"refused (EPERM)", EPERM},
+                                      std::pair{"unanswered (EIO)", EIO}}) {
+        QTest::newRow(name) << error << false;
+        QTest::newRow(qPrintable(QString::fromLatin1(name) + u", its reads too"_qs)) << error << true;
+    }
+}
+
+// A delete (a past year's last row: its emptied year goes too) whose looks
+// at the index and its "_bak" the share refuses or does not answer: every
+// look, then each look alone in turn. Only "no such file" of both lets the
+// item file go without the row: the row and its lines go together or stay
+// together, and a delete that stops says so.
+void TestDocStore::aDeleteTakesTheRowAndItsLinesTogether()
+{
+    QFETCH(int, error);
+    QFETCH(bool, readsToo);
+    const DocKind &kind = docKind(u'S');
+    const platform::PauseSeam::Installer quick([](int) {});
+    for (int silentLook = 0;; ++silentLook) {  // 0: every look
+        TestStore store;
+        Document stored = sample(u'S', u"S26-121401"_qs);
+        QVERIFY(saveDocument(stored, newState(stored.number)).ok());
+        stored.subject = u"二度目"_qs;
+        QVERIFY(saveDocument(stored, stateOf(stored)).ok());  // the index has its "_bak" now
+        const QString inx = indexOf(kind);
+        const QString item = itemOf(kind, stored.number);
+        const auto ofIndex = [&](const QString &path) { return path == inx || path == getBakPath(inx); };
+        ScriptedMessageBoxes boxes;
+        boxes.allowUnscripted();  // read below
+        int looks = 0;
+        RowChange removed = RowChange::Failed;
+        {
+            const FileStatusSeam::Installer share([&](const QString &path) {
+                return ofIndex(path) && (++looks == silentLook || silentLook == 0) ? error : 0;
+            });
+            const FileReadSeam::Installer reads([&](const QString &path) { return readsToo && ofIndex(path) ? error : 0; });
+            removed = removeDocument(kind, kYear, stored.number, EmptiedYear::DeleteFolder,
+                                     docIndexTexts(kind, u"CDlgMgSeikyu::deleteSkIndexIDFile"_qs));
+        }
+        if (silentLook > looks)
+            break;
+        const QString at = u"look %1 of %2"_qs.arg(silentLook).arg(looks);
+        const bool rowStands = findIndexRow(kind, kYear, stored.number).has_value();
+        QVERIFY2(rowStands == (checkFileExist(item) == 1), qPrintable(at));
+        if (removed == RowChange::Done) {
+            QVERIFY2(!rowStands, qPrintable(at));
+        } else {
+            QVERIFY2(removed == RowChange::Failed && rowStands, qPrintable(at));
+            QVERIFY2(!boxes.boxes.isEmpty(), qPrintable(at));
+        }
+    }
+}
+
+void TestDocStore::aRefusedLookIsNeitherNoIndexNorNoLines_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("looked");  // "index": the index and its "_bak"; "lines": the item file
+    for (const auto &[name, error] : {std::pair{"EACCES", EACCES}, std::pair{"EPERM", EPERM}}) {
+        QTest::newRow(qPrintable(u"the index, "_qs + QString::fromLatin1(name))) << error << u"index"_qs;
+        QTest::newRow(qPrintable(u"the lines, "_qs + QString::fromLatin1(name))) << error << u"lines"_qs;
+    }
+}
+
+// A look the share refused says nothing of the file: a reader of the year
+// is told that the index cannot be read (not an empty year), and a page's
+// load that its lines cannot be read (not an empty table that its next save
+// would store). Nothing is changed.
+void TestDocStore::aRefusedLookIsNeitherNoIndexNorNoLines()
+{
+    QFETCH(int, error);
+    QFETCH(QString, looked);
+    TestStore store;
+    const DocKind &kind = docKind(u'S');
+    Document stored = sample(u'S', u"S26-121401"_qs);
+    QVERIFY(saveDocument(stored, newState(stored.number)).ok());
+    const QString inx = indexOf(kind);
+    const QString item = itemOf(kind, stored.number);
+    const QMap<QString, QByteArray> before = snapshot(storePath(kind, kYear));
+    ScriptedMessageBoxes boxes;
+    boxes.allowUnscripted();  // read below
+    const FileStatusSeam::Installer share([&](const QString &path) {
+        if (looked == u"index")
+            return path == inx || path == getBakPath(inx) ? error : 0;
+        return path == item ? error : 0;
+    });
+    Document doc;
+    QCOMPARE(loadDocument(kind, kYear, stored.number, doc), DocLoadStatus::Failed);
+    if (looked == u"index") {
+        QList<IndexRow> rows;
+        QCOMPARE(readYearIndex(kind, kYear, rows), IndexRead::Failed);
+        QCOMPARE(boxes.texts(), QStringList({u"請求書ファイルの読み出しが出来ません。"_qs, u"inxファイルが開けませんでした！"_qs}));
+    } else {
+        QList<DocItemRow> items;
+        QCOMPARE(readItemFile(item, items), ItemFileRead::Failed);
+        QCOMPARE(boxes.texts(), QStringList{u"請求書IDファイルの読み出しが出来ません。\n->"_qs + item});
+    }
+    QCOMPARE(snapshot(storePath(kind, kYear)), before);
+}
+
+// The last row of a year deleted while the share neither removes the
+// index's "_bak" (the unlink not done) nor answers a look at it from then
+// on: the index stays, empty, so that the "_bak" never comes back as the
+// index with the row whose lines went.
+void TestDocStore::anEmptiedYearWhoseBakStaysKeepsItsIndex()
+{
+    TestStore store;
+    const DocKind &kind = docKind(u'S');
+    Document stored = sample(u'S', u"S26-121401"_qs);
+    QVERIFY(saveDocument(stored, newState(stored.number)).ok());
+    stored.subject = u"二度目"_qs;
+    QVERIFY(saveDocument(stored, stateOf(stored)).ok());  // the index has its "_bak" now
+    const QString inx = indexOf(kind);
+    const QString bak = getBakPath(inx);
+    ScriptedMessageBoxes boxes;
+    {
+        // Silent once the index without the row is in place.
+        bool silent = false;
+        const PlacingSeam::Installer placing([&](const QString &path) { silent = silent || path == inx; });
+        const FileStatusSeam::Installer share([&](const QString &path) { return silent && path == bak ? EIO : 0; });
+        QCOMPARE(removeDocument(kind, kYear, stored.number, EmptiedYear::DeleteFolder,
+                                docIndexTexts(kind, u"CDlgMgSeikyu::deleteSkIndexIDFile"_qs)),
+                 RowChange::Done);
+        QVERIFY(silent);
+    }
+    QCOMPARE(checkFileExist(itemOf(kind, stored.number)), 0);
+    QVERIFY(!findIndexRow(kind, kYear, stored.number));
+    QList<IndexRow> rows;
+    QCOMPARE(readYearIndex(kind, kYear, rows), IndexRead::Read);
+    QCOMPARE(rows.size(), 0);
+    QCOMPARE(checkFileExist(inx), 1);
+    QCOMPARE(checkFileExist(bak), 1);
+    QCOMPARE(boxes.boxes.size(), 0);
+}
+
+void TestDocStore::aYearWhoseIndexWasLostKeepsItsItemFiles_data()
+{
+    QTest::addColumn<bool>("fromBak");  // the index was put back from its "_bak" (else it and its "_bak" are gone)
+    QTest::newRow("index and _bak gone") << false;
+    QTest::newRow("index put back from its _bak") << true;
+}
+
+// Item files stored more than a minute ago whose year index and "_bak" are
+// then lost (deleted by hand, taken away by another program): the save that
+// starts the index anew deletes none of them: a restore of the index from a
+// backup needs them. The same for an index put back from its "_bak", one
+// save behind: the last saved document's row is not in it.
+void TestDocStore::aYearWhoseIndexWasLostKeepsItsItemFiles()
+{
+    QFETCH(bool, fromBak);
+    TestStore store;
+    const DocKind &kind = docKind(u'M');
+    ScriptedMessageBoxes boxes;
+    boxes.allowUnscripted();  // the restore's note
+    QVERIFY(QDir().mkpath(storePath(kind, kYear)));
+    const QStringList numbers = {u"M26-121001"_qs, u"M26-121101"_qs, u"M26-121201"_qs};
+    QMap<QString, QByteArray> items;
+    for (const QString &n : numbers) {
+        items.insert(n, TestStore::windowsLines({u"0\t品目 "_qs + n}));
+        TestStore::writeBytes(itemOf(kind, n), items.value(n));
+    }
+    const QString inx = indexOf(kind);
+    if (fromBak) {
+        // One save behind: the last document's row is not in it.
+        QStringList rows;
+        for (const QString &n : numbers.first(2))
+            rows << rowFromDocument(sample(u'M', n)).line();
+        TestStore::writeBytes(getBakPath(inx), TestStore::windowsLines(rows));
+        QList<IndexRow> read;
+        QCOMPARE(readYearIndex(kind, kYear, read), IndexRead::Read);  // a reader puts it back
+        QCOMPARE(read.size(), 2);
+    }
+
+    const ServerClockSeam::Installer later([](const QDateTime &t) { return t.addSecs(120); });
+    Document doc = sample(u'M', u"M26-121401"_qs);
+    QVERIFY(saveDocument(doc, newState(doc.number)).ok());
+    for (const QString &n : numbers)
+        QCOMPARE(TestStore::readBytes(itemOf(kind, n)), items.value(n));
 }
 
 QTEST_GUILESS_MAIN(TestDocStore)

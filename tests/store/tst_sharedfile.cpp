@@ -90,9 +90,13 @@ private slots:
     void wholeReadsOfEverySize();
     void standardTextsOfYearIndexes_data();
     void standardTextsOfYearIndexes();
+    void aStepWithoutSaveSaysItsOwnWords_data();
+    void aStepWithoutSaveSaysItsOwnWords();
     void writerMakesNoNamesButItsOwn();
     void aRenameWhoseReplyIsLostCountsAsDone_data();
     void aRenameWhoseReplyIsLostCountsAsDone();
+    void aRefusedLookIsNoMissingFile_data();
+    void aRefusedLookIsNoMissingFile();
 
 private:
     std::unique_ptr<SambaShare> m_share;
@@ -696,6 +700,43 @@ void TestSharedFile::standardTextsOfYearIndexes()
     QCOMPARE(QStringList({text, caption, log}), want);
 }
 
+void TestSharedFile::aStepWithoutSaveSaysItsOwnWords_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    SharedFileTexts t = yearIndexTexts(u"見積書"_qs, u"CDlgMgMitumori::deleteSkIndexIDFile"_qs);
+    sayInTermsOfStep(t, {u"削除は行われていません、"_qs, u"削除されたかどうか"_qs});
+    const QString silent = u"共有フォルダが応答しませんでした。\n"_qs;
+    const QString again = u"削除は行われていません、もう一度やり直して下さい。"_qs;
+    const QString notKnown = u"削除されたかどうか確認出来ませんでした。\n一覧を開き直して確認して下さい。"_qs;
+    const QString takenOver = u"書込み中に、他のコンピュータがファイルの処理を引き継ぎました。\n"_qs;
+    const auto row = [](const char *name, const StoreMessage &m, const QString &expected) {
+        QTest::newRow(name) << m.text << expected;
+    };
+    row("unanswered read", t.unansweredRead, silent + again);
+    row("unanswered write", t.unansweredWrite, silent + again);
+    row("unanswered temporary", t.unansweredTmp, silent + again);
+    row("unanswered backup", t.unansweredBackup, silent + again);
+    row("taken over", t.takenOver, takenOver + again);
+    row("lease run out", t.leaseRunOut, u"共有フォルダの応答が遅いため、書込みを中止しました。\n"_qs + again);
+    row("unanswered after placing", t.unansweredUnsure, silent + notKnown);
+    row("rename not known", t.placedUnsure, silent + notKnown);
+    row("taken over after placing", t.takenOverUnsure, takenOver + notKnown);
+    row("lease run out after placing", t.leaseRunOutUnsure, u"共有フォルダの応答が遅いため、\n"_qs + notKnown);
+    row("the block look unanswered", unansweredStepMessage({u"削除は行われていません、"_qs, {}}, u"log"_qs),
+        silent + again);
+}
+
+// The boxes of a step whose window has no 保存 (a list's delete, 提出) say
+// what was not done and to do it again, or that whether it was done is not
+// known and to reopen the list: never to save.
+void TestSharedFile::aStepWithoutSaveSaysItsOwnWords()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(text, expected);
+}
+
 // Every name a replace makes in the folder, as the server sees it: the file,
 // its "_bak" and lock, and the writer's own temporaries, which the sweep and
 // the backup know. A share without hard links has the previous content
@@ -772,6 +813,75 @@ void TestSharedFile::aRenameWhoseReplyIsLostCountsAsDone()
     QCOMPARE(boxes.boxes.size(), 0);
 }
 
+
+void TestSharedFile::aRefusedLookIsNoMissingFile_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<bool>("withBak");  // a "_bak" stands beside the file, its looks refused too
+    QTest::addColumn<QString>("step");
+    for (const auto &[name, error] : {std::pair{"EACCES", EACCES}, std::pair{"EPERM", EPERM}}) {
+        for (const bool withBak : {false, true}) {
+            for (const QString step : {u"read"_qs, u"look as it is"_qs, u"write"_qs, u"write without reading"_qs}) {
+                const QString row = QString::fromLatin1(name) + (withBak ? u", with its _bak, "_qs : u", "_qs) + step;
+                QTest::newRow(qPrintable(row)) << error << withBak << step;
+            }
+        }
+    }
+}
+
+// A look at the file (and its "_bak") that the share refused says nothing
+// of whether it is there: the file is one that cannot be read, with its own
+// box, never a missing one whose emptiness a writer puts over what stands.
+void TestSharedFile::aRefusedLookIsNoMissingFile()
+{
+    QFETCH(int, error);
+    QFETCH(bool, withBak);
+    QFETCH(QString, step);
+    TestStore store;
+    const QString inx = indexPath();
+    const QByteArray stored = TestStore::windowsLines(kOldRows);
+    TestStore::writeBytes(inx, stored);
+    if (withBak)
+        TestStore::writeBytes(getBakPath(inx), TestStore::windowsLines({kOldRows[1]}));
+    const QMap<QString, QByteArray> before = [&] {
+        QMap<QString, QByteArray> files;
+        for (const QString &name : QDir(getParentPath(inx)).entryList(QDir::Files))
+            files.insert(name, TestStore::readBytes(getParentPath(inx) + u'/' + name));
+        return files;
+    }();
+    BoxRecorder boxes(inx);
+    const platform::PauseSeam::Installer quick([](int) {});
+    bool done = false;
+    {
+        const platform::FileStatusSeam::Installer share(
+            [&](const QString &path) { return path == inx || path == getBakPath(inx) ? error : 0; });
+        const SharedFileTexts texts = yearIndexTexts(u"請求書"_qs, kWhere);
+        QStringList lines;
+        if (step == u"read") {
+            QCOMPARE(readSharedFile(inx, lines, texts), SharedRead::Failed);
+        } else if (step == u"look as it is") {
+            SharedFile look(inx, texts);
+            QCOMPARE(look.readAsItIs(lines), SharedFile::Failed);
+        } else if (step == u"write") {
+            done = replaceSharedFile(inx, texts, prependNewRow);
+        } else {
+            SharedFile file(inx, texts);
+            QVERIFY(file.lock());
+            done = file.replace(QStringList{kNewRow});
+            QVERIFY(!file.isLocked());
+        }
+        QVERIFY(lines.isEmpty());
+    }
+    QVERIFY(!done);
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes[0].text, u"inxファイルが開けませんでした！"_qs);
+    QVERIFY(!boxes.boxes[0].lockHeld);
+    QMap<QString, QByteArray> after;
+    for (const QString &name : QDir(getParentPath(inx)).entryList(QDir::Files))
+        after.insert(name, TestStore::readBytes(getParentPath(inx) + u'/' + name));
+    QCOMPARE(after, before);
+    QCOMPARE(checkFileExist(getLockPath(inx)), 0);
+}
 
 QTEST_GUILESS_MAIN(TestSharedFile)
 

@@ -21,12 +21,12 @@
 namespace {
 
 // The year-index texts of 提出, named after the kind's own index writer. Its
-// dialog has no 保存: where the share did not answer before anything was
-// written, the user is told to do it again.
+// dialog has no 保存: its boxes say that 提出 was not written and to do it
+// again, or that whether it was is not known and to reopen the list.
 SharedFileTexts submitIndexTexts(const DocKind &kind)
 {
     SharedFileTexts texts = docIndexTexts(kind, docIndexWriter(kind));
-    sayTryAgainWhereUnanswered(texts, QStringLiteral("提出状況は書き込んでいません、"));
+    sayInTermsOfStep(texts, {QStringLiteral("提出状況は書き込んでいません、"), QStringLiteral("提出状況が書き込まれたかどうか")});
     return texts;
 }
 

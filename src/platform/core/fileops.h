@@ -26,9 +26,11 @@ bool retryWhileShareBusy(const std::function<bool()> &step);
 // EACCES, EPERM, EINVAL ...) is the system's own answer about the path.
 bool isShareNotAnswering(int error);
 
-// Whether a step that changes something (an rmdir, a rename, a mkdir) and
-// failed with this error may still have been carried out: the share did not
-// answer it (isShareNotAnswering) rather than refuse it. EBUSY is an answer
+// Whether an rmdir that failed with this error may still have been carried
+// out: the share did not answer it (isShareNotAnswering) rather than refuse
+// it. The one user is the removal of a lock folder by its holder
+// (store/filelock.cpp), which tries a refused rmdir again and, after one
+// that may have landed, looks whether the folder is gone. EBUSY is an answer
 // (a sharing violation: nothing was done), as is every error that is not
 // isShareNotAnswering's. EINTR is not known: a signal cut the wait after the
 // request may have reached the server (FUSE then sends an interrupt that its
