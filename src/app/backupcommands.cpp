@@ -152,6 +152,9 @@ bool CMainFrame::backUpData(const QString &target)
         outcome = backUpDataFolder(workPaths().dataFolder, target, nullptr, &detail);
     }
     QString failure, step;
+    QString caption = QStringLiteral("エラー");
+    unsigned icon = MB_ICONERROR;
+    const QString stopped = QStringLiteral("バックアップの更新を中止しました。前回のバックアップは、中止した時点のまま残してあります。\n");
     switch (outcome) {
     case BackupOutcome::Interrupted:
         return false;
@@ -178,11 +181,25 @@ bool CMainFrame::backUpData(const QString &target)
                       .arg(detail);
         step = QStringLiteral("Link");
         break;
+    case BackupOutcome::LookUnanswered:
+        // As the share's silence is said everywhere.
+        failure = QStringLiteral("共有フォルダが応答しませんでした。\n") + stopped + QStringLiteral("もう一度やり直して下さい。");
+        caption = QStringLiteral("システム障害回避");
+        icon = MB_ICONWARNING;
+        step = QStringLiteral("Stat(data)");
+        break;
+    case BackupOutcome::LookRefused:
+        failure = QStringLiteral("[ %1 ]\n上記の状態を確認出来ませんでした（アクセスが拒否されました）。\n").arg(detail) + stopped +
+                  QStringLiteral("共有フォルダのアクセス権を確認して下さい。");
+        step = QStringLiteral("Stat(data)");
+        break;
     }
     if (!failure.isEmpty()) {
+        const bool named = outcome == BackupOutcome::LinkFound || outcome == BackupOutcome::LookUnanswered ||
+                           outcome == BackupOutcome::LookRefused;
         writeErrorLog(QStringLiteral("データのバックアップに失敗 [ %1 ]\n%2\nCMainFrame::backUpData")
-                          .arg(step, outcome == BackupOutcome::LinkFound ? detail : target));
-        MessageBoxEx(failure, QStringLiteral("エラー"), MB_OK | MB_ICONERROR);
+                          .arg(step, named ? detail : target));
+        MessageBoxEx(failure, caption, MB_OK | icon);
         return false;
     }
     // The next backup starts at the folder chosen for a new one; after a
