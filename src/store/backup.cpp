@@ -828,7 +828,11 @@ bool copySettingsToPersonal(const QString &dataFolder, const QString &personalDa
         QStringList names = files.keys();
         names.sort();
         for (const QString &relative : names) {
-            if (relative.endsWith(QStringLiteral("_bak")))
+            // Nor the copies kept or written beside a file: its F_bak, and
+            // the F_tmp of a Windows computer's write (this program's carry a
+            // token and are left out already).
+            if (relative.endsWith(QStringLiteral("_bak")) ||
+                (relative.endsWith(QStringLiteral("_tmp")) && files.contains(relative.chopped(4))))
                 continue;
             const QString from = joinPath(dataFolder, relative);
             const QString to = joinPath(personalDataFolder, relative);

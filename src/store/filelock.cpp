@@ -1,5 +1,6 @@
 #include "filelock.h"
 
+#include "store/dockind.h"
 #include "store/errorlog.h"
 
 #include "platform/core/env.h"
@@ -918,6 +919,23 @@ bool isRegularFile(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// Whether `file` is named as a document's item file in `folder`, a year
+// folder of its kind: its lock is made before the file is placed, and no
+// person names anything there.
+bool isItemFileName(const QString &folder, const QString &file)
+{
+    const QString year = folder.section(u'/', -1);
+    const QString kindFolder = folder.section(u'/', -2, -2);
+    if (year.size() != 4 || !std::all_of(year.cbegin(), year.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return false;
+    for (const DocKind &kind : docKinds()) {
+        if (kind.folder == kindFolder && kind.hasYearFolders() && kind.numberNamesFile() &&
+            file.size() > kind.itemExt.size() && file.endsWith(kind.itemExt))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool isWriterLeftover(const QString &folder, const QString &name)
@@ -935,8 +953,9 @@ bool isWriterLeftover(const QString &folder, const QString &name)
         return true;
     if (!S_ISDIR(st.st_mode))
         return false;
-    if (!temporary && std::none_of(files.cbegin(), files.cend(),
-                                   [&](const QString &file) { return isRegularFile(joinPath(folder, file)); }))
+    if (!temporary && std::none_of(files.cbegin(), files.cend(), [&](const QString &file) {
+            return isRegularFile(joinPath(folder, file)) || isItemFileName(folder, file);
+        }))
         return false;
     return holdsNothingOfAnyone(path);
 }

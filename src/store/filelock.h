@@ -179,7 +179,9 @@ bool isWriterTemporary(const QString &name);
 // - a temporary named as isWriterTemporary says: a file, or a folder that
 //   holds nothing (a lock moved aside, a time probe);
 // - a lock folder "<F>_lock", or a breakers' turn "<F>_breaking_lock",
-//   beside the file F, holding nothing.
+//   holding nothing, beside the file F (or, in a year folder of a kind,
+//   where F is named as its document's item file, locked before it is
+//   placed).
 // An older build's lock folder held its holder's empty folder
 // "holder.<token>": it counts as holding nothing. Where a look at the entry,
 // its file or what it holds fails, it is no leftover. The sweep of

@@ -834,7 +834,7 @@ void TestFileLock::entriesWithALocksEndingAreNoLeftovers()
     // lock with its holder folder, a temporary.
     QVERIFY(createFolder(folder + u"/扉.itm_lock"_qs));
     QVERIFY(QDir().mkpath(folder + u"/窓.itm_lock/holder.PC9-1-0a1b2c3d-4"_qs));
-    touch(folder + u"/扉.itm_tmp."_qs + token);
+    touch(folder + u"/鍵.itm_tmp."_qs + token);
 
     const auto later = serverLater(61);
     QCOMPARE(sweepWriterTemporaries(folder, true), 3);
