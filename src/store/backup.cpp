@@ -628,7 +628,7 @@ ImportOutcome undoSwap(const QString &dataFolder, bool storeAside, QString *deta
 } // namespace
 
 ImportOutcome importDataFolder(const QString &source, const QString &dataFolder, QString *detail,
-                               ImportSourceProblem *refusal)
+                               ImportSourceProblem *refusal, LockListing *lockListing)
 {
     // The store goes once the copy is in: only a complete backup from
     // outside it may replace it. Refused before anything is touched.
@@ -671,14 +671,28 @@ ImportOutcome importDataFolder(const QString &source, const QString &dataFolder,
     if (!stepGoesOn(ImportStep::Copied))
         return ImportOutcome::Interrupted;
 
-    // The copy took time: nobody else may have come in meanwhile.
-    if (!LAN_GetComputers()) {
+    // The copy took time: nobody else may have come in meanwhile. A LOCK
+    // that cannot be listed says nothing of them.
+    LockListing listing = LockListing::Listed;
+    if (!LAN_GetComputers(nullptr, &listing)) {
         removeAny(copy);
-        return ImportOutcome::OthersWorking;
+        if (lockListing)
+            *lockListing = listing;
+        return listing == LockListing::Listed ? ImportOutcome::OthersWorking : ImportOutcome::WorkNotKnown;
     }
     // From here on the import is decided: a start-up that finds the copy
-    // with the LOCK finishes it.
-    if (checkFileExist(lockIn(dataFolder)) == 2 && !renameFile(lockIn(dataFolder), lockIn(copy))) {
+    // with the LOCK finishes it. The live LOCK goes with the copy; only "no
+    // such folder" lets the swap go on without it, as it would go with the
+    // old store.
+    const int liveLock = checkFileExist(lockIn(dataFolder));
+    const int lockError = errno;
+    if (liveLock == 0 && lockError != ENOENT && lockError != ENOTDIR) {
+        removeAny(copy);
+        if (lockListing)
+            *lockListing = isShareNotAnswering(lockError) ? LockListing::Unanswered : LockListing::Refused;
+        return ImportOutcome::WorkNotKnown;
+    }
+    if (liveLock == 2 && !renameFile(lockIn(dataFolder), lockIn(copy))) {
         removeAny(copy);
         return ImportOutcome::SwapFailed;
     }

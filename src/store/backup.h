@@ -27,6 +27,8 @@
 // swap that a crash stopped, and touches only real folders carrying the
 // mark: anything else under those names is named and left alone.
 
+#include "store/lan.h"
+
 #include "platform/core/seam.h"
 
 #include <QList>
@@ -156,6 +158,10 @@ enum class ImportOutcome {
     Done,
     DoneOldLeft,    // done, but the old store could not be deleted (named in detail)
     OthersWorking,  // another computer came in meanwhile; nothing changed
+    WorkNotKnown,   // LOCK could not be listed, or the look at it before it
+                    // moves went unanswered or was refused (lockListing says
+                    // why): whether another computer works is not known, and
+                    // the live LOCK would go with the old store; nothing changed
     InTheWay,       // something not an import's own lies under the import's names (detail); nothing changed
     CopyFailed,     // the copy could not be made or checked; nothing changed
     SwapFailed,     // a rename failed; the old store is in place again
@@ -166,9 +172,9 @@ enum class ImportOutcome {
 
 // Replaces the data store with the backup in `source`, keeping the live LOCK.
 // `detail` receives the folders a message must name (for Refused, what
-// importRefusal names; `refusal` why).
+// importRefusal names; `refusal` why; for WorkNotKnown, `lockListing` why).
 ImportOutcome importDataFolder(const QString &source, const QString &dataFolder, QString *detail = nullptr,
-                               ImportSourceProblem *refusal = nullptr);
+                               ImportSourceProblem *refusal = nullptr, LockListing *lockListing = nullptr);
 
 enum class RecoveryOutcome {
     Nothing,        // no interrupted import

@@ -96,6 +96,8 @@ private slots:
     void generatedStoreRefreshedAndImportedBack();
     void refreshWhoseLooksGoUnansweredKeepsTheLastBackup_data();
     void refreshWhoseLooksGoUnansweredKeepsTheLastBackup();
+    void lockNotListedStopsBothCommands_data();
+    void lockNotListedStopsBothCommands();
     void entriesWithTheWritersEndingsAreBackedUpAndImported();
 
 private:
@@ -965,6 +967,82 @@ void TstBackup::refreshWhoseLooksGoUnansweredKeepsTheLastBackup()
     }
     QCOMPARE(QFileInfo::exists(b.backup + u'/' + kBackupIncompleteMark), !documentKept);
     QVERIFY(!errorLogs(b.store).isEmpty());
+}
+
+void TstBackup::lockNotListedStopsBothCommands_data()
+{
+    // Whether another computer works is not known where LOCK cannot be
+    // listed: the share does not answer (while another computer's presence
+    // stands, or while none does), or LOCK is gone from the store. Before the
+    // command asks anything, or (the import) at its last look before it
+    // swaps the store.
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("lock");       // "silent", "silent alone", "missing", "look"
+    QTest::addColumn<bool>("duringCopy");
+    QTest::addColumn<QString>("text");       // the start of the box's text; "%1" the LOCK folder
+    const QString silent = u"共有フォルダが応答しませんでした。\nもう一度やり直して下さい。"_qs;
+    const QString missing = u"[ %1 ]\n作業中フォルダ（LOCK）がありません。\n"_qs;
+    QTest::newRow("backup, silent") << int(ID_BACKUP) << u"silent"_qs << false << silent;
+    QTest::newRow("backup, silent, alone") << int(ID_BACKUP) << u"silent alone"_qs << false << silent;
+    QTest::newRow("backup, missing") << int(ID_BACKUP) << u"missing"_qs << false << missing;
+    QTest::newRow("import, silent") << int(ID_IMPORT) << u"silent"_qs << false << silent;
+    QTest::newRow("import, missing") << int(ID_IMPORT) << u"missing"_qs << false << missing;
+    QTest::newRow("import, silent during the copy") << int(ID_IMPORT) << u"silent alone"_qs << true << silent;
+    QTest::newRow("import, missing during the copy") << int(ID_IMPORT) << u"missing"_qs << true << missing;
+    // Listed, and then the look at it before it moves goes unanswered.
+    QTest::newRow("import, its look silent during the copy") << int(ID_IMPORT) << u"look"_qs << true << silent;
+}
+
+void TstBackup::lockNotListedStopsBothCommands()
+{
+    QFETCH(int, command);
+    QFETCH(QString, lock);
+    QFETCH(bool, duringCopy);
+    QFETCH(QString, text);
+    AppFixture f;
+    QTemporaryDir local;
+    BackedUp b;
+    QVERIFY(startWithBackup(f, b, local.path()));
+    const QString lockFolder = b.store + u"/LOCK"_qs;
+    if (lock == u"silent")
+        QVERIFY(backupstore::writeFile(lockFolder + u"/PC2.FLAG"_qs, ""));
+    bool silent = false, lookSilent = false;
+    const FolderStatusSeam::Installer share([&](const QString &path) { return silent && path == lockFolder ? EIO : 0; });
+    const platform::FileStatusSeam::Installer looks(
+        [&](const QString &path) { return lookSilent && path == lockFolder ? EIO : 0; });
+    const auto lockGoes = [&] {
+        if (lock == u"missing")
+            QDir(lockFolder).removeRecursively();
+        else if (lock == u"look")
+            lookSilent = true;
+        else
+            silent = true;
+    };
+    if (!duringCopy)
+        lockGoes();
+    const ImportStepSeam::Installer copied([&](ImportStep step) {
+        if (step == ImportStep::Copied)
+            lockGoes();
+        return true;
+    });
+    Tree before = backupstore::tree(b.shared.path());
+    const Tree saved = backupstore::tree(b.backup);
+
+    f.dialogs.folderAnswers << b.backup;
+    f.boxes.answer(IDOK, 3);
+    f.frame()->runCommand(command);
+    const QString said = f.boxes.texts().last();
+    QVERIFY2(said.startsWith(text.arg(lockFolder)), qPrintable(said));
+    QCOMPARE(f.boxes.captions().last(), u"システム障害回避"_qs);
+    QCOMPARE(f.dialogs.folderRequests.isEmpty(), !duringCopy);
+    Tree after = backupstore::tree(b.shared.path());
+    after.removeIf([](const auto &file) { return file.key().startsWith(u"VeldornData/ERROR/"_qs); });
+    if (lock == u"missing")
+        before.removeIf([](const auto &file) { return file.key().startsWith(u"VeldornData/LOCK/"_qs); });
+    QCOMPARE(after, before);
+    QCOMPARE(backupstore::tree(b.backup), saved);
+    QVERIFY(!QFileInfo::exists(importCopyPath(b.store)));
+    QVERIFY(!f.frame()->isEndingAfterImport());
 }
 
 void TstBackup::entriesWithTheWritersEndingsAreBackedUpAndImported()
