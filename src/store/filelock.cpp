@@ -643,6 +643,10 @@ bool breakStaleLock(const QString &lock, bool *unseen, const QDateTime &serverNo
     }
     if (!isOlderThanStale(timeOfNs(judged.ns), now))
         return false;
+    // A folder that holds anything is no writer's lock (a Windows computer's
+    // RemoveDirectory fails on it too): it is not even moved.
+    if (judged.folder && !holdsNothingOfAnyone(lock))
+        return false;
     if (isTurnFolder(lock))
         return moveAsideAndRemove(lock, judged, unseen);
     const BreakerTurn turn(lock, now);
