@@ -26,23 +26,37 @@ struct WaitCursor {
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
 };
 
-// FALSE (message shown) while another computer works with the store.
-bool nobodyElseWorking(const QString &text, const QString &caption)
+// What a command says where LOCK could not be listed.
+StoreMessage lockNotListedMessage(LockListing listing, const QString &method)
 {
-    if (LAN_GetComputers())
+    return lockListingMessage(listing, QStringLiteral("作業中フォルダの状態が確認出来ませんでした [ List(LOCK) ]\n") +
+                                           workPaths().lock + QStringLiteral("\nCMainFrame::") + method);
+}
+
+// FALSE (message shown) while another computer works with the store, or
+// while that is not known (LOCK cannot be listed).
+bool nobodyElseWorking(const QString &text, const QString &caption, const QString &method)
+{
+    LockListing listing = LockListing::Listed;
+    if (LAN_GetComputers(nullptr, &listing))
         return true;
-    MessageBoxEx(text, caption, MB_OK | MB_ICONWARNING);
+    if (listing != LockListing::Listed)
+        reportStoreMessage(lockNotListedMessage(listing, method));
+    else
+        MessageBoxEx(text, caption, MB_OK | MB_ICONWARNING);
     return false;
 }
 
 bool nobodyElseForBackup()
 {
-    return nobodyElseWorking(QStringLiteral("他に作業している方がいると、バックアップ操作は出来ません！"), kBackupCaption);
+    return nobodyElseWorking(QStringLiteral("他に作業している方がいると、バックアップ操作は出来ません！"), kBackupCaption,
+                             QStringLiteral("OnBackUp"));
 }
 
 bool nobodyElseForImport()
 {
-    return nobodyElseWorking(QStringLiteral("他に作業している方がいると、復元操作は出来ません！"), kImportCaption);
+    return nobodyElseWorking(QStringLiteral("他に作業している方がいると、復元操作は出来ません！"), kImportCaption,
+                             QStringLiteral("OnImport"));
 }
 
 bool askOk(const QString &text, const QString &caption, unsigned icon = MB_ICONQUESTION)
@@ -152,6 +166,9 @@ bool CMainFrame::backUpData(const QString &target)
         outcome = backUpDataFolder(workPaths().dataFolder, target, nullptr, &detail);
     }
     QString failure, step;
+    QString caption = QStringLiteral("エラー");
+    unsigned icon = MB_ICONERROR;
+    const QString stopped = QStringLiteral("バックアップの更新を中止しました。前回のバックアップは、中止した時点のまま残してあります。\n");
     switch (outcome) {
     case BackupOutcome::Interrupted:
         return false;
@@ -178,11 +195,25 @@ bool CMainFrame::backUpData(const QString &target)
                       .arg(detail);
         step = QStringLiteral("Link");
         break;
+    case BackupOutcome::LookUnanswered:
+        // As the share's silence is said everywhere.
+        failure = QStringLiteral("共有フォルダが応答しませんでした。\n") + stopped + QStringLiteral("もう一度やり直して下さい。");
+        caption = QStringLiteral("システム障害回避");
+        icon = MB_ICONWARNING;
+        step = QStringLiteral("Stat(data)");
+        break;
+    case BackupOutcome::LookRefused:
+        failure = QStringLiteral("[ %1 ]\n上記の状態を確認出来ませんでした（アクセスが拒否されました）。\n").arg(detail) + stopped +
+                  QStringLiteral("共有フォルダのアクセス権を確認して下さい。");
+        step = QStringLiteral("Stat(data)");
+        break;
     }
     if (!failure.isEmpty()) {
+        const bool named = outcome == BackupOutcome::LinkFound || outcome == BackupOutcome::LookUnanswered ||
+                           outcome == BackupOutcome::LookRefused;
         writeErrorLog(QStringLiteral("データのバックアップに失敗 [ %1 ]\n%2\nCMainFrame::backUpData")
-                          .arg(step, outcome == BackupOutcome::LinkFound ? detail : target));
-        MessageBoxEx(failure, QStringLiteral("エラー"), MB_OK | MB_ICONERROR);
+                          .arg(step, named ? detail : target));
+        MessageBoxEx(failure, caption, MB_OK | icon);
         return false;
     }
     // The next backup starts at the folder chosen for a new one; after a
@@ -242,9 +273,10 @@ void CMainFrame::OnImport()
     QString detail;
     ImportOutcome outcome;
     ImportSourceProblem refusal = ImportSourceProblem::None;
+    LockListing listing = LockListing::Listed;
     {
         WaitCursor wait;
-        outcome = importDataFolder(browse.m_strPath, dataFolder, &detail, &refusal);
+        outcome = importDataFolder(browse.m_strPath, dataFolder, &detail, &refusal, &listing);
     }
     const auto fail = [&](const QString &text, const QString &step) {
         writeErrorLog(QStringLiteral("データの復元に失敗 [ %1 ]\n%2\nCMainFrame::OnImport").arg(step, browse.m_strPath));
@@ -259,6 +291,9 @@ void CMainFrame::OnImport()
     case ImportOutcome::OthersWorking:
         MessageBoxEx(QStringLiteral("他に作業している方がいると、復元操作は出来ません！"), kImportCaption,
                      MB_OK | MB_ICONWARNING);
+        return;
+    case ImportOutcome::WorkNotKnown:
+        reportStoreMessage(lockNotListedMessage(listing, QStringLiteral("OnImport")));
         return;
     case ImportOutcome::InTheWay:
         fail(QStringLiteral("データ収納フォルダの隣に、復元の作業に使う名前で、次のものがあります。\n%1\n\n"

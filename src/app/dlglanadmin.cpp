@@ -229,8 +229,16 @@ void CDlgLcClear::OnRun()
     QString question = QStringLiteral("誰も、ソフトを開けてないですね！、確認してから実行して下さい。　\n\n"
                                       "キャンセルボタンで、実行を中止出来ます。");
     // The computers that count as working until now: their presence goes too.
+    // Where LOCK cannot be listed they are not known, and nothing is cleared.
     QStringList computers;
-    LAN_GetComputers(&computers);
+    LockListing listing = LockListing::Listed;
+    LAN_GetComputers(&computers, &listing);
+    if (listing != LockListing::Listed) {
+        reportStoreMessage(lockListingMessage(
+            listing, QStringLiteral("作業中フォルダの状態が確認出来ませんでした [ List(LOCK) ]\n") + workPaths().lock +
+                         QStringLiteral("\nCDlgLcClear::OnRun")));
+        return;
+    }
     computers.removeAll(workPaths().computerName);
     if (!computers.isEmpty()) {
         question += QStringLiteral("\n\n作業中の記録を消すコンピュータ：");

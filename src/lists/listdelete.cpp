@@ -55,8 +55,13 @@ StoreMessage blockRefusal(const ListKindSpec &spec, const QString &year, const Q
     if (!platform::isSafePathComponent(documentBlockKey(letter, year, number)))
         return {};
     bool silent = false;
-    if (LAN_IsBlock(letter, year, number, &silent))
+    LockListing listing = LockListing::Listed;
+    if (LAN_IsBlock(letter, year, number, &silent, &listing))
         return heldMessage(number);
+    if (listing != LockListing::Listed)
+        return lockListingMessage(listing, spec.doc.name +
+                                               QStringLiteral("作業中フォルダの状態が確認出来ませんでした [ List(LOCK) ]\n") +
+                                               spec.pageClass + QStringLiteral("::deleteSkIndexIDFile"));
     if (silent)
         return unansweredStepMessage(kDeleteWords, spec.doc.name +
                                                        QStringLiteral("作業中フォルダの状態が確認出来ませんでした [ Stat(LOCK) ]\n") +

@@ -15,7 +15,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
+#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -26,17 +28,6 @@ using namespace platform;
 namespace {
 
 const QString kLockFolder = QStringLiteral("LOCK");
-
-bool isLeftOutName(const QString &name)
-{
-    // Lock folders (and one renamed aside while it is broken, and a writer's
-    // probe of the server's time), the writers' temporaries of the shared
-    // files, and a file copy under way.
-    return name.endsWith(QStringLiteral("_lock")) || name.contains(QStringLiteral("_lock_broken.")) ||
-           name.contains(QStringLiteral("_lock_probe.")) ||
-           name.endsWith(QStringLiteral("_tmp")) || name.contains(QStringLiteral("_tmp.")) ||
-           name.endsWith(QStringLiteral(".copy_tmp"));
-}
 
 // The marks say what state the folder holding them is in: a clean-up of
 // what is left out spares them.
@@ -61,7 +52,15 @@ bool collectTree(const QString &root, const QString &relative, bool removeLeftOu
     const int fd = ::dirfd(dir);
     bool ok = true;
     QStringList folders;
-    while (const dirent *d = ::readdir(dir)) {
+    for (;;) {
+        // A listing the share broke off is no listing: what it did not name
+        // would count as gone.
+        errno = 0;
+        const dirent *d = ::readdir(dir);
+        if (!d) {
+            ok = errno == 0;
+            break;
+        }
         const QString name = QFile::decodeName(d->d_name);
         if (name == u"." || name == u"..")
             continue;
@@ -69,7 +68,7 @@ bool collectTree(const QString &root, const QString &relative, bool removeLeftOu
         struct stat st;
         const bool known = ::fstatat(fd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0;
         const bool isDir = known && S_ISDIR(st.st_mode);
-        if (isLeftOutOfBackup(rel)) {
+        if (isLeftOutOfBackup(root, rel)) {
             if (removeLeftOut && !isMark(rel)) {
                 const QString path = joinPath(root, rel);
                 if (isDir)
@@ -212,32 +211,29 @@ void syncFileSystemOf(const QString &folder)
 
 // Copies `source` (less what is left out), whose files are `files`, into
 // the existing folder `target`, which is refreshed, and checks the result.
-// The marks at the target's top stay.
+// The marks at the target's top stay. What the target holds goes only where
+// the listing `files` lacks it and a look at the source answers that it is
+// not there; a look that the share does not answer or refuses stops it all
+// before anything more is deleted (FALSE, the look in *failed).
 bool mirrorInto(const QString &source, const QHash<QString, qint64> &files, const QString &target,
-                MirrorCounts &counts)
+                MirrorCounts &counts, FailedLook *failed = nullptr)
 {
-    // The top level by hand, so that the marks stay and LOCK is never
-    // copied at all; below it the mirror routines, whose strays (a lock
-    // folder, a temporary) the check removes again.
-    for (const DirEntry &e : listFolder(target)) {
-        if (isMark(e.name))
-            continue;
-        const QString path = joinPath(target, e.name);
-        const bool inSource = checkFileExist(joinPath(source, e.name)) != 0;
-        if (e.isDir && !isSymLink(path)) {
-            if (inSource) {
-                mirrorDelete(target, path, source, counts.deletedFolders, counts.deletedFiles);
-            } else {
-                deleteFolderTree(path);
-                ++counts.deletedFolders;
-            }
-        } else if (!inSource) {
-            deleteFileForce(path);
-            ++counts.deletedFiles;
-        }
+    // The files and folders the listing found, and the marks, stay without a
+    // look.
+    QSet<QString> listed = {kBackupIncompleteMark, kImportMark};
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        const QString &file = it.key();
+        listed.insert(file);
+        for (qsizetype slash = file.lastIndexOf(u'/'); slash > 0; slash = file.lastIndexOf(u'/', slash - 1))
+            listed.insert(file.left(slash));
     }
+    if (!mirrorDelete(target, target, source, counts.deletedFolders, counts.deletedFiles, &listed, failed))
+        return false;
+    // The top level by hand, so that LOCK is never copied at all; below it
+    // the mirror routines, whose strays (a lock folder, a temporary) the
+    // check removes again.
     for (const DirEntry &e : listFolder(source)) {
-        if (isLeftOutOfBackup(e.name))
+        if (isLeftOutOfBackup(source, e.name))
             continue;
         const QString from = joinPath(source, e.name);
         const QString to = joinPath(target, e.name);
@@ -299,12 +295,13 @@ bool stepGoesOn(ImportStep step)
 
 } // namespace
 
-bool isLeftOutOfBackup(const QString &relativePath)
+bool isLeftOutOfBackup(const QString &root, const QString &relativePath)
 {
     if (relativePath == kLockFolder || isMark(relativePath))
         return true;
     const qsizetype slash = relativePath.lastIndexOf(u'/');
-    return isLeftOutName(slash < 0 ? relativePath : relativePath.mid(slash + 1));
+    return slash < 0 ? isWriterLeftover(root, relativePath)
+                     : isWriterLeftover(joinPath(root, relativePath.left(slash)), relativePath.mid(slash + 1));
 }
 
 QString canonicalFolderPath(const QString &path)
@@ -375,14 +372,30 @@ bool backupGoesOn(BackupStep step)
 // Writes the backup into the existing folder `target` under the incomplete
 // mark, which goes only once every file is checked and on disk.
 BackupOutcome writeBackup(const QString &dataFolder, const QHash<QString, qint64> &files, const QString &target,
-                          MirrorCounts &counts, BackupOutcome done)
+                          MirrorCounts &counts, BackupOutcome done, QString *detail)
 {
+    // A complete backup that a refresh stopped before it changed anything
+    // stays one to restore from.
+    const QString mark = joinPath(target, kBackupIncompleteMark);
+    errno = 0;
+    const bool wasComplete = entryKind(mark) == 0 && errno == ENOENT;
     if (!writeMark(target, kBackupIncompleteMark, QByteArray()))
         return BackupOutcome::CopyFailed;
     if (!backupGoesOn(BackupStep::Marked))
         return BackupOutcome::Interrupted;
-    if (!mirrorInto(dataFolder, files, target, counts))
-        return BackupOutcome::CopyFailed;
+    const MirrorCounts before = counts;
+    FailedLook failed;
+    if (!mirrorInto(dataFolder, files, target, counts, &failed)) {
+        if (failed.error == 0)
+            return BackupOutcome::CopyFailed;
+        const bool untouched =
+            counts.deletedFiles == before.deletedFiles && counts.deletedFolders == before.deletedFolders;
+        if (wasComplete && untouched)
+            removeMark(target, kBackupIncompleteMark);
+        if (detail)
+            *detail = failed.path;
+        return isShareNotAnswering(failed.error) ? BackupOutcome::LookUnanswered : BackupOutcome::LookRefused;
+    }
     if (!backupGoesOn(BackupStep::Copied))
         return BackupOutcome::Interrupted;
     return removeMark(target, kBackupIncompleteMark) ? done : BackupOutcome::CopyFailed;
@@ -421,7 +434,7 @@ BackupOutcome backUpDataFolder(const QString &dataFolder, const QString &target,
                 *detail = joinPath(target, link);
             return BackupOutcome::LinkFound;
         }
-        return writeBackup(dataFolder, files, target, c, BackupOutcome::Refreshed);
+        return writeBackup(dataFolder, files, target, c, BackupOutcome::Refreshed, detail);
     }
 
     // A new backup takes its name only when it is complete; a copy left by
@@ -429,7 +442,7 @@ BackupOutcome backUpDataFolder(const QString &dataFolder, const QString &target,
     const QString work = newBackupTempPath(target);
     if (!removeAny(work) || !QDir().mkpath(work))
         return BackupOutcome::CopyFailed;
-    const BackupOutcome written = writeBackup(dataFolder, files, work, c, BackupOutcome::Created);
+    const BackupOutcome written = writeBackup(dataFolder, files, work, c, BackupOutcome::Created, detail);
     if (written == BackupOutcome::Interrupted)
         return written;
     if (written != BackupOutcome::Created) {
@@ -615,7 +628,7 @@ ImportOutcome undoSwap(const QString &dataFolder, bool storeAside, QString *deta
 } // namespace
 
 ImportOutcome importDataFolder(const QString &source, const QString &dataFolder, QString *detail,
-                               ImportSourceProblem *refusal)
+                               ImportSourceProblem *refusal, LockListing *lockListing)
 {
     // The store goes once the copy is in: only a complete backup from
     // outside it may replace it. Refused before anything is touched.
@@ -658,14 +671,28 @@ ImportOutcome importDataFolder(const QString &source, const QString &dataFolder,
     if (!stepGoesOn(ImportStep::Copied))
         return ImportOutcome::Interrupted;
 
-    // The copy took time: nobody else may have come in meanwhile.
-    if (!LAN_GetComputers()) {
+    // The copy took time: nobody else may have come in meanwhile. A LOCK
+    // that cannot be listed says nothing of them.
+    LockListing listing = LockListing::Listed;
+    if (!LAN_GetComputers(nullptr, &listing)) {
         removeAny(copy);
-        return ImportOutcome::OthersWorking;
+        if (lockListing)
+            *lockListing = listing;
+        return listing == LockListing::Listed ? ImportOutcome::OthersWorking : ImportOutcome::WorkNotKnown;
     }
     // From here on the import is decided: a start-up that finds the copy
-    // with the LOCK finishes it.
-    if (checkFileExist(lockIn(dataFolder)) == 2 && !renameFile(lockIn(dataFolder), lockIn(copy))) {
+    // with the LOCK finishes it. The live LOCK goes with the copy; only "no
+    // such folder" lets the swap go on without it, as it would go with the
+    // old store.
+    const int liveLock = checkFileExist(lockIn(dataFolder));
+    const int lockError = errno;
+    if (liveLock == 0 && lockError != ENOENT && lockError != ENOTDIR) {
+        removeAny(copy);
+        if (lockListing)
+            *lockListing = isShareNotAnswering(lockError) ? LockListing::Unanswered : LockListing::Refused;
+        return ImportOutcome::WorkNotKnown;
+    }
+    if (liveLock == 2 && !renameFile(lockIn(dataFolder), lockIn(copy))) {
         removeAny(copy);
         return ImportOutcome::SwapFailed;
     }
@@ -815,7 +842,11 @@ bool copySettingsToPersonal(const QString &dataFolder, const QString &personalDa
         QStringList names = files.keys();
         names.sort();
         for (const QString &relative : names) {
-            if (relative.endsWith(QStringLiteral("_bak")))
+            // Nor the copies kept or written beside a file: its F_bak, and
+            // the F_tmp of a Windows computer's write (this program's carry a
+            // token and are left out already).
+            if (relative.endsWith(QStringLiteral("_bak")) ||
+                (relative.endsWith(QStringLiteral("_tmp")) && files.contains(relative.chopped(4))))
                 continue;
             const QString from = joinPath(dataFolder, relative);
             const QString to = joinPath(personalDataFolder, relative);

@@ -4,11 +4,14 @@
 // ask their questions and call these.
 //
 // What a backup holds is the data store less what only means something
-// while computers run: the LOCK folder (presence files and blocks), every
-// lock folder "F_lock" (and one being broken, "F_lock_broken.*") and the
-// temporaries of writers ("F_tmp", "F_tmp.*", "F_bak_tmp.*"). An import
-// therefore never brings back old presence files or blocks; it keeps the
-// live LOCK.
+// while computers run: the LOCK folder (presence files and blocks) and what
+// writers leave beside the files, by its exact form (isWriterLeftover: an
+// empty lock folder "F_lock" beside its file F, a temporary with a writer's
+// token "F_tmp.<token>", "F_bak_tmp.<token>", a lock moved aside
+// "F_lock_broken.<token>"). Anything else with such an ending is a person's
+// (a catalogue category "door_lock", an item "仮_tmp.itm") and is backed up.
+// An import therefore never brings back old presence files or blocks; it
+// keeps the live LOCK.
 //
 // A backup being written, new or refreshed, carries an incomplete mark at
 // its top from before its first change until every file is checked: an
@@ -24,6 +27,8 @@
 // swap that a crash stopped, and touches only real folders carrying the
 // mark: anything else under those names is named and left alone.
 
+#include "store/lan.h"
+
 #include "platform/core/seam.h"
 
 #include <QList>
@@ -34,9 +39,10 @@
 
 // --- Paths ----------------------------------------------------------------
 
-// Whether an entry of the store, by its path relative to the store's root
-// ("Seikyu/2026/Sk.inx_lock"), is left out of backups and imports.
-bool isLeftOutOfBackup(const QString &relativePath);
+// Whether an entry of the store `root`, by its path relative to it
+// ("Seikyu/2026/Sk.inx_lock"), is left out of backups and imports: LOCK
+// and the marks at the top, a writer's leftover anywhere.
+bool isLeftOutOfBackup(const QString &root, const QString &relativePath);
 
 // The marks at the top of a backup or an import's folders: files that a
 // Windows computer of the office never reads.
@@ -77,6 +83,12 @@ enum class BackupOutcome {
     CopyFailed,     // the copy is incomplete (a new one is removed again, a refreshed one keeps its mark)
     RenameFailed,   // the complete new copy could not take the target's name
     LinkFound,      // the store or the backup to refresh holds a link (detail); nothing written
+    // A refresh deletes from the backup only what the store was answered not
+    // to hold: a look at the store that the share did not answer, or refused
+    // (detail: its path), stopped it before it deleted anything more. The
+    // incomplete mark stays, unless the refresh had changed nothing yet.
+    LookUnanswered,
+    LookRefused,
     Refused,        // the target overlaps the store or lies beside it (backupTargetOverlap); nothing written
     Interrupted,    // the test seam stopped it
 };
@@ -97,7 +109,10 @@ QString newBackupTempPath(const QString &target);
 // removed, new and changed files are copied. A new one is written under
 // newBackupTempPath and renamed when complete. Either way every file is
 // checked (present, same size) before success is reported, and the
-// incomplete mark lies at the top of the backup until then. A link in the
+// incomplete mark lies at the top of the backup until then. A refresh
+// deletes from the backup what the store's listing, taken before anything
+// is written, does not hold and a look at the store answers is not there
+// (LookUnanswered, LookRefused otherwise). A link in the
 // store, or in the backup to refresh, stops it before anything is written;
 // `detail` receives the link's path.
 // A target that backupTargetOverlap finds on, in, around or beside the
@@ -143,6 +158,10 @@ enum class ImportOutcome {
     Done,
     DoneOldLeft,    // done, but the old store could not be deleted (named in detail)
     OthersWorking,  // another computer came in meanwhile; nothing changed
+    WorkNotKnown,   // LOCK could not be listed, or the look at it before it
+                    // moves went unanswered or was refused (lockListing says
+                    // why): whether another computer works is not known, and
+                    // the live LOCK would go with the old store; nothing changed
     InTheWay,       // something not an import's own lies under the import's names (detail); nothing changed
     CopyFailed,     // the copy could not be made or checked; nothing changed
     SwapFailed,     // a rename failed; the old store is in place again
@@ -153,9 +172,9 @@ enum class ImportOutcome {
 
 // Replaces the data store with the backup in `source`, keeping the live LOCK.
 // `detail` receives the folders a message must name (for Refused, what
-// importRefusal names; `refusal` why).
+// importRefusal names; `refusal` why; for WorkNotKnown, `lockListing` why).
 ImportOutcome importDataFolder(const QString &source, const QString &dataFolder, QString *detail = nullptr,
-                               ImportSourceProblem *refusal = nullptr);
+                               ImportSourceProblem *refusal = nullptr, LockListing *lockListing = nullptr);
 
 enum class RecoveryOutcome {
     Nothing,        // no interrupted import

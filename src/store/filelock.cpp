@@ -1,5 +1,6 @@
 #include "filelock.h"
 
+#include "store/dockind.h"
 #include "store/errorlog.h"
 
 #include "platform/core/env.h"
@@ -19,6 +20,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -448,22 +450,75 @@ bool renameNoReplace(const QString &from, const QString &to)
     return renameFile(from, to);  // never over an existing target (RENAME_NOREPLACE)
 }
 
-// A stale lock moved aside by its breaker goes: an empty folder, or one of
-// an older build with its holder token inside, or a file of the lock's name.
-void removeMovedLock(const QString &aside, const Stamp &stamp)
+// The entries of a folder by their own type (a link is a link): FALSE when
+// it cannot be listed to its end.
+bool entriesOf(const QString &folder, QList<std::pair<QString, bool>> &entries)
 {
-    if (!stamp.folder) {
-        deleteFileForce(aside);
-        return;
+    const QByteArray path = QFile::encodeName(folder);
+    DIR *dir = ::opendir(path.constData());
+    if (!dir)
+        return false;
+    bool whole = true;
+    for (;;) {
+        errno = 0;
+        const dirent *d = ::readdir(dir);
+        if (!d) {
+            whole = errno == 0;
+            break;
+        }
+        if (qstrcmp(d->d_name, ".") == 0 || qstrcmp(d->d_name, "..") == 0)
+            continue;
+        struct stat st;
+        if (::fstatat(::dirfd(dir), d->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            whole = false;
+            break;
+        }
+        entries.push_back({QFile::decodeName(d->d_name), S_ISDIR(st.st_mode)});
     }
+    ::closedir(dir);
+    return whole;
+}
+
+// Whether a folder holds nothing of anyone's: nothing at all, or only the
+// empty holder folders "holder.<token>" an older build of this program made
+// in its locks. FALSE when that cannot be told.
+bool holdsNothingOfAnyone(const QString &folder)
+{
+    QList<std::pair<QString, bool>> entries;
+    if (!entriesOf(folder, entries))
+        return false;
+    for (const auto &[name, isDir] : std::as_const(entries)) {
+        QList<std::pair<QString, bool>> inside;
+        if (!isDir || !name.startsWith(kOldHolderPrefix) || !entriesOf(joinPath(folder, name), inside) ||
+            !inside.isEmpty())
+            return false;
+    }
+    return true;
+}
+
+// A stale lock moved aside by its breaker goes: an empty folder, or one of
+// an older build with its holder's folder inside, or a file of the lock's
+// name. A folder that holds anything else is no writer's lock (a person may
+// name a category so): it goes back to `lock` by a rename that never
+// replaces, and is never deleted. TRUE when it went.
+bool removeMovedLock(const QString &aside, const Stamp &stamp, const QString &lock)
+{
+    if (!stamp.folder)
+        return deleteFileForce(aside);
     if (removeFolder(aside))
-        return;
-    for (const DirEntry &e : listFolder(aside)) {
-        if (e.isDir && e.name.startsWith(kOldHolderPrefix))
-            removeFolder(joinPath(aside, e.name));
+        return true;
+    QList<std::pair<QString, bool>> entries;
+    if (holdsNothingOfAnyone(aside) && entriesOf(aside, entries)) {
+        for (const auto &entry : std::as_const(entries))
+            removeFolder(joinPath(aside, entry.first));
+        if (removeFolder(aside))
+            return true;
     }
-    if (!removeFolder(aside))
-        deleteFolderTree(aside);
+    if (lock.isEmpty() || renameNoReplace(aside, lock))
+        return false;
+    writeErrorLog(QStringLiteral("ロックフォルダの名前のフォルダを、元の名前に戻せませんでした [ Rename(aside->lock) ]\n") + aside +
+                  u'\n' + lock);
+    return false;
 }
 
 bool isTurnFolder(const QString &path) { return path.endsWith(kTurnSuffix); }
@@ -497,8 +552,7 @@ bool moveAsideAndRemove(const QString &lock, const Stamp &judged, bool *unseen)
             removeFolder(aside);
         return false;
     }
-    removeMovedLock(aside, moved);
-    return true;
+    return removeMovedLock(aside, moved, lock);
 }
 
 // Takes away what writers of `file` left beside it: the lock is judged stale
@@ -588,6 +642,10 @@ bool breakStaleLock(const QString &lock, bool *unseen, const QDateTime &serverNo
         return false;
     }
     if (!isOlderThanStale(timeOfNs(judged.ns), now))
+        return false;
+    // A folder that holds anything is no writer's lock (a Windows computer's
+    // RemoveDirectory fails on it too): it is not even moved.
+    if (judged.folder && !holdsNothingOfAnyone(lock))
         return false;
     if (isTurnFolder(lock))
         return moveAsideAndRemove(lock, judged, unseen);
@@ -845,6 +903,67 @@ bool isWriterTemporary(const QString &name)
     return pattern.match(name).hasMatch();
 }
 
+namespace {
+
+// The files whose lock (or breakers' turn) a folder of this name would be:
+// none for another name.
+QStringList lockedFilesOf(const QString &name)
+{
+    QStringList files;
+    if (name.endsWith(kLockSuffix) && name.size() > kLockSuffix.size())
+        files << name.chopped(kLockSuffix.size());
+    if (name.endsWith(kTurnSuffix) && name.size() > kTurnSuffix.size())
+        files << name.chopped(kTurnSuffix.size());
+    return files;
+}
+
+bool isRegularFile(const QString &path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Whether `file` is named as a document's item file in `folder`, a year
+// folder of its kind: its lock is made before the file is placed, and no
+// person names anything there.
+bool isItemFileName(const QString &folder, const QString &file)
+{
+    const QString year = folder.section(u'/', -1);
+    const QString kindFolder = folder.section(u'/', -2, -2);
+    if (year.size() != 4 || !std::all_of(year.cbegin(), year.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return false;
+    for (const DocKind &kind : docKinds()) {
+        if (kind.folder == kindFolder && kind.hasYearFolders() && kind.numberNamesFile() &&
+            file.size() > kind.itemExt.size() && file.endsWith(kind.itemExt))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool isWriterLeftover(const QString &folder, const QString &name)
+{
+    // By the name first: a store's folders hold thousands of entries.
+    const bool temporary = isWriterTemporary(name);
+    const QStringList files = temporary ? QStringList() : lockedFilesOf(name);
+    if (!temporary && files.isEmpty())
+        return false;
+    const QString path = joinPath(folder, name);
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    if (temporary && S_ISREG(st.st_mode))
+        return true;
+    if (!S_ISDIR(st.st_mode))
+        return false;
+    if (!temporary && std::none_of(files.cbegin(), files.cend(), [&](const QString &file) {
+            return isRegularFile(joinPath(folder, file)) || isItemFileName(folder, file);
+        }))
+        return false;
+    return holdsNothingOfAnyone(path);
+}
+
 int sweepWriterTemporaries(const QString &folder, bool always)
 {
     {
@@ -870,10 +989,12 @@ int sweepWriterTemporaries(const QString &folder, bool always)
         QMutexLocker guard(&g_holdsMutex);
         for (const QString &name : names) {
             if (isWriterTemporary(name) ||
-                (name.endsWith(QStringLiteral("_lock")) && !g_tokens.contains(joinPath(folder, name))))
+                (!lockedFilesOf(name).isEmpty() && !g_tokens.contains(joinPath(folder, name))))
                 candidates << name;
         }
     }
+    // Only a writer's exact form: what a person named so is no leftover.
+    candidates.removeIf([&](const QString &name) { return !isWriterLeftover(folder, name); });
     if (candidates.isEmpty())
         return 0;
     const QDateTime now = serverTimeIn(folder);
@@ -894,7 +1015,7 @@ int sweepWriterTemporaries(const QString &folder, bool always)
         if (!isOlderThanStale(timeOfNs(lastTouchedNs(sx)), now))
             continue;
         if (S_ISDIR(sx.stx_mode))
-            removeMovedLock(path, Stamp{true, true, 0});
+            removeMovedLock(path, Stamp{true, true, 0}, QString());
         else
             deleteFileForce(path);
         removed += checkFileExistNow(path) == 0;
@@ -997,17 +1118,31 @@ void mirrorCopy(const QString &sourceRoot, const QString &sourceFolder, const QS
     }
 }
 
-void mirrorDelete(const QString &targetRoot, const QString &targetFolder, const QString &sourceRoot,
-                  int &folderCount, int &fileCount)
+bool mirrorDelete(const QString &targetRoot, const QString &targetFolder, const QString &sourceRoot,
+                  int &folderCount, int &fileCount, const QSet<QString> *listed, FailedLook *failed)
 {
     const auto entries = listFolder(targetFolder);
     for (const DirEntry &e : entries) {
         const QString path = joinPath(targetFolder, e.name);
-        const QString counterpart = joinPath(sourceRoot, relativeTo(targetRoot, path));
-        const bool exists = checkFileExist(counterpart) != 0;
+        const QString relative = relativeTo(targetRoot, path);
+        const QString counterpart = joinPath(sourceRoot, relative);
+        bool exists = listed && listed->contains(relative);
+        // Only "no such file" says that the source no longer has it.
+        if (!exists && checkFileExistNow(counterpart) != 0) {
+            exists = true;
+        } else if (!exists) {
+            const int error = errno;
+            if (error != ENOENT && error != ENOTDIR) {
+                if (failed)
+                    *failed = {counterpart, error};
+                return false;
+            }
+            exists = isSymLink(counterpart);  // a link to nowhere is there
+        }
         if (e.isDir && !isSymLink(path)) {
             if (exists) {
-                mirrorDelete(targetRoot, path, sourceRoot, folderCount, fileCount);
+                if (!mirrorDelete(targetRoot, path, sourceRoot, folderCount, fileCount, listed, failed))
+                    return false;
             } else {
                 deleteFolderTree(path);
                 ++folderCount;
@@ -1018,6 +1153,7 @@ void mirrorDelete(const QString &targetRoot, const QString &targetFolder, const 
             ++fileCount;
         }
     }
+    return true;
 }
 
 bool clearReadOnly(const QString &path)

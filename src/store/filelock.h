@@ -28,6 +28,7 @@
 #include "platform/core/seam.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -169,13 +170,31 @@ using LockTimeSeam = platform::Seam<struct LockTimeTag, std::function<qint64(con
 // Whether a name in the data store is one of this program's writers'
 // temporaries: a file's "_tmp.<token>" and "_bak_tmp.<token>", a broken lock
 // moved aside "_lock_broken.<token>", a time probe "_lock_probe.<token>".
+// By the name alone: isWriterLeftover says whether the entry is one.
 bool isWriterTemporary(const QString &name);
-// Removes the writer temporaries of a folder that are older than a stale lock
-// by the server's time: a live writer's are never that old (its lease is half
-// of it). Lock folders that old are broken as a locker would break them: an
-// item file's lock whose holder was killed is otherwise never asked for again
-// once its number stands in the index. Looked at once a minute per folder and
-// process at most, unless `always`. The number removed.
+// Whether the entry `name` of `folder` is what a writer leaves there, by its
+// exact form, and nothing of a person's: a catalogue category or item may
+// carry any of these endings, and a Windows computer of the office may have
+// made such names too. A writer's is
+// - a temporary named as isWriterTemporary says: a file, or a folder that
+//   holds nothing (a lock moved aside, a time probe);
+// - a lock folder "<F>_lock", or a breakers' turn "<F>_breaking_lock",
+//   holding nothing, beside the file F (or, in a year folder of a kind,
+//   where F is named as its document's item file, locked before it is
+//   placed).
+// An older build's lock folder held its holder's empty folder
+// "holder.<token>": it counts as holding nothing. Where a look at the entry,
+// its file or what it holds fails, it is no leftover. The sweep of
+// temporaries and the backup (what it leaves out) go by this alone.
+bool isWriterLeftover(const QString &folder, const QString &name);
+// Removes the writer leftovers (isWriterLeftover) of a folder that are older
+// than a stale lock by the server's time: a live writer's are never that old
+// (its lease is half of it). Lock folders that old are broken as a locker
+// would break them: an item file's lock whose holder was killed is otherwise
+// never asked for again once its number stands in the index. A folder is
+// only ever removed empty: one that holds anything once it is set aside goes
+// back to its name. Looked at once a minute per folder and process at most,
+// unless `always`. The number removed.
 int sweepWriterTemporaries(const QString &folder, bool always = false);
 
 // Whether a file was last made, written or renamed more than a stale lock's
@@ -210,9 +229,21 @@ bool deleteFolderTree(const QString &folder);
 // folder missing in the target is copied whole. Counts are added to.
 void mirrorCopy(const QString &sourceRoot, const QString &sourceFolder, const QString &targetRoot,
                 int &folderCount, int &fileCount);
-// Removes from the target tree what the source tree no longer has.
-void mirrorDelete(const QString &targetRoot, const QString &targetFolder, const QString &sourceRoot,
-                  int &folderCount, int &fileCount);
+// A look at the source that stopped mirrorDelete: its path and its error.
+struct FailedLook {
+    QString path;
+    int error = 0;
+};
+// Removes from the target tree what the source tree no longer has. An entry
+// that `listed` holds (paths relative to the root: the source's files and
+// folders as a listing found them) stays without a look; any other goes only
+// where a look at the source answers that there is no such file (ENOENT,
+// ENOTDIR). A look that the share does not answer, or refuses, tells
+// nothing: FALSE at once, nothing more deleted, the look in *failed. Counts
+// are added to.
+bool mirrorDelete(const QString &targetRoot, const QString &targetFolder, const QString &sourceRoot,
+                  int &folderCount, int &fileCount, const QSet<QString> *listed = nullptr,
+                  FailedLook *failed = nullptr);
 
 // Makes the file writable, keeping its times. FALSE when its status cannot be
 // read.

@@ -52,18 +52,41 @@ void checkDocumentArguments(const QString &year, const QString &id)
         AfxMessageBox(QStringLiteral("LAN_LogIn(year, id)の引数がありません。　"), MB_OK);
 }
 
-// The entries of LOCK; *listed FALSE when it could not be listed.
-QList<DirEntry> lockEntries(bool *listed = nullptr)
+// The entries of LOCK; *found tells whether it was listed, and why not.
+// Tests have the share fail the listing (FolderStatusSeam).
+QList<DirEntry> lockEntries(LockListing *found = nullptr)
 {
-    if (listed)
-        *listed = true;
+    if (found)
+        *found = LockListing::Listed;
     const QString lock = workPaths().lock;
-    return lock.isEmpty() ? QList<DirEntry>() : listFolder(lock, listed);
+    if (lock.isEmpty())
+        return {};
+    int error = 0;
+    if (const auto &hook = FolderStatusSeam::current())
+        error = hook(lock);
+    bool listed = false;
+    QList<DirEntry> entries;
+    if (error == 0) {
+        errno = 0;
+        entries = listFolder(lock, &listed);
+        error = errno;
+    }
+    if (!listed && found) {
+        if (error == ENOENT || error == ENOTDIR)
+            *found = LockListing::Missing;
+        else if (error == 0 || isShareNotAnswering(error))
+            *found = LockListing::Unanswered;
+        else
+            *found = LockListing::Refused;
+    }
+    return entries;
 }
 
 // The look at a document's block folder LOCK/<key>: 2 while it stands; 0
 // with errno telling whether the share answered (ENOENT) or not
-// (isShareNotAnswering). Tests have the share fail it (FolderStatusSeam).
+// (isShareNotAnswering). Tests have the share fail it as one of the store's
+// folders (FolderStatusSeam), as they fail the listing of LOCK; the
+// platform's FileStatusSeam reaches it too, as any look at a path.
 int lookAtBlock(const QString &block)
 {
     int error = 0;
@@ -121,6 +144,27 @@ QString documentBlockKey(QChar letter, const QString &year, const QString &id)
     return QString(letter) + year + id;
 }
 
+StoreMessage lockListingMessage(LockListing listing, const QString &log)
+{
+    const QString notKnown = QStringLiteral("他のコンピュータの作業状況が確認出来ないため、処理を中止しました。\n");
+    const QString head = QStringLiteral("[ %1 ]\n").arg(workPaths().lock);
+    switch (listing) {
+    case LockListing::Listed:
+        break;
+    case LockListing::Unanswered:
+        return unansweredReadMessage(log);
+    case LockListing::Missing:
+        return {head + QStringLiteral("作業中フォルダ（LOCK）がありません。\n") + notKnown +
+                    QStringLiteral("ソフトを一旦閉じて、再度起動して下さい。"),
+                QStringLiteral("システム障害回避"), MB_OK | MB_ICONWARNING, log};
+    case LockListing::Refused:
+        return {head + QStringLiteral("作業中フォルダ（LOCK）を読み取れません。\n") + notKnown +
+                    QStringLiteral("共有フォルダのアクセス権を確認して下さい。"),
+                QStringLiteral("システム障害回避"), MB_OK | MB_ICONWARNING, log};
+    }
+    return {};
+}
+
 bool LAN_LogIn(QChar letter, const QString &year, const QString &id, const LanSwitch &syncButton,
                const LanSwitch &indicator, QString *holder)
 {
@@ -133,10 +177,12 @@ bool LAN_LogIn(QChar letter, const QString &year, const QString &id, const LanSw
     return heldElsewhere;
 }
 
-bool LAN_IsBlock(QChar letter, const QString &year, const QString &id, bool *silent)
+bool LAN_IsBlock(QChar letter, const QString &year, const QString &id, bool *silent, LockListing *listing)
 {
     if (silent)
         *silent = false;
+    if (listing)
+        *listing = LockListing::Listed;
     checkDocumentArguments(year, id);
     const QString key = documentBlockKey(letter, year, id);
     if (!checkKey(key))
@@ -146,19 +192,25 @@ bool LAN_IsBlock(QChar letter, const QString &year, const QString &id, bool *sil
     if (block == 2)
         return true;
     // A look the share did not answer says nothing: nor would the listing.
-    bool answered = block != 0 || !isShareNotAnswering(errno);
-    const QList<DirEntry> entries = answered ? lockEntries(&answered) : QList<DirEntry>();
+    // One it refused leaves it to the listing, which names the folder too.
+    LockListing found = block == 0 && isShareNotAnswering(errno) ? LockListing::Unanswered : LockListing::Listed;
+    const QList<DirEntry> entries = found == LockListing::Listed ? lockEntries(&found) : QList<DirEntry>();
     for (const DirEntry &e : entries) {
         Marker m;
-        if (e.isDir && parseMarker(e.name, m) && m.key == key)
+        if (e.isDir && (e.name == key || (parseMarker(e.name, m) && m.key == key)))
             return true;
     }
-    if (answered)
+    if (found == LockListing::Listed)
         return false;
-    if (!silent)
-        return true;
-    *silent = true;
-    return false;
+    if (found == LockListing::Unanswered && silent) {
+        *silent = true;
+        return false;
+    }
+    if (found != LockListing::Unanswered && listing) {
+        *listing = found;
+        return false;
+    }
+    return true;
 }
 
 bool LAN_IsBlockElsewhere(QChar letter, const QString &year, const QString &id, QString *holder, bool *silent)
@@ -241,7 +293,7 @@ void LAN_ClearBlock(bool all)
     const QString me = workPaths().computerName;
     if (lock.isEmpty())
         return;
-    for (const DirEntry &e : listFolder(lock)) {
+    for (const DirEntry &e : lockEntries()) {
         const QString path = joinPath(lock, e.name);
         Marker m;
         const bool marker = parseMarker(e.name, m);
@@ -261,13 +313,19 @@ void LAN_ClearBlock(bool all)
     }
 }
 
-bool LAN_GetComputers(QStringList *names)
+bool LAN_GetComputers(QStringList *names, LockListing *listing)
 {
     if (names)
         names->clear();
     const QString me = workPaths().computerName;
+    LockListing found = LockListing::Listed;
+    const QList<DirEntry> entries = lockEntries(&found);
+    if (listing)
+        *listing = found;
+    if (found != LockListing::Listed)
+        return false;
     int others = 0;
-    for (const DirEntry &e : lockEntries()) {
+    for (const DirEntry &e : entries) {
         if (e.isDir || !e.name.endsWith(kFlagSuffix))
             continue;
         const QString computer = e.name.section(u'.', 0, 0);

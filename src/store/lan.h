@@ -11,6 +11,8 @@
 // not "FLAG" (its marker would be the presence file): the routines refuse
 // any other with a message, so no key ever reaches outside the LOCK folder.
 
+#include "store/sharedfile.h"
+
 #include <QChar>
 #include <QString>
 #include <QStringList>
@@ -25,18 +27,36 @@ using LanSwitch = std::function<void(bool on)>;
 // The block key of a document: letter, year and number without separators.
 QString documentBlockKey(QChar letter, const QString &year, const QString &id);
 
+// What a listing of LOCK found. One that failed says nothing of the other
+// computers: nobody is "not working" for it.
+enum class LockListing {
+    Listed,
+    Missing,     // the share said there is no LOCK (removed from outside:
+                 // the program makes it at start)
+    Unanswered,  // the share did not answer (platform::isShareNotAnswering)
+    Refused,     // the share answered with another error (no permission)
+};
+// What a step that needs LOCK listed says where it was not: the share's
+// box for a silence, else what the share answered (LOCK missing: start the
+// program again). `log` is the error log's record. Nothing for Listed.
+StoreMessage lockListingMessage(LockListing listing, const QString &log);
+
 // Takes the document block. FALSE: this computer now holds it (button
 // disabled, indicator hidden). TRUE: it was held already, by another computer
 // or by this one (its name in *holder, button enabled, indicator shown).
 bool LAN_LogIn(QChar letter, const QString &year, const QString &id, const LanSwitch &syncButton,
                const LanSwitch &indicator, QString *holder);
 
-// TRUE when any computer holds the document block. Where the share did not
-// answer the look at the block folder or the listing of LOCK, nothing is
-// known: *silent is set and FALSE returned, for the caller to say so (the
-// share's box) and do nothing; without `silent`, TRUE (a delete never goes
-// on for what cannot be checked). Shows nothing.
-bool LAN_IsBlock(QChar letter, const QString &year, const QString &id, bool *silent = nullptr);
+// TRUE when any computer holds the document block: its folder, or its
+// marker, stands. Where the share did not answer the look at the block
+// folder or the listing of LOCK, nothing is known: *silent is set and FALSE
+// returned, for the caller to say so (the share's box) and do nothing. Where
+// LOCK could not be listed although the share answered (it is missing, or
+// refused), *listing says why and FALSE is returned. Without the pointer for
+// the case, TRUE (a delete never goes on for what cannot be checked). A
+// refused look at the block folder leaves it to the listing. Shows nothing.
+bool LAN_IsBlock(QChar letter, const QString &year, const QString &id, bool *silent = nullptr,
+                 LockListing *listing = nullptr);
 
 // TRUE when a computer other than this one holds the document block (its
 // name in *holder; "" while its marker is not made yet). A block of this
@@ -63,9 +83,11 @@ void LAN_BlockOut(const QString &key, bool release, QString *holder = nullptr);
 // every computer and every other computer's presence file.
 void LAN_ClearBlock(bool all);
 
-// TRUE when no other computer's presence file exists (no other computer runs
-// the system). `names` receives the computer of every presence file.
-bool LAN_GetComputers(QStringList *names = nullptr);
+// TRUE when LOCK was listed and no other computer's presence file stands
+// there (no other computer runs the system). `names` receives the computer
+// of every presence file; *listing whether LOCK was listed (a listing that
+// failed gives FALSE and no names: not known).
+bool LAN_GetComputers(QStringList *names = nullptr, LockListing *listing = nullptr);
 
 // This computer's presence file, made at start-up and removed at shut-down.
 bool createPresenceFile();

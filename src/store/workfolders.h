@@ -87,8 +87,13 @@ bool WriteProfileString(const QString &section, const QString &key, const QStrin
 bool WriteProfileIntForNextStart(const QString &section, const QString &key, int value);
 bool WriteProfileStringForNextStart(const QString &section, const QString &key, const QString &value);
 
-// Tests make the share fail to tell a folder's status: the hook gets the
-// path and gives the error to fail with (EIO, ENOENT ...), 0 to ask.
+// Tests make the share fail to tell about one of the store's folders: the
+// data folder and those made at start-up, a year folder, a document's block
+// folder and the listing of LOCK (lan.h). The hook gets the path and gives
+// the error to fail with (EIO, ENOENT ...), 0 to ask. Its job beside the
+// platform's FileStatusSeam, which fails any single look at a path: this one
+// fails a folder for every step that asks about it, its listing included,
+// which no look reaches.
 using FolderStatusSeam = platform::Seam<struct FolderStatusTag, std::function<int(const QString &path)>>;
 
 // Whether a call that began at `beganMs` (platform::steadyMs) and failed with

@@ -20,6 +20,7 @@
 
 #include "tinydisk.h"
 
+#include <cerrno>
 #include <optional>
 
 namespace {
@@ -37,13 +38,14 @@ QString readText(const QString &path)
 Tree backedUpPart(const QString &dataFolder)
 {
     Tree t = backupstore::tree(dataFolder);
-    for (auto it = t.begin(); it != t.end();) {
-        if (isLeftOutOfBackup(it.key().section(u'/', 0, 0)) || isLeftOutOfBackup(it.key()) ||
-            it.key().contains(u"_lock/"_qs) || it.key() == u"INF/BackUpPath.dst"_qs)
-            it = t.erase(it);
-        else
-            ++it;
-    }
+    t.removeIf([&](const auto &file) {
+        const QStringList parts = file.key().split(u'/');
+        for (qsizetype i = 1; i <= parts.size(); ++i) {
+            if (isLeftOutOfBackup(dataFolder, parts.mid(0, i).join(u'/')))
+                return true;
+        }
+        return file.key() == u"INF/BackUpPath.dst"_qs;
+    });
     return t;
 }
 
@@ -92,6 +94,11 @@ private slots:
     void whatLiesUnderTheImportNamesIsLeftAlone_data();
     void whatLiesUnderTheImportNamesIsLeftAlone();
     void generatedStoreRefreshedAndImportedBack();
+    void refreshWhoseLooksGoUnansweredKeepsTheLastBackup_data();
+    void refreshWhoseLooksGoUnansweredKeepsTheLastBackup();
+    void lockNotListedStopsBothCommands_data();
+    void lockNotListedStopsBothCommands();
+    void entriesWithTheWritersEndingsAreBackedUpAndImported();
 
 private:
     // A shared store of a few documents, the program started on it, and a
@@ -879,6 +886,209 @@ void TstBackup::generatedStoreRefreshedAndImportedBack()
     QVERIFY(importDataFolder(backup, store) == ImportOutcome::Done);
     QCOMPARE(backedUpPart(store), changedStore);
     QVERIFY(QFileInfo(store + u"/LOCK"_qs).isDir());
+}
+
+void TstBackup::refreshWhoseLooksGoUnansweredKeepsTheLastBackup_data()
+{
+    // Since the backup, a document of 2016 and the whole year 2017 were
+    // deleted from the 請求書 folder; the share then leaves the looks at
+    // that folder and below it unanswered (or refuses them): every look, or
+    // the one look of the refresh. The refresh deletes from the backup only
+    // what the share answered is not in the store.
+    QTest::addColumn<int>("silentLook");        // 0: every look
+    QTest::addColumn<int>("error");
+    QTest::addColumn<bool>("documentKept");     // the deleted document's item file stays in the backup
+    QTest::addColumn<bool>("yearKept");         // the deleted year stays in the backup
+    QTest::newRow("every look unanswered") << 0 << EIO << true << true;
+    QTest::newRow("every look timed out") << 0 << ETIMEDOUT << true << true;
+    QTest::newRow("every look refused") << 0 << EACCES << true << true;
+    QTest::newRow("the first look unanswered") << 1 << EIO << true << true;
+    QTest::newRow("the second look unanswered") << 2 << EIO << false << true;
+    QTest::newRow("the second look refused") << 2 << EPERM << false << true;
+    QTest::newRow("no look left unanswered") << 3 << EIO << false << false;
+}
+
+void TstBackup::refreshWhoseLooksGoUnansweredKeepsTheLastBackup()
+{
+    QFETCH(int, silentLook);
+    QFETCH(int, error);
+    QFETCH(bool, documentKept);
+    QFETCH(bool, yearKept);
+    AppFixture f;
+    QTemporaryDir local;
+    BackedUp b;
+    QVERIFY(startWithBackup(f, b, m_office.folder(local, u"backups"_qs)));
+    const QString document = u"Seikyu/2016/S16-000002.sk"_qs;
+    QVERIFY(QFile::remove(b.store + u'/' + document));
+    QVERIFY(QDir(b.store + u"/Seikyu/2017"_qs).removeRecursively());
+    const Tree last = backupstore::tree(b.backup);
+    QVERIFY(last.contains(document) && last.contains(u"Seikyu/2017/Sk.inx"_qs));
+
+    const QString silentFolder = b.store + u"/Seikyu"_qs;
+    int looks = 0;
+    const platform::FileStatusSeam::Installer share([&](const QString &path) {
+        if (path != silentFolder && !path.startsWith(silentFolder + u'/'))
+            return 0;
+        ++looks;
+        return silentLook == 0 || looks == silentLook ? error : 0;
+    });
+    f.dialogs.folderAnswers << b.backup;
+    f.boxes.answer(IDOK, 2);
+    f.frame()->runCommand(ID_BACKUP);
+
+    // Every file of the last backup stays, byte for byte, but what the
+    // share said the store no longer holds.
+    Tree expected = last;
+    if (!documentKept)
+        expected.remove(document);
+    if (!yearKept)
+        expected.removeIf([](const auto &file) { return file.key().startsWith(u"Seikyu/2017/"_qs); });
+    Tree now = backupstore::tree(b.backup);
+    now.remove(kBackupIncompleteMark);
+    QCOMPARE(now, expected);
+    const bool done = documentKept == false && yearKept == false;
+    QCOMPARE(f.boxes.captions().first(), u"データーの上書き"_qs);
+    if (done) {
+        QCOMPARE(f.boxes.texts().last(), u"バックアップ完了いたしました。"_qs);
+        QVERIFY(!QFileInfo::exists(b.backup + u'/' + kBackupIncompleteMark));
+        return;
+    }
+    // Never said complete: the share's box, or the refusal's, naming the
+    // step; a backup the refresh did not touch stays one to restore from.
+    const QString text = f.boxes.texts().last();
+    if (platform::isShareNotAnswering(error)) {
+        QCOMPARE(f.boxes.captions().last(), u"システム障害回避"_qs);
+        QCOMPARE(text, u"共有フォルダが応答しませんでした。\nバックアップの更新を中止しました。"
+                       "前回のバックアップは、中止した時点のまま残してあります。\nもう一度やり直して下さい。"_qs);
+    } else {
+        QCOMPARE(f.boxes.captions().last(), u"エラー"_qs);
+        QVERIFY2(text.startsWith(u"[ %1/"_qs.arg(silentFolder)), qPrintable(text));
+        QVERIFY2(text.contains(u"\n上記の状態を確認出来ませんでした（アクセスが拒否されました）。\n"_qs), qPrintable(text));
+    }
+    QCOMPARE(QFileInfo::exists(b.backup + u'/' + kBackupIncompleteMark), !documentKept);
+    QVERIFY(!errorLogs(b.store).isEmpty());
+}
+
+void TstBackup::lockNotListedStopsBothCommands_data()
+{
+    // Whether another computer works is not known where LOCK cannot be
+    // listed: the share does not answer (while another computer's presence
+    // stands, or while none does), or LOCK is gone from the store. Before the
+    // command asks anything, or (the import) at its last look before it
+    // swaps the store.
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("lock");       // "silent", "silent alone", "missing", "look"
+    QTest::addColumn<bool>("duringCopy");
+    QTest::addColumn<QString>("text");       // the start of the box's text; "%1" the LOCK folder
+    const QString silent = u"共有フォルダが応答しませんでした。\nもう一度やり直して下さい。"_qs;
+    const QString missing = u"[ %1 ]\n作業中フォルダ（LOCK）がありません。\n"_qs;
+    QTest::newRow("backup, silent") << int(ID_BACKUP) << u"silent"_qs << false << silent;
+    QTest::newRow("backup, silent, alone") << int(ID_BACKUP) << u"silent alone"_qs << false << silent;
+    QTest::newRow("backup, missing") << int(ID_BACKUP) << u"missing"_qs << false << missing;
+    QTest::newRow("import, silent") << int(ID_IMPORT) << u"silent"_qs << false << silent;
+    QTest::newRow("import, missing") << int(ID_IMPORT) << u"missing"_qs << false << missing;
+    QTest::newRow("import, silent during the copy") << int(ID_IMPORT) << u"silent alone"_qs << true << silent;
+    QTest::newRow("import, missing during the copy") << int(ID_IMPORT) << u"missing"_qs << true << missing;
+    // Listed, and then the look at it before it moves goes unanswered.
+    QTest::newRow("import, its look silent during the copy") << int(ID_IMPORT) << u"look"_qs << true << silent;
+}
+
+void TstBackup::lockNotListedStopsBothCommands()
+{
+    QFETCH(int, command);
+    QFETCH(QString, lock);
+    QFETCH(bool, duringCopy);
+    QFETCH(QString, text);
+    AppFixture f;
+    QTemporaryDir local;
+    BackedUp b;
+    QVERIFY(startWithBackup(f, b, local.path()));
+    const QString lockFolder = b.store + u"/LOCK"_qs;
+    if (lock == u"silent")
+        QVERIFY(backupstore::writeFile(lockFolder + u"/PC2.FLAG"_qs, ""));
+    bool silent = false, lookSilent = false;
+    const FolderStatusSeam::Installer share([&](const QString &path) { return silent && path == lockFolder ? EIO : 0; });
+    const platform::FileStatusSeam::Installer looks(
+        [&](const QString &path) { return lookSilent && path == lockFolder ? EIO : 0; });
+    const auto lockGoes = [&] {
+        if (lock == u"missing")
+            QDir(lockFolder).removeRecursively();
+        else if (lock == u"look")
+            lookSilent = true;
+        else
+            silent = true;
+    };
+    if (!duringCopy)
+        lockGoes();
+    const ImportStepSeam::Installer copied([&](ImportStep step) {
+        if (step == ImportStep::Copied)
+            lockGoes();
+        return true;
+    });
+    Tree before = backupstore::tree(b.shared.path());
+    const Tree saved = backupstore::tree(b.backup);
+
+    f.dialogs.folderAnswers << b.backup;
+    f.boxes.answer(IDOK, 3);
+    f.frame()->runCommand(command);
+    const QString said = f.boxes.texts().last();
+    QVERIFY2(said.startsWith(text.arg(lockFolder)), qPrintable(said));
+    QCOMPARE(f.boxes.captions().last(), u"システム障害回避"_qs);
+    QCOMPARE(f.dialogs.folderRequests.isEmpty(), !duringCopy);
+    Tree after = backupstore::tree(b.shared.path());
+    after.removeIf([](const auto &file) { return file.key().startsWith(u"VeldornData/ERROR/"_qs); });
+    if (lock == u"missing")
+        before.removeIf([](const auto &file) { return file.key().startsWith(u"VeldornData/LOCK/"_qs); });
+    QCOMPARE(after, before);
+    QCOMPARE(backupstore::tree(b.backup), saved);
+    QVERIFY(!QFileInfo::exists(importCopyPath(b.store)));
+    QVERIFY(!f.frame()->isEndingAfterImport());
+}
+
+void TstBackup::entriesWithTheWritersEndingsAreBackedUpAndImported()
+{
+    // A person names catalogue categories and items freely: endings of a
+    // lock or a temporary make none of them a writer's leftover. What a
+    // writer left (an empty lock folder beside its file, a temporary with a
+    // writer's token, an older build's lock with its holder folder) is left
+    // out.
+    AppFixture f;
+    QTemporaryDir local;
+    BackedUp b;
+    fillStore(f, b.shared.path());
+    b.store = b.shared.path() + u"/VeldornData"_qs;
+    b.backup = m_office.folder(local, u"backups"_qs) + u"/共有VeldornData"_qs;
+    const QStringList persons = {u"ITM/錠前/door_lock/取手.itm"_qs, u"ITM/保留_tmp/仮置き.itm"_qs,
+                                 u"ITM/錠前/仮_tmp.itm"_qs, u"ITM/錠前/鍵.itm"_qs, u"ITM/錠前/鍵.itm_lock/合鍵.itm"_qs};
+    for (const QString &file : persons)
+        QVERIFY(backupstore::writeFile(b.store + u'/' + file, backupstore::lines({file})));
+    QVERIFY(QDir().mkpath(b.store + u"/ITM/錠前/gate_lock"_qs));   // an empty category
+    const QStringList writers = {u"INF/Unit.dst_lock"_qs, u"Seikyu/2016/Sk.inx_lock/holder.PC9-1-0a1b2c3d-4"_qs,
+                                 u"Seikyu/2016/solbeck_lock_probe.PC9-1-0a1b2c3d-5"_qs};
+    for (const QString &folder : writers)
+        QVERIFY(QDir().mkpath(b.store + u'/' + folder));
+    QVERIFY(backupstore::writeFile(b.store + u"/INF/Unit.dst_tmp.PC9-1-0a1b2c3d-6"_qs, "half"));
+    QVERIFY(f.start());
+
+    QVERIFY(backUpDataFolder(b.store, b.backup) == BackupOutcome::Created);
+    for (const QString &file : persons)
+        QCOMPARE(backupstore::readFile(b.backup + u'/' + file), backupstore::lines({file}));
+    QVERIFY(QFileInfo(b.backup + u"/ITM/錠前/gate_lock"_qs).isDir());
+    for (const QString &folder : writers)
+        QVERIFY2(!QFileInfo::exists(b.backup + u'/' + folder.section(u'/', 0, 2)), qPrintable(folder));
+    QVERIFY(!QFileInfo::exists(b.backup + u"/INF/Unit.dst_tmp.PC9-1-0a1b2c3d-6"_qs));
+    // A refresh keeps them.
+    QVERIFY(backUpDataFolder(b.store, b.backup) == BackupOutcome::Refreshed);
+    for (const QString &file : persons)
+        QVERIFY2(QFileInfo::exists(b.backup + u'/' + file), qPrintable(file));
+
+    // The store loses them; the import brings them back.
+    QVERIFY(QDir(b.store + u"/ITM"_qs).removeRecursively());
+    QVERIFY(QDir().mkpath(b.store + u"/ITM"_qs));
+    QVERIFY(importDataFolder(b.backup, b.store) == ImportOutcome::Done);
+    for (const QString &file : persons)
+        QCOMPARE(backupstore::readFile(b.store + u'/' + file), backupstore::lines({file}));
+    QVERIFY(QFileInfo(b.store + u"/ITM/錠前/gate_lock"_qs).isDir());
 }
 
 QTEST_MAIN(TstBackup)

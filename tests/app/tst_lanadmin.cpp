@@ -123,6 +123,8 @@ private slots:
     void copyFromThePersonalStoreOnlySays();
     void lockClearWhileAnotherComputerHoldsABlock();
     void lockClearCancelled();
+    void lockClearRefusedWhereLockIsNotListed_data();
+    void lockClearRefusedWhereLockIsNotListed();
 
 private:
 
@@ -398,6 +400,41 @@ void TstLanAdmin::lockClearWhileAnotherComputerHoldsABlock()
     QCOMPARE(lockEntries(lock), QStringList({u"PC1.FLAG"_qs}));
     QVERIFY(LAN_GetComputers());
     QCOMPARE(second.stop(), 0);
+}
+
+void TstLanAdmin::lockClearRefusedWhereLockIsNotListed_data()
+{
+    QTest::addColumn<bool>("missing");   // LOCK is gone, else its listing goes unanswered
+    QTest::addColumn<QString>("text");   // the start of the box; "%1" the LOCK folder
+    QTest::newRow("unanswered") << false << u"共有フォルダが応答しませんでした。\nもう一度やり直して下さい。"_qs;
+    QTest::newRow("missing") << true << u"[ %1 ]\n作業中フォルダ（LOCK）がありません。\n"_qs;
+}
+
+// Which computers work, and so whose presence and blocks would go, is not
+// known where LOCK cannot be listed: nothing is asked and nothing removed.
+void TstLanAdmin::lockClearRefusedWhereLockIsNotListed()
+{
+    QFETCH(bool, missing);
+    QFETCH(QString, text);
+    AppFixture f;
+    QVERIFY(f.start());
+    f.holdBlockElsewhere(u"S2026S26-000001"_qs, u"PC2"_qs);
+    f.touch(f.lock() + u"/PC2.FLAG"_qs);
+    const QStringList before = f.lockEntries();
+    const QString lock = f.lock();
+    const FolderStatusSeam::Installer share([&](const QString &path) { return !missing && path == lock ? EIO : 0; });
+    if (missing)
+        QVERIFY(QDir(lock).removeRecursively());
+    f.dialogs.expect<CDlgLcClear>([](CDlgLcClear &d) { QVERIFY(d.pressButton(IDC_LCCLEAR_RUN)); });
+    f.boxes.answer(IDOK);
+    f.frame()->runCommand(ID_LOCK_CLEAR);
+    QCOMPARE(f.boxes.boxes.size(), 1);
+    QVERIFY2(f.boxes.texts().first().startsWith(text.arg(lock)), qPrintable(f.boxes.texts().first()));
+    QCOMPARE(f.boxes.captions().first(), u"システム障害回避"_qs);
+    if (!missing)
+        QCOMPARE(f.lockEntries(), before);
+    else
+        QVERIFY(!QFileInfo::exists(lock));
 }
 
 void TstLanAdmin::lockClearCancelled()

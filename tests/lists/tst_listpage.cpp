@@ -147,6 +147,7 @@ private slots:
     void aDeleteNotKnownSaysToReopenTheList();
     void aDeleteWhoseBlockLookGoesUnansweredDeletesNothing_data();
     void aDeleteWhoseBlockLookGoesUnansweredDeletesNothing();
+    void aDeleteWhereLockIsMissingSaysSo();
     void csvOfAllAndOfSelectedRows();
     void fieldPickersAndKeypadAmounts();
     void carriedBytesStayByteFaithful();
@@ -569,6 +570,33 @@ void TestListPage::aDeleteWhoseBlockLookGoesUnansweredDeletesNothing()
     QCOMPARE(logs.size(), 1);
     QVERIFY2(logs[0].startsWith(QStringLiteral("請求書作業中フォルダの状態が確認出来ませんでした [ Stat(LOCK) ]\n")),
              qPrintable(logs[0]));
+}
+
+// With LOCK gone from the store (removed from outside), whether another
+// computer has the document open is not known either: the delete is refused,
+// naming what the share answered rather than a silence.
+void TestListPage::aDeleteWhereLockIsMissingSaysSo()
+{
+    TestStore store;
+    const DocKind &kind = docKind(u'S');
+    const QString inx = writeIndex(kind, "2024", invoiceFixture());
+    const QString item = docItemPath(kind, "2024", "S24-051202");
+    TestStore::writeBytes(item, "0\t品目\r\n");
+    Page p;
+    p.show("2024");
+    QVERIFY(QDir(workPaths().lock).removeRecursively());
+    ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK);
+    p.select({1});
+    p.page.OnBnClickedButtonDelete();
+    QCOMPARE(boxes.captions(), QStringList{u"システム障害回避"_qs});
+    QCOMPARE(boxes.texts().constFirst(),
+             QStringLiteral("[ %1 ]\n作業中フォルダ（LOCK）がありません。\n"
+                            "他のコンピュータの作業状況が確認出来ないため、処理を中止しました。\n"
+                            "ソフトを一旦閉じて、再度起動して下さい。").arg(workPaths().lock));
+    QCOMPARE(p.page.list()->GetItemCount(), 3);
+    QVERIFY(decodeWindows31j(TestStore::readBytes(inx)).contains(QStringLiteral("S24-051202")));
+    QCOMPARE(TestStore::readBytes(item), QByteArray("0\t品目\r\n"));
 }
 
 void TestListPage::csvOfAllAndOfSelectedRows()

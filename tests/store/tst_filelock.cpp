@@ -85,6 +85,7 @@ private slots:
     void windowsComputerBreaksAKilledHoldersLock();
     void windowsLockIsRespectedWhileYoungAndBrokenWhenStale();
     void writerTemporariesAreSweptByServerAge();
+    void entriesWithALocksEndingAreNoLeftovers();
     void parentPath_data();
     void parentPath();
     void copyByShellCopiesFilesAndTreesKeepingTimes();
@@ -794,12 +795,12 @@ void TestFileLock::writerTemporariesAreSweptByServerAge()
     const QString kanjiToken = u"経理.事務所-4321-0badf00d-7"_qs;
     const QStringList ours = {u"S26-121301.sk_tmp."_qs + token, u"Sk.inx_bak_tmp."_qs + token,
                               u"Sk.inx_tmp."_qs + token, u"S26-121303.sk_tmp."_qs + kanjiToken};
-    const QStringList foreign = {u"Sk.inx_tmp"_qs, u"S26-121301.sk"_qs, u"memo_tmp.txt"_qs};
+    const QStringList foreign = {u"Sk.inx_tmp"_qs, u"S26-121301.sk"_qs, u"memo_tmp.txt"_qs, u"S26-121302.sk"_qs};
     for (const QString &n : ours + foreign)
         touch(folder + u'/' + n);
     QVERIFY(createFolder(folder + u"/Sk.inx_lock_broken."_qs + token));
     // An item file's lock whose holder was killed: nobody asks for it again
-    // once its number stands in the index.
+    // once its number stands in the index (its item file placed).
     QVERIFY(createFolder(folder + u"/S26-121302.sk_lock"_qs));
 
     {
@@ -814,6 +815,44 @@ void TestFileLock::writerTemporariesAreSweptByServerAge()
     expected.sort();
     QCOMPARE(left, expected);
 }
+// A person names catalogue categories and items freely: a category
+// "door_lock" with items is no lock, nor an empty one without a file
+// "gate" beside it, nor "鍵.itm_lock" beside the item 鍵.itm while it holds
+// an item of its own. A minute later a save beside them sweeps none; what
+// writers left there goes.
+void TestFileLock::entriesWithALocksEndingAreNoLeftovers()
+{
+    TestStore store;
+    const QString folder = storeRoot() + u"/錠前"_qs;
+    const QString token = newWriterToken();
+    const QStringList persons = {u"door_lock/取手.itm"_qs, u"鍵.itm"_qs, u"鍵.itm_lock/合鍵.itm"_qs,
+                                 u"保留_tmp/仮置き.itm"_qs, u"仮_tmp.itm"_qs, u"扉.itm"_qs, u"窓.itm"_qs};
+    for (const QString &file : persons)
+        touch(folder + u'/' + file, file.toUtf8());
+    QVERIFY(createFolder(folder + u"/gate_lock"_qs));
+    // What writers left: a lock whose holder was killed, an older build's
+    // lock with its holder folder, a temporary.
+    QVERIFY(createFolder(folder + u"/扉.itm_lock"_qs));
+    QVERIFY(QDir().mkpath(folder + u"/窓.itm_lock/holder.PC9-1-0a1b2c3d-4"_qs));
+    touch(folder + u"/鍵.itm_tmp."_qs + token);
+
+    const auto later = serverLater(61);
+    QCOMPARE(sweepWriterTemporaries(folder, true), 3);
+    for (const QString &file : persons)
+        QCOMPARE(TestStore::readBytes(TestStore::asStored(folder + u'/' + file)), file.toUtf8());
+    QStringList left = entriesOf(folder);
+    left.sort();
+    QStringList expected = {u"door_lock"_qs, u"gate_lock"_qs, u"鍵.itm"_qs, u"鍵.itm_lock"_qs, u"保留_tmp"_qs,
+                            u"仮_tmp.itm"_qs, u"扉.itm"_qs, u"窓.itm"_qs};
+    expected.sort();
+    QCOMPARE(left, expected);
+    // A lock the next writer takes there breaks no category either.
+    PauseLog log;
+    QVERIFY(!lockFile(folder + u"/鍵.itm"_qs));
+    QCOMPARE(TestStore::readBytes(TestStore::asStored(folder + u"/鍵.itm_lock/合鍵.itm"_qs)),
+             QByteArray("鍵.itm_lock/合鍵.itm"));
+}
+
 void TestFileLock::parentPath_data()
 {
     QTest::addColumn<QString>("path");

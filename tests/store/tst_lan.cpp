@@ -42,6 +42,8 @@ private slots:
     void customerNamedFlagCanBeReleased();
     void shortArgumentsAreReportedAndUsed();
     void presenceFilesCountComputers();
+    void aLockFolderNotListedIsNeverNobodyElse_data();
+    void aLockFolderNotListedIsNeverNobodyElse();
 };
 
 void TestLan::twoComputersOpenOneInvoice()
@@ -94,34 +96,54 @@ void TestLan::blockFolderWithoutMarkerCountsAsHeld()
 
 void TestLan::aLookTheShareDoesNotAnswerIsNoFreeDocument_data()
 {
-    QTest::addColumn<QString>("silence");  // "block": the look at LOCK/<key>; "listing": the listing of LOCK
-    QTest::addColumn<int>("error");        // the block look's error
+    QTest::addColumn<QString>("failing");  // "block": the look at LOCK/<key>; "listing": the listing of LOCK;
+                                           // "missing": LOCK removed from the store
+    QTest::addColumn<int>("error");        // the failing step's error
+    QTest::addColumn<bool>("blocked");     // another computer has made the block folder (its marker not yet)
     QTest::addColumn<bool>("silent");      // what LAN_IsBlock says of it
-    QTest::newRow("the block's look unanswered") << "block" << EIO << true;
-    QTest::newRow("the block's look timed out") << "block" << ETIMEDOUT << true;
-    QTest::newRow("LOCK not listed") << "listing" << 0 << true;
+    QTest::addColumn<int>("listing");
+    const int listed = int(LockListing::Listed);
+    QTest::newRow("the block's look unanswered") << "block" << EIO << false << true << listed;
+    QTest::newRow("the block's look timed out") << "block" << ETIMEDOUT << false << true << listed;
+    QTest::newRow("LOCK not listed") << "listing" << EIO << false << true << listed;
+    // The share answered: LOCK refused, or gone. Not known either, and said.
+    QTest::newRow("LOCK refused") << "listing" << EACCES << false << false << int(LockListing::Refused);
+    QTest::newRow("LOCK missing") << "missing" << ENOENT << false << false << int(LockListing::Missing);
     // The share said that no block folder stands: the document is free.
-    QTest::newRow("no block, said so") << "block" << ENOENT << false;
+    QTest::newRow("no block, said so") << "block" << ENOENT << false << false << listed;
+    // A refused look says nothing: the listing decides, and names the folder.
+    QTest::newRow("the block's look refused") << "block" << EACCES << false << false << listed;
+    QTest::newRow("the block's look refused, the block there") << "block" << EACCES << true << false << listed;
 }
 
 // A look at the block, or a listing of LOCK, that the share does not answer
 // says nothing of whether another computer has the document open: never
-// "not held". With `silent` the caller is told (and says it); without, the
+// "not held". With `silent` (or `listing`, where the share answered but LOCK
+// could not be listed) the caller is told (and says it); without, the
 // document counts as held, so that no delete goes on.
 void TestLan::aLookTheShareDoesNotAnswerIsNoFreeDocument()
 {
-    QFETCH(QString, silence);
+    QFETCH(QString, failing);
     QFETCH(int, error);
+    QFETCH(bool, blocked);
     QFETCH(bool, silent);
+    QFETCH(int, listing);
     TestStore store;
     const QString block = workPaths().lock + u"/S2026S26-121301"_qs;
-    const FolderStatusSeam::Installer share([&](const QString &path) { return path == block ? error : 0; });
-    if (silence == u"listing")
-        QVERIFY(QDir().rename(workPaths().lock, workPaths().lock + u"_away"_qs));
+    const QString failingPath = failing == u"block" ? block : workPaths().lock;
+    const FolderStatusSeam::Installer share([&](const QString &path) { return path == failingPath ? error : 0; });
+    if (blocked)
+        QVERIFY(QDir().mkdir(block));
+    if (failing == u"missing")
+        QVERIFY(QDir(workPaths().lock).removeRecursively());
     bool told = !silent;
-    QVERIFY(!LAN_IsBlock(u'S', u"2026"_qs, u"S26-121301"_qs, &told));
+    LockListing said = LockListing::Missing;
+    QCOMPARE(LAN_IsBlock(u'S', u"2026"_qs, u"S26-121301"_qs, &told, &said), blocked);
     QCOMPARE(told, silent);
-    QCOMPARE(LAN_IsBlock(u'S', u"2026"_qs, u"S26-121301"_qs), silent);
+    QCOMPARE(int(said), listing);
+    const bool notKnown = silent || listing != int(LockListing::Listed);
+    QCOMPARE(LAN_IsBlock(u'S', u"2026"_qs, u"S26-121301"_qs), blocked || notKnown);
+    QCOMPARE(LAN_IsBlock(u'S', u"2026"_qs, u"S26-121301"_qs, &told), blocked || listing != int(LockListing::Listed));
 }
 
 void TestLan::blockHowListsHeldDocumentsOfAYear()
@@ -277,6 +299,46 @@ void TestLan::presenceFilesCountComputers()
     store.becomeComputer(u"PC1"_qs);
     QVERIFY(!LAN_GetComputers(&names));
     QCOMPARE(names, QStringList{u"PC3"_qs});
+}
+
+void TestLan::aLockFolderNotListedIsNeverNobodyElse_data()
+{
+    QTest::addColumn<QString>("lock");     // "missing", else the error its listing fails with
+    QTest::addColumn<int>("error");
+    QTest::addColumn<bool>("another");     // another computer's presence file stands
+    QTest::newRow("unanswered, another computer there") << u"listing"_qs << EIO << true;
+    QTest::newRow("unanswered, alone") << u"listing"_qs << EIO << false;
+    QTest::newRow("timed out, alone") << u"listing"_qs << ETIMEDOUT << false;
+    QTest::newRow("refused, alone") << u"listing"_qs << EACCES << false;
+    QTest::newRow("LOCK missing") << u"missing"_qs << ENOENT << false;
+}
+
+// A listing of LOCK that failed says nothing of the other computers: never
+// that nobody else works, and no computer named.
+void TestLan::aLockFolderNotListedIsNeverNobodyElse()
+{
+    QFETCH(QString, lock);
+    QFETCH(int, error);
+    QFETCH(bool, another);
+    TestStore store;
+    QVERIFY(createPresenceFile());
+    if (another) {
+        store.becomeComputer(u"PC2"_qs, true);
+        QVERIFY(createPresenceFile());
+        store.becomeComputer(u"PC1"_qs);
+    }
+    const QString folder = workPaths().lock;
+    const FolderStatusSeam::Installer share([&](const QString &path) { return path == folder ? error : 0; });
+    if (lock == u"missing")
+        QVERIFY(QDir(folder).removeRecursively());
+    QStringList names = {u"stale"_qs};
+    LockListing listing = LockListing::Listed;
+    QVERIFY(!LAN_GetComputers(&names, &listing));
+    QCOMPARE(names, QStringList());
+    QCOMPARE(listing, lock == u"missing" ? LockListing::Missing
+                      : platform::isShareNotAnswering(error) ? LockListing::Unanswered
+                                                             : LockListing::Refused);
+    QVERIFY(!LAN_GetComputers());
 }
 
 QTEST_GUILESS_MAIN(TestLan)
