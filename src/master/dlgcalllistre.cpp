@@ -84,15 +84,8 @@ bool CDlgCallListRe::takeRow(const Row &row)
                      QStringLiteral("コピー不可"), MB_OK | MB_ICONWARNING);
         return false;
     }
-    switch (isReceiptExist(s)) {
-    case ReceiptExists::Yes:
-        MessageBoxEx(receiptMadeMessage(s), QStringLiteral("領収書 作成済み"), MB_OK | MB_ICONWARNING);
+    if (!noReceiptMade(s))
         return false;
-    case ReceiptExists::Unknown:
-        return false;   // said: the receipt index is busy or cannot be read
-    case ReceiptExists::No:
-        break;
-    }
     m_strNo = s.number;
     m_strClient = s.customer;
     m_strSubject = s.subject;

@@ -8,6 +8,7 @@
 #include "store/workfolders.h"
 
 #include "platform/core/cp932.h"
+#include "platform/core/messagebox.h"
 #include "store/manageinfo.h"
 
 #include <QSet>
@@ -271,6 +272,20 @@ QString receiptMadeMessage(const ReceiptSource &source)
 {
     return QStringLiteral("領収書は、作成済みです！\n日付：%1\n領収金額：¥%2-\n宛名：%3")
         .arg(source.payDate, source.payAmount, source.customer);
+}
+
+bool noReceiptMade(const ReceiptSource &source)
+{
+    switch (isReceiptExist(source)) {
+    case ReceiptExists::Yes:
+        MessageBoxEx(receiptMadeMessage(source), QStringLiteral("領収書 作成済み"), MB_OK | MB_ICONWARNING);
+        return false;
+    case ReceiptExists::Unknown:
+        return false;
+    case ReceiptExists::No:
+        break;
+    }
+    return true;
 }
 
 std::optional<TaxBreakdown> makeTaxBreakdown(const QString &amountText, const QString &rateText, int roundingMode)

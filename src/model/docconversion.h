@@ -137,6 +137,10 @@ bool holdsReceiptOf(QByteArrayView indexBytes, const ReceiptSource &source, QByt
 // The box when it exists (caption "領収書 作成済み"); the amount's "\\" shows
 // as the yen sign.
 QString receiptMadeMessage(const ReceiptSource &source);
+// Whether no receipt of the payment is made yet (isReceiptExist No); false
+// after its box where one is (receiptMadeMessage), and where it is not known
+// (already said: the index is busy or cannot be read).
+bool noReceiptMade(const ReceiptSource &source);
 
 // The tax an amount contains, as the receipt's breakdown lines 1 and 2:
 // "税抜金額 \9,091-" and "消費税額(10%) \909-" (the "\" is the byte 0x5C,

@@ -6,26 +6,6 @@
 
 #include "platform/core/messagebox.h"
 
-namespace {
-
-// No receipt of the payment stands in the receipt index; false after the
-// box (made, or the index busy or unreadable).
-bool noReceiptMade(const ReceiptSource &source)
-{
-    switch (isReceiptExist(source)) {
-    case ReceiptExists::Yes:
-        MessageBoxEx(receiptMadeMessage(source), QStringLiteral("領収書 作成済み"), MB_OK | MB_ICONWARNING);
-        return false;
-    case ReceiptExists::Unknown:
-        return false;   // said: the receipt index is busy or cannot be read
-    case ReceiptExists::No:
-        break;
-    }
-    return true;
-}
-
-} // namespace
-
 bool CReceiptSourcePart::runCommand(const CommandButton &c)
 {
     if (c.command != PageCommand::MakeReceipt)
