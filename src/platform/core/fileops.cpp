@@ -383,7 +383,16 @@ QList<DirEntry> listFolder(const QString &path, bool *ok)
         DirEntry entry;
     };
     QList<Sorted> entries;
-    while (const dirent *d = ::readdir(dir)) {
+    int broken = 0;
+    for (;;) {
+        // A listing the share broke off is no listing: what it did not name
+        // would count as not there.
+        errno = 0;
+        const dirent *d = ::readdir(dir);
+        if (!d) {
+            broken = errno;
+            break;
+        }
         if (qstrcmp(d->d_name, ".") == 0 || qstrcmp(d->d_name, "..") == 0)
             continue;
         Sorted s;
@@ -412,7 +421,9 @@ QList<DirEntry> listFolder(const QString &path, bool *ok)
     out.reserve(entries.size());
     for (Sorted &s : entries)
         out.push_back(std::move(s.entry));
-    if (ok) *ok = true;
+    if (ok) *ok = broken == 0;
+    if (broken)
+        errno = broken;
     return out;
 }
 

@@ -104,7 +104,7 @@ struct DirEntry {
 
 // The entries of a folder without "." and "..", in name order as NTFS lists
 // them (code units compared after upper-casing). *ok is false when the
-// folder cannot be listed.
+// folder cannot be listed, or its listing broke off (errno says why).
 QList<DirEntry> listFolder(const QString &path, bool *ok = nullptr);
 
 // Creation time of a file or folder (birth time where the file system keeps
