@@ -19,7 +19,7 @@ LinesRead readLines(const QString &path, QStringList &lines)
         // Only "no such file" says that there is none: a look the share did
         // not answer or refused says nothing.
         const int error = errno;
-        if (error == ENOENT || error == ENOTDIR)
+        if (platform::isNoSuchFile(error))
             return LinesRead::Missing;
         return platform::isShareNotAnswering(error) ? LinesRead::Unanswered : LinesRead::Unreadable;
     }

@@ -68,7 +68,7 @@ QStringList &loadBaseSettings(bool *readable)
     QString path = getMyCompanyDst();
     int kind = platform::checkFileExist(path);
     int error = errno;
-    const auto toldAbsent = [&] { return kind == 0 && (error == ENOENT || error == ENOTDIR); };
+    const auto toldAbsent = [&] { return kind == 0 && isNoSuchFile(error); };
     if (toldAbsent()) {
         // A Windows computer replaces the file in two renames (the file to
         // _bak, then its temporary to the file): one stopped between them

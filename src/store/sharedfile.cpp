@@ -481,8 +481,6 @@ StoreMessage SharedFile::linkMessage(const QString &path) const
 
 SharedFileCounts sharedFileCounts() { return g_counts; }
 
-bool isNoSuchFile(int error) { return error == ENOENT || error == ENOTDIR; }
-
 int settledFileKind(const QString &path)
 {
     // Asked of the server: a share's client that saw the file a moment ago

@@ -170,11 +170,7 @@ struct PlacedFile {
     bool isStillThere() const;
 };
 
-// Whether the error of a look that found nothing says that nothing stands
-// there: only "no such file" (ENOENT, ENOTDIR) does. A look the share
-// refused (EACCES, EPERM) would not say, and one it did not answer
-// (platform::isShareNotAnswering) cannot.
-bool isNoSuchFile(int error);
+using platform::isNoSuchFile;
 
 // checkFileExistNow, except that a file found missing beside its F_bak is
 // looked for again for up to 2 s: a writer may be between its two steps.

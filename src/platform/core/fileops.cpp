@@ -196,6 +196,8 @@ bool isShareNotAnswering(int error)
     }
 }
 
+bool isNoSuchFile(int error) { return error == ENOENT || error == ENOTDIR; }
+
 bool isOutcomeNotKnown(int error)
 {
     return error != EBUSY && isShareNotAnswering(error);
@@ -352,7 +354,7 @@ bool moveNoReplace(const QString &from, const QString &to)
         errno = EEXIST;
         return false;
     }
-    if (errno != ENOENT && errno != ENOTDIR)
+    if (!isNoSuchFile(errno))
         return false;
     return renamed();
 }

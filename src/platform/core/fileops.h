@@ -26,6 +26,12 @@ bool retryWhileShareBusy(const std::function<bool()> &step);
 // EACCES, EPERM, EINVAL ...) is the system's own answer about the path.
 bool isShareNotAnswering(int error);
 
+// Whether the error of a look that found nothing says that nothing stands
+// there: only "no such file" (ENOENT, ENOTDIR) does. A look the share
+// refused (EACCES, EPERM) would not say, and one it did not answer
+// (isShareNotAnswering) cannot.
+bool isNoSuchFile(int error);
+
 // Whether an rmdir that failed with this error may still have been carried
 // out: the share did not answer it (isShareNotAnswering) rather than refuse
 // it. The one user is the removal of a lock folder by its holder

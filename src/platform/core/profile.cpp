@@ -65,7 +65,7 @@ IniProfile::State IniProfile::load(QStringList &lines, int *unclearLine) const
     // answer or refused says nothing, and a profile taken for missing would
     // be made anew over the real one.
     if (kind == 0)
-        return errno == ENOENT || errno == ENOTDIR ? State::Missing : State::Unreadable;
+        return platform::isNoSuchFile(errno) ? State::Missing : State::Unreadable;
     if (kind == 2)
         return State::Unreadable;
     TextFile f;
