@@ -227,7 +227,9 @@ void syncFileSystemOf(const QString &folder)
 // The marks at the target's top stay. What the target holds goes only where
 // the listing `files` lacks it and a look at the source answers that it is
 // not there; a look that the share does not answer or refuses stops it all
-// before anything more is deleted (FALSE, the look in *failed).
+// before anything more is deleted (FALSE, the look in *failed). A file that
+// could not be copied fails it too: the check compares sizes only, and an
+// older copy of the same size would pass it.
 bool mirrorInto(const QString &source, const QHash<QString, qint64> &files, const QString &target,
                 MirrorCounts &counts, FailedLook *failed = nullptr)
 {
@@ -245,19 +247,22 @@ bool mirrorInto(const QString &source, const QHash<QString, qint64> &files, cons
     // The top level by hand, so that LOCK is never copied at all; below it
     // the mirror routines, whose strays (a lock folder, a temporary) the
     // check removes again.
+    bool copied = true;
     for (const DirEntry &e : listFolder(source)) {
         if (isLeftOutOfBackup(source, e.name))
             continue;
         const QString from = joinPath(source, e.name);
         const QString to = joinPath(target, e.name);
         if (e.isDir && checkFileExist(to) == 2) {
-            mirrorCopy(source, from, target, counts.copiedFolders, counts.copiedFiles);
+            copied = mirrorCopy(source, from, target, counts.copiedFolders, counts.copiedFiles) && copied;
         } else if (checkFileExist(to) == 0 || (!e.isDir && isArchive(from, to) == 1)) {
             if (copyByShell(from, target))
                 ++(e.isDir ? counts.copiedFolders : counts.copiedFiles);
+            else if (!e.isDir)
+                copied = false;
         }
     }
-    if (!copyMatches(files, target))
+    if (!copied || !copyMatches(files, target))
         return false;
     syncFileSystemOf(target);
     return true;

@@ -104,6 +104,8 @@ private slots:
     void recoveryStopsOnALookThatSaysNothing();
     void aFailedSwapLeavesNoCopyToFinish_data();
     void aFailedSwapLeavesNoCopyToFinish();
+    void aRefreshThatCannotCopyAFileIsNeverComplete_data();
+    void aRefreshThatCannotCopyAFileIsNeverComplete();
 
 private:
     // A shared store of a few documents, the program started on it, and a
@@ -1269,6 +1271,45 @@ void TstBackup::aFailedSwapLeavesNoCopyToFinish()
     QVERIFY(!QFileInfo::exists(copy));
     QVERIFY(QFileInfo::exists(store + u"/LOCK/PC1.FLAG"_qs));
     f.app.reset();
+}
+
+void TstBackup::aRefreshThatCannotCopyAFileIsNeverComplete_data()
+{
+    QTest::addColumn<bool>("always");   // every look at the file goes unanswered, else the first
+    QTest::newRow("the first look unanswered") << false;
+    QTest::newRow("every look unanswered") << true;
+}
+
+// A document changed since the backup, keeping its size. A refresh whose
+// look at it goes unanswered copies it all the same; one that cannot copy it
+// is never complete: the backup keeps its incomplete mark.
+void TstBackup::aRefreshThatCannotCopyAFileIsNeverComplete()
+{
+    QFETCH(bool, always);
+    AppFixture f;
+    QTemporaryDir local;
+    BackedUp b;
+    QVERIFY(startWithBackup(f, b, m_office.folder(local, u"backups"_qs)));
+    const QString document = u"Seikyu/2016/S16-000000.sk"_qs;
+    QCOMPARE(backupstore::change(b.store, {document}, 1), QStringList({document}));
+    const QByteArray changed = backupstore::readFile(b.store + u'/' + document);
+    const QByteArray last = backupstore::readFile(b.backup + u'/' + document);
+    QCOMPARE(changed.size(), last.size());
+    QVERIFY(changed != last);
+
+    const QString silent = b.store + u'/' + document;
+    int looks = 0;
+    const platform::FileStatusSeam::Installer share(
+        [&](const QString &path) { return path == silent && (always || ++looks == 1) ? EIO : 0; });
+    const BackupOutcome outcome = backUpDataFolder(b.store, b.backup);
+    if (!always) {
+        QVERIFY(outcome == BackupOutcome::Refreshed);
+        QCOMPARE(backupstore::readFile(b.backup + u'/' + document), changed);
+        QVERIFY(!QFileInfo::exists(b.backup + u'/' + kBackupIncompleteMark));
+        return;
+    }
+    QVERIFY(outcome == BackupOutcome::CopyFailed);
+    QVERIFY(QFileInfo::exists(b.backup + u'/' + kBackupIncompleteMark));
 }
 
 QTEST_MAIN(TstBackup)
