@@ -104,6 +104,8 @@ private slots:
     void recoveryStopsOnALookThatSaysNothing();
     void aFailedSwapLeavesNoCopyToFinish_data();
     void aFailedSwapLeavesNoCopyToFinish();
+    void theBackupsQuestionWaitsForAnAnsweredLook_data();
+    void theBackupsQuestionWaitsForAnAnsweredLook();
     void aRefreshThatCannotCopyAFileIsNeverComplete_data();
     void aRefreshThatCannotCopyAFileIsNeverComplete();
 
@@ -1271,6 +1273,45 @@ void TstBackup::aFailedSwapLeavesNoCopyToFinish()
     QVERIFY(!QFileInfo::exists(copy));
     QVERIFY(QFileInfo::exists(store + u"/LOCK/PC1.FLAG"_qs));
     f.app.reset();
+}
+
+void TstBackup::theBackupsQuestionWaitsForAnAnsweredLook_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::newRow("unanswered") << EIO;
+    QTest::newRow("refused") << EACCES;
+}
+
+// The first look at an earlier backup in the chosen folder goes unanswered
+// or is refused; every later look would find it. The command never asks
+// whether to make a new one (and then refreshes the old without asking to
+// overwrite): it says that it could not tell, and writes nothing.
+void TstBackup::theBackupsQuestionWaitsForAnAnsweredLook()
+{
+    QFETCH(int, error);
+    AppFixture f;
+    QTemporaryDir local;
+    const QString place = m_office.folder(local, u"backups"_qs);
+    BackedUp b;
+    QVERIFY(startWithBackup(f, b, place));
+    QVERIFY(QFile::remove(b.store + u"/INF/Unit.dst"_qs));
+    const Tree saved = backupstore::tree(b.backup);
+    int looks = 0;
+    const platform::FileStatusSeam::Installer share(
+        [&](const QString &path) { return path == b.backup && ++looks == 1 ? error : 0; });
+    f.dialogs.folderAnswers << place;
+    f.boxes.answer(IDOK, 2);
+    f.frame()->runCommand(ID_BACKUP);
+    if (platform::isShareNotAnswering(error)) {
+        QCOMPARE(f.boxes.captions(), QStringList({u"システム障害回避"_qs}));
+        QCOMPARE(f.boxes.texts(), QStringList({u"共有フォルダが応答しませんでした。\nもう一度やり直して下さい。"_qs}));
+    } else {
+        QCOMPARE(f.boxes.captions(), QStringList({u"エラー"_qs}));
+        QCOMPARE(f.boxes.texts(), QStringList({u"[ %1 ]\n上記の状態を確認出来ませんでした（アクセスが拒否されました）。\n"
+                                                "共有フォルダのアクセス権を確認して下さい。"_qs.arg(b.backup)}));
+    }
+    QCOMPARE(backupstore::tree(b.backup), saved);
+    QVERIFY(!QFileInfo::exists(newBackupTempPath(b.backup)));
 }
 
 void TstBackup::aRefreshThatCannotCopyAFileIsNeverComplete_data()
