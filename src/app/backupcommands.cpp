@@ -7,6 +7,7 @@
 #include "store/errorlog.h"
 #include "store/filelock.h"
 #include "store/lan.h"
+#include "store/sharedfile.h"
 #include "store/workfolders.h"
 
 #include "platform/core/fileops.h"
@@ -14,6 +15,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+
+#include <cerrno>
 
 namespace {
 
@@ -109,6 +112,12 @@ QString backupTargetRefusalText(Overlap overlap, const QString &target)
         .arg(target);
 }
 
+// The first line of a box about a look the share refused, naming the path.
+QString refusedLookText(const QString &path)
+{
+    return QStringLiteral("[ %1 ]\n上記の状態を確認出来ませんでした（アクセスが拒否されました）。\n").arg(path);
+}
+
 QString overwriteQuestion(const QString &first, const QString &second)
 {
     return QStringLiteral("%1\n[ %2 ]\nバックアップデータ\n上書きしてよろしいですか？　").arg(first, second);
@@ -143,10 +152,24 @@ void CMainFrame::OnBackUp()
         return;
     }
 
+    // Only the share's answer tells a new backup from an earlier one to
+    // overwrite: a look it did not answer or refused asks nothing.
+    errno = 0;
+    const int existing = refresh ? 2 : platform::checkFileExist(target);
+    const int error = errno;
+    if (existing == 0 && !isNoSuchFile(error)) {
+        const QString log = QStringLiteral("バックアップ先の状態が確認出来ませんでした [ Stat(target) ]\n") + target +
+                            QStringLiteral("\nCMainFrame::OnBackUp");
+        reportStoreMessage(platform::isShareNotAnswering(error)
+                               ? unansweredReadMessage(log)
+                               : StoreMessage{refusedLookText(target) + QStringLiteral("共有フォルダのアクセス権を確認して下さい。"),
+                                              QStringLiteral("エラー"), MB_OK | MB_ICONERROR, log});
+        return;
+    }
     bool go = false;
     if (refresh)
         go = askOk(overwriteQuestion(QString(), browse.m_strDisplayName), QStringLiteral("データーの上書き"));
-    else if (platform::checkFileExist(target) != 0)
+    else if (existing != 0)
         go = askOk(overwriteQuestion(browse.m_strDisplayName, newName), QStringLiteral("データーの上書き"));
     else
         go = askOk(QStringLiteral("%1\n[ %2 ]\n新規に生成します、よろしいですか？　").arg(browse.m_strDisplayName, newName),
@@ -158,7 +181,6 @@ void CMainFrame::OnBackUp()
 
 bool CMainFrame::backUpData(const QString &target)
 {
-    const bool refresh = platform::checkFileExist(target) != 0;
     BackupOutcome outcome;
     QString detail;
     {
@@ -203,8 +225,7 @@ bool CMainFrame::backUpData(const QString &target)
         step = QStringLiteral("Stat(data)");
         break;
     case BackupOutcome::LookRefused:
-        failure = QStringLiteral("[ %1 ]\n上記の状態を確認出来ませんでした（アクセスが拒否されました）。\n").arg(detail) + stopped +
-                  QStringLiteral("共有フォルダのアクセス権を確認して下さい。");
+        failure = refusedLookText(detail) + stopped + QStringLiteral("共有フォルダのアクセス権を確認して下さい。");
         step = QStringLiteral("Stat(data)");
         break;
     }
@@ -218,6 +239,7 @@ bool CMainFrame::backUpData(const QString &target)
     }
     // The next backup starts at the folder chosen for a new one; after a
     // refresh without preselection. A failed write has been reported.
+    const bool refresh = outcome == BackupOutcome::Refreshed;
     writeBackUpPath(refresh ? QString() : getParentPath(target));
     MessageBoxEx(outcome == BackupOutcome::Refreshed ? QStringLiteral("バックアップ完了いたしました。")
                                                      : QStringLiteral("新規生成いたしました。"),

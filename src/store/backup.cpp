@@ -147,11 +147,22 @@ QString firstLinkIn(const QString &root, const QString &relative = QString())
 }
 
 // 0 nothing there, 1 a file, 2 a folder, 3 a link: the path itself, never
-// followed.
+// followed. With 0, errno tells whether the share said so (isNoSuchFile).
+// Tests fail it as any look at a path (platform::FileStatusSeam).
 int entryKind(const QString &path)
 {
+    if (path.isEmpty()) {
+        errno = ENOENT;
+        return 0;
+    }
+    if (const auto &hook = FileStatusSeam::current()) {
+        if (const int error = hook(path)) {
+            errno = error;
+            return 0;
+        }
+    }
     struct stat st;
-    if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &st) != 0)
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return 0;
     return S_ISLNK(st.st_mode) ? 3 : S_ISDIR(st.st_mode) ? 2 : 1;
 }
@@ -171,13 +182,15 @@ bool writeMark(const QString &folder, const QString &name, const QByteArray &byt
     return ok;
 }
 
+// TRUE once the mark is gone: the delete decides, and only "no such file"
+// says that there was none; a delete the share did not answer or refused
+// leaves it standing, for all that is known.
 bool removeMark(const QString &folder, const QString &name)
 {
     const QString path = joinPath(folder, name);
-    if (entryKind(path) == 0)
-        return true;
+    errno = 0;
     if (!deleteFileForce(path))
-        return false;
+        return isNoSuchFile(errno);
     syncFolder(folder);
     return true;
 }
@@ -214,7 +227,9 @@ void syncFileSystemOf(const QString &folder)
 // The marks at the target's top stay. What the target holds goes only where
 // the listing `files` lacks it and a look at the source answers that it is
 // not there; a look that the share does not answer or refuses stops it all
-// before anything more is deleted (FALSE, the look in *failed).
+// before anything more is deleted (FALSE, the look in *failed). A file that
+// could not be copied fails it too: the check compares sizes only, and an
+// older copy of the same size would pass it.
 bool mirrorInto(const QString &source, const QHash<QString, qint64> &files, const QString &target,
                 MirrorCounts &counts, FailedLook *failed = nullptr)
 {
@@ -232,29 +247,35 @@ bool mirrorInto(const QString &source, const QHash<QString, qint64> &files, cons
     // The top level by hand, so that LOCK is never copied at all; below it
     // the mirror routines, whose strays (a lock folder, a temporary) the
     // check removes again.
+    bool copied = true;
     for (const DirEntry &e : listFolder(source)) {
         if (isLeftOutOfBackup(source, e.name))
             continue;
         const QString from = joinPath(source, e.name);
         const QString to = joinPath(target, e.name);
         if (e.isDir && checkFileExist(to) == 2) {
-            mirrorCopy(source, from, target, counts.copiedFolders, counts.copiedFiles);
+            copied = mirrorCopy(source, from, target, counts.copiedFolders, counts.copiedFiles) && copied;
         } else if (checkFileExist(to) == 0 || (!e.isDir && isArchive(from, to) == 1)) {
             if (copyByShell(from, target))
                 ++(e.isDir ? counts.copiedFolders : counts.copiedFiles);
+            else if (!e.isDir)
+                copied = false;
         }
     }
-    if (!copyMatches(files, target))
+    if (!copied || !copyMatches(files, target))
         return false;
     syncFileSystemOf(target);
     return true;
 }
 
+// TRUE once nothing stands at the path; a look that says nothing is no
+// "gone".
 bool removeAny(const QString &path)
 {
+    errno = 0;
     switch (entryKind(path)) {
     case 0:
-        return true;
+        return isNoSuchFile(errno);
     case 2:
         return deleteFolderTree(path);
     default:
@@ -520,8 +541,13 @@ ImportSourceProblem refusalOf(const QString &source, const QString &dataFolder, 
         return ImportSourceProblem::Overlaps;
     if (checkFileExist(source) != 2)
         return ImportSourceProblem::Unreadable;
+    // The mark is left out of the listing: only a look tells, and one the
+    // share did not answer or refused does not.
+    errno = 0;
     if (entryKind(joinPath(source, kBackupIncompleteMark)) != 0)
         return ImportSourceProblem::Incomplete;
+    if (!isNoSuchFile(errno))
+        return ImportSourceProblem::Unreadable;
     switch (collectFilesWithoutLinks(source, files, detail)) {
     case TreeWalk::Unlisted:
         return ImportSourceProblem::Unreadable;
@@ -567,22 +593,39 @@ struct ImportMark {
 struct Found {
     int kind = 0;             // as entryKind
     bool ours = false;        // a real folder carrying a readable mark
+    bool known = true;        // FALSE: a look at it or a read of its mark said nothing
     ImportMark mark;
 };
 
 Found inspect(const QString &path)
 {
     Found f;
+    errno = 0;
     f.kind = entryKind(path);
+    if (f.kind == 0)
+        f.known = isNoSuchFile(errno);
     if (f.kind != 2)
         return f;
+    // A folder without the mark is not ours, nor one with a link or a
+    // folder in its place; a mark that stands but could not be read may be
+    // ours.
     const QString markPath = joinPath(path, kImportMark);
-    const int fd = ::open(QFile::encodeName(markPath).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
+    int error = 0;
+    if (const auto &hook = FileReadSeam::current())
+        error = hook(markPath);
+    const int fd = error ? -1 : ::open(QFile::encodeName(markPath).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        if (error == 0)
+            error = errno;
+        f.known = isNoSuchFile(error) || error == ELOOP;
         return f;
+    }
     char buffer[512];
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    const int readError = errno;
     ::close(fd);
+    if (n < 0)
+        f.known = readError == EISDIR;
     if (n <= 0)
         return f;
     QString line = sjis::decode(buffer, qsizetype(n));
@@ -605,7 +648,8 @@ QString describe(const QString &path, const Found &f)
     return QStringLiteral("%1 （%2）").arg(path, what);
 }
 
-// Puts the store back after a failed step of the swap.
+// Puts the store back after a failed step of the swap (the live LOCK may
+// be in the copy already).
 ImportOutcome undoSwap(const QString &dataFolder, bool storeAside, QString *detail)
 {
     const QString copy = importCopyPath(dataFolder);
@@ -616,11 +660,25 @@ ImportOutcome undoSwap(const QString &dataFolder, bool storeAside, QString *deta
         writeErrorLog(QStringLiteral("データの復元：元のデータフォルダを戻せません [ Rename(old->data) ]\n") + old);
         return ImportOutcome::SwapStuck;
     }
+    // The work goes on in the store only once no start can finish the
+    // import over it: the copy loses its mark first, and only an answer says
+    // so. Else the program ends, and the next start settles the import.
+    if (!removeMark(copy, kImportMark)) {
+        if (detail)
+            *detail = copy;
+        writeErrorLog(QStringLiteral("データの復元：目印を削除できません [ Remove(import mark) ]\n") +
+                      joinPath(copy, kImportMark));
+        return ImportOutcome::SwapStuck;
+    }
     removeMark(dataFolder, kImportMark);
-    // The live LOCK goes back; the copy, its work undone, goes.
-    if (checkFileExist(lockIn(dataFolder)) == 0)
-        renameFile(lockIn(copy), lockIn(dataFolder));
-    removeAny(copy);
+    // The live LOCK goes back (the rename never replaces one that stands);
+    // the copy, its work undone, goes only once it holds no LOCK.
+    renameFile(lockIn(copy), lockIn(dataFolder));
+    errno = 0;
+    if (entryKind(lockIn(copy)) == 0 && isNoSuchFile(errno))
+        removeAny(copy);
+    else
+        writeErrorLog(QStringLiteral("データの復元：作業中フォルダを戻せません [ Rename(LOCK) ]\n") + lockIn(copy));
     syncFolder(getParentPath(dataFolder));
     return ImportOutcome::SwapFailed;
 }
@@ -647,6 +705,11 @@ ImportOutcome importDataFolder(const QString &source, const QString &dataFolder,
     // ours to remove; anything else there is not touched.
     for (const QString &path : {copy, old}) {
         const Found f = inspect(path);
+        if (!f.known) {
+            if (detail)
+                *detail = path;
+            return ImportOutcome::CopyFailed;
+        }
         if (f.kind != 0 && !f.ours) {
             if (detail)
                 *detail = describe(path, f);
@@ -692,10 +755,10 @@ ImportOutcome importDataFolder(const QString &source, const QString &dataFolder,
             *lockListing = isShareNotAnswering(lockError) ? LockListing::Unanswered : LockListing::Refused;
         return ImportOutcome::WorkNotKnown;
     }
-    if (liveLock == 2 && !renameFile(lockIn(dataFolder), lockIn(copy))) {
-        removeAny(copy);
-        return ImportOutcome::SwapFailed;
-    }
+    // A move whose reply was lost may have landed: undone as any step of
+    // the swap.
+    if (liveLock == 2 && !renameFile(lockIn(dataFolder), lockIn(copy)))
+        return undoSwap(dataFolder, false, detail);
     syncFolder(copy);
     if (!stepGoesOn(ImportStep::LockMoved))
         return ImportOutcome::Interrupted;
@@ -737,7 +800,20 @@ RecoveryOutcome finishInterruptedImport(const QString &dataFolder, RecoveryDetai
     const Found copy = inspect(copyPath);
     Found old = inspect(oldPath);
     Found store = inspect(dataFolder);
-    bool hasStore = checkFileExist(dataFolder) == 2;
+    errno = 0;
+    const int storeKind = checkFileExist(dataFolder);
+    bool hasStore = storeKind == 2;
+    const bool storeKnown = storeKind != 0 || isNoSuchFile(errno);
+
+    const auto failed = [&](const QString &step) {
+        out.folders = QStringList({dataFolder, copyPath, oldPath}).join(u'\n');
+        writeErrorLog(QStringLiteral("中断されたデータの復元を整理できません [ %1 ]\n").arg(step) + dataFolder);
+        return RecoveryOutcome::Failed;
+    };
+    // A look the share did not answer or refused says nothing of what lies
+    // there: nothing is done on it, and the next start looks again.
+    if (!copy.known || !old.known || !store.known || !storeKnown)
+        return failed(QStringLiteral("Stat"));
 
     // Only what carries the import's mark is acted on; anything else under
     // its names is named and left, and then nothing at all is done.
@@ -753,16 +829,18 @@ RecoveryOutcome finishInterruptedImport(const QString &dataFolder, RecoveryDetai
     if (!copy.ours && !old.ours && !store.ours)
         return RecoveryOutcome::Nothing;
 
-    const auto failed = [&](const QString &step) {
-        out.folders = QStringList({dataFolder, copyPath, oldPath}).join(u'\n');
-        writeErrorLog(QStringLiteral("中断されたデータの復元を整理できません [ %1 ]\n").arg(step) + dataFolder);
-        return RecoveryOutcome::Failed;
-    };
-
     // Decided: the copy holds the live LOCK, or the store went (or was
     // about to go) aside.
     const bool storeGoingAside = store.ours && store.mark.role == kRoleOld;
-    const bool decided = copy.ours && (checkFileExist(lockIn(copyPath)) == 2 || !hasStore || storeGoingAside);
+    bool lockInCopy = false;
+    if (copy.ours) {
+        errno = 0;
+        const int lock = checkFileExist(lockIn(copyPath));
+        if (lock == 0 && !isNoSuchFile(errno))
+            return failed(QStringLiteral("Stat(import/LOCK)"));
+        lockInCopy = lock == 2;
+    }
+    const bool decided = copy.ours && (lockInCopy || !hasStore || storeGoingAside);
 
     // Another computer's import may still be running: only the user can say
     // it has stopped.
@@ -804,7 +882,7 @@ RecoveryOutcome finishInterruptedImport(const QString &dataFolder, RecoveryDetai
             return failed(QStringLiteral("Rename(import->data)"));
         syncFolder(getParentPath(dataFolder));
         hasStore = true;
-        store = inspect(dataFolder);
+        store = copy;   // the rename never replaces: the copy is the store now
         finished = true;
     }
     if (!hasStore) {

@@ -135,7 +135,7 @@ QString importOldPath(const QString &dataFolder);    // <store>_old
 // What makes a chosen folder unfit to be imported, before anything is asked.
 enum class ImportSourceProblem {
     None,
-    Unreadable,     // it cannot be listed
+    Unreadable,     // it cannot be listed, or the look at its incomplete mark said nothing
     Incomplete,     // it carries the incomplete mark of a backup that stopped
     Link,           // it holds a link (detail: its path)
     Empty,          // it holds no file, leaving aside what a backup leaves out
@@ -164,8 +164,11 @@ enum class ImportOutcome {
                     // the live LOCK would go with the old store; nothing changed
     InTheWay,       // something not an import's own lies under the import's names (detail); nothing changed
     CopyFailed,     // the copy could not be made or checked; nothing changed
-    SwapFailed,     // a rename failed; the old store is in place again
-    SwapStuck,      // a rename failed and the old store could not be put back (detail)
+    SwapFailed,     // a step of the swap failed; the old store is in place again,
+                    // and the copy has lost its mark (no start finishes it)
+    SwapStuck,      // a step failed and the old store could not be put back, or
+                    // the copy's mark could not be told gone (detail): the
+                    // program ends, and the next start settles the import
     Interrupted,    // the test seam stopped it
     Refused,        // the source is no complete backup or overlaps the store (refusal says why); nothing changed
 };
@@ -182,7 +185,9 @@ enum class RecoveryOutcome {
     Undone,         // the import had not been decided; the store is as before
     OtherComputer,  // another computer's import (computer, decided): it may still be running; nothing done
     LeftAlone,      // something not an import's own lies under its names (folders); left, the store is in place
-    Failed,         // the folders could not be put in order (folders)
+    Failed,         // the folders could not be put in order, or a look at
+                    // them (or a read of a mark) said nothing (folders):
+                    // nothing more is done
 };
 
 struct RecoveryDetail {

@@ -1097,25 +1097,29 @@ bool deleteFolderTree(const QString &folder)
     return removeFolder(folder);
 }
 
-void mirrorCopy(const QString &sourceRoot, const QString &sourceFolder, const QString &targetRoot,
+bool mirrorCopy(const QString &sourceRoot, const QString &sourceFolder, const QString &targetRoot,
                 int &folderCount, int &fileCount)
 {
+    bool ok = true;
     const auto entries = listFolder(sourceFolder);
     for (const DirEntry &e : entries) {
         const QString path = joinPath(sourceFolder, e.name);
         const QString target = joinPath(targetRoot, relativeTo(sourceRoot, path));
         if (e.isDir) {
             if (checkFileExist(target) != 0)
-                mirrorCopy(sourceRoot, path, targetRoot, folderCount, fileCount);
+                ok = mirrorCopy(sourceRoot, path, targetRoot, folderCount, fileCount) && ok;
             else if (copyByShell(path, getParentPath(target)))
                 ++folderCount;
         } else if (checkFileExist(target) == 0 || isArchive(path, target) == 1) {
             if (copyFile(path, target, true)) {
                 clearArchive(path, target);
                 ++fileCount;
+            } else {
+                ok = false;
             }
         }
     }
+    return ok;
 }
 
 bool mirrorDelete(const QString &targetRoot, const QString &targetFolder, const QString &sourceRoot,
@@ -1166,9 +1170,12 @@ bool clearReadOnly(const QString &path)
 
 int isArchive(const QString &path, const QString &backupCopy)
 {
+    errno = 0;
+    if (checkFileExist(path) == 0)
+        return errno == ENOENT || errno == ENOTDIR ? 0 : 1;
     const QFileInfo source(path);
     if (!source.exists())
-        return 0;
+        return 1;
     const QFileInfo copy(backupCopy);
     if (!copy.exists() || copy.isDir())
         return 1;

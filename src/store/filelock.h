@@ -226,8 +226,10 @@ bool deleteFileForce(const QString &path);
 bool deleteFolderTree(const QString &folder);
 
 // Brings new and changed files of the source tree into the target tree. A
-// folder missing in the target is copied whole. Counts are added to.
-void mirrorCopy(const QString &sourceRoot, const QString &sourceFolder, const QString &targetRoot,
+// folder missing in the target is copied whole. Counts are added to. FALSE
+// when a file it was to copy could not be copied: the target may keep an
+// older copy of it.
+bool mirrorCopy(const QString &sourceRoot, const QString &sourceFolder, const QString &targetRoot,
                 int &folderCount, int &fileCount);
 // A look at the source that stopped mirrorDelete: its path and its error.
 struct FailedLook {
@@ -253,7 +255,9 @@ bool clearReadOnly(const QString &path);
 // against the backup copy instead: a file is changed (1) when the copy is
 // missing or differs in size, or when their modification times differ and so
 // does their content (a share may not keep the time set on the copy); 0 when
-// it matches or the file's status cannot be read.
+// it matches or the share says that the file is not there. A look at the
+// file that the share did not answer or refused counts as changed: the copy
+// that follows tells.
 int isArchive(const QString &path, const QString &backupCopy);
 // Marks the file as backed up: the copy takes the file's modification time.
 // FALSE when either status cannot be read or the time does not stick.

@@ -71,6 +71,16 @@ QList<DirEntry> lockEntries(LockListing *found = nullptr)
         entries = listFolder(lock, &listed);
         error = errno;
     }
+    // They fail an entry's status as they fail the folder itself: its kind
+    // is then not told, as where the share refuses it.
+    if (listed) {
+        if (const auto &hook = FolderStatusSeam::current()) {
+            for (DirEntry &e : entries) {
+                if (hook(joinPath(lock, e.name)) != 0)
+                    e.isDir = false;
+            }
+        }
+    }
     if (!listed && found) {
         if (error == ENOENT || error == ENOTDIR)
             *found = LockListing::Missing;
@@ -194,10 +204,12 @@ bool LAN_IsBlock(QChar letter, const QString &year, const QString &id, bool *sil
     // A look the share did not answer says nothing: nor would the listing.
     // One it refused leaves it to the listing, which names the folder too.
     LockListing found = block == 0 && isShareNotAnswering(errno) ? LockListing::Unanswered : LockListing::Listed;
+    // An entry counts by its name: where the share refused its status, its
+    // kind is not told.
     const QList<DirEntry> entries = found == LockListing::Listed ? lockEntries(&found) : QList<DirEntry>();
     for (const DirEntry &e : entries) {
         Marker m;
-        if (e.isDir && (e.name == key || (parseMarker(e.name, m) && m.key == key)))
+        if (e.name == key || (parseMarker(e.name, m) && m.key == key))
             return true;
     }
     if (found == LockListing::Listed)
@@ -231,10 +243,25 @@ bool LAN_IsBlockElsewhere(QChar letter, const QString &year, const QString &id, 
         *silent = true;
         return false;
     }
+    // A listing that failed says nothing of another computer's block; one
+    // that names the block folder tells it as the look would (its kind may
+    // not be told), and a marker names its holder.
+    LockListing listing = LockListing::Listed;
+    const QList<DirEntry> entries = lockEntries(&listing);
+    if (listing == LockListing::Unanswered || listing == LockListing::Refused) {
+        if (!silent)
+            return true;
+        *silent = true;
+        return false;
+    }
     bool mine = false;
-    for (const DirEntry &e : lockEntries()) {
+    for (const DirEntry &e : entries) {
         Marker m;
-        if (!e.isDir || !parseMarker(e.name, m) || m.key != key)
+        if (e.name == key) {
+            blocked = true;
+            continue;
+        }
+        if (!parseMarker(e.name, m) || m.key != key)
             continue;
         if (m.computer == me) {
             mine = true;

@@ -54,7 +54,9 @@ bool LAN_LogIn(QChar letter, const QString &year, const QString &id, const LanSw
 // LOCK could not be listed although the share answered (it is missing, or
 // refused), *listing says why and FALSE is returned. Without the pointer for
 // the case, TRUE (a delete never goes on for what cannot be checked). A
-// refused look at the block folder leaves it to the listing. Shows nothing.
+// refused look at the block folder leaves it to the listing, where an entry
+// of the block's name counts whatever its kind (the share may not tell it).
+// Shows nothing.
 bool LAN_IsBlock(QChar letter, const QString &year, const QString &id, bool *silent = nullptr,
                  LockListing *listing = nullptr);
 
@@ -62,7 +64,10 @@ bool LAN_IsBlock(QChar letter, const QString &year, const QString &id, bool *sil
 // name in *holder; "" while its marker is not made yet). A block of this
 // computer, or none, gives FALSE. Looks only; shows nothing. *silent, when
 // given, is set (FALSE) when the share let the look at the block block for
-// seconds and then failed: it has stopped answering.
+// seconds and then failed: it has stopped answering; and where LOCK could
+// not be listed (unanswered or refused), which without the pointer gives
+// TRUE. A look at the block folder that failed at once leaves it to the
+// listing, where the folder counts by its name.
 bool LAN_IsBlockElsewhere(QChar letter, const QString &year, const QString &id, QString *holder = nullptr,
                           bool *silent = nullptr);
 

@@ -435,8 +435,8 @@ using PlacingRenameSeam =
     platform::Seam<struct PlacingRenameTag, std::function<int(const QString &from, const QString &to)>>;
 
 // Tests have the share leave a read of a file unanswered here (SharedFile's
-// and readWholeFileFresh's, an item file's): the hook gets the file's path
-// and gives the error its open fails with, 0 to read.
+// and readWholeFileFresh's, an item file's, the import's mark): the hook gets
+// the file's path and gives the error its open fails with, 0 to read.
 using FileReadSeam = platform::Seam<struct FileReadTag, std::function<int(const QString &path)>>;
 // ... and a writer's writes beside the file: its temporary (the hook gets
 // F, the file it is to replace) and the previous content kept for F_bak (the

@@ -89,7 +89,8 @@ bool WriteProfileStringForNextStart(const QString &section, const QString &key, 
 
 // Tests make the share fail to tell about one of the store's folders: the
 // data folder and those made at start-up, a year folder, a document's block
-// folder and the listing of LOCK (lan.h). The hook gets the path and gives
+// folder and the listing of LOCK (lan.h), with the status of an entry in it
+// (its kind is then not told). The hook gets the path and gives
 // the error to fail with (EIO, ENOENT ...), 0 to ask. Its job beside the
 // platform's FileStatusSeam, which fails any single look at a path: this one
 // fails a folder for every step that asks about it, its listing included,

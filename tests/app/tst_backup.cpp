@@ -14,6 +14,7 @@
 
 #include "store/backup.h"
 #include "store/lan.h"
+#include "store/sharedfile.h"
 
 #include "platform/core/fileops.h"
 #include "resources/ids/menu128.h"
@@ -99,6 +100,14 @@ private slots:
     void lockNotListedStopsBothCommands_data();
     void lockNotListedStopsBothCommands();
     void entriesWithTheWritersEndingsAreBackedUpAndImported();
+    void recoveryStopsOnALookThatSaysNothing_data();
+    void recoveryStopsOnALookThatSaysNothing();
+    void aFailedSwapLeavesNoCopyToFinish_data();
+    void aFailedSwapLeavesNoCopyToFinish();
+    void theBackupsQuestionWaitsForAnAnsweredLook_data();
+    void theBackupsQuestionWaitsForAnAnsweredLook();
+    void aRefreshThatCannotCopyAFileIsNeverComplete_data();
+    void aRefreshThatCannotCopyAFileIsNeverComplete();
 
 private:
     // A shared store of a few documents, the program started on it, and a
@@ -120,6 +129,21 @@ private:
     {
         f.writeProfile(kSecSet, u"ReceptF"_qs, root);
         return backupstore::generate(root + u"/VeldornData"_qs, 2, 6);
+    }
+    // The program gone without a word, started anew on the same profile.
+    static void restart(AppFixture &f)
+    {
+        f.app.reset();
+        f.boxes.clear();
+        resetWorkPaths();
+        f.app = std::make_unique<CSolbeckApp>();
+        f.app->setInstanceKey(AppFixture::uniqueInstanceKey());
+    }
+    // A tree without the error logs, which a failed step writes.
+    static Tree withoutLogs(Tree t)
+    {
+        t.removeIf([](const auto &file) { return file.key().startsWith(u"ERROR/"_qs) || file.key().contains(u"/ERROR/"_qs); });
+        return t;
     }
 
     OfficeShare m_office;
@@ -468,6 +492,11 @@ void TstBackup::importRefusesWhatIsNoCompleteBackup_data()
     QTest::newRow("only what a backup leaves out") << u"leftout"_qs << u"選択されたフォルダには、ファイルが１つもありません。"_qs;
     QTest::newRow("a killed new backup (.partial)") << u"partial"_qs << u"このバックアップは、作成または更新の途中で止まった"_qs;
     QTest::newRow("a killed refresh") << u"refresh"_qs << u"このバックアップは、作成または更新の途中で止まった"_qs;
+    // The look at its incomplete mark goes unanswered, or is refused.
+    QTest::newRow("a killed refresh, its mark unanswered") << u"refresh unanswered"_qs
+                                                           << u"選択されたフォルダの中を読み取れないため、復元出来ません。"_qs;
+    QTest::newRow("a killed refresh, its mark refused") << u"refresh refused"_qs
+                                                        << u"選択されたフォルダの中を読み取れないため、復元出来ません。"_qs;
     QTest::newRow("no INF") << u"noinf"_qs << u"選択されたフォルダには、INF フォルダがありません。"_qs;
     QTest::newRow("no ITM") << u"noitm"_qs << u"選択されたフォルダには、ITM フォルダがありません。"_qs;
     QTest::newRow("a link inside") << u"link"_qs << u"このバックアップの中に、リンク（シンボリックリンク）があります。"_qs;
@@ -493,7 +522,7 @@ void TstBackup::importRefusesWhatIsNoCompleteBackup()
             QVERIFY(QDir().mkpath(chosen + u"/INF/Unit.dst_lock"_qs));
             QVERIFY(QDir().mkpath(chosen + u"/ITM"_qs));
         }
-    } else if (kind == u"partial" || kind == u"refresh") {
+    } else if (kind == u"partial" || kind.startsWith(u"refresh")) {
         // The backup dies at its last step, before its check is done.
         if (kind == u"partial")
             QVERIFY(QDir(b.backup).removeRecursively());
@@ -511,6 +540,9 @@ void TstBackup::importRefusesWhatIsNoCompleteBackup()
     }
     QVERIFY(QFileInfo(chosen).isDir());
     const Tree before = backupstore::tree(b.shared.path());
+    const int markError = kind.endsWith(u" unanswered") ? EIO : kind.endsWith(u" refused") ? EACCES : 0;
+    const platform::FileStatusSeam::Installer share(
+        [&](const QString &path) { return path == chosen + u'/' + kBackupIncompleteMark ? markError : 0; });
 
     f.dialogs.folderAnswers << chosen;
     f.boxes.answer(IDOK, 3);
@@ -1089,6 +1121,236 @@ void TstBackup::entriesWithTheWritersEndingsAreBackedUpAndImported()
     for (const QString &file : persons)
         QCOMPARE(backupstore::readFile(b.store + u'/' + file), backupstore::lines({file}));
     QVERIFY(QFileInfo(b.store + u"/ITM/錠前/gate_lock"_qs).isDir());
+}
+
+void TstBackup::recoveryStopsOnALookThatSaysNothing_data()
+{
+    // An import died once it was decided: its copy holds the live LOCK (and
+    // the store, once marked, is to go aside). At the next start the share
+    // does not answer, or refuses, one look the recovery needs: at the copy,
+    // at its mark (read), at the LOCK in it. What it did not see is never
+    // taken for nothing there.
+    QTest::addColumn<int>("step");          // the import died after it
+    QTest::addColumn<QString>("look");      // "copy", "mark", "lock"
+    QTest::addColumn<int>("error");
+    QTest::newRow("the copy unanswered") << int(ImportStep::StoreMarked) << u"copy"_qs << EIO;
+    QTest::newRow("the copy refused") << int(ImportStep::StoreMarked) << u"copy"_qs << EACCES;
+    QTest::newRow("the copy's mark not read") << int(ImportStep::StoreMarked) << u"mark"_qs << EIO;
+    QTest::newRow("the copy's mark refused") << int(ImportStep::StoreMarked) << u"mark"_qs << EACCES;
+    QTest::newRow("the LOCK in the copy unanswered") << int(ImportStep::LockMoved) << u"lock"_qs << EIO;
+}
+
+// The start stops with its box and changes nothing; the next one, the share
+// answering, finishes the import. Never the undo's box and a start that goes
+// on, with the decided copy left to be finished over the work done since.
+void TstBackup::recoveryStopsOnALookThatSaysNothing()
+{
+    QFETCH(int, step);
+    QFETCH(QString, look);
+    QFETCH(int, error);
+    AppFixture f;
+    QTemporaryDir local;
+    BackedUp b;
+    QVERIFY(startWithBackup(f, b, local.path()));
+    const QString &store = b.store;
+    QVERIFY(backupstore::writeFile(store + u"/INF/Sign.dst"_qs, "since"));
+    const Tree saved = withoutBackUpPath(backupstore::tree(b.backup));
+    {
+        const ImportStepSeam::Installer die([step](ImportStep s) { return int(s) != step; });
+        f.dialogs.folderAnswers << b.backup;
+        f.boxes.answer(IDOK, 2);
+        f.frame()->runCommand(ID_IMPORT);
+    }
+    const QString copy = importCopyPath(store);
+    const QString silent = look == u"copy"   ? copy
+                           : look == u"mark" ? copy + u'/' + kImportMark
+                                             : copy + u"/LOCK"_qs;
+    restart(f);
+    const Tree left = backupstore::tree(b.shared.path());
+    {
+        const platform::FileStatusSeam::Installer looks(
+            [&](const QString &path) { return look != u"mark" && path == silent ? error : 0; });
+        const FileReadSeam::Installer reads([&](const QString &path) { return look == u"mark" && path == silent ? error : 0; });
+        f.boxes.answer(IDOK);
+        QVERIFY(!f.start());
+    }
+    QCOMPARE(f.boxes.captions(), QStringList({u"データの復元"_qs}));
+    const QString text = f.boxes.texts().first();
+    QVERIFY2(text.startsWith(u"前回中断されたデータの復元を整理できませんでした。\n"_qs), qPrintable(text));
+    QVERIFY2(text.contains(copy), qPrintable(text));
+    QCOMPARE(withoutLogs(backupstore::tree(b.shared.path())), withoutLogs(left));
+
+    restart(f);
+    f.boxes.answer(IDOK);
+    QVERIFY(f.start());
+    QCOMPARE(f.boxes.texts(), QStringList({u"前回中断されたデータの復元を、完了させました。"_qs}));
+    QCOMPARE(withoutBackUpPath(backedUpPart(store)), saved);
+    QVERIFY(!QFileInfo::exists(copy));
+    QVERIFY(!QFileInfo::exists(importOldPath(store)));
+    QVERIFY(QFileInfo::exists(store + u"/LOCK/PC1.FLAG"_qs));
+    f.app.reset();
+}
+
+void TstBackup::aFailedSwapLeavesNoCopyToFinish_data()
+{
+    // A step of the swap fails: the live LOCK cannot go into the copy (a
+    // folder of its name is there), or the store's mark cannot be written
+    // (a folder of its name is there). Then the share answers the undo, or
+    // leaves every look at the copy unanswered.
+    QTest::addColumn<int>("step");          // the next step fails
+    QTest::addColumn<bool>("silent");
+    QTest::newRow("the mark not written, the undo answered") << int(ImportStep::LockMoved) << false;
+    QTest::newRow("the mark not written, the undo unanswered") << int(ImportStep::LockMoved) << true;
+    QTest::newRow("the LOCK not moved, the undo unanswered") << int(ImportStep::Copied) << true;
+}
+
+// The program goes on (元のデータはそのままです) only where no copy with the
+// import's mark is left for a start to finish: the work done since stays.
+// Where the undo cannot tell, the program ends as where the store could not
+// be put back, and the next start settles the import: nothing was done
+// since.
+void TstBackup::aFailedSwapLeavesNoCopyToFinish()
+{
+    QFETCH(int, step);
+    QFETCH(bool, silent);
+    AppFixture f;
+    QTemporaryDir local;
+    BackedUp b;
+    QVERIFY(startWithBackup(f, b, local.path()));
+    const QString &store = b.store;
+    const QString copy = importCopyPath(store);
+    QVERIFY(backupstore::writeFile(store + u"/INF/Sign.dst"_qs, "since"));
+    const Tree current = withoutBackUpPath(backedUpPart(store));
+    const Tree saved = withoutBackUpPath(backupstore::tree(b.backup));
+    const QString inTheWay = step == int(ImportStep::Copied) ? copy + u"/LOCK"_qs : store + u'/' + kImportMark;
+    bool quiet = false;
+    {
+        const ImportStepSeam::Installer fail([&](ImportStep s) {
+            if (int(s) == step) {
+                QDir().mkpath(inTheWay);
+                quiet = silent;
+            }
+            return true;
+        });
+        const platform::FileStatusSeam::Installer share(
+            [&](const QString &path) { return quiet && (path == copy || path.startsWith(copy + u'/')) ? EIO : 0; });
+        f.dialogs.folderAnswers << b.backup;
+        f.boxes.answer(IDOK, 3);
+        f.frame()->runCommand(ID_IMPORT);
+    }
+    QCOMPARE(f.boxes.captions().last(), u"復元失敗"_qs);
+    const QString text = f.boxes.texts().last();
+    QCOMPARE(f.frame()->isEndingAfterImport(), silent);
+    if (!silent) {
+        QCOMPARE(text, u"リネームに失敗しました。　\n\n元のデータはそのままです。"_qs);
+        QVERIFY(!QFileInfo::exists(copy));
+        QVERIFY(QFileInfo::exists(store + u"/LOCK/PC1.FLAG"_qs));
+        // The work goes on, and the next start keeps it.
+        QVERIFY(backupstore::writeFile(store + u"/INF/Sign.dst"_qs, "work"));
+    } else {
+        QVERIFY2(text.startsWith(u"リネームに失敗しました。　\n\n元のデータを戻せませんでした。次のフォルダを確認して下さい。\n"_qs),
+                 qPrintable(text));
+        QVERIFY2(text.contains(copy), qPrintable(text));
+    }
+    // The store's mark can be written by the next start. (A LOCK found in
+    // the copy stays: it is as where its move landed although the share
+    // said it failed.)
+    if (step == int(ImportStep::LockMoved))
+        QVERIFY(QDir(inTheWay).removeRecursively());
+    restart(f);
+    f.boxes.answer(IDOK);
+    QVERIFY(f.start());
+    if (!silent) {
+        QCOMPARE(f.boxes.texts(), QStringList());
+        QCOMPARE(backupstore::readFile(store + u"/INF/Sign.dst"_qs), QByteArray("work"));
+        Tree now = withoutLogs(withoutBackUpPath(backedUpPart(store)));
+        now[u"INF/Sign.dst"_qs] = "since";
+        QCOMPARE(now, withoutLogs(current));
+    } else {
+        QCOMPARE(f.boxes.texts(), QStringList({u"前回中断されたデータの復元を、完了させました。"_qs}));
+        QCOMPARE(withoutBackUpPath(backedUpPart(store)), saved);
+    }
+    QVERIFY(!QFileInfo::exists(copy));
+    QVERIFY(QFileInfo::exists(store + u"/LOCK/PC1.FLAG"_qs));
+    f.app.reset();
+}
+
+void TstBackup::theBackupsQuestionWaitsForAnAnsweredLook_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::newRow("unanswered") << EIO;
+    QTest::newRow("refused") << EACCES;
+}
+
+// The first look at an earlier backup in the chosen folder goes unanswered
+// or is refused; every later look would find it. The command never asks
+// whether to make a new one (and then refreshes the old without asking to
+// overwrite): it says that it could not tell, and writes nothing.
+void TstBackup::theBackupsQuestionWaitsForAnAnsweredLook()
+{
+    QFETCH(int, error);
+    AppFixture f;
+    QTemporaryDir local;
+    const QString place = m_office.folder(local, u"backups"_qs);
+    BackedUp b;
+    QVERIFY(startWithBackup(f, b, place));
+    QVERIFY(QFile::remove(b.store + u"/INF/Unit.dst"_qs));
+    const Tree saved = backupstore::tree(b.backup);
+    int looks = 0;
+    const platform::FileStatusSeam::Installer share(
+        [&](const QString &path) { return path == b.backup && ++looks == 1 ? error : 0; });
+    f.dialogs.folderAnswers << place;
+    f.boxes.answer(IDOK, 2);
+    f.frame()->runCommand(ID_BACKUP);
+    if (platform::isShareNotAnswering(error)) {
+        QCOMPARE(f.boxes.captions(), QStringList({u"システム障害回避"_qs}));
+        QCOMPARE(f.boxes.texts(), QStringList({u"共有フォルダが応答しませんでした。\nもう一度やり直して下さい。"_qs}));
+    } else {
+        QCOMPARE(f.boxes.captions(), QStringList({u"エラー"_qs}));
+        QCOMPARE(f.boxes.texts(), QStringList({u"[ %1 ]\n上記の状態を確認出来ませんでした（アクセスが拒否されました）。\n"
+                                                "共有フォルダのアクセス権を確認して下さい。"_qs.arg(b.backup)}));
+    }
+    QCOMPARE(backupstore::tree(b.backup), saved);
+    QVERIFY(!QFileInfo::exists(newBackupTempPath(b.backup)));
+}
+
+void TstBackup::aRefreshThatCannotCopyAFileIsNeverComplete_data()
+{
+    QTest::addColumn<bool>("always");   // every look at the file goes unanswered, else the first
+    QTest::newRow("the first look unanswered") << false;
+    QTest::newRow("every look unanswered") << true;
+}
+
+// A document changed since the backup, keeping its size. A refresh whose
+// look at it goes unanswered copies it all the same; one that cannot copy it
+// is never complete: the backup keeps its incomplete mark.
+void TstBackup::aRefreshThatCannotCopyAFileIsNeverComplete()
+{
+    QFETCH(bool, always);
+    AppFixture f;
+    QTemporaryDir local;
+    BackedUp b;
+    QVERIFY(startWithBackup(f, b, m_office.folder(local, u"backups"_qs)));
+    const QString document = u"Seikyu/2016/S16-000000.sk"_qs;
+    QCOMPARE(backupstore::change(b.store, {document}, 1), QStringList({document}));
+    const QByteArray changed = backupstore::readFile(b.store + u'/' + document);
+    const QByteArray last = backupstore::readFile(b.backup + u'/' + document);
+    QCOMPARE(changed.size(), last.size());
+    QVERIFY(changed != last);
+
+    const QString silent = b.store + u'/' + document;
+    int looks = 0;
+    const platform::FileStatusSeam::Installer share(
+        [&](const QString &path) { return path == silent && (always || ++looks == 1) ? EIO : 0; });
+    const BackupOutcome outcome = backUpDataFolder(b.store, b.backup);
+    if (!always) {
+        QVERIFY(outcome == BackupOutcome::Refreshed);
+        QCOMPARE(backupstore::readFile(b.backup + u'/' + document), changed);
+        QVERIFY(!QFileInfo::exists(b.backup + u'/' + kBackupIncompleteMark));
+        return;
+    }
+    QVERIFY(outcome == BackupOutcome::CopyFailed);
+    QVERIFY(QFileInfo::exists(b.backup + u'/' + kBackupIncompleteMark));
 }
 
 QTEST_MAIN(TstBackup)

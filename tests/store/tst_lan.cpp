@@ -44,6 +44,8 @@ private slots:
     void presenceFilesCountComputers();
     void aLockFolderNotListedIsNeverNobodyElse_data();
     void aLockFolderNotListedIsNeverNobodyElse();
+    void aBlockElsewhereIsNeverMissedOnALookThatSaysNothing_data();
+    void aBlockElsewhereIsNeverMissedOnALookThatSaysNothing();
 };
 
 void TestLan::twoComputersOpenOneInvoice()
@@ -339,6 +341,51 @@ void TestLan::aLockFolderNotListedIsNeverNobodyElse()
                       : platform::isShareNotAnswering(error) ? LockListing::Unanswered
                                                              : LockListing::Refused);
     QVERIFY(!LAN_GetComputers());
+}
+
+void TestLan::aBlockElsewhereIsNeverMissedOnALookThatSaysNothing_data()
+{
+    // PC2 holds the invoice's block: its folder stands, with its marker or
+    // not yet. The look at the block folder fails at once (a passing error,
+    // or refused; the share fails its status in the listing too), and the
+    // listing of LOCK answers, or does not.
+    QTest::addColumn<bool>("marker");
+    QTest::addColumn<int>("blockError");
+    QTest::addColumn<int>("listingError");  // 0: LOCK is listed
+    QTest::addColumn<bool>("silent");       // else held
+    QTest::newRow("the look unanswered, LOCK not listed") << true << EIO << EIO << true;
+    QTest::newRow("the look unanswered, LOCK refused") << true << EIO << EACCES << true;
+    QTest::newRow("the look unanswered, no marker yet") << false << EIO << 0 << false;
+    QTest::newRow("the look refused, no marker yet") << false << EACCES << 0 << false;
+}
+
+// A save asks whether another computer holds the document's block: a look
+// or a listing that said nothing is never "not held". With `silent` the
+// caller is told (and says the share's box); without, the block counts as
+// held.
+void TestLan::aBlockElsewhereIsNeverMissedOnALookThatSaysNothing()
+{
+    QFETCH(bool, marker);
+    QFETCH(int, blockError);
+    QFETCH(int, listingError);
+    QFETCH(bool, silent);
+    TestStore store;
+    store.becomeComputer(u"PC2"_qs);
+    QCOMPARE(LAN_LogIn(u'S', u"2026"_qs, u"S26-121301"_qs, {}, {}, nullptr), false);
+    if (!marker)
+        QVERIFY(QDir().rmdir(workPaths().lock + u"/PC2.S2026S26-121301"_qs));
+    store.becomeComputer(u"PC1"_qs);
+    const QString block = workPaths().lock + u"/S2026S26-121301"_qs;
+    const QString lock = workPaths().lock;
+    const FolderStatusSeam::Installer share([&](const QString &path) {
+        return path == block ? blockError : path == lock ? listingError : 0;
+    });
+    bool told = !silent;
+    QString holder = u"?"_qs;
+    QCOMPARE(LAN_IsBlockElsewhere(u'S', u"2026"_qs, u"S26-121301"_qs, &holder, &told), !silent);
+    QCOMPARE(told, silent);
+    QCOMPARE(holder, !silent && marker ? u"PC2"_qs : QString());
+    QVERIFY(LAN_IsBlockElsewhere(u'S', u"2026"_qs, u"S26-121301"_qs));
 }
 
 QTEST_GUILESS_MAIN(TestLan)

@@ -49,8 +49,9 @@ bool isNoSuchFile(int error);
 bool isOutcomeNotKnown(int error);
 
 // Tests have the share leave a look at a file's status unanswered here
-// (checkFileExist, checkFileExistNow, fileIdentity): the hook gets the path
-// as the caller gave it and the error the look fails with, 0 to look.
+// (checkFileExist, checkFileExistNow, fileIdentity, and the backup's look at
+// an entry itself): the hook gets the path as the caller gave it and the
+// error the look fails with, 0 to look.
 using FileStatusSeam = Seam<struct FileStatusTag, std::function<int(const QString &path)>>;
 
 // 0 nothing there (or an empty path), 1 a file, 2 a folder; 0 also where
