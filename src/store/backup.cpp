@@ -399,7 +399,7 @@ BackupOutcome writeBackup(const QString &dataFolder, const QHash<QString, qint64
     // stays one to restore from.
     const QString mark = joinPath(target, kBackupIncompleteMark);
     errno = 0;
-    const bool wasComplete = entryKind(mark) == 0 && errno == ENOENT;
+    const bool wasComplete = entryKind(mark) == 0 && isNoSuchFile(errno);
     if (!writeMark(target, kBackupIncompleteMark, QByteArray()))
         return BackupOutcome::CopyFailed;
     if (!backupGoesOn(BackupStep::Marked))
@@ -749,7 +749,7 @@ ImportOutcome importDataFolder(const QString &source, const QString &dataFolder,
     // old store.
     const int liveLock = checkFileExist(lockIn(dataFolder));
     const int lockError = errno;
-    if (liveLock == 0 && lockError != ENOENT && lockError != ENOTDIR) {
+    if (liveLock == 0 && !isNoSuchFile(lockError)) {
         removeAny(copy);
         if (lockListing)
             *lockListing = isShareNotAnswering(lockError) ? LockListing::Unanswered : LockListing::Refused;

@@ -1037,7 +1037,7 @@ bool isToldAbsent(const QString &path)
     if (checkFileExistNow(path) != 0)
         return false;
     const int error = errno;
-    return (error == ENOENT || error == ENOTDIR) && !isSymLink(path);
+    return isNoSuchFile(error) && !isSymLink(path);
 }
 
 QString getParentPath(const QString &path)
@@ -1136,7 +1136,7 @@ bool mirrorDelete(const QString &targetRoot, const QString &targetFolder, const 
             exists = true;
         } else if (!exists) {
             const int error = errno;
-            if (error != ENOENT && error != ENOTDIR) {
+            if (!isNoSuchFile(error)) {
                 if (failed)
                     *failed = {counterpart, error};
                 return false;
@@ -1172,7 +1172,7 @@ int isArchive(const QString &path, const QString &backupCopy)
 {
     errno = 0;
     if (checkFileExist(path) == 0)
-        return errno == ENOENT || errno == ENOTDIR ? 0 : 1;
+        return isNoSuchFile(errno) ? 0 : 1;
     const QFileInfo source(path);
     if (!source.exists())
         return 1;

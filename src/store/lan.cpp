@@ -82,7 +82,7 @@ QList<DirEntry> lockEntries(LockListing *found = nullptr)
         }
     }
     if (!listed && found) {
-        if (error == ENOENT || error == ENOTDIR)
+        if (isNoSuchFile(error))
             *found = LockListing::Missing;
         else if (error == 0 || isShareNotAnswering(error))
             *found = LockListing::Unanswered;
