@@ -8,7 +8,6 @@
 #include "store/workfolders.h"
 
 #include "platform/core/cp932.h"
-#include "platform/core/messagebox.h"
 #include "store/manageinfo.h"
 
 #include <QSet>
@@ -268,17 +267,18 @@ bool holdsReceiptOf(QByteArrayView bytes, const ReceiptSource &source, QByteArra
     return !found.isEmpty();
 }
 
-QString receiptMadeMessage(const ReceiptSource &source)
+StoreMessage receiptMadeMessage(const ReceiptSource &source)
 {
-    return QStringLiteral("領収書は、作成済みです！\n日付：%1\n領収金額：¥%2-\n宛名：%3")
-        .arg(source.payDate, source.payAmount, source.customer);
+    return {QStringLiteral("領収書は、作成済みです！\n日付：%1\n領収金額：¥%2-\n宛名：%3")
+                .arg(source.payDate, source.payAmount, source.customer),
+            QStringLiteral("領収書 作成済み"), MB_OK | MB_ICONWARNING, QString()};
 }
 
 bool noReceiptMade(const ReceiptSource &source)
 {
     switch (isReceiptExist(source)) {
     case ReceiptExists::Yes:
-        MessageBoxEx(receiptMadeMessage(source), QStringLiteral("領収書 作成済み"), MB_OK | MB_ICONWARNING);
+        reportStoreMessage(receiptMadeMessage(source));
         return false;
     case ReceiptExists::Unknown:
         return false;

@@ -136,7 +136,7 @@ ReceiptExists isReceiptExist(const ReceiptSource &source);
 bool holdsReceiptOf(QByteArrayView indexBytes, const ReceiptSource &source, QByteArrayView except = {});
 // The box when it exists (caption "領収書 作成済み"); the amount's "\\" shows
 // as the yen sign.
-QString receiptMadeMessage(const ReceiptSource &source);
+StoreMessage receiptMadeMessage(const ReceiptSource &source);
 // Whether no receipt of the payment is made yet (isReceiptExist No); false
 // after its box where one is (receiptMadeMessage), and where it is not known
 // (already said: the index is busy or cannot be read).

@@ -102,8 +102,7 @@ SaveIndexCheck CReceiptAmountPart::saveCheck(const Document &doc) const
     return [payment = *m_payment](QByteArrayView index, QByteArrayView replaced) {
         if (!holdsReceiptOf(index, payment, replaced))
             return StoreMessage{QString(), QString(), MB_OK, QString()};
-        return StoreMessage{receiptMadeMessage(payment), QStringLiteral("領収書 作成済み"), MB_OK | MB_ICONWARNING,
-                            QString()};
+        return receiptMadeMessage(payment);
     };
 }
 
