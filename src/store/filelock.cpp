@@ -20,7 +20,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -450,47 +449,20 @@ bool renameNoReplace(const QString &from, const QString &to)
     return renameFile(from, to);  // never over an existing target (RENAME_NOREPLACE)
 }
 
-// The entries of a folder by their own type (a link is a link): FALSE when
-// it cannot be listed to its end.
-bool entriesOf(const QString &folder, QList<std::pair<QString, bool>> &entries)
-{
-    const QByteArray path = QFile::encodeName(folder);
-    DIR *dir = ::opendir(path.constData());
-    if (!dir)
-        return false;
-    bool whole = true;
-    for (;;) {
-        errno = 0;
-        const dirent *d = ::readdir(dir);
-        if (!d) {
-            whole = errno == 0;
-            break;
-        }
-        if (qstrcmp(d->d_name, ".") == 0 || qstrcmp(d->d_name, "..") == 0)
-            continue;
-        struct stat st;
-        if (::fstatat(::dirfd(dir), d->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-            whole = false;
-            break;
-        }
-        entries.push_back({QFile::decodeName(d->d_name), S_ISDIR(st.st_mode)});
-    }
-    ::closedir(dir);
-    return whole;
-}
-
 // Whether a folder holds nothing of anyone's: nothing at all, or only the
 // empty holder folders "holder.<token>" an older build of this program made
 // in its locks. FALSE when that cannot be told.
 bool holdsNothingOfAnyone(const QString &folder)
 {
-    QList<std::pair<QString, bool>> entries;
-    if (!entriesOf(folder, entries))
+    bool listed = false;
+    const QList<DirEntry> entries = listFolder(folder, &listed);
+    if (!listed)
         return false;
-    for (const auto &[name, isDir] : std::as_const(entries)) {
-        QList<std::pair<QString, bool>> inside;
-        if (!isDir || !name.startsWith(kOldHolderPrefix) || !entriesOf(joinPath(folder, name), inside) ||
-            !inside.isEmpty())
+    for (const DirEntry &e : entries) {
+        if (!e.isDir || !e.name.startsWith(kOldHolderPrefix))
+            return false;
+        const QList<DirEntry> inside = listFolder(joinPath(folder, e.name), &listed);
+        if (!listed || !inside.isEmpty())
             return false;
     }
     return true;
@@ -507,10 +479,9 @@ bool removeMovedLock(const QString &aside, const Stamp &stamp, const QString &lo
         return deleteFileForce(aside);
     if (removeFolder(aside))
         return true;
-    QList<std::pair<QString, bool>> entries;
-    if (holdsNothingOfAnyone(aside) && entriesOf(aside, entries)) {
-        for (const auto &entry : std::as_const(entries))
-            removeFolder(joinPath(aside, entry.first));
+    if (holdsNothingOfAnyone(aside)) {
+        for (const DirEntry &e : listFolder(aside))
+            removeFolder(joinPath(aside, e.name));
         if (removeFolder(aside))
             return true;
     }
