@@ -359,6 +359,18 @@ bool moveNoReplace(const QString &from, const QString &to)
     return renamed();
 }
 
+bool writeFaultAt(WriteStep step, const QString &path)
+{
+    const auto &fault = WriteFaultSeam::current();
+    if (!fault)
+        return false;
+    const int error = fault(step, path);
+    if (error == 0)
+        return false;
+    errno = error;
+    return true;
+}
+
 bool syncFolder(const QString &path)
 {
     const int fd = ::open(nativePath(path).constData(), O_RDONLY | O_DIRECTORY);

@@ -54,6 +54,17 @@ bool isOutcomeNotKnown(int error);
 // error the look fails with, 0 to look.
 using FileStatusSeam = Seam<struct FileStatusTag, std::function<int(const QString &path)>>;
 
+// Tests have the disk or the share fail one step of a write here (a full
+// disk, a write-back error the client reports at the flush or the close, a
+// folder the disk refuses to make): the hook gets the step and the path (the
+// file written; the folder made; for SyncFileSystem any path on that file
+// system) and gives the error to fail with, 0 to go on.
+enum class WriteStep { Write, Fsync, Close, SyncFileSystem, MakeFolder };
+using WriteFaultSeam = Seam<struct WriteFaultTag, std::function<int(WriteStep step, const QString &path)>>;
+// TRUE, with errno set, where a test fails this step (WriteFaultSeam); the
+// caller then fails as the call itself would have.
+bool writeFaultAt(WriteStep step, const QString &path);
+
 // 0 nothing there (or an empty path), 1 a file, 2 a folder; 0 also where
 // the look failed: errno tells whether the share answered (ENOENT) or not
 // (isShareNotAnswering).
