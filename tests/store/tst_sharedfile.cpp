@@ -821,7 +821,7 @@ void TestSharedFile::aRefusedLookIsNoMissingFile_data()
     QTest::addColumn<QString>("step");
     for (const auto &[name, error] : {std::pair{"EACCES", EACCES}, std::pair{"EPERM", EPERM}}) {
         for (const bool withBak : {false, true}) {
-            for (const QString step : {u"read"_qs, u"look as it is"_qs, u"write"_qs, u"write without reading"_qs}) {
+            for (const QString &step : {u"read"_qs, u"look as it is"_qs, u"write"_qs, u"write without reading"_qs}) {
                 const QString row = QString::fromLatin1(name) + (withBak ? u", with its _bak, "_qs : u", "_qs) + step;
                 QTest::newRow(qPrintable(row)) << error << withBak << step;
             }
