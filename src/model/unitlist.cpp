@@ -46,7 +46,10 @@ int loadUnitList(const QString &path, QStringList &units)
         units += defaultUnits();
         return -1;
     }
-    units += lines;
+    // A control character another program put into a line is no part of
+    // the unit: it is neither shown nor handed to a cell.
+    for (const QString &line : std::as_const(lines))
+        units << sjis::withoutRefusedControls(line);
     return int(lines.size());
 }
 

@@ -9,8 +9,9 @@
 QStringList defaultUnits();
 
 // The picker's list: every line of the file, empty ones included, in file
-// order; the number of lines read. The defaults and -1 when the file cannot
-// be read.
+// order, without the control characters another program may have put into
+// it; the number of lines read. The defaults and -1 when the file cannot be
+// read.
 int loadUnitList(const QString &path, QStringList &units);
 
 // The editor's text: the non-empty lines; -1 when the share says there is

@@ -153,6 +153,7 @@ private slots:
     void amountOfMoreThanFifteenDigits();
     void issuerDialog();
     void controlCharacterPastedIntoABreakdownLine();
+    void issuerLineHoldingAControlCharacter();
     void aRowAnotherComputerWroteSinceStays_data();
     void aRowAnotherComputerWroteSinceStays();
 };
@@ -685,6 +686,34 @@ void TstReceiptPage::controlCharacterPastedIntoABreakdownLine()
     QCOMPARE(f.boxes.texts(), QStringList{u"領収No.%1 を保存しました。"_qs.arg(number)});
     QVERIFY(indexLines(u"2026"_qs).value(0).contains(u"\t税抜金額\t消費税額\t"_qs));
     QCOMPARE(filesWithControlBytes(workPaths().dataFolder), QStringList());
+}
+
+// An issuer line holding a control character (an older program wrote it):
+// the dialog says which line and shows it without the character; 保存
+// writes that line so and goes on. A line holding a byte that is no
+// Shift-JIS character is written back as it stands.
+void TstReceiptPage::issuerLineHoldingAControlCharacter()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    CDlgReceiptEX &p = *newReceipt(f);
+    const QString path = getMyCompanyRDst();
+    const QByteArray lines = "\r\n\r\n\r\n\r\n";
+    TestStore::writeBytes(path, "1,0,0,0,0,0,0,\r\n" + sjis::encode(u"株式会社ソルベック\r\n東京都\x1A港区\r\n"_qs)
+                                    + "\x81\x20\xff\r\n" + lines);
+    f.dialogs.expect<CDlgReceiptSub>([&](CDlgReceiptSub &d) {
+        QCOMPARE(d.itemText(IDC_ISSUER_LINE1 + 1), u"東京都港区"_qs);
+        f.boxes.answer(IDOK);
+        clickButton(d, IDC_ISSUER_SAVE);
+        QVERIFY(d.isEnded());
+    });
+    f.boxes.answer(IDOK);
+    clickButton(p, IDC_RECEIPT_ISSUER);
+    QCOMPARE(f.boxes.texts().size(), 2);
+    QVERIFY2(f.boxes.texts().at(0).contains(u"2行目　0x1A"_qs), qPrintable(f.boxes.texts().at(0)));
+    QCOMPARE(f.boxes.texts().at(1), u"自社情報を更新しました。"_qs);
+    QCOMPARE(fileBytes(path), "1,0,0,0,0,0,0,\r\n" + sjis::encode(u"株式会社ソルベック\r\n東京都港区\r\n"_qs)
+                                  + "\x81\x20\xff\r\n" + lines);
 }
 
 QTEST_MAIN(TstReceiptPage)

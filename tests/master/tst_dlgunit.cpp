@@ -79,6 +79,7 @@ private slots:
     void editorFailuresAndPlacement();
     void editorNeverSavesOverAListItCouldNotRead_data();
     void editorNeverSavesOverAListItCouldNotRead();
+    void aUnitHoldingAControlCharacter();
 };
 
 void DlgUnitTest::pickerOffersFileOrDefaults()
@@ -323,6 +324,32 @@ void DlgUnitTest::editorNeverSavesOverAListItCouldNotRead()
     QCOMPARE(boxes.texts(), QStringList({told, u"単位リストファイルを読み込めなかったため、保存出来ません。"_qs}));
     QCOMPARE(TestStore::readBytes(getUnitDst()), before);
     QVERIFY(!QFileInfo::exists(getUnitDst() + u"_bak"_qs));
+}
+
+// A unit list holding 「ケ<0x1A>所」 (an older program wrote it): the picker
+// offers ケ所; the editor says which line held the character and shows it
+// without; 保存, nothing typed, writes the line so.
+void DlgUnitTest::aUnitHoldingAControlCharacter()
+{
+    TestStore store;
+    TestStore::writeBytes(getUnitDst(), TestStore::windowsLines({u"式"_qs, u"ケ\x1A所"_qs}));
+    PickerRun run = runPicker(QString(), [](CDlgUnit &d, CListBox &) { d.pressButton(IDCANCEL); });
+    QCOMPARE(run.entries, QStringList({"式", "ケ所"}));
+
+    ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK);
+    platform::ScriptedDialogs dialogs;
+    QString shown;
+    dialogs.expect<CDlgEditUnit>([&](CDlgEditUnit &e) {
+        shown = e.itemAs<CMultiLineEdit>(IDC_EDITUNIT_TEXT)->text();
+        e.pressButton(IDC_EDITUNIT_SAVE);
+    });
+    CDlgEditUnit editor;
+    QCOMPARE(editor.DoModal(), int(IDOK));
+    QCOMPARE(shown, QStringLiteral("式\r\nケ所\r\n"));
+    QCOMPARE(boxes.texts().size(), 1);
+    QVERIFY2(boxes.texts().at(0).contains(u"2行目　0x1A"_qs), qPrintable(boxes.texts().at(0)));
+    QCOMPARE(TestStore::readBytes(getUnitDst()), TestStore::windowsLines({"式", "ケ所"}));
 }
 
 QTEST_MAIN(DlgUnitTest)
