@@ -194,7 +194,17 @@ void CDlgSelectClient::takeTypedName()
         return;
     QString text = itemText(IDC_SELCLIENT_NAME);
     // The name the picker was given goes back as it came: only a name typed
-    // here is cut.
+    // here is checked as the field it goes into checks typing (a control
+    // character or one Shift-JIS lacks taken out, with the same box) and cut.
+    if (text != m_strGiven) {
+        const sjis::Storable storable = sjis::makeStorable(sjis::stripLineBreaksAndTabs(text));
+        if (storable.kept() != text) {
+            text = storable.kept();
+            setItemText(IDC_SELCLIENT_NAME, text);
+        }
+        if (!storable.ok())
+            AfxMessageBox(sjis::rejectedMessage(storable.rejected), MB_OK | MB_ICONWARNING);
+    }
     if (text != m_strGiven && sjis::byteLength(text) > kTypedNameMaxBytes) {
         text = sjis::cutToBytes(text, kTypedNameMaxBytes);
         setItemText(IDC_SELCLIENT_NAME, text);

@@ -5,6 +5,7 @@
 #include "master/controlmargins.h"
 #include "master/pickerbuttons.h"
 #include "model/unitlist.h"
+#include "platform/core/cp932.h"
 #include "platform/core/messagebox.h"
 #include "platform/draw/fonts.h"
 #include "platform/win/ime.h"
@@ -78,13 +79,18 @@ int CDlgEditUnit::readSignFile()
     QStringList lines;
     const int n = readUnitFile(getUnitDst(), lines);
     m_bUnreadable = n == kUnitFileUnreadable;
+    // A line holding a control character is shown without it, said, and
+    // written so by 保存 (the editor counts as changed).
+    const sjis::ShownLines shown = sjis::linesWithoutControls(lines);
     QString text;
-    for (const QString &line : lines)
+    for (const QString &line : shown.lines)
         text += line + QStringLiteral("\r\n");
     if (auto *edit = itemAs<CMultiLineEdit>(IDC_EDITUNIT_TEXT)) {
         edit->setText(text);
-        edit->document()->setModified(false);
+        edit->document()->setModified(!shown.message.isEmpty());
     }
+    if (!shown.message.isEmpty())
+        AfxMessageBox(shown.message, MB_OK | MB_ICONWARNING);
     return n;
 }
 

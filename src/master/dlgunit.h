@@ -14,8 +14,10 @@ class CDlgEditUnit : public CDialogBase
 public:
     explicit CDlgEditUnit(QWidget *parent = nullptr);
 
-    // The edit filled from Unit.dst: the number of non-empty lines, -1 when
-    // there is no file, kUnitFileUnreadable when it could not be read.
+    // The edit filled from Unit.dst (or a lone Unit.dst_bak as it stands;
+    // each line without its control characters, said): the number of
+    // non-empty lines, -1 when there is no file, kUnitFileUnreadable when it
+    // could not be read.
     int readSignFile();
     // The edit's lines written to Unit.dst: 1 on success, 0 on failure (a
     // list that could not be read is never written over).

@@ -164,19 +164,23 @@ int CListEditor::readSignFile()
     const PickListRead read = readPickList(pickListPath(m_list), lines);
     m_loaded = lines;
     m_bUnreadable = read == PickListRead::Unreadable;
+    QStringList shownLines;
+    for (const QString &line : std::as_const(lines))
+        if (!line.isEmpty())
+            shownLines << line;
+    // A line holding a control character is shown without it, said, and
+    // written so by 保存 (the editor counts as changed).
+    const sjis::ShownLines shown = sjis::linesWithoutControls(shownLines);
     QString text;
-    int n = 0;
-    for (const QString &line : std::as_const(lines)) {
-        if (line.isEmpty())
-            continue;
+    for (const QString &line : shown.lines)
         text += line + QStringLiteral("\r\n");
-        ++n;
-    }
     if (auto *edit = itemAs<CMultiLineEdit>(IDC_LISTEDIT_TEXT)) {
         edit->setText(text);
-        edit->document()->setModified(false);
+        edit->document()->setModified(!shown.message.isEmpty());
     }
-    return read == PickListRead::Read ? n : -1;
+    if (!shown.message.isEmpty())
+        AfxMessageBox(shown.message, MB_OK | MB_ICONWARNING);
+    return read == PickListRead::Read ? int(shownLines.size()) : -1;
 }
 
 bool CListEditor::isModified() const

@@ -9,10 +9,12 @@
 // IDOK with an empty result). "登録" opens the list's editor under the
 // list's named block and loads the list again after it.
 //
-// An editor shows its list as plain text, one entry a line. "保存" writes
-// it through the store's safe replace under the file's lock; when that
-// fails, or the text cannot be stored, it says so and stays open with what
-// was typed. "閉じる" and Esc close without writing. The editor gives back
+// An editor shows its list as plain text, one entry a line; a line holding
+// a control character (another program put it there) is shown without it,
+// named in a box, and the editor counts as changed. "保存" writes it
+// through the store's safe replace under the file's lock; when that fails,
+// or the text cannot be stored, it says so and stays open with what was
+// typed. "閉じる" and Esc close without writing. The editor gives back
 // the named block that its opener took when it goes.
 //
 // The system's names stay as thin classes: CDlgSelectKenm (subjects, by
@@ -31,8 +33,9 @@ public:
 
     const PickList &list() const { return m_list; }
 
-    // Fills the edit from the file: the number of non-empty lines, -1 when
-    // the file is missing or cannot be read.
+    // Fills the edit from the file (each line without its control
+    // characters, said): the number of non-empty lines, -1 when the file is
+    // missing or cannot be read.
     int readSignFile();
     // Writes the edit into the file; TRUE when it was replaced. Shows why
     // not otherwise (and the long-line warnings of the staff list first).

@@ -185,7 +185,10 @@ int loadPickList(const QString &path, QStringList &entries)
     QStringList lines;
     if (readPickList(path, lines) != PickListRead::Read)
         return -1;
-    entries += lines;
+    // A control character another program put into a line is no part of
+    // the phrase: it is neither shown nor handed to a field.
+    for (const QString &line : std::as_const(lines))
+        entries << sjis::withoutRefusedControls(line);
     return int(lines.size());
 }
 
@@ -202,7 +205,10 @@ int findEntryPrefix(const QStringList &entries, const QString &text)
 PreparedPickList preparePickList(const PickList &list, const QString &editText, const QStringList &stored)
 {
     QHash<QString, QString> carried;   // as shown -> as stored
-    for (const QString &line : stored) {
+    for (const QString &read : stored) {
+        // The editor shows a line without its control characters, and
+        // writes it so (linesWithoutControls).
+        const QString line = sjis::withoutRefusedControls(read);
         const QString shown = sjis::displayText(line);
         if (shown != line)
             carried.insert(shown, line);
@@ -287,7 +293,14 @@ bool writePickList(const PickList &list, const QStringList &lines, const QString
 
 bool registerPickListEntry(const QString &path, const QString &text, int limit)
 {
-    const QString entry = sjis::cutToBytes(sjis::stripLineBreaksAndTabs(text), limit);
+    // The one check of typed text: a control character (0x1A would end the
+    // list for the Windows computers) or one Shift-JIS lacks is refused.
+    const sjis::Storable storable = sjis::makeStorable(sjis::stripLineBreaksAndTabs(text));
+    if (!storable.ok()) {
+        AfxMessageBox(sjis::rejectedMessage(storable.rejected), MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    const QString entry = sjis::cutToBytes(storable.text, limit);
     SharedFileTexts texts = writerTexts(QStringLiteral("登録ファイル"), QStringLiteral("registerPickListEntry"));
     texts.busy = {QStringLiteral("他の人が処理中につき、書込み出来ません、\nしばらくお待ち下さい・・・・・"),
                   QStringLiteral("処理中"), MB_OK | MB_ICONINFORMATION, QString()};

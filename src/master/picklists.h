@@ -70,7 +70,8 @@ enum class PickListRead {
 // the lines as they are (cp932.h).
 PickListRead readPickList(const QString &path, QStringList &lines);
 
-// The pickers' list: every line, empty ones included; -1 when the file is
+// The pickers' list: every line, empty ones included, without the control
+// characters another program may have put into it; -1 when the file is
 // missing or cannot be read (the list stays empty).
 int loadPickList(const QString &path, QStringList &entries);
 
@@ -90,8 +91,9 @@ struct PreparedPickList {
     QString rejected;        // characters CP932 lacks: nothing may be written
 };
 // `stored`: the lines as the file held them; a line that still shows as one
-// of them (a byte carried from another computer shown as the mark) is that
-// line again, so its bytes go back as they came.
+// of them (a byte carried from another computer shown as the mark, without
+// its control characters, which the editor does not show) is that line
+// again, so its bytes go back as they came.
 PreparedPickList preparePickList(const PickList &list, const QString &editText,
                                  const QStringList &stored = {});
 
@@ -105,8 +107,10 @@ bool writePickList(const PickList &list, const QStringList &lines, const QString
 
 // Appends one entry (a registration from a field) under the file lock,
 // through the same safe replace: the file is created when missing, the
-// entry cut to `limit` bytes on a character boundary. A busy lock, a file
-// that cannot be read or a failed write is shown and gives FALSE.
+// entry cut to `limit` bytes on a character boundary. An entry that holds a
+// control character or one Shift-JIS lacks (sjis::makeStorable), a busy
+// lock, a file that cannot be read or a failed write is shown and gives
+// FALSE; nothing is written then.
 bool registerPickListEntry(const QString &path, const QString &text, int limit);
 
 // A remark line as it may be stored: TAB removed and no "<>" (the separator

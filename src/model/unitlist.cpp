@@ -5,6 +5,7 @@
 #include "platform/core/messagebox.h"
 #include "platform/core/textfile.h"
 #include "store/sharedfile.h"
+#include "store/workfolders.h"
 
 #include <cerrno>
 
@@ -14,17 +15,26 @@ enum class LinesRead { Read, Missing, Unreadable, Unanswered };
 
 LinesRead readLines(const QString &path, QStringList &lines)
 {
-    const int kind = platform::checkFileExist(path);
+    QString read = path;
+    int kind = platform::checkFileExist(read);
+    int error = errno;
+    if (kind == 0 && platform::isNoSuchFile(error)) {
+        // A writer stopped between its two renames leaves only the _bak:
+        // it is read as it stands. A reader holds no lock, so it never puts
+        // it back: the next writer does, under the file's lock.
+        read = getBakPath(path);
+        kind = platform::checkFileExist(read);
+        error = errno;
+    }
     if (kind == 0) {
-        // Only "no such file" says that there is none: a look the share did
-        // not answer or refused says nothing.
-        const int error = errno;
+        // Only "no such file", for both, says that there is none: a look the
+        // share did not answer or refused says nothing.
         if (platform::isNoSuchFile(error))
             return LinesRead::Missing;
         return platform::isShareNotAnswering(error) ? LinesRead::Unanswered : LinesRead::Unreadable;
     }
     TextFile file;
-    if (kind != 1 || !file.open(path, TextFile::Read))
+    if (kind != 1 || !file.open(read, TextFile::Read))
         return LinesRead::Unreadable;
     QString line;
     while (file.readString(line))
@@ -46,7 +56,10 @@ int loadUnitList(const QString &path, QStringList &units)
         units += defaultUnits();
         return -1;
     }
-    units += lines;
+    // A control character another program put into a line is no part of
+    // the unit: it is neither shown nor handed to a cell.
+    for (const QString &line : std::as_const(lines))
+        units << sjis::withoutRefusedControls(line);
     return int(lines.size());
 }
 
@@ -123,13 +136,22 @@ int writeUnitFile(const QString &path, const QStringList &lines)
     texts.renameFailed = failedStep(QStringLiteral("Rename(tmp->dst)"));
 
     // The editor writes the whole list: the old lines are only read to make
-    // sure the file is readable (and restored when only its backup is left).
-    return replaceSharedFile(path, texts, [&](QStringList &old) {
-               old = storable;
-               return true;
-           })
-               ? 1
-               : 0;
+    // sure the file is readable. A list found missing beside its _bak is
+    // put back first, as every writer does (said and logged), and that write
+    // stops; the editor showed the _bak's lines, so what the user typed over
+    // them then goes over the list put back, rather than being dropped.
+    bool restored = false;
+    texts.show = [&restored](const SharedFile &file, const StoreMessage &m) {
+        restored = restored || &m == &file.texts().restored;
+        MessageBoxEx(m.text, m.caption, m.flags);
+    };
+    const auto write = [&] {
+        return replaceSharedFile(path, texts, [&](QStringList &old) {
+            old = storable;
+            return true;
+        });
+    };
+    return write() || (restored && write()) ? 1 : 0;
 }
 
 int findUnitPrefix(const QStringList &units, const QString &current)

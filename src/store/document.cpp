@@ -5,6 +5,8 @@
 
 #include "platform/core/cp932.h"
 
+#include <QSet>
+
 namespace {
 
 // The kind's columns as the fields give them, one text per column: a
@@ -41,6 +43,10 @@ bool hasLineBreakOrTab(const QString &t)
     return t.contains(u'\t') || t.contains(u'\r') || t.contains(u'\n');
 }
 
+// What the one check refuses of a field's text: a character CP932 lacks,
+// and a control character (0x1A ends a text file for the Windows system, a
+// NUL cuts a row). A carried byte has a code of its own: it came from a
+// stored file and goes back as it came.
 QString rejectedCharacters(const QString &text)
 {
     QString rejected;
@@ -49,7 +55,8 @@ QString rejectedCharacters(const QString &text)
         const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
         const QString c = text.mid(i, n);
         i += n - 1;
-        if (!sjis::isEncodable(c) && !rejected.contains(c))
+        const bool refused = !sjis::isEncodable(c) || (n == 1 && sjis::isRefusedControl(c.front()));
+        if (refused && !rejected.contains(c))
             rejected += c;
     }
     return rejected;
@@ -205,8 +212,15 @@ std::optional<DocFieldProblem> unstorableField(const Document &doc)
             return p;
         }
     }
+    // A cell that is one of the lines as stored is written back as it was read.
+    QSet<QString> storedCells;
+    for (const DocItemRow &item : doc.storedItems)
+        for (const QString &cell : item.cells)
+            storedCells.insert(cell);
     for (int i = 0; i < doc.items.size(); ++i) {
         for (const QString &cell : doc.items.at(i).cells) {
+            if (storedCells.contains(cell))
+                continue;
             if (auto p = problemOf({DocField::Item, i}, cell, true)) {
                 p->name = QStringLiteral("明細");
                 return p;

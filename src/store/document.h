@@ -97,6 +97,11 @@ struct Document {
     QStringList breakdown = QStringList(kBreakdownLines, QString());
 
     QList<DocItemRow> items;   // the item file's lines, in file order
+    // The item file's lines as they stand stored, as whoever read them hands
+    // them (the page: its baseline's); empty for a new document. The save
+    // checks only a cell that is none of theirs: what was read goes back as
+    // it stands.
+    QList<DocItemRow> storedItems;
 
     // The row as it was read (empty for a new document). A save writes each
     // column whose meaning the fields above have not changed as this text,
@@ -156,13 +161,15 @@ struct DocFieldProblem {
     DocFieldRef where;
     QString name;              // the field's name in the message: "件名"
     bool separator = false;    // a TAB, CR, LF, or "<>" outside a block
-    QString rejected;          // the characters CP932 lacks (each once)
+    QString rejected;          // the characters CP932 lacks and the control characters (each once)
 };
 
-// The first field whose text would break its row or cannot be written in
-// CP932; none when every field can be stored. Fields whose meaning equals the
-// stored row's are not looked at (they are written back as read). Blocks (the
-// remarks, the memo, the order's party block) may hold "<>", their line break.
+// The first field whose text would break its row, cannot be written in
+// CP932 or holds a control character (sjis::isRefusedControl); none when
+// every field can be stored. Fields whose meaning equals the stored row's,
+// and item cells that are among `storedItems`, are not looked at (they are
+// written back as read). Blocks (the remarks, the memo, the order's party
+// block) may hold "<>", their line break.
 std::optional<DocFieldProblem> unstorableField(const Document &doc);
 // The message for it, to show where the user typed it.
 QString unstorableFieldMessage(const DocFieldProblem &problem);

@@ -11,6 +11,9 @@
 #include "resources/ids/listpicker.h"
 #include "store/helper_store.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
 #include <QTest>
 
 namespace {
@@ -121,6 +124,7 @@ private slots:
     void heldElsewhereDropsTypedText();
     void tabAndUnstorableCharactersNeverReachTheText();
     void runnerHandsBackOnlyChanges();
+    void pastedControlCharacterIsTakenOutAStoredOneStays();
     void phraseListFillsItsCondition_data();
     void phraseListFillsItsCondition();
     void lockedDocumentOpensNoPicker_data();
@@ -250,6 +254,28 @@ void DlgMitumoriSubTest::runnerHandsBackOnlyChanges()
         d.pressButton(IDC_COND_SAVE);
     });
     QCOMPARE(runConditionsDialog(nullptr, four, false, false), (QStringList{"a", "b", "現金", "d"}));
+}
+
+// 「月末<0x0B>締め」 pasted into 支払方法 is taken out as it comes, with the
+// box every field gives; 納入場所 as another program stored it, 0x1A and
+// all, goes back as it stands while it is not changed.
+void DlgMitumoriSubTest::pastedControlCharacterIsTakenOutAStoredOneStays()
+{
+    ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK);
+    platform::ScriptedDialogs dialogs;
+    dialogs.expect<CDlgMitumoriSub>([](CDlgMitumoriSub &d) {
+        auto *payment = d.itemAs<QLineEdit>(IDC_COND_PAYMENT);
+        payment->clear();
+        QGuiApplication::clipboard()->setText(u"月末\x0B締め"_qs);
+        payment->paste();
+        QCOMPARE(payment->text(), u"月末締め"_qs);
+        d.pressButton(IDC_COND_SAVE);
+    });
+    const QStringList stored = {u"即日"_qs, u"本社\x1A"_qs, u"現金"_qs, u"30日"_qs};
+    QCOMPARE(runConditionsDialog(nullptr, stored, false, false),
+             (QStringList{u"即日"_qs, u"本社\x1A"_qs, u"月末締め"_qs, u"30日"_qs}));
+    QCOMPARE(boxes.texts(), QStringList{sjis::rejectedMessage(u"\x0B"_qs)});
 }
 
 // Each 選択 button, a double click and F4 open the condition's own list with

@@ -164,6 +164,7 @@ private slots:
     void yearChangeMovesTheDocument();
     void aYearMoveWhoseOldYearIsNotKnownHoldsTheNewNumber();
     void aRowAnotherComputerWroteSinceStays();
+    void controlCharactersAnotherProgramStoredStay();
     void aSaveUnderItsNumberNamesARowItCouldNotTakeAlong();
     void stepsOnTheStoredRowLeaveAnotherComputersDocument_data();
     void stepsOnTheStoredRowLeaveAnotherComputersDocument();
@@ -456,6 +457,37 @@ void TstEditorStorage::aRowAnotherComputerWroteSinceStays()
     QList<IndexRow> rows;
     QCOMPARE(readYearIndex(kind, year, rows), IndexRead::Read);
     QCOMPARE(rows.size(), 2);
+}
+
+// An invoice another program stored with a control character in its
+// subject and in a line (an older build let a paste through): opened, its
+// customer changed and saved, the subject and the line are written back as
+// they stand. Only what the user typed or changed is checked.
+void TstEditorStorage::controlCharactersAnotherProgramStoredStay()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    const DocKind &kind = docKind(u'S');
+    const QString year = QStringLiteral("2025");
+    CEditorPage *p = savedDocument(f, u'S');
+    const QString number = p->itemText(IDC_NUMBER);
+    const QString index = docIndexFile(kind, year), items = docItemPath(kind, year, number);
+    const auto put = [](const QString &path, const QString &from, const QString &to) {
+        QByteArray bytes = fileBytes(path);
+        QVERIFY(bytes.contains(sjis::encode(from)));
+        TestStore::writeBytes(path, bytes.replace(sjis::encode(from), sjis::encode(to)));
+    };
+    put(index, QStringLiteral("事務所改装"), QStringLiteral("事務所\x0B改装"));
+    put(items, QStringLiteral("机"), QStringLiteral("机\x1A"));
+    p->newDocument(true, true);
+    QCOMPARE(f.view()->openDocument(kind, year, number), ListPageHost::Opened);
+    typeInto(*p, IDC_CUSTOMER, QStringLiteral("鈴木工業"));
+    clickButton(*p, IDC_SAVE);
+    QCOMPARE(f.boxes.texts(), QStringList());
+    QVERIFY(!p->isModified());
+    QVERIFY(fileBytes(index).contains(sjis::encode(QStringLiteral("\t鈴木工業\t"))));
+    QVERIFY(fileBytes(index).contains(sjis::encode(QStringLiteral("\t事務所\x0B改装\t"))));
+    QVERIFY(fileBytes(items).contains(sjis::encode(QStringLiteral("\t机\x1A\t"))));
 }
 
 void TstEditorStorage::stepsOnTheStoredRowLeaveAnotherComputersDocument_data()

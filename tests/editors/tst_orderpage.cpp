@@ -240,19 +240,24 @@ void TstOrderPage::orderInBothFormsSavedAndOpenedAgain()
 void TstOrderPage::partyBlockTakesNoTabOrBreakMark_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::newRow("a TAB") << QStringLiteral("A\tB");
-    QTest::newRow("a break mark of one's own") << QStringLiteral("A<>B");
+    QTest::addColumn<QString>("said");
+    const QString separators =
+        QStringLiteral("「注文者・受注者」に、タブ・改行・「<>」は入力出来ません。\n取り除いてから保存して下さい。");
+    QTest::newRow("a TAB") << QStringLiteral("A\tB") << separators;
+    QTest::newRow("a break mark of one's own") << QStringLiteral("A<>B") << separators;
+    QTest::newRow("a control character") << QStringLiteral("A\x0B" "B")
+                                         << QStringLiteral("「注文者・受注者」\n") + sjis::rejectedMessage(u"\x0B"_qs);
 }
 
 void TstOrderPage::partyBlockTakesNoTabOrBreakMark()
 {
     QFETCH(QString, typed);
+    QFETCH(QString, said);
     AppFixture f;
     QVERIFY(f.start());
     CEditorPage *p = typeOrder(f);
     clickButton(*p, IDC_OWN_INFO);
     auto *edit = p->itemAs<QPlainTextEdit>(IDC_PARTY_BLOCK);
-    const QString said = QStringLiteral("「注文者・受注者」に、タブ・改行・「<>」は入力出来ません。\n取り除いてから保存して下さい。");
     // Put there without the field being left: the save refuses and writes nothing.
     edit->setPlainText(typed);
     f.boxes.answer(IDOK);

@@ -23,7 +23,9 @@
 #include "platform/core/fileops.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QComboBox>
+#include <QDirIterator>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 
@@ -73,6 +75,24 @@ QStringList indexLines(const QString &year)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return sjis::decode(f.readAll()).split(u"\r\n"_qs, Qt::SkipEmptyParts);
+}
+
+// Every file under the folder that holds a control byte a stored text may
+// not hold (TAB, CR and LF are the files' own).
+QStringList filesWithControlBytes(const QString &folder)
+{
+    QStringList found;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        for (char c : fileBytes(path)) {
+            if ((uchar(c) < 0x20 && c != '\t' && c != '\r' && c != '\n') || uchar(c) == 0x7F) {
+                found << path;
+                break;
+            }
+        }
+    }
+    return found;
 }
 
 } // namespace
@@ -132,6 +152,8 @@ private slots:
     void onePaymentOneReceipt();
     void amountOfMoreThanFifteenDigits();
     void issuerDialog();
+    void controlCharacterPastedIntoABreakdownLine();
+    void issuerLineHoldingAControlCharacter();
     void aRowAnotherComputerWroteSinceStays_data();
     void aRowAnotherComputerWroteSinceStays();
 };
@@ -626,6 +648,72 @@ void TstReceiptPage::issuerDialog()
     QCOMPARE(f.boxes.texts(), QStringList{u"自社情報を更新しました。"_qs});
     QCOMPARE(fileBytes(path),
              sjis::encode(u"0,0,1,0,0,0,0,\r\n株式会社ソルベック本社\r\n東京都\r\n大阪府\r\n\r\n\r\n\r\n\r\n"_qs));
+}
+
+// 「税抜<0x0B>金額」 pasted into 内訳1 (Word's soft line break is 0x0B): the
+// line takes it out as it comes, with the box the other fields give. One
+// put there without typing (as a phrase an older program registered) is
+// refused by 保存, naming the line. No file then holds a control byte.
+void TstReceiptPage::controlCharacterPastedIntoABreakdownLine()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    CDlgReceiptEX &p = *newReceipt(f);
+    const QString number = p.itemText(IDC_NUMBER);
+    typeInto(p, IDC_CUSTOMER, u"山田商店"_qs);
+    p.setItemText(IDC_RECEIPT_AMOUNT, u"11,000"_qs);
+    auto *line = p.itemAs<QLineEdit>(IDC_RECEIPT_BREAKDOWN1);
+    QVERIFY(line);
+    QApplication::setActiveWindow(p.window());
+    line->setFocus();
+    QGuiApplication::clipboard()->setText(u"税抜\x0B金額"_qs);
+    f.boxes.answer(IDOK);
+    line->paste();
+    QCOMPARE(f.boxes.texts(), QStringList{sjis::rejectedMessage(u"\x0B"_qs)});
+    QCOMPARE(line->text(), u"税抜金額"_qs);
+    f.boxes.clear();
+
+    p.setItemText(IDC_RECEIPT_BREAKDOWN1 + 1, u"消費税\x1A額"_qs);
+    f.boxes.answer(IDOK);
+    clickButton(p, IDC_SAVE);
+    QCOMPARE(f.boxes.texts(), QStringList{u"「内訳」\n"_qs + sjis::rejectedMessage(u"\x1A"_qs)});
+    QVERIFY(indexLines(u"2026"_qs).isEmpty());
+    f.boxes.clear();
+
+    p.setItemText(IDC_RECEIPT_BREAKDOWN1 + 1, u"消費税額"_qs);
+    f.boxes.answer(IDOK);
+    clickButton(p, IDC_SAVE);
+    QCOMPARE(f.boxes.texts(), QStringList{u"領収No.%1 を保存しました。"_qs.arg(number)});
+    QVERIFY(indexLines(u"2026"_qs).value(0).contains(u"\t税抜金額\t消費税額\t"_qs));
+    QCOMPARE(filesWithControlBytes(workPaths().dataFolder), QStringList());
+}
+
+// An issuer line holding a control character (an older program wrote it):
+// the dialog says which line and shows it without the character; 保存
+// writes that line so and goes on. A line holding a byte that is no
+// Shift-JIS character is written back as it stands.
+void TstReceiptPage::issuerLineHoldingAControlCharacter()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    CDlgReceiptEX &p = *newReceipt(f);
+    const QString path = getMyCompanyRDst();
+    const QByteArray lines = "\r\n\r\n\r\n\r\n";
+    TestStore::writeBytes(path, "1,0,0,0,0,0,0,\r\n" + sjis::encode(u"株式会社ソルベック\r\n東京都\x1A港区\r\n"_qs)
+                                    + "\x81\x20\xff\r\n" + lines);
+    f.dialogs.expect<CDlgReceiptSub>([&](CDlgReceiptSub &d) {
+        QCOMPARE(d.itemText(IDC_ISSUER_LINE1 + 1), u"東京都港区"_qs);
+        f.boxes.answer(IDOK);
+        clickButton(d, IDC_ISSUER_SAVE);
+        QVERIFY(d.isEnded());
+    });
+    f.boxes.answer(IDOK);
+    clickButton(p, IDC_RECEIPT_ISSUER);
+    QCOMPARE(f.boxes.texts().size(), 2);
+    QVERIFY2(f.boxes.texts().at(0).contains(u"2行目　0x1A"_qs), qPrintable(f.boxes.texts().at(0)));
+    QCOMPARE(f.boxes.texts().at(1), u"自社情報を更新しました。"_qs);
+    QCOMPARE(fileBytes(path), "1,0,0,0,0,0,0,\r\n" + sjis::encode(u"株式会社ソルベック\r\n東京都港区\r\n"_qs)
+                                  + "\x81\x20\xff\r\n" + lines);
 }
 
 QTEST_MAIN(TstReceiptPage)

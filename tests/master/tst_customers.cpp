@@ -521,6 +521,17 @@ void CustomersTest::pickerChoosesOrHandsBackTheTypedName()
     });
     QCOMPARE(r.name, QString(35, QChar(u'長')));
     QCOMPARE(boxes.texts(), QStringList{QStringLiteral("文字数 70バイトで、適当に切り捨てます、\nご了解下さい。")});
+
+    // A control character pasted into the name is taken out with the box
+    // every field gives: the name goes into the document's field as it is.
+    boxes.clear();
+    boxes.answer(IDOK);
+    r = run([](CDlgSelectClient &d) {
+        d.setItemText(IDC_SELCLIENT_NAME, QStringLiteral("山田\x0B商店"));
+        QTest::keyClick(d.item(IDC_SELCLIENT_NAME), Qt::Key_Return);
+    });
+    QCOMPARE(r.name, QStringLiteral("山田商店"));
+    QCOMPARE(boxes.texts(), QStringList{sjis::rejectedMessage(QStringLiteral("\x0B"))});
 }
 
 // The CSV file dialog opens in the documents folder, then where a file was

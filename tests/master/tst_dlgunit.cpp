@@ -79,6 +79,8 @@ private slots:
     void editorFailuresAndPlacement();
     void editorNeverSavesOverAListItCouldNotRead_data();
     void editorNeverSavesOverAListItCouldNotRead();
+    void onlyTheBackupStanding();
+    void aUnitHoldingAControlCharacter();
 };
 
 void DlgUnitTest::pickerOffersFileOrDefaults()
@@ -323,6 +325,69 @@ void DlgUnitTest::editorNeverSavesOverAListItCouldNotRead()
     QCOMPARE(boxes.texts(), QStringList({told, u"単位リストファイルを読み込めなかったため、保存出来ません。"_qs}));
     QCOMPARE(TestStore::readBytes(getUnitDst()), before);
     QVERIFY(!QFileInfo::exists(getUnitDst() + u"_bak"_qs));
+}
+
+// Unit.dst gone and its _bak left (a writer stopped between its two
+// renames): the picker and the editor show the _bak's lines as they stand
+// and put nothing back; the editor's 保存 puts the _bak back under the
+// file's lock, as every writer does, and writes what was typed over it.
+void DlgUnitTest::onlyTheBackupStanding()
+{
+    TestStore store;
+    const QString bak = getUnitDst() + u"_bak"_qs;
+    TestStore::writeBytes(bak, TestStore::windowsLines({"式", "セット"}));
+    PickerRun run = runPicker(QString(), [](CDlgUnit &d, CListBox &) { d.pressButton(IDCANCEL); });
+    QCOMPARE(run.entries, QStringList({"式", "セット"}));
+    QVERIFY(!QFileInfo::exists(getUnitDst()));
+
+    ScriptedMessageBoxes boxes;
+    boxes.allowUnscripted();
+    platform::ScriptedDialogs dialogs;
+    QString shown;
+    bool ended = false;
+    dialogs.expect<CDlgEditUnit>([&](CDlgEditUnit &e) {
+        auto *edit = e.itemAs<CMultiLineEdit>(IDC_EDITUNIT_TEXT);
+        shown = edit->text();
+        QVERIFY(!QFileInfo::exists(getUnitDst()));
+        edit->moveCursor(QTextCursor::End);
+        edit->insertPlainText(QStringLiteral("箱\r\n"));
+        e.pressButton(IDC_EDITUNIT_SAVE);
+        ended = e.isEnded();
+        if (!ended)
+            e.EndDialog(IDCANCEL);
+    });
+    CDlgEditUnit editor;
+    editor.DoModal();
+    QCOMPARE(shown, QStringLiteral("式\r\nセット\r\n"));
+    QVERIFY(ended);
+    QCOMPARE(TestStore::readBytes(getUnitDst()), TestStore::windowsLines({"式", "セット", "箱"}));
+    QCOMPARE(boxes.texts(), QStringList{u"バックアップファイルを復元しました。"_qs});
+}
+
+// A unit list holding 「ケ<0x1A>所」 (an older program wrote it): the picker
+// offers ケ所; the editor says which line held the character and shows it
+// without; 保存, nothing typed, writes the line so.
+void DlgUnitTest::aUnitHoldingAControlCharacter()
+{
+    TestStore store;
+    TestStore::writeBytes(getUnitDst(), TestStore::windowsLines({u"式"_qs, u"ケ\x1A所"_qs}));
+    PickerRun run = runPicker(QString(), [](CDlgUnit &d, CListBox &) { d.pressButton(IDCANCEL); });
+    QCOMPARE(run.entries, QStringList({"式", "ケ所"}));
+
+    ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK);
+    platform::ScriptedDialogs dialogs;
+    QString shown;
+    dialogs.expect<CDlgEditUnit>([&](CDlgEditUnit &e) {
+        shown = e.itemAs<CMultiLineEdit>(IDC_EDITUNIT_TEXT)->text();
+        e.pressButton(IDC_EDITUNIT_SAVE);
+    });
+    CDlgEditUnit editor;
+    QCOMPARE(editor.DoModal(), int(IDOK));
+    QCOMPARE(shown, QStringLiteral("式\r\nケ所\r\n"));
+    QCOMPARE(boxes.texts().size(), 1);
+    QVERIFY2(boxes.texts().at(0).contains(u"2行目　0x1A"_qs), qPrintable(boxes.texts().at(0)));
+    QCOMPARE(TestStore::readBytes(getUnitDst()), TestStore::windowsLines({"式", "ケ所"}));
 }
 
 QTEST_MAIN(DlgUnitTest)

@@ -154,6 +154,8 @@ private slots:
     void editorKeepsWhatOthersRegistered();
     void readerLeavesTheBackupToTheLockHolder();
     void cutBytesFromAnotherComputer();
+    void aLineHoldingAControlCharacter_data();
+    void aLineHoldingAControlCharacter();
     void pickerKeys_data();
     void pickerKeys();
     void statementSubjectsAndBlankEntries();
@@ -161,6 +163,8 @@ private slots:
     void placement();
     void registrationAppends();
     void registrationKeepsAWindowsFile();
+    void registrationRefusesWhatCannotBeStored_data();
+    void registrationRefusesWhatCannotBeStored();
     void twoProcessesShareOneList();
 };
 
@@ -577,6 +581,55 @@ void PickListsTest::cutBytesFromAnotherComputer()
     QCOMPARE(TestStore::readBytes(getKennnDst()), cut + TestStore::windowsLines({"本社", "支店"}));
 }
 
+void PickListsTest::aLineHoldingAControlCharacter_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("saved");
+    QTest::newRow("a phrase added") << u"清掃"_qs << QStringList{u"保守"_qs, u"点検作業"_qs, u"清掃"_qs};
+    QTest::newRow("nothing typed") << QString() << QStringList{u"保守"_qs, u"点検作業"_qs};
+}
+
+// A list that holds 「点検<0x1A>作業」 (an older program registered it):
+// the picker offers and hands back 点検作業; the editor says which line
+// held the character and shows the line without it; its 保存 writes that
+// line so, the rest of it kept, whether or not anything was typed.
+void PickListsTest::aLineHoldingAControlCharacter()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, saved);
+    TestStore store;
+    const QString path = getKenU1Dst();
+    TestStore::writeBytes(path, TestStore::windowsLines({u"保守"_qs, u"点検\x1A作業"_qs}));
+    ScriptedMessageBoxes boxes;
+    platform::ScriptedDialogs dialogs;
+    QStringList offered;
+    dialogs.add([&](CDialogBase &d) {
+        offered = entries(d);
+        d.itemAs<CListBox>(IDC_PICK_LIST)->SetCurSel(1);
+        QTest::keyClick(&d, Qt::Key_Return);
+    });
+    CDlgSelectKenSub picker(u'F');
+    QCOMPARE(picker.DoModal(), int(IDOK));
+    QCOMPARE(offered, QStringList({u"保守"_qs, u"点検作業"_qs}));
+    QCOMPARE(picker.m_strResult, u"点検作業"_qs);
+    QVERIFY(boxes.boxes.isEmpty());
+
+    boxes.answer(IDOK);
+    QString shown;
+    dialogs.expect<CDlgEditKenSub>([&](CDlgEditKenSub &e) {
+        shown = e.itemAs<CMultiLineEdit>(IDC_LISTEDIT_TEXT)->text();
+        if (!typed.isEmpty())
+            typeInto(e, typed);
+        e.pressButton(IDC_LISTEDIT_SAVE);
+    });
+    CDlgEditKenSub editor(u'F');
+    QCOMPARE(editor.DoModal(), int(IDOK));
+    QCOMPARE(shown, u"保守\r\n点検作業\r\n"_qs);
+    QCOMPARE(boxes.texts().size(), 1);
+    QVERIFY2(boxes.texts().at(0).contains(u"2行目　0x1A"_qs), qPrintable(boxes.texts().at(0)));
+    QCOMPARE(TestStore::readBytes(path), TestStore::windowsLines(saved));
+}
+
 void PickListsTest::pickerKeys_data()
 {
     QTest::addColumn<QString>("action");
@@ -844,6 +897,33 @@ void PickListsTest::registrationKeepsAWindowsFile()
     QCOMPARE(TestStore::readBytes(getKenmeiDst()),
              windows + "\r\n" + entry + "\r\n" + sjis::encode(QStringLiteral("点検")) + "\r\n");
     QVERIFY(boxes.boxes.isEmpty());
+}
+
+void PickListsTest::registrationRefusesWhatCannotBeStored_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("rejected");
+    QTest::newRow("0x1A") << u"点検\x1A"_qs << u"\x1A"_qs;
+    QTest::newRow("0x0B and NUL") << u"税抜\x0B金額\x00"_qs << u"\x0B\x00"_qs;
+    QTest::newRow("a character Shift-JIS lacks") << u"€払い"_qs << u"€"_qs;
+}
+
+// 文字列の登録 of a field whose text holds what no list may hold (0x1A
+// would end the list for the Windows computers): refused with the box the
+// fields give, and nothing is written.
+void PickListsTest::registrationRefusesWhatCannotBeStored()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, rejected);
+    TestStore store;
+    const QByteArray before = TestStore::windowsLines({u"保守"_qs});
+    TestStore::writeBytes(getKenU1Dst(), before);
+    ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK);
+    QVERIFY(!registerPickListEntry(getKenU1Dst(), text, 60));
+    QCOMPARE(boxes.texts(), QStringList{sjis::rejectedMessage(rejected)});
+    QCOMPARE(TestStore::readBytes(getKenU1Dst()), before);
+    QVERIFY(!QFileInfo::exists(getKenU1Dst() + u"_bak"_qs));
 }
 
 // Two computers, each a process of its own, on one list: registrations at

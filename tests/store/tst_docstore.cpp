@@ -249,6 +249,7 @@ private slots:
     void yearMoveLeavesTheRowInExactlyOneYear();
     void refusalsWriteNothing_data();
     void refusalsWriteNothing();
+    void controlCharactersTypedAreRefused();
     void failingStepsLeaveTheStoredDocumentAsItWas();
     void diskFullAmidTheIndexLeavesItAndItsBackup();
     void writerUndoesOnlyWhatIsProvenItsOwn_data();
@@ -2676,6 +2677,50 @@ void TestDocStore::refusalsWriteNothing()
         QCOMPARE(r.problem.where.field,
                  what == u"tab" ? DocField::Subject : what == u"separator" ? DocField::Customer : DocField::Item);
     QCOMPARE(snapshot(workPaths().dataFolder), before);
+    QCOMPARE(boxes.boxes.size(), 0);
+}
+
+// A control character in a field or a line of a new invoice (0x1A ends a
+// text file for the Windows computers, 0x0B is Word's soft line break) is
+// refused, naming the field, and nothing is written. One that the stored
+// row holds (another program wrote it) is written back as it stands while
+// its field is not changed, and refused once it is.
+void TestDocStore::controlCharactersTypedAreRefused()
+{
+    TestStore store;
+    const DocKind &kind = docKind(u'S');
+    ScriptedMessageBoxes boxes;
+    Document doc = sample(u'S', u"S26-121401"_qs);
+    doc.subject = u"事務所\x1A改装"_qs;
+    doc.items[0].cells[0] = u"税抜\x0B品"_qs;
+    const QMap<QString, QByteArray> before = snapshot(workPaths().dataFolder);
+    const auto refused = [&](DocField field, const QString &text) {
+        const DocStoredState state = doc.stored.isEmpty() ? newState(doc.number) : stateOf(doc);
+        const DocSaveResult r = saveDocument(doc, state);
+        QCOMPARE(r.status, DocSaveStatus::Unstorable);
+        QCOMPARE(r.problem.where.field, field);
+        QCOMPARE(docSaveMessage(kind, r, state).text, text);
+    };
+    refused(DocField::Subject, u"「件名」\n"_qs + sjis::rejectedMessage(u"\x1A"_qs));
+    doc.subject = u"事務所改装"_qs;
+    refused(DocField::Item, u"「明細」\n"_qs + sjis::rejectedMessage(u"\x0B"_qs));
+    QCOMPARE(snapshot(workPaths().dataFolder), before);
+
+    doc.items[0].cells[0] = u"税抜品"_qs;
+    QVERIFY(saveDocument(doc, newState(doc.number)).ok());
+    const QString index = indexOf(kind);
+    QByteArray bytes = TestStore::readBytes(index);
+    bytes.replace(sjis::encode(u"事務所改装"_qs), sjis::encode(u"事務所\x1A改装"_qs));
+    TestStore::writeBytes(index, bytes);
+    Document read;
+    QCOMPARE(loadDocument(kind, kYear, doc.number, read), DocLoadStatus::Loaded);
+    QCOMPARE(read.subject, u"事務所\x1A改装"_qs);
+    read.amount = u"22,000"_qs;
+    QVERIFY(saveDocument(read, stateOf(read)).ok());
+    QVERIFY(TestStore::readBytes(index).contains(sjis::encode(u"\t事務所\x1A改装\t"_qs)));
+    doc = read;
+    doc.subject = u"事務所\x1A改装工事"_qs;
+    refused(DocField::Subject, u"「件名」\n"_qs + sjis::rejectedMessage(u"\x1A"_qs));
     QCOMPARE(boxes.boxes.size(), 0);
 }
 

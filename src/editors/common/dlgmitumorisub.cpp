@@ -111,6 +111,10 @@ void CDlgMitumoriSub::exchangeConditions()
     if (!updateData(true))
         return;
     for (int i = 0; i < 4; ++i) {
+        // A condition as the document holds it goes back as it stands (a
+        // control character another program stored in it included).
+        if (m_strCondition[i] == m_strLoaded[i])
+            continue;
         QString text = sjis::stripLineBreaksAndTabs(m_strCondition[i]);
         const sjis::Storable storable = sjis::makeStorable(text);
         if (!storable.ok()) {

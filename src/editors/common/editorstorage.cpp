@@ -104,6 +104,7 @@ Document CEditorPage::storedDocument() const
         return ::newDocument(m_kind.doc);
     Document d = documentFromRow(m_kind.doc, m_baseline.stored);
     d.items = m_baseline.items;
+    d.storedItems = m_baseline.items;
     return d;
 }
 

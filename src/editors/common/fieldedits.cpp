@@ -41,9 +41,7 @@ QString storableFieldText(const QString &typed, QString *message)
         separators = true;
     }
     const sjis::Storable storable = sjis::makeStorable(text);
-    text = storable.text;
-    for (QChar c : storable.rejected)
-        text.remove(c);
+    text = storable.kept();
 
     QStringList said;
     if (separators)
@@ -328,8 +326,8 @@ PickerEditRow conditionRow(QString (*listPath)(), int line)
     };
 }
 
-// What a person types into a header field is made storable as it comes;
-// what was taken out is said.
+// What a person types or pastes into a header or condition field is made
+// storable as it comes; what was taken out is said.
 void keepTypingStorable(CPickerEdit &edit)
 {
     QObject::connect(&edit, &QLineEdit::textEdited, &edit, [field = &edit] {
@@ -387,4 +385,5 @@ void makeConditionEdit(CPickerEdit &edit, ConditionLists lists, int line)
         conditionRow(getKenU1Dst, 0), conditionRow(getKenU2Dst, 1), conditionRow(getKenU3Dst, 2),
         conditionRow(getKenU4Dst, 3)};
     edit.setRow((lists == ConditionLists::Conditions ? conditions : breakdown).at(line));
+    keepTypingStorable(edit);
 }

@@ -25,9 +25,10 @@
 // document may change, a condition field the dialog it sits on
 // (CKenSubOwner); the kind and the line a field belongs to are its row's.
 //
-// What a person types or pastes into a header field is made storable as it
-// comes: look-alikes become their Shift-JIS characters, and TAB, CR, LF,
-// "<>" and characters Shift-JIS lacks are taken out again with a message.
+// What a person types or pastes into a header or condition field is made
+// storable as it comes: look-alikes become their Shift-JIS characters, and
+// TAB, CR, LF, "<>", control characters and characters Shift-JIS lacks are
+// taken out again with a message.
 
 #include "controls/celltwinsnm.h"
 #include "controls/pickeredit.h"
@@ -75,11 +76,13 @@ void makeFieldEdit(CPickerEdit &edit, const FieldEdit &field, const DocKind &kin
 enum class ConditionLists { Conditions, Breakdown };
 inline constexpr int kConditionLines = 4;
 // Makes `edit` the condition field of line 0-3 of those lists: its
-// owner's picker of that line and registration into that line's list.
+// owner's picker of that line, registration into that line's list, and its
+// typing made storable.
 void makeConditionEdit(CPickerEdit &edit, ConditionLists lists, int line);
 // The text a field keeps of what was typed: look-alikes mapped, TAB, CR, LF
-// and "<>" taken out, characters Shift-JIS lacks taken out. `message` gets
-// the box to show, empty when nothing was taken out.
+// and "<>" taken out, control characters and characters Shift-JIS lacks
+// taken out. `message` gets the box to show, empty when nothing was taken
+// out.
 QString storableFieldText(const QString &typed, QString *message);
 
 // The date text a date picker opens on ("YYYY年MM月DD日"), built from a year

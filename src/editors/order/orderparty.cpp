@@ -3,6 +3,7 @@
 #include "editors/common/editorpage.h"
 #include "resources/ids/dlgorderex.h"
 
+#include "platform/core/cp932.h"
 #include "platform/core/messagebox.h"
 
 namespace {
@@ -69,17 +70,22 @@ void COrderPartyPart::OnBnClickedCheckOwnInfo()
 void COrderPartyPart::OnEnKillfocusPartyBlock()
 {
     // A TAB or a "<>" of one's own would come back as a column or a line
-    // break: refused where it was typed, and taken out.
+    // break, a control character cuts the row (0x1A ends the file for the
+    // Windows computers): refused where it was typed, and taken out. The
+    // block as the page showed it stays as it stands.
     const QString typed = m_page.itemText(IDC_PARTY_BLOCK);
-    if (m_page.isCheckingField() || isStorableBlockText(typed))
+    const DocColumnField *f = docField(m_page.doc(), {DocField::PartyBlock});
+    QString controls = sjis::makeStorable(typed).rejected;
+    controls.removeIf([](QChar c) { return !sjis::isRefusedControl(c); });
+    const bool separators = !isStorableBlockText(typed);
+    if (m_page.isCheckingField() || (!separators && controls.isEmpty()) || typed == docText(m_page.baseline(), *f))
         return;
     m_page.setCheckingField(true);
-    QString kept = typed;
+    QString kept = sjis::withoutRefusedControls(typed);
     kept.remove(kBlockBreak);
     kept.remove(u'\t');
     m_page.setItemText(IDC_PARTY_BLOCK, kept);
-    const DocColumnField *f = docField(m_page.doc(), {DocField::PartyBlock});
-    MessageBoxEx(unstorableFieldMessage({f->ref(), f->name, true, {}}), m_page.doc().saveCaption,
+    MessageBoxEx(unstorableFieldMessage({f->ref(), f->name, separators, controls}), m_page.doc().saveCaption,
                  MB_OK | MB_ICONWARNING);
     m_page.setCheckingField(false);
 }

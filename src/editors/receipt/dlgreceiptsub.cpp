@@ -51,12 +51,20 @@ bool CDlgReceiptSub::loadReceiptInfo()
     ReceiptIssuerInfo info;
     const IssuerRead read = readReceiptIssuer(info);
     m_bUnreadable = read == IssuerRead::Failed;
+    // A line holding a control character (another program wrote it) is
+    // shown without it and said. The snapshot keeps the line as read, so
+    // the line counts as changed and 保存 writes it as shown.
+    const sjis::ShownLines shown = sjis::linesWithoutControls(info.lines);
     for (int i = 0; i < kIssuerLines; ++i) {
-        m_strLine[i] = sjis::displayText(info.lines.at(i));
+        m_strLine[i] = sjis::displayText(shown.lines.at(i));
         m_nBold[i] = info.bold.at(i) == 1 ? 1 : 0;
     }
     (void)updateData(false);
     takeSnapshot();
+    for (int i = 0; i < kIssuerLines; ++i)
+        m_snapshot.lines[i] = sjis::displayText(info.lines.at(i));
+    if (!shown.message.isEmpty())
+        MessageBoxEx(shown.message, windowTitle(), MB_OK | MB_ICONWARNING);
     return read == IssuerRead::Read;
 }
 
@@ -65,6 +73,9 @@ bool CDlgReceiptSub::takeValues()
     if (!updateData(true))
         return false;
     for (int i = 0; i < kIssuerLines; ++i) {
+        // A line as the file holds it goes back as it stands (changedOver).
+        if (m_strLine[i] == m_snapshot.lines.at(i))
+            continue;
         const sjis::Storable s = sjis::makeStorable(sjis::stripLineBreaksAndTabs(m_strLine[i]));
         if (!s.ok()) {
             MessageBoxEx(sjis::rejectedMessage(s.rejected), windowTitle(), MB_OK | MB_ICONWARNING);

@@ -2,7 +2,9 @@
 // CDlgReceiptSub: the receipt's issuer lines (template 284), shared by every
 // computer and every receipt (store/receiptissuer.h). 保存 writes them when
 // changed and closes only when the write succeeded; 閉じる and the close box
-// ask first when something changed. Enter moves to the next field.
+// ask first when something changed. Enter moves to the next field. A line
+// the file holds with a control character is shown without it, said, and
+// written so by 保存; a line not changed goes back as the file holds it.
 
 #include "store/receiptissuer.h"
 
@@ -33,10 +35,12 @@ protected:
 private:
     ReceiptIssuerInfo current() const;
     void takeSnapshot();
-    // The typed lines as a file may hold them; false (said) when a line
-    // holds characters Shift-JIS lacks.
+    // The typed lines as a file may hold them; false (said) when a changed
+    // line holds characters Shift-JIS lacks or a control character.
     bool takeValues();
 
+    // The lines and flags as read (as shown, but a line shown without its
+    // control characters as it stands); after a write, as written.
     ReceiptIssuerInfo m_snapshot;
     bool m_bUnreadable = false;
 };

@@ -434,13 +434,31 @@ Storable makeStorable(const QString &text)
     return r;
 }
 
+namespace {
+
+// A control character by its code, as it cannot be seen: "0x1A".
+QString controlCode(QChar c)
+{
+    return QStringLiteral("0x") + QString::number(c.unicode(), 16).toUpper().rightJustified(2, u'0');
+}
+
+} // namespace
+
+QString Storable::kept() const
+{
+    QString out = text;
+    for (QChar c : rejected)
+        out.remove(c);
+    return out;
+}
+
 QString rejectedMessage(const QString &rejected)
 {
     QString lacking;
     QStringList controls;
     for (QChar c : rejected) {
         if (isRefusedControl(c))
-            controls << QStringLiteral("0x") + QString::number(c.unicode(), 16).toUpper().rightJustified(2, u'0');
+            controls << controlCode(c);
         else
             lacking += c;
     }
@@ -463,6 +481,35 @@ QString stripLineBreaksAndTabs(const QString &text)
             out += c;
     }
     return out;
+}
+
+QString withoutRefusedControls(const QString &text)
+{
+    QString out = text;
+    out.removeIf(isRefusedControl);
+    return out;
+}
+
+ShownLines linesWithoutControls(const QStringList &lines)
+{
+    ShownLines shown;
+    QStringList said;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString &line = lines.at(i);
+        QStringList codes;
+        for (QChar c : line) {
+            if (isRefusedControl(c) && !codes.contains(controlCode(c)))
+                codes << controlCode(c);
+        }
+        if (!codes.isEmpty())
+            said << QStringLiteral("%1行目　%2").arg(i + 1).arg(codes.join(u' '));
+        shown.lines << (codes.isEmpty() ? line : withoutRefusedControls(line));
+    }
+    if (!said.isEmpty())
+        shown.message = QStringLiteral("次の行に、保存できない制御文字がありました（目に見えない文字です）。\n%1\n\n"
+                                       "この文字を取り除いて表示しています。保存すると、取り除いた内容で保存します。")
+                            .arg(said.join(u'\n'));
+    return shown;
 }
 
 } // namespace sjis

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace sjis {
 
@@ -88,6 +89,9 @@ struct Storable {
     QString text;       // the text with the known look-alikes mapped
     QString rejected;   // the characters (each once) that cannot be stored
     bool ok() const { return rejected.isEmpty(); }
+    // The text without the rejected characters: what a field keeps that
+    // takes them out as they come, with rejectedMessage.
+    QString kept() const;
 };
 
 // Makes what a person typed or pasted storable: WAVE DASH becomes FULLWIDTH
@@ -105,5 +109,20 @@ QString rejectedMessage(const QString &rejected);
 
 // Removes TAB, CR and LF (they would break a TAB-separated line).
 QString stripLineBreaksAndTabs(const QString &text);
+
+// The text without its refused control characters (isRefusedControl);
+// every other character as it stands.
+QString withoutRefusedControls(const QString &text);
+
+// The lines a list editor read (an older program or another one may have
+// put a control character into one), as it shows them: each without its
+// refused control characters, the rest of the line kept. `message` names
+// the lines that held one (counted from 1 in the lines given) and their
+// codes, and says that 保存 writes them so; empty when none did.
+struct ShownLines {
+    QStringList lines;
+    QString message;
+};
+ShownLines linesWithoutControls(const QStringList &lines);
 
 } // namespace sjis
