@@ -253,26 +253,30 @@ void TstStartup::profileLooksUnansweredNeverRewriteIt_data()
 {
     QTest::addColumn<int>("from");    // the first look at the profile left unanswered (1: the start's first)
     QTest::addColumn<int>("count");   // how many; -1: every look from there on
+    QTest::addColumn<QList<int>>("answers");   // to the boxes that come
     // Each read of the profile looks at it twice: whether it is there, and
     // its size right before the open.
-    QTest::newRow("every look") << 1 << -1;
-    QTest::newRow("the first look") << 1 << 1;
-    QTest::newRow("the first two looks") << 1 << 2;
-    QTest::newRow("the data root's look") << 3 << 1;
-    QTest::newRow("the look whether it names one") << 5 << 1;
-    QTest::newRow("the third to sixth looks") << 3 << 4;
-    QTest::newRow("none at the start") << 0 << 0;
+    QTest::newRow("the first look") << 1 << 1 << QList<int>();
+    QTest::newRow("the first two looks") << 1 << 2 << QList<int>();
+    QTest::newRow("the data root's look") << 3 << 1 << QList<int>();
+    QTest::newRow("the look whether it names one") << 5 << 1 << QList<int>();
+    QTest::newRow("the third to sixth looks") << 3 << 4 << QList<int>();
+    QTest::newRow("none at the start") << 0 << 0 << QList<int>();
+    QTest::newRow("every look: tried again, then the personal folder") << 1 << -1 << QList<int>{IDRETRY, IDCANCEL};
 }
 
 // A profile that names the office's shared folder, whose looks the share
 // (Documents on a network drive) leaves unanswered at the start: the start
-// never takes it for missing, never writes the personal folder into it and
-// never replaces it, and neither does a setting written later while its
-// looks go unanswered.
+// asks again and reaches the office's store once the share answers, without
+// a store of its own in the personal folder; only the user's キャンセル
+// starts the run in the personal folder. It never takes the profile for
+// missing, never writes the personal folder into it and never replaces it,
+// and neither does a setting written later while its looks go unanswered.
 void TstStartup::profileLooksUnansweredNeverRewriteIt()
 {
     QFETCH(int, from);
     QFETCH(int, count);
+    QFETCH(QList<int>, answers);
     AppFixture f;
     const QString share = f.home() + QStringLiteral("/office");
     QVERIFY(QDir().mkpath(share + QStringLiteral("/VeldornData")));
@@ -288,20 +292,19 @@ void TstStartup::profileLooksUnansweredNeverRewriteIt()
         ++looks;
         return silent || (looks >= from && (count < 0 || looks < from + count) && from > 0) ? EIO : 0;
     });
+    const platform::PauseSeam::Installer noWaits([](int) {});
+    f.boxes.answers = answers;
     f.boxes.allowUnscripted();
     QVERIFY(f.start());
     QCOMPARE(fileBytes(f.profilePath()), before);
     const QStringList profileBoxes = f.boxes.texts().filter(f.profilePath());
-    if (from > 0) {
-        // Said once; this run works in the personal folder, without a question.
-        QCOMPARE(profileBoxes.size(), 1);
-        QVERIFY2(profileBoxes.first().contains(QStringLiteral("設定ファイルが読み込めません。")),
-                 qPrintable(profileBoxes.first()));
-        QCOMPARE(workPaths().dataFolder, f.dataFolder());
-    } else {
-        QCOMPARE(profileBoxes.size(), 0);
-        QCOMPARE(workPaths().dataFolder, share + QStringLiteral("/VeldornData"));
-    }
+    QCOMPARE(profileBoxes.size(), answers.size());
+    for (const auto &box : std::as_const(f.boxes.boxes))
+        QCOMPARE(box.buttons(), unsigned(MB_RETRYCANCEL));
+    const bool personal = !answers.isEmpty();
+    QCOMPARE(workPaths().dataFolder, personal ? f.dataFolder() : share + QStringLiteral("/VeldornData"));
+    if (!personal)
+        QVERIFY(!QFileInfo::exists(f.dataFolder()));
 
     // A setting written while the share does not answer.
     silent = true;
@@ -309,8 +312,7 @@ void TstStartup::profileLooksUnansweredNeverRewriteIt()
     WriteProfileInt(kSecSet, QStringLiteral("CellDirect"), 1);
     QCOMPARE(fileBytes(f.profilePath()), before);
     QVERIFY(!QFileInfo::exists(f.profilePath() + QStringLiteral("_tmp")));
-    if (from == 0)
-        QCOMPARE(f.boxes.captions(), QStringList{"設定ファイルの書き込みエラー"});
+    QCOMPARE(f.boxes.captions(), personal ? QStringList() : QStringList{"設定ファイルの書き込みエラー"});
 }
 
 // MyCompany.dst whose looks go unanswered through the start and the opening
