@@ -18,9 +18,14 @@
 
 #include <QAbstractEventDispatcher>
 #include <QGuiApplication>
+#include <QMessageBox>
+#include <QProcess>
 #include <QScreen>
+#include <QTimer>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 
 namespace {
 
@@ -30,12 +35,40 @@ QByteArray fileBytes(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The program that endsOnTheSystemsSignal starts: this test program again,
+// run as the program runs (CSolbeckApp::exec, real boxes) on its own home.
+const char *const kEndingHome = "SOLBECK_ENDING_HOME";
+const char *const kEndingKey = "SOLBECK_ENDING_KEY";
+const char *const kEndingAsk = "SOLBECK_ENDING_ASK";   // "1": the window's close asks about a changed invoice
+
+void say(const char *line)
+{
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+}
+
+// What the program said on its standard output, line by line, until `line`
+// (FALSE when it never came, or the program ended first).
+bool waitForLine(QProcess &p, const QString &line, QByteArray &out)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!QString::fromUtf8(out).split(u'\n').contains(line)) {
+        if (p.state() == QProcess::NotRunning || waited.elapsed() > 60000)
+            return false;
+        p.waitForReadyRead(200);
+        out += p.readAllStandardOutput();
+    }
+    return true;
+}
+
 } // namespace
 
 class TstStartup : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void startsOnAnEmptyHome();
     void startPageFollowsBaseSettings_data();
     void startPageFollowsBaseSettings();
@@ -49,10 +82,57 @@ private slots:
     void profileLooksUnansweredNeverRewriteIt();
     void baseSettingsUnansweredAtTheStartAreNeverSavedOver();
     void closingLeavesLockClean();
+    void endsOnTheSystemsSignal_data();
+    void endsOnTheSystemsSignal();
     void splashSitsAThirdOfTheWayDownForASecond();
     void anEditorThatRefusesKeepsTheWindowOpen();
     void qtDialogsSpeakJapanese();
 };
+
+void TstStartup::initTestCase()
+{
+    // Started again by endsOnTheSystemsSignal as the program it signals.
+    const QString home = qEnvironmentVariable(kEndingHome);
+    if (home.isEmpty())
+        return;
+    const platform::DocumentsFolderSeam::Installer documents(home);
+    const platform::ComputerNameSeam::Installer computer(QStringLiteral("PC1"));
+    const auto realBoxes = platform::installWindowUi();
+    const bool ask = qEnvironmentVariableIntValue(kEndingAsk) == 1;
+    int status = -1;
+    {
+        CSolbeckApp app;
+        app.setInstanceKey(qEnvironmentVariable(kEndingKey));
+        // Once the window is up: this computer holds a document and a named
+        // block, and with `ask` a changed invoice has the window's close ask
+        // whether to save it, its box open when the signal comes.
+        std::function<void()> whenUp = [&] {
+            CMainFrame *frame = app.mainFrame();
+            if (!frame || !frame->isVisible()) {
+                QTimer::singleShot(50, whenUp);
+                return;
+            }
+            if (ask) {
+                frame->runCommand(ID_SEIKYU_NEW);
+                frame->view()->m_dlgSeikyu.setModified(true);
+            }
+            QString holder;
+            if (LAN_LogIn(u'S', QStringLiteral("2025"), QStringLiteral("S25-0101-01"), {}, {}, &holder) ||
+                !LAN_BlockIn(QStringLiteral("_CLASS_"), &holder))
+                return say("no block");
+            if (!ask)
+                return say("up");
+            QTimer::singleShot(0, [] {
+                say(qobject_cast<QMessageBox *>(QApplication::activeModalWidget()) ? "asked" : "no question");
+            });
+            frame->runCommand(ID_APP_EXIT);
+        };
+        QTimer::singleShot(0, whenUp);
+        status = app.exec();
+    }
+    say("ended");
+    std::exit(status);
+}
 
 void TstStartup::startsOnAnEmptyHome()
 {
@@ -366,6 +446,58 @@ void TstStartup::closingLeavesLockClean()
     QCOMPARE(f.lockEntries(), (QStringList{"PC2.FLAG", "PC2._UNIT_", "_UNIT_"}));
     QVERIFY(baseSettings() == nullptr);
     QVERIFY(f.boxes.boxes.isEmpty());
+}
+
+void TstStartup::endsOnTheSystemsSignal_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<bool>("ask");   // the save question's box is open
+    QTest::newRow("SIGTERM (a logout, a shutdown, a service stop)") << int(SIGTERM) << false;
+    QTest::newRow("SIGHUP (its terminal closed)") << int(SIGHUP) << false;
+    QTest::newRow("SIGINT (Ctrl+C)") << int(SIGINT) << false;
+    QTest::newRow("SIGTERM while the save question is open") << int(SIGTERM) << true;
+}
+
+// The system ends the program (a logout, a shutdown, a service stop, its
+// terminal closing) as its user's close does, without the questions: it ends
+// at once with status 0, nothing unsaved is written, and this computer's
+// presence and blocks leave LOCK while another computer's stay.
+void TstStartup::endsOnTheSystemsSignal()
+{
+    QFETCH(int, signal);
+    QFETCH(bool, ask);
+    QTemporaryDir home;
+    const QString data = home.path() + QStringLiteral("/ソルベック/VeldornData");
+    const QString lock = data + QStringLiteral("/LOCK");
+    QVERIFY(QDir().mkpath(lock + QStringLiteral("/_UNIT_")));
+    QVERIFY(QDir().mkpath(lock + QStringLiteral("/PC2._UNIT_")));
+    QFile(lock + QStringLiteral("/PC2.FLAG")).open(QIODevice::WriteOnly);
+
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kEndingHome), home.path());
+    env.insert(QString::fromLatin1(kEndingKey), AppFixture::uniqueInstanceKey());
+    env.insert(QString::fromLatin1(kEndingAsk), ask ? QStringLiteral("1") : QStringLiteral("0"));
+    program.setProcessEnvironment(env);
+    program.start(QCoreApplication::applicationFilePath(), {});
+    QByteArray out;
+    QVERIFY2(waitForLine(program, ask ? QStringLiteral("asked") : QStringLiteral("up"), out), out.constData());
+    const auto lockNow = [&] {
+        return QDir(lock).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    };
+    QCOMPARE(lockNow(), (QStringList{"PC1.FLAG", "PC1.S2025S25-0101-01", "PC1._CLASS_", "PC2.FLAG", "PC2._UNIT_",
+                                     "S2025S25-0101-01", "_CLASS_", "_UNIT_"}));
+
+    QCOMPARE(::kill(pid_t(program.processId()), signal), 0);
+    QVERIFY(program.waitForFinished(20000));
+    out += program.readAllStandardOutput();
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY2(QString::fromUtf8(out).split(u'\n').contains(QStringLiteral("ended")), out.constData());
+    QCOMPARE(lockNow(), (QStringList{"PC2.FLAG", "PC2._UNIT_", "_UNIT_"}));
+    // The changed invoice was not saved: nothing but folders in its store.
+    QDirIterator files(data + QStringLiteral("/Seikyu"), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    QVERIFY2(!files.hasNext(), qPrintable(files.hasNext() ? files.next() : QString()));
 }
 
 void TstStartup::splashSitsAThirdOfTheWayDownForASecond()
