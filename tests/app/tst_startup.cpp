@@ -451,11 +451,13 @@ void TstStartup::closingLeavesLockClean()
 void TstStartup::endsOnTheSystemsSignal_data()
 {
     QTest::addColumn<int>("signal");
-    QTest::addColumn<bool>("ask");   // the save question's box is open
-    QTest::newRow("SIGTERM (a logout, a shutdown, a service stop)") << int(SIGTERM) << false;
-    QTest::newRow("SIGHUP (its terminal closed)") << int(SIGHUP) << false;
-    QTest::newRow("SIGINT (Ctrl+C)") << int(SIGINT) << false;
-    QTest::newRow("SIGTERM while the save question is open") << int(SIGTERM) << true;
+    QTest::addColumn<bool>("ask");       // the save question's box is open
+    QTest::addColumn<bool>("ignored");   // started to ignore the signal (nohup): SIGTERM follows
+    QTest::newRow("SIGTERM (a logout, a shutdown, a service stop)") << int(SIGTERM) << false << false;
+    QTest::newRow("SIGHUP (its terminal closed)") << int(SIGHUP) << false << false;
+    QTest::newRow("SIGINT (Ctrl+C)") << int(SIGINT) << false << false;
+    QTest::newRow("SIGTERM while the save question is open") << int(SIGTERM) << true << false;
+    QTest::newRow("SIGHUP under nohup, then SIGTERM") << int(SIGHUP) << false << true;
 }
 
 // The system ends the program (a logout, a shutdown, a service stop, its
@@ -466,6 +468,7 @@ void TstStartup::endsOnTheSystemsSignal()
 {
     QFETCH(int, signal);
     QFETCH(bool, ask);
+    QFETCH(bool, ignored);
     QTemporaryDir home;
     const QString data = home.path() + QStringLiteral("/ソルベック/VeldornData");
     const QString lock = data + QStringLiteral("/LOCK");
@@ -479,7 +482,15 @@ void TstStartup::endsOnTheSystemsSignal()
     env.insert(QString::fromLatin1(kEndingKey), AppFixture::uniqueInstanceKey());
     env.insert(QString::fromLatin1(kEndingAsk), ask ? QStringLiteral("1") : QStringLiteral("0"));
     program.setProcessEnvironment(env);
-    program.start(QCoreApplication::applicationFilePath(), {});
+    // As a desktop or a terminal starts it, whatever the shell running the
+    // tests left ignored.
+    program.setChildProcessModifier([ignored, signal] {
+        for (int s : {SIGTERM, SIGHUP, SIGINT})
+            ::signal(s, ignored && s == signal ? SIG_IGN : SIG_DFL);
+    });
+    // QTest's own handler of fatal signals would stand in for what the
+    // program was started with.
+    program.start(QCoreApplication::applicationFilePath(), {QStringLiteral("-nocrashhandler")});
     QByteArray out;
     QVERIFY2(waitForLine(program, ask ? QStringLiteral("asked") : QStringLiteral("up"), out), out.constData());
     const auto lockNow = [&] {
@@ -489,6 +500,12 @@ void TstStartup::endsOnTheSystemsSignal()
                                      "S2025S25-0101-01", "_CLASS_", "_UNIT_"}));
 
     QCOMPARE(::kill(pid_t(program.processId()), signal), 0);
+    if (ignored) {
+        // It goes on, in LOCK, until it is ended otherwise.
+        QVERIFY(!program.waitForFinished(1000));
+        QVERIFY(QFileInfo::exists(lock + QStringLiteral("/PC1.FLAG")));
+        QCOMPARE(::kill(pid_t(program.processId()), SIGTERM), 0);
+    }
     QVERIFY(program.waitForFinished(20000));
     out += program.readAllStandardOutput();
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
