@@ -351,10 +351,17 @@ void CMainFrame::OnClose()
     close();
 }
 
+void CMainFrame::closeWithoutQuestions()
+{
+    m_bNoQuestions = true;
+    close();
+    OnDestroy();   // a window never shown gets no close event
+}
+
 void CMainFrame::closeEvent(QCloseEvent *event)
 {
     // After an import nothing the program loaded may be written back.
-    if (!m_bEndingAfterImport && queryEditorsSave()) {
+    if (!m_bEndingAfterImport && !m_bNoQuestions && queryEditorsSave()) {
         event->ignore();
         return;
     }

@@ -35,6 +35,10 @@ public:
 
     // True once an import has asked the program to end.
     bool isEndingAfterImport() const { return m_bEndingAfterImport; }
+    // The end the system asked for (a logout, a shutdown): the window goes
+    // as its close does, without asking the editors, so nothing unsaved is
+    // written; this computer's blocks and presence leave LOCK.
+    void closeWithoutQuestions();
 
     // Asks the six editors in their fixed order whether their changes may
     // go; TRUE (stop) at the first that refuses, the others unasked.
@@ -103,4 +107,5 @@ private:
     QLabel *m_pPane[4] = {nullptr, nullptr, nullptr, nullptr};
     bool m_bDestroyed = false;
     bool m_bEndingAfterImport = false;
+    bool m_bNoQuestions = false;
 };

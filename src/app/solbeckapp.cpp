@@ -19,11 +19,101 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QTranslator>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <functional>
+#include <iterator>
+#include <unistd.h>
+#include <utility>
 
 namespace {
 CSolbeckApp *g_app = nullptr;
+
+// The signals by which the system ends a program: a logout, a shutdown or a
+// service stop (SIGTERM), its terminal closing (SIGHUP), Ctrl+C (SIGINT).
+constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
+constexpr int kEndSignalCount = int(std::size(kEndSignals));
+
+// The write end of the pipe that the handler tells the event loop through.
+int g_endSignalPipe = -1;
+
+// Only what a signal handler may do: the signal's number into the pipe
+// (non-blocking; one byte waiting is enough).
+void noteEndSignal(int signo)
+{
+    const int saved = errno;
+    const unsigned char byte = static_cast<unsigned char>(signo);
+    [[maybe_unused]] const ssize_t written = ::write(g_endSignalPipe, &byte, 1);
+    errno = saved;
+}
 } // namespace
+
+// The handlers of the ending signals for as long as it lives; the event loop,
+// whichever loop runs, reads what they noted and calls `ended` once.
+class CSolbeckApp::EndSignals
+{
+public:
+    explicit EndSignals(std::function<void(int)> ended)
+    {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
+            qWarning("The ending signals cannot be watched: %s", qPrintable(qt_error_string(errno)));
+            return;
+        }
+        m_read = fds[0];
+        g_endSignalPipe = fds[1];
+        m_notifier = std::make_unique<QSocketNotifier>(m_read, QSocketNotifier::Read);
+        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this, ended = std::move(ended)] {
+            unsigned char byte = 0;
+            int first = 0;
+            while (::read(m_read, &byte, 1) == 1)
+                if (!first)
+                    first = byte;
+            if (first && !m_told) {
+                m_told = true;
+                ended(first);
+            }
+        });
+        struct sigaction action = {};
+        action.sa_handler = noteEndSignal;
+        sigemptyset(&action.sa_mask);
+        for (int signo : kEndSignals)
+            sigaddset(&action.sa_mask, signo);
+        // A call that the signal interrupts goes on: a look at the share is
+        // never cut short by it (EINTR would read as a silent share).
+        action.sa_flags = SA_RESTART;
+        for (int i = 0; i < kEndSignalCount; ++i) {
+            // A signal the program was started to ignore (nohup) stays ignored.
+            if (::sigaction(kEndSignals[i], nullptr, &m_previous[i]) != 0 || m_previous[i].sa_handler == SIG_IGN)
+                continue;
+            m_installed[i] = ::sigaction(kEndSignals[i], &action, nullptr) == 0;
+        }
+    }
+    ~EndSignals()
+    {
+        for (int i = 0; i < kEndSignalCount; ++i)
+            if (m_installed[i])
+                ::sigaction(kEndSignals[i], &m_previous[i], nullptr);
+        m_notifier.reset();
+        if (m_read >= 0) {
+            ::close(std::exchange(g_endSignalPipe, -1));
+            ::close(m_read);
+        }
+    }
+    EndSignals(const EndSignals &) = delete;
+    EndSignals &operator=(const EndSignals &) = delete;
+
+private:
+    int m_read = -1;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    struct sigaction m_previous[kEndSignalCount] = {};
+    bool m_installed[kEndSignalCount] = {};
+    bool m_told = false;
+};
 
 CSolbeckApp::CSolbeckApp() : m_instanceKey(kAppTitle)
 {
@@ -65,10 +155,31 @@ int CSolbeckApp::run(int argc, char *argv[])
     const auto busyCursor = platform::installBusyCursor();
     const auto clickGuard = platform::installClickThroughGuard();
     CSolbeckApp app;
-    if (!app.InitInstance())
-        return app.ExitInstance();
-    QApplication::exec();
-    return app.ExitInstance();
+    return app.exec();
+}
+
+int CSolbeckApp::exec()
+{
+    m_pEndSignals = std::make_unique<EndSignals>([this](int signo) { endBySignal(signo); });
+    if (InitInstance() && !m_endSignal)
+        QApplication::exec();
+    // Asked by the system: the window goes as its close does, without the
+    // editors' questions.
+    if (m_endSignal && m_pMainFrame)
+        m_pMainFrame->closeWithoutQuestions();
+    const int status = ExitInstance();
+    m_pEndSignals.reset();
+    return status;
+}
+
+void CSolbeckApp::endBySignal(int signo)
+{
+    m_endSignal = signo;
+    // Every loop ends: the main one and a modal dialog's or a box's inside
+    // it, whose caller takes the box's escape answer (キャンセル, いいえ) and
+    // saves nothing; a box opened on the way out ends at once. The clean-up
+    // follows in exec(), once they all have.
+    QCoreApplication::exit(0);
 }
 
 bool CSolbeckApp::InitInstance()
@@ -82,8 +193,10 @@ bool CSolbeckApp::InitInstance()
 
     // A profile that could not be read or written has been reported; the
     // program runs on with what it could read (the personal folder at worst).
+    // The system may end the program while a box of the start-up is open
+    // (m_endSignal): the start goes no further than that box.
     setupWorkFolders();
-    if (!recoverInterruptedImport())
+    if (m_endSignal || !recoverInterruptedImport() || m_endSignal)
         return false;
 
     if (GetProfileInt(kSecSet, QStringLiteral("LoginCh"), 0) != 0) {
@@ -98,6 +211,8 @@ bool CSolbeckApp::InitInstance()
         m_pMainFrame.reset();
         return false;
     }
+    if (m_endSignal)
+        return false;
     createPresenceFile();
 
     const bool bench = platform::startupBenchRequested();
@@ -108,6 +223,8 @@ bool CSolbeckApp::InitInstance()
 
     showFolderStatus();
     warnAboutUserSpaceShare();
+    if (m_endSignal)
+        return false;
     // The desktop's size first, for a desktop without a window manager
     // that would maximise it.
     if (const QScreen *screen = QGuiApplication::primaryScreen())

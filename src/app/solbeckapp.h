@@ -18,8 +18,15 @@ public:
     CSolbeckApp(const CSolbeckApp &) = delete;
     CSolbeckApp &operator=(const CSolbeckApp &) = delete;
 
-    // The program: a QApplication, real message boxes, start-up, the loop.
+    // The program: a QApplication, real message boxes, then exec().
     static int run(int argc, char *argv[]);
+    // Start-up, the loop and the end, in the QApplication that stands; the
+    // exit status, 0. SIGTERM (a logout, a shutdown, a service stop), SIGHUP
+    // (its terminal closed) and SIGINT end the run as a close does, without
+    // its questions: every loop ends, a modal dialog's or a message box's
+    // too (its caller takes the box's escape answer), nothing unsaved is
+    // written, and this computer's blocks and presence leave LOCK.
+    int exec();
     // Loads Qt's Japanese texts for its own dialogs (print, files); false
     // when the machine has none.
     static bool installQtTranslations();
@@ -35,6 +42,8 @@ public:
     void setInstanceKey(const QString &key) { m_instanceKey = key; }
 
     CMainFrame *mainFrame() const { return m_pMainFrame.get(); }
+    // The signal that asked the program to end; 0 while none has.
+    int endSignal() const { return m_endSignal; }
     static CSolbeckApp *instance();
 
     // Pane 0 of the main window's status bar tells which data store is in
@@ -47,7 +56,11 @@ public:
     static QString userSpaceShareWarning(const QString &folder);
 
 private:
+    class EndSignals;
+
     void bringMainWindowToFront();
+    // Read from the event loop after the handler of an ending signal ran.
+    void endBySignal(int signo);
     // Once at start-up: a data folder on a user-space mount gets a warning.
     static void warnAboutUserSpaceShare();
     // Before anything touches the data store: an import that a crash
@@ -57,4 +70,6 @@ private:
     QString m_instanceKey;
     std::unique_ptr<CSingleInstance> m_pInstance;
     std::unique_ptr<CMainFrame> m_pMainFrame;
+    std::unique_ptr<EndSignals> m_pEndSignals;
+    int m_endSignal = 0;
 };

@@ -18,6 +18,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 using platform::checkFileExist;
@@ -94,6 +95,34 @@ enum class RootState {
     NoAnswer,      // the share does not tell
 };
 RootState waitForRoot(const QString &root);
+bool waitForAnswer(const std::function<bool()> &answered, const QString &text, const QString &caption);
+
+// What one read of the profile found.
+struct ProfileRead {
+    IniProfile::State state = IniProfile::State::Missing;
+    int unclearLine = 0;
+    QString root;            // ReceptF
+    bool namesRoot = false;  // ReceptF stands, with any value
+    int error = 0;           // for Unreadable: the failed look's or read's
+};
+
+ProfileRead readProfileOnce()
+{
+    ProfileRead r;
+    r.state = g_profile.state(&r.unclearLine);
+    // Each read looks anew: one that fails later is the same unreadable
+    // profile, never one without a data root.
+    bool read = r.state != IniProfile::State::Unreadable;
+    if (read)
+        r.root = g_profile.getString(kSecSet, QStringLiteral("ReceptF"), QString(), &read);
+    if (read)
+        r.namesRoot = g_profile.hasKey(kSecSet, QStringLiteral("ReceptF"), &read);
+    if (!read) {
+        r.error = errno;
+        r.state = IniProfile::State::Unreadable;
+    }
+    return r;
+}
 
 // A folder of the data store, made only when a look finds it missing. A
 // share can answer a look or a mkdir with a passing I/O error while other
@@ -259,16 +288,34 @@ bool setupWorkFolders()
         g_profileDamage = damage;
         ok = false;
     };
-    int unclearLine = 0;
-    IniProfile::State state = g_profile.state(&unclearLine);
-    // Each read looks anew: one that fails later is the same unreadable
-    // profile, never one without a data root.
-    bool read = state != IniProfile::State::Unreadable;
-    QString root = read ? g_profile.getString(kSecSet, QStringLiteral("ReceptF"), QString(), &read) : QString();
-    const bool namesRoot = read && g_profile.hasKey(kSecSet, QStringLiteral("ReceptF"), &read);
-    if (!read)
-        state = IniProfile::State::Unreadable;
-    if (state == IniProfile::State::Unreadable) {
+    // A look the share did not answer (Documents on a network drive) says
+    // nothing about the profile: the office's store it names is waited for
+    // as a silent data root is, and only the user starts the run without it.
+    ProfileRead profile;
+    const bool answered = waitForAnswer(
+        [&] {
+            profile = readProfileOnce();
+            return profile.state != IniProfile::State::Unreadable || !platform::isShareNotAnswering(profile.error);
+        },
+        QStringLiteral("%1\n上記の設定ファイルのあるフォルダが応答しません。\n"
+                       "ネットワーク（共有フォルダ）の接続を確認して下さい。\n\n"
+                       "［再試行］　もう一度、読み込みを試します。\n"
+                       "［キャンセル］　今回は、個人フォルダと既定の設定で起動します。設定ファイルは書き換えません。")
+            .arg(g_profile.path()),
+        QStringLiteral("設定ファイルの確認"));
+    IniProfile::State state = profile.state;
+    const int unclearLine = profile.unclearLine;
+    QString root = profile.root;
+    const bool namesRoot = profile.namesRoot;
+    if (!answered) {
+        // Said in the box.
+        logProblem(QStringLiteral("設定ファイルのあるフォルダが応答しないため、個人フォルダと既定の設定で作業します "
+                                  "[ Read(CommonPath.ini) ]\n") +
+                   g_profile.path());
+        g_profileDamage = ProfileDamage::Unreadable;
+        ok = false;
+        root = personal;
+    } else if (state == IniProfile::State::Unreadable) {
         reportProfile(ProfileDamage::Unreadable, QStringLiteral("%1\n設定ファイルが読み込めません。\n\n個人フォルダと既定の設定で起動します。設定ファイルは書き換えません。")
                           .arg(g_profile.path()),
                       QStringLiteral("設定ファイルが読み込めません [ Read(CommonPath.ini) ]"));
@@ -587,9 +634,11 @@ RootState rootStateNow(const QString &root)
 // A share's client can fail every look for seconds while the share settles
 // (seen after a computer of the office was killed while it held files
 // there): start-up asks again for about 12 s (fewer tries when each look
-// itself takes long), then lets the user try again or work in the personal
-// folder this time (NoAnswer).
-RootState waitForRoot(const QString &root)
+// itself takes long), then lets the user try again (the box `text`, with
+// 再試行 and キャンセル) or go on without the share this time. `answered`
+// looks once; TRUE once the share answered, FALSE when the user chose
+// キャンセル.
+bool waitForAnswer(const std::function<bool()> &answered, const QString &text, const QString &caption)
 {
     constexpr int kTries = 48;
     constexpr int kPauseMs = 250;
@@ -598,21 +647,31 @@ RootState waitForRoot(const QString &root)
         QElapsedTimer waited;
         waited.start();
         for (int i = 0;; ++i) {
-            const RootState state = rootStateNow(root);
-            if (state != RootState::NoAnswer)
-                return state;
+            if (answered())
+                return true;
             if (i + 1 >= kTries || waited.elapsed() >= kWaitMs)
                 break;
             platform::pause(kPauseMs);
         }
-        const QString text = QStringLiteral("%1\n上記の共有フォルダが応答しません。\n"
-                                            "ネットワーク（共有フォルダ）の接続を確認して下さい。\n\n"
-                                            "［再試行］　もう一度、接続を試します。\n"
-                                            "［キャンセル］　今回は、個人フォルダで作業します。")
-                                 .arg(readablePath(root));
-        if (MessageBoxEx(text, QStringLiteral("共有フォルダの確認"), MB_RETRYCANCEL | MB_ICONWARNING) == IDCANCEL)
-            return RootState::NoAnswer;
+        if (MessageBoxEx(text, caption, MB_RETRYCANCEL | MB_ICONWARNING) == IDCANCEL)
+            return false;
     }
+}
+
+// The data root as the share answers; NoAnswer when the user chose to work
+// in the personal folder this time.
+RootState waitForRoot(const QString &root)
+{
+    RootState state = RootState::NoAnswer;
+    const QString text = QStringLiteral("%1\n上記の共有フォルダが応答しません。\n"
+                                        "ネットワーク（共有フォルダ）の接続を確認して下さい。\n\n"
+                                        "［再試行］　もう一度、接続を試します。\n"
+                                        "［キャンセル］　今回は、個人フォルダで作業します。")
+                             .arg(readablePath(root));
+    if (!waitForAnswer([&] { return (state = rootStateNow(root)) != RootState::NoAnswer; }, text,
+                       QStringLiteral("共有フォルダの確認")))
+        return RootState::NoAnswer;
+    return state;
 }
 
 } // namespace

@@ -18,9 +18,14 @@
 
 #include <QAbstractEventDispatcher>
 #include <QGuiApplication>
+#include <QMessageBox>
+#include <QProcess>
 #include <QScreen>
+#include <QTimer>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 
 namespace {
 
@@ -30,12 +35,40 @@ QByteArray fileBytes(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The program that endsOnTheSystemsSignal starts: this test program again,
+// run as the program runs (CSolbeckApp::exec, real boxes) on its own home.
+const char *const kEndingHome = "SOLBECK_ENDING_HOME";
+const char *const kEndingKey = "SOLBECK_ENDING_KEY";
+const char *const kEndingAsk = "SOLBECK_ENDING_ASK";   // "1": the window's close asks about a changed invoice
+
+void say(const char *line)
+{
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+}
+
+// What the program said on its standard output, line by line, until `line`
+// (FALSE when it never came, or the program ended first).
+bool waitForLine(QProcess &p, const QString &line, QByteArray &out)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!QString::fromUtf8(out).split(u'\n').contains(line)) {
+        if (p.state() == QProcess::NotRunning || waited.elapsed() > 60000)
+            return false;
+        p.waitForReadyRead(200);
+        out += p.readAllStandardOutput();
+    }
+    return true;
+}
+
 } // namespace
 
 class TstStartup : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void startsOnAnEmptyHome();
     void startPageFollowsBaseSettings_data();
     void startPageFollowsBaseSettings();
@@ -49,10 +82,57 @@ private slots:
     void profileLooksUnansweredNeverRewriteIt();
     void baseSettingsUnansweredAtTheStartAreNeverSavedOver();
     void closingLeavesLockClean();
+    void endsOnTheSystemsSignal_data();
+    void endsOnTheSystemsSignal();
     void splashSitsAThirdOfTheWayDownForASecond();
     void anEditorThatRefusesKeepsTheWindowOpen();
     void qtDialogsSpeakJapanese();
 };
+
+void TstStartup::initTestCase()
+{
+    // Started again by endsOnTheSystemsSignal as the program it signals.
+    const QString home = qEnvironmentVariable(kEndingHome);
+    if (home.isEmpty())
+        return;
+    const platform::DocumentsFolderSeam::Installer documents(home);
+    const platform::ComputerNameSeam::Installer computer(QStringLiteral("PC1"));
+    const auto realBoxes = platform::installWindowUi();
+    const bool ask = qEnvironmentVariableIntValue(kEndingAsk) == 1;
+    int status = -1;
+    {
+        CSolbeckApp app;
+        app.setInstanceKey(qEnvironmentVariable(kEndingKey));
+        // Once the window is up: this computer holds a document and a named
+        // block, and with `ask` a changed invoice has the window's close ask
+        // whether to save it, its box open when the signal comes.
+        std::function<void()> whenUp = [&] {
+            CMainFrame *frame = app.mainFrame();
+            if (!frame || !frame->isVisible()) {
+                QTimer::singleShot(50, whenUp);
+                return;
+            }
+            if (ask) {
+                frame->runCommand(ID_SEIKYU_NEW);
+                frame->view()->m_dlgSeikyu.setModified(true);
+            }
+            QString holder;
+            if (LAN_LogIn(u'S', QStringLiteral("2025"), QStringLiteral("S25-0101-01"), {}, {}, &holder) ||
+                !LAN_BlockIn(QStringLiteral("_CLASS_"), &holder))
+                return say("no block");
+            if (!ask)
+                return say("up");
+            QTimer::singleShot(0, [] {
+                say(qobject_cast<QMessageBox *>(QApplication::activeModalWidget()) ? "asked" : "no question");
+            });
+            frame->runCommand(ID_APP_EXIT);
+        };
+        QTimer::singleShot(0, whenUp);
+        status = app.exec();
+    }
+    say("ended");
+    std::exit(status);
+}
 
 void TstStartup::startsOnAnEmptyHome()
 {
@@ -253,26 +333,30 @@ void TstStartup::profileLooksUnansweredNeverRewriteIt_data()
 {
     QTest::addColumn<int>("from");    // the first look at the profile left unanswered (1: the start's first)
     QTest::addColumn<int>("count");   // how many; -1: every look from there on
+    QTest::addColumn<QList<int>>("answers");   // to the boxes that come
     // Each read of the profile looks at it twice: whether it is there, and
     // its size right before the open.
-    QTest::newRow("every look") << 1 << -1;
-    QTest::newRow("the first look") << 1 << 1;
-    QTest::newRow("the first two looks") << 1 << 2;
-    QTest::newRow("the data root's look") << 3 << 1;
-    QTest::newRow("the look whether it names one") << 5 << 1;
-    QTest::newRow("the third to sixth looks") << 3 << 4;
-    QTest::newRow("none at the start") << 0 << 0;
+    QTest::newRow("the first look") << 1 << 1 << QList<int>();
+    QTest::newRow("the first two looks") << 1 << 2 << QList<int>();
+    QTest::newRow("the data root's look") << 3 << 1 << QList<int>();
+    QTest::newRow("the look whether it names one") << 5 << 1 << QList<int>();
+    QTest::newRow("the third to sixth looks") << 3 << 4 << QList<int>();
+    QTest::newRow("none at the start") << 0 << 0 << QList<int>();
+    QTest::newRow("every look: tried again, then the personal folder") << 1 << -1 << QList<int>{IDRETRY, IDCANCEL};
 }
 
 // A profile that names the office's shared folder, whose looks the share
 // (Documents on a network drive) leaves unanswered at the start: the start
-// never takes it for missing, never writes the personal folder into it and
-// never replaces it, and neither does a setting written later while its
-// looks go unanswered.
+// asks again and reaches the office's store once the share answers, without
+// a store of its own in the personal folder; only the user's キャンセル
+// starts the run in the personal folder. It never takes the profile for
+// missing, never writes the personal folder into it and never replaces it,
+// and neither does a setting written later while its looks go unanswered.
 void TstStartup::profileLooksUnansweredNeverRewriteIt()
 {
     QFETCH(int, from);
     QFETCH(int, count);
+    QFETCH(QList<int>, answers);
     AppFixture f;
     const QString share = f.home() + QStringLiteral("/office");
     QVERIFY(QDir().mkpath(share + QStringLiteral("/VeldornData")));
@@ -288,20 +372,19 @@ void TstStartup::profileLooksUnansweredNeverRewriteIt()
         ++looks;
         return silent || (looks >= from && (count < 0 || looks < from + count) && from > 0) ? EIO : 0;
     });
+    const platform::PauseSeam::Installer noWaits([](int) {});
+    f.boxes.answers = answers;
     f.boxes.allowUnscripted();
     QVERIFY(f.start());
     QCOMPARE(fileBytes(f.profilePath()), before);
     const QStringList profileBoxes = f.boxes.texts().filter(f.profilePath());
-    if (from > 0) {
-        // Said once; this run works in the personal folder, without a question.
-        QCOMPARE(profileBoxes.size(), 1);
-        QVERIFY2(profileBoxes.first().contains(QStringLiteral("設定ファイルが読み込めません。")),
-                 qPrintable(profileBoxes.first()));
-        QCOMPARE(workPaths().dataFolder, f.dataFolder());
-    } else {
-        QCOMPARE(profileBoxes.size(), 0);
-        QCOMPARE(workPaths().dataFolder, share + QStringLiteral("/VeldornData"));
-    }
+    QCOMPARE(profileBoxes.size(), answers.size());
+    for (const auto &box : std::as_const(f.boxes.boxes))
+        QCOMPARE(box.buttons(), unsigned(MB_RETRYCANCEL));
+    const bool personal = !answers.isEmpty();
+    QCOMPARE(workPaths().dataFolder, personal ? f.dataFolder() : share + QStringLiteral("/VeldornData"));
+    if (!personal)
+        QVERIFY(!QFileInfo::exists(f.dataFolder()));
 
     // A setting written while the share does not answer.
     silent = true;
@@ -309,8 +392,7 @@ void TstStartup::profileLooksUnansweredNeverRewriteIt()
     WriteProfileInt(kSecSet, QStringLiteral("CellDirect"), 1);
     QCOMPARE(fileBytes(f.profilePath()), before);
     QVERIFY(!QFileInfo::exists(f.profilePath() + QStringLiteral("_tmp")));
-    if (from == 0)
-        QCOMPARE(f.boxes.captions(), QStringList{"設定ファイルの書き込みエラー"});
+    QCOMPARE(f.boxes.captions(), personal ? QStringList() : QStringList{"設定ファイルの書き込みエラー"});
 }
 
 // MyCompany.dst whose looks go unanswered through the start and the opening
@@ -364,6 +446,75 @@ void TstStartup::closingLeavesLockClean()
     QCOMPARE(f.lockEntries(), (QStringList{"PC2.FLAG", "PC2._UNIT_", "_UNIT_"}));
     QVERIFY(baseSettings() == nullptr);
     QVERIFY(f.boxes.boxes.isEmpty());
+}
+
+void TstStartup::endsOnTheSystemsSignal_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<bool>("ask");       // the save question's box is open
+    QTest::addColumn<bool>("ignored");   // started to ignore the signal (nohup): SIGTERM follows
+    QTest::newRow("SIGTERM (a logout, a shutdown, a service stop)") << int(SIGTERM) << false << false;
+    QTest::newRow("SIGHUP (its terminal closed)") << int(SIGHUP) << false << false;
+    QTest::newRow("SIGINT (Ctrl+C)") << int(SIGINT) << false << false;
+    QTest::newRow("SIGTERM while the save question is open") << int(SIGTERM) << true << false;
+    QTest::newRow("SIGHUP under nohup, then SIGTERM") << int(SIGHUP) << false << true;
+}
+
+// The system ends the program (a logout, a shutdown, a service stop, its
+// terminal closing) as its user's close does, without the questions: it ends
+// at once with status 0, nothing unsaved is written, and this computer's
+// presence and blocks leave LOCK while another computer's stay.
+void TstStartup::endsOnTheSystemsSignal()
+{
+    QFETCH(int, signal);
+    QFETCH(bool, ask);
+    QFETCH(bool, ignored);
+    QTemporaryDir home;
+    const QString data = home.path() + QStringLiteral("/ソルベック/VeldornData");
+    const QString lock = data + QStringLiteral("/LOCK");
+    QVERIFY(QDir().mkpath(lock + QStringLiteral("/_UNIT_")));
+    QVERIFY(QDir().mkpath(lock + QStringLiteral("/PC2._UNIT_")));
+    QFile(lock + QStringLiteral("/PC2.FLAG")).open(QIODevice::WriteOnly);
+
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kEndingHome), home.path());
+    env.insert(QString::fromLatin1(kEndingKey), AppFixture::uniqueInstanceKey());
+    env.insert(QString::fromLatin1(kEndingAsk), ask ? QStringLiteral("1") : QStringLiteral("0"));
+    program.setProcessEnvironment(env);
+    // As a desktop or a terminal starts it, whatever the shell running the
+    // tests left ignored.
+    program.setChildProcessModifier([ignored, signal] {
+        for (int s : {SIGTERM, SIGHUP, SIGINT})
+            ::signal(s, ignored && s == signal ? SIG_IGN : SIG_DFL);
+    });
+    // QTest's own handler of fatal signals would stand in for what the
+    // program was started with.
+    program.start(QCoreApplication::applicationFilePath(), {QStringLiteral("-nocrashhandler")});
+    QByteArray out;
+    QVERIFY2(waitForLine(program, ask ? QStringLiteral("asked") : QStringLiteral("up"), out), out.constData());
+    const auto lockNow = [&] {
+        return QDir(lock).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    };
+    QCOMPARE(lockNow(), (QStringList{"PC1.FLAG", "PC1.S2025S25-0101-01", "PC1._CLASS_", "PC2.FLAG", "PC2._UNIT_",
+                                     "S2025S25-0101-01", "_CLASS_", "_UNIT_"}));
+
+    QCOMPARE(::kill(pid_t(program.processId()), signal), 0);
+    if (ignored) {
+        // It goes on, in LOCK, until it is ended otherwise.
+        QVERIFY(!program.waitForFinished(1000));
+        QVERIFY(QFileInfo::exists(lock + QStringLiteral("/PC1.FLAG")));
+        QCOMPARE(::kill(pid_t(program.processId()), SIGTERM), 0);
+    }
+    QVERIFY(program.waitForFinished(20000));
+    out += program.readAllStandardOutput();
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY2(QString::fromUtf8(out).split(u'\n').contains(QStringLiteral("ended")), out.constData());
+    QCOMPARE(lockNow(), (QStringList{"PC2.FLAG", "PC2._UNIT_", "_UNIT_"}));
+    // The changed invoice was not saved: nothing but folders in its store.
+    QDirIterator files(data + QStringLiteral("/Seikyu"), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    QVERIFY2(!files.hasNext(), qPrintable(files.hasNext() ? files.next() : QString()));
 }
 
 void TstStartup::splashSitsAThirdOfTheWayDownForASecond()

@@ -37,6 +37,8 @@ private slots:
     void firstFailingFolderStopsCreation();
     void profileProblemsAreReportedAndTheProfileKept_data();
     void profileProblemsAreReportedAndTheProfileKept();
+    void profileThatDoesNotAnswerIsWaitedFor_data();
+    void profileThatDoesNotAnswerIsWaitedFor();
     void profileWithCrOnlyLineEndsKeepsItsDataStore();
     void aDamagedProfileIsKeptForTheRun_data();
     void aDamagedProfileIsKeptForTheRun();
@@ -471,6 +473,104 @@ void TestWorkFolders::profileProblemsAreReportedAndTheProfileKept()
         QFile f(ini);
         QCOMPARE(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray(), before);
     }
+}
+
+void TestWorkFolders::profileThatDoesNotAnswerIsWaitedFor_data()
+{
+    // The profile names the office's store; the share (Documents on a
+    // network drive) fails the looks at the profile with `error` for the
+    // first `failMs` of waiting, then answers.
+    QTest::addColumn<int>("error");
+    QTest::addColumn<int>("failMs");
+    QTest::addColumn<QList<int>>("answers");   // to the boxes that come, in order
+    QTest::addColumn<bool>("shared");          // the run works in the office's store
+    QTest::newRow("I/O errors for 2.5 s, then the profile") << EIO << 2500 << QList<int>() << true;
+    QTest::newRow("time-outs past the wait, try again, then the profile")
+        << ETIMEDOUT << 16000 << QList<int>{IDRETRY} << true;
+    QTest::newRow("no answer, tried again, then the personal folder")
+        << EIO << INT_MAX << QList<int>{IDRETRY, IDCANCEL} << false;
+    // The system's own answer: said at once, as ever.
+    QTest::newRow("refused (EACCES)") << EACCES << INT_MAX << QList<int>{IDOK} << false;
+}
+
+// A look at the profile that the share did not answer says nothing about
+// it: the start asks again and then asks the user, as for a silent data
+// folder; only キャンセル starts the run apart from the office, in the
+// personal folder, and the profile stays as it is.
+void TestWorkFolders::profileThatDoesNotAnswerIsWaitedFor()
+{
+    QFETCH(int, error);
+    QFETCH(int, failMs);
+    QFETCH(QList<int>, answers);
+    QFETCH(bool, shared);
+    const QString root = m_home->filePath(u"shared"_qs);
+    QVERIFY(QDir().mkpath(root + u"/VeldornData/INF"_qs));
+    QDir().mkpath(personal());
+    const QString ini = personal() + u"/CommonPath.ini"_qs;
+    QVERIFY(IniProfile(ini).writeString(kSecSet, u"ReceptF"_qs, root));
+    const auto fileNow = [&] {
+        QFile f(ini);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = fileNow();
+
+    // Time passes only in the pauses.
+    qint64 waitedMs = 0;
+    const platform::PauseSeam::Installer pauses([&](int ms) { waitedMs += ms; });
+    const platform::FileStatusSeam::Installer documents(
+        [&](const QString &path) { return path == ini && waitedMs < failMs ? error : 0; });
+    ScriptedMessageBoxes boxes;
+    for (int a : answers)
+        boxes.answer(a);
+    QList<qint64> waitedBeforeBox;
+    qint64 lastBox = 0;
+    std::optional<platform::MessageBoxSeam::Installer> timing;
+    timing.emplace([&](const platform::MessageBoxRequest &r) {
+        waitedBeforeBox << waitedMs - std::exchange(lastBox, waitedMs);
+        return timing->previous()(r);
+    });
+
+    QCOMPARE(setupWorkFolders(), shared);
+    QCOMPARE(workPaths().dataFolder, (shared ? root : personal()) + u"/VeldornData"_qs);
+    QCOMPARE(boxes.boxes.size(), answers.size());
+    const bool silent = platform::isShareNotAnswering(error);
+    for (qsizetype i = 0; i < boxes.boxes.size(); ++i) {
+        const auto &box = boxes.boxes.at(i);
+        QVERIFY2(box.text.startsWith(ini + u'\n'), qPrintable(box.text));
+        QCOMPARE(box.icon(), unsigned(MB_ICONWARNING));
+        if (silent) {
+            QCOMPARE(box.caption, u"設定ファイルの確認"_qs);
+            QCOMPARE(box.buttons(), unsigned(MB_RETRYCANCEL));
+            QVERIFY2(box.text.contains(u"応答しません"_qs), qPrintable(box.text));
+            QVERIFY2(box.text.contains(u"今回は、個人フォルダと既定の設定で起動します。設定ファイルは書き換えません。"_qs),
+                     qPrintable(box.text));
+            QVERIFY2(waitedBeforeBox.at(i) >= 10000 && waitedBeforeBox.at(i) <= 15000,
+                     qPrintable(QString::number(waitedBeforeBox.at(i))));
+        } else {
+            QCOMPARE(box.caption, u"設定ファイルの読み込みエラー"_qs);
+            QCOMPARE(box.buttons(), unsigned(MB_OK));
+            QVERIFY2(box.text.contains(u"設定ファイルが読み込めません。"_qs), qPrintable(box.text));
+            QCOMPARE(waitedMs, 0);
+        }
+    }
+
+    QVERIFY(createDataFolders());
+    if (shared) {
+        // No store of its own in the personal folder.
+        QCOMPARE(checkFileExist(personal() + u"/VeldornData"_qs), 0);
+    } else {
+        // The error log says why this run works in the personal folder.
+        const QStringList logs = QDir(workPaths().error).entryList(QDir::Files);
+        QCOMPARE(logs.size(), 1);
+        QFile log(workPaths().error + u'/' + logs.first());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString record = sjis::decode(log.readAll());
+        QVERIFY2(record.contains(ini) && record.contains(silent ? u"応答しない"_qs : u"読み込めません"_qs),
+                 qPrintable(record));
+        // The run keeps its settings in memory: the profile is not rewritten.
+        QVERIFY(WriteProfileString(kSecSet, u"Sign"_qs, u"鈴木"_qs));
+    }
+    QCOMPARE(fileNow(), before);
 }
 
 void TestWorkFolders::profileWithCrOnlyLineEndsKeepsItsDataStore()

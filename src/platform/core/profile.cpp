@@ -66,9 +66,12 @@ IniProfile::State IniProfile::load(QStringList &lines, int *unclearLine) const
     // be made anew over the real one.
     if (kind == 0)
         return platform::isNoSuchFile(errno) ? State::Missing : State::Unreadable;
-    if (kind == 2)
+    if (kind == 2) {
+        errno = EISDIR;
         return State::Unreadable;
+    }
     TextFile f;
+    errno = 0;   // an open that fails without a word is no silent share
     if (!f.open(m_path, TextFile::Read))
         return State::Unreadable;
     // The text file ends lines at LF (dropping a CR before it); a CR left

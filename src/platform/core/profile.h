@@ -9,7 +9,10 @@
 // A profile that exists but cannot be read is an error, and so is one whose
 // look the system did not answer or refused (only "no such file" makes a
 // profile missing): reads give their defaults with ok false, and nothing is
-// ever written over it. A profile
+// ever written over it. Such a read (and state() Unreadable) leaves errno at
+// the error of the look or the read that failed (EISDIR for a folder; 0 when
+// the read gave none), so that a caller can tell a share that did not answer
+// (platform::isShareNotAnswering) from a profile that cannot be read. A profile
 // with a line that is neither blank, a comment, a section nor a key is read
 // as far as it is understood but never rewritten: its owner must look at it.
 
