@@ -16,7 +16,7 @@
 #include "platform/core/env.h"
 #include "platform/core/fileops.h"
 
-#include <QDeadlineTimer>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -24,6 +24,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstdlib>
 #include <type_traits>
 #include <utility>
 
@@ -303,13 +304,16 @@ void sweepRowlessItemFiles(const DocKind &kind, const QString &year, QByteArrayV
     if (kind.itemExt.isEmpty() || folder.isEmpty())
         return;
     {
+        // By this computer's clock (tests pass the minute with it): a clock
+        // set back ends the wait as one set forward does.
         static QMutex mutex;
-        static QHash<QString, QDeadlineTimer> nextSweep;
+        static QHash<QString, QDateTime> lastSweep;
+        const QDateTime now = currentDateTimeUtc();
         QMutexLocker guard(&mutex);
-        const auto next = nextSweep.constFind(folder);
-        if (next != nextSweep.cend() && !next->hasExpired())
+        const auto last = lastSweep.constFind(folder);
+        if (last != lastSweep.cend() && std::abs(last->secsTo(now)) < 60)
             return;
-        nextSweep.insert(folder, QDeadlineTimer(std::chrono::minutes(1)));
+        lastSweep.insert(folder, now);
     }
     if (!read)
         return;
