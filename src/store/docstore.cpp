@@ -282,21 +282,26 @@ SharedFileTexts saveIndexTexts(const DocKind &kind)
     return texts;
 }
 
-// The item files of a year folder that no row of its index names, left by a
-// save killed between its item file and its row (or by one whose undo could
-// not remove its file): each would keep its number taken for ever and go
-// into every backup. Looked at once a minute per folder and process at most,
-// by a save under the index lock with the index read (`indexBytes`). One is
-// cleared only under its own lock (so nobody is placing it), with the index
-// lock within its lease, when it was last touched more than a minute ago by
-// the server's time and no kept predecessor stands beside it. Names only are
-// listed: only the files no row names are asked about.
+// The item files of a year folder that no row of its index names and that a
+// save of this program left as it was killed between its item file and its
+// row (or gave up there, its undo refused): each would keep its number taken
+// for ever and go into every backup. A row missing from the index is no such
+// evidence (an index may be lost, put back from a backup, or a save behind,
+// and the Windows program keeps no record of its own): only the save's item
+// lock, made before it placed the file and left standing, is
+// (isLockLeftWhilePlacing). Every other item file stays, its number taken.
+// Looked at once a minute per folder and process at most, by a save under the
+// index lock with the index read (`indexBytes`). One is cleared only under
+// its own lock (so nobody is placing it; taking it breaks the stale one as any
+// locker does), with the index lock within its lease, when it was last
+// touched more than a minute ago by the server's time and no kept
+// predecessor stands beside it. Such a lock beside a file that a row names (a
+// save killed after its row) is broken, the file kept. Names only are listed:
+// only the files no row names, and the item locks, are asked about.
 //
-// Only an index read as it stood (`read`), with its "_bak" beside it, tells
-// which files are leftovers: one started anew (the index and its "_bak"
-// lost) names none of the year's documents, and one put back from its "_bak"
-// (no "_bak" beside it then) is a save behind. Their item files are what a
-// restore of the index from a backup needs: nothing is swept.
+// Only an index read as it stood (`read`), with its "_bak" beside it, is
+// looked at: nothing is swept in a save that starts a lost index anew or
+// puts it back from its "_bak".
 void sweepRowlessItemFiles(const DocKind &kind, const QString &year, QByteArrayView indexBytes,
                            const SharedFile &index, bool read)
 {
@@ -322,28 +327,41 @@ void sweepRowlessItemFiles(const DocKind &kind, const QString &year, QByteArrayV
         named.insert(columnAtStart(rest));
         return false;
     });
-    QStringList rowless;
+    // The item locks that stand, and whether a row names their file.
+    const QString lockExt = kind.itemExt + QStringLiteral("_lock");
+    QStringList rowless, rowNamed;
     const QStringList names =
         QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Unsorted);
     for (const QString &name : names) {
-        if (!name.endsWith(kind.itemExt))
+        if (!name.endsWith(lockExt))
             continue;
-        const QString number = name.chopped(kind.itemExt.size());
+        const QString number = name.chopped(lockExt.size());
         bool encoded = false;
         const QByteArray bytes = sjis::encode(number, &encoded);
-        if (encoded && isStorableDocumentNumber(kind, number) && !named.contains(bytes))
-            rowless << number;
+        if (encoded && isStorableDocumentNumber(kind, number))
+            (named.contains(bytes) ? rowNamed : rowless) << number;
     }
-    if (rowless.isEmpty() || checkFileExistNow(getBakPath(index.path())) != 1)
+    if ((rowless.isEmpty() && rowNamed.isEmpty()) || checkFileExistNow(getBakPath(index.path())) != 1)
         return;
     const QDateTime now = serverTimeIn(folder);
     if (!now.isValid())
         return;
-    for (const QString &number : std::as_const(rowless)) {
+    for (const QString &number : std::as_const(rowNamed)) {
         const QString item = docItemPath(kind, year, number);
         ItemLock itemLock;
-        if (itemLock.tryTake(item) != LockTry::Taken || checkFileExistNow(item) != 1 ||
-            !isToldAbsent(getBakPath(item)) || !isOlderThanStaleAt(item, now))
+        if (isLockLeftWhilePlacing(item, now))
+            itemLock.tryTake(item);  // breaks it; the release takes the fresh one back
+    }
+    for (const QString &number : std::as_const(rowless)) {
+        const QString item = docItemPath(kind, year, number);
+        // The evidence first: taking the lock breaks it.
+        const auto leftover = [&] {
+            return checkFileExistNow(item) == 1 && isToldAbsent(getBakPath(item)) && isOlderThanStaleAt(item, now);
+        };
+        if (!isLockLeftWhilePlacing(item, now) || !leftover())
+            continue;
+        ItemLock itemLock;
+        if (itemLock.tryTake(item) != LockTry::Taken || !leftover())
             continue;
         if (!index.proven() || !itemLock.proven())
             return;
@@ -632,6 +650,14 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r, QStrin
         if (kind.itemExt.isEmpty() || rowHeld)
             break;
         const QString item = docItemPath(kind, w.year, number);
+        // An item file that stands takes its number as it is: its lock is
+        // not asked for, and a killed save's left beside it stays for the
+        // sweep to judge.
+        if (itemFileThere(item) == ItemThere::Yes) {
+            itemsTaken << number;
+            taken = !draw;
+            continue;
+        }
         const LockTry tried = itemLock.tryTake(item);
         if (tried == LockTry::Unseen) {
             index.file.fail(
@@ -728,6 +754,11 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r, QStrin
                     if (items->placedItsFile() && rowHeld) {
                         told = itemsLeftUnderOldRow(kind, items->path());
                         writeErrorLog(told.log);
+                    } else if (items->placedItsFile()) {
+                        // A new number's file that no row names: its lock,
+                        // left standing, tells the sweep of a later save
+                        // that the file is this save's leftover.
+                        itemLock.leave();
                     }
                 }
                 if (!told.text.isEmpty())

@@ -134,6 +134,15 @@ void ItemLock::release()
     m_token.clear();
 }
 
+void ItemLock::leave()
+{
+    if (m_item.isEmpty())
+        return;
+    leaveLockStanding(m_item, m_token);
+    m_item.clear();
+    m_token.clear();
+}
+
 ItemThere itemFileThere(const QString &item)
 {
     for (const QString &path : {item, getBakPath(item)}) {

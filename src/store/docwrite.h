@@ -118,6 +118,9 @@ public:
     LockProof folderProof() const { return m_item.isEmpty() ? LockProof::Proven : lockProof(m_item, m_token); }
     bool proven() const { return proof() == LockProof::Proven; }
     void release();
+    // Lets the hold go and leaves the folder standing (leaveLockStanding): the
+    // one mark of an item file its save placed and could not take away again.
+    void leave();
 
 private:
     QString m_item;
