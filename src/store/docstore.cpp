@@ -260,14 +260,21 @@ StoreMessage itemPlacedUnsure(const DocKind &kind, const QString &path)
 
 // A stored document's item file placed with its new lines that the save,
 // failing at its index, could not put back (the share did not answer in
-// time): the row as it was names new lines. The page stays modified, and its
-// next save makes the two agree.
-StoreMessage itemsLeftUnderOldRow(const DocKind &kind, const QString &path)
+// time, or `refused` the look or the step): the row as it was names new
+// lines. The page stays modified, and its next save makes the two agree.
+StoreMessage itemsLeftUnderOldRow(const DocKind &kind, const QString &path, bool refused)
 {
+    const QString unsure = QStringLiteral("保存は完了していません。明細だけが新しい内容になっている可能性があります。\n");
+    if (refused)
+        return StoreMessage{
+            QStringLiteral("共有フォルダへのアクセスが拒否されました。\n") + unsure +
+                QStringLiteral("共有フォルダのアクセス権を確認して、もう一度保存して下さい。"),
+            QStringLiteral("システム障害回避"), MB_OK | MB_ICONWARNING,
+            kind.name +
+                QStringLiteral("IDファイルを元に戻せず（アクセスが拒否されました）、明細だけが保存された可能性があります [ Undo(id) ]\n") +
+                path};
     return StoreMessage{
-        QStringLiteral("共有フォルダが応答しませんでした。\n"
-                       "保存は完了していません。明細だけが新しい内容になっている可能性があります。\n"
-                       "もう一度保存して下さい。"),
+        QStringLiteral("共有フォルダが応答しませんでした。\n") + unsure + QStringLiteral("もう一度保存して下さい。"),
         QStringLiteral("システム障害回避"), MB_OK | MB_ICONWARNING,
         kind.name + QStringLiteral("IDファイルを元に戻せず、明細だけが保存された可能性があります [ Undo(id) ]\n") + path};
 }
@@ -373,17 +380,20 @@ void sweepRowlessItemFiles(const DocKind &kind, const QString &year, QByteArrayV
 // (it may fail every look for a while, which is often why the write failed):
 // its item file would stay with no row and keep its number taken. Tried again
 // a few times, each under the index lock taken anew with the item file's own
-// still this save's; a row that names the number keeps the file.
-void undoUnanswered(const QString &indexPath, const QString &number, ItemFileWrite &items, ItemLock &itemLock)
+// still this save's; a row that names the number keeps the file. TRUE when
+// the last attempt found the undo refused (ItemFileWrite::undoRefused).
+bool undoUnanswered(const QString &indexPath, const QString &number, ItemFileWrite &items, ItemLock &itemLock)
 {
     constexpr int kPauseMs = 1000;
     const WaitLimit limit(4 * kPauseMs);  // of the clock, however long a lock waits
+    bool refused = false;
     for (int attempt = 0; items.placedItsFile(); ++attempt) {
         if (attempt > 0) {
             if (!limit.allows(kPauseMs))
                 break;
             pause(kPauseMs);
         }
+        refused = false;
         SharedFile again(indexPath, SharedFileTexts());
         if (!again.lock())
             continue;
@@ -391,9 +401,12 @@ void undoUnanswered(const QString &indexPath, const QString &number, ItemFileWri
         if (again.readForRead(buffer.bytes) == SharedFile::Failed)
             continue;
         const bool named = !findIndexLine(buffer.bytes, sjis::encode(number)).isEmpty();
-        if (again.proven() && itemLock.proven())
+        if (again.proven() && itemLock.proven()) {
             items.undo(named);
+            refused = items.undoRefused();
+        }
     }
+    return refused;
 }
 
 // An index that this routine may read or write: year and number checked, the
@@ -750,9 +763,9 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r, QStrin
                     // (a lock of this save's that it did not let go is held
                     // again within its lease). One that stays under the row
                     // as it was is said so: the lines may be the new ones.
-                    undoUnanswered(index.file.path(), number, *items, itemLock);
+                    const bool refused = undoUnanswered(index.file.path(), number, *items, itemLock);
                     if (items->placedItsFile() && rowHeld) {
-                        told = itemsLeftUnderOldRow(kind, items->path());
+                        told = itemsLeftUnderOldRow(kind, items->path(), refused);
                         writeErrorLog(told.log);
                     } else if (items->placedItsFile()) {
                         // A new number's file that no row names: its lock,

@@ -69,6 +69,9 @@ public:
     // save names (`namedByRow`: a Windows computer knows no item locks)
     // stays: removed, it would leave that row with no items at all.
     void undo(bool namedByRow = false);
+    // The last undo failed because the share refused its look at the file or
+    // its step (EACCES, EPERM), rather than not answering.
+    bool undoRefused() const { return m_undoRefused; }
     // Keeps the new item file: its kept predecessor goes. Only once the index
     // row is placed and the lock proven.
     void commit();
@@ -89,6 +92,8 @@ private:
     bool m_link = false;
     SharedFile::SilentStep m_silentStep = SharedFile::SilentStep::None;
     bool m_written = false;
+    bool m_identityRefused = false;  // the look at the file as written was refused
+    bool m_undoRefused = false;
     SharedFile::LockLoss m_lockLoss = SharedFile::LockLoss::None;
     platform::FileIdentity m_identity;
     QByteArray m_bytes;

@@ -2452,21 +2452,26 @@ void TestDocStore::failedIndexWriteTakesItsNewItemFileAway()
 
 void TestDocStore::aSilentLookAtTheLinesLosesNoStoredLines_data()
 {
-    QTest::addColumn<int>("silentLook");  // which look at the item file the share leaves unanswered
-    for (int look = 1; look <= 7; ++look)
-        QTest::newRow(qPrintable(u"look %1"_qs.arg(look))) << look;
+    QTest::addColumn<int>("silentLook");  // which look at the item file the share leaves unanswered, or refuses
+    QTest::addColumn<int>("error");
+    for (const auto &[name, error] : {std::pair{"", EIO}, std::pair{", refused", EACCES}, std::pair{", refused (EPERM)", EPERM}}) {
+        for (int look = 1; look <= 7; ++look)
+            QTest::newRow(qPrintable(u"look %1%2"_qs.arg(look).arg(QLatin1StringView(name)))) << look << error;
+    }
 }
 
 // A stored invoice is saved with other lines; one look at its item file goes
-// unanswered, every other call is answered, and the rename of the index is
-// refused. Every look before the new lines are placed fails the save with
-// nothing written, told as the share's silence; after that the lines are put
-// back, or (the look that would prove them this save's unanswered) said to
-// stand under the old row, the stored ones kept as the "_bak". The stored
-// lines are never lost.
+// unanswered (or is refused), every other call is answered, and the rename of
+// the index is refused. Every look before the new lines are placed fails the
+// save with nothing written, told as the share's silence (a refused one as a
+// file that cannot be saved); after that the lines are put back, or (the look
+// that would prove them this save's unanswered or refused) said to stand
+// under the old row, the stored ones kept as the "_bak", the refusal said as
+// such. The stored lines are never lost.
 void TestDocStore::aSilentLookAtTheLinesLosesNoStoredLines()
 {
     QFETCH(int, silentLook);
+    QFETCH(int, error);
     TestStore store;
     const DocKind &kind = docKind(u'S');
     ScriptedMessageBoxes boxes;
@@ -2487,7 +2492,7 @@ void TestDocStore::aSilentLookAtTheLinesLosesNoStoredLines()
         if (path != item || ++looks != silentLook)
             return 0;
         silentAt = looks;
-        return EIO;
+        return error;
     });
     const PlacingRenameSeam::Installer renames([&](const QString &, const QString &to) {
         if (to == item && placedAt < 0)
@@ -2499,11 +2504,18 @@ void TestDocStore::aSilentLookAtTheLinesLosesNoStoredLines()
     QCOMPARE(saveDocument(doc, stateOf(stored)).status, DocSaveStatus::Failed);
     QVERIFY2(silentAt > 0, "the look was made");
     QCOMPARE(checkFileExist(getLockPath(inx)), 0);
+    const bool refused = error != EIO;
+    const QStringList logs = TestStore::errorLogs();
     if (placedAt < 0 || silentAt <= placedAt) {
-        QCOMPARE(boxes.texts(), QStringList{u"共有フォルダが応答しませんでした。\n書込みは行われていません、もう一度保存して下さい。"_qs});
-        const QStringList logs = TestStore::errorLogs();
-        QCOMPARE(logs.size(), 1);
-        QVERIFY2(logs[0].startsWith(u"請求書IDファイル"_qs) && logs[0].contains(item), qPrintable(logs[0]));
+        if (refused) {
+            // A file that cannot be saved, not the share's silence.
+            QCOMPARE(boxes.texts().size(), 1);
+            QVERIFY2(!boxes.texts()[0].startsWith(u"共有フォルダが応答しませんでした"_qs), qPrintable(boxes.texts()[0]));
+        } else {
+            QCOMPARE(boxes.texts(), QStringList{u"共有フォルダが応答しませんでした。\n書込みは行われていません、もう一度保存して下さい。"_qs});
+            QCOMPARE(logs.size(), 1);
+            QVERIFY2(logs[0].startsWith(u"請求書IDファイル"_qs) && logs[0].contains(item), qPrintable(logs[0]));
+        }
         QCOMPARE(snapshot(storePath(kind, kYear)), before);
         return;
     }
@@ -2512,9 +2524,17 @@ void TestDocStore::aSilentLookAtTheLinesLosesNoStoredLines()
         QCOMPARE(TestStore::readBytes(item), storedLines);
         QCOMPARE(checkFileExist(getBakPath(item)), 0);
     } else {
-        QCOMPARE(boxes.texts(), QStringList{u"共有フォルダが応答しませんでした。\n"
-                                            u"保存は完了していません。明細だけが新しい内容になっている可能性があります。\n"
-                                            u"もう一度保存して下さい。"_qs});
+        // The share answered a refusal: said as such, in the box and the log.
+        QCOMPARE(boxes.texts(), QStringList{(refused ? u"共有フォルダへのアクセスが拒否されました。\n"_qs
+                                                     : u"共有フォルダが応答しませんでした。\n"_qs) +
+                                            u"保存は完了していません。明細だけが新しい内容になっている可能性があります。\n"_qs +
+                                            (refused ? u"共有フォルダのアクセス権を確認して、もう一度保存して下さい。"_qs
+                                                     : u"もう一度保存して下さい。"_qs)});
+        QCOMPARE(boxes.boxes[0].caption, u"システム障害回避"_qs);
+        QCOMPARE(boxes.boxes[0].flags, unsigned(MB_OK | MB_ICONWARNING));
+        QVERIFY2(logs.last().startsWith(refused ? u"請求書IDファイルを元に戻せず（アクセスが拒否されました）、明細だけが保存された可能性があります [ Undo(id) ]"_qs
+                                                : u"請求書IDファイルを元に戻せず、明細だけが保存された可能性があります [ Undo(id) ]"_qs),
+                 qPrintable(logs.last()));
         QCOMPARE(TestStore::readBytes(getBakPath(item)), storedLines);
     }
 }
