@@ -16,7 +16,7 @@
 #include "platform/core/env.h"
 #include "platform/core/fileops.h"
 
-#include <QDeadlineTimer>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -24,6 +24,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstdlib>
 #include <type_traits>
 #include <utility>
 
@@ -259,14 +260,21 @@ StoreMessage itemPlacedUnsure(const DocKind &kind, const QString &path)
 
 // A stored document's item file placed with its new lines that the save,
 // failing at its index, could not put back (the share did not answer in
-// time): the row as it was names new lines. The page stays modified, and its
-// next save makes the two agree.
-StoreMessage itemsLeftUnderOldRow(const DocKind &kind, const QString &path)
+// time, or `refused` the look or the step): the row as it was names new
+// lines. The page stays modified, and its next save makes the two agree.
+StoreMessage itemsLeftUnderOldRow(const DocKind &kind, const QString &path, bool refused)
 {
+    const QString unsure = QStringLiteral("保存は完了していません。明細だけが新しい内容になっている可能性があります。\n");
+    if (refused)
+        return StoreMessage{
+            QStringLiteral("共有フォルダへのアクセスが拒否されました。\n") + unsure +
+                QStringLiteral("共有フォルダのアクセス権を確認して、もう一度保存して下さい。"),
+            QStringLiteral("システム障害回避"), MB_OK | MB_ICONWARNING,
+            kind.name +
+                QStringLiteral("IDファイルを元に戻せず（アクセスが拒否されました）、明細だけが保存された可能性があります [ Undo(id) ]\n") +
+                path};
     return StoreMessage{
-        QStringLiteral("共有フォルダが応答しませんでした。\n"
-                       "保存は完了していません。明細だけが新しい内容になっている可能性があります。\n"
-                       "もう一度保存して下さい。"),
+        QStringLiteral("共有フォルダが応答しませんでした。\n") + unsure + QStringLiteral("もう一度保存して下さい。"),
         QStringLiteral("システム障害回避"), MB_OK | MB_ICONWARNING,
         kind.name + QStringLiteral("IDファイルを元に戻せず、明細だけが保存された可能性があります [ Undo(id) ]\n") + path};
 }
@@ -281,21 +289,26 @@ SharedFileTexts saveIndexTexts(const DocKind &kind)
     return texts;
 }
 
-// The item files of a year folder that no row of its index names, left by a
-// save killed between its item file and its row (or by one whose undo could
-// not remove its file): each would keep its number taken for ever and go
-// into every backup. Looked at once a minute per folder and process at most,
-// by a save under the index lock with the index read (`indexBytes`). One is
-// cleared only under its own lock (so nobody is placing it), with the index
-// lock within its lease, when it was last touched more than a minute ago by
-// the server's time and no kept predecessor stands beside it. Names only are
-// listed: only the files no row names are asked about.
+// The item files of a year folder that no row of its index names and that a
+// save of this program left as it was killed between its item file and its
+// row (or gave up there, its undo refused): each would keep its number taken
+// for ever and go into every backup. A row missing from the index is no such
+// evidence (an index may be lost, put back from a backup, or a save behind,
+// and the Windows program keeps no record of its own): only the save's item
+// lock, made before it placed the file and left standing, is
+// (isLockLeftWhilePlacing). Every other item file stays, its number taken.
+// Looked at once a minute per folder and process at most, by a save under the
+// index lock with the index read (`indexBytes`). One is cleared only under
+// its own lock (so nobody is placing it; taking it breaks the stale one as any
+// locker does), with the index lock within its lease, when it was last
+// touched more than a minute ago by the server's time and no kept
+// predecessor stands beside it. Such a lock beside a file that a row names (a
+// save killed after its row) is broken, the file kept. Names only are listed:
+// only the files no row names, and the item locks, are asked about.
 //
-// Only an index read as it stood (`read`), with its "_bak" beside it, tells
-// which files are leftovers: one started anew (the index and its "_bak"
-// lost) names none of the year's documents, and one put back from its "_bak"
-// (no "_bak" beside it then) is a save behind. Their item files are what a
-// restore of the index from a backup needs: nothing is swept.
+// Only an index read as it stood (`read`), with its "_bak" beside it, is
+// looked at: nothing is swept in a save that starts a lost index anew or
+// puts it back from its "_bak".
 void sweepRowlessItemFiles(const DocKind &kind, const QString &year, QByteArrayView indexBytes,
                            const SharedFile &index, bool read)
 {
@@ -303,13 +316,16 @@ void sweepRowlessItemFiles(const DocKind &kind, const QString &year, QByteArrayV
     if (kind.itemExt.isEmpty() || folder.isEmpty())
         return;
     {
+        // By this computer's clock (tests pass the minute with it): a clock
+        // set back ends the wait as one set forward does.
         static QMutex mutex;
-        static QHash<QString, QDeadlineTimer> nextSweep;
+        static QHash<QString, QDateTime> lastSweep;
+        const QDateTime now = currentDateTimeUtc();
         QMutexLocker guard(&mutex);
-        const auto next = nextSweep.constFind(folder);
-        if (next != nextSweep.cend() && !next->hasExpired())
+        const auto last = lastSweep.constFind(folder);
+        if (last != lastSweep.cend() && std::abs(last->secsTo(now)) < 60)
             return;
-        nextSweep.insert(folder, QDeadlineTimer(std::chrono::minutes(1)));
+        lastSweep.insert(folder, now);
     }
     if (!read)
         return;
@@ -318,28 +334,41 @@ void sweepRowlessItemFiles(const DocKind &kind, const QString &year, QByteArrayV
         named.insert(columnAtStart(rest));
         return false;
     });
-    QStringList rowless;
+    // The item locks that stand, and whether a row names their file.
+    const QString lockExt = kind.itemExt + QStringLiteral("_lock");
+    QStringList rowless, rowNamed;
     const QStringList names =
         QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Unsorted);
     for (const QString &name : names) {
-        if (!name.endsWith(kind.itemExt))
+        if (!name.endsWith(lockExt))
             continue;
-        const QString number = name.chopped(kind.itemExt.size());
+        const QString number = name.chopped(lockExt.size());
         bool encoded = false;
         const QByteArray bytes = sjis::encode(number, &encoded);
-        if (encoded && isStorableDocumentNumber(kind, number) && !named.contains(bytes))
-            rowless << number;
+        if (encoded && isStorableDocumentNumber(kind, number))
+            (named.contains(bytes) ? rowNamed : rowless) << number;
     }
-    if (rowless.isEmpty() || checkFileExistNow(getBakPath(index.path())) != 1)
+    if ((rowless.isEmpty() && rowNamed.isEmpty()) || checkFileExistNow(getBakPath(index.path())) != 1)
         return;
     const QDateTime now = serverTimeIn(folder);
     if (!now.isValid())
         return;
-    for (const QString &number : std::as_const(rowless)) {
+    for (const QString &number : std::as_const(rowNamed)) {
         const QString item = docItemPath(kind, year, number);
         ItemLock itemLock;
-        if (itemLock.tryTake(item) != LockTry::Taken || checkFileExistNow(item) != 1 ||
-            !isToldAbsent(getBakPath(item)) || !isOlderThanStaleAt(item, now))
+        if (isLockLeftWhilePlacing(item, now))
+            itemLock.tryTake(item);  // breaks it; the release takes the fresh one back
+    }
+    for (const QString &number : std::as_const(rowless)) {
+        const QString item = docItemPath(kind, year, number);
+        // The evidence first: taking the lock breaks it.
+        const auto leftover = [&] {
+            return checkFileExistNow(item) == 1 && isToldAbsent(getBakPath(item)) && isOlderThanStaleAt(item, now);
+        };
+        if (!isLockLeftWhilePlacing(item, now) || !leftover())
+            continue;
+        ItemLock itemLock;
+        if (itemLock.tryTake(item) != LockTry::Taken || !leftover())
             continue;
         if (!index.proven() || !itemLock.proven())
             return;
@@ -351,17 +380,20 @@ void sweepRowlessItemFiles(const DocKind &kind, const QString &year, QByteArrayV
 // (it may fail every look for a while, which is often why the write failed):
 // its item file would stay with no row and keep its number taken. Tried again
 // a few times, each under the index lock taken anew with the item file's own
-// still this save's; a row that names the number keeps the file.
-void undoUnanswered(const QString &indexPath, const QString &number, ItemFileWrite &items, ItemLock &itemLock)
+// still this save's; a row that names the number keeps the file. TRUE when
+// the last attempt found the undo refused (ItemFileWrite::undoRefused).
+bool undoUnanswered(const QString &indexPath, const QString &number, ItemFileWrite &items, ItemLock &itemLock)
 {
     constexpr int kPauseMs = 1000;
     const WaitLimit limit(4 * kPauseMs);  // of the clock, however long a lock waits
+    bool refused = false;
     for (int attempt = 0; items.placedItsFile(); ++attempt) {
         if (attempt > 0) {
             if (!limit.allows(kPauseMs))
                 break;
             pause(kPauseMs);
         }
+        refused = false;
         SharedFile again(indexPath, SharedFileTexts());
         if (!again.lock())
             continue;
@@ -369,9 +401,12 @@ void undoUnanswered(const QString &indexPath, const QString &number, ItemFileWri
         if (again.readForRead(buffer.bytes) == SharedFile::Failed)
             continue;
         const bool named = !findIndexLine(buffer.bytes, sjis::encode(number)).isEmpty();
-        if (again.proven() && itemLock.proven())
+        if (again.proven() && itemLock.proven()) {
             items.undo(named);
+            refused = items.undoRefused();
+        }
     }
+    return refused;
 }
 
 // An index that this routine may read or write: year and number checked, the
@@ -628,6 +663,14 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r, QStrin
         if (kind.itemExt.isEmpty() || rowHeld)
             break;
         const QString item = docItemPath(kind, w.year, number);
+        // An item file that stands takes its number as it is: its lock is
+        // not asked for, and a killed save's left beside it stays for the
+        // sweep to judge.
+        if (itemFileThere(item) == ItemThere::Yes) {
+            itemsTaken << number;
+            taken = !draw;
+            continue;
+        }
         const LockTry tried = itemLock.tryTake(item);
         if (tried == LockTry::Unseen) {
             index.file.fail(
@@ -720,10 +763,15 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r, QStrin
                     // (a lock of this save's that it did not let go is held
                     // again within its lease). One that stays under the row
                     // as it was is said so: the lines may be the new ones.
-                    undoUnanswered(index.file.path(), number, *items, itemLock);
+                    const bool refused = undoUnanswered(index.file.path(), number, *items, itemLock);
                     if (items->placedItsFile() && rowHeld) {
-                        told = itemsLeftUnderOldRow(kind, items->path());
+                        told = itemsLeftUnderOldRow(kind, items->path(), refused);
                         writeErrorLog(told.log);
+                    } else if (items->placedItsFile()) {
+                        // A new number's file that no row names: its lock,
+                        // left standing, tells the sweep of a later save
+                        // that the file is this save's leftover.
+                        itemLock.leave();
                     }
                 }
                 if (!told.text.isEmpty())

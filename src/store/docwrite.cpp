@@ -5,6 +5,8 @@
 #include "store/indexscan.h"
 #include "store/workfolders.h"
 
+#include <cerrno>
+
 using namespace platform;
 
 namespace {
@@ -59,6 +61,7 @@ bool ItemFileWrite::write(const QList<DocItemRow> &items)
     m_written = true;
     // What proves the file ours later: this very file, as written.
     m_identity = fileIdentity(m_path);
+    m_identityRefused = !m_identity.exists && (errno == EACCES || errno == EPERM);
     return true;
 }
 
@@ -82,12 +85,19 @@ bool ItemFileWrite::isStillItsFile() const
 
 void ItemFileWrite::undo(bool namedByRow)
 {
-    if (!isStillItsFile())
+    const auto refused = [] { return errno == EACCES || errno == EPERM; };
+    errno = 0;
+    m_undoRefused = false;
+    if (!isStillItsFile()) {
+        // Without the look that proves the file this write's, nothing is.
+        m_undoRefused = m_identity.exists ? refused() : m_identityRefused;
         return;
+    }
     // Still placed when the share did not do it: tried again. A share may
     // also do it and answer an error: what stands then is no longer this
     // write's file, and nothing is left to undo.
     if (m_keptPredecessor ? !replaceFile(getBakPath(m_path), m_path) : !namedByRow && !deleteFileForce(m_path)) {
+        m_undoRefused = refused();
         if (!namedByRow && isAnsweredGone())
             m_written = false;
         return;
@@ -130,6 +140,15 @@ void ItemLock::release()
     if (m_item.isEmpty())
         return;
     unlockFile(m_item, m_token);
+    m_item.clear();
+    m_token.clear();
+}
+
+void ItemLock::leave()
+{
+    if (m_item.isEmpty())
+        return;
+    leaveLockStanding(m_item, m_token);
     m_item.clear();
     m_token.clear();
 }

@@ -69,6 +69,9 @@ public:
     // save names (`namedByRow`: a Windows computer knows no item locks)
     // stays: removed, it would leave that row with no items at all.
     void undo(bool namedByRow = false);
+    // The last undo failed because the share refused its look at the file or
+    // its step (EACCES, EPERM), rather than not answering.
+    bool undoRefused() const { return m_undoRefused; }
     // Keeps the new item file: its kept predecessor goes. Only once the index
     // row is placed and the lock proven.
     void commit();
@@ -89,6 +92,8 @@ private:
     bool m_link = false;
     SharedFile::SilentStep m_silentStep = SharedFile::SilentStep::None;
     bool m_written = false;
+    bool m_identityRefused = false;  // the look at the file as written was refused
+    bool m_undoRefused = false;
     SharedFile::LockLoss m_lockLoss = SharedFile::LockLoss::None;
     platform::FileIdentity m_identity;
     QByteArray m_bytes;
@@ -118,6 +123,9 @@ public:
     LockProof folderProof() const { return m_item.isEmpty() ? LockProof::Proven : lockProof(m_item, m_token); }
     bool proven() const { return proof() == LockProof::Proven; }
     void release();
+    // Lets the hold go and leaves the folder standing (leaveLockStanding): the
+    // one mark of an item file its save placed and could not take away again.
+    void leave();
 
 private:
     QString m_item;

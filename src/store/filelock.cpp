@@ -975,6 +975,13 @@ int sweepWriterTemporaries(const QString &folder, bool always)
     for (const QString &name : std::as_const(candidates)) {
         const QString path = joinPath(folder, name);
         if (!isWriterTemporary(name)) {
+            // An item file's lock left as its file was placed is the one
+            // evidence that the file may be a killed save's: kept for the
+            // save's sweep, which knows whether a row names the file.
+            if (const QString file = name.chopped(kLockSuffix.size());
+                !name.endsWith(kTurnSuffix) && isItemFileName(folder, file) &&
+                isLockLeftWhilePlacing(joinPath(folder, file), now))
+                continue;
             // A lock folder: broken only as any locker breaks a stale one.
             bool unseen = false;
             removed += breakStaleLock(path, &unseen, now);
@@ -992,6 +999,33 @@ int sweepWriterTemporaries(const QString &folder, bool always)
         removed += checkFileExistNow(path) == 0;
     }
     return removed;
+}
+
+bool isLockLeftWhilePlacing(const QString &file, const QDateTime &serverNow)
+{
+    const QString folder = getParentPath(file);
+    const QString lock = getLockPath(file);
+    if (!serverNow.isValid() || folder.isEmpty() || !isWriterLeftover(folder, lock.mid(folder.size() + 1)))
+        return false;
+    const Stamp made = stampOf(lock);
+    struct statx sx;
+    if (!made.exists || !made.folder || !freshStatx(file, sx) || !S_ISREG(sx.stx_mode))
+        return false;
+    // In whole seconds: a share may keep one of the two times no finer.
+    const QDateTime madeAt = timeOfNs(made.ns);
+    const qint64 placed = timeOfNs(lastTouchedNs(sx)).toSecsSinceEpoch();
+    return isOlderThanStale(madeAt, serverNow) && placed >= madeAt.toSecsSinceEpoch() &&
+           placed <= madeAt.toSecsSinceEpoch() + kStaleSeconds;
+}
+
+void leaveLockStanding(const QString &path, const QString &token)
+{
+    const QString lock = getLockPath(path);
+    QMutexLocker guard(&g_holdsMutex);
+    const QString held = token.isEmpty() ? g_tokens.value(lock) : token;
+    if (g_tokens.value(lock) == held)
+        g_tokens.remove(lock);
+    g_holds.remove(held);
 }
 
 bool isOlderThanStaleAt(const QString &path, const QDateTime &serverNow)

@@ -190,12 +190,26 @@ bool isWriterLeftover(const QString &folder, const QString &name);
 // Removes the writer leftovers (isWriterLeftover) of a folder that are older
 // than a stale lock by the server's time: a live writer's are never that old
 // (its lease is half of it). Lock folders that old are broken as a locker
-// would break them: an item file's lock whose holder was killed is otherwise
-// never asked for again once its number stands in the index. A folder is
-// only ever removed empty: one that holds anything once it is set aside goes
-// back to its name. Looked at once a minute per folder and process at most,
-// unless `always`. The number removed.
+// would break them, but for an item file's lock left while its file was
+// placed (isLockLeftWhilePlacing): that one is the next save's to judge, with
+// the index read (docstore.cpp). A folder is only ever removed empty: one
+// that holds anything once it is set aside goes back to its name. Looked at
+// once a minute per folder and process at most, unless `always`. The number
+// removed.
 int sweepWriterTemporaries(const QString &folder, bool always = false);
+// Whether the lock folder of the document's item file `file` is what a save
+// left that was killed (or gave up) while it placed that file: the lock's
+// exact form (isWriterLeftover), stale at `serverNow` by its stamp, and the
+// file last touched at or after the lock was made and within a stale lock's
+// age of it (a live holder places its file within its lease). A lock made
+// after the file (a save that only looked whether the number was free) tells
+// nothing. FALSE where a look fails.
+bool isLockLeftWhilePlacing(const QString &file, const QDateTime &serverNow);
+// Forgets this process's hold of the lock folder of `path` without removing
+// it: a save that knows it left its item file without a row (its undo could
+// not remove it) leaves its lock as a killed save would, an empty folder
+// that goes stale.
+void leaveLockStanding(const QString &path, const QString &token = QString());
 
 // Whether a file was last made, written or renamed more than a stale lock's
 // age before `serverNow` (serverTimeIn of its folder): what no live writer

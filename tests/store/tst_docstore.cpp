@@ -18,6 +18,8 @@
 #include <QDirIterator>
 
 #include <cerrno>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using platform::FileStatusSeam;
 using platform::joinPath;
@@ -165,6 +167,28 @@ DocSaveResult saveNotKnown(Document &doc, const DocStoredState &state, const QSt
     return saveDocument(doc, state);
 }
 
+// Saves `doc` on a computer that is killed between its item file and its
+// row: a process of its own that ends right there, its locks and files left
+// as they stand.
+void saveKilledBeforeItsRow(Document doc, const DocStoredState &state)
+{
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        const DocWriteSeam::Installer killed([](DocWrite w, const QString &) {
+            if (w == DocWrite::IndexFile)
+                ::_exit(0);
+            return true;
+        });
+        saveDocument(doc, state);
+        ::_exit(1);  // it never came to its row
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+}
+
 // The files of a folder, sorted, for "nothing else changed" comparisons.
 QMap<QString, QByteArray> snapshot(const QString &root)
 {
@@ -238,8 +262,8 @@ private slots:
     void newLinesNeverStandUnderAnOldRowToldNothingWritten();
     void aLockThisComputerLeftIsToldAsItsOwn_data();
     void aLockThisComputerLeftIsToldAsItsOwn();
-    void itemFilesWithoutARowAreClearedOnceAMinuteOld_data();
-    void itemFilesWithoutARowAreClearedOnceAMinuteOld();
+    void itemFilesWithoutARowAreClearedOnlyAsAKilledSavesLeftovers_data();
+    void itemFilesWithoutARowAreClearedOnlyAsAKilledSavesLeftovers();
     void failedIndexWriteTakesItsNewItemFileAway_data();
     void failedIndexWriteTakesItsNewItemFileAway();
     void aSilentLookAtTheLinesLosesNoStoredLines_data();
@@ -2251,20 +2275,29 @@ void TestDocStore::aLockThisComputerLeftIsToldAsItsOwn()
     QCOMPARE(QDir(storePath(kind, kYear)).entryList({u"*_lock"_qs}, QDir::AllEntries), QStringList());
 }
 
-void TestDocStore::itemFilesWithoutARowAreClearedOnceAMinuteOld_data()
+void TestDocStore::itemFilesWithoutARowAreClearedOnlyAsAKilledSavesLeftovers_data()
 {
-    QTest::addColumn<int>("age");  // of the item files left, by the server's time
-    QTest::newRow("left a moment ago") << 0;
-    QTest::newRow("left a minute ago") << 61;
+    QTest::addColumn<QString>("left");  // what stands beside the year's one row, a minute old
+    QTest::addColumn<bool>("cleared");  // the first free number's item file is cleared
+    QTest::newRow("a save killed between its item file and its row") << "killed" << true;
+    QTest::newRow("a save killed, then one before the sweep's minute") << "killed, a save between" << true;
+    QTest::newRow("a save whose undo was refused") << "undo refused" << true;
+    QTest::newRow("a lost document's item file") << "lost" << false;
+    QTest::newRow("a lost document's item file, a lock made after it") << "lost, lock after" << false;
+    QTest::newRow("a save killed after its row, its lock left") << "killed after its row" << false;
 }
 
-// Item files that no row names (a save killed between its item file and its
-// row) keep their numbers taken and go into every backup: the next save in
-// their folder clears them once they are a minute old by the server's time,
-// never one a row names nor one whose kept predecessor stands beside it.
-void TestDocStore::itemFilesWithoutARowAreClearedOnceAMinuteOld()
+// An item file that no row names is cleared only on the evidence of a save
+// killed while it placed it: its lock, made just before the file was placed,
+// left standing and stale. The next save in the folder a minute on clears it
+// (the sweep of temporaries that runs as it breaks the killed save's index
+// lock leaves that lock to it) and its number is free again. Any other item
+// file without a row is a document whose row was lost: it stays, its number
+// taken. A lock left beside a file a row names goes, the file stays.
+void TestDocStore::itemFilesWithoutARowAreClearedOnlyAsAKilledSavesLeftovers()
 {
-    QFETCH(int, age);
+    QFETCH(QString, left);
+    QFETCH(bool, cleared);
     TestStore store;
     const DocKind &kind = docKind(u'M');
     ScriptedMessageBoxes boxes;
@@ -2274,25 +2307,86 @@ void TestDocStore::itemFilesWithoutARowAreClearedOnceAMinuteOld()
     // As every replace of it leaves it: an index alone may be one put back.
     TestStore::writeBytes(getBakPath(indexOf(kind)), TestStore::windowsLines({rowFromDocument(named).line()}));
     const QByteArray items = TestStore::windowsLines({u"0\t品目"_qs});
-    const QStringList left = {u"M26-121301"_qs, u"M26-121302"_qs, u"M26-121303"_qs, u"M26-121401"_qs};
-    for (const QString &number : left)
-        TestStore::writeBytes(itemOf(kind, number), items);
-    TestStore::writeBytes(getBakPath(itemOf(kind, u"M26-121303"_qs)), items);
+    TestStore::writeBytes(itemOf(kind, named.number), items);
+    const QString first = u"M26-121401"_qs;
+    const QString item = itemOf(kind, left == u"killed after its row" ? named.number : first);
+    QStringList stored = {named.number};
+    std::optional<LockTimeSeam::Installer> lockTime;
+    if (left.startsWith(u"killed,"_qs)) {
+        // This computer saves first: its sweep is not due again for a minute.
+        Document before = sample(u'M', u"M26-121302"_qs, u"12月13日"_qs);
+        QVERIFY(saveDocument(before, newState(before.number)).ok());
+        stored << before.number;
+    }
+    if (left.startsWith(u"killed"_qs) && left != u"killed after its row") {
+        Document killed = sample(u'M', first);
+        saveKilledBeforeItsRow(killed, newState(first));
+        QCOMPARE(checkFileExist(item), 1);
+        QCOMPARE(checkFileExist(getLockPath(item)), 2);
+        QCOMPARE(checkFileExist(getLockPath(indexOf(kind))), 2);
+    }
+    if (left == u"killed, a save between") {
+        // Its number is taken, and the killed save's lock stays beside it.
+        const ServerClockSeam::Installer later([](const QDateTime &t) { return t.addSecs(70); });
+        Document between = sample(u'M', first);
+        const DocSaveResult r = saveDocument(between, newState(first));
+        QVERIFY(r.ok());
+        QCOMPARE(r.number, u"M26-121402"_qs);
+        stored << r.number;
+        QCOMPARE(checkFileExist(getLockPath(item)), 2);
+    } else if (left == u"killed") {
+    } else if (left == u"undo refused") {
+        // The index cannot be replaced, and every look at the new item file
+        // once placed is refused: the save cannot take it away again.
+        {
+            const platform::PauseSeam::Installer quick([](int) {});
+            bool placed = false;
+            const PlacingRenameSeam::Installer renames([&](const QString &, const QString &to) {
+                placed = placed || to == item;
+                return to == indexOf(kind) ? EACCES : 0;
+            });
+            const FileStatusSeam::Installer refusing(
+                [&](const QString &path) { return placed && path == item ? EACCES : 0; });
+            boxes.allowUnscripted();
+            Document failed = sample(u'M', first);
+            QCOMPARE(saveDocument(failed, newState(first)).status, DocSaveStatus::Failed);
+            QVERIFY(placed);
+            boxes.boxes.clear();
+        }
+        // Its lock stays as a killed save's would.
+        QCOMPARE(checkFileExist(item), 1);
+        QCOMPARE(checkFileExist(getLockPath(item)), 2);
+    } else {
+        if (left != u"lost")
+            QVERIFY(QDir().mkdir(getLockPath(item)));
+        TestStore::writeBytes(item, items);
+        if (left == u"lost, lock after") {
+            // The share says the lock was made 5 s after the file.
+            const QString lock = getLockPath(item);
+            lockTime.emplace([lock](const QString &path, qint64 ns) {
+                return path.startsWith(lock) ? ns + 5'000'000'000 : ns;
+            });
+        }
+    }
 
-    const ServerClockSeam::Installer server([age](const QDateTime &t) { return t.addSecs(age); });
-    Document doc = sample(u'M', u"M26-121401"_qs);
+    // A minute on, by the server's clock and this computer's.
+    const platform::ClockSeam::Installer clock([] { return kToday.addSecs(70); });
+    const ServerClockSeam::Installer later([](const QDateTime &t) { return t.addSecs(70); });
+    Document doc = sample(u'M', first);
     const DocSaveResult r = saveDocument(doc, newState(doc.number));
     QVERIFY(r.ok());
-    // The day's first number is free again once its item file is cleared.
-    QCOMPARE(r.number, age ? u"M26-121401"_qs : u"M26-121402"_qs);
-    QCOMPARE(checkFileExist(itemOf(kind, u"M26-121301"_qs)), 1);
-    QCOMPARE(checkFileExist(itemOf(kind, u"M26-121302"_qs)), age ? 0 : 1);
-    QCOMPARE(checkFileExist(itemOf(kind, u"M26-121303"_qs)), 1);
+    const bool taken = left == u"lost" || left == u"lost, lock after";
+    QCOMPARE(r.number, taken ? u"M26-121402"_qs : first);
     QCOMPARE(storedLines(itemOf(kind, r.number)).value(0), u"0\t品目ソ\t1\t式\t10,000\t10,000"_qs);
-    if (!age)
-        QCOMPARE(TestStore::readBytes(itemOf(kind, u"M26-121401"_qs)), items);
-    QStringList locks = QDir(storePath(kind, kYear)).entryList({u"*_lock"_qs}, QDir::AllEntries);
-    QCOMPARE(locks, QStringList());
+    if (!cleared)
+        QCOMPARE(TestStore::readBytes(item), items);
+    QCOMPARE(TestStore::readBytes(itemOf(kind, named.number)), items);
+    stored << r.number;
+    QStringList inIndex = numbersIn(indexOf(kind));
+    inIndex.sort();
+    stored.sort();
+    QCOMPARE(inIndex, stored);
+    QCOMPARE(QDir(storePath(kind, kYear)).entryList({u"*_lock"_qs}, QDir::AllEntries), QStringList());
     QCOMPARE(boxes.boxes.size(), 0);
 }
 
@@ -2359,21 +2453,26 @@ void TestDocStore::failedIndexWriteTakesItsNewItemFileAway()
 
 void TestDocStore::aSilentLookAtTheLinesLosesNoStoredLines_data()
 {
-    QTest::addColumn<int>("silentLook");  // which look at the item file the share leaves unanswered
-    for (int look = 1; look <= 7; ++look)
-        QTest::newRow(qPrintable(u"look %1"_qs.arg(look))) << look;
+    QTest::addColumn<int>("silentLook");  // which look at the item file the share leaves unanswered, or refuses
+    QTest::addColumn<int>("error");
+    for (const auto &[name, error] : {std::pair{"", EIO}, std::pair{", refused", EACCES}, std::pair{", refused (EPERM)", EPERM}}) {
+        for (int look = 1; look <= 7; ++look)
+            QTest::newRow(qPrintable(u"look %1%2"_qs.arg(look).arg(QLatin1StringView(name)))) << look << error;
+    }
 }
 
 // A stored invoice is saved with other lines; one look at its item file goes
-// unanswered, every other call is answered, and the rename of the index is
-// refused. Every look before the new lines are placed fails the save with
-// nothing written, told as the share's silence; after that the lines are put
-// back, or (the look that would prove them this save's unanswered) said to
-// stand under the old row, the stored ones kept as the "_bak". The stored
-// lines are never lost.
+// unanswered (or is refused), every other call is answered, and the rename of
+// the index is refused. Every look before the new lines are placed fails the
+// save with nothing written, told as the share's silence (a refused one as a
+// file that cannot be saved); after that the lines are put back, or (the look
+// that would prove them this save's unanswered or refused) said to stand
+// under the old row, the stored ones kept as the "_bak", the refusal said as
+// such. The stored lines are never lost.
 void TestDocStore::aSilentLookAtTheLinesLosesNoStoredLines()
 {
     QFETCH(int, silentLook);
+    QFETCH(int, error);
     TestStore store;
     const DocKind &kind = docKind(u'S');
     ScriptedMessageBoxes boxes;
@@ -2394,7 +2493,7 @@ void TestDocStore::aSilentLookAtTheLinesLosesNoStoredLines()
         if (path != item || ++looks != silentLook)
             return 0;
         silentAt = looks;
-        return EIO;
+        return error;
     });
     const PlacingRenameSeam::Installer renames([&](const QString &, const QString &to) {
         if (to == item && placedAt < 0)
@@ -2406,11 +2505,18 @@ void TestDocStore::aSilentLookAtTheLinesLosesNoStoredLines()
     QCOMPARE(saveDocument(doc, stateOf(stored)).status, DocSaveStatus::Failed);
     QVERIFY2(silentAt > 0, "the look was made");
     QCOMPARE(checkFileExist(getLockPath(inx)), 0);
+    const bool refused = error != EIO;
+    const QStringList logs = TestStore::errorLogs();
     if (placedAt < 0 || silentAt <= placedAt) {
-        QCOMPARE(boxes.texts(), QStringList{u"共有フォルダが応答しませんでした。\n書込みは行われていません、もう一度保存して下さい。"_qs});
-        const QStringList logs = TestStore::errorLogs();
-        QCOMPARE(logs.size(), 1);
-        QVERIFY2(logs[0].startsWith(u"請求書IDファイル"_qs) && logs[0].contains(item), qPrintable(logs[0]));
+        if (refused) {
+            // A file that cannot be saved, not the share's silence.
+            QCOMPARE(boxes.texts().size(), 1);
+            QVERIFY2(!boxes.texts()[0].startsWith(u"共有フォルダが応答しませんでした"_qs), qPrintable(boxes.texts()[0]));
+        } else {
+            QCOMPARE(boxes.texts(), QStringList{u"共有フォルダが応答しませんでした。\n書込みは行われていません、もう一度保存して下さい。"_qs});
+            QCOMPARE(logs.size(), 1);
+            QVERIFY2(logs[0].startsWith(u"請求書IDファイル"_qs) && logs[0].contains(item), qPrintable(logs[0]));
+        }
         QCOMPARE(snapshot(storePath(kind, kYear)), before);
         return;
     }
@@ -2419,9 +2525,17 @@ void TestDocStore::aSilentLookAtTheLinesLosesNoStoredLines()
         QCOMPARE(TestStore::readBytes(item), storedLines);
         QCOMPARE(checkFileExist(getBakPath(item)), 0);
     } else {
-        QCOMPARE(boxes.texts(), QStringList{u"共有フォルダが応答しませんでした。\n"
-                                            u"保存は完了していません。明細だけが新しい内容になっている可能性があります。\n"
-                                            u"もう一度保存して下さい。"_qs});
+        // The share answered a refusal: said as such, in the box and the log.
+        QCOMPARE(boxes.texts(), QStringList{(refused ? u"共有フォルダへのアクセスが拒否されました。\n"_qs
+                                                     : u"共有フォルダが応答しませんでした。\n"_qs) +
+                                            u"保存は完了していません。明細だけが新しい内容になっている可能性があります。\n"_qs +
+                                            (refused ? u"共有フォルダのアクセス権を確認して、もう一度保存して下さい。"_qs
+                                                     : u"もう一度保存して下さい。"_qs)});
+        QCOMPARE(boxes.boxes[0].caption, u"システム障害回避"_qs);
+        QCOMPARE(boxes.boxes[0].flags, unsigned(MB_OK | MB_ICONWARNING));
+        QVERIFY2(logs.last().startsWith(refused ? u"請求書IDファイルを元に戻せず（アクセスが拒否されました）、明細だけが保存された可能性があります [ Undo(id) ]"_qs
+                                                : u"請求書IDファイルを元に戻せず、明細だけが保存された可能性があります [ Undo(id) ]"_qs),
+                 qPrintable(logs.last()));
         QCOMPARE(TestStore::readBytes(getBakPath(item)), storedLines);
     }
 }
@@ -3561,42 +3675,60 @@ void TestDocStore::aYearWhoseIndexWasLostKeepsItsItemFiles_data()
     QTest::newRow("index put back from its _bak") << true;
 }
 
-// Item files stored more than a minute ago whose year index and "_bak" are
-// then lost (deleted by hand, taken away by another program): the save that
-// starts the index anew deletes none of them: a restore of the index from a
-// backup needs them. The same for an index put back from its "_bak", one
-// save behind: the last saved document's row is not in it.
+// A year holds five estimates, then its index and "_bak" are lost (deleted
+// by hand, taken away by another program), or only the index, put back from
+// its "_bak" one save behind (the last document's row is not in it). Four
+// saves follow, two at once and two a minute apart each: no save deletes an
+// item file of the lost documents, which a restore of the index from a
+// backup needs, and none takes their numbers: each file stays the very file
+// with its bytes.
 void TestDocStore::aYearWhoseIndexWasLostKeepsItsItemFiles()
 {
     QFETCH(bool, fromBak);
     TestStore store;
     const DocKind &kind = docKind(u'M');
     ScriptedMessageBoxes boxes;
-    boxes.allowUnscripted();  // the restore's note
-    QVERIFY(QDir().mkpath(storePath(kind, kYear)));
-    const QStringList numbers = {u"M26-121001"_qs, u"M26-121101"_qs, u"M26-121201"_qs};
+    boxes.allowUnscripted();  // the renumbering is the page's to say; the restore's note
+    QStringList earlier;
+    for (int i = 1; i <= 5; ++i) {
+        Document doc = sample(u'M', u"M26-12140%1"_qs.arg(i));
+        doc.items = {{0, {u"品目 %1"_qs.arg(i)}}};
+        QVERIFY(saveDocument(doc, newState(doc.number)).ok());
+        earlier << doc.number;
+    }
     QMap<QString, QByteArray> items;
-    for (const QString &n : numbers) {
-        items.insert(n, TestStore::windowsLines({u"0\t品目 "_qs + n}));
-        TestStore::writeBytes(itemOf(kind, n), items.value(n));
+    QMap<QString, platform::FileIdentity> files;
+    for (const QString &n : std::as_const(earlier)) {
+        items.insert(n, TestStore::readBytes(itemOf(kind, n)));
+        files.insert(n, platform::fileIdentity(itemOf(kind, n)));
     }
     const QString inx = indexOf(kind);
+    QVERIFY(QFile::remove(inx));
     if (fromBak) {
-        // One save behind: the last document's row is not in it.
-        QStringList rows;
-        for (const QString &n : numbers.first(2))
-            rows << rowFromDocument(sample(u'M', n)).line();
-        TestStore::writeBytes(getBakPath(inx), TestStore::windowsLines(rows));
         QList<IndexRow> read;
         QCOMPARE(readYearIndex(kind, kYear, read), IndexRead::Read);  // a reader puts it back
-        QCOMPARE(read.size(), 2);
+        QCOMPARE(read.size(), 4);
+    } else {
+        QVERIFY(QFile::remove(getBakPath(inx)));
     }
 
-    const ServerClockSeam::Installer later([](const QDateTime &t) { return t.addSecs(120); });
-    Document doc = sample(u'M', u"M26-121401"_qs);
-    QVERIFY(saveDocument(doc, newState(doc.number)).ok());
-    for (const QString &n : numbers)
-        QCOMPARE(TestStore::readBytes(itemOf(kind, n)), items.value(n));
+    QStringList saved;
+    for (int save = 0; save < 4; ++save) {
+        // Saves 1 and 2 at once, a minute after the documents were stored;
+        // saves 3 and 4 a minute apart each.
+        const int minutes = std::max(1, save);
+        const platform::ClockSeam::Installer clock([minutes] { return kToday.addSecs(61 * (minutes - 1)); });
+        const ServerClockSeam::Installer server([minutes](const QDateTime &t) { return t.addSecs(61 * minutes); });
+        Document doc = sample(u'M', u"M26-121401"_qs);
+        const DocSaveResult r = saveDocument(doc, newState(doc.number));
+        QVERIFY(r.ok());
+        QVERIFY2(!earlier.contains(r.number) && !saved.contains(r.number), qPrintable(r.number));
+        saved << r.number;
+        for (const QString &n : std::as_const(earlier)) {
+            QVERIFY2(platform::fileIdentity(itemOf(kind, n)) == files.value(n), qPrintable(n));
+            QCOMPARE(TestStore::readBytes(itemOf(kind, n)), items.value(n));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDocStore)

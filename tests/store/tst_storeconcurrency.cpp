@@ -915,7 +915,7 @@ void TestStoreConcurrency::killedWriterNeverTearsTheIndex()
 
     // Every other round kills a computer that is known to hold the lock in
     // the middle of its save; the rounds between kill one at a random moment.
-    int killsHoldingTheLock = 0;
+    int killsHoldingTheLock = 0, itemLocksLeft = 0;
     const int kRounds = TestStore::share() ? 2 : 4;
     for (int round = 0; round < kRounds; ++round) {
         Office office(store);
@@ -952,8 +952,16 @@ void TestStoreConcurrency::killedWriterNeverTearsTheIndex()
                 sweepWriterTemporaries(getParentPath(inx), true);
         }
         QCOMPARE(checkFileExist(TestStore::asStored(getLockPath(inx))), 0);
-        // What the killed one left is swept, its item file's temporary too.
-        QCOMPARE(leftoversIn(getParentPath(inx)), QStringList());
+        // What the killed one left is swept, its item file's temporary too,
+        // but for the lock of an item file it was placing: the one evidence
+        // that the file is a leftover, left for the next save, which knows
+        // whether a row names the file.
+        QStringList left = leftoversIn(getParentPath(inx));
+        itemLocksLeft += int(left.removeIf([&](const QString &name) {
+            return name.endsWith(u".sk_lock"_qs) &&
+                   checkFileExist(TestStore::asStored(platform::joinPath(getParentPath(inx), name.chopped(5)))) == 1;
+        }));
+        QCOMPARE(left, QStringList());
 
         // Old or new content, whole: every earlier row is still there, every
         // reported save is there, and at most the killed computer's last save
@@ -978,8 +986,23 @@ void TestStoreConcurrency::killedWriterNeverTearsTheIndex()
         for (const QString &n : backup)
             QVERIFY(storedSet.contains(n));
         known = stored;
+
+        // A minute on, the next save takes the killed one's item file that
+        // no row names away, and its lock.
+        {
+            const ServerClockSeam::Installer later([](const QDateTime &t) { return t.addSecs(61); });
+            const platform::ClockSeam::Installer minuteOn(
+                [round] { return QDateTime::currentDateTimeUtc().addSecs(61 * (round + 1)); });
+            ScriptedMessageBoxes boxes;
+            Document next = invoice(proposeDocumentNumber(docKind(u'S'), kYear).value_or(QString()), u"PC0"_qs, round);
+            QVERIFY(saveDocument(next, DocStoredState{false, kYear, next.number}).ok());
+            known << next.number;
+        }
+        QCOMPARE(leftoversIn(getParentPath(inx)), QStringList());
+        QCOMPARE(itemFilesWithoutRow(inx), QStringList());
     }
-    qInfo("%d rounds, %d kills left the lock held", kRounds, killsHoldingTheLock);
+    qInfo("%d rounds, %d kills left the lock held, %d left an item file's lock for the next save", kRounds,
+          killsHoldingTheLock, itemLocksLeft);
 
     // The store works on after the kills: one more computer saves. It works
     // in the shared store (not in its personal folder, as one whose start-up
