@@ -399,6 +399,16 @@ void CMainFrame::OnImport()
              QStringLiteral("Rename(old->data)"));
         endAfterImport();
         return;
+    case ImportOutcome::CopyMarkLeft:
+        // The store is in place, but a start could still finish the import
+        // over the work done from here on: the next start settles it first.
+        fail(QStringLiteral("リネームに失敗しました。　\n\n元のデータは、元の場所にあります。\n"
+                            "復元用のコピーから目印を削除出来なかったため、次のフォルダが残っています。\n%1\n"
+                            "ソルベックを終了します。次回の起動時に、この復元を完了させるか取り消して、整理します。")
+                 .arg(detail),
+             QStringLiteral("Remove(import mark)"));
+        endAfterImport();
+        return;
     case ImportOutcome::DoneOldLeft:
         fail(QStringLiteral("既存フォルダの削除に失敗しました。　\n\n復元は完了しています。次のフォルダは後で削除して下さい。\n") + detail,
              QStringLiteral("Remove(old)"));

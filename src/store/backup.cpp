@@ -751,7 +751,7 @@ ImportOutcome undoSwap(const QString &dataFolder, bool storeAside, QString *deta
             *detail = copy;
         writeErrorLog(QStringLiteral("データの復元：目印を削除できません [ Remove(import mark) ]\n") +
                       joinPath(copy, kImportMark));
-        return ImportOutcome::SwapStuck;
+        return ImportOutcome::CopyMarkLeft;
     }
     removeMark(dataFolder, kImportMark);
     // The live LOCK goes back (the rename never replaces one that stands);

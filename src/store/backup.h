@@ -185,9 +185,13 @@ enum class ImportOutcome {
                     // (CopyFailure says where); the copy is removed, nothing changed
     SwapFailed,     // a step of the swap failed; the old store is in place again,
                     // and the copy has lost its mark (no start finishes it)
-    SwapStuck,      // a step failed and the old store could not be put back, or
-                    // the copy's mark could not be told gone (detail): the
-                    // program ends, and the next start settles the import
+    SwapStuck,      // a step failed and the old store could not be put back
+                    // (detail: the set-aside store and the copy): the program
+                    // ends, and the next start settles the import
+    CopyMarkLeft,   // a step failed; the old store is in place, but the copy's
+                    // mark could not be told gone (detail: the copy), so that a
+                    // start could still finish the import: the program ends,
+                    // and the next start settles it
     Interrupted,    // the test seam stopped it
     Refused,        // the source is no complete backup or overlaps the store (refusal says why); nothing changed
 };

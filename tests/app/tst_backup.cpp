@@ -1230,9 +1230,19 @@ void TstBackup::aFailedSwapLeavesNoCopyToFinish_data()
     // leaves every look at the copy unanswered.
     QTest::addColumn<int>("step");          // the next step fails
     QTest::addColumn<bool>("silent");
-    QTest::newRow("the mark not written, the undo answered") << int(ImportStep::LockMoved) << false;
-    QTest::newRow("the mark not written, the undo unanswered") << int(ImportStep::LockMoved) << true;
-    QTest::newRow("the LOCK not moved, the undo unanswered") << int(ImportStep::Copied) << true;
+    QTest::addColumn<QString>("said");      // the box's text; "%1" the copy, "%2" the set-aside store
+    const QString markLeft = u"リネームに失敗しました。　\n\n元のデータは、元の場所にあります。\n"
+                             "復元用のコピーから目印を削除出来なかったため、次のフォルダが残っています。\n%1\n"
+                             "ソルベックを終了します。次回の起動時に、この復元を完了させるか取り消して、整理します。"_qs;
+    QTest::newRow("the mark not written, the undo answered")
+        << int(ImportStep::LockMoved) << false << u"リネームに失敗しました。　\n\n元のデータはそのままです。"_qs;
+    QTest::newRow("the mark not written, the undo unanswered") << int(ImportStep::LockMoved) << true << markLeft;
+    QTest::newRow("the LOCK not moved, the undo unanswered") << int(ImportStep::Copied) << true << markLeft;
+    // The copy cannot take the store's name (a folder stands there), and
+    // the set-aside store cannot go back for the same reason.
+    QTest::newRow("the copy not put in place, the store not put back")
+        << int(ImportStep::StoreAside) << false
+        << u"リネームに失敗しました。　\n\n元のデータを戻せませんでした。次のフォルダを確認して下さい。\n%2\n%1"_qs;
 }
 
 // The program goes on (元のデータはそのままです) only where no copy with the
@@ -1244,6 +1254,7 @@ void TstBackup::aFailedSwapLeavesNoCopyToFinish()
 {
     QFETCH(int, step);
     QFETCH(bool, silent);
+    QFETCH(QString, said);
     AppFixture f;
     QTemporaryDir local;
     BackedUp b;
@@ -1253,7 +1264,10 @@ void TstBackup::aFailedSwapLeavesNoCopyToFinish()
     QVERIFY(backupstore::writeFile(store + u"/INF/Sign.dst"_qs, "since"));
     const Tree current = withoutBackUpPath(backedUpPart(store));
     const Tree saved = withoutBackUpPath(backupstore::tree(b.backup));
-    const QString inTheWay = step == int(ImportStep::Copied) ? copy + u"/LOCK"_qs : store + u'/' + kImportMark;
+    const bool stuck = step == int(ImportStep::StoreAside);
+    const QString inTheWay = step == int(ImportStep::Copied) ? copy + u"/LOCK"_qs
+                             : stuck                         ? store
+                                                             : store + u'/' + kImportMark;
     bool quiet = false;
     {
         const ImportStepSeam::Installer fail([&](ImportStep s) {
@@ -1270,18 +1284,25 @@ void TstBackup::aFailedSwapLeavesNoCopyToFinish()
         f.frame()->runCommand(ID_IMPORT);
     }
     QCOMPARE(f.boxes.captions().last(), u"復元失敗"_qs);
-    const QString text = f.boxes.texts().last();
-    QCOMPARE(f.frame()->isEndingAfterImport(), silent);
+    QCOMPARE(f.boxes.texts().last(), said.arg(copy, importOldPath(store)));
+    QCOMPARE(f.frame()->isEndingAfterImport(), silent || stuck);
+    if (stuck) {
+        // The set-aside store and the copy stand as the box names them; the
+        // next start finishes the import, which had been decided.
+        QCOMPARE(withoutLogs(withoutBackUpPath(backedUpPart(importOldPath(store)))), withoutLogs(current));
+        QVERIFY(QFileInfo(copy).isDir());
+        f.app.reset();
+        return;
+    }
     if (!silent) {
-        QCOMPARE(text, u"リネームに失敗しました。　\n\n元のデータはそのままです。"_qs);
         QVERIFY(!QFileInfo::exists(copy));
         QVERIFY(QFileInfo::exists(store + u"/LOCK/PC1.FLAG"_qs));
         // The work goes on, and the next start keeps it.
         QVERIFY(backupstore::writeFile(store + u"/INF/Sign.dst"_qs, "work"));
     } else {
-        QVERIFY2(text.startsWith(u"リネームに失敗しました。　\n\n元のデータを戻せませんでした。次のフォルダを確認して下さい。\n"_qs),
-                 qPrintable(text));
-        QVERIFY2(text.contains(copy), qPrintable(text));
+        // The store is in place, the copy with its mark beside it.
+        QCOMPARE(withoutLogs(withoutBackUpPath(backedUpPart(store))), withoutLogs(current));
+        QVERIFY(QFileInfo::exists(copy + u'/' + kImportMark));
     }
     // The store's mark can be written by the next start. (A LOCK found in
     // the copy stays: it is as where its move landed although the share
