@@ -52,11 +52,12 @@ bool collectTree(const QString &root, const QString &relative, bool removeLeftOu
     const int fd = ::dirfd(dir);
     bool ok = true;
     QStringList folders;
+    int named = 0;
     for (;;) {
         // A listing the share broke off is no listing: what it did not name
         // would count as gone.
         errno = 0;
-        const dirent *d = ::readdir(dir);
+        const dirent *d = listingBrokenOffAt(folder, named) ? nullptr : ::readdir(dir);
         if (!d) {
             ok = errno == 0;
             break;
@@ -64,6 +65,7 @@ bool collectTree(const QString &root, const QString &relative, bool removeLeftOu
         const QString name = QFile::decodeName(d->d_name);
         if (name == u"." || name == u"..")
             continue;
+        ++named;
         const QString rel = relative.isEmpty() ? name : relative + u'/' + name;
         struct stat st;
         const bool known = ::fstatat(fd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0;

@@ -134,6 +134,8 @@ private slots:
     void aRefreshWhoseCopyFailsSaysWhyAndKeepsItsMark();
     void anImportWhoseCopyFailsChangesNothing_data();
     void anImportWhoseCopyFailsChangesNothing();
+    void aListingBrokenOffNeverMakesACompleteBackup_data();
+    void aListingBrokenOffNeverMakesACompleteBackup();
 
 private:
     // A shared store of a few documents, the program started on it, and a
@@ -1558,6 +1560,68 @@ void TstBackup::anImportWhoseCopyFailsChangesNothing()
     QVERIFY(!QFileInfo::exists(copy));
     QVERIFY(!QFileInfo::exists(importOldPath(b.store)));
     QCOMPARE(errorLogs(b.store).size(), logsBefore + 1);
+}
+
+void TstBackup::aListingBrokenOffNeverMakesACompleteBackup_data()
+{
+    // Since the last backup, five items were put into a category that was
+    // empty then, and a document changed keeping its size. The share breaks
+    // a listing of one store folder off after a few entries: every listing
+    // of it, or only those of the copy (after the backup's first listing).
+    QTest::addColumn<bool>("refresh");      // else a new backup beside the last
+    QTest::addColumn<QString>("folder");    // relative to the store
+    QTest::addColumn<int>("after");         // the entries named before it breaks off
+    QTest::addColumn<bool>("copyOnly");
+    QTest::addColumn<bool>("marked");       // the refreshed backup carries the incomplete mark
+    QTest::newRow("a refresh, the new category's listings after two") << true << u"ITM/新規"_qs << 2 << false << false;
+    QTest::newRow("a new backup, a year's listings after two") << false << u"Seikyu/2016"_qs << 2 << false << false;
+    QTest::newRow("a refresh, the copy's listing of a year at once") << true << u"Seikyu/2016"_qs << 0 << true << true;
+}
+
+// Never a backup that says complete while it lacks files: a listing that
+// breaks before anything is written writes nothing; one that breaks during
+// the copy leaves the refreshed backup marked incomplete, a new one nowhere.
+void TstBackup::aListingBrokenOffNeverMakesACompleteBackup()
+{
+    QFETCH(bool, refresh);
+    QFETCH(QString, folder);
+    QFETCH(int, after);
+    QFETCH(bool, copyOnly);
+    QFETCH(bool, marked);
+    AppFixture f;
+    QTemporaryDir local;
+    BackedUp b;
+    fillStore(f, b.shared.path());
+    b.store = b.shared.path() + u"/VeldornData"_qs;
+    b.backup = m_office.folder(local, u"backups"_qs) + u"/共有VeldornData"_qs;
+    QVERIFY(QDir().mkpath(b.store + u"/ITM/新規"_qs));
+    QVERIFY(f.start());
+    QVERIFY(backUpDataFolder(b.store, b.backup) == BackupOutcome::Created);
+    QVERIFY(QFileInfo(b.backup + u"/ITM/新規"_qs).isDir());
+    for (int i = 0; i < 5; ++i)
+        QVERIFY(backupstore::writeFile(b.store + u"/ITM/新規/品目%1.itm"_qs.arg(i), backupstore::lines({u"点検"_qs})));
+    const QString document = u"Seikyu/2016/S16-000000.sk"_qs;
+    QCOMPARE(backupstore::change(b.store, {document}, 1), QStringList({document}));
+    const Tree last = backupstore::tree(b.backup);
+    const QString target = refresh ? b.backup : m_office.folder(local, u"again"_qs) + u"/共有VeldornData2"_qs;
+
+    bool copying = false;
+    const BackupStepSeam::Installer steps([&](BackupStep step) {
+        copying = copying || step == BackupStep::Marked;
+        return true;
+    });
+    const platform::ListingSeam::Installer share([&](const QString &path, int named) {
+        return path == b.store + u'/' + folder && named == after && (copying || !copyOnly) ? EIO : 0;
+    });
+    QVERIFY(backUpDataFolder(b.store, target) == BackupOutcome::CopyFailed);
+    if (!refresh) {
+        QVERIFY(!QFileInfo::exists(target));
+        QVERIFY(!QFileInfo::exists(newBackupTempPath(target)));
+        return;
+    }
+    QCOMPARE(QFileInfo::exists(b.backup + u'/' + kBackupIncompleteMark), marked);
+    if (!marked)
+        QCOMPARE(backupstore::tree(b.backup), last);
 }
 
 QTEST_MAIN(TstBackup)

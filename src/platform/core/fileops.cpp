@@ -387,6 +387,18 @@ bool writeFaultAt(WriteStep step, const QString &path)
     return true;
 }
 
+bool listingBrokenOffAt(const QString &folder, int named)
+{
+    const auto &hook = ListingSeam::current();
+    if (!hook)
+        return false;
+    const int error = hook(folder, named);
+    if (error == 0)
+        return false;
+    errno = error;
+    return true;
+}
+
 bool syncFolder(const QString &path)
 {
     const int fd = ::open(nativePath(path).constData(), O_RDONLY | O_DIRECTORY);
@@ -418,7 +430,7 @@ QList<DirEntry> listFolder(const QString &path, bool *ok)
         // A listing the share broke off is no listing: what it did not name
         // would count as not there.
         errno = 0;
-        const dirent *d = ::readdir(dir);
+        const dirent *d = listingBrokenOffAt(path, int(entries.size())) ? nullptr : ::readdir(dir);
         if (!d) {
             broken = errno;
             break;
