@@ -1495,7 +1495,10 @@ void TstBackup::aRefreshWhoseCopyFailsSaysWhyAndKeepsItsMark()
     QCOMPARE(logs.size(), 1);
     QVERIFY2(logs.first().startsWith(u"データのバックアップに失敗 [ "_qs), qPrintable(logs.first()));
 
-    // The share answering, the next refresh completes it.
+    // The share answering, the next refresh completes it, and removes the
+    // empty copy a stopped copy leaves where the share did not answer its
+    // removal either.
+    QVERIFY(backupstore::writeFile(b.backup + u'/' + document + u".copy_tmp"_qs, ""));
     f.boxes.clear();
     f.dialogs.folderAnswers << b.backup;
     f.boxes.answer(IDOK, 2);
@@ -1503,6 +1506,7 @@ void TstBackup::aRefreshWhoseCopyFailsSaysWhyAndKeepsItsMark()
     QCOMPARE(f.boxes.texts().last(), u"バックアップ完了いたしました。"_qs);
     QVERIFY(!QFileInfo::exists(b.backup + u'/' + kBackupIncompleteMark));
     QCOMPARE(backupstore::readFile(b.backup + u'/' + document), changed);
+    QCOMPARE(copyTemporaries(b.backup), QStringList());
 }
 
 void TstBackup::anImportWhoseCopyFailsChangesNothing_data()
