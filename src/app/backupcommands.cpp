@@ -123,6 +123,40 @@ QString overwriteQuestion(const QString &first, const QString &second)
     return QStringLiteral("%1\n[ %2 ]\nバックアップデータ\n上書きしてよろしいですか？　").arg(first, second);
 }
 
+bool isDiskFull(int error) { return error == ENOSPC || error == EDQUOT; }
+
+// Whether a copy stopped because the share did not answer it.
+bool isCopyUnanswered(const CopyFailure &f)
+{
+    return f.step == CopyFailure::Step::Copy && platform::isShareNotAnswering(f.error);
+}
+
+// Why a copy stopped, as the lines of a box: `disk` names where it was
+// written ("バックアップ先"). "" where nothing tells.
+QString copyFailureReason(const CopyFailure &f, const QString &disk)
+{
+    const QString full = disk + QStringLiteral("のディスクに空きがありません。\n");
+    switch (f.step) {
+    case CopyFailure::Step::Unknown:
+        break;
+    case CopyFailure::Step::Copy:
+        return (isCopyUnanswered(f) ? QStringLiteral("共有フォルダが応答しませんでした。\n") : QString()) +
+               QStringLiteral("[ %1 ]\n上記をコピー出来ませんでした。").arg(f.path) +
+               (isDiskFull(f.error) ? full : QStringLiteral("\n"));
+    case CopyFailure::Step::WriteBack:
+        if (!isDiskFull(f.error))
+            return disk + QStringLiteral("への書込みが、最後まで完了しませんでした（書込みエラー）。\n");
+        break;
+    }
+    return isDiskFull(f.error) ? full : QString();
+}
+
+// The error log's name of the step a copy stopped at.
+QString copyFailureStep(const CopyFailure &f)
+{
+    return f.step == CopyFailure::Step::WriteBack ? QStringLiteral("Sync") : QStringLiteral("Copy");
+}
+
 } // namespace
 
 void CMainFrame::OnBackUp()
@@ -183,9 +217,10 @@ bool CMainFrame::backUpData(const QString &target)
 {
     BackupOutcome outcome;
     QString detail;
+    CopyFailure copy;
     {
         WaitCursor wait;
-        outcome = backUpDataFolder(workPaths().dataFolder, target, nullptr, &detail);
+        outcome = backUpDataFolder(workPaths().dataFolder, target, nullptr, &detail, &copy);
     }
     QString failure, step;
     QString caption = QStringLiteral("エラー");
@@ -202,10 +237,32 @@ bool CMainFrame::backUpData(const QString &target)
     case BackupOutcome::Refreshed:
     case BackupOutcome::Created:
         break;
-    case BackupOutcome::CopyFailed:
-        failure = QStringLiteral("コピー失敗\nデータ保存に失敗しました！　　");
-        step = QStringLiteral("Copy");
+    case BackupOutcome::CopyFailed: {
+        // What stopped it, and what it left: a refresh, a backup that cannot
+        // be restored until a refresh completes; a new one, nothing.
+        QString said = copyFailureReason(copy, QStringLiteral("バックアップ先"));
+        if (copy.markLeft)
+            said += QStringLiteral("バックアップの更新を中止しました。\n[ %1 ]\n"
+                                   "このバックアップは、更新の途中で止まったため、完全ではありません。"
+                                   "更新が最後まで終わるまで、復元出来ません。\n")
+                        .arg(target);
+        if (!said.isEmpty())
+            said += isDiskFull(copy.error) ? QStringLiteral("ディスクの空きを作ってから、もう一度バックアップして下さい。")
+                                           : QStringLiteral("もう一度バックアップして下さい。");
+        if (isCopyUnanswered(copy)) {
+            // As the share's silence is said everywhere.
+            failure = said;
+            caption = QStringLiteral("システム障害回避");
+            icon = MB_ICONWARNING;
+        } else {
+            failure = QStringLiteral("コピー失敗\nデータ保存に失敗しました！　　") +
+                      (said.isEmpty() ? QString() : QStringLiteral("\n\n") + said);
+        }
+        step = copyFailureStep(copy);
+        if (!copy.path.isEmpty())
+            detail = copy.path;
         break;
+    }
     case BackupOutcome::RenameFailed:
         failure = QStringLiteral("リネーム失敗\nデータ保存に失敗しました！　　\n\n作成したコピー：\n") + newBackupTempPath(target);
         step = QStringLiteral("Rename");
@@ -231,7 +288,8 @@ bool CMainFrame::backUpData(const QString &target)
     }
     if (!failure.isEmpty()) {
         const bool named = outcome == BackupOutcome::LinkFound || outcome == BackupOutcome::LookUnanswered ||
-                           outcome == BackupOutcome::LookRefused;
+                           outcome == BackupOutcome::LookRefused ||
+                           (outcome == BackupOutcome::CopyFailed && !copy.path.isEmpty());
         writeErrorLog(QStringLiteral("データのバックアップに失敗 [ %1 ]\n%2\nCMainFrame::backUpData")
                           .arg(step, named ? detail : target));
         MessageBoxEx(failure, caption, MB_OK | icon);
@@ -296,12 +354,14 @@ void CMainFrame::OnImport()
     ImportOutcome outcome;
     ImportSourceProblem refusal = ImportSourceProblem::None;
     LockListing listing = LockListing::Listed;
+    CopyFailure copy;
     {
         WaitCursor wait;
-        outcome = importDataFolder(browse.m_strPath, dataFolder, &detail, &refusal, &listing);
+        outcome = importDataFolder(browse.m_strPath, dataFolder, &detail, &refusal, &listing, &copy);
     }
-    const auto fail = [&](const QString &text, const QString &step) {
-        writeErrorLog(QStringLiteral("データの復元に失敗 [ %1 ]\n%2\nCMainFrame::OnImport").arg(step, browse.m_strPath));
+    const auto fail = [&](const QString &text, const QString &step, const QString &path = QString()) {
+        writeErrorLog(QStringLiteral("データの復元に失敗 [ %1 ]\n%2\nCMainFrame::OnImport")
+                          .arg(step, path.isEmpty() ? browse.m_strPath : path));
         MessageBoxEx(text, kImportFailed, MB_OK | MB_ICONINFORMATION);
     };
     switch (outcome) {
@@ -325,8 +385,9 @@ void CMainFrame::OnImport()
              QStringLiteral("InTheWay"));
         return;
     case ImportOutcome::CopyFailed:
-        fail(QStringLiteral("コピー失敗\nデータコピーに失敗しました！　　\n\n元のデータはそのままです。"),
-             QStringLiteral("Copy"));
+        fail(QStringLiteral("コピー失敗\nデータコピーに失敗しました！　　\n\n") +
+                 copyFailureReason(copy, QStringLiteral("データ収納フォルダ")) + QStringLiteral("元のデータはそのままです。"),
+             copyFailureStep(copy), copy.path);
         return;
     case ImportOutcome::SwapFailed:
         fail(QStringLiteral("リネームに失敗しました。　\n\n元のデータはそのままです。"), QStringLiteral("Rename"));
@@ -336,6 +397,16 @@ void CMainFrame::OnImport()
         // The next start finishes or undoes the swap.
         fail(QStringLiteral("リネームに失敗しました。　\n\n元のデータを戻せませんでした。次のフォルダを確認して下さい。\n") + detail,
              QStringLiteral("Rename(old->data)"));
+        endAfterImport();
+        return;
+    case ImportOutcome::CopyMarkLeft:
+        // The store is in place, but a start could still finish the import
+        // over the work done from here on: the next start settles it first.
+        fail(QStringLiteral("リネームに失敗しました。　\n\n元のデータは、元の場所にあります。\n"
+                            "復元用のコピーから目印を削除出来なかったため、次のフォルダが残っています。\n%1\n"
+                            "ソルベックを終了します。次回の起動時に、この復元を完了させるか取り消して、整理します。")
+                 .arg(detail),
+             QStringLiteral("Remove(import mark)"));
         endAfterImport();
         return;
     case ImportOutcome::DoneOldLeft:

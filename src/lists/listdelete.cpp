@@ -45,10 +45,10 @@ StoreMessage submittedMessage(const ListKindSpec &spec, const ListRowRef &row)
 }
 
 // What refuses the delete for the document's block, nothing when it is
-// free: a computer holds it, or the share did not answer the look at it (so
-// that another computer may have the document open). A number whose block
-// key is no folder name ("../x") cannot be held by any: no block of it can
-// be made.
+// free: a computer holds it, or the share did not answer the look at it or
+// the listing of LOCK (so that another computer may have the document
+// open). A number whose block key is no folder name ("../x") cannot be held
+// by any: no block of it can be made.
 StoreMessage blockRefusal(const ListKindSpec &spec, const QString &year, const QString &number)
 {
     const QChar letter = spec.doc.letter;
@@ -58,14 +58,15 @@ StoreMessage blockRefusal(const ListKindSpec &spec, const QString &year, const Q
     LockListing listing = LockListing::Listed;
     if (LAN_IsBlock(letter, year, number, &silent, &listing))
         return heldMessage(number);
-    if (listing != LockListing::Listed)
-        return lockListingMessage(listing, spec.doc.name +
-                                               QStringLiteral("作業中フォルダの状態が確認出来ませんでした [ List(LOCK) ]\n") +
-                                               spec.pageClass + QStringLiteral("::deleteSkIndexIDFile"));
+    // The record names the step the share left unanswered: the look at the
+    // block, or the listing of LOCK.
+    const QString step = listing == LockListing::Listed ? QStringLiteral("Stat(LOCK)") : QStringLiteral("List(LOCK)");
+    const QString log = spec.doc.name + QStringLiteral("作業中フォルダの状態が確認出来ませんでした [ %1 ]\n").arg(step) +
+                        spec.pageClass + QStringLiteral("::deleteSkIndexIDFile");
     if (silent)
-        return unansweredStepMessage(kDeleteWords, spec.doc.name +
-                                                       QStringLiteral("作業中フォルダの状態が確認出来ませんでした [ Stat(LOCK) ]\n") +
-                                                       spec.pageClass + QStringLiteral("::deleteSkIndexIDFile"));
+        return unansweredStepMessage(kDeleteWords, log);
+    if (listing != LockListing::Listed)
+        return lockListingMessage(listing, log);
     return {};
 }
 

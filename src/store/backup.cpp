@@ -52,11 +52,12 @@ bool collectTree(const QString &root, const QString &relative, bool removeLeftOu
     const int fd = ::dirfd(dir);
     bool ok = true;
     QStringList folders;
+    int named = 0;
     for (;;) {
         // A listing the share broke off is no listing: what it did not name
         // would count as gone.
         errno = 0;
-        const dirent *d = ::readdir(dir);
+        const dirent *d = listingBrokenOffAt(folder, named) ? nullptr : ::readdir(dir);
         if (!d) {
             ok = errno == 0;
             break;
@@ -64,6 +65,7 @@ bool collectTree(const QString &root, const QString &relative, bool removeLeftOu
         const QString name = QFile::decodeName(d->d_name);
         if (name == u"." || name == u"..")
             continue;
+        ++named;
         const QString rel = relative.isEmpty() ? name : relative + u'/' + name;
         struct stat st;
         const bool known = ::fstatat(fd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0;
@@ -167,7 +169,9 @@ int entryKind(const QString &path)
     return S_ISLNK(st.st_mode) ? 3 : S_ISDIR(st.st_mode) ? 2 : 1;
 }
 
-// A mark is written and made durable before the work it guards begins.
+// A mark is written and made durable before the work it guards begins: a
+// write, flush or close that fails (a full disk, a share's write-back
+// error) gives FALSE, errno telling why.
 bool writeMark(const QString &folder, const QString &name, const QByteArray &bytes)
 {
     const QString path = joinPath(folder, name);
@@ -175,10 +179,28 @@ bool writeMark(const QString &folder, const QString &name, const QByteArray &byt
                           0666);
     if (fd < 0)
         return false;
-    bool ok = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
-    ::fsync(fd);
-    ok = ::close(fd) == 0 && ok;
+    bool ok = !writeFaultAt(WriteStep::Write, path);
+    for (qsizetype done = 0; ok && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n == 0)
+            errno = ENOSPC;
+        ok = n > 0;
+        done += ok ? n : 0;
+    }
+    ok = ok && !writeFaultAt(WriteStep::Fsync, path) && ::fsync(fd) == 0;
+    int error = errno;
+    if (writeFaultAt(WriteStep::Close, path)) {
+        error = ok ? errno : error;
+        ok = false;
+        ::close(fd);
+    } else if (::close(fd) != 0) {
+        error = ok ? errno : error;
+        ok = false;
+    }
     syncFolder(folder);
+    errno = error;
     return ok;
 }
 
@@ -212,15 +234,41 @@ bool copyMatches(const QHash<QString, qint64> &source, const QString &copy)
     return true;
 }
 
-// The copied files are made durable once, at the end, rather than one by one.
-void syncFileSystemOf(const QString &folder)
+// The copied files are made durable once, at the end, rather than one by
+// one: by a sync of the whole file system, which reports the write-back
+// errors met since its folder was opened (Linux 5.8 on), and so is opened
+// before the first copy.
+class FileSystemSync
 {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::syncfs(fd);
-    ::close(fd);
-}
+public:
+    explicit FileSystemSync(const QString &folder)
+        : m_folder(folder),
+          m_fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        m_error = m_fd < 0 ? errno : 0;
+    }
+    ~FileSystemSync()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileSystemSync(const FileSystemSync &) = delete;
+    FileSystemSync &operator=(const FileSystemSync &) = delete;
+    // FALSE, errno telling why, where what was written did not reach the disk.
+    bool sync() const
+    {
+        if (m_fd < 0) {
+            errno = m_error;
+            return false;
+        }
+        return !writeFaultAt(WriteStep::SyncFileSystem, m_folder) && ::syncfs(m_fd) == 0;
+    }
+
+private:
+    QString m_folder;
+    int m_fd;
+    int m_error;
+};
 
 // Copies `source` (less what is left out), whose files are `files`, into
 // the existing folder `target`, which is refreshed, and checks the result.
@@ -229,10 +277,12 @@ void syncFileSystemOf(const QString &folder)
 // not there; a look that the share does not answer or refuses stops it all
 // before anything more is deleted (FALSE, the look in *failed). A file that
 // could not be copied fails it too: the check compares sizes only, and an
-// older copy of the same size would pass it.
+// older copy of the same size would pass it. So does a copy that did not
+// reach the disk. Where the copy failed, *why says so.
 bool mirrorInto(const QString &source, const QHash<QString, qint64> &files, const QString &target,
-                MirrorCounts &counts, FailedLook *failed = nullptr)
+                MirrorCounts &counts, FailedLook *failed, CopyFailure &why)
 {
+    const FileSystemSync disk(target);
     // The files and folders the listing found, and the marks, stay without a
     // look.
     QSet<QString> listed = {kBackupIncompleteMark, kImportMark};
@@ -247,24 +297,38 @@ bool mirrorInto(const QString &source, const QHash<QString, qint64> &files, cons
     // The top level by hand, so that LOCK is never copied at all; below it
     // the mirror routines, whose strays (a lock folder, a temporary) the
     // check removes again.
-    bool copied = true;
-    for (const DirEntry &e : listFolder(source)) {
+    FailedLook copy;
+    bool topListed = false;
+    const QList<DirEntry> top = listFolder(source, &topListed);
+    if (!topListed)
+        copy = {source, errno};
+    bool copied = topListed;
+    for (const DirEntry &e : top) {
         if (isLeftOutOfBackup(source, e.name))
             continue;
         const QString from = joinPath(source, e.name);
         const QString to = joinPath(target, e.name);
         if (e.isDir && checkFileExist(to) == 2) {
-            copied = mirrorCopy(source, from, target, counts.copiedFolders, counts.copiedFiles) && copied;
+            copied = mirrorCopy(source, from, target, counts.copiedFolders, counts.copiedFiles, &copy) && copied;
         } else if (checkFileExist(to) == 0 || (!e.isDir && isArchive(from, to) == 1)) {
-            if (copyByShell(from, target))
+            if (copyByShell(from, target, &copy))
                 ++(e.isDir ? counts.copiedFolders : counts.copiedFiles);
-            else if (!e.isDir)
+            else
                 copied = false;
         }
     }
-    if (!copied || !copyMatches(files, target))
+    if (!copied) {
+        why = {CopyFailure::Step::Copy, copy.path, copy.error};
         return false;
-    syncFileSystemOf(target);
+    }
+    if (!copyMatches(files, target)) {
+        why = {};
+        return false;
+    }
+    if (!disk.sync()) {
+        why = {CopyFailure::Step::WriteBack, target, errno};
+        return false;
+    }
     return true;
 }
 
@@ -393,22 +457,35 @@ bool backupGoesOn(BackupStep step)
 // Writes the backup into the existing folder `target` under the incomplete
 // mark, which goes only once every file is checked and on disk.
 BackupOutcome writeBackup(const QString &dataFolder, const QHash<QString, qint64> &files, const QString &target,
-                          MirrorCounts &counts, BackupOutcome done, QString *detail)
+                          MirrorCounts &counts, BackupOutcome done, QString *detail, CopyFailure &why)
 {
     // A complete backup that a refresh stopped before it changed anything
     // stays one to restore from.
     const QString mark = joinPath(target, kBackupIncompleteMark);
     errno = 0;
     const bool wasComplete = entryKind(mark) == 0 && isNoSuchFile(errno);
-    if (!writeMark(target, kBackupIncompleteMark, QByteArray()))
+    // A refresh that stops keeps its mark, unless the share says it is not
+    // there (a mark whose write failed may stand all the same).
+    const auto copyFailed = [&] {
+        if (done == BackupOutcome::Refreshed) {
+            const int error = errno;
+            errno = 0;
+            why.markLeft = entryKind(mark) != 0 || !isNoSuchFile(errno);
+            errno = error;
+        }
         return BackupOutcome::CopyFailed;
+    };
+    if (!writeMark(target, kBackupIncompleteMark, QByteArray())) {
+        why = {CopyFailure::Step::WriteBack, mark, errno};
+        return copyFailed();
+    }
     if (!backupGoesOn(BackupStep::Marked))
         return BackupOutcome::Interrupted;
     const MirrorCounts before = counts;
     FailedLook failed;
-    if (!mirrorInto(dataFolder, files, target, counts, &failed)) {
+    if (!mirrorInto(dataFolder, files, target, counts, &failed, why)) {
         if (failed.error == 0)
-            return BackupOutcome::CopyFailed;
+            return copyFailed();
         const bool untouched =
             counts.deletedFiles == before.deletedFiles && counts.deletedFolders == before.deletedFolders;
         if (wasComplete && untouched)
@@ -419,16 +496,22 @@ BackupOutcome writeBackup(const QString &dataFolder, const QHash<QString, qint64
     }
     if (!backupGoesOn(BackupStep::Copied))
         return BackupOutcome::Interrupted;
-    return removeMark(target, kBackupIncompleteMark) ? done : BackupOutcome::CopyFailed;
+    if (removeMark(target, kBackupIncompleteMark))
+        return done;
+    why = {CopyFailure::Step::Unknown, mark, errno};
+    return copyFailed();
 }
 
 } // namespace
 
 BackupOutcome backUpDataFolder(const QString &dataFolder, const QString &target, MirrorCounts *counts,
-                               QString *detail)
+                               QString *detail, CopyFailure *failure)
 {
     MirrorCounts local;
     MirrorCounts &c = counts ? *counts : local;
+    CopyFailure localFailure;
+    CopyFailure &why = failure ? *failure : localFailure;
+    why = {};
     // Never onto the store, into it or around it (a refresh deletes from its
     // target what the store does not hold), nor beside it, where no import
     // would take it from.
@@ -455,15 +538,17 @@ BackupOutcome backUpDataFolder(const QString &dataFolder, const QString &target,
                 *detail = joinPath(target, link);
             return BackupOutcome::LinkFound;
         }
-        return writeBackup(dataFolder, files, target, c, BackupOutcome::Refreshed, detail);
+        return writeBackup(dataFolder, files, target, c, BackupOutcome::Refreshed, detail, why);
     }
 
     // A new backup takes its name only when it is complete; a copy left by
     // an earlier attempt that stopped is ours to replace.
     const QString work = newBackupTempPath(target);
-    if (!removeAny(work) || !QDir().mkpath(work))
+    if (!removeAny(work) || !QDir().mkpath(work)) {
+        why = {CopyFailure::Step::Unknown, work, errno};
         return BackupOutcome::CopyFailed;
-    const BackupOutcome written = writeBackup(dataFolder, files, work, c, BackupOutcome::Created, detail);
+    }
+    const BackupOutcome written = writeBackup(dataFolder, files, work, c, BackupOutcome::Created, detail, why);
     if (written == BackupOutcome::Interrupted)
         return written;
     if (written != BackupOutcome::Created) {
@@ -668,7 +753,7 @@ ImportOutcome undoSwap(const QString &dataFolder, bool storeAside, QString *deta
             *detail = copy;
         writeErrorLog(QStringLiteral("データの復元：目印を削除できません [ Remove(import mark) ]\n") +
                       joinPath(copy, kImportMark));
-        return ImportOutcome::SwapStuck;
+        return ImportOutcome::CopyMarkLeft;
     }
     removeMark(dataFolder, kImportMark);
     // The live LOCK goes back (the rename never replaces one that stands);
@@ -686,8 +771,11 @@ ImportOutcome undoSwap(const QString &dataFolder, bool storeAside, QString *deta
 } // namespace
 
 ImportOutcome importDataFolder(const QString &source, const QString &dataFolder, QString *detail,
-                               ImportSourceProblem *refusal, LockListing *lockListing)
+                               ImportSourceProblem *refusal, LockListing *lockListing, CopyFailure *failure)
 {
+    CopyFailure localFailure;
+    CopyFailure &why = failure ? *failure : localFailure;
+    why = {};
     // The store goes once the copy is in: only a complete backup from
     // outside it may replace it. Refused before anything is touched.
     QHash<QString, qint64> files;
@@ -724,10 +812,17 @@ ImportOutcome importDataFolder(const QString &source, const QString &dataFolder,
 
     // The copy is ours from its first moment: made here, marked at once.
     const ImportMark mark{computerName(), newWriterToken(), kRoleCopy};
-    if (!createFolder(copy))
+    if (!createFolder(copy)) {
+        why = {CopyFailure::Step::Unknown, copy, errno};
         return ImportOutcome::CopyFailed;
+    }
+    // A copy that did not reach the disk never replaces the store.
     MirrorCounts counts;
-    if (!writeMark(copy, kImportMark, mark.bytes()) || !mirrorInto(source, files, copy, counts)) {
+    bool copied = writeMark(copy, kImportMark, mark.bytes());
+    if (!copied)
+        why = {CopyFailure::Step::WriteBack, joinPath(copy, kImportMark), errno};
+    copied = copied && mirrorInto(source, files, copy, counts, nullptr, why);
+    if (!copied) {
         removeAny(copy);
         return ImportOutcome::CopyFailed;
     }

@@ -77,10 +77,26 @@ struct MirrorCounts {
     int deletedFiles = 0;
 };
 
+// Where the copy of a backup, or of an import beside the store, stopped, as
+// far as something tells.
+struct CopyFailure {
+    enum class Step {
+        Unknown,    // nothing tells more (a listing of the store, the check of the copy, a folder not made)
+        Copy,       // a file (or folder) of the source could not be copied: `path` names it in the source
+        WriteBack,  // what was written did not reach the disk: the write, flush or close of
+                    // the mark, or the sync of the whole copy (`path`: the mark, or the copy)
+    };
+    Step step = Step::Unknown;
+    QString path;
+    int error = 0;          // the failed step's errno, 0 where none tells
+    bool markLeft = false;  // the backup being refreshed carries the incomplete mark now
+};
+
 enum class BackupOutcome {
     Refreshed,      // an existing backup made equal to the store
     Created,        // a new backup folder made
-    CopyFailed,     // the copy is incomplete (a new one is removed again, a refreshed one keeps its mark)
+    CopyFailed,     // the copy is incomplete, or did not reach the disk (a new one is removed
+                    // again, a refreshed one keeps its mark); CopyFailure says where
     RenameFailed,   // the complete new copy could not take the target's name
     LinkFound,      // the store or the backup to refresh holds a link (detail); nothing written
     // A refresh deletes from the backup only what the store was answered not
@@ -116,9 +132,11 @@ QString newBackupTempPath(const QString &target);
 // store, or in the backup to refresh, stops it before anything is written;
 // `detail` receives the link's path.
 // A target that backupTargetOverlap finds on, in, around or beside the
-// store is refused before anything is written.
+// store is refused before anything is written. Every write's result counts,
+// through to the sync of the whole copy: where one fails, the copy is not
+// complete. With CopyFailed, *failure says where it stopped.
 BackupOutcome backUpDataFolder(const QString &dataFolder, const QString &target, MirrorCounts *counts = nullptr,
-                               QString *detail = nullptr);
+                               QString *detail = nullptr, CopyFailure *failure = nullptr);
 
 // BackUpPath.dst of the store in use: the folder of the last new backup, ""
 // when none is remembered (or it cannot be read).
@@ -163,21 +181,28 @@ enum class ImportOutcome {
                     // why): whether another computer works is not known, and
                     // the live LOCK would go with the old store; nothing changed
     InTheWay,       // something not an import's own lies under the import's names (detail); nothing changed
-    CopyFailed,     // the copy could not be made or checked; nothing changed
+    CopyFailed,     // the copy could not be made, checked or made durable
+                    // (CopyFailure says where); the copy is removed, nothing changed
     SwapFailed,     // a step of the swap failed; the old store is in place again,
                     // and the copy has lost its mark (no start finishes it)
-    SwapStuck,      // a step failed and the old store could not be put back, or
-                    // the copy's mark could not be told gone (detail): the
-                    // program ends, and the next start settles the import
+    SwapStuck,      // a step failed and the old store could not be put back
+                    // (detail: the set-aside store and the copy): the program
+                    // ends, and the next start settles the import
+    CopyMarkLeft,   // a step failed; the old store is in place, but the copy's
+                    // mark could not be told gone (detail: the copy), so that a
+                    // start could still finish the import: the program ends,
+                    // and the next start settles it
     Interrupted,    // the test seam stopped it
     Refused,        // the source is no complete backup or overlaps the store (refusal says why); nothing changed
 };
 
 // Replaces the data store with the backup in `source`, keeping the live LOCK.
 // `detail` receives the folders a message must name (for Refused, what
-// importRefusal names; `refusal` why; for WorkNotKnown, `lockListing` why).
+// importRefusal names; `refusal` why; for WorkNotKnown, `lockListing` why;
+// for CopyFailed, `failure` where the copy stopped).
 ImportOutcome importDataFolder(const QString &source, const QString &dataFolder, QString *detail = nullptr,
-                               ImportSourceProblem *refusal = nullptr, LockListing *lockListing = nullptr);
+                               ImportSourceProblem *refusal = nullptr, LockListing *lockListing = nullptr,
+                               CopyFailure *failure = nullptr);
 
 enum class RecoveryOutcome {
     Nothing,        // no interrupted import

@@ -840,12 +840,14 @@ DocSaveStatus checkFields(const Document &doc, const DocStoredState &state, DocS
     if (doc.isSubmitted())
         return DocSaveStatus::Submitted;
     bool silent = false;
-    if (state.stored && LAN_IsBlockElsewhere(kind.letter, state.year, state.number, &r.holder, &silent))
+    LockListing listing = LockListing::Listed;
+    if (state.stored && LAN_IsBlockElsewhere(kind.letter, state.year, state.number, &r.holder, &silent, &listing))
         return DocSaveStatus::HeldElsewhere;
     if (silent) {
-        // The share stopped answering at the first look: no further step is
-        // sent to it.
-        reportUnansweredShare(kind, QStringLiteral("作業中フォルダ"), QStringLiteral("Stat(LOCK)"));
+        // The share stopped answering at the first look, or LOCK could not be
+        // listed: no further step is sent to it.
+        reportUnansweredShare(kind, QStringLiteral("作業中フォルダ"),
+                              listing == LockListing::Listed ? QStringLiteral("Stat(LOCK)") : QStringLiteral("List(LOCK)"));
         return DocSaveStatus::Failed;
     }
     if (const DocSaveStatus fields = documentFieldCheck(doc, &r.problem); fields != DocSaveStatus::Saved)

@@ -59,22 +59,30 @@ bool copyFileKeepingTime(const QString &from, const QString &to)
     return copyFile(from, to, true);
 }
 
-bool copyTree(const QString &source, const QString &target)
+// Keeps the first failure of a copy, with the error it failed with.
+bool copyFailed(FailedLook *failed, const QString &path)
+{
+    if (failed && failed->path.isEmpty())
+        *failed = {path, errno};
+    return false;
+}
+
+bool copyTree(const QString &source, const QString &target, FailedLook *failed)
 {
     if (checkFileExist(target) != 2 && !createFolder(target))
-        return false;
+        return copyFailed(failed, source);
     bool ok = true;
     bool listed = false;
     const auto entries = listFolder(source, &listed);
     if (!listed)
-        return false;
+        return copyFailed(failed, source);
     for (const DirEntry &e : entries) {
         const QString from = joinPath(source, e.name);
         const QString to = joinPath(target, e.name);
         if (e.isDir && !isSymLink(from))
-            ok = copyTree(from, to) && ok;
-        else
-            ok = copyFileKeepingTime(from, to) && ok;
+            ok = copyTree(from, to, failed) && ok;
+        else if (!copyFileKeepingTime(from, to))
+            ok = copyFailed(failed, from);
     }
     return ok;
 }
@@ -1053,20 +1061,20 @@ QString getParentPath(const QString &path)
     return i < 0 ? QString() : path.left(i);
 }
 
-bool copyByShell(const QString &source, const QString &targetFolder)
+bool copyByShell(const QString &source, const QString &targetFolder, FailedLook *failed)
 {
     const int kind = checkFileExist(source);
     if (kind == 0 || targetFolder.isEmpty())
-        return false;
+        return copyFailed(failed, source);
     if (checkFileExist(targetFolder) != 2 && !QDir().mkpath(targetFolder))
-        return false;
+        return copyFailed(failed, source);
     const QString target = joinPath(targetFolder, QFileInfo(source).fileName());
     if (kind == 1)
-        return copyFileKeepingTime(source, target);
+        return copyFileKeepingTime(source, target) || copyFailed(failed, source);
     // A folder copied into itself would never end.
     if (isInside(targetFolder, source))
         return false;
-    return copyTree(source, target);
+    return copyTree(source, target, failed);
 }
 
 bool deleteFileForce(const QString &path)
@@ -1103,24 +1111,29 @@ bool deleteFolderTree(const QString &folder)
 }
 
 bool mirrorCopy(const QString &sourceRoot, const QString &sourceFolder, const QString &targetRoot,
-                int &folderCount, int &fileCount)
+                int &folderCount, int &fileCount, FailedLook *failed)
 {
-    bool ok = true;
-    const auto entries = listFolder(sourceFolder);
+    // A listing the share broke off leaves the files it did not name
+    // uncopied: a changed one of the same size would pass the backup's check.
+    bool listed = false;
+    const auto entries = listFolder(sourceFolder, &listed);
+    bool ok = listed || copyFailed(failed, sourceFolder);
     for (const DirEntry &e : entries) {
         const QString path = joinPath(sourceFolder, e.name);
         const QString target = joinPath(targetRoot, relativeTo(sourceRoot, path));
         if (e.isDir) {
             if (checkFileExist(target) != 0)
-                ok = mirrorCopy(sourceRoot, path, targetRoot, folderCount, fileCount) && ok;
-            else if (copyByShell(path, getParentPath(target)))
+                ok = mirrorCopy(sourceRoot, path, targetRoot, folderCount, fileCount, failed) && ok;
+            else if (copyByShell(path, getParentPath(target), failed))
                 ++folderCount;
+            else
+                ok = false;
         } else if (checkFileExist(target) == 0 || isArchive(path, target) == 1) {
             if (copyFile(path, target, true)) {
                 clearArchive(path, target);
                 ++fileCount;
             } else {
-                ok = false;
+                ok = copyFailed(failed, path);
             }
         }
     }

@@ -225,10 +225,19 @@ bool isToldAbsent(const QString &path);
 // The text before the last separator, "" when there is none.
 QString getParentPath(const QString &path);
 
+// A look at the source that stopped mirrorDelete, or the first copy that
+// failed in copyByShell or mirrorCopy (a file, or a folder that could not be
+// made or listed): its path in the source and its error.
+struct FailedLook {
+    QString path;
+    int error = 0;
+};
+
 // Copies a file, or a folder with everything in it, into the target folder
 // (made when missing), replacing what is there without asking. Modification
 // times are kept, so the backup's mirror copy sees the copies as unchanged.
-bool copyByShell(const QString &source, const QString &targetFolder);
+// The first copy that failed goes to *failed.
+bool copyByShell(const QString &source, const QString &targetFolder, FailedLook *failed = nullptr);
 
 // Deletes a file; when that fails, makes it writable and tries once more.
 bool deleteFileForce(const QString &path);
@@ -241,15 +250,11 @@ bool deleteFolderTree(const QString &folder);
 
 // Brings new and changed files of the source tree into the target tree. A
 // folder missing in the target is copied whole. Counts are added to. FALSE
-// when a file it was to copy could not be copied: the target may keep an
-// older copy of it.
+// when a file it was to copy could not be copied, or a folder of the source
+// could not be listed to its end: the target may keep an older copy of what
+// it did not copy. The first failure goes to *failed.
 bool mirrorCopy(const QString &sourceRoot, const QString &sourceFolder, const QString &targetRoot,
-                int &folderCount, int &fileCount);
-// A look at the source that stopped mirrorDelete: its path and its error.
-struct FailedLook {
-    QString path;
-    int error = 0;
-};
+                int &folderCount, int &fileCount, FailedLook *failed = nullptr);
 // Removes from the target tree what the source tree no longer has. An entry
 // that `listed` holds (paths relative to the root: the source's files and
 // folders as a listing found them) stays without a look; any other goes only

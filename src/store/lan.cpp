@@ -203,7 +203,8 @@ bool LAN_IsBlock(QChar letter, const QString &year, const QString &id, bool *sil
         return true;
     // A look the share did not answer says nothing: nor would the listing.
     // One it refused leaves it to the listing, which names the folder too.
-    LockListing found = block == 0 && isShareNotAnswering(errno) ? LockListing::Unanswered : LockListing::Listed;
+    const bool blockUnanswered = block == 0 && isShareNotAnswering(errno);
+    LockListing found = blockUnanswered ? LockListing::Unanswered : LockListing::Listed;
     // An entry counts by its name: where the share refused its status, its
     // kind is not told.
     const QList<DirEntry> entries = found == LockListing::Listed ? lockEntries(&found) : QList<DirEntry>();
@@ -216,6 +217,8 @@ bool LAN_IsBlock(QChar letter, const QString &year, const QString &id, bool *sil
         return false;
     if (found == LockListing::Unanswered && silent) {
         *silent = true;
+        if (listing && !blockUnanswered)
+            *listing = found;
         return false;
     }
     if (found != LockListing::Unanswered && listing) {
@@ -225,12 +228,15 @@ bool LAN_IsBlock(QChar letter, const QString &year, const QString &id, bool *sil
     return true;
 }
 
-bool LAN_IsBlockElsewhere(QChar letter, const QString &year, const QString &id, QString *holder, bool *silent)
+bool LAN_IsBlockElsewhere(QChar letter, const QString &year, const QString &id, QString *holder, bool *silent,
+                          LockListing *listing)
 {
     if (holder)
         holder->clear();
     if (silent)
         *silent = false;
+    if (listing)
+        *listing = LockListing::Listed;
     const QString key = documentBlockKey(letter, year, id);
     if (!isSafePathComponent(key))
         return false;
@@ -246,9 +252,11 @@ bool LAN_IsBlockElsewhere(QChar letter, const QString &year, const QString &id, 
     // A listing that failed says nothing of another computer's block; one
     // that names the block folder tells it as the look would (its kind may
     // not be told), and a marker names its holder.
-    LockListing listing = LockListing::Listed;
-    const QList<DirEntry> entries = lockEntries(&listing);
-    if (listing == LockListing::Unanswered || listing == LockListing::Refused) {
+    LockListing found = LockListing::Listed;
+    const QList<DirEntry> entries = lockEntries(&found);
+    if (found == LockListing::Unanswered || found == LockListing::Refused) {
+        if (listing)
+            *listing = found;
         if (!silent)
             return true;
         *silent = true;

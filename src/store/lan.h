@@ -50,9 +50,10 @@ bool LAN_LogIn(QChar letter, const QString &year, const QString &id, const LanSw
 // TRUE when any computer holds the document block: its folder, or its
 // marker, stands. Where the share did not answer the look at the block
 // folder or the listing of LOCK, nothing is known: *silent is set and FALSE
-// returned, for the caller to say so (the share's box) and do nothing. Where
-// LOCK could not be listed although the share answered (it is missing, or
-// refused), *listing says why and FALSE is returned. Without the pointer for
+// returned, for the caller to say so (the share's box) and do nothing; for
+// the listing, *listing is Unanswered too. Where LOCK could not be listed
+// although the share answered (it is missing, or refused), *listing says why
+// and FALSE is returned. Without the pointer for
 // the case, TRUE (a delete never goes on for what cannot be checked). A
 // refused look at the block folder leaves it to the listing, where an entry
 // of the block's name counts whatever its kind (the share may not tell it).
@@ -67,9 +68,11 @@ bool LAN_IsBlock(QChar letter, const QString &year, const QString &id, bool *sil
 // seconds and then failed: it has stopped answering; and where LOCK could
 // not be listed (unanswered or refused), which without the pointer gives
 // TRUE. A look at the block folder that failed at once leaves it to the
-// listing, where the folder counts by its name.
+// listing, where the folder counts by its name. *listing, when given, says
+// why LOCK could not be listed (Unanswered, Refused); Listed where it was, or
+// where the look at the block stopped it first.
 bool LAN_IsBlockElsewhere(QChar letter, const QString &year, const QString &id, QString *holder = nullptr,
-                          bool *silent = nullptr);
+                          bool *silent = nullptr, LockListing *listing = nullptr);
 
 // Every held document block of the letter and year: the numbers joined by
 // commas into `ids` and one line "No.%s   %s" (number, computer) per block.

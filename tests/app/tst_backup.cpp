@@ -55,6 +55,28 @@ QStringList errorLogs(const QString &dataFolder)
     return QDir(dataFolder + u"/ERROR"_qs).entryList(QDir::Files);
 }
 
+// The error log's records, as text.
+QStringList logTexts(const QString &dataFolder)
+{
+    QStringList out;
+    for (const QString &name : errorLogs(dataFolder))
+        out << readText(dataFolder + u"/ERROR/"_qs + name);
+    return out;
+}
+
+// The copies a failed file copy left beside their file.
+QStringList copyTemporaries(const QString &root)
+{
+    QStringList out;
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.endsWith(u".copy_tmp"_qs))
+            out << path;
+    }
+    return out;
+}
+
 Tree withoutBackUpPath(Tree t)
 {
     t.remove(u"INF/BackUpPath.dst"_qs);
@@ -108,6 +130,12 @@ private slots:
     void theBackupsQuestionWaitsForAnAnsweredLook();
     void aRefreshThatCannotCopyAFileIsNeverComplete_data();
     void aRefreshThatCannotCopyAFileIsNeverComplete();
+    void aRefreshWhoseCopyFailsSaysWhyAndKeepsItsMark_data();
+    void aRefreshWhoseCopyFailsSaysWhyAndKeepsItsMark();
+    void anImportWhoseCopyFailsChangesNothing_data();
+    void anImportWhoseCopyFailsChangesNothing();
+    void aListingBrokenOffNeverMakesACompleteBackup_data();
+    void aListingBrokenOffNeverMakesACompleteBackup();
 
 private:
     // A shared store of a few documents, the program started on it, and a
@@ -310,7 +338,12 @@ void TstBackup::failedNewBackupLeavesNothing()
     f.boxes.answer(IDOK, 2);
     f.frame()->runCommand(ID_BACKUP);
     QCOMPARE(f.boxes.captions(), QStringList({u"新規生成"_qs, u"エラー"_qs}));
-    QCOMPARE(f.boxes.texts().last(), u"コピー失敗\nデータ保存に失敗しました！　　"_qs);
+    // Said as a full disk; nothing is left to be incomplete.
+    const QString text = f.boxes.texts().last();
+    QVERIFY2(text.startsWith(u"コピー失敗\nデータ保存に失敗しました！　　\n\n"_qs), qPrintable(text));
+    QVERIFY2(text.contains(u"バックアップ先のディスクに空きがありません。\n"_qs), qPrintable(text));
+    QVERIFY2(text.endsWith(u"ディスクの空きを作ってから、もう一度バックアップして下さい。"_qs), qPrintable(text));
+    QVERIFY2(!text.contains(u"完全ではありません"_qs), qPrintable(text));
     QCOMPARE(QDir(local.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     QVERIFY(!QFileInfo::exists(shared.path() + u"/VeldornData/INF/BackUpPath.dst"_qs));
     QVERIFY(!errorLogs(shared.path() + u"/VeldornData"_qs).isEmpty());
@@ -1199,9 +1232,19 @@ void TstBackup::aFailedSwapLeavesNoCopyToFinish_data()
     // leaves every look at the copy unanswered.
     QTest::addColumn<int>("step");          // the next step fails
     QTest::addColumn<bool>("silent");
-    QTest::newRow("the mark not written, the undo answered") << int(ImportStep::LockMoved) << false;
-    QTest::newRow("the mark not written, the undo unanswered") << int(ImportStep::LockMoved) << true;
-    QTest::newRow("the LOCK not moved, the undo unanswered") << int(ImportStep::Copied) << true;
+    QTest::addColumn<QString>("said");      // the box's text; "%1" the copy, "%2" the set-aside store
+    const QString markLeft = u"リネームに失敗しました。　\n\n元のデータは、元の場所にあります。\n"
+                             "復元用のコピーから目印を削除出来なかったため、次のフォルダが残っています。\n%1\n"
+                             "ソルベックを終了します。次回の起動時に、この復元を完了させるか取り消して、整理します。"_qs;
+    QTest::newRow("the mark not written, the undo answered")
+        << int(ImportStep::LockMoved) << false << u"リネームに失敗しました。　\n\n元のデータはそのままです。"_qs;
+    QTest::newRow("the mark not written, the undo unanswered") << int(ImportStep::LockMoved) << true << markLeft;
+    QTest::newRow("the LOCK not moved, the undo unanswered") << int(ImportStep::Copied) << true << markLeft;
+    // The copy cannot take the store's name (a folder stands there), and
+    // the set-aside store cannot go back for the same reason.
+    QTest::newRow("the copy not put in place, the store not put back")
+        << int(ImportStep::StoreAside) << false
+        << u"リネームに失敗しました。　\n\n元のデータを戻せませんでした。次のフォルダを確認して下さい。\n%2\n%1"_qs;
 }
 
 // The program goes on (元のデータはそのままです) only where no copy with the
@@ -1213,6 +1256,7 @@ void TstBackup::aFailedSwapLeavesNoCopyToFinish()
 {
     QFETCH(int, step);
     QFETCH(bool, silent);
+    QFETCH(QString, said);
     AppFixture f;
     QTemporaryDir local;
     BackedUp b;
@@ -1222,7 +1266,10 @@ void TstBackup::aFailedSwapLeavesNoCopyToFinish()
     QVERIFY(backupstore::writeFile(store + u"/INF/Sign.dst"_qs, "since"));
     const Tree current = withoutBackUpPath(backedUpPart(store));
     const Tree saved = withoutBackUpPath(backupstore::tree(b.backup));
-    const QString inTheWay = step == int(ImportStep::Copied) ? copy + u"/LOCK"_qs : store + u'/' + kImportMark;
+    const bool stuck = step == int(ImportStep::StoreAside);
+    const QString inTheWay = step == int(ImportStep::Copied) ? copy + u"/LOCK"_qs
+                             : stuck                         ? store
+                                                             : store + u'/' + kImportMark;
     bool quiet = false;
     {
         const ImportStepSeam::Installer fail([&](ImportStep s) {
@@ -1239,18 +1286,25 @@ void TstBackup::aFailedSwapLeavesNoCopyToFinish()
         f.frame()->runCommand(ID_IMPORT);
     }
     QCOMPARE(f.boxes.captions().last(), u"復元失敗"_qs);
-    const QString text = f.boxes.texts().last();
-    QCOMPARE(f.frame()->isEndingAfterImport(), silent);
+    QCOMPARE(f.boxes.texts().last(), said.arg(copy, importOldPath(store)));
+    QCOMPARE(f.frame()->isEndingAfterImport(), silent || stuck);
+    if (stuck) {
+        // The set-aside store and the copy stand as the box names them; the
+        // next start finishes the import, which had been decided.
+        QCOMPARE(withoutLogs(withoutBackUpPath(backedUpPart(importOldPath(store)))), withoutLogs(current));
+        QVERIFY(QFileInfo(copy).isDir());
+        f.app.reset();
+        return;
+    }
     if (!silent) {
-        QCOMPARE(text, u"リネームに失敗しました。　\n\n元のデータはそのままです。"_qs);
         QVERIFY(!QFileInfo::exists(copy));
         QVERIFY(QFileInfo::exists(store + u"/LOCK/PC1.FLAG"_qs));
         // The work goes on, and the next start keeps it.
         QVERIFY(backupstore::writeFile(store + u"/INF/Sign.dst"_qs, "work"));
     } else {
-        QVERIFY2(text.startsWith(u"リネームに失敗しました。　\n\n元のデータを戻せませんでした。次のフォルダを確認して下さい。\n"_qs),
-                 qPrintable(text));
-        QVERIFY2(text.contains(copy), qPrintable(text));
+        // The store is in place, the copy with its mark beside it.
+        QCOMPARE(withoutLogs(withoutBackUpPath(backedUpPart(store))), withoutLogs(current));
+        QVERIFY(QFileInfo::exists(copy + u'/' + kImportMark));
     }
     // The store's mark can be written by the next start. (A LOCK found in
     // the copy stays: it is as where its move landed although the share
@@ -1351,6 +1405,227 @@ void TstBackup::aRefreshThatCannotCopyAFileIsNeverComplete()
     }
     QVERIFY(outcome == BackupOutcome::CopyFailed);
     QVERIFY(QFileInfo::exists(b.backup + u'/' + kBackupIncompleteMark));
+}
+
+void TstBackup::aRefreshWhoseCopyFailsSaysWhyAndKeepsItsMark_data()
+{
+    // A document changed since the backup, keeping its size. One step of the
+    // refresh fails as a full disk or a share's write-back error would, or
+    // the share leaves the document's copy unanswered: "sync" the sync of the
+    // whole copy, "mark" the flush of the incomplete mark, "write" the write
+    // of the document's copy, "look" every look at the document in the store.
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("text");      // "%1" the store's document, "%2" the backup
+    QTest::addColumn<bool>("copied");       // the changed document is in the backup
+    const QString failed = u"コピー失敗\nデータ保存に失敗しました！　　\n\n"_qs;
+    const QString silent = u"共有フォルダが応答しませんでした。\n[ %1 ]\n上記をコピー出来ませんでした。\n"_qs;
+    const QString incomplete = u"バックアップの更新を中止しました。\n[ %2 ]\n"
+                               "このバックアップは、更新の途中で止まったため、完全ではありません。"
+                               "更新が最後まで終わるまで、復元出来ません。\n"_qs;
+    const QString again = u"もう一度バックアップして下さい。"_qs;
+    const QString writeBack = u"バックアップ先への書込みが、最後まで完了しませんでした（書込みエラー）。\n"_qs;
+    QTest::newRow("the sync of the copy EIO") << u"sync"_qs << EIO << u"エラー"_qs
+                                              << failed + writeBack + incomplete + again << true;
+    QTest::newRow("the mark's flush EIO") << u"mark"_qs << EIO << u"エラー"_qs << failed + writeBack + incomplete + again
+                                          << false;
+    QTest::newRow("the document's copy on a full disk")
+        << u"write"_qs << ENOSPC << u"エラー"_qs
+        << failed + u"[ %1 ]\n上記をコピー出来ませんでした。バックアップ先のディスクに空きがありません。\n"_qs + incomplete +
+               u"ディスクの空きを作ってから、もう一度バックアップして下さい。"_qs
+        << false;
+    QTest::newRow("the document's copy unanswered") << u"write"_qs << EIO << u"システム障害回避"_qs
+                                                    << silent + incomplete + again << false;
+    QTest::newRow("the looks at the document unanswered") << u"look"_qs << EIO << u"システム障害回避"_qs
+                                                          << silent + incomplete + again << false;
+}
+
+// Never said complete: the box says why, names the backup that is now
+// incomplete, and the error log has the record. The backup keeps its mark
+// and the last backup's files, and no copy's temporary; the next refresh
+// completes it.
+void TstBackup::aRefreshWhoseCopyFailsSaysWhyAndKeepsItsMark()
+{
+    QFETCH(QString, fault);
+    QFETCH(int, error);
+    QFETCH(QString, caption);
+    QFETCH(QString, text);
+    QFETCH(bool, copied);
+    AppFixture f;
+    QTemporaryDir local;
+    BackedUp b;
+    QVERIFY(startWithBackup(f, b, m_office.folder(local, u"backups"_qs)));
+    const QString document = u"Seikyu/2016/S16-000000.sk"_qs;
+    QCOMPARE(backupstore::change(b.store, {document}, 1), QStringList({document}));
+    const QByteArray changed = backupstore::readFile(b.store + u'/' + document);
+    const QByteArray last = backupstore::readFile(b.backup + u'/' + document);
+    Tree others = backupstore::tree(b.backup);
+    others.remove(document);
+    const QStringList logsBefore = logTexts(b.store);
+    {
+        const platform::WriteFaultSeam::Installer disk([&](platform::WriteStep step, const QString &path) {
+            if (fault == u"sync" && step == platform::WriteStep::SyncFileSystem)
+                return error;
+            if (fault == u"mark" && step == platform::WriteStep::Fsync && path == b.backup + u'/' + kBackupIncompleteMark)
+                return error;
+            if (fault == u"write" && step == platform::WriteStep::Write && path.startsWith(b.backup + u'/' + document))
+                return error;
+            return 0;
+        });
+        const platform::FileStatusSeam::Installer share(
+            [&](const QString &path) { return fault == u"look" && path == b.store + u'/' + document ? error : 0; });
+        f.dialogs.folderAnswers << b.backup;
+        f.boxes.answer(IDOK, 2);
+        f.frame()->runCommand(ID_BACKUP);
+    }
+    QCOMPARE(f.boxes.captions(), QStringList({u"データーの上書き"_qs, caption}));
+    text.replace(u"%1"_qs, b.store + u'/' + document).replace(u"%2"_qs, b.backup);
+    QCOMPARE(f.boxes.texts().last(), text);
+    QVERIFY(QFileInfo::exists(b.backup + u'/' + kBackupIncompleteMark));
+    QCOMPARE(backupstore::readFile(b.backup + u'/' + document), copied ? changed : last);
+    Tree now = backupstore::tree(b.backup);
+    now.remove(document);
+    now.remove(kBackupIncompleteMark);
+    QCOMPARE(now, others);
+    QCOMPARE(copyTemporaries(b.backup), QStringList());
+    QStringList logs = logTexts(b.store);
+    for (const QString &earlier : logsBefore)
+        logs.removeOne(earlier);
+    QCOMPARE(logs.size(), 1);
+    QVERIFY2(logs.first().startsWith(u"データのバックアップに失敗 [ "_qs), qPrintable(logs.first()));
+
+    // The share answering, the next refresh completes it, and removes the
+    // empty copy a stopped copy leaves where the share did not answer its
+    // removal either.
+    QVERIFY(backupstore::writeFile(b.backup + u'/' + document + u".copy_tmp"_qs, ""));
+    f.boxes.clear();
+    f.dialogs.folderAnswers << b.backup;
+    f.boxes.answer(IDOK, 2);
+    f.frame()->runCommand(ID_BACKUP);
+    QCOMPARE(f.boxes.texts().last(), u"バックアップ完了いたしました。"_qs);
+    QVERIFY(!QFileInfo::exists(b.backup + u'/' + kBackupIncompleteMark));
+    QCOMPARE(backupstore::readFile(b.backup + u'/' + document), changed);
+    QCOMPARE(copyTemporaries(b.backup), QStringList());
+}
+
+void TstBackup::anImportWhoseCopyFailsChangesNothing_data()
+{
+    // One step of the import's copy beside the store fails: the sync of the
+    // whole copy, the flush of its mark, the write of a document's copy.
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("why");      // "%1" the backup's document
+    const QString writeBack = u"データ収納フォルダへの書込みが、最後まで完了しませんでした（書込みエラー）。\n"_qs;
+    QTest::newRow("the sync of the copy EIO") << u"sync"_qs << EIO << writeBack;
+    QTest::newRow("the mark's flush EIO") << u"mark"_qs << EIO << writeBack;
+    QTest::newRow("a document's copy on a full disk")
+        << u"write"_qs << ENOSPC << u"[ %1 ]\n上記をコピー出来ませんでした。データ収納フォルダのディスクに空きがありません。\n"_qs;
+    QTest::newRow("a document's copy unanswered")
+        << u"write"_qs << EIO << u"共有フォルダが応答しませんでした。\n[ %1 ]\n上記をコピー出来ませんでした。\n"_qs;
+}
+
+// The store is never swapped for a copy that did not reach the disk: the
+// copy goes, the store stays byte for byte, the box says why and the work
+// goes on.
+void TstBackup::anImportWhoseCopyFailsChangesNothing()
+{
+    QFETCH(QString, fault);
+    QFETCH(int, error);
+    QFETCH(QString, why);
+    AppFixture f;
+    QTemporaryDir local;
+    BackedUp b;
+    QVERIFY(startWithBackup(f, b, m_office.folder(local, u"backups"_qs)));
+    QVERIFY(backupstore::writeFile(b.store + u"/INF/Sign.dst"_qs, "since"));
+    const QString copy = importCopyPath(b.store);
+    const QString document = u"Seikyu/2016/S16-000000.sk"_qs;
+    const Tree before = withoutLogs(backupstore::tree(b.shared.path()));
+    const int logsBefore = errorLogs(b.store).size();
+    {
+        const platform::WriteFaultSeam::Installer disk([&](platform::WriteStep step, const QString &path) {
+            if (fault == u"sync" && step == platform::WriteStep::SyncFileSystem)
+                return error;
+            if (fault == u"mark" && step == platform::WriteStep::Fsync && path == copy + u'/' + kImportMark)
+                return error;
+            if (fault == u"write" && step == platform::WriteStep::Write && path.startsWith(copy + u'/' + document))
+                return error;
+            return 0;
+        });
+        f.dialogs.folderAnswers << b.backup;
+        f.boxes.answer(IDOK, 3);
+        f.frame()->runCommand(ID_IMPORT);
+    }
+    QCOMPARE(f.boxes.captions().last(), u"復元失敗"_qs);
+    QCOMPARE(f.boxes.texts().last(), u"コピー失敗\nデータコピーに失敗しました！　　\n\n"_qs + why.arg(b.backup + u'/' + document) +
+                                         u"元のデータはそのままです。"_qs);
+    QVERIFY(!f.frame()->isEndingAfterImport());
+    QCOMPARE(withoutLogs(backupstore::tree(b.shared.path())), before);
+    QVERIFY(!QFileInfo::exists(copy));
+    QVERIFY(!QFileInfo::exists(importOldPath(b.store)));
+    QCOMPARE(errorLogs(b.store).size(), logsBefore + 1);
+}
+
+void TstBackup::aListingBrokenOffNeverMakesACompleteBackup_data()
+{
+    // Since the last backup, five items were put into a category that was
+    // empty then, and a document changed keeping its size. The share breaks
+    // a listing of one store folder off after a few entries: every listing
+    // of it, or only those of the copy (after the backup's first listing).
+    QTest::addColumn<bool>("refresh");      // else a new backup beside the last
+    QTest::addColumn<QString>("folder");    // relative to the store
+    QTest::addColumn<int>("after");         // the entries named before it breaks off
+    QTest::addColumn<bool>("copyOnly");
+    QTest::addColumn<bool>("marked");       // the refreshed backup carries the incomplete mark
+    QTest::newRow("a refresh, the new category's listings after two") << true << u"ITM/新規"_qs << 2 << false << false;
+    QTest::newRow("a new backup, a year's listings after two") << false << u"Seikyu/2016"_qs << 2 << false << false;
+    QTest::newRow("a refresh, the copy's listing of a year at once") << true << u"Seikyu/2016"_qs << 0 << true << true;
+}
+
+// Never a backup that says complete while it lacks files: a listing that
+// breaks before anything is written writes nothing; one that breaks during
+// the copy leaves the refreshed backup marked incomplete, a new one nowhere.
+void TstBackup::aListingBrokenOffNeverMakesACompleteBackup()
+{
+    QFETCH(bool, refresh);
+    QFETCH(QString, folder);
+    QFETCH(int, after);
+    QFETCH(bool, copyOnly);
+    QFETCH(bool, marked);
+    AppFixture f;
+    QTemporaryDir local;
+    BackedUp b;
+    fillStore(f, b.shared.path());
+    b.store = b.shared.path() + u"/VeldornData"_qs;
+    b.backup = m_office.folder(local, u"backups"_qs) + u"/共有VeldornData"_qs;
+    QVERIFY(QDir().mkpath(b.store + u"/ITM/新規"_qs));
+    QVERIFY(f.start());
+    QVERIFY(backUpDataFolder(b.store, b.backup) == BackupOutcome::Created);
+    QVERIFY(QFileInfo(b.backup + u"/ITM/新規"_qs).isDir());
+    for (int i = 0; i < 5; ++i)
+        QVERIFY(backupstore::writeFile(b.store + u"/ITM/新規/品目%1.itm"_qs.arg(i), backupstore::lines({u"点検"_qs})));
+    const QString document = u"Seikyu/2016/S16-000000.sk"_qs;
+    QCOMPARE(backupstore::change(b.store, {document}, 1), QStringList({document}));
+    const Tree last = backupstore::tree(b.backup);
+    const QString target = refresh ? b.backup : m_office.folder(local, u"again"_qs) + u"/共有VeldornData2"_qs;
+
+    bool copying = false;
+    const BackupStepSeam::Installer steps([&](BackupStep step) {
+        copying = copying || step == BackupStep::Marked;
+        return true;
+    });
+    const platform::ListingSeam::Installer share([&](const QString &path, int named) {
+        return path == b.store + u'/' + folder && named == after && (copying || !copyOnly) ? EIO : 0;
+    });
+    QVERIFY(backUpDataFolder(b.store, target) == BackupOutcome::CopyFailed);
+    if (!refresh) {
+        QVERIFY(!QFileInfo::exists(target));
+        QVERIFY(!QFileInfo::exists(newBackupTempPath(target)));
+        return;
+    }
+    QCOMPARE(QFileInfo::exists(b.backup + u'/' + kBackupIncompleteMark), marked);
+    if (!marked)
+        QCOMPARE(backupstore::tree(b.backup), last);
 }
 
 QTEST_MAIN(TstBackup)

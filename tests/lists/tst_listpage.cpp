@@ -529,17 +529,22 @@ void TestListPage::aDeleteNotKnownSaysToReopenTheList()
 
 void TestListPage::aDeleteWhoseBlockLookGoesUnansweredDeletesNothing_data()
 {
-    QTest::addColumn<int>("silentLook");  // the look at the document's block folder the share leaves unanswered
+    QTest::addColumn<bool>("listing");    // the listing of LOCK, else the look at the document's block folder
+    QTest::addColumn<int>("silentLook");  // the one the share leaves unanswered
     QTest::addColumn<QStringList>("captions");
-    QTest::newRow("before the question") << 1 << QStringList{u"システム障害回避"_qs};
-    QTest::newRow("under the index's lock") << 2 << QStringList{u"削除"_qs, u"システム障害回避"_qs};
+    QTest::newRow("before the question") << false << 1 << QStringList{u"システム障害回避"_qs};
+    QTest::newRow("under the index's lock") << false << 2 << QStringList{u"削除"_qs, u"システム障害回避"_qs};
+    QTest::newRow("the listing before the question") << true << 1 << QStringList{u"システム障害回避"_qs};
+    QTest::newRow("the listing under the index's lock") << true << 2 << QStringList{u"削除"_qs, u"システム障害回避"_qs};
 }
 
 // Whether another computer has the document open is not known where the
-// share leaves the look at its block folder unanswered: the delete is
-// refused with the share's box, and the row and its item file stay.
+// share leaves the look at its block folder, or the listing of LOCK,
+// unanswered: the delete is refused with the share's box, and the row and
+// its item file stay. The record names the step.
 void TestListPage::aDeleteWhoseBlockLookGoesUnansweredDeletesNothing()
 {
+    QFETCH(bool, listing);
     QFETCH(int, silentLook);
     QFETCH(QStringList, captions);
     TestStore store;
@@ -552,7 +557,9 @@ void TestListPage::aDeleteWhoseBlockLookGoesUnansweredDeletesNothing()
     const QString block = platform::joinPath(workPaths().lock, documentBlockKey(u'S', "2024", "S24-051202"));
     int looks = 0;
     const platform::FileStatusSeam::Installer share(
-        [&](const QString &path) { return path == block && ++looks == silentLook ? EIO : 0; });
+        [&](const QString &path) { return !listing && path == block && ++looks == silentLook ? EIO : 0; });
+    const FolderStatusSeam::Installer lock(
+        [&](const QString &path) { return listing && path == workPaths().lock && ++looks == silentLook ? EIO : 0; });
     ScriptedMessageBoxes boxes;
     if (silentLook > 1)
         boxes.answer(IDYES);
@@ -568,7 +575,8 @@ void TestListPage::aDeleteWhoseBlockLookGoesUnansweredDeletesNothing()
     QCOMPARE(TestStore::readBytes(item), QByteArray("0\t品目\r\n"));
     const QStringList logs = TestStore::errorLogs();
     QCOMPARE(logs.size(), 1);
-    QVERIFY2(logs[0].startsWith(QStringLiteral("請求書作業中フォルダの状態が確認出来ませんでした [ Stat(LOCK) ]\n")),
+    QVERIFY2(logs[0].startsWith(QStringLiteral("請求書作業中フォルダの状態が確認出来ませんでした [ %1 ]\n")
+                                    .arg(listing ? u"List(LOCK)"_qs : u"Stat(LOCK)"_qs)),
              qPrintable(logs[0]));
 }
 

@@ -1311,12 +1311,14 @@ void TestDocStore::aRenameWhoseReplyIsLost()
 void TestDocStore::aSilentShareEndsTheSaveAtItsFirstLook_data()
 {
     QTest::addColumn<bool>("stored");   // the stored invoice saved again: its first look is at its block
+    QTest::addColumn<bool>("listing");  // the listing of LOCK after it fails, else that first look
     QTest::addColumn<int>("blockMs");   // each failing look blocks this long
     QTest::addColumn<int>("failures");  // ... and this many fail
     QTest::addColumn<bool>("saved");
-    QTest::newRow("new: the year folder's look blocked 20 s, then EIO") << false << 20000 << 1 << false;
-    QTest::newRow("new: a short glitch, three looks fail at once") << false << 0 << 3 << true;
-    QTest::newRow("stored: the block's look blocked 20 s, then EIO") << true << 20000 << 1 << false;
+    QTest::newRow("new: the year folder's look blocked 20 s, then EIO") << false << false << 20000 << 1 << false;
+    QTest::newRow("new: a short glitch, three looks fail at once") << false << false << 0 << 3 << true;
+    QTest::newRow("stored: the block's look blocked 20 s, then EIO") << true << false << 20000 << 1 << false;
+    QTest::newRow("stored: the listing of LOCK EIO") << true << true << 0 << 1 << false;
 }
 
 // The year folder stands. A share whose first look (at the year folder, or
@@ -1327,6 +1329,7 @@ void TestDocStore::aSilentShareEndsTheSaveAtItsFirstLook_data()
 void TestDocStore::aSilentShareEndsTheSaveAtItsFirstLook()
 {
     QFETCH(bool, stored);
+    QFETCH(bool, listing);
     QFETCH(int, blockMs);
     QFETCH(int, failures);
     QFETCH(bool, saved);
@@ -1347,7 +1350,7 @@ void TestDocStore::aSilentShareEndsTheSaveAtItsFirstLook()
     int failed = 0;
     const FolderStatusSeam::Installer share([&](const QString &path) {
         looked << path;
-        if (path != (stored ? block : folder) || failed >= failures)
+        if (path != (listing ? workPaths().lock : stored ? block : folder) || failed >= failures)
             return 0;
         ++failed;
         platform::pause(blockMs);
@@ -1364,15 +1367,16 @@ void TestDocStore::aSilentShareEndsTheSaveAtItsFirstLook()
     }
     QCOMPARE(boxes.texts(),
              QStringList{u"共有フォルダが応答しませんでした。\n書込みは行われていません、もう一度保存して下さい。"_qs});
-    QCOMPARE(looked.size(), 1);
+    QCOMPARE(looked.size(), listing ? 2 : 1);
     QCOMPARE(lockLooks, 0);
     QCOMPARE(none.elapsedMs(), qint64(blockMs));
     QCOMPARE(numbersIn(indexOf(kind)), QStringList{u"S26-121301"_qs});
     QCOMPARE(storedLines(indexOf(kind)).value(0), rowFromDocument(earlier).line());
     const QStringList logs = TestStore::errorLogs();
     QCOMPARE(logs.size(), 1);
-    const QString logged = stored ? u"請求書作業中フォルダの状態が確認出来ませんでした [ Stat(LOCK) ]"_qs
-                                  : u"請求書年度フォルダの状態が確認出来ませんでした [ Stat(year) ]"_qs;
+    const QString logged = listing  ? u"請求書作業中フォルダの状態が確認出来ませんでした [ List(LOCK) ]"_qs
+                           : stored ? u"請求書作業中フォルダの状態が確認出来ませんでした [ Stat(LOCK) ]"_qs
+                                    : u"請求書年度フォルダの状態が確認出来ませんでした [ Stat(year) ]"_qs;
     QVERIFY2(logs[0].startsWith(logged), qPrintable(logs[0]));
 }
 

@@ -107,7 +107,7 @@ void TestLan::aLookTheShareDoesNotAnswerIsNoFreeDocument_data()
     const int listed = int(LockListing::Listed);
     QTest::newRow("the block's look unanswered") << "block" << EIO << false << true << listed;
     QTest::newRow("the block's look timed out") << "block" << ETIMEDOUT << false << true << listed;
-    QTest::newRow("LOCK not listed") << "listing" << EIO << false << true << listed;
+    QTest::newRow("LOCK not listed") << "listing" << EIO << false << true << int(LockListing::Unanswered);
     // The share answered: LOCK refused, or gone. Not known either, and said.
     QTest::newRow("LOCK refused") << "listing" << EACCES << false << false << int(LockListing::Refused);
     QTest::newRow("LOCK missing") << "missing" << ENOENT << false << false << int(LockListing::Missing);
@@ -121,8 +121,9 @@ void TestLan::aLookTheShareDoesNotAnswerIsNoFreeDocument_data()
 // A look at the block, or a listing of LOCK, that the share does not answer
 // says nothing of whether another computer has the document open: never
 // "not held". With `silent` (or `listing`, where the share answered but LOCK
-// could not be listed) the caller is told (and says it); without, the
-// document counts as held, so that no delete goes on.
+// could not be listed) the caller is told (and says it; `listing` tells an
+// unanswered listing from the block's look); without, the document counts
+// as held, so that no delete goes on.
 void TestLan::aLookTheShareDoesNotAnswerIsNoFreeDocument()
 {
     QFETCH(QString, failing);
@@ -145,7 +146,8 @@ void TestLan::aLookTheShareDoesNotAnswerIsNoFreeDocument()
     QCOMPARE(int(said), listing);
     const bool notKnown = silent || listing != int(LockListing::Listed);
     QCOMPARE(LAN_IsBlock(u'S', u"2026"_qs, u"S26-121301"_qs), blocked || notKnown);
-    QCOMPARE(LAN_IsBlock(u'S', u"2026"_qs, u"S26-121301"_qs, &told), blocked || listing != int(LockListing::Listed));
+    QCOMPARE(LAN_IsBlock(u'S', u"2026"_qs, u"S26-121301"_qs, &told),
+             blocked || (!silent && listing != int(LockListing::Listed)));
 }
 
 void TestLan::blockHowListsHeldDocumentsOfAYear()

@@ -28,6 +28,7 @@ QByteArray nativePath(const QString &path) { return QFile::encodeName(path); }
 // durable once at the end.
 bool copyBytes(const QByteArray &from, const QByteArray &to)
 {
+    const QString toPath = QFile::decodeName(to);
     const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return false;
@@ -48,6 +49,10 @@ bool copyBytes(const QByteArray &from, const QByteArray &to)
     bool kernel = true;
     char buffer[1 << 16];
     for (;;) {
+        if (writeFaultAt(WriteStep::Write, toPath)) {
+            ok = false;
+            break;
+        }
         if (kernel) {
             const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, std::size_t(1) << 30, 0);
             if (n > 0)
@@ -89,8 +94,19 @@ bool copyBytes(const QByteArray &from, const QByteArray &to)
         const struct timespec times[2] = {st.st_atim, st.st_mtim};
         ::futimens(out, times);
     }
+    const int error = errno;
     ::close(in);
-    return ::close(out) == 0 && ok;
+    // A share's client may report its write-back only here.
+    if (writeFaultAt(WriteStep::Close, toPath)) {
+        const int closeError = errno;
+        ::close(out);
+        errno = closeError;
+        return false;
+    }
+    if (::close(out) != 0)
+        return false;
+    errno = error;
+    return ok;
 }
 
 // The status as the file system holds it now. A share's client (FUSE, the
@@ -371,6 +387,18 @@ bool writeFaultAt(WriteStep step, const QString &path)
     return true;
 }
 
+bool listingBrokenOffAt(const QString &folder, int named)
+{
+    const auto &hook = ListingSeam::current();
+    if (!hook)
+        return false;
+    const int error = hook(folder, named);
+    if (error == 0)
+        return false;
+    errno = error;
+    return true;
+}
+
 bool syncFolder(const QString &path)
 {
     const int fd = ::open(nativePath(path).constData(), O_RDONLY | O_DIRECTORY);
@@ -402,7 +430,7 @@ QList<DirEntry> listFolder(const QString &path, bool *ok)
         // A listing the share broke off is no listing: what it did not name
         // would count as not there.
         errno = 0;
-        const dirent *d = ::readdir(dir);
+        const dirent *d = listingBrokenOffAt(path, int(entries.size())) ? nullptr : ::readdir(dir);
         if (!d) {
             broken = errno;
             break;

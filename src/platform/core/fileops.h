@@ -65,6 +65,14 @@ using WriteFaultSeam = Seam<struct WriteFaultTag, std::function<int(WriteStep st
 // caller then fails as the call itself would have.
 bool writeFaultAt(WriteStep step, const QString &path);
 
+// Tests have the share break a folder's listing off part-way here
+// (listFolder, and the backup's own walk of a tree): before each step of the
+// listing the hook gets the folder and how many entries the listing named
+// so far, and gives the error the listing breaks off with, 0 to go on.
+using ListingSeam = Seam<struct ListingTag, std::function<int(const QString &folder, int named)>>;
+// TRUE, with errno set, where a test breaks the listing off here.
+bool listingBrokenOffAt(const QString &folder, int named);
+
 // 0 nothing there (or an empty path), 1 a file, 2 a folder; 0 also where
 // the look failed: errno tells whether the share answered (ENOENT) or not
 // (isShareNotAnswering).
