@@ -232,6 +232,13 @@ void TestCsvExport::clientFile()
     QVERIFY(raw.contains(QByteArray("\"\xd4\xcf\xc0\xde\"\"\",")));
     QVERIFY(raw.endsWith(",\r\n"));
     QCOMPARE(raw.count('\n'), raw.count("\r\n"));
+
+    // A link chosen stays a link; the file it names gets the export.
+    const QString link = m_dir.filePath(QStringLiteral("link.csv"));
+    QVERIFY(QFile::link(path, link));
+    QCOMPARE(exportClientCsv(empty, link), 0);
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(readBack(path), QList<QStringList>{title});
 }
 
 void TestCsvExport::failuresLeaveTheOldFile_data()

@@ -415,8 +415,12 @@ bool writeSyncedAndClose(int fd, const QString &path, QByteArrayView bytes)
     return error == 0;
 }
 
-bool writeFileReplacing(const QString &path, QByteArrayView bytes)
+bool writeFileReplacing(const QString &chosen, QByteArrayView bytes)
 {
+    // A link chosen stays a link: its target is what is written.
+    QString path = chosen;
+    for (int hops = 0; hops < 40 && QFileInfo(path).isSymLink(); ++hops)
+        path = QFileInfo(path).symLinkTarget();
     // A name no other writer takes: a random part, and made only where
     // nothing stands (O_EXCL).
     QString tmp;

@@ -82,8 +82,9 @@ bool writeSyncedAndClose(int fd, const QString &path, QByteArrayView bytes);
 // Puts `bytes` at `path` whole or not at all, for a file a user chose (an
 // export): a temporary of this writer's own beside it, written, flushed to
 // disk and closed (writeSyncedAndClose), then renamed over `path`; it keeps
-// the permissions of the file it replaces. On any failure the temporary goes
-// and what stood at `path` stays as it was. FALSE: errno tells why.
+// the permissions of the file it replaces, and a symbolic link at `path`
+// stays, its target written. On any failure the temporary goes and what
+// stood at `path` stays as it was. FALSE: errno tells why.
 bool writeFileReplacing(const QString &path, QByteArrayView bytes);
 
 // 0 nothing there (or an empty path), 1 a file, 2 a folder; 0 also where
