@@ -24,6 +24,7 @@
 #include "resources/ids/menu277.h"
 #include "store/csvexport.h"
 #include "store/docstore.h"
+#include "store/errorlog.h"
 #include "store/lan.h"
 #include "store/textroutines.h"
 #include "store/workfolders.h"
@@ -768,11 +769,17 @@ void CListPage::exportCsv(bool selectedOnly)
     const int skip1 = costHidden ? m_spec.costColumns[0] : -1;
     const int skip2 = costHidden ? m_spec.costColumns[1] : -1;
     const CsvTable table = csvTableOf(*m_list);
-    const bool ok = selectedOnly ? exportListCsvSelect(table, selected, path, header, skip1, skip2)
-                                 : exportListCsv(table, path, header, skip1, skip2);
-    if (ok)
+    QString error;
+    const bool ok = selectedOnly ? exportListCsvSelect(table, selected, path, header, skip1, skip2, &error)
+                                 : exportListCsv(table, path, header, skip1, skip2, &error);
+    if (ok) {
         MessageBoxEx(QStringLiteral("%1\n\n以上の場所に、CSVファイルを生成しました。").arg(path),
                      QStringLiteral("CSV生成完了"), MB_OK | MB_ICONINFORMATION);
-    else
-        MessageBoxEx(QStringLiteral("失敗\nCSVファイルを生成出来ませんでした！"), kAppTitle, MB_OK);
+        return;
+    }
+    writeErrorLog(QStringLiteral("CSV生成失敗\n%1\n%2").arg(path, error));
+    QString text = QStringLiteral("失敗\nCSVファイルを生成出来ませんでした！");
+    if (!error.isEmpty())
+        text += QStringLiteral("\n\n") + error;
+    MessageBoxEx(text, kAppTitle, MB_OK);
 }

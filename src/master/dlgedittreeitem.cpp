@@ -469,10 +469,19 @@ void CDlgEditTreeItem::renameTreeItem()
             return;
         }
     }
-    if (renameCatalogEntry(from, to))
+    switch (renameCatalogEntry(from, to)) {
+    case CatalogPaste::Done:
         fillTree();
-    else
+        break;
+    case CatalogPaste::Unanswered:
+        reportStoreMessage(unansweredReadMessage(
+            QStringLiteral("名前の変更に共有フォルダが応答しませんでした [ %1 -> %2 ]\nCDlgEditTreeItem::renameTreeItem")
+                .arg(from, to)));
+        break;
+    default:
         errorBox(QStringLiteral("同名が存在する可能性があり、変更できません"), caption);
+        break;
+    }
 }
 
 void CDlgEditTreeItem::deleteTreeItem()

@@ -7,6 +7,7 @@
 #include "resources/ids/menu277.h"
 #include "store/clientfile.h"
 #include "store/csvexport.h"
+#include "store/errorlog.h"
 
 #include "platform/core/messagebox.h"
 #include "platform/draw/fonts.h"
@@ -325,6 +326,7 @@ void CDlgTokuisakiRegist::writeCsvFile()
     QString error;
     const int n = m_list ? exportClientCsv(csvTableOf(*m_list), path, &error) : -1;
     if (n < 0) {
+        writeErrorLog(QStringLiteral("CSV生成失敗\n%1\n%2").arg(path, error));
         QString text = QStringLiteral("失敗\nCSVファイルを生成出来ませんでした！");
         if (!error.isEmpty())
             text += u'\n' + error;

@@ -281,6 +281,11 @@ CatalogPaste pasteCatalogEntry(const QString &source, bool category, const QStri
     if (!category) {
         if (move)
             return moveNoReplace(from, dest) ? CatalogPaste::Done : failedPaste(errno);
+        // The copy looks at the name before it copies: a look the share
+        // leaves unanswered stops the paste here, said as the share's
+        // silence rather than as a name that may be taken.
+        if (checkFileExist(dest) == 0 && isShareNotAnswering(errno))
+            return CatalogPaste::Unanswered;
         if (!copyFile(from, dest, false))
             return failedPaste(errno);
         if (sameFileContent(from, dest))
@@ -318,11 +323,13 @@ CatalogPaste pasteCatalogEntry(const QString &source, bool category, const QStri
     return CatalogPaste::Done;
 }
 
-bool renameCatalogEntry(const QString &from, const QString &to)
+CatalogPaste renameCatalogEntry(const QString &from, const QString &to)
 {
-    if (!isInsideCatalog(from) || !isInsideCatalog(to) || checkFileExist(from) == 0)
-        return false;
-    return moveNoReplace(cleaned(from), cleaned(to));
+    if (!isInsideCatalog(from) || !isInsideCatalog(to))
+        return CatalogPaste::Failed;
+    if (checkFileExist(from) == 0)
+        return isShareNotAnswering(errno) ? CatalogPaste::Unanswered : CatalogPaste::Failed;
+    return moveNoReplace(cleaned(from), cleaned(to)) ? CatalogPaste::Done : failedPaste(errno);
 }
 
 bool deleteItemFile(const QString &path)

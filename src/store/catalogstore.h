@@ -73,8 +73,10 @@ enum class CatalogPaste {
 // and only that.
 CatalogPaste pasteCatalogEntry(const QString &source, bool category, const QString &targetFolder, bool move);
 // Renames a category or an item file, never over what stands there
-// (moveNoReplace); FALSE when the new name is taken or the rename fails.
-bool renameCatalogEntry(const QString &from, const QString &to);
+// (moveNoReplace): Done, Refused where the new name is taken, Unanswered
+// where the share did not answer the look at the entry or the rename, else
+// Failed.
+CatalogPaste renameCatalogEntry(const QString &from, const QString &to);
 // Deletes an item file.
 bool deleteItemFile(const QString &path);
 // Removes a category, only when it is empty.

@@ -3,8 +3,9 @@
 #include "store/sharedfile.h"
 
 #include "platform/core/cp932.h"
+#include "platform/core/fileops.h"
 
-#include <QSaveFile>
+#include <cerrno>
 
 namespace {
 
@@ -20,12 +21,11 @@ bool writeLines(const QString &path, const QStringList &lines, QString *error)
             *error = QStringLiteral("Shift-JIS で表せない文字があるため、CSVファイルを作れません。");
         return false;
     }
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!platform::writeFileReplacing(path, bytes)) {
+        const int failure = errno;
         if (error)
-            *error = file.errorString();
-        file.cancelWriting();
+            *error = QStringLiteral("CSVファイル「%1」を書き込めませんでした。\n%2")
+                         .arg(path, platform::writeFailureText(failure));
         return false;
     }
     return true;

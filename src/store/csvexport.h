@@ -4,10 +4,11 @@
 // its double quotes doubled, every title and row value followed by a comma.
 // Values are the texts the list shows, never the data files.
 //
-// The file is written beside the chosen name and renamed over it when
-// complete, so the chosen name holds either what it held before or the
-// whole new file, never a part of it. Where no file can be made beside it
-// (a folder that takes no new names) the chosen file is written directly.
+// The file is written beside the chosen name, flushed to disk, and renamed
+// over it only when every step of that succeeded
+// (platform::writeFileReplacing), so the chosen name holds either what it
+// held before or the whole new file, never a part of it, nor an empty file
+// on a full disk.
 //
 // A list control is handed over as a CsvTable (csvTableOf reads one from any
 // list control of the platform layer: GetColumnTitles, GetHeaderCtrl,
@@ -51,7 +52,7 @@ CsvTable csvTableOf(const List &list)
 // exportListCsv writes every row; exportListCsvSelect the rows given (the
 // selected rows, in the order the list shows them). FALSE, with nothing
 // written, when the list has no header or the file cannot be written;
-// *error then says why.
+// *error then says why (a full disk as a full disk).
 bool exportListCsv(const CsvTable &table, const QString &path, const QStringList &headerLines, int skip1,
                    int skip2, QString *error = nullptr);
 bool exportListCsvSelect(const CsvTable &table, const QList<int> &selectedRows, const QString &path,

@@ -8,6 +8,9 @@
 
 #include <QFile>
 
+#include <cerrno>
+#include <cstring>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -57,18 +60,20 @@ void writeErrorLog(const QString &text)
         const QString path = platform::joinPath(folder, errorLogFileName(when));
         const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL, 0666);
         if (fd < 0) {
-            if (errno == EEXIST)
+            const int error = errno;
+            if (error == EEXIST)
                 continue;
+            qWarning("error log: record not written (%s): %s", std::strerror(error), qUtf8Printable(text));
             return;
         }
-        qsizetype done = 0;
-        while (done < bytes.size()) {
-            const ssize_t w = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-            if (w <= 0)
-                break;
-            done += w;
+        // A record is whole or absent: one that the disk cut short or did
+        // not take goes (the name is this record's own, made by O_EXCL).
+        // The log itself failed, so only stderr can hear of it.
+        if (!platform::writeSyncedAndClose(fd, path, bytes)) {
+            const int error = errno;
+            ::unlink(QFile::encodeName(path).constData());
+            qWarning("error log: record not written (%s): %s", std::strerror(error), qUtf8Printable(text));
         }
-        ::close(fd);
         return;
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The error log: one small CP932 file per record in the data store's ERROR
 // folder, named by the Japan time of the record. Shows nothing; a record
-// that cannot be written is dropped.
+// that cannot be written is dropped. A record is whole or absent: one whose
+// write, flush to disk or close fails is removed and said on stderr.
 
 #include <QDateTime>
 #include <QString>

@@ -337,6 +337,19 @@ bool takeBackLockFolder(const QString &path, Stamp stamp, const QDateTime &madeA
 // Lock folders this thread made and could neither prove nor take back: the
 // lock call that left one ends there (its next mkdir would only meet it).
 thread_local int t_foldersLeft = 0;
+// Folders (a lock, a breakers' turn, a time probe) that the disk refused
+// this thread for want of room (platform::isDiskFull): the lock call ends
+// there, as no wait makes room and nobody else holds what was not made.
+thread_local int t_diskFullRefusals = 0;
+
+// Whether the mkdir that just failed was refused for want of room; counted.
+bool countDiskFull()
+{
+    if (!platform::isDiskFull(errno))
+        return false;
+    ++t_diskFullRefusals;
+    return true;
+}
 
 // Whether `path` still carries the stamp `expected`; *unanswered, when
 // given, is set when the share did not answer the look.
@@ -420,7 +433,8 @@ void forgetLeft(const QString &lock)
 Stamp makeLockFolder(const QString &path, const QDateTime &madeAt, bool *unanswered)
 {
     *unanswered = false;
-    if (!createFolder(path)) {
+    if (writeFaultAt(WriteStep::MakeFolder, path) || !createFolder(path)) {
+        countDiskFull();
         *unanswered = platform::isShareNotAnswering(errno);
         return {};
     }
@@ -459,20 +473,33 @@ bool renameNoReplace(const QString &from, const QString &to)
 
 // Whether a folder holds nothing of anyone's: nothing at all, or only the
 // empty holder folders "holder.<token>" an older build of this program made
-// in its locks. FALSE when that cannot be told.
-bool holdsNothingOfAnyone(const QString &folder)
+// in its locks. FALSE when that cannot be told (*told, when given, says
+// whether it was).
+bool holdsNothingOfAnyone(const QString &folder, bool *told = nullptr)
 {
+    if (told)
+        *told = false;
     bool listed = false;
     const QList<DirEntry> entries = listFolder(folder, &listed);
     if (!listed)
         return false;
     for (const DirEntry &e : entries) {
-        if (!e.isDir || !e.name.startsWith(kOldHolderPrefix))
+        if (!e.isDir || !e.name.startsWith(kOldHolderPrefix)) {
+            if (told)
+                *told = true;
             return false;
+        }
         const QList<DirEntry> inside = listFolder(joinPath(folder, e.name), &listed);
-        if (!listed || !inside.isEmpty())
+        if (!listed)
             return false;
+        if (!inside.isEmpty()) {
+            if (told)
+                *told = true;
+            return false;
+        }
     }
+    if (told)
+        *told = true;
     return true;
 }
 
@@ -548,7 +575,8 @@ void removeTemporariesOf(const QString &file)
     }
 }
 
-bool breakStaleLock(const QString &lock, bool *unseen, const QDateTime &serverNow = QDateTime());
+bool breakStaleLock(const QString &lock, bool *unseen, const QDateTime &serverNow = QDateTime(),
+                    QString *strayIn = nullptr);
 
 // One breaker's turn at a lock: the empty folder "<file>_breaking_lock"
 // beside it, made with mkdir, the one step a share does exclusively. Of
@@ -565,7 +593,7 @@ public:
         : m_path(lock.chopped(kLockSuffix.size()) + kTurnSuffix)
     {
         bool unseen = false;
-        m_taken = take() || (breakStaleLock(m_path, &unseen, now) && take());
+        m_taken = take() || (breakStaleLock(m_path, &unseen, now, &m_strayIn) && take());
         m_unanswered = !m_taken && (m_takeUnanswered || unseen);
     }
     ~BreakerTurn()
@@ -579,6 +607,8 @@ public:
     bool taken() const { return m_taken; }
     // Not taken because the share did not answer.
     bool unanswered() const { return m_unanswered; }
+    // Not taken because a stale turn holds something: that folder.
+    const QString &strayIn() const { return m_strayIn; }
     // Still this breaker's: nobody broke it while this breaker stalled
     // (*unanswered, when given, tells a share that did not answer the look).
     bool isOurs(bool *unanswered = nullptr) const { return carriesStamp(m_path, m_stamp, unanswered); }
@@ -597,6 +627,7 @@ private:
     bool m_taken = false;
     bool m_takeUnanswered = false;
     bool m_unanswered = false;
+    QString m_strayIn;
 };
 
 // Breaks a lock older than the stale limit by the server's time, in this
@@ -608,8 +639,10 @@ private:
 // moment (platform::isShareNotAnswering: its status, the server's time, the turn,
 // the move), to be judged again.
 // `serverNow`, when valid, is the server's time read a moment ago for the
-// folder (the sweep's); else it is read here.
-bool breakStaleLock(const QString &lock, bool *unseen, const QDateTime &serverNow)
+// folder (the sweep's); else it is read here. *strayIn, when given, names a
+// folder that kept the lock from being broken because it is stale and holds
+// something (the lock, or the breakers' turn): no writer's, and never broken.
+bool breakStaleLock(const QString &lock, bool *unseen, const QDateTime &serverNow, QString *strayIn)
 {
     const Stamp judged = stampOf(lock);
     *unseen = !judged.exists && platform::isShareNotAnswering(errno);
@@ -624,13 +657,19 @@ bool breakStaleLock(const QString &lock, bool *unseen, const QDateTime &serverNo
         return false;
     // A folder that holds anything is no writer's lock (a Windows computer's
     // RemoveDirectory fails on it too): it is not even moved.
-    if (judged.folder && !holdsNothingOfAnyone(lock))
+    bool told = false;
+    if (judged.folder && !holdsNothingOfAnyone(lock, &told)) {
+        if (told && strayIn)
+            *strayIn = lock;
         return false;
+    }
     if (isTurnFolder(lock))
         return moveAsideAndRemove(lock, judged, unseen);
     const BreakerTurn turn(lock, now);
     if (!turn.taken()) {
         *unseen = turn.unanswered();
+        if (strayIn && !turn.strayIn().isEmpty())
+            *strayIn = turn.strayIn();
         return false;
     }
     if (!carriesStamp(lock, judged, unseen))
@@ -653,8 +692,10 @@ QDateTime serverTimeIn(const QString &folder)
     // failed with EIO for seconds while its client still held the new file.
     const QString probe = joinPath(folder, QStringLiteral("solbeck_lock") + kProbeInfix + newWriterToken());
     const QByteArray p = QFile::encodeName(probe);
-    if (::mkdir(p.constData(), 0777) != 0)
+    if (writeFaultAt(WriteStep::MakeFolder, probe) || ::mkdir(p.constData(), 0777) != 0) {
+        countDiskFull();
         return {};
+    }
     struct statx sx;
     const bool read = lockFolderStatx(probe, sx);
     const int readError = errno;
@@ -719,8 +760,10 @@ LeftLock meetLeftLock(const QString &lock, const Hold &left, QString *tokenOut, 
 
 // Takes the lock folder, breaking a stale one first, with more attempts
 // 500 ms apart for `waitMs` of the clock. Unseen when the share did not
-// answer at the last attempt, Held after any other failure.
-LockTry takeOrBreak(const QString &path, QString *token, bool *brokeStale, int waitMs)
+// answer at the last attempt, Held after any other failure; at once
+// DiskFull where the disk refused a folder for want of room, NotALock where
+// a stale folder that holds something stands in the way (*strayIn names it).
+LockTry takeOrBreak(const QString &path, QString *token, bool *brokeStale, int waitMs, QString *strayIn)
 {
     const WaitLimit limit(waitMs);
     if (brokeStale)
@@ -731,8 +774,12 @@ LockTry takeOrBreak(const QString &path, QString *token, bool *brokeStale, int w
     bool unanswered = false;
     const int foldersLeft = t_foldersLeft;
     const auto leftOne = [&] { return t_foldersLeft != foldersLeft; };
+    const int diskFullBefore = t_diskFullRefusals;
+    const auto diskFull = [&] { return t_diskFullRefusals != diskFullBefore; };
     if (takeLock(lock, token, &unanswered))
         return LockTry::Taken;
+    if (diskFull())
+        return LockTry::DiskFull;
     // A share that let the mkdir block past the whole wait before it failed
     // is not asked again.
     if (leftOne() || (unanswered && !limit.allows(0)))
@@ -750,18 +797,33 @@ LockTry takeOrBreak(const QString &path, QString *token, bool *brokeStale, int w
     // more than a minute ago belongs to a computer that stopped in the middle.
     // A share's client may fail to tell a lock's status for a few seconds
     // (seen just after a computer that held it was killed): such a lock is
-    // judged again while waiting.
+    // judged again while waiting. A stale one that holds something is never
+    // broken: nobody is waited for then.
     bool unseen = false;
-    if (breakStaleLock(lock, &unseen) && brokeStale)
+    QString stray;
+    const auto noColleague = [&]() -> std::optional<LockTry> {
+        if (diskFull())
+            return LockTry::DiskFull;
+        if (stray.isEmpty())
+            return std::nullopt;
+        if (strayIn)
+            *strayIn = stray;
+        return LockTry::NotALock;
+    };
+    if (breakStaleLock(lock, &unseen, QDateTime(), &stray) && brokeStale)
         *brokeStale = true;
     if (takeLock(lock, token, &unanswered))
         return LockTry::Taken;
+    if (const auto said = noColleague())
+        return *said;
     while (!leftOne() && limit.allows(kRetryPauseMs)) {
         pause(kRetryPauseMs);
-        if (unseen && breakStaleLock(lock, &unseen) && brokeStale)
+        if (unseen && breakStaleLock(lock, &unseen, QDateTime(), &stray) && brokeStale)
             *brokeStale = true;
         if (takeLock(lock, token, &unanswered))
             return LockTry::Taken;
+        if (const auto said = noColleague())
+            return *said;
     }
     if (leftOne())
         return LockTry::Unseen;
@@ -776,9 +838,9 @@ bool lockFile(const QString &path, QString *token, bool *brokeStale)
     return lockFileOutcome(path, token, brokeStale) == LockTry::Taken;
 }
 
-LockTry lockFileOutcome(const QString &path, QString *token, bool *brokeStale)
+LockTry lockFileOutcome(const QString &path, QString *token, bool *brokeStale, QString *strayIn)
 {
-    return takeOrBreak(path, token, brokeStale, kWaitMs);
+    return takeOrBreak(path, token, brokeStale, kWaitMs, strayIn);
 }
 
 LockTry tryLockFile(const QString &path, QString *token)
@@ -788,11 +850,15 @@ LockTry tryLockFile(const QString &path, QString *token)
     // fell silent) is nobody's number at work.
     for (int attempt = 0; attempt < 2; ++attempt) {
         const int foldersLeft = t_foldersLeft;
-        const LockTry tried = takeOrBreak(path, token, nullptr, 0);
+        const LockTry tried = takeOrBreak(path, token, nullptr, 0, nullptr);
         if (tried == LockTry::Taken)
             return LockTry::Taken;
-        if (tried == LockTry::OwnLeft)
-            return LockTry::Held;  // the number's, until it is stale
+        if (tried == LockTry::OwnLeft || tried == LockTry::NotALock)
+            return LockTry::Held;  // the number's, until it is stale (or emptied)
+        // Not known to be the number's: its caller stops rather than take
+        // another number for each folder the disk refuses.
+        if (tried == LockTry::DiskFull)
+            return LockTry::Unseen;
         if (t_foldersLeft != foldersLeft)
             return LockTry::Unseen;
         if (stampOf(getLockPath(path)).exists)

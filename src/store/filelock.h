@@ -54,9 +54,18 @@ enum class LockTry {
              // share was too slow to let it go) and its lease has run out
              // (or its stamp cannot prove it), so it is left until it is
              // stale (leftLockStaleAt)
+    DiskFull, // the disk refused the folder for want of room (ENOSPC,
+              // EDQUOT: platform::isDiskFull): nobody's lock, and no wait
+              // makes room
+    NotALock, // a folder of the lock's name (or the breakers' turn) is stale
+              // and holds something: no writer's lock, never broken, so
+              // nobody is at work and none is taken until it is emptied
 };
 // One attempt, without waiting. For a lock that guards a choice the caller
 // can make otherwise (a number whose item file another computer is placing).
+// Taken, Held (a stale folder holding something too: the number is not to
+// be had) or Unseen (a disk that refuses the folder too: the number is not
+// known to be taken).
 LockTry tryLockFile(const QString &path, QString *token = nullptr);
 // A lock folder that this process left standing (unlockFile gave FALSE) is
 // known by its stamp. Found again still carrying it, it is no colleague's:
@@ -70,14 +79,18 @@ LockTry tryLockFile(const QString &path, QString *token = nullptr);
 // never held again, but told OwnLeft within its lease too.
 // lockFile, telling why it failed: Unseen when the share did not answer at
 // the last attempt (the mkdir, the proof of the folder made, or the judging
-// or breaking of the lock that stands: platform::isShareNotAnswering), else Held, as
-// lockFile has always reported every other failure (a folder that cannot be
-// made there at all included). A lock folder or breakers' turn that this call
+// or breaking of the lock that stands: platform::isShareNotAnswering); at
+// once, without waiting, DiskFull where the disk refused a folder of the
+// attempt for want of room (the lock, the breakers' turn, the time probe),
+// and NotALock where a stale folder that holds something stands in the way
+// (*strayIn names it); else Held, as lockFile has always reported every
+// other failure (a folder that cannot be made there at all included). A lock folder or breakers' turn that this call
 // made is proven by a look asked again for up to 2 s while the share is
 // silent; one it cannot prove so is taken back (as unlockFile takes a lock
 // back), and one that still stands is written to the error log and ends the
 // call at once, Unseen: it is no colleague's.
-LockTry lockFileOutcome(const QString &path, QString *token = nullptr, bool *brokeStale = nullptr);
+LockTry lockFileOutcome(const QString &path, QString *token = nullptr, bool *brokeStale = nullptr,
+                        QString *strayIn = nullptr);
 // Removes the lock folder when it is proven this hold's (the token, or the
 // one this process last took for the path) and its lease has not run out.
 // Another computer's lock, or none, is left as it is: TRUE. Ours past its

@@ -453,6 +453,30 @@ StoreMessage ownLockLeftMessage(const StoreMessage &busy, const QString &path)
                    QStringLiteral("処理中"), MB_ICONINFORMATION, QString());
 }
 
+StoreMessage diskFullLockMessage(const StoreMessage &busy, const QString &path)
+{
+    if (busy.saysNothing())
+        return busy;
+    const QString lock = getLockPath(path);
+    return message(QStringLiteral("ディスクの空き容量が不足しているため、ロックフォルダを作成出来ませんでした。\n->%1\n"
+                                  "処理は行われていません。空き容量を確保してから、もう一度やり直して下さい。")
+                       .arg(lock),
+                   QStringLiteral("ディスク容量不足"), MB_ICONWARNING,
+                   QStringLiteral("ディスクの空き容量が不足し、ロックフォルダを作成出来ませんでした [ Mkdir(lock) ]\n") + lock);
+}
+
+StoreMessage strayLockMessage(const StoreMessage &busy, const QString &folder)
+{
+    if (busy.saysNothing())
+        return busy;
+    return message(QStringLiteral("ロックフォルダの中に、ファイルなどが入っているため、処理出来ません。\n->%1\n"
+                                  "他の人が処理中なのではありません（処理中のロックフォルダは空です）。\n"
+                                  "このフォルダの中身を確認して取り除いてから、もう一度やり直して下さい。")
+                       .arg(folder),
+                   QStringLiteral("システム障害回避"), MB_ICONWARNING,
+                   QStringLiteral("古いロックフォルダに、ロック以外のものが入っています [ List(lock) ]\n") + folder);
+}
+
 StoreMessage linkedFileMessage(const QString &path)
 {
     return message(QStringLiteral("シンボリックリンクのファイルは開けません。\n->") + path,
@@ -511,12 +535,16 @@ bool SharedFile::lock()
     if (m_locked)
         return true;
     bool brokeStale = false;
-    const LockTry got = m_path.isEmpty() ? LockTry::Held : lockFileOutcome(m_path, &m_token, &brokeStale);
+    QString strayIn;
+    const LockTry got = m_path.isEmpty() ? LockTry::Held : lockFileOutcome(m_path, &m_token, &brokeStale, &strayIn);
     if (got != LockTry::Taken) {
-        // This computer's own lock is never said to be another person's.
-        fail(got == LockTry::Unseen    ? saidOr(m_texts.unanswered, m_texts.busy)
-             : got == LockTry::OwnLeft ? ownLockLeftMessage(m_texts.busy, m_path)
-                                       : m_texts.busy);
+        // This computer's own lock is never said to be another person's,
+        // nor is a full disk or a stale folder that is no lock.
+        fail(got == LockTry::Unseen     ? saidOr(m_texts.unanswered, m_texts.busy)
+             : got == LockTry::OwnLeft  ? ownLockLeftMessage(m_texts.busy, m_path)
+             : got == LockTry::DiskFull ? diskFullLockMessage(m_texts.busy, m_path)
+             : got == LockTry::NotALock ? strayLockMessage(m_texts.busy, strayIn)
+                                        : m_texts.busy);
         return false;
     }
     m_locked = true;

@@ -113,6 +113,14 @@ struct SharedFileTexts {
 // share was slow, and in how many seconds to try again. A caller whose busy
 // text says nothing says nothing here either.
 StoreMessage ownLockLeftMessage(const StoreMessage &busy, const QString &path);
+// ... for a lock folder the disk refused for want of room
+// (LockTry::DiskFull): that the disk is full and nothing was done, naming
+// the lock folder.
+StoreMessage diskFullLockMessage(const StoreMessage &busy, const QString &path);
+// ... for a stale folder of the lock's name that holds something
+// (LockTry::NotALock), `folder`: that it is no colleague at work, naming the
+// folder, and to look at what it holds and take that out.
+StoreMessage strayLockMessage(const StoreMessage &busy, const QString &folder);
 
 // Said where no lock is held: logged (unless it has no log), then shown
 // (unless it has no text).

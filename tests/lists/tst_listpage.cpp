@@ -25,6 +25,7 @@
 #include "testsupport.h"
 
 #include "platform/core/cp932.h"
+#include "platform/core/fileops.h"
 #include "platform/draw/fonts.h"
 
 #include <QComboBox>
@@ -149,6 +150,7 @@ private slots:
     void aDeleteWhoseBlockLookGoesUnansweredDeletesNothing();
     void aDeleteWhereLockIsMissingSaysSo();
     void csvOfAllAndOfSelectedRows();
+    void csvOntoAFileTheDiskFailsIsReportedAndKeepsIt();
     void fieldPickersAndKeypadAmounts();
     void carriedBytesStayByteFaithful();
     void listPrintGetsWhatTheListShows();
@@ -637,6 +639,41 @@ void TestListPage::csvOfAllAndOfSelectedRows()
     QCOMPARE(csv.at(1), QStringList{"2024(令和6)年度  全データ 3件中 - 1件選択"});
     QCOMPARE(csv.size(), 2 + 1 + 1 + 1);
     QCOMPARE(boxes.captions(), (QStringList{"CSV生成完了", "CSV生成完了"}));
+}
+
+// A CSV chosen onto a file that stands, on a disk that is full: the file
+// stays as it was, and the box and the error log say that it was not made,
+// and why; never CSV生成完了.
+void TestListPage::csvOntoAFileTheDiskFailsIsReportedAndKeepsIt()
+{
+    TestStore store;
+    writeIndex(docKind(u'S'), "2024", invoiceFixture());
+    Page p;
+    p.show("2024");
+    platform::ScriptedDialogs dialogs;
+    ScriptedMessageBoxes boxes;
+    QTemporaryDir out;
+    const QString path = out.filePath(QStringLiteral("all.csv"));
+    TestStore::writeBytes(path, "\"last month\",\r\n");
+    const platform::WriteFaultSeam::Installer full([&](platform::WriteStep step, const QString &written) {
+        return step == platform::WriteStep::Write && written.startsWith(out.path()) ? ENOSPC : 0;
+    });
+    dialogs.fileAnswers << path;
+    boxes.answer(IDOK);
+    p.page.OnBnClickedButtonCsv();
+    QCOMPARE(boxes.boxes.size(), 1);
+    QVERIFY(boxes.captions() != QStringList{QStringLiteral("CSV生成完了")});
+    QVERIFY2(boxes.boxes[0].text.startsWith(QStringLiteral("失敗\nCSVファイルを生成出来ませんでした！")) &&
+                 boxes.boxes[0].text.contains(QStringLiteral("ディスクの空き容量が不足しています。")),
+             qPrintable(boxes.boxes[0].text));
+    QCOMPARE(TestStore::readBytes(path), QByteArray("\"last month\",\r\n"));
+    QCOMPARE(QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("all.csv")});
+    const QStringList logs = TestStore::errorLogs();
+    QCOMPARE(logs.size(), 1);
+    QVERIFY2(logs[0].startsWith(QStringLiteral("CSV生成失敗\n") + path) &&
+                 logs[0].contains(QStringLiteral("ディスクの空き容量が不足しています。")),
+             qPrintable(logs[0]));
 }
 
 // With input assist, 得意先名 opens the customer picker and 担当 the staff

@@ -162,7 +162,10 @@ private slots:
     void selectionMoveAsksFirst();
     void treeOperations();
     void pasteAndNamesAreChecked();
+    void pasteTheShareDoesNotAnswerSaysSo_data();
     void pasteTheShareDoesNotAnswerSaysSo();
+    void renameTheShareDoesNotAnswerSaysSo_data();
+    void renameTheShareDoesNotAnswerSaysSo();
     void namesWindowsCannotOpenAreRefused_data();
     void namesWindowsCannotOpenAreRefused();
     void aCategoryIsNeverTakenForTheItemFileBesideIt();
@@ -449,29 +452,89 @@ void CatalogueTest::pasteAndNamesAreChecked()
     QCOMPARE(boxes.texts().at(2), QStringLiteral("ルート という名前は使えません！"));
 }
 
-// A paste whose look at what it pastes goes unanswered does nothing and
-// says that the share did not answer, not that the name may be taken.
+void CatalogueTest::pasteTheShareDoesNotAnswerSaysSo_data()
+{
+    QTest::addColumn<QString>("silent");   // the entry whose looks go unanswered
+    QTest::addColumn<bool>("standing");    // an item file of the name stands in B
+    QTest::addColumn<bool>("move");        // cut, else copied
+    QTest::newRow("what is pasted, cut") << "/A/x.itm" << false << true;
+    QTest::newRow("the destination, where the name stands, copied") << "/B/x.itm" << true << false;
+}
+
+// A paste whose look at what it pastes, or at the name it takes, goes
+// unanswered does nothing and says that the share did not
+// answer, not that the name may be taken.
 void CatalogueTest::pasteTheShareDoesNotAnswerSaysSo()
 {
+    QFETCH(QString, silent);
+    QFETCH(bool, standing);
+    QFETCH(bool, move);
     TestStore store;
     makeCatalogue();
+    if (standing)
+        makeFile(QStringLiteral("/B/x.itm"), {"0\ttheirs\t\t"});
     const QString source = catalogRoot() + QStringLiteral("/A/x.itm");
     const QByteArray before = stored(QStringLiteral("/A/x.itm"));
+    const QByteArray there = standing ? stored(QStringLiteral("/B/x.itm")) : QByteArray();
     platform::ScriptedDialogs dialogs;
     ScriptedMessageBoxes boxes;
     runEditor(dialogs, [&](CDlgEditTreeItemB &d) {
         select(d.catalogTree(), {"A", "x"});
-        d.cutTreeItem();
+        if (move)
+            d.cutTreeItem();
+        else
+            d.copyTreeItem();
         select(d.catalogTree(), {"B"});
-        const platform::FileStatusSeam::Installer silent([&](const QString &path) { return path == source ? EIO : 0; });
+        const platform::FileStatusSeam::Installer unanswered(
+            [&](const QString &path) { return path == catalogRoot() + silent ? EIO : 0; });
         boxes.answer(IDOK);
         d.pasteTreeItem();
-        QCOMPARE(d.m_nClipMode, 2);   // still there to paste again
+        QCOMPARE(d.m_nClipMode, move ? 2 : 1);   // still there to paste again
         d.pressButton(IDCANCEL);
     });
     QCOMPARE(boxes.texts(), QStringList{QStringLiteral("共有フォルダが応答しませんでした。\nもう一度やり直して下さい。")});
+    QCOMPARE(TestStore::errorLogs().size(), 1);
     QCOMPARE(stored(QStringLiteral("/A/x.itm")), before);
-    QVERIFY(!QFileInfo::exists(catalogRoot() + QStringLiteral("/B/x.itm")));
+    if (standing)
+        QCOMPARE(stored(QStringLiteral("/B/x.itm")), there);
+    else
+        QVERIFY(!QFileInfo::exists(catalogRoot() + QStringLiteral("/B/x.itm")));
+    QCOMPARE(QDir(catalogRoot() + QStringLiteral("/B")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             standing ? QStringList{QStringLiteral("x.itm")} : QStringList());
+}
+
+void CatalogueTest::renameTheShareDoesNotAnswerSaysSo_data()
+{
+    QTest::addColumn<QString>("silent");   // the entry whose looks go unanswered
+    QTest::newRow("the item file renamed") << "/A/x.itm";
+    QTest::newRow("the category renamed") << "/A/S";
+}
+
+// A rename whose look at what it renames goes unanswered says that the
+// share did not answer, not that the name may be taken.
+void CatalogueTest::renameTheShareDoesNotAnswerSaysSo()
+{
+    QFETCH(QString, silent);
+    TestStore store;
+    makeCatalogue();
+    const bool itemFile = silent.endsWith(u".itm");
+    platform::ScriptedDialogs dialogs;
+    ScriptedMessageBoxes boxes;
+    runEditor(dialogs, [&](CDlgEditTreeItemB &d) {
+        select(d.catalogTree(), itemFile ? QStringList{"A", "x"} : QStringList{"A", "S"});
+        nameDialog(dialogs, QStringLiteral("新しい名前"));
+        const platform::FileStatusSeam::Installer unanswered(
+            [&](const QString &path) { return path == catalogRoot() + silent ? EIO : 0; });
+        boxes.answer(IDOK);
+        d.renameTreeItem();
+        d.pressButton(IDCANCEL);
+    });
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("共有フォルダが応答しませんでした。\nもう一度やり直して下さい。")});
+    QCOMPARE(TestStore::errorLogs().size(), 1);
+    QVERIFY(QFileInfo::exists(catalogRoot() + silent));
+    QStringList inA = QDir(catalogRoot() + QStringLiteral("/A")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    inA.sort();
+    QCOMPARE(inA, (QStringList{"C.ITM", "S", "b.txt", "x.itm"}));
 }
 
 void CatalogueTest::namesWindowsCannotOpenAreRefused_data()

@@ -3,6 +3,7 @@
 // pdftotext, its pixels with pdftoppm at the image device's resolution (so
 // both rasters are checked at the same places), its JPEG with pdfimages.
 #include "platform/core/cp932.h"
+#include "platform/core/fileops.h"
 #include "platform/draw/dc.h"
 #include "platform/draw/fonts.h"
 #include "platform/draw/pdfdc.h"
@@ -13,6 +14,9 @@
 #include <QtTest>
 
 #include <hpdf.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -124,6 +128,8 @@ private slots:
     void pdfExtentsAreLibharuWidths_data();
     void pdfExtentsAreLibharuWidths();
     void pdfFailuresWriteNothing();
+    void pdfWriteTheDiskFailsLeavesTheOldFile_data();
+    void pdfWriteTheDiskFailsLeavesTheOldFile();
     void missingImagesDrawNothingAndThePageGoesOn();
     void pdfShowsACarriedByteAsTheGetaMark();
     void pdfHalfWidthSignsStayInTheirCells();
@@ -361,6 +367,50 @@ void TstDrawDevices::pdfFailuresWriteNothing()
     QVERIFY(dc.StartPage() > 0);
     QVERIFY(dc.EndDoc() <= 0);
     QVERIFY(dc.errorText().contains(QStringLiteral("missing/doc.pdf")));
+}
+
+void TstDrawDevices::pdfWriteTheDiskFailsLeavesTheOldFile_data()
+{
+    QTest::addColumn<int>("step");   // platform::WriteStep
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("said");
+    const QString full = QStringLiteral("ディスクの空き容量が不足しています。");
+    QTest::newRow("write: disk full") << int(platform::WriteStep::Write) << ENOSPC << full;
+    QTest::newRow("fsync: write-back error") << int(platform::WriteStep::Fsync) << EIO << QString::fromLocal8Bit(strerror(EIO));
+    QTest::newRow("close: write-back error") << int(platform::WriteStep::Close) << EIO << QString::fromLocal8Bit(strerror(EIO));
+}
+
+// A one-page PDF (well under any write buffer) written onto a file that
+// stands, the disk failing a step of the write: the old file stays byte for
+// byte, nothing is left beside it, and EndDoc says what failed.
+void TstDrawDevices::pdfWriteTheDiskFailsLeavesTheOldFile()
+{
+    QFETCH(int, step);
+    QFETCH(int, error);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("doc.pdf"));
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly) && old.write("the previous file") > 0);
+    old.close();
+    int failed = 0;
+    const platform::WriteFaultSeam::Installer fault([&](platform::WriteStep at, const QString &written) {
+        if (int(at) != step || !written.startsWith(dir.path()))
+            return 0;
+        ++failed;
+        return error;
+    });
+    CPdfDC dc(path);
+    QVERIFY(dc.StartPage() > 0);
+    dc.TextOut(10, 10, QStringLiteral("御見積"));
+    QVERIFY(dc.EndDoc() <= 0);
+    QCOMPARE(failed, 1);
+    QVERIFY(dc.failed());
+    QVERIFY2(dc.errorText().contains(path) && dc.errorText().contains(said), qPrintable(dc.errorText()));
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("the previous file"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("doc.pdf")});
 }
 
 void TstDrawDevices::missingImagesDrawNothingAndThePageGoesOn()

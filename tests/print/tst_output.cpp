@@ -7,6 +7,8 @@
 
 #include "helper_preview.h"
 
+#include "platform/core/fileops.h"
+
 #include <QPrinter>
 
 namespace {
@@ -45,6 +47,7 @@ private slots:
     void proposedPdfNames();
     void pdfExportWritesTheDocument();
     void pdfThatCannotBeWrittenIsReportedAndLeavesNoFile();
+    void pdfOntoAFileTheDiskFailsIsReportedAndKeepsIt();
     void cancelledDialogsOutputNothing();
     void coverGoesFirstOnPaperAndInThePdf_data();
     void coverGoesFirstOnPaperAndInThePdf();
@@ -285,6 +288,40 @@ void TestOutput::pdfThatCannotBeWrittenIsReportedAndLeavesNoFile()
              qPrintable(boxes.boxes[0].text));
     QVERIFY(!QFile::exists(path));
     QCOMPARE(TestStore::errorLogs().size(), 1);
+}
+
+// The PDF chosen onto a file that stands, on a disk that is full: the file
+// stays as it was, nothing is left beside it, and the box and the error log
+// say that the PDF was not made, and why; never PDF生成完了.
+void TestOutput::pdfOntoAFileTheDiskFailsIsReportedAndKeepsIt()
+{
+    PreviewStore store;
+    ScriptedMessageBoxes boxes;
+    platform::ScriptedDialogs dialogs;
+    QTemporaryDir out;
+    const QString no = store.store(u'S', PrintDirection::Yoko, sample::items(2));
+    const QString path = out.filePath(QStringLiteral("sent.pdf"));
+    TestStore::writeBytes(path, "%PDF-1.4 the copy sent last week");
+    const platform::WriteFaultSeam::Installer full([&](platform::WriteStep step, const QString &written) {
+        return step == platform::WriteStep::Write && written.startsWith(out.path()) ? ENOSPC : 0;
+    });
+    dialogs.fileAnswers << path;
+    boxes.answer(IDOK);
+    runPreview(dialogs, PreviewStore::request(u'S', no),
+               [&](CDlgPrintViewSNMD &d) { QVERIFY(d.bar()->pressButton(IDC_PREVIEW_PDF)); });
+    QCOMPARE(boxes.boxes.size(), 1);
+    QVERIFY(boxes.captions() != QStringList{QStringLiteral("PDF生成完了")});
+    QVERIFY2(boxes.boxes[0].text.startsWith(QStringLiteral("失敗\nPDFファイルを生成出来ませんでした！")) &&
+                 boxes.boxes[0].text.contains(QStringLiteral("ディスクの空き容量が不足しています。")),
+             qPrintable(boxes.boxes[0].text));
+    QCOMPARE(TestStore::readBytes(path), QByteArray("%PDF-1.4 the copy sent last week"));
+    QCOMPARE(QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("sent.pdf")});
+    const QStringList logs = TestStore::errorLogs();
+    QCOMPARE(logs.size(), 1);
+    QVERIFY2(logs[0].startsWith(QStringLiteral("PDF生成失敗\n") + path) &&
+                 logs[0].contains(QStringLiteral("ディスクの空き容量が不足しています。")),
+             qPrintable(logs[0]));
 }
 
 void TestOutput::cancelledDialogsOutputNothing()

@@ -321,16 +321,21 @@ void CatalogStoreTest::pasteNeverReplacesWhatStands()
     const QStringList besideBefore = QDir(TestStore::asStored(b)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
     int looks = 0;
+    int silenced = 0;
     CatalogPaste result;
     {
         const platform::FileStatusSeam::Installer silence([&](const QString &path) {
             if (path != dest && !path.startsWith(dest + u'/'))
                 return 0;
-            return unanswered < 0 || looks++ < unanswered ? EIO : 0;
+            const bool silent = unanswered < 0 || looks++ < unanswered;
+            silenced += silent;
+            return silent ? EIO : 0;
         });
         result = pasteCatalogEntry(source, category, b, move);
     }
-    QVERIFY2(result == CatalogPaste::Refused || result == CatalogPaste::Unanswered, QByteArray::number(int(result)));
+    // A paste that met the share's silence says so, never that the name
+    // may be taken; one the file system refused says that.
+    QCOMPARE(result, silenced > 0 ? CatalogPaste::Unanswered : CatalogPaste::Refused);
     QCOMPARE(treeOf(dest), destBefore);
     QCOMPARE(treeOf(source), sourceBefore);
     QCOMPARE(QDir(TestStore::asStored(b)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), besideBefore);
@@ -382,8 +387,8 @@ void CatalogStoreTest::createRenameDelete()
     QVERIFY(createItemFile(a + QStringLiteral("/new.itm")));
     QCOMPARE(QFileInfo(a + QStringLiteral("/new.itm")).size(), 0);
 
-    QVERIFY(!renameCatalogEntry(a + QStringLiteral("/abc.itm"), a + QStringLiteral("/new.itm")));
-    QVERIFY(renameCatalogEntry(a + QStringLiteral("/abc.itm"), a + QStringLiteral("/xyz.itm")));
+    QCOMPARE(renameCatalogEntry(a + QStringLiteral("/abc.itm"), a + QStringLiteral("/new.itm")), CatalogPaste::Refused);
+    QCOMPARE(renameCatalogEntry(a + QStringLiteral("/abc.itm"), a + QStringLiteral("/xyz.itm")), CatalogPaste::Done);
 
     // A category with something in it stays.
     QVERIFY(!deleteCatalogFolder(a));

@@ -2,11 +2,18 @@
 // converter and a CSV reader of their own rather than the writer's code.
 #include "store/csvexport.h"
 
+#include "platform/core/fileops.h"
+#include "tinydisk.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <unicode/ucnv.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -106,6 +113,8 @@ private slots:
     void clientFile();
     void failuresLeaveTheOldFile_data();
     void failuresLeaveTheOldFile();
+    void aWriteTheDiskFailsLeavesTheOldFile_data();
+    void aWriteTheDiskFailsLeavesTheOldFile();
 
 private:
     QList<QStringList> readBack(const QString &path, QByteArray *raw = nullptr)
@@ -223,6 +232,13 @@ void TestCsvExport::clientFile()
     QVERIFY(raw.contains(QByteArray("\"\xd4\xcf\xc0\xde\"\"\",")));
     QVERIFY(raw.endsWith(",\r\n"));
     QCOMPARE(raw.count('\n'), raw.count("\r\n"));
+
+    // A link chosen stays a link; the file it names gets the export.
+    const QString link = m_dir.filePath(QStringLiteral("link.csv"));
+    QVERIFY(QFile::link(path, link));
+    QCOMPARE(exportClientCsv(empty, link), 0);
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(readBack(path), QList<QStringList>{title});
 }
 
 void TestCsvExport::failuresLeaveTheOldFile_data()
@@ -269,6 +285,69 @@ void TestCsvExport::failuresLeaveTheOldFile()
     QCOMPARE(exportClientCsv(plain, missing), -1);
     QVERIFY(!exportListCsv(sampleTable(), missing, {}, -1, -1));
     QVERIFY(!QFile::exists(missing));
+}
+
+void TestCsvExport::aWriteTheDiskFailsLeavesTheOldFile_data()
+{
+    QTest::addColumn<int>("step");    // platform::WriteStep failed; -1: a real disk that is full
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("said");
+    const QString full = QStringLiteral("ディスクの空き容量が不足しています。");
+    QTest::newRow("write: disk full") << int(platform::WriteStep::Write) << ENOSPC << full;
+    QTest::newRow("write: quota") << int(platform::WriteStep::Write) << EDQUOT << full;
+    QTest::newRow("fsync: write-back error") << int(platform::WriteStep::Fsync) << EIO << QString::fromLocal8Bit(strerror(EIO));
+    QTest::newRow("close: write-back error") << int(platform::WriteStep::Close) << EIO << QString::fromLocal8Bit(strerror(EIO));
+    QTest::newRow("a real full disk") << -1 << ENOSPC << full;
+}
+
+// An export onto a file that stands, whose write, flush to disk or close
+// the disk fails: the file stays byte for byte, nothing is left beside it,
+// and the failure is said (a full disk as a full disk), for both writers.
+void TestCsvExport::aWriteTheDiskFailsLeavesTheOldFile()
+{
+    QFETCH(int, step);
+    QFETCH(int, error);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    std::unique_ptr<TinyDisk> disk;
+    if (step < 0) {
+        disk = std::make_unique<TinyDisk>(dir.path());
+        if (!disk->isMounted())
+            QSKIP("a small file system cannot be mounted here (needs root)");
+    }
+    const QString path = dir.filePath(QStringLiteral("keep.csv"));
+    const QByteArray old = "\"old\",\r\n";
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(old), old.size());
+    }
+    if (disk)
+        TinyDisk::fillUp(dir.filePath(QStringLiteral("filler")));
+    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    int failed = 0;
+    const platform::WriteFaultSeam::Installer fault([&](platform::WriteStep at, const QString &written) {
+        if (int(at) != step || !written.startsWith(dir.path()))
+            return 0;
+        ++failed;
+        return error;
+    });
+    CsvTable customers;
+    customers.rowCount = 2;
+    customers.cell = [](int row, int column) { return QStringLiteral("%1-%2").arg(row).arg(column); };
+    for (const bool client : {false, true}) {
+        QString why;
+        if (client)
+            QCOMPARE(exportClientCsv(customers, path, &why), -1);
+        else
+            QVERIFY(!exportListCsv(sampleTable(), path, {QStringLiteral("見積書一覧")}, -1, -1, &why));
+        QVERIFY2(why.contains(path) && why.contains(said), qPrintable(why));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), old);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+    }
+    QCOMPARE(failed, step < 0 ? 0 : 2);
 }
 
 QTEST_GUILESS_MAIN(TestCsvExport)

@@ -2,6 +2,7 @@
 #include "store/errorlog.h"
 #include "store/workfolders.h"
 
+#include "platform/core/fileops.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -9,6 +10,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <QRegularExpression>
+
+#include <cerrno>
 #include <memory>
 #include <optional>
 
@@ -23,6 +27,8 @@ private slots:
     void contentIsExactlyTheTextWithCrLf();
     void sameMillisecondKeepsBothRecords();
     void missingFolderDropsSilently();
+    void aRecordTheDiskFailsIsWholeOrAbsent_data();
+    void aRecordTheDiskFailsIsWholeOrAbsent();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -103,9 +109,50 @@ void TestErrorLog::missingFolderDropsSilently()
 {
     ScriptedMessageBoxes boxes;
     QVERIFY(QDir(workPaths().error).removeRecursively());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("record not written.*lost")));
     writeErrorLog(u"lost"_qs);
     QVERIFY(boxes.boxes.isEmpty());
     QVERIFY(!QDir(workPaths().error).exists());
+}
+
+void TestErrorLog::aRecordTheDiskFailsIsWholeOrAbsent_data()
+{
+    QTest::addColumn<int>("step");   // platform::WriteStep
+    QTest::addColumn<int>("error");
+    QTest::newRow("write: disk full") << int(platform::WriteStep::Write) << ENOSPC;
+    QTest::newRow("write: share's write-back error") << int(platform::WriteStep::Write) << EIO;
+    QTest::newRow("fsync: write-back error") << int(platform::WriteStep::Fsync) << EIO;
+    QTest::newRow("close: write-back error") << int(platform::WriteStep::Close) << EIO;
+}
+
+// A record whose write, flush to disk or close fails leaves no file, empty
+// or cut short, in the log; only stderr can hear of it. The next record,
+// the disk well again, is written whole.
+void TestErrorLog::aRecordTheDiskFailsIsWholeOrAbsent()
+{
+    QFETCH(int, step);
+    QFETCH(int, error);
+    ScriptedMessageBoxes boxes;
+    {
+        int failed = 0;
+        const platform::WriteFaultSeam::Installer fault([&](platform::WriteStep at, const QString &) {
+            if (int(at) != step)
+                return 0;
+            ++failed;
+            return error;
+        });
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("record not written.*lost record")));
+        writeErrorLog(u"lost record"_qs);
+        QCOMPARE(failed, 1);
+    }
+    QCOMPARE(QDir(workPaths().error).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    QVERIFY(boxes.boxes.isEmpty());
+    writeErrorLog(u"next record"_qs);
+    const QStringList files = logs();
+    QCOMPARE(files.size(), 1);
+    QFile f(workPaths().error + u'/' + files[0]);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("next record"));
 }
 
 QTEST_GUILESS_MAIN(TestErrorLog)

@@ -70,6 +70,8 @@ private slots:
     void staleLockTheShareCannotTellForAMomentIsBroken();
     void waitingCallGetsTheReleasedLock();
     void lockLeftAsAFile();
+    void aLockThatCannotBeTakenForNoColleagueIsSaidAtOnce_data();
+    void aLockThatCannotBeTakenForNoColleagueIsSaidAtOnce();
     void unlockWithoutLockChangesNothing();
     void onlyOneBreakerTakesAnAbandonedLock_data();
     void onlyOneBreakerTakesAnAbandonedLock();
@@ -263,6 +265,68 @@ void TestFileLock::lockLeftAsAFile()
     QCOMPARE(checkFileExist(getLockPath(file)), 2);
     QVERIFY(unlockFile(file));
     QCOMPARE(checkFileExist(getLockPath(file)), 0);
+}
+
+void TestFileLock::aLockThatCannotBeTakenForNoColleagueIsSaidAtOnce_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<int>("outcome");   // LockTry
+    QTest::addColumn<int>("pauses");
+    QTest::addColumn<QString>("named");  // the folder said to hold something
+    const int held = int(LockTry::Held);
+    QTest::newRow("mkdir: disk full") << "ENOSPC" << int(LockTry::DiskFull) << 0 << "";
+    QTest::newRow("mkdir: quota") << "EDQUOT" << int(LockTry::DiskFull) << 0 << "";
+    // A lock is an empty folder: a stale one that holds a file is none, and
+    // is never broken, so nobody is waited for.
+    QTest::newRow("stale lock holding a file") << "stray" << int(LockTry::NotALock) << 0 << "Sk.inx_lock";
+    QTest::newRow("stale breakers' turn holding a file")
+        << "stray turn" << int(LockTry::NotALock) << 0 << "Sk.inx_breaking_lock";
+    // Young, it may be a colleague's at work: waited for, as ever.
+    QTest::newRow("young lock holding a file") << "young stray" << held << 19 << "";
+}
+
+// What keeps a lock from being taken where no colleague is at work ends the
+// call at once and says why: a disk that refuses the lock folder for want
+// of room, a stale folder of the lock's name that holds something.
+void TestFileLock::aLockThatCannotBeTakenForNoColleagueIsSaidAtOnce()
+{
+    QFETCH(QString, what);
+    QFETCH(int, outcome);
+    QFETCH(int, pauses);
+    QFETCH(QString, named);
+    TestStore store;
+    const QString file = storeRoot() + u"/Sk.inx"_qs;
+    const QString lock = getLockPath(file);
+    const QString turn = file + u"_breaking_lock"_qs;
+    const int error = what == u"ENOSPC" ? ENOSPC : what == u"EDQUOT" ? EDQUOT : 0;
+    std::optional<ServerClockSeam::Installer> later;
+    if (what == u"stray turn") {
+        QVERIFY(createFolder(lock));  // left by a killed holder
+        touch(turn + u"/note.txt"_qs);
+    } else if (!error) {
+        touch(lock + u"/note.txt"_qs);
+    }
+    if (what != u"young stray")
+        later.emplace(serverLater(61));
+    const platform::WriteFaultSeam::Installer refused([&](platform::WriteStep step, const QString &path) {
+        return step == platform::WriteStep::MakeFolder && path == lock ? error : 0;
+    });
+    const QStringList before = entriesOf(storeRoot());
+    PauseLog log;
+    QString blocking;
+    QCOMPARE(int(lockFileOutcome(file, nullptr, nullptr, &blocking)), outcome);
+    QCOMPARE(log.count, pauses);
+    QCOMPARE(blocking, named.isEmpty() ? QString() : storeRoot() + u'/' + named);
+    QCOMPARE(entriesOf(storeRoot()), before);  // nothing made, nothing moved
+    if (!error) {
+        QCOMPARE(entriesOf(what == u"stray turn" ? turn : lock),
+                 QStringList{u"note.txt"_qs});
+    } else {
+        // A number's lock reports it as a share it cannot hear: the number
+        // is not known to be taken, and the save stops.
+        QCOMPARE(tryLockFile(file), LockTry::Unseen);
+        QCOMPARE(log.count, 0);
+    }
 }
 
 void TestFileLock::unlockWithoutLockChangesNothing()

@@ -214,6 +214,8 @@ enum Fault {
     FaultFolderInTheWay,
     FaultDiskFull,
     FaultHeldTooLong,
+    FaultLockDiskFull,
+    FaultStrayInStaleLock,
 };
 
 void TestSharedFile::failuresLeaveTheFileAsItWas_data()
@@ -249,6 +251,18 @@ void TestSharedFile::failuresLeaveTheFileAsItWas_data()
         << int(FaultHeldTooLong)
         << "共有フォルダの応答が遅いため、書込みを中止しました。\n書込みは行われていません、もう一度保存して下さい。"
         << "システム障害回避" << u"請求書書込みに時間がかかり、ロックの保持期限が切れました [ Lock(inx) ]"_qs + tail;
+    // Nobody else is at work: said at once, naming the lock folder (%1).
+    QTest::newRow("the disk refuses the lock folder")
+        << int(FaultLockDiskFull)
+        << "ディスクの空き容量が不足しているため、ロックフォルダを作成出来ませんでした。\n->%1\n"
+           "処理は行われていません。空き容量を確保してから、もう一度やり直して下さい。"
+        << "ディスク容量不足" << u"ディスクの空き容量が不足し、ロックフォルダを作成出来ませんでした [ Mkdir(lock) ]\n%1"_qs;
+    QTest::newRow("a stale lock folder holds a file")
+        << int(FaultStrayInStaleLock)
+        << "ロックフォルダの中に、ファイルなどが入っているため、処理出来ません。\n->%1\n"
+           "他の人が処理中なのではありません（処理中のロックフォルダは空です）。\n"
+           "このフォルダの中身を確認して取り除いてから、もう一度やり直して下さい。"
+        << "システム障害回避" << u"古いロックフォルダに、ロック以外のものが入っています [ List(lock) ]\n%1"_qs;
 }
 
 void TestSharedFile::failuresLeaveTheFileAsItWas()
@@ -259,6 +273,10 @@ void TestSharedFile::failuresLeaveTheFileAsItWas()
     QFETCH(QString, log);
     TestStore store;
     const QString inx = indexPath();
+    if (text.contains(u"%1"))
+        text = text.arg(getLockPath(inx));
+    if (log.contains(u"%1"))
+        log = log.arg(getLockPath(inx));
     std::unique_ptr<TinyDisk> disk;
     if (fault == FaultDiskFull) {
         if (TestStore::share())
@@ -273,6 +291,10 @@ void TestSharedFile::failuresLeaveTheFileAsItWas()
         TinyDisk::fillUp(getParentPath(inx) + u"/filler"_qs);
     int pauses = 0;
     const platform::PauseSeam::Installer countPauses([&](int) { ++pauses; });
+    const platform::WriteFaultSeam::Installer lockRefused([&](platform::WriteStep step, const QString &path) {
+        return fault == FaultLockDiskFull && step == platform::WriteStep::MakeFolder && path == getLockPath(inx) ? ENOSPC : 0;
+    });
+    std::optional<ServerClockSeam::Installer> staleLater;
 
     QStringList lines = QStringList{kNewRow} + kOldRows;
     switch (Fault(fault)) {
@@ -288,6 +310,12 @@ void TestSharedFile::failuresLeaveTheFileAsItWas()
     case FaultTmpIsFolder:  // made once the writer's name is known
     case FaultDiskFull:
     case FaultHeldTooLong:
+    case FaultLockDiskFull:
+        break;
+    case FaultStrayInStaleLock:
+        QVERIFY(QDir().mkpath(getLockPath(inx)));
+        TestStore::writeBytes(getLockPath(inx) + u"/memo.txt"_qs, "memo");
+        staleLater.emplace([](const QDateTime &t) { return t.addSecs(61); });
         break;
     case FaultTextCp932Lacks:
         lines[0] += u"\t寿司🍣"_qs;
@@ -320,14 +348,17 @@ void TestSharedFile::failuresLeaveTheFileAsItWas()
         QCOMPARE(pauses, 19);
         unlockFile(inx);
     }
+    if (fault == FaultLockDiskFull || fault == FaultStrayInStaleLock)
+        QCOMPARE(pauses, 0);
 
     QVERIFY(!done);
     QCOMPARE(boxes.boxes.size(), 1);
     QCOMPARE(boxes.boxes[0].text, text);
     QCOMPARE(boxes.boxes[0].caption, caption);
     // (When busy, the lock is the other computer's; one held past its lease is
-    // left to go stale, as another computer may be breaking it.)
-    if (fault != FaultBusy && fault != FaultHeldTooLong)
+    // left to go stale, as another computer may be breaking it; a stale one
+    // that holds a file is nobody's, and stays.)
+    if (fault != FaultBusy && fault != FaultHeldTooLong && fault != FaultStrayInStaleLock)
         QVERIFY2(!boxes.boxes[0].lockHeld, "the box came before the lock was given back");
     QStringList logs = log.isEmpty() ? QStringList() : QStringList{log};
     if (fault == FaultHeldTooLong)  // its lock, left to go stale
@@ -335,7 +366,7 @@ void TestSharedFile::failuresLeaveTheFileAsItWas()
     QCOMPARE(TestStore::errorLogs(), logs);
     if (!before.isEmpty())
         QCOMPARE(TestStore::readBytes(inx), before);
-    QCOMPARE(checkFileExist(getLockPath(inx)), fault == FaultHeldTooLong ? 2 : 0);
+    QCOMPARE(checkFileExist(getLockPath(inx)), fault == FaultHeldTooLong || fault == FaultStrayInStaleLock ? 2 : 0);
     if (fault != FaultTmpIsFolder)
         QCOMPARE(TestStore::temporariesOf(inx), QStringList());
 }

@@ -5,10 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -397,6 +399,77 @@ bool listingBrokenOffAt(const QString &folder, int named)
         return false;
     errno = error;
     return true;
+}
+
+bool isDiskFull(int error) { return error == ENOSPC || error == EDQUOT; }
+
+QString writeFailureText(int error)
+{
+    if (isDiskFull(error))
+        return QStringLiteral("ディスクの空き容量が不足しています。");
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+bool writeSyncedAndClose(int fd, const QString &path, QByteArrayView bytes)
+{
+    int error = 0;
+    const char *at = bytes.data();
+    qsizetype left = bytes.size();
+    while (error == 0 && left > 0) {
+        if (writeFaultAt(WriteStep::Write, path)) {
+            error = errno;
+            break;
+        }
+        const ssize_t n = ::write(fd, at, size_t(std::min<qsizetype>(left, qsizetype(1) << 30)));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : EIO;
+            break;
+        }
+        at += n;
+        left -= n;
+    }
+    // A share's client may report a write-back error only at the flush...
+    if (error == 0 && (writeFaultAt(WriteStep::Fsync, path) || ::fsync(fd) != 0))
+        error = errno;
+    // ... or at the close. The file is closed whatever a test says.
+    const bool closeFault = writeFaultAt(WriteStep::Close, path);
+    const int closeFaultError = errno;
+    const bool closed = ::close(fd) == 0;
+    if (error == 0 && (closeFault || !closed))
+        error = closeFault ? closeFaultError : errno;
+    errno = error;
+    return error == 0;
+}
+
+bool writeFileReplacing(const QString &chosen, QByteArrayView bytes)
+{
+    // A link chosen stays a link: its target is what is written.
+    QString path = chosen;
+    for (int hops = 0; hops < 40 && QFileInfo(path).isSymLink(); ++hops)
+        path = QFileInfo(path).symLinkTarget();
+    // A name no other writer takes: a random part, and made only where
+    // nothing stands (O_EXCL).
+    QString tmp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        tmp = path + u'.' + QString::number(QRandomGenerator::global()->generate(), 36) + QStringLiteral(".tmp");
+        fd = ::open(nativePath(tmp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return false;
+    }
+    if (fd < 0)
+        return false;
+    struct stat st;
+    if (::stat(nativePath(path).constData(), &st) == 0 && S_ISREG(st.st_mode))
+        ::fchmod(fd, st.st_mode & 07777);
+    if (writeSyncedAndClose(fd, tmp, bytes) && ::rename(nativePath(tmp).constData(), nativePath(path).constData()) == 0)
+        return true;
+    const int error = errno;
+    ::unlink(nativePath(tmp).constData());
+    errno = error;
+    return false;
 }
 
 bool syncFolder(const QString &path)

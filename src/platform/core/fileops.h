@@ -5,6 +5,7 @@
 
 #include "platform/core/seam.h"
 
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -72,6 +73,27 @@ bool writeFaultAt(WriteStep step, const QString &path);
 using ListingSeam = Seam<struct ListingTag, std::function<int(const QString &folder, int named)>>;
 // TRUE, with errno set, where a test breaks the listing off here.
 bool listingBrokenOffAt(const QString &folder, int named);
+
+// Whether a write failed because the disk (or the user's quota on it) is
+// full: ENOSPC, EDQUOT. No wait makes room, and nobody else is at work.
+bool isDiskFull(int error);
+// The reason a write failed, as a user reads it: a full disk as a full disk,
+// any other error as the system names it.
+QString writeFailureText(int error);
+
+// Writes all of `bytes` into the open file `fd`, flushes it to disk and
+// closes it, each step's result checked (a short write goes on from where it
+// stopped; a close that reports a write-back error fails too). `path` names
+// the file for the WriteFaultSeam. The file is closed either way. FALSE:
+// errno is the first failed step's.
+bool writeSyncedAndClose(int fd, const QString &path, QByteArrayView bytes);
+// Puts `bytes` at `path` whole or not at all, for a file a user chose (an
+// export): a temporary of this writer's own beside it, written, flushed to
+// disk and closed (writeSyncedAndClose), then renamed over `path`; it keeps
+// the permissions of the file it replaces, and a symbolic link at `path`
+// stays, its target written. On any failure the temporary goes and what
+// stood at `path` stays as it was. FALSE: errno tells why.
+bool writeFileReplacing(const QString &path, QByteArrayView bytes);
 
 // 0 nothing there (or an empty path), 1 a file, 2 a folder; 0 also where
 // the look failed: errno tells whether the share answered (ENOENT) or not

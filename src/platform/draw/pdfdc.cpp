@@ -2,18 +2,19 @@
 
 #include "fonts.h"
 #include "platform/core/cp932.h"
+#include "platform/core/fileops.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSaveFile>
 #include <QTransform>
 
 #include <hpdf.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -495,10 +496,11 @@ int CPdfDC::EndDoc()
         return -1;
     }
     // A temporary file beside the target, flushed to disk and renamed over
-    // it only when it is complete.
-    QSaveFile file(d->path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        d->fail(QStringLiteral("PDFファイル「%1」を書き込めませんでした。\n%2").arg(d->path, file.errorString()));
+    // it only when every step of its write succeeded.
+    if (!platform::writeFileReplacing(d->path, bytes)) {
+        const int error = errno;
+        d->fail(QStringLiteral("PDFファイル「%1」を書き込めませんでした。\n%2")
+                    .arg(d->path, platform::writeFailureText(error)));
         return -1;
     }
     return 1;

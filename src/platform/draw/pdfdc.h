@@ -18,8 +18,9 @@
 // nothing, so a broken file never replaces anything. An image that does not
 // load is not such a failure: StretchImage/DrawImage return false and the
 // page goes on, as the renderers expect of a missing seal. EndDoc writes a
-// temporary file beside the target and renames it over the target when it
-// is complete.
+// temporary file beside the target and renames it over the target only when
+// its write, flush to disk and close all succeeded
+// (platform::writeFileReplacing): a full disk leaves the target as it was.
 
 #include "platform/draw/dc.h"
 
