@@ -123,8 +123,6 @@ QString overwriteQuestion(const QString &first, const QString &second)
     return QStringLiteral("%1\n[ %2 ]\nバックアップデータ\n上書きしてよろしいですか？　").arg(first, second);
 }
 
-bool isDiskFull(int error) { return error == ENOSPC || error == EDQUOT; }
-
 // Whether a copy stopped because the share did not answer it.
 bool isCopyUnanswered(const CopyFailure &f)
 {
@@ -142,13 +140,13 @@ QString copyFailureReason(const CopyFailure &f, const QString &disk)
     case CopyFailure::Step::Copy:
         return (isCopyUnanswered(f) ? QStringLiteral("共有フォルダが応答しませんでした。\n") : QString()) +
                QStringLiteral("[ %1 ]\n上記をコピー出来ませんでした。").arg(f.path) +
-               (isDiskFull(f.error) ? full : QStringLiteral("\n"));
+               (platform::isDiskFull(f.error) ? full : QStringLiteral("\n"));
     case CopyFailure::Step::WriteBack:
-        if (!isDiskFull(f.error))
+        if (!platform::isDiskFull(f.error))
             return disk + QStringLiteral("への書込みが、最後まで完了しませんでした（書込みエラー）。\n");
         break;
     }
-    return isDiskFull(f.error) ? full : QString();
+    return platform::isDiskFull(f.error) ? full : QString();
 }
 
 // The error log's name of the step a copy stopped at.
@@ -247,7 +245,7 @@ bool CMainFrame::backUpData(const QString &target)
                                    "更新が最後まで終わるまで、復元出来ません。\n")
                         .arg(target);
         if (!said.isEmpty())
-            said += isDiskFull(copy.error) ? QStringLiteral("ディスクの空きを作ってから、もう一度バックアップして下さい。")
+            said += platform::isDiskFull(copy.error) ? QStringLiteral("ディスクの空きを作ってから、もう一度バックアップして下さい。")
                                            : QStringLiteral("もう一度バックアップして下さい。");
         if (isCopyUnanswered(copy)) {
             // As the share's silence is said everywhere.

@@ -179,26 +179,8 @@ bool writeMark(const QString &folder, const QString &name, const QByteArray &byt
                           0666);
     if (fd < 0)
         return false;
-    bool ok = !writeFaultAt(WriteStep::Write, path);
-    for (qsizetype done = 0; ok && done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n == 0)
-            errno = ENOSPC;
-        ok = n > 0;
-        done += ok ? n : 0;
-    }
-    ok = ok && !writeFaultAt(WriteStep::Fsync, path) && ::fsync(fd) == 0;
-    int error = errno;
-    if (writeFaultAt(WriteStep::Close, path)) {
-        error = ok ? errno : error;
-        ok = false;
-        ::close(fd);
-    } else if (::close(fd) != 0) {
-        error = ok ? errno : error;
-        ok = false;
-    }
+    const bool ok = writeSyncedAndClose(fd, path, bytes);
+    const int error = errno;
     syncFolder(folder);
     errno = error;
     return ok;

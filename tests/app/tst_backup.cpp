@@ -1097,7 +1097,7 @@ void TstBackup::lockNotListedStopsBothCommands()
     f.boxes.answer(IDOK, 3);
     f.frame()->runCommand(command);
     const QString said = f.boxes.texts().last();
-    QVERIFY2(said.startsWith(text.arg(lockFolder)), qPrintable(said));
+    QVERIFY2(said.startsWith(text.replace(u"%1"_qs, lockFolder)), qPrintable(said));
     QCOMPARE(f.boxes.captions().last(), u"システム障害回避"_qs);
     QCOMPARE(f.dialogs.folderRequests.isEmpty(), !duringCopy);
     Tree after = backupstore::tree(b.shared.path());
@@ -1286,7 +1286,7 @@ void TstBackup::aFailedSwapLeavesNoCopyToFinish()
         f.frame()->runCommand(ID_IMPORT);
     }
     QCOMPARE(f.boxes.captions().last(), u"復元失敗"_qs);
-    QCOMPARE(f.boxes.texts().last(), said.arg(copy, importOldPath(store)));
+    QCOMPARE(f.boxes.texts().last(), said.replace(u"%1"_qs, copy).replace(u"%2"_qs, importOldPath(store)));
     QCOMPARE(f.frame()->isEndingAfterImport(), silent || stuck);
     if (stuck) {
         // The set-aside store and the copy stand as the box names them; the
@@ -1557,7 +1557,7 @@ void TstBackup::anImportWhoseCopyFailsChangesNothing()
         f.frame()->runCommand(ID_IMPORT);
     }
     QCOMPARE(f.boxes.captions().last(), u"復元失敗"_qs);
-    QCOMPARE(f.boxes.texts().last(), u"コピー失敗\nデータコピーに失敗しました！　　\n\n"_qs + why.arg(b.backup + u'/' + document) +
+    QCOMPARE(f.boxes.texts().last(), u"コピー失敗\nデータコピーに失敗しました！　　\n\n"_qs + why.replace(u"%1"_qs, b.backup + u'/' + document) +
                                          u"元のデータはそのままです。"_qs);
     QVERIFY(!f.frame()->isEndingAfterImport());
     QCOMPARE(withoutLogs(backupstore::tree(b.shared.path())), before);

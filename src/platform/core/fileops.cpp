@@ -309,7 +309,8 @@ bool copyFile(const QString &from, const QString &to, bool overwrite)
     const QString tmp = to + QStringLiteral(".copy_tmp");
     const auto dropTmp = [&tmp] {
         const int error = errno;
-        QFile::remove(tmp);
+        // A share may refuse it while it still holds the copy just closed.
+        retryWhileShareBusy([&] { return ::unlink(nativePath(tmp).constData()) == 0 || isNoSuchFile(errno); });
         errno = error;
         return false;
     };
