@@ -672,6 +672,10 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r, QStrin
             continue;
         }
         const LockTry tried = itemLock.tryTake(item);
+        if (tried == LockTry::DiskFull) {
+            index.file.fail(diskFullLockMessage(index.file.texts().busy, item));
+            return Placed::Failed;
+        }
         if (tried == LockTry::Unseen) {
             index.file.fail(
                 unansweredShare(kind, QStringLiteral("IDファイルのロックフォルダ"), QStringLiteral("Stat(id_lock)")));

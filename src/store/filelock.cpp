@@ -855,10 +855,10 @@ LockTry tryLockFile(const QString &path, QString *token)
             return LockTry::Taken;
         if (tried == LockTry::OwnLeft || tried == LockTry::NotALock)
             return LockTry::Held;  // the number's, until it is stale (or emptied)
-        // Not known to be the number's: its caller stops rather than take
-        // another number for each folder the disk refuses.
+        // Not the number's: its caller stops rather than take another
+        // number for each folder the disk refuses.
         if (tried == LockTry::DiskFull)
-            return LockTry::Unseen;
+            return LockTry::DiskFull;
         if (t_foldersLeft != foldersLeft)
             return LockTry::Unseen;
         if (stampOf(getLockPath(path)).exists)

@@ -64,8 +64,8 @@ enum class LockTry {
 // One attempt, without waiting. For a lock that guards a choice the caller
 // can make otherwise (a number whose item file another computer is placing).
 // Taken, Held (a stale folder holding something too: the number is not to
-// be had) or Unseen (a disk that refuses the folder too: the number is not
-// known to be taken).
+// be had), Unseen (the number is not known to be taken) or DiskFull (no
+// number would fare better: the caller stops).
 LockTry tryLockFile(const QString &path, QString *token = nullptr);
 // A lock folder that this process left standing (unlockFile gave FALSE) is
 // known by its stamp. Found again still carrying it, it is no colleague's:

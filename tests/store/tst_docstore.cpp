@@ -231,6 +231,7 @@ private slots:
     void itemFileOrItsLockTakesItsNumber();
     void saveStopsWhereTheShareCannotTell_data();
     void saveStopsWhereTheShareCannotTell();
+    void aFullDiskAtTheItemLockIsSaidAsAFullDisk();
     void saveStopsWhereTheShareCannotTellTheIndexLock_data();
     void saveStopsWhereTheShareCannotTellTheIndexLock();
     void aSilenceOfTheShareAtItsLocks_data();
@@ -859,6 +860,43 @@ void TestDocStore::saveStopsWhereTheShareCannotTell()
     const DocSaveResult r = saveDocument(doc, newState(first));
     QVERIFY(r.ok());
     QCOMPARE(r.number, lockLeft ? u"M26-121402"_qs : first);
+    QCOMPARE(boxes.boxes.size(), 0);
+}
+
+// The disk refuses a new number's item lock for want of room: nobody is at
+// work there and no other number would fare better, so the save stops at
+// once, writes nothing and says that the disk is full (never that the share
+// did not answer); once there is room the next save stores the document.
+void TestDocStore::aFullDiskAtTheItemLockIsSaidAsAFullDisk()
+{
+    TestStore store;
+    const DocKind &kind = docKind(u'M');
+    ScriptedMessageBoxes boxes;
+    boxes.allowUnscripted();  // read below
+    const QString first = u"M26-121401"_qs;
+    Document doc = sample(u'M', first);
+    QStringList refused;
+    {
+        const platform::WriteFaultSeam::Installer disk([&](platform::WriteStep step, const QString &path) {
+            if (step != platform::WriteStep::MakeFolder || !path.endsWith(u".mt_lock"_qs))
+                return 0;
+            refused << path;
+            return ENOSPC;
+        });
+        QCOMPARE(saveDocument(doc, newState(first)).status, DocSaveStatus::Failed);
+    }
+    QCOMPARE(refused, QStringList{getLockPath(itemOf(kind, first))});
+    QCOMPARE(boxes.captions(), QStringList{u"ディスク容量不足"_qs});
+    QVERIFY2(boxes.texts().value(0).contains(getLockPath(itemOf(kind, first))), qPrintable(boxes.texts().value(0)));
+    QVERIFY(TestStore::errorLogs().value(0).startsWith(u"ディスクの空き容量が不足し"_qs));
+    QCOMPARE(checkFileExist(indexOf(kind)), 0);
+    QCOMPARE(checkFileExist(itemOf(kind, first)), 0);
+    QCOMPARE(checkFileExist(getLockPath(indexOf(kind))), 0);
+
+    boxes.clear();
+    const DocSaveResult r = saveDocument(doc, newState(first));
+    QVERIFY(r.ok());
+    QCOMPARE(r.number, first);
     QCOMPARE(boxes.boxes.size(), 0);
 }
 

@@ -322,9 +322,9 @@ void TestFileLock::aLockThatCannotBeTakenForNoColleagueIsSaidAtOnce()
         QCOMPARE(entriesOf(what == u"stray turn" ? turn : lock),
                  QStringList{u"note.txt"_qs});
     } else {
-        // A number's lock reports it as a share it cannot hear: the number
-        // is not known to be taken, and the save stops.
-        QCOMPARE(tryLockFile(file), LockTry::Unseen);
+        // A number's lock reports it as it is: no other number would fare
+        // better, and the save stops.
+        QCOMPARE(tryLockFile(file), LockTry::DiskFull);
         QCOMPARE(log.count, 0);
     }
 }
