@@ -11,6 +11,10 @@ using namespace platform;
 
 namespace {
 
+// Whether the step that just failed was refused by the share (no access),
+// rather than left unanswered.
+bool lastStepRefused() { return errno == EACCES || errno == EPERM; }
+
 QStringList storedItemLines(const QList<DocItemRow> &items)
 {
     QStringList lines;
@@ -61,7 +65,7 @@ bool ItemFileWrite::write(const QList<DocItemRow> &items)
     m_written = true;
     // What proves the file ours later: this very file, as written.
     m_identity = fileIdentity(m_path);
-    m_identityRefused = !m_identity.exists && (errno == EACCES || errno == EPERM);
+    m_identityRefused = !m_identity.exists && lastStepRefused();
     return true;
 }
 
@@ -85,19 +89,18 @@ bool ItemFileWrite::isStillItsFile() const
 
 void ItemFileWrite::undo(bool namedByRow)
 {
-    const auto refused = [] { return errno == EACCES || errno == EPERM; };
     errno = 0;
     m_undoRefused = false;
     if (!isStillItsFile()) {
         // Without the look that proves the file this write's, nothing is.
-        m_undoRefused = m_identity.exists ? refused() : m_identityRefused;
+        m_undoRefused = m_identity.exists ? lastStepRefused() : m_identityRefused;
         return;
     }
     // Still placed when the share did not do it: tried again. A share may
     // also do it and answer an error: what stands then is no longer this
     // write's file, and nothing is left to undo.
     if (m_keptPredecessor ? !replaceFile(getBakPath(m_path), m_path) : !namedByRow && !deleteFileForce(m_path)) {
-        m_undoRefused = refused();
+        m_undoRefused = lastStepRefused();
         if (!namedByRow && isAnsweredGone())
             m_written = false;
         return;
