@@ -1,11 +1,13 @@
 #pragma once
-// Shared test support: scripted message boxes.
+// Shared test support: scripted message boxes, and a disk that fails a
+// step of every write under a folder.
 //
 // Every test program fails a message box that no script answers (see
 // testsupport.cpp): a box the test did not expect, such as "保存しますか？",
 // is a fault, not a pass.
 
 #include "platform/core/env.h"
+#include "platform/core/fileops.h"
 #include "platform/core/messagebox.h"
 
 #include <QList>
@@ -72,4 +74,25 @@ public:
 private:
     bool m_allowUnscripted = false;
     platform::MessageBoxSeam::Installer m_installer;
+};
+
+// Fails one step of every write under `folder` ("" any) with `error` for its
+// lifetime, as a full disk or a share's write-back error would
+// (platform::WriteFaultSeam), and counts the steps it failed.
+class FailingWrites
+{
+public:
+    FailingWrites(platform::WriteStep step, int error, const QString &folder = QString())
+        : m_installer([this, step, error, folder](platform::WriteStep at, const QString &path) {
+              if (at != step || !path.startsWith(folder))
+                  return 0;
+              ++failed;
+              return error;
+          })
+    {
+    }
+    int failed = 0;
+
+private:
+    platform::WriteFaultSeam::Installer m_installer;
 };

@@ -655,9 +655,7 @@ void TestListPage::csvOntoAFileTheDiskFailsIsReportedAndKeepsIt()
     QTemporaryDir out;
     const QString path = out.filePath(QStringLiteral("all.csv"));
     TestStore::writeBytes(path, "\"last month\",\r\n");
-    const platform::WriteFaultSeam::Installer full([&](platform::WriteStep step, const QString &written) {
-        return step == platform::WriteStep::Write && written.startsWith(out.path()) ? ENOSPC : 0;
-    });
+    const FailingWrites full(platform::WriteStep::Write, ENOSPC, out.path());
     dialogs.fileAnswers << path;
     boxes.answer(IDOK);
     p.page.OnBnClickedButtonCsv();

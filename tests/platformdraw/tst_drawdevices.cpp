@@ -7,6 +7,7 @@
 #include "platform/draw/dc.h"
 #include "platform/draw/fonts.h"
 #include "platform/draw/pdfdc.h"
+#include "testsupport.h"
 
 #include <QFile>
 #include <QProcess>
@@ -393,18 +394,12 @@ void TstDrawDevices::pdfWriteTheDiskFailsLeavesTheOldFile()
     QFile old(path);
     QVERIFY(old.open(QIODevice::WriteOnly) && old.write("the previous file") > 0);
     old.close();
-    int failed = 0;
-    const platform::WriteFaultSeam::Installer fault([&](platform::WriteStep at, const QString &written) {
-        if (int(at) != step || !written.startsWith(dir.path()))
-            return 0;
-        ++failed;
-        return error;
-    });
+    const FailingWrites disk(platform::WriteStep(step), error, dir.path());
     CPdfDC dc(path);
     QVERIFY(dc.StartPage() > 0);
     dc.TextOut(10, 10, QStringLiteral("御見積"));
     QVERIFY(dc.EndDoc() <= 0);
-    QCOMPARE(failed, 1);
+    QCOMPARE(disk.failed, 1);
     QVERIFY(dc.failed());
     QVERIFY2(dc.errorText().contains(path) && dc.errorText().contains(said), qPrintable(dc.errorText()));
     QVERIFY(old.open(QIODevice::ReadOnly));

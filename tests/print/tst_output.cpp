@@ -302,9 +302,7 @@ void TestOutput::pdfOntoAFileTheDiskFailsIsReportedAndKeepsIt()
     const QString no = store.store(u'S', PrintDirection::Yoko, sample::items(2));
     const QString path = out.filePath(QStringLiteral("sent.pdf"));
     TestStore::writeBytes(path, "%PDF-1.4 the copy sent last week");
-    const platform::WriteFaultSeam::Installer full([&](platform::WriteStep step, const QString &written) {
-        return step == platform::WriteStep::Write && written.startsWith(out.path()) ? ENOSPC : 0;
-    });
+    const FailingWrites full(platform::WriteStep::Write, ENOSPC, out.path());
     dialogs.fileAnswers << path;
     boxes.answer(IDOK);
     runPreview(dialogs, PreviewStore::request(u'S', no),

@@ -4,6 +4,7 @@
 
 #include "platform/core/fileops.h"
 #include "tinydisk.h"
+#include "testsupport.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -325,13 +326,7 @@ void TestCsvExport::aWriteTheDiskFailsLeavesTheOldFile()
     if (disk)
         TinyDisk::fillUp(dir.filePath(QStringLiteral("filler")));
     const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    int failed = 0;
-    const platform::WriteFaultSeam::Installer fault([&](platform::WriteStep at, const QString &written) {
-        if (int(at) != step || !written.startsWith(dir.path()))
-            return 0;
-        ++failed;
-        return error;
-    });
+    const FailingWrites fault(platform::WriteStep(step), error, dir.path());
     CsvTable customers;
     customers.rowCount = 2;
     customers.cell = [](int row, int column) { return QStringLiteral("%1-%2").arg(row).arg(column); };
@@ -347,7 +342,7 @@ void TestCsvExport::aWriteTheDiskFailsLeavesTheOldFile()
         QCOMPARE(f.readAll(), old);
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
     }
-    QCOMPARE(failed, step < 0 ? 0 : 2);
+    QCOMPARE(fault.failed, step < 0 ? 0 : 2);
 }
 
 QTEST_GUILESS_MAIN(TestCsvExport)

@@ -134,16 +134,10 @@ void TestErrorLog::aRecordTheDiskFailsIsWholeOrAbsent()
     QFETCH(int, error);
     ScriptedMessageBoxes boxes;
     {
-        int failed = 0;
-        const platform::WriteFaultSeam::Installer fault([&](platform::WriteStep at, const QString &) {
-            if (int(at) != step)
-                return 0;
-            ++failed;
-            return error;
-        });
+        const FailingWrites fault(platform::WriteStep(step), error);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("record not written.*lost record")));
         writeErrorLog(u"lost record"_qs);
-        QCOMPARE(failed, 1);
+        QCOMPARE(fault.failed, 1);
     }
     QCOMPARE(QDir(workPaths().error).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     QVERIFY(boxes.boxes.isEmpty());
