@@ -25,6 +25,7 @@ private slots:
     void makeStorable_data();
     void makeStorable();
     void rejectedMessageNamesControlCharacters();
+    void controlsTakenOutNameEachPlaceOnce();
     void yenSignShownAndStoredBack_data();
     void yenSignShownAndStoredBack();
     void windowsFileRoundTripsByteForByte();
@@ -150,6 +151,25 @@ void TestCp932::rejectedMessageNamesControlCharacters()
     QVERIFY2(message.contains(u"€"_qs) && message.contains(u"0x1A"_qs) && message.contains(u"0x00"_qs), qPrintable(message));
     QVERIFY(!message.contains(QChar(0x1A)) && !message.contains(QChar(0)));
     QCOMPARE(sjis::rejectedMessage(u"€"_qs), u"次の文字は保存できません（Shift-JISにない文字です）。\n€\n\n別の文字に置き換えて下さい。"_qs);
+}
+
+// New text made of stored text loses only the control characters; each
+// place is named once with its codes, and nothing speaks of pasting.
+void TestCp932::controlsTakenOutNameEachPlaceOnce()
+{
+    sjis::ControlsTakenOut taken;
+    const QString carried = QString(sjis::carriedByteChar(0x82));
+    QCOMPARE(taken.take(u"件名"_qs, u"点検\x0B作業\x0B"_qs + carried), u"点検作業"_qs + carried);
+    QCOMPARE(taken.take(u"得意先"_qs, u"株式会社"_qs), u"株式会社"_qs);
+    QVERIFY(taken.message().isEmpty() == false);
+    QCOMPARE(taken.take(u"明細 3行目"_qs, u"a\x1A\x00-b\tc"_qs), u"a-b\tc"_qs);
+    sjis::ControlsTakenOut again;
+    again.take(u"件名"_qs, u"\x0B"_qs);
+    taken.append(again);
+    QCOMPARE(taken.places(), (QStringList{u"件名　0x0B"_qs, u"明細 3行目　0x1A 0x00"_qs}));
+    QVERIFY(taken.message().contains(u"明細 3行目　0x1A 0x00"_qs));
+    QVERIFY(!taken.message().contains(u"貼り付け"_qs));
+    QVERIFY(sjis::ControlsTakenOut().message().isEmpty());
 }
 
 void TestCp932::makeStorable()

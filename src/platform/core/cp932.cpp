@@ -490,17 +490,28 @@ QString withoutRefusedControls(const QString &text)
     return out;
 }
 
+namespace {
+
+// The codes of the refused control characters a text holds, each once.
+QStringList controlCodesOf(const QString &text)
+{
+    QStringList codes;
+    for (QChar c : text) {
+        if (isRefusedControl(c) && !codes.contains(controlCode(c)))
+            codes << controlCode(c);
+    }
+    return codes;
+}
+
+} // namespace
+
 ShownLines linesWithoutControls(const QStringList &lines)
 {
     ShownLines shown;
     QStringList said;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString &line = lines.at(i);
-        QStringList codes;
-        for (QChar c : line) {
-            if (isRefusedControl(c) && !codes.contains(controlCode(c)))
-                codes << controlCode(c);
-        }
+        const QStringList codes = controlCodesOf(line);
         if (!codes.isEmpty())
             said << QStringLiteral("%1行目　%2").arg(i + 1).arg(codes.join(u' '));
         shown.lines << (codes.isEmpty() ? line : withoutRefusedControls(line));
@@ -510,6 +521,34 @@ ShownLines linesWithoutControls(const QStringList &lines)
                                        "この文字を取り除いて表示しています。保存すると、取り除いた内容で保存します。")
                             .arg(said.join(u'\n'));
     return shown;
+}
+
+QString ControlsTakenOut::take(const QString &place, const QString &text)
+{
+    const QStringList codes = controlCodesOf(text);
+    if (codes.isEmpty())
+        return text;
+    const QString said = place + QStringLiteral("　") + codes.join(u' ');
+    if (!m_places.contains(said))
+        m_places << said;
+    return withoutRefusedControls(text);
+}
+
+void ControlsTakenOut::append(const ControlsTakenOut &other)
+{
+    for (const QString &place : other.m_places) {
+        if (!m_places.contains(place))
+            m_places << place;
+    }
+}
+
+QString ControlsTakenOut::message() const
+{
+    if (m_places.isEmpty())
+        return QString();
+    return QStringLiteral("次の箇所に、保存できない制御文字がありました（目に見えない文字です）。\n%1\n\n"
+                          "この文字は保存できないため、取り除きました。")
+        .arg(m_places.join(u'\n'));
 }
 
 } // namespace sjis

@@ -125,4 +125,26 @@ struct ShownLines {
 };
 ShownLines linesWithoutControls(const QStringList &lines);
 
+// Where the program makes new text of stored text (a copy, a conversion, an
+// edit of a field or cell, a registration), a refused control character
+// another computer stored is taken out, and one box names every place that
+// held one: its name ("件名", "明細 3行目") and the codes. Nothing here speaks
+// of pasting: nothing was pasted.
+class ControlsTakenOut
+{
+public:
+    // `text` without its refused control characters; where it held one,
+    // `place` is named (once, with the codes).
+    QString take(const QString &place, const QString &text);
+    void append(const ControlsTakenOut &other);
+    bool isEmpty() const { return m_places.isEmpty(); }
+    // "件名　0x0B", one per place, in the order taken.
+    const QStringList &places() const { return m_places; }
+    // The box's text; empty when nothing was taken out.
+    QString message() const;
+
+private:
+    QStringList m_places;
+};
+
 } // namespace sjis
