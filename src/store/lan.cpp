@@ -127,14 +127,21 @@ void lookUpOrRelease(const QString &key, bool release, QString *holder)
     }
 }
 
+// One mkdir of a block or marker folder; tests have the disk or the share
+// fail it (WriteFaultSeam). FALSE: errno tells why.
+bool makeLockFolder(const QString &path)
+{
+    return !writeFaultAt(WriteStep::MakeFolder, path) && createFolder(path);
+}
+
 // TRUE when this call created the block; else the holder is looked up.
 bool takeBlock(const QString &key, QString *holder)
 {
     const QString lock = workPaths().lock;
     if (lock.isEmpty())
         return false;
-    if (createFolder(joinPath(lock, key))) {
-        createFolder(joinPath(lock, workPaths().computerName + u'.' + key));
+    if (makeLockFolder(joinPath(lock, key))) {
+        makeLockFolder(joinPath(lock, workPaths().computerName + u'.' + key));
         return true;
     }
     lookUpOrRelease(key, false, holder);
@@ -377,7 +384,10 @@ bool createPresenceFile()
     const QString prefix = workPaths().lockPrefix;
     if (prefix.isEmpty())
         return false;
-    QFile f(prefix + QStringLiteral(".FLAG"));
+    const QString path = prefix + QStringLiteral(".FLAG");
+    if (writeFaultAt(WriteStep::Write, path))
+        return false;
+    QFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return false;
     f.close();
