@@ -251,6 +251,7 @@ void CDlgLcClear::OnRun()
     }
     LAN_ClearBlock(true);
     // This computer still runs: its presence stays recorded.
-    createPresenceFile();
+    if (!createPresenceFile())
+        reportStoreMessage(presenceFileMessage(errno, QStringLiteral("CDlgLcClear::OnRun")));
     AfxMessageBox(QStringLiteral("ブロック制御のクリアーを実行致しました。　\n一旦、ソフトを閉じてからご利用下さい。"), MB_OK);
 }

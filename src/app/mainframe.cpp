@@ -237,8 +237,10 @@ void CMainFrame::OnLockClear()
 void CMainFrame::runUnderBlock(const QString &key, const QString &busyCaption, const std::function<void()> &dialog)
 {
     QString holder;
-    if (!LAN_BlockIn(key, &holder)) {
-        showBlockBusyBox(this, busyCaption, blockBusyText(), holder);
+    bool failed = false;
+    if (!LAN_BlockIn(key, &holder, &failed)) {
+        if (!failed)
+            showBlockBusyBox(this, busyCaption, blockBusyText(), holder);
         return;
     }
     if (dialog)

@@ -213,7 +213,10 @@ bool CSolbeckApp::InitInstance()
     }
     if (m_endSignal)
         return false;
-    createPresenceFile();
+    // The other computers would not see this one at work: said, and the
+    // work goes on.
+    if (!createPresenceFile())
+        reportStoreMessage(presenceFileMessage(errno, QStringLiteral("CSolbeckApp::InitInstance")));
 
     const bool bench = platform::startupBenchRequested();
     if (!bench) {

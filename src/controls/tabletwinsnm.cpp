@@ -109,9 +109,11 @@ void CTableTwinSNM::OnRegisterItem()
     if (!m_pickers.registerItems || !lineItems().canRegisterItem())
         return;
     QString holder;
+    bool failed = false;
     const QString block = QStringLiteral("_CLASS_");
-    if (!LAN_BlockIn(block, &holder)) {
-        showBlockBusyBox(this, QStringLiteral("分類・項目の設定中"), blockBusyText(), holder);
+    if (!LAN_BlockIn(block, &holder, &failed)) {
+        if (!failed)
+            showBlockBusyBox(this, QStringLiteral("分類・項目の設定中"), blockBusyText(), holder);
         return;
     }
     // The lines go to the catalogue editor directly: the user's clipboard

@@ -68,12 +68,15 @@ bool CDlgTokuisakiForm::OnInitDialog()
     } else {
         const QString key = makeSafeFileName(rec[ClientName]);
         QString holder;
-        if (LAN_BlockIn(key, &holder)) {
+        bool failed = false;
+        if (LAN_BlockIn(key, &holder, &failed)) {
             m_blockKey = key;
             setCaption(QStringLiteral("編 集"));
         } else {
+            // Held elsewhere, or its block could not be taken (said by the store).
             m_editable = false;
-            setCaption(QStringLiteral("/// ブロック制御作動  編集者 %1").arg(holder));
+            setCaption(failed ? QStringLiteral("編集不可")
+                              : QStringLiteral("/// ブロック制御作動  編集者 %1").arg(holder));
         }
     }
     for (int id : kFieldControls)

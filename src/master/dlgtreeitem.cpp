@@ -202,9 +202,11 @@ void CDlgTreeItemB::OnInsert()
 void CDlgTreeItemB::OnRegist()
 {
     QString holder;
-    if (!LAN_BlockIn(QStringLiteral("_CLASS_"), &holder)) {
-        MessageBoxEx(QStringLiteral("現在、設定中です、しばらくお待ち下さい。・・・\n作業中コンピュータ\n[ %1 ]").arg(holder),
-                     QStringLiteral("設定中"), MB_OK);
+    bool failed = false;
+    if (!LAN_BlockIn(QStringLiteral("_CLASS_"), &holder, &failed)) {
+        if (!failed)
+            MessageBoxEx(QStringLiteral("現在、設定中です、しばらくお待ち下さい。・・・\n作業中コンピュータ\n[ %1 ]").arg(holder),
+                         QStringLiteral("設定中"), MB_OK);
         return;
     }
     // The editor gives the block back when it goes; the tree here shows its

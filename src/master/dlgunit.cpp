@@ -240,8 +240,10 @@ void CDlgUnit::OnSize(int cx, int cy)
 void CDlgUnit::OnRegist()
 {
     QString holder;
-    if (!LAN_BlockIn(kUnitBlock, &holder)) {
-        showUnitBusy(this, holder);
+    bool failed = false;
+    if (!LAN_BlockIn(kUnitBlock, &holder, &failed)) {
+        if (!failed)
+            showUnitBusy(this, holder);
         return;
     }
     CDlgEditUnit editor(this);

@@ -245,8 +245,10 @@ bool runListEditor(CListEditor &editor, QWidget *busyParent)
     const PickList &list = editor.list();
     if (!list.blockKey.isEmpty()) {
         QString holder;
-        if (!LAN_BlockIn(list.blockKey, &holder)) {
-            showBlockBusyBox(busyParent, list.busyCaption, blockBusyText(), holder);
+        bool failed = false;
+        if (!LAN_BlockIn(list.blockKey, &holder, &failed)) {
+            if (!failed)
+                showBlockBusyBox(busyParent, list.busyCaption, blockBusyText(), holder);
             return false;
         }
     }

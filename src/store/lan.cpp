@@ -11,6 +11,9 @@
 
 #include <cerrno>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 using namespace platform;
 
 namespace {
@@ -127,18 +130,94 @@ void lookUpOrRelease(const QString &key, bool release, QString *holder)
     }
 }
 
-// TRUE when this call created the block; else the holder is looked up.
-bool takeBlock(const QString &key, QString *holder)
+// One mkdir of a block or marker folder; tests have the disk or the share
+// fail it (WriteFaultSeam). FALSE: errno tells why.
+bool makeLockFolder(const QString &path)
+{
+    return !writeFaultAt(WriteStep::MakeFolder, path) && createFolder(path);
+}
+
+// How a take of a block ended.
+enum class Take {
+    Taken,
+    Held,    // its folder stands: a computer holds it (the holder looked up)
+    Failed,  // said: its key was refused, or its folders could not be made
+};
+
+// What a block that could not be made says, once, for the caller: `folder`
+// is the one whose mkdir failed with `error`, `left` a folder the take-back
+// could not remove ("" none). The document page shows its document read-only
+// with 同期.
+StoreMessage takeFailedMessage(int error, const QString &folder, const QString &left, bool document)
+{
+    const bool full = isDiskFull(error);
+    const bool silent = !full && isShareNotAnswering(error);
+    QString text = full     ? QStringLiteral("ディスクの空き容量が不足しているため、作業中の登録が出来ませんでした。\n")
+                   : silent ? QStringLiteral("共有フォルダが応答しないため、作業中の登録が出来ませんでした。\n")
+                            : QStringLiteral("作業中の登録が出来ませんでした。\n");
+    text += QStringLiteral("->%1\n").arg(folder);
+    QString log = full     ? QStringLiteral("ディスクの空き容量が不足し、作業中フォルダを作成出来ませんでした")
+                  : silent ? QStringLiteral("共有フォルダが応答せず、作業中フォルダを作成出来ませんでした")
+                           : QStringLiteral("作業中フォルダを作成出来ませんでした");
+    log += QStringLiteral(" [ Mkdir(LOCK) ]\n") + folder;
+    if (!full && !silent) {
+        text += writeFailureText(error) + u'\n';
+        log += u'\n' + writeFailureText(error);
+    }
+    if (!left.isEmpty()) {
+        text += QStringLiteral("次の作業中フォルダが残りました（デッドロックのクリアーで取り除けます）。\n->%1\n").arg(left);
+        log += QStringLiteral("\n残った作業中フォルダ: ") + left;
+    }
+    if (document)
+        text += QStringLiteral("書類は、読み取り専用で表示します。\n");
+    if (full)
+        text += QStringLiteral("空き容量を確保してから、");
+    text += document ? QStringLiteral("[ 同期 ] ボタンで、もう一度やり直して下さい。")
+                     : QStringLiteral("もう一度やり直して下さい。");
+    log += document ? QStringLiteral("\nLAN_LogIn") : QStringLiteral("\nLAN_BlockIn");
+    return {text, full ? QStringLiteral("ディスク容量不足") : QStringLiteral("システム障害回避"), MB_OK | MB_ICONWARNING,
+            log};
+}
+
+// Takes the block whole or not at all: its folder, then this computer's
+// marker. Only a block folder that stands already (EEXIST) is held; any other
+// refusal of either mkdir is said, and a marker that could not be made takes
+// the block folder away again, so that no block is left that nobody can
+// release.
+Take takeBlock(const QString &key, QString *holder, bool document)
 {
     const QString lock = workPaths().lock;
     if (lock.isEmpty())
-        return false;
-    if (createFolder(joinPath(lock, key))) {
-        createFolder(joinPath(lock, workPaths().computerName + u'.' + key));
-        return true;
+        return Take::Held;
+    const QString block = joinPath(lock, key);
+    if (!makeLockFolder(block)) {
+        const int error = errno;
+        if (error == EEXIST) {
+            lookUpOrRelease(key, false, holder);
+            return Take::Held;
+        }
+        // A mkdir the share may have carried out leaves its folder: nothing
+        // tells it from another computer's block made meanwhile.
+        reportStoreMessage(takeFailedMessage(error, block, QString(), document));
+        return Take::Failed;
     }
-    lookUpOrRelease(key, false, holder);
-    return false;
+    // A marker of this computer's name that stands already is its own (a
+    // take-back the share did not answer): nobody else makes it.
+    const QString marker = joinPath(lock, workPaths().computerName + u'.' + key);
+    if (makeLockFolder(marker) || errno == EEXIST)
+        return Take::Taken;
+    const int error = errno;
+    QString left;
+    // Made perhaps, though the share answered an error: it goes too.
+    if (isOutcomeNotKnown(error) && !retryWhileShareBusy([&] { return removeFolder(marker); }) &&
+        !isNoSuchFile(errno))
+        left = marker;
+    // An rmdir the share may have carried out is not sent again: the name
+    // may be another computer's block by then.
+    if (!retryWhileShareBusy([&] { return removeFolder(block); }) && !isNoSuchFile(errno))
+        left = left.isEmpty() ? block : left + QStringLiteral("\n->") + block;
+    reportStoreMessage(takeFailedMessage(error, marker, left, document));
+    return Take::Failed;
 }
 
 void setSwitch(const LanSwitch &s, bool on)
@@ -176,15 +255,18 @@ StoreMessage lockListingMessage(LockListing listing, const QString &log)
 }
 
 bool LAN_LogIn(QChar letter, const QString &year, const QString &id, const LanSwitch &syncButton,
-               const LanSwitch &indicator, QString *holder)
+               const LanSwitch &indicator, QString *holder, bool *failed)
 {
     checkDocumentArguments(year, id);
     const QString key = documentBlockKey(letter, year, id);
-    // A key that cannot be blocked leaves the document read-only.
-    const bool heldElsewhere = !checkKey(key) || !takeBlock(key, holder);
-    setSwitch(syncButton, heldElsewhere);
-    setSwitch(indicator, heldElsewhere);
-    return heldElsewhere;
+    // A key that cannot be blocked, or a block that could not be made,
+    // leaves the document read-only, with nobody at work.
+    const Take took = checkKey(key) ? takeBlock(key, holder, true) : Take::Failed;
+    if (failed)
+        *failed = took == Take::Failed;
+    setSwitch(syncButton, took != Take::Taken);
+    setSwitch(indicator, took == Take::Held);
+    return took != Take::Taken;
 }
 
 bool LAN_IsBlock(QChar letter, const QString &year, const QString &id, bool *silent, LockListing *listing)
@@ -310,9 +392,12 @@ bool LAN_BlockHow(QStringList &lines, QString &ids, QChar letter, const QString 
     return found;
 }
 
-bool LAN_BlockIn(const QString &key, QString *holder)
+bool LAN_BlockIn(const QString &key, QString *holder, bool *failed)
 {
-    return checkKey(key) && takeBlock(key, holder);
+    const Take took = checkKey(key) ? takeBlock(key, holder, false) : Take::Failed;
+    if (failed)
+        *failed = took == Take::Failed;
+    return took == Take::Taken;
 }
 
 void LAN_BlockOut(const QString &key, bool release, QString *holder)
@@ -375,13 +460,33 @@ bool LAN_GetComputers(QStringList *names, LockListing *listing)
 bool createPresenceFile()
 {
     const QString prefix = workPaths().lockPrefix;
-    if (prefix.isEmpty())
+    if (prefix.isEmpty()) {
+        errno = ENOENT;
         return false;
-    QFile f(prefix + QStringLiteral(".FLAG"));
-    if (!f.open(QIODevice::WriteOnly))
+    }
+    const QString path = prefix + QStringLiteral(".FLAG");
+    if (writeFaultAt(WriteStep::Write, path))
         return false;
-    f.close();
-    return true;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    return ::close(fd) == 0;
+}
+
+StoreMessage presenceFileMessage(int error, const QString &caller)
+{
+    const QString path = workPaths().lockPrefix + QStringLiteral(".FLAG");
+    const QString reason = isShareNotAnswering(error) ? QStringLiteral("共有フォルダが応答しませんでした。")
+                                                      : writeFailureText(error);
+    return {QStringLiteral("作業中フォルダ（LOCK）に、このコンピュータの作業中の記録を作成出来ませんでした。\n->%1\n%2\n"
+                           "他のコンピュータからは、このコンピュータが作業中に見えません"
+                           "（バックアップやデータの復元が、このコンピュータを待ちません）。\n"
+                           "ソフトを一旦閉じて、%3再度起動して下さい。")
+                .arg(path, reason,
+                     isDiskFull(error) ? QStringLiteral("ディスクの空き容量を確保してから、") : QString()),
+            QStringLiteral("作業中の記録"), MB_OK | MB_ICONWARNING,
+            QStringLiteral("作業中の記録を作成出来ませんでした [ Create(FLAG) ]\n") + path + u'\n' + reason + u'\n' +
+                caller};
 }
 
 bool deletePresenceFile()

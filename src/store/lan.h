@@ -41,11 +41,17 @@ enum class LockListing {
 // program again). `log` is the error log's record. Nothing for Listed.
 StoreMessage lockListingMessage(LockListing listing, const QString &log);
 
-// Takes the document block. FALSE: this computer now holds it (button
-// disabled, indicator hidden). TRUE: it was held already, by another computer
-// or by this one (its name in *holder, button enabled, indicator shown).
+// Takes the document block, its folder and its marker whole or not at all.
+// FALSE: this computer now holds it (button disabled, indicator hidden).
+// TRUE: it was held already, by another computer or by this one (its name in
+// *holder, button enabled, indicator shown); or it was not taken, *failed
+// set: its key was refused, or the disk or the share refused a mkdir (a full
+// disk, the share's error), said once here with its box and error-log record
+// and LOCK left as it was. The document is then read-only with the button
+// enabled to try again, the indicator hidden: nobody is at work, and the
+// caller shows no busy box.
 bool LAN_LogIn(QChar letter, const QString &year, const QString &id, const LanSwitch &syncButton,
-               const LanSwitch &indicator, QString *holder);
+               const LanSwitch &indicator, QString *holder, bool *failed = nullptr);
 
 // TRUE when any computer holds the document block: its folder, or its
 // marker, stands. Where the share did not answer the look at the block
@@ -80,9 +86,11 @@ bool LAN_IsBlockElsewhere(QChar letter, const QString &year, const QString &id, 
 bool LAN_BlockHow(QStringList &lines, QString &ids, QChar letter, const QString &year,
                   const LanSwitch &indicator);
 
-// Takes a named block. TRUE when this call took it; FALSE when it is held
-// (the holder's name in *holder when a marker names one).
-bool LAN_BlockIn(const QString &key, QString *holder);
+// Takes a named block, as LAN_LogIn does. TRUE when this call took it;
+// FALSE when it is held (the holder's name in *holder when a marker names
+// one), or, *failed set, when it was not taken for a reason said here: no
+// busy box then.
+bool LAN_BlockIn(const QString &key, QString *holder, bool *failed = nullptr);
 
 // release TRUE: gives the block back. FALSE: only looks up the holder.
 void LAN_BlockOut(const QString &key, bool release, QString *holder = nullptr);
@@ -98,5 +106,10 @@ void LAN_ClearBlock(bool all);
 bool LAN_GetComputers(QStringList *names = nullptr, LockListing *listing = nullptr);
 
 // This computer's presence file, made at start-up and removed at shut-down.
+// FALSE: errno tells why it could not be made.
 bool createPresenceFile();
+// What the start says of a presence file that could not be made (`error`):
+// the other computers will not see this one at work. `caller` ends the
+// error log's record.
+StoreMessage presenceFileMessage(int error, const QString &caller);
 bool deletePresenceFile();

@@ -9,6 +9,7 @@
 #include "helper_app.h"
 #include "helper_backupstore.h"
 #include "helper_office.h"
+#include "store/helper_store.h"
 
 #include "app/dlglanadmin.h"
 #include "store/filelock.h"
@@ -123,6 +124,7 @@ private slots:
     void copyFromThePersonalStoreOnlySays();
     void lockClearWhileAnotherComputerHoldsABlock();
     void lockClearCancelled();
+    void lockClearSaysThePresenceFileItCannotMake();
     void lockClearRefusedWhereLockIsNotListed_data();
     void lockClearRefusedWhereLockIsNotListed();
 
@@ -449,6 +451,26 @@ void TstLanAdmin::lockClearCancelled()
     f.frame()->runCommand(ID_LOCK_CLEAR);
     QCOMPARE(f.boxes.texts().last(), u"処理を中止しました。　"_qs);
     QCOMPARE(f.lockEntries(), before);
+}
+
+// The clear puts this computer's presence file back, where it was lost: a
+// LOCK without room for it is said, and recorded.
+void TstLanAdmin::lockClearSaysThePresenceFileItCannotMake()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    f.touch(f.lock() + u"/PC2.FLAG"_qs);
+    QVERIFY(QFile::remove(f.lock() + u"/PC1.FLAG"_qs));   // lost meanwhile
+    const qsizetype logged = TestStore::errorLogs().size();
+    const FailingWrites disk(platform::WriteStep::Write, ENOSPC, f.lock());
+    f.dialogs.expect<CDlgLcClear>([](CDlgLcClear &d) { QVERIFY(d.pressButton(IDC_LCCLEAR_RUN)); });
+    f.boxes.answer(IDOK, 3);
+    f.frame()->runCommand(ID_LOCK_CLEAR);
+    QCOMPARE(f.boxes.boxes.size(), 3);
+    QCOMPARE(f.boxes.captions().at(1), u"作業中の記録"_qs);
+    QCOMPARE(f.boxes.texts().last(), u"ブロック制御のクリアーを実行致しました。　\n一旦、ソフトを閉じてからご利用下さい。"_qs);
+    QCOMPARE(f.lockEntries(), QStringList());
+    QCOMPARE(TestStore::errorLogs().size(), logged + 1);
 }
 
 int main(int argc, char *argv[])

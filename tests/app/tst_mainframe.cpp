@@ -138,6 +138,8 @@ private slots:
     void namedBlockHeldElsewhereShowsTheBusyBox();
     void namedBlockFreeIsTakenAndGivenBack_data();
     void namedBlockFreeIsTakenAndGivenBack();
+    void namedBlockTheDiskRefusesIsSaidOnce_data();
+    void namedBlockTheDiskRefusesIsSaidOnce();
     void staffEditorFromTheMenuSaves();
     void basicSettingsSavedReachTheProgram();
     void workComputers();
@@ -559,6 +561,38 @@ void TstMainFrame::namedBlockFreeIsTakenAndGivenBack()
     QCOMPARE(f.dialogs.dialogs.size(), 1);
     QCOMPARE(f.dialogs.dialogs.first().templateId, dialog);
     QCOMPARE(lockWhileOpen, (QStringList{"PC1.FLAG", "PC1." + key, key}));
+    QCOMPARE(f.lockEntries(), QStringList{"PC1.FLAG"});
+}
+
+void TstMainFrame::namedBlockTheDiskRefusesIsSaidOnce_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("failing");   // the start of the folder whose mkdir fails
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("basic settings, the block, a full disk") << ID_BASE_SETTING << "_INIT_BASE_" << ENOSPC
+                                                            << "ディスク容量不足";
+    QTest::newRow("items, the marker, the share's error") << ID_ITEM_REGIST << "PC1._CLASS_" << EIO << "システム障害回避";
+    QTest::newRow("units, the block, the share's error") << ID_UNIT_REGIST << "_UNIT_" << EIO << "システム障害回避";
+    QTest::newRow("staff, the marker, a full disk") << ID_SIGN_REGIST << "PC1._SIGN_" << ENOSPC << "ディスク容量不足";
+}
+
+// A named block the disk or the share refuses is said by its one box: no
+// busy box naming nobody follows, no editor opens, LOCK holds what it held.
+void TstMainFrame::namedBlockTheDiskRefusesIsSaidOnce()
+{
+    QFETCH(int, command);
+    QFETCH(QString, failing);
+    QFETCH(int, error);
+    QFETCH(QString, caption);
+    AppFixture f;
+    QVERIFY(f.start());
+    f.dialogs.dialogs.clear();
+    const FailingWrites disk(platform::WriteStep::MakeFolder, error, f.lock() + u'/' + failing);
+    f.boxes.answer(IDOK);
+    f.frame()->runCommand(command);
+    QCOMPARE(f.boxes.captions(), QStringList{caption});
+    QCOMPARE(f.dialogs.dialogs.size(), 0);
     QCOMPARE(f.lockEntries(), QStringList{"PC1.FLAG"});
 }
 

@@ -3,6 +3,7 @@
 // LOCK, the password, the start page, the status pane, and a clean LOCK
 // folder after the window closes.
 #include "helper_app.h"
+#include "store/helper_store.h"
 
 #include "app/dlglogin.h"
 #include "app/dlgstart.h"
@@ -78,6 +79,8 @@ private slots:
     void password_data();
     void password();
     void dataFolderThatCannotBeMadeEndsStartUp();
+    void aPresenceFileThatCannotBeMadeIsSaid_data();
+    void aPresenceFileThatCannotBeMadeIsSaid();
     void profileLooksUnansweredNeverRewriteIt_data();
     void profileLooksUnansweredNeverRewriteIt();
     void baseSettingsUnansweredAtTheStartAreNeverSavedOver();
@@ -327,6 +330,37 @@ void TstStartup::dataFolderThatCannotBeMadeEndsStartUp()
     QVERIFY(f.frame() == nullptr);
     QVERIFY(baseSettings() == nullptr);
     QVERIFY(f.dialogs.dialogs.isEmpty());   // no splash either
+}
+
+void TstStartup::aPresenceFileThatCannotBeMadeIsSaid_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("a full disk") << ENOSPC << QStringLiteral("ディスクの空き容量が不足しています。");
+    QTest::newRow("the share's error") << EIO << QStringLiteral("共有フォルダが応答しませんでした。");
+}
+
+// LOCK has no room for this computer's presence file: the start says once
+// that the other computers will not see this one at work, and records it;
+// the program runs on.
+void TstStartup::aPresenceFileThatCannotBeMadeIsSaid()
+{
+    QFETCH(int, error);
+    QFETCH(QString, says);
+    AppFixture f;
+    {
+        const FailingWrites disk(platform::WriteStep::Write, error, f.lock());
+        f.boxes.answer(IDOK);
+        QVERIFY(f.start());
+    }
+    QCOMPARE(f.boxes.captions(), QStringList{QStringLiteral("作業中の記録")});
+    const QString text = f.boxes.texts().first();
+    QVERIFY2(text.contains(says) && text.contains(QStringLiteral("他のコンピュータからは")), qPrintable(text));
+    QCOMPARE(f.lockEntries(), QStringList());
+    const QStringList logs = TestStore::errorLogs();
+    QCOMPARE(logs.size(), 1);
+    QVERIFY2(logs.first().contains(f.lock() + QStringLiteral("/PC1.FLAG")), qPrintable(logs.first()));
+    QVERIFY(f.frame() && f.frame()->isVisible());
 }
 
 void TstStartup::profileLooksUnansweredNeverRewriteIt_data()

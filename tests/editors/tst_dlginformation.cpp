@@ -144,6 +144,7 @@ private slots:
     void registerNewCustomerOnce();
     void readingChangeMovesTheLine();
     void anotherComputersBlockMakesTheCustomerReadOnly();
+    void aCustomerBlockTheDiskRefusesIsSaidNotAsAColleague();
     void busyCustomerFileClosesAtOnce();
     void postcodeLookup_data();
     void postcodeLookup();
@@ -508,6 +509,28 @@ void DlgInformationTest::anotherComputersBlockMakesTheCustomerReadOnly()
     QCOMPARE(TestStore::readBytes(getTokuisakiDst()), before);
     // Still PC2's.
     QVERIFY(!LAN_BlockIn(makeSafeFileName("株式会社テスト"), nullptr));
+}
+
+// The customer's block refused for want of room: the store's box says so,
+// the customer is shown read-only without naming an editor, and LOCK holds
+// nothing of it.
+void DlgInformationTest::aCustomerBlockTheDiskRefusesIsSaidNotAsAColleague()
+{
+    TestStore store;
+    writeIndex(u'M', manageOf({{1, "まだ"}}));
+    writeClients({clientLine("カ", "株式会社テスト")});
+    const QByteArray before = TestStore::readBytes(getTokuisakiDst());
+    const FailingWrites disk(platform::WriteStep::MakeFolder, ENOSPC, workPaths().lock);
+    ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK);
+    runInformation(u'M', manageOf({{1, "まだ"}}), [](CDlgInformation &d) {
+        QCOMPARE(d.itemText(IDC_INFO_CLIENT_GROUP), QString("得意先 [編集不可] （共有）"));
+        QVERIFY(d.itemAs<QLineEdit>(IDC_INFO_TEL)->isReadOnly());
+        d.pressButton(IDCANCEL);
+    });
+    QCOMPARE(boxes.captions(), QStringList{"ディスク容量不足"});
+    QCOMPARE(TestStore::readBytes(getTokuisakiDst()), before);
+    QCOMPARE(QDir(workPaths().lock).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
 void DlgInformationTest::busyCustomerFileClosesAtOnce()

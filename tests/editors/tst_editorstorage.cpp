@@ -171,6 +171,8 @@ private slots:
     void anotherComputerHoldsTheDocument();
     void anotherProcessHoldsTheDocument();
     void aSyncTheShareDoesNotAnswerSaysItOnce();
+    void aBlockTheDiskRefusesLeavesTheDocumentReadOnly_data();
+    void aBlockTheDiskRefusesLeavesTheDocumentReadOnly();
     void typedTextOfASaveRefusedAsHeldIsAskedAbout();
     void noToTheSaveQuestionLeavesThePageToItsCommand();
     void refusalsKeepThePage();
@@ -678,6 +680,67 @@ void TstEditorStorage::aSyncTheShareDoesNotAnswerSaysItOnce()
     f.boxes.answer(IDOK);
     clickButton(*p, IDC_SYNC);
     QCOMPARE(f.boxes.texts(), QStringList{QStringLiteral("共有フォルダが応答しませんでした。\nもう一度やり直して下さい。")});
+}
+
+void TstEditorStorage::aBlockTheDiskRefusesLeavesTheDocumentReadOnly_data()
+{
+    QTest::addColumn<QString>("failing");   // the mkdir that fails: the block's or its marker's
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("the block, a full disk") << "block" << ENOSPC << QStringLiteral("ディスク容量不足");
+    QTest::newRow("the marker, the share's error") << "marker" << EIO << QStringLiteral("システム障害回避");
+}
+
+// A stored document opened while LOCK has no room for its block: one box says
+// why, no colleague's box follows, and the page shows the document read-only
+// with 同期; LOCK holds what it held. Once the disk is well again 同期 opens
+// it for editing, and leaving it for the list leaves LOCK as it was.
+void TstEditorStorage::aBlockTheDiskRefusesLeavesTheDocumentReadOnly()
+{
+    QFETCH(QString, failing);
+    QFETCH(int, error);
+    QFETCH(QString, caption);
+    AppFixture f;
+    QVERIFY(f.start());
+    CEditorPage *p = savedDocument(f, u'N');
+    const QString number = p->itemText(IDC_NUMBER);
+    const QString key = documentBlockKey(u'N', QStringLiteral("2025"), number);
+    p->OnBnClickedButtonList();
+    const QStringList before = f.lockEntries();
+    QCOMPARE(before, QStringList{QStringLiteral("PC1.FLAG")});
+    const qsizetype dialogsBefore = f.dialogs.dialogs.size();
+    const qsizetype logged = TestStore::errorLogs().size();
+
+    p->newDocument(false, false);
+    {
+        const FailingWrites disk(platform::WriteStep::MakeFolder, error,
+                                 f.lock() + (failing == u"block" ? QStringLiteral("/N") : QStringLiteral("/PC1.")));
+        f.boxes.answer(IDOK);
+        QVERIFY(p->readDocument(QStringLiteral("2025"), number));
+    }
+    QCOMPARE(f.boxes.captions(), QStringList{caption});
+    QCOMPARE(f.dialogs.dialogs.size(), dialogsBefore);   // no busy box
+    QCOMPARE(TestStore::errorLogs().size(), logged + 1);
+    QCOMPARE(f.lockEntries(), before);
+    QVERIFY(p->isLocked());
+    QVERIFY(p->itemAs<QLineEdit>(IDC_CUSTOMER)->isReadOnly());
+    QCOMPARE(p->itemText(IDC_CUSTOMER), QStringLiteral("山田商店"));
+    QVERIFY(p->isItemEnabled(IDC_SYNC));
+    QVERIFY(!p->isItemShown(IDC_WORKING_MARK));   // nobody at work
+    QVERIFY(!p->isModified());
+    f.boxes.clear();
+
+    // The disk has room again: 同期 takes the block whole, and the page is editable.
+    clickButton(*p, IDC_SYNC);
+    QVERIFY(f.boxes.boxes.isEmpty());
+    QCOMPARE(f.dialogs.dialogs.size(), dialogsBefore);
+    QVERIFY(!p->isLocked());
+    QVERIFY(!p->itemAs<QLineEdit>(IDC_CUSTOMER)->isReadOnly());
+    QVERIFY(!p->isItemEnabled(IDC_SYNC));
+    QCOMPARE(f.lockEntries(), (QStringList{key, QStringLiteral("PC1.FLAG"), QStringLiteral("PC1.") + key}));
+
+    p->OnBnClickedButtonList();
+    QCOMPARE(f.lockEntries(), before);
 }
 
 // Another computer takes the document while it is typed: the save's

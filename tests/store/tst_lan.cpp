@@ -9,6 +9,7 @@
 #include "store/workfolders.h"
 
 #include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -46,6 +47,9 @@ private slots:
     void aLockFolderNotListedIsNeverNobodyElse();
     void aBlockElsewhereIsNeverMissedOnALookThatSaysNothing_data();
     void aBlockElsewhereIsNeverMissedOnALookThatSaysNothing();
+    void aBlockIsTakenWholeOrNotAtAll_data();
+    void aBlockIsTakenWholeOrNotAtAll();
+    void aMarkerOfThisComputerStandingCountsAsMade();
 };
 
 void TestLan::twoComputersOpenOneInvoice()
@@ -388,6 +392,106 @@ void TestLan::aBlockElsewhereIsNeverMissedOnALookThatSaysNothing()
     QCOMPARE(told, silent);
     QCOMPARE(holder, !silent && marker ? u"PC2"_qs : QString());
     QVERIFY(LAN_IsBlockElsewhere(u'S', u"2026"_qs, u"S26-121301"_qs));
+}
+
+void TestLan::aBlockIsTakenWholeOrNotAtAll_data()
+{
+    QTest::addColumn<QString>("failing");   // whose mkdir fails: "block", "marker", or "marker made" (the
+                                            // share made it and answered the error all the same)
+    QTest::addColumn<int>("error");
+    QTest::addColumn<bool>("document");     // LAN_LogIn of a document, else LAN_BlockIn of a named block
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("says");      // a line of the box
+    const QString full = u"ディスク容量不足"_qs, share = u"システム障害回避"_qs;
+    const QString noRoom = u"ディスクの空き容量が不足しているため"_qs, silent = u"共有フォルダが応答しないため"_qs;
+    QTest::newRow("the block, a full disk") << "block" << ENOSPC << true << full << noRoom;
+    QTest::newRow("the block, the share's error") << "block" << EIO << false << share << silent;
+    QTest::newRow("the block, refused") << "block" << EACCES << false << share
+                                        << QString::fromLocal8Bit(std::strerror(EACCES));
+    QTest::newRow("the marker, a full disk") << "marker" << ENOSPC << false << full << noRoom;
+    QTest::newRow("the marker, over quota") << "marker" << EDQUOT << true << full << noRoom;
+    QTest::newRow("the marker, the share's error") << "marker" << EIO << true << share << silent;
+    QTest::newRow("the marker made, the share's error") << "marker made" << EIO << true << share << silent;
+    QTest::newRow("the marker made, timed out") << "marker made" << ETIMEDOUT << false << share << silent;
+}
+
+// A block whose folder or marker cannot be made is not taken: one box says
+// why (never a colleague), the error log has its record, and LOCK holds what
+// it held before, so nobody is left blocked by a block without its marker.
+// Once the disk is well again the block is taken whole, and its release
+// leaves LOCK as it was.
+void TestLan::aBlockIsTakenWholeOrNotAtAll()
+{
+    QFETCH(QString, failing);
+    QFETCH(int, error);
+    QFETCH(bool, document);
+    QFETCH(QString, caption);
+    QFETCH(QString, says);
+    TestStore store;
+    ScriptedMessageBoxes boxes;
+    QVERIFY(createPresenceFile());
+    store.becomeComputer(u"PC2"_qs);
+    QVERIFY(LAN_BlockIn(u"_UNIT_"_qs, nullptr));
+    store.becomeComputer(u"PC1"_qs);
+    const QStringList before = lockEntries();
+    const QString key = document ? u"S2026S26-121301"_qs : u"_CLASS_"_qs;
+    const QString marker = workPaths().lock + u"/PC1."_qs + key;
+    const QString failingPath = failing == u"block" ? workPaths().lock + u'/' + key : marker;
+    PageControls page;
+    QString holder = u"?"_qs;
+    bool failed = false;
+    const auto take = [&] {
+        return document
+                   ? !LAN_LogIn(u'S', u"2026"_qs, u"S26-121301"_qs, page.sync(), page.indicator(), &holder, &failed)
+                   : LAN_BlockIn(key, &holder, &failed);
+    };
+    {
+        const platform::WriteFaultSeam::Installer disk([&](platform::WriteStep step, const QString &path) {
+            if (step != platform::WriteStep::MakeFolder || path != failingPath)
+                return 0;
+            if (failing == u"marker made")
+                QDir().mkdir(path);
+            return error;
+        });
+        boxes.answer(IDOK);
+        QVERIFY(!take());
+    }
+    QCOMPARE(boxes.captions(), QStringList{caption});
+    QVERIFY2(boxes.texts().first().contains(says), qPrintable(boxes.texts().first()));
+    QVERIFY(failed);             // for the caller: no busy box
+    QCOMPARE(holder, u"?"_qs);   // nobody named
+    if (document) {
+        // Read-only with 同期 to try again, no computer at work.
+        QCOMPARE(page.syncEnabled, 1);
+        QCOMPARE(page.indicatorShown, 0);
+    }
+    QCOMPARE(TestStore::errorLogs().size(), 1);
+    QVERIFY2(TestStore::errorLogs().first().contains(failingPath), qPrintable(TestStore::errorLogs().first()));
+    QCOMPARE(lockEntries(), before);
+
+    boxes.clear();
+    QVERIFY(take());
+    QVERIFY(!failed);
+    QVERIFY(boxes.boxes.isEmpty());
+    QVERIFY(QDir(marker).exists());
+    QVERIFY(QDir(workPaths().lock + u'/' + key).exists());
+    if (document)
+        LAN_ClearBlock(false);
+    else
+        LAN_BlockOut(key, true);
+    QCOMPARE(lockEntries(), before);
+}
+
+// A marker of this computer left standing (a take-back the share did not
+// answer) is its own: a block taken over it is taken whole, not given back.
+void TestLan::aMarkerOfThisComputerStandingCountsAsMade()
+{
+    TestStore store;
+    QVERIFY(QDir().mkdir(workPaths().lock + u"/PC1._CLASS_"_qs));
+    QVERIFY(LAN_BlockIn(u"_CLASS_"_qs, nullptr));
+    QCOMPARE(lockEntries(), QStringList({u"PC1._CLASS_"_qs, u"_CLASS_"_qs}));
+    LAN_BlockOut(u"_CLASS_"_qs, true);
+    QCOMPARE(lockEntries(), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestLan)

@@ -454,11 +454,14 @@ bool CDlgInformation::lookUpClient()
 
     m_strBlockKey = makeSafeFileName(m_strClient);
     QString holder;
-    m_bBlock = LAN_BlockIn(m_strBlockKey, &holder);
+    bool failed = false;
+    m_bBlock = LAN_BlockIn(m_strBlockKey, &holder, &failed);
     if (!m_bBlock) {
-        // Another computer edits this customer: it is shown, not edited.
+        // Another computer edits this customer, or its block could not be
+        // taken (said by the store): it is shown, not edited.
         m_bClientReadOnly = true;
-        setItemText(IDC_INFO_CLIENT_GROUP, QStringLiteral("/// ブロック制御作動  編集者 %1").arg(holder));
+        setItemText(IDC_INFO_CLIENT_GROUP, failed ? QStringLiteral("得意先 [編集不可] （共有）")
+                                                  : QStringLiteral("/// ブロック制御作動  編集者 %1").arg(holder));
     }
     if (at >= 0) {
         m_clientState = ClientState::Existing;

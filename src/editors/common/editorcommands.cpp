@@ -191,6 +191,8 @@ void CEditorPage::OnBnClickedButtonSync()
         return;
     const QString year = baselineYear();
     const QString number = baselineNumber();
+    // Read-only only because its block could not be taken: no colleague left.
+    const bool blockFailed = m_bWorking && m_bBlockFailed;
     newDocument(false, false);
     DocLoadStatus status = DocLoadStatus::RowMissing;
     if (!readDocument(year, number, &status)) {
@@ -202,8 +204,9 @@ void CEditorPage::OnBnClickedButtonSync()
         return;
     }
     if (!m_bWorking) {
-        showBlockBusyBox(this, QStringLiteral("編集可能"),
-                         QStringLiteral("作業者は、退出しました！ 　編集が可能になりました。"), QStringLiteral("なし"));
+        if (!blockFailed)
+            showBlockBusyBox(this, QStringLiteral("編集可能"),
+                             QStringLiteral("作業者は、退出しました！ 　編集が可能になりました。"), QStringLiteral("なし"));
         m_items->focus();
     }
 }

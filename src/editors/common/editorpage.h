@@ -287,6 +287,7 @@ private:
     QList<DocRowAt> m_unsureRows;
     int m_bWorking = 0;            // 1: another computer holds the open document
     QString m_strWorkingPC;        // ... and its name
+    bool m_bBlockFailed = false;   // read-only as held: its block could not be taken
     // Held found by a save of typed changes: they stay a change until the
     // next baseline.
     bool m_bTypedWhenHeld = false;

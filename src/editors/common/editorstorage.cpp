@@ -139,16 +139,24 @@ void CEditorPage::takeBlock()
     const LanSwitch sync = [this](bool on) { enableItem(IDC_SYNC, on); };
     const LanSwitch indicator = [this](bool on) { showItem(IDC_WORKING_MARK, on); };
     QString holder;
-    const bool held = LAN_LogIn(m_kind.doc.letter, m_working.year, m_working.number, sync, indicator, &holder);
-    // A block this computer took before (a reload, a save) is its own.
-    const bool elsewhere = held && holder != platform::computerName();
+    bool failed = false;
+    const bool held =
+        LAN_LogIn(m_kind.doc.letter, m_working.year, m_working.number, sync, indicator, &holder, &failed);
+    // A block this computer took before (a reload, a save) is its own. One
+    // that could not be taken (the store said why) leaves the document
+    // read-only as while held, with 同期 to try again and nobody at work.
+    const bool elsewhere = held && (failed || holder != platform::computerName());
     showHeld(elsewhere, elsewhere ? holder : QString());
+    m_bBlockFailed = failed;
+    if (failed)
+        showItem(IDC_WORKING_MARK, false);
 }
 
 void CEditorPage::showHeld(bool elsewhere, const QString &holder)
 {
     m_bWorking = elsewhere ? 1 : 0;
     m_strWorkingPC = holder;
+    m_bBlockFailed = false;
     // 同期 and the 作業中 mark while another computer holds the document.
     enableItem(IDC_SYNC, m_bWorking);
     showItem(IDC_WORKING_MARK, m_bWorking);
