@@ -53,6 +53,14 @@ ConversionResult takeNoTaxSource(const Document &source, Document &target, QList
     return ConversionResult::Done;
 }
 
+// The new document without the control characters another computer stored
+// in what it was made of, said in `taken` where given.
+void takeOutStoredControls(Document &doc, sjis::ControlsTakenOut *taken)
+{
+    sjis::ControlsTakenOut unsaid;
+    takeOutControls(doc, taken ? *taken : unsaid);
+}
+
 } // namespace
 
 QList<DocItemRow> roundingRowItems(int row, const QString &discount)
@@ -92,7 +100,8 @@ QString noFreePairMessage(const QString &discount)
         .arg(discount);
 }
 
-ConversionResult convertDocument(const Document &source, Document &target, const ConversionTarget &page)
+ConversionResult convertDocument(const Document &source, Document &target, const ConversionTarget &page,
+                                 sjis::ControlsTakenOut *taken)
 {
     Document result = target;
     QList<DocItemRow> items = source.items;
@@ -114,11 +123,13 @@ ConversionResult convertDocument(const Document &source, Document &target, const
         result.manage = startingManage(result.letter, source.manage.value(kManageMemo));
     }
     result.items = items;
+    takeOutStoredControls(result, taken);
     target = result;
     return ConversionResult::Done;
 }
 
-ConversionResult copyDocumentInto(const Document &source, Document &target, const ConversionTarget &page)
+ConversionResult copyDocumentInto(const Document &source, Document &target, const ConversionTarget &page,
+                                  sjis::ControlsTakenOut *taken)
 {
     Document result = target;
     QList<DocItemRow> items = source.items;
@@ -139,6 +150,7 @@ ConversionResult copyDocumentInto(const Document &source, Document &target, cons
             return ConversionResult::NoFreePair;
     }
     result.items = items;
+    takeOutStoredControls(result, taken);
     target = result;
     return ConversionResult::Done;
 }
@@ -161,7 +173,8 @@ const ConversionCommand *conversionCommand(QChar source, QChar target)
 }
 
 StoredConversion convertStoredDocument(const DocKind &source, const QString &year, const QString &number,
-                                       Document &target, const ConversionTarget &page, const DocStoredState *owner)
+                                       Document &target, const ConversionTarget &page, const DocStoredState *owner,
+                                       sjis::ControlsTakenOut *taken)
 {
     Document stored;
     switch (loadDocument(source, year, number, stored, docLoadTexts(source), owner)) {
@@ -176,8 +189,8 @@ StoredConversion convertStoredDocument(const DocKind &source, const QString &yea
         return StoredConversion::Taken;
     }
     stored.letter = source.letter;
-    return convertDocument(stored, target, page) == ConversionResult::Done ? StoredConversion::Done
-                                                                           : StoredConversion::NoFreePair;
+    return convertDocument(stored, target, page, taken) == ConversionResult::Done ? StoredConversion::Done
+                                                                                  : StoredConversion::NoFreePair;
 }
 
 ReceiptSource receiptSourceOf(const Document &invoice)

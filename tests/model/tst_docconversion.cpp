@@ -1,6 +1,7 @@
 #include "helper_tables.h"
 #include "model/docconversion.h"
 #include "model/lineitemtable.h"
+#include "model/statementcopy.h"
 #include "store/docstore.h"
 #include "store/filelock.h"
 #include "store/helper_store.h"
@@ -82,6 +83,8 @@ private slots:
     void taxBreakdown();
     void receiptFilledFromAPayment_data();
     void receiptFilledFromAPayment();
+    void storedControlCharactersLeaveTheNewDocument_data();
+    void storedControlCharactersLeaveTheNewDocument();
 };
 
 void DocConversionTest::noTaxEstimateIntoInvoice_data()
@@ -475,6 +478,51 @@ void DocConversionTest::receiptFilledFromAPayment()
     QCOMPARE(receiptAmountRefusal(bad.payAmount), QString("領収金額は、整数 15桁までの数値で入力して下さい。"));
     QCOMPARE(r.breakdown, before.breakdown);
     QCOMPARE(r.customer, before.customer);
+}
+
+void DocConversionTest::storedControlCharactersLeaveTheNewDocument_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QChar>("target");
+    QTest::addColumn<QStringList>("places");
+    QTest::newRow("estimate into an invoice")
+        << "convert" << QChar(u'S') << QStringList{"件名　0x0B", "メモ　0x1A", "明細 2行目　0x0B 0x7F"};
+    // The conditions go along between estimates.
+    QTest::newRow("copy into an estimate")
+        << "copy" << QChar(u'M') << QStringList{"件名　0x0B", "管理情報　0x0B", "メモ　0x1A", "明細 2行目　0x0B 0x7F"};
+    QTest::newRow("statement's copy") << "statement" << QChar(u'D') << QStringList{"件名　0x0B", "明細 2行目　0x0B 0x7F"};
+}
+
+// An estimate another computer stored with control characters in its
+// subject, memo, a condition, its remarks and both rows of its second item:
+// the new document holds none and can be stored; the places it took them
+// from are named, what it did not take (the remarks) is not.
+void DocConversionTest::storedControlCharactersLeaveTheNewDocument()
+{
+    QFETCH(QString, how);
+    QFETCH(QChar, target);
+    QFETCH(QStringList, places);
+    const QChar vt(0x0B), sub(0x1A), del(0x7F);
+    Document est = source(u'M', TaxAdded, "0", 2);
+    est.subject = QString("件") + vt + "名";
+    est.manage[kManageMemo] = QString("メモ") + sub + "<>二行目";
+    est.manage[0] = QString("c") + vt + "0";
+    est.remarks = QString("備") + vt + "考<><><>0";
+    est.items[2].cells[0] = QString("品") + vt + "1";
+    est.items[3].cells[4] = QString("0") + del;
+    Document page = pageDocument(target);
+    sjis::ControlsTakenOut taken;
+    if (how == "convert")
+        QCOMPARE(convertDocument(est, page, kInvoicePage, &taken), ConversionResult::Done);
+    else if (how == "copy")
+        QCOMPARE(copyDocumentInto(est, page, kSlipPage, &taken), ConversionResult::Done);
+    else
+        copyIntoStatement(est, page, &taken);
+    QCOMPARE(taken.places(), places);
+    QVERIFY(!unstorableField(page));
+    QCOMPARE(page.subject, QString("件名"));
+    QCOMPARE(page.remarks, QString());
+    QCOMPARE(rowsOf(page.items).mid(2, 2), (QStringList{"2:品1|1|個||0", "3:||||0"}));
 }
 
 QTEST_GUILESS_MAIN(DocConversionTest)
