@@ -204,6 +204,15 @@ ReceiptSource receiptSourceOf(const Document &invoice)
             QString::number(invoice.taxRounding)};
 }
 
+ReceiptSource withoutControls(const ReceiptSource &source)
+{
+    ReceiptSource out = source;
+    for (QString *text : {&out.number, &out.customer, &out.subject, &out.payDate, &out.payAmount, &out.taxRate,
+                          &out.taxRound})
+        *text = sjis::withoutRefusedControls(*text);
+    return out;
+}
+
 QString receiptSourceMissing(const ReceiptSource &source)
 {
     // Its value, not an int: 3,000,000,000 is a payment.
@@ -320,25 +329,35 @@ QString receiptAmountRefusal(const QString &amount)
     return QStringLiteral("領収金額「%1」は数値ではありません。\n数値で入力して下さい。").arg(amount);
 }
 
-bool fillReceipt(Document &receipt, const ReceiptSource &source)
+bool fillReceipt(Document &receipt, const ReceiptSource &source, sjis::ControlsTakenOut *taken)
 {
-    const std::optional<TaxBreakdown> lines = makeTaxBreakdown(source.payAmount, source.taxRate,
-                                                               leadingInt(source.taxRound));
+    // The amount and the date are read as the receipt holds them.
+    const ReceiptSource paid = withoutControls(source);
+    const std::optional<TaxBreakdown> lines = makeTaxBreakdown(paid.payAmount, paid.taxRate,
+                                                               leadingInt(paid.taxRound));
     if (!lines)
         return false;
-    receipt.customer = source.customer;
-    receipt.subject = source.subject;
-    const QStringList parts = source.payDate.split(u'/');
-    if (source.payDate.size() == 10 && parts.size() == 3 && isValidYearText(parts[0])) {
+    // The texts the payment brings are taken out, each named by the
+    // receipt's field; the rest of the page stays as it stands.
+    Document brought = newDocument(docKind(u'R'));
+    brought.customer = source.customer;
+    brought.subject = source.subject;
+    brought.amount = source.payAmount;
+    brought.breakdown[2] = QStringLiteral("請求No.%1").arg(source.number);
+    takeOutStoredControls(brought, taken);
+    receipt.customer = brought.customer;
+    receipt.subject = brought.subject;
+    const QStringList parts = paid.payDate.split(u'/');
+    if (paid.payDate.size() == 10 && parts.size() == 3 && isValidYearText(parts[0])) {
         receipt.year = parts[0];
         receipt.date = QStringLiteral("%1月%2日").arg(parts[1], parts[2]);
     } else {
         receipt.date.clear();
     }
-    receipt.amount = source.payAmount;
+    receipt.amount = brought.amount;
     receipt.breakdown.resize(kBreakdownLines);
     receipt.breakdown[0] = lines->net;
     receipt.breakdown[1] = lines->tax;
-    receipt.breakdown[2] = QStringLiteral("請求No.%1").arg(source.number);
+    receipt.breakdown[2] = brought.breakdown[2];
     return true;
 }

@@ -127,6 +127,11 @@ struct ReceiptSource {
     QString taxRound;
 };
 ReceiptSource receiptSourceOf(const Document &invoice);
+// The payment as its receipt holds it: each text without the control
+// characters another computer stored in the invoice, which the fill takes
+// out (fillReceipt). The question before the fill and the looks for the
+// payment's receipt take it so, as the receipt is stored.
+ReceiptSource withoutControls(const ReceiptSource &source);
 
 // Why an invoice cannot give a receipt yet: no amount received (its value
 // below 1; read as a number, of any size) or no payment date (not ten bytes
@@ -169,7 +174,10 @@ std::optional<TaxBreakdown> makeTaxBreakdown(const QString &amount, const QStrin
 // payment date "yyyy/mm/dd", the year and the date "mm月dd日". A payment date
 // of another form, or whose year is not four digits, empties the date and
 // keeps the year. False, with nothing changed, when the amount is not a
-// number or too long (makeTaxBreakdown).
-bool fillReceipt(Document &receipt, const ReceiptSource &source);
+// number or too long (makeTaxBreakdown). A control character another
+// computer stored in the texts it brings is taken out (takeOutControls),
+// the places named by the receipt's fields in `taken` where given; the
+// page's other fields stay as they stand.
+bool fillReceipt(Document &receipt, const ReceiptSource &source, sjis::ControlsTakenOut *taken = nullptr);
 // The message that refuses such an amount: not a number, or too long.
 QString receiptAmountRefusal(const QString &amount);

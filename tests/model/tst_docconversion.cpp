@@ -85,6 +85,7 @@ private slots:
     void receiptFilledFromAPayment();
     void storedControlCharactersLeaveTheNewDocument_data();
     void storedControlCharactersLeaveTheNewDocument();
+    void receiptFillTakesOutWhatThePaymentBrings();
 };
 
 void DocConversionTest::noTaxEstimateIntoInvoice_data()
@@ -523,6 +524,27 @@ void DocConversionTest::storedControlCharactersLeaveTheNewDocument()
     QCOMPARE(page.subject, QString("件名"));
     QCOMPARE(page.remarks, QString());
     QCOMPARE(rowsOf(page.items).mid(2, 2), (QStringList{"2:品1|1|個||0", "3:||||0"}));
+}
+
+// A payment whose invoice another computer stored with a control
+// character: the receipt gets the texts the payment brings without it,
+// named by its own fields, and reads the amount and the date without it; a
+// line of the page the fill leaves alone stays as it stands.
+void DocConversionTest::receiptFillTakesOutWhatThePaymentBrings()
+{
+    const QChar vt(0x0B);
+    Document r = newDocument(docKind(u'R'));
+    r.breakdown[3] = QString("line") + vt + "4";
+    const ReceiptSource source{"S24-122801", QString("山田") + vt + "商店", "工事代", QString("2024/12/2") + vt + "8",
+                               QString("11,") + vt + "000", "10", "1"};
+    sjis::ControlsTakenOut taken;
+    QVERIFY(fillReceipt(r, source, &taken));
+    QCOMPARE(taken.places(), (QStringList{"宛名　0x0B", "領収金額　0x0B"}));
+    QCOMPARE(r.customer, QString("山田商店"));
+    QCOMPARE(r.amount, QString("11,000"));
+    QCOMPARE(r.date, QString("12月28日"));
+    QCOMPARE(r.breakdown, (QStringList{"税抜金額 \\10,000-", "消費税額(10%) \\1,000-", "請求No.S24-122801",
+                                       QString("line") + vt + "4"}));
 }
 
 QTEST_GUILESS_MAIN(DocConversionTest)

@@ -152,8 +152,10 @@ public:
                                  const DocStoredState *owner, sjis::ControlsTakenOut &taken);
 
     // The receipt page's fill from an invoice payment (CDlgReceiptEX); false
-    // (said) when it was refused. Other pages take none.
-    virtual bool insertSeikyuData(const ReceiptSource &) { return false; }
+    // (said) when it was refused. Other pages take none. The control
+    // characters it left out are named in `taken` for the caller to say once
+    // the page shows; without it, the fill says so itself.
+    virtual bool insertSeikyuData(const ReceiptSource &, sjis::ControlsTakenOut * = nullptr) { return false; }
 
     // --- The line-item part -------------------------------------------------------
     // The kind's line items: the item table, its totals and captions, the
