@@ -53,6 +53,14 @@ ConversionResult takeNoTaxSource(const Document &source, Document &target, QList
     return ConversionResult::Done;
 }
 
+// The new document without the control characters another computer stored
+// in what it was made of, said in `taken` where given.
+void takeOutStoredControls(Document &doc, sjis::ControlsTakenOut *taken)
+{
+    sjis::ControlsTakenOut unsaid;
+    takeOutControls(doc, taken ? *taken : unsaid);
+}
+
 } // namespace
 
 QList<DocItemRow> roundingRowItems(int row, const QString &discount)
@@ -92,7 +100,8 @@ QString noFreePairMessage(const QString &discount)
         .arg(discount);
 }
 
-ConversionResult convertDocument(const Document &source, Document &target, const ConversionTarget &page)
+ConversionResult convertDocument(const Document &source, Document &target, const ConversionTarget &page,
+                                 sjis::ControlsTakenOut *taken)
 {
     Document result = target;
     QList<DocItemRow> items = source.items;
@@ -114,11 +123,13 @@ ConversionResult convertDocument(const Document &source, Document &target, const
         result.manage = startingManage(result.letter, source.manage.value(kManageMemo));
     }
     result.items = items;
+    takeOutStoredControls(result, taken);
     target = result;
     return ConversionResult::Done;
 }
 
-ConversionResult copyDocumentInto(const Document &source, Document &target, const ConversionTarget &page)
+ConversionResult copyDocumentInto(const Document &source, Document &target, const ConversionTarget &page,
+                                  sjis::ControlsTakenOut *taken)
 {
     Document result = target;
     QList<DocItemRow> items = source.items;
@@ -139,6 +150,7 @@ ConversionResult copyDocumentInto(const Document &source, Document &target, cons
             return ConversionResult::NoFreePair;
     }
     result.items = items;
+    takeOutStoredControls(result, taken);
     target = result;
     return ConversionResult::Done;
 }
@@ -161,7 +173,8 @@ const ConversionCommand *conversionCommand(QChar source, QChar target)
 }
 
 StoredConversion convertStoredDocument(const DocKind &source, const QString &year, const QString &number,
-                                       Document &target, const ConversionTarget &page, const DocStoredState *owner)
+                                       Document &target, const ConversionTarget &page, const DocStoredState *owner,
+                                       sjis::ControlsTakenOut *taken)
 {
     Document stored;
     switch (loadDocument(source, year, number, stored, docLoadTexts(source), owner)) {
@@ -176,8 +189,8 @@ StoredConversion convertStoredDocument(const DocKind &source, const QString &yea
         return StoredConversion::Taken;
     }
     stored.letter = source.letter;
-    return convertDocument(stored, target, page) == ConversionResult::Done ? StoredConversion::Done
-                                                                           : StoredConversion::NoFreePair;
+    return convertDocument(stored, target, page, taken) == ConversionResult::Done ? StoredConversion::Done
+                                                                                  : StoredConversion::NoFreePair;
 }
 
 ReceiptSource receiptSourceOf(const Document &invoice)
@@ -189,6 +202,15 @@ ReceiptSource receiptSourceOf(const Document &invoice)
             invoice.manage.value(kManagePaid),
             invoice.rate,
             QString::number(invoice.taxRounding)};
+}
+
+ReceiptSource withoutControls(const ReceiptSource &source)
+{
+    ReceiptSource out = source;
+    for (QString *text : {&out.number, &out.customer, &out.subject, &out.payDate, &out.payAmount, &out.taxRate,
+                          &out.taxRound})
+        *text = sjis::withoutRefusedControls(*text);
+    return out;
 }
 
 QString receiptSourceMissing(const ReceiptSource &source)
@@ -307,25 +329,35 @@ QString receiptAmountRefusal(const QString &amount)
     return QStringLiteral("領収金額「%1」は数値ではありません。\n数値で入力して下さい。").arg(amount);
 }
 
-bool fillReceipt(Document &receipt, const ReceiptSource &source)
+bool fillReceipt(Document &receipt, const ReceiptSource &source, sjis::ControlsTakenOut *taken)
 {
-    const std::optional<TaxBreakdown> lines = makeTaxBreakdown(source.payAmount, source.taxRate,
-                                                               leadingInt(source.taxRound));
+    // The amount and the date are read as the receipt holds them.
+    const ReceiptSource paid = withoutControls(source);
+    const std::optional<TaxBreakdown> lines = makeTaxBreakdown(paid.payAmount, paid.taxRate,
+                                                               leadingInt(paid.taxRound));
     if (!lines)
         return false;
-    receipt.customer = source.customer;
-    receipt.subject = source.subject;
-    const QStringList parts = source.payDate.split(u'/');
-    if (source.payDate.size() == 10 && parts.size() == 3 && isValidYearText(parts[0])) {
+    // The texts the payment brings are taken out, each named by the
+    // receipt's field; the rest of the page stays as it stands.
+    Document brought = newDocument(docKind(u'R'));
+    brought.customer = source.customer;
+    brought.subject = source.subject;
+    brought.amount = source.payAmount;
+    brought.breakdown[2] = QStringLiteral("請求No.%1").arg(source.number);
+    takeOutStoredControls(brought, taken);
+    receipt.customer = brought.customer;
+    receipt.subject = brought.subject;
+    const QStringList parts = paid.payDate.split(u'/');
+    if (paid.payDate.size() == 10 && parts.size() == 3 && isValidYearText(parts[0])) {
         receipt.year = parts[0];
         receipt.date = QStringLiteral("%1月%2日").arg(parts[1], parts[2]);
     } else {
         receipt.date.clear();
     }
-    receipt.amount = source.payAmount;
+    receipt.amount = brought.amount;
     receipt.breakdown.resize(kBreakdownLines);
     receipt.breakdown[0] = lines->net;
     receipt.breakdown[1] = lines->tax;
-    receipt.breakdown[2] = QStringLiteral("請求No.%1").arg(source.number);
+    receipt.breakdown[2] = brought.breakdown[2];
     return true;
 }

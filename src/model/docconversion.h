@@ -5,6 +5,11 @@
 // reads or writes a file: the caller loads the source (loadDocument) and
 // gives the page's document, which then shows the result unsaved.
 //
+// The new document is new text made of stored text: a control character
+// another computer stored in it is taken out (takeOutControls), and
+// `taken`, where given, names the places for the one box the page shows
+// after it.
+//
 // A page without a no-tax mode (the invoice) cannot show a no-tax source's
 // rounding discount, which was taken off before tax: it becomes a line of
 // its own, the rounding row, so the invoice's amount before tax stays the
@@ -12,6 +17,8 @@
 
 #include "store/docstore.h"
 #include "store/document.h"
+
+#include "platform/core/cp932.h"
 
 #include <QString>
 
@@ -47,7 +54,8 @@ enum class ConversionResult {
 // negative, becomes the rounding row in the pair after the last item line
 // (the first pair of an empty table; the last empty pair when that one lies
 // beyond the table), and any other value is dropped.
-ConversionResult convertDocument(const Document &source, Document &target, const ConversionTarget &page);
+ConversionResult convertDocument(const Document &source, Document &target, const ConversionTarget &page,
+                                 sjis::ControlsTakenOut *taken = nullptr);
 
 // The copy of a stored document into the page's document (the page's copy
 // command): customer, honorific, subject, memo, rounding discount, tax mode
@@ -55,7 +63,8 @@ ConversionResult convertDocument(const Document &source, Document &target, const
 // conditions, when the source keeps them too. Number, year, date and the
 // stored state stay the page's. A no-tax source into a page without a
 // no-tax mode is handled as by convertDocument.
-ConversionResult copyDocumentInto(const Document &source, Document &target, const ConversionTarget &page);
+ConversionResult copyDocumentInto(const Document &source, Document &target, const ConversionTarget &page,
+                                  sjis::ControlsTakenOut *taken = nullptr);
 
 // The conversion commands of the source pages: estimate → invoice (1207),
 // estimate → delivery slip (1208), delivery slip → invoice (1207).
@@ -78,12 +87,14 @@ enum class StoredConversion {
 };
 
 // Loads the stored source (its index row and item file, under the index's
-// lock) and converts it into `target` (convertDocument). A source row
-// missing from its index gives the items only. `target` changes only on Done.
-// `owner`: the source page's stored state (loadDocument).
+// lock) and converts it into `target` (convertDocument, which names in
+// `taken` what it took out). A source row missing from its index gives the
+// items only. `target` changes only on Done. `owner`: the source page's
+// stored state (loadDocument).
 StoredConversion convertStoredDocument(const DocKind &source, const QString &year, const QString &number,
                                        Document &target, const ConversionTarget &page,
-                                       const DocStoredState *owner = nullptr);
+                                       const DocStoredState *owner = nullptr,
+                                       sjis::ControlsTakenOut *taken = nullptr);
 
 // The two item rows of the rounding row (upper row `row`, even).
 QList<DocItemRow> roundingRowItems(int row, const QString &discount);
@@ -116,6 +127,11 @@ struct ReceiptSource {
     QString taxRound;
 };
 ReceiptSource receiptSourceOf(const Document &invoice);
+// The payment as its receipt holds it: each text without the control
+// characters another computer stored in the invoice, which the fill takes
+// out (fillReceipt). The question before the fill and the looks for the
+// payment's receipt take it so, as the receipt is stored.
+ReceiptSource withoutControls(const ReceiptSource &source);
 
 // Why an invoice cannot give a receipt yet: no amount received (its value
 // below 1; read as a number, of any size) or no payment date (not ten bytes
@@ -158,7 +174,10 @@ std::optional<TaxBreakdown> makeTaxBreakdown(const QString &amount, const QStrin
 // payment date "yyyy/mm/dd", the year and the date "mm月dd日". A payment date
 // of another form, or whose year is not four digits, empties the date and
 // keeps the year. False, with nothing changed, when the amount is not a
-// number or too long (makeTaxBreakdown).
-bool fillReceipt(Document &receipt, const ReceiptSource &source);
+// number or too long (makeTaxBreakdown). A control character another
+// computer stored in the texts it brings is taken out (takeOutControls),
+// the places named by the receipt's fields in `taken` where given; the
+// page's other fields stay as they stand.
+bool fillReceipt(Document &receipt, const ReceiptSource &source, sjis::ControlsTakenOut *taken = nullptr);
 // The message that refuses such an amount: not a number, or too long.
 QString receiptAmountRefusal(const QString &amount);

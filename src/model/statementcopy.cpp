@@ -19,7 +19,7 @@ std::optional<StatementReference> statementReferenceOf(const QString &reference)
     return StatementReference{year, kind, reference.mid(dash + 1)};
 }
 
-void copyIntoStatement(const Document &source, Document &statement)
+void copyIntoStatement(const Document &source, Document &statement, sjis::ControlsTakenOut *taken)
 {
     statement.customer = source.customer;
     statement.subject = source.subject;
@@ -35,4 +35,6 @@ void copyIntoStatement(const Document &source, Document &statement)
     }
     statement.taxMode = source.taxMode == 2 ? 1 : source.taxMode;
     statement.items = source.items;
+    sjis::ControlsTakenOut unsaid;
+    takeOutControls(statement, taken ? *taken : unsaid);
 }

@@ -5,6 +5,8 @@
 
 #include "store/document.h"
 
+#include "platform/core/cp932.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -31,5 +33,7 @@ std::optional<StatementReference> statementReferenceOf(const QString &reference)
 // (a statement source: the year, kind and number of its own reference when
 // statementReferenceOf reads one, else the kind stays), its TaxMode (2, no
 // tax, becomes 1 税別; below 1 taken as it is) and its item lines. The
-// statement's number, staff and 提出 stay.
-void copyIntoStatement(const Document &source, Document &statement);
+// statement's number, staff and 提出 stay. A control character another
+// computer stored is taken out (takeOutControls), the places named in
+// `taken` where given.
+void copyIntoStatement(const Document &source, Document &statement, sjis::ControlsTakenOut *taken = nullptr);

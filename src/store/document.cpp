@@ -5,6 +5,7 @@
 
 #include "platform/core/cp932.h"
 
+#include <QMap>
 #include <QSet>
 
 namespace {
@@ -228,6 +229,28 @@ std::optional<DocFieldProblem> unstorableField(const Document &doc)
         }
     }
     return std::nullopt;
+}
+
+void takeOutControls(Document &doc, sjis::ControlsTakenOut &taken)
+{
+    for (const DocColumnField &f : docFields(doc.kind())) {
+        if (f.isNumber())
+            continue;
+        const QString text = docText(doc, f);
+        const QString kept = taken.take(f.name, text);
+        if (kept != text)
+            setDocText(doc, f, kept);
+    }
+    // A line is named once, with the codes of both its rows.
+    QMap<int, QString> lines;
+    for (const DocItemRow &item : doc.items)
+        lines[item.row / 2] += item.cells.join(QString());
+    for (auto it = lines.cbegin(); it != lines.cend(); ++it)
+        taken.take(QStringLiteral("明細 %1行目").arg(it.key() + 1), it.value());
+    for (DocItemRow &item : doc.items) {
+        for (QString &cell : item.cells)
+            cell = sjis::withoutRefusedControls(cell);
+    }
 }
 
 QString unstorableFieldMessage(const DocFieldProblem &problem)

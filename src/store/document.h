@@ -21,6 +21,10 @@
 
 #include <optional>
 
+namespace sjis {
+class ControlsTakenOut;
+}
+
 // Columns of the document row.
 inline constexpr int kIndexManageColumn = 15;   // ManageInfo slot i is column 15 + i
 inline constexpr int kManageCount = 15;
@@ -173,6 +177,14 @@ struct DocFieldProblem {
 std::optional<DocFieldProblem> unstorableField(const Document &doc);
 // The message for it, to show where the user typed it.
 QString unstorableFieldMessage(const DocFieldProblem &problem);
+
+// A new document made of stored text (a copy, a conversion, a receipt from
+// a payment) without the refused control characters another computer
+// stored (sjis::isRefusedControl): every text field the kind's column table
+// names and every item cell, the rest of each text kept. `taken` names each
+// field that held one by its name ("件名") and each item line as
+// "明細 n行目" (item k fills rows 2k and 2k+1: n = row / 2 + 1).
+void takeOutControls(Document &doc, sjis::ControlsTakenOut &taken);
 
 // An amount as a page writes it: ASCII digits with thousands commas, a
 // leading "-" and decimals allowed ("10,000", "10000", "-1,234.5").

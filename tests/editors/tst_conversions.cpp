@@ -1,7 +1,8 @@
 // Conversions and copies between the editor pages as a user meets them:
 // 請求書作成 on a stored estimate, the invoice saved and opened again; the
 // recall list of コピー taken or closed by every way a user has, and the
-// copy whose lines the share leaves unanswered or refuses; and the
+// copy whose lines the share leaves unanswered or refuses; a source
+// another computer stored with a control character; and the
 // page's refusals around them (a changed target, a held source, 却下, a
 // submitted document's conditions).
 
@@ -27,6 +28,7 @@
 #include <QLineEdit>
 #include <QWindow>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace {
@@ -83,6 +85,25 @@ QByteArray fileBytes(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The line of an index that holds a document's number in its column 1.
+QByteArray indexRowOf(const QByteArray &index, const QString &number)
+{
+    for (const QByteArray &line : index.split('\n')) {
+        if (line.contains('\t' + number.toLatin1() + '\t'))
+            return line;
+    }
+    return QByteArray();
+}
+
+// Whether bytes hold a control byte no stored text may hold (TAB, CR and LF
+// are the files' own).
+bool holdsControlByte(const QByteArray &bytes)
+{
+    return std::any_of(bytes.begin(), bytes.end(), [](char c) {
+        return (uchar(c) < 0x20 && c != '\t' && c != '\r' && c != '\n') || uchar(c) == 0x7F;
+    });
+}
+
 QStringList itemTexts(CTableTwinSNM &t, int rows)
 {
     QStringList cells;
@@ -124,6 +145,8 @@ private slots:
     void copySourceRadiosOpenTheirKindsList_data();
     void copySourceRadiosOpenTheirKindsList();
     void conditionsAskFirstAndKeepSubmittedText();
+    void storedControlCharactersLeaveTheNewDocument_data();
+    void storedControlCharactersLeaveTheNewDocument();
 };
 
 void TstConversions::estimateBecomesInvoiceSavedAndReopened()
@@ -640,6 +663,90 @@ void TstConversions::conditionsAskFirstAndKeepSubmittedText()
     QVERIFY(f.boxes.boxes.isEmpty());
     QCOMPARE(fileBytes(index), submitted);
     QCOMPARE(estimate->working().manage.value(kConditionSlots[0]), QStringLiteral("4月末"));
+}
+
+void TstConversions::storedControlCharactersLeaveTheNewDocument_data()
+{
+    QTest::addColumn<QChar>("target");
+    QTest::addColumn<int>("command");   // the estimate page's conversion; 0: the target page's コピー
+    QTest::newRow("請求書作成") << QChar(u'S') << int(IDC_MAKE_INVOICE);
+    QTest::newRow("納品書作成") << QChar(u'N') << int(IDC_MAKE_DELIVERY);
+    QTest::newRow("コピー into an estimate") << QChar(u'M') << 0;
+    QTest::newRow("コピー into an invoice") << QChar(u'S') << 0;
+    QTest::newRow("コピー into a statement") << QChar(u'D') << 0;
+}
+
+// An estimate a Windows computer stored with Word's soft line break (0x0B)
+// in its subject and its third line. The document made of it shows both
+// without the character, one box after it names where it was taken out (and
+// says nothing of pasting), and it saves: its row and its lines hold no
+// control byte and the rest of their text.
+void TstConversions::storedControlCharactersLeaveTheNewDocument()
+{
+    QFETCH(QChar, target);
+    QFETCH(int, command);
+    AppFixture f;
+    QVERIFY(f.start());
+    const QString year = QStringLiteral("2025");
+    const QString number = storeDocument(u'M', year, QStringLiteral("山田商店"));
+    const QChar vt(0x0B);
+    const auto put = [](const QString &path, const QString &from, const QString &to) {
+        QByteArray bytes = fileBytes(path);
+        QVERIFY(bytes.contains(sjis::encode(from)));
+        TestStore::writeBytes(path, bytes.replace(sjis::encode(from), sjis::encode(to)));
+    };
+    put(docIndexFile(docKind(u'M'), year), QStringLiteral("\t事務所改装\t"),
+        QStringLiteral("\t事務所") + vt + QStringLiteral("改装\t"));
+    put(docItemPath(docKind(u'M'), year, number), QStringLiteral("\t机2\t"),
+        QStringLiteral("\t机") + vt + QStringLiteral("2\t"));
+
+    CEditorPage &page = *f.view()->editorPage(editorKind(target).editorPage);
+    QString caption = QStringLiteral("コピー");
+    if (command) {
+        caption = conversionCommand(u'M', target)->title;
+        CEditorPage *estimate = open(f, u'M', number);
+        QVERIFY(estimate);
+        f.boxes.answer(IDOK, 2);
+        clickButton(*estimate, command);
+    } else {
+        page.newDocument(true, true);
+        f.view()->showPage(editorKind(target).editorPage, true);
+        clickButton(page, IDC_COPY_ESTIMATE);
+        f.dialogs.expect<CDlgCallList>([&](CDlgCallList &d) {
+            auto &list = *d.itemAs<CListCtrl>(IDC_CALLLIST_LIST);
+            list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+            clickButton(d, IDC_CALLLIST_COPY);
+        });
+        f.boxes.answer(IDOK);
+        clickButton(page, IDC_COPY);
+        QVERIFY(f.dialogs.mismatches.isEmpty());
+    }
+    QCOMPARE(f.view()->currentPage(), editorKind(target).editorPage);
+    QCOMPARE(f.boxes.boxes.size(), command ? 2 : 1);
+    QCOMPARE(f.boxes.texts().last(),
+             QStringLiteral("次の箇所に、保存できない制御文字がありました（目に見えない文字です）。\n"
+                            "件名　0x0B\n明細 3行目　0x0B\n\nこの文字は保存できないため、取り除きました。"));
+    QCOMPARE(f.boxes.captions().last(), caption);
+    QCOMPARE(page.working().subject, QStringLiteral("事務所改装"));
+    QCOMPARE(page.items().table()->GetCellText(4, 1), QStringLiteral("机2"));
+    QVERIFY(page.isModified());
+
+    f.boxes.clear();
+    f.boxes.answer(IDOK);   // "...を保存しました。"
+    clickButton(page, IDC_SAVE);
+    QCOMPARE(f.boxes.boxes.size(), 1);
+    QVERIFY(!f.boxes.texts().value(0).contains(QStringLiteral("貼り付け")));
+    QVERIFY(page.isStored());
+    QVERIFY(!page.isModified());
+    const DocKind &kind = docKind(target);
+    const QString saved = page.working().number;
+    const QByteArray row = indexRowOf(fileBytes(docIndexFile(kind, year)), saved);
+    const QByteArray items = fileBytes(docItemPath(kind, year, saved));
+    QVERIFY(!holdsControlByte(row));
+    QVERIFY(!holdsControlByte(items));
+    QVERIFY(row.contains(sjis::encode(QStringLiteral("\t事務所改装\t"))));
+    QVERIFY(items.contains(sjis::encode(QStringLiteral("\t机2\t"))));
+    QVERIFY(items.contains(sjis::encode(QStringLiteral("\t天板2\t"))));
 }
 
 QTEST_MAIN(TstConversions)

@@ -154,6 +154,7 @@ private slots:
     void issuerDialog();
     void controlCharacterPastedIntoABreakdownLine();
     void issuerLineHoldingAControlCharacter();
+    void storedControlCharactersLeaveTheReceipt();
     void aRowAnotherComputerWroteSinceStays_data();
     void aRowAnotherComputerWroteSinceStays();
 };
@@ -454,6 +455,66 @@ void TstReceiptPage::invoicePageMakesTheReceipt()
     clickButton(invoice, IDC_RECEIPT);
     QCOMPARE(f.boxes.captions().value(0), u"領収書 作成済み"_qs);
     QCOMPARE(f.boxes.texts().value(0), u"領収書は、作成済みです！\n日付：2026/03/05\n領収金額：¥11,000-\n宛名：株式会社テスト"_qs);
+}
+
+// An invoice a Windows computer stored with 0x0B in its customer and its
+// subject: 領収書作成 asks with the texts as the receipt takes them, and one
+// box after the filled receipt names where they were taken out. The receipt
+// saves without them, and the next 領収書作成 finds it made.
+void TstReceiptPage::storedControlCharactersLeaveTheReceipt()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    CEditorPage &invoice = openPaidInvoice(f, u"11,000"_qs);
+    const QString index = docIndexFile(docKind(u'S'), u"2026"_qs);
+    const QChar vt(0x0B);
+    QByteArray bytes = fileBytes(index);
+    bytes.replace(sjis::encode(u"\t株式会社テスト\t"_qs), sjis::encode(u"\t株式会社"_qs + vt + u"テスト\t"_qs));
+    bytes.replace(sjis::encode(u"\t改装工事\t"_qs), sjis::encode(u"\t改装"_qs + vt + u"工事\t"_qs));
+    TestStore::writeBytes(index, bytes);
+    invoice.newDocument(false, true);
+    QVERIFY(invoice.readDocument(u"2026"_qs, u"S26-030101"_qs));
+    f.view()->showPage(0, false);
+
+    f.boxes.answer(IDOK, 2);
+    clickButton(invoice, IDC_RECEIPT);
+    QCOMPARE(f.boxes.texts(),
+             (QStringList{u"領収日：2026/03/05\n領収金額：¥11,000-\n宛名： 株式会社テスト\n但書：改装工事\nよろしいですか？"_qs,
+                          u"次の箇所に、保存できない制御文字がありました（目に見えない文字です）。\n"
+                          u"宛名　0x0B\n但書　0x0B\n\nこの文字は保存できないため、取り除きました。"_qs}));
+    QCOMPARE(f.boxes.captions(), (QStringList{u"領収書作成"_qs, u"領収書作成"_qs}));
+    auto &receipt = *static_cast<CDlgReceiptEX *>(f.view()->editorOf(u'R'));
+    QVERIFY(receipt.isVisible());
+    QCOMPARE(receipt.itemText(IDC_CUSTOMER), u"株式会社テスト"_qs);
+    QCOMPARE(receipt.working().subject, u"改装工事"_qs);
+
+    f.boxes.clear();
+    f.boxes.answer(IDOK);
+    clickButton(receipt, IDC_SAVE);
+    QCOMPARE(f.boxes.boxes.size(), 1);
+    QVERIFY(receipt.isStored());
+    QVERIFY(!receipt.isModified());
+    const QString receipts = docIndexFile(docKind(u'R'), u"2026"_qs);
+    QCOMPARE(filesWithControlBytes(QFileInfo(receipts).path()), QStringList());
+    QCOMPARE(indexLines(u"2026"_qs).size(), 1);
+    QVERIFY(indexLines(u"2026"_qs).value(0).contains(u"\t株式会社テスト\t"_qs));
+    QVERIFY(indexLines(u"2026"_qs).value(0).contains(u"\t改装工事\t"_qs));
+
+    f.view()->showPage(0, false);
+    f.boxes.clear();
+    f.boxes.answer(IDOK);
+    clickButton(invoice, IDC_RECEIPT);
+    QCOMPARE(f.boxes.captions(), QStringList{u"領収書 作成済み"_qs});
+
+    // The receipt page's own fill (請求書 入金額コピー) says it after the fill.
+    receipt.newDocument(true, false);
+    f.boxes.clear();
+    f.boxes.answer(IDOK);
+    QVERIFY(receipt.insertSeikyuData({u"S26-030101"_qs, u"株式会社テスト"_qs, u"改装"_qs + vt + u"工事"_qs,
+                                      u"2026/03/05"_qs, u"11,000"_qs, u"10"_qs, u"0"_qs}));
+    QCOMPARE(f.boxes.texts(), QStringList{u"次の箇所に、保存できない制御文字がありました（目に見えない文字です）。\n"
+                                          u"但書　0x0B\n\nこの文字は保存できないため、取り除きました。"_qs});
+    QCOMPARE(receipt.working().subject, u"改装工事"_qs);
 }
 
 // One payment, one receipt: 領収書作成 pressed again while the first receipt

@@ -1,6 +1,7 @@
 #include "helper_tables.h"
 #include "model/docconversion.h"
 #include "model/lineitemtable.h"
+#include "model/statementcopy.h"
 #include "store/docstore.h"
 #include "store/filelock.h"
 #include "store/helper_store.h"
@@ -82,6 +83,9 @@ private slots:
     void taxBreakdown();
     void receiptFilledFromAPayment_data();
     void receiptFilledFromAPayment();
+    void storedControlCharactersLeaveTheNewDocument_data();
+    void storedControlCharactersLeaveTheNewDocument();
+    void receiptFillTakesOutWhatThePaymentBrings();
 };
 
 void DocConversionTest::noTaxEstimateIntoInvoice_data()
@@ -475,6 +479,72 @@ void DocConversionTest::receiptFilledFromAPayment()
     QCOMPARE(receiptAmountRefusal(bad.payAmount), QString("領収金額は、整数 15桁までの数値で入力して下さい。"));
     QCOMPARE(r.breakdown, before.breakdown);
     QCOMPARE(r.customer, before.customer);
+}
+
+void DocConversionTest::storedControlCharactersLeaveTheNewDocument_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QChar>("target");
+    QTest::addColumn<QStringList>("places");
+    QTest::newRow("estimate into an invoice")
+        << "convert" << QChar(u'S') << QStringList{"件名　0x0B", "メモ　0x1A", "明細 2行目　0x0B 0x7F"};
+    // The conditions go along between estimates.
+    QTest::newRow("copy into an estimate")
+        << "copy" << QChar(u'M') << QStringList{"件名　0x0B", "管理情報　0x0B", "メモ　0x1A", "明細 2行目　0x0B 0x7F"};
+    QTest::newRow("statement's copy") << "statement" << QChar(u'D') << QStringList{"件名　0x0B", "明細 2行目　0x0B 0x7F"};
+}
+
+// An estimate another computer stored with control characters in its
+// subject, memo, a condition, its remarks and both rows of its second item:
+// the new document holds none and can be stored; the places it took them
+// from are named, what it did not take (the remarks) is not.
+void DocConversionTest::storedControlCharactersLeaveTheNewDocument()
+{
+    QFETCH(QString, how);
+    QFETCH(QChar, target);
+    QFETCH(QStringList, places);
+    const QChar vt(0x0B), sub(0x1A), del(0x7F);
+    Document est = source(u'M', TaxAdded, "0", 2);
+    est.subject = QString("件") + vt + "名";
+    est.manage[kManageMemo] = QString("メモ") + sub + "<>二行目";
+    est.manage[0] = QString("c") + vt + "0";
+    est.remarks = QString("備") + vt + "考<><><>0";
+    est.items[2].cells[0] = QString("品") + vt + "1";
+    est.items[3].cells[4] = QString("0") + del;
+    Document page = pageDocument(target);
+    sjis::ControlsTakenOut taken;
+    if (how == "convert")
+        QCOMPARE(convertDocument(est, page, kInvoicePage, &taken), ConversionResult::Done);
+    else if (how == "copy")
+        QCOMPARE(copyDocumentInto(est, page, kSlipPage, &taken), ConversionResult::Done);
+    else
+        copyIntoStatement(est, page, &taken);
+    QCOMPARE(taken.places(), places);
+    QVERIFY(!unstorableField(page));
+    QCOMPARE(page.subject, QString("件名"));
+    QCOMPARE(page.remarks, QString());
+    QCOMPARE(rowsOf(page.items).mid(2, 2), (QStringList{"2:品1|1|個||0", "3:||||0"}));
+}
+
+// A payment whose invoice another computer stored with a control
+// character: the receipt gets the texts the payment brings without it,
+// named by its own fields, and reads the amount and the date without it; a
+// line of the page the fill leaves alone stays as it stands.
+void DocConversionTest::receiptFillTakesOutWhatThePaymentBrings()
+{
+    const QChar vt(0x0B);
+    Document r = newDocument(docKind(u'R'));
+    r.breakdown[3] = QString("line") + vt + "4";
+    const ReceiptSource source{"S24-122801", QString("山田") + vt + "商店", "工事代", QString("2024/12/2") + vt + "8",
+                               QString("11,") + vt + "000", "10", "1"};
+    sjis::ControlsTakenOut taken;
+    QVERIFY(fillReceipt(r, source, &taken));
+    QCOMPARE(taken.places(), (QStringList{"宛名　0x0B", "領収金額　0x0B"}));
+    QCOMPARE(r.customer, QString("山田商店"));
+    QCOMPARE(r.amount, QString("11,000"));
+    QCOMPARE(r.date, QString("12月28日"));
+    QCOMPARE(r.breakdown, (QStringList{"税抜金額 \\10,000-", "消費税額(10%) \\1,000-", "請求No.S24-122801",
+                                       QString("line") + vt + "4"}));
 }
 
 QTEST_GUILESS_MAIN(DocConversionTest)

@@ -1,7 +1,9 @@
 // The conversions between the editor pages (an estimate into an invoice
 // or a delivery slip, a delivery slip into an invoice) and the copy of a
 // stored document picked in the recall list. Nothing here writes a file:
-// the target page shows a new, unsaved document.
+// the target page shows a new, unsaved document, without the control
+// characters another computer stored in its source; one box after it shows
+// says where they were taken out.
 
 #include "editors/common/editorpage.h"
 
@@ -39,12 +41,13 @@ void CEditorPage::showHeldBox()
 }
 
 StoredConversion CEditorPage::convertFrom(const DocKind &source, const QString &year, const QString &number,
-                                          const DocStoredState *owner)
+                                          const DocStoredState *owner, sjis::ControlsTakenOut &taken)
 {
     newDocument(true, true);
     Document d;
     fillDocument(d);
-    const StoredConversion converted = convertStoredDocument(source, year, number, d, conversionTarget(), owner);
+    const StoredConversion converted =
+        convertStoredDocument(source, year, number, d, conversionTarget(), owner, &taken);
     switch (converted) {
     case StoredConversion::Done:
         break;
@@ -106,9 +109,12 @@ void CEditorPage::OnBnClickedButtonConvert(QChar target)
     }
     // Only this page's own stored document is converted.
     const DocStoredState owner = storedState();
-    switch (page->convertFrom(m_kind.doc, year, number, &owner)) {
+    sjis::ControlsTakenOut taken;
+    switch (page->convertFrom(m_kind.doc, year, number, &owner, taken)) {
     case StoredConversion::Done:
         view->showPage(page->kind().editorPage, true);
+        if (!taken.isEmpty())
+            MessageBoxEx(taken.message(), command->title, MB_OK | MB_ICONWARNING);
         break;
     case StoredConversion::Taken:
         break;  // said
@@ -161,13 +167,16 @@ void CEditorPage::OnBnClickedButtonCopy()
     }
     Document d;
     fillDocument(d);
+    sjis::ControlsTakenOut taken;
     if (m_kind.ownCopy) {
-        m_kind.ownCopy(from, d);
-    } else if (copyDocumentInto(from, d, conversionTarget()) == ConversionResult::NoFreePair) {
+        m_kind.ownCopy(from, d, &taken);
+    } else if (copyDocumentInto(from, d, conversionTarget(), &taken) == ConversionResult::NoFreePair) {
         MessageBoxEx(noFreePairMessage(from.discount), QStringLiteral("コピー"), MB_OK | MB_ICONWARNING);
         m_items->focus();
         return;
     }
     showFilled(d);
+    if (!taken.isEmpty())
+        MessageBoxEx(taken.message(), QStringLiteral("コピー"), MB_OK | MB_ICONWARNING);
     m_items->focus();
 }

@@ -152,8 +152,8 @@ struct EditorKind {
                                          // (the statement's); else the first save closes it
     int ownCopyRadio = 0;                // selected at start-up
     // The kind's own copy of a picked document (the statement's); null:
-    // copyDocumentInto.
-    void (*ownCopy)(const Document &source, Document &target) = nullptr;
+    // copyDocumentInto. It names in `taken` the control characters it took out.
+    void (*ownCopy)(const Document &source, Document &target, sjis::ControlsTakenOut *taken) = nullptr;
     QList<int> conversionButtons = {};   // disabled for a new document
 
     // Management labels.

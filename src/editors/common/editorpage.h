@@ -146,12 +146,16 @@ public:
     // for the rounding row) leaves the page reset. The caller has asked to
     // save. `owner`: the source page's stored state (loadDocument); a row at
     // the number that is not the source page's own is Taken, said here.
+    // `taken` names the control characters the new document left out: the
+    // caller says so once the page shows.
     StoredConversion convertFrom(const DocKind &source, const QString &year, const QString &number,
-                                 const DocStoredState *owner = nullptr);
+                                 const DocStoredState *owner, sjis::ControlsTakenOut &taken);
 
     // The receipt page's fill from an invoice payment (CDlgReceiptEX); false
-    // (said) when it was refused. Other pages take none.
-    virtual bool insertSeikyuData(const ReceiptSource &) { return false; }
+    // (said) when it was refused. Other pages take none. The control
+    // characters it left out are named in `taken` for the caller to say once
+    // the page shows; without it, the fill says so itself.
+    virtual bool insertSeikyuData(const ReceiptSource &, sjis::ControlsTakenOut * = nullptr) { return false; }
 
     // --- The line-item part -------------------------------------------------------
     // The kind's line items: the item table, its totals and captions, the

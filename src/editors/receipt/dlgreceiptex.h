@@ -16,7 +16,10 @@ public:
 
     // Fills the page from an invoice payment; false (said) when the amount
     // is not a number, and then nothing changed.
-    bool insertSeikyuData(const ReceiptSource &source) override { return amount().insertSeikyuData(source); }
+    bool insertSeikyuData(const ReceiptSource &source, sjis::ControlsTakenOut *taken = nullptr) override
+    {
+        return amount().insertSeikyuData(source, taken);
+    }
 
     void OnBnClickedButtonPreview();
     void OnBnClickedButtonIssuer();

@@ -74,21 +74,27 @@ void CReceiptAmountPart::OnBnClickedButtonCopySeikyu()
         insertSeikyuData(*source);
 }
 
-bool CReceiptAmountPart::insertSeikyuData(const ReceiptSource &source)
+bool CReceiptAmountPart::insertSeikyuData(const ReceiptSource &source, sjis::ControlsTakenOut *taken)
 {
     if (!m_page.updateData(true))
         return false;
     // The payment fills the addressee, proviso, date, amount and breakdown
     // of a copy: a refusal leaves the page as it was.
     Document filled = m_page.working();
-    if (!fillReceipt(filled, source)) {
-        MessageBoxEx(receiptAmountRefusal(source.payAmount), QStringLiteral("領収書作成"), MB_OK | MB_ICONWARNING);
+    sjis::ControlsTakenOut here;
+    if (!fillReceipt(filled, source, taken ? taken : &here)) {
+        MessageBoxEx(receiptAmountRefusal(withoutControls(source).payAmount), QStringLiteral("領収書作成"),
+                     MB_OK | MB_ICONWARNING);
         return false;
     }
     m_page.working() = filled;
-    m_payment = source;
+    // The save looks for the payment's receipt as it is stored.
+    m_payment = withoutControls(source);
     (void)m_page.updateData(false);
-    return m_page.updateData(true);
+    const bool ok = m_page.updateData(true);
+    if (!here.isEmpty())
+        MessageBoxEx(here.message(), QStringLiteral("領収書作成"), MB_OK | MB_ICONWARNING);
+    return ok;
 }
 
 SaveIndexCheck CReceiptAmountPart::saveCheck(const Document &doc) const

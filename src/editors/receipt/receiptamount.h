@@ -24,8 +24,9 @@ public:
     SaveIndexCheck saveCheck(const Document &doc) const override;
 
     // Fills the page from an invoice payment; false (said) when the amount
-    // is not a number, and then nothing changed.
-    bool insertSeikyuData(const ReceiptSource &source);
+    // is not a number, and then nothing changed. The control characters it
+    // left out are named in `taken`, or said here after the fill without it.
+    bool insertSeikyuData(const ReceiptSource &source, sjis::ControlsTakenOut *taken = nullptr);
     // The phrase picker of breakdown line 0-3.
     void selectKenSub(int line);
 

@@ -66,7 +66,10 @@ void CReceiptSourcePart::OnBnClickedButtonReceipt()
     }
     Document invoice;
     m_page.fillDocument(invoice);
-    const ReceiptSource source = receiptSourceOf(invoice);
+    const ReceiptSource paid = receiptSourceOf(invoice);
+    // Asked and looked for as the receipt will hold it: without the control
+    // characters another computer stored in the invoice.
+    const ReceiptSource source = withoutControls(paid);
     if (const QString missing = receiptSourceMissing(source); !missing.isEmpty()) {
         MessageBoxEx(missing, QStringLiteral("管理 記入不足"), MB_OK | MB_ICONWARNING);
         return;
@@ -91,6 +94,9 @@ void CReceiptSourcePart::OnBnClickedButtonReceipt()
     if (unsaved && !noReceiptMade(source))
         return;
     receipt->newDocument(true, true);
-    receipt->insertSeikyuData(source);
+    sjis::ControlsTakenOut taken;
+    receipt->insertSeikyuData(paid, &taken);
     view->showPage(receipt->kind().editorPage, true);
+    if (!taken.isEmpty())
+        MessageBoxEx(taken.message(), QStringLiteral("領収書作成"), MB_OK | MB_ICONWARNING);
 }
