@@ -98,6 +98,7 @@ private slots:
     void anotherComputerStopsBothCommands();
     void computerArrivingDuringTheQuestionsStops_data();
     void computerArrivingDuringTheQuestionsStops();
+    void failedNewBackupLeavesNothing_data();
     void failedNewBackupLeavesNothing();
     void linkStopsTheBackupBeforeItWrites_data();
     void linkStopsTheBackupBeforeItWrites();
@@ -324,29 +325,60 @@ void TstBackup::computerArrivingDuringTheQuestionsStops()
     QVERIFY(!f.frame()->isEndingAfterImport());
 }
 
+void TstBackup::failedNewBackupLeavesNothing_data()
+{
+    // The backup's disk is too small for the store, or the close of a
+    // document's copy reports a share's write-back error.
+    QTest::addColumn<QString>("fault");     // "full", "close"
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("opening");   // of the box's text; "%1" the store's document
+    QTest::addColumn<QString>("closing");
+    QTest::newRow("a full disk") << u"full"_qs << u"エラー"_qs << u"コピー失敗\nデータ保存に失敗しました！　　\n\n"_qs
+                                 << u"バックアップ先のディスクに空きがありません。\n"
+                                    "ディスクの空きを作ってから、もう一度バックアップして下さい。"_qs;
+    QTest::newRow("a document's copy closed with EIO")
+        << u"close"_qs << u"システム障害回避"_qs
+        << u"共有フォルダが応答しませんでした。\n[ %1 ]\n上記をコピー出来ませんでした。\n"_qs
+        << u"もう一度バックアップして下さい。"_qs;
+}
+
 void TstBackup::failedNewBackupLeavesNothing()
 {
+    QFETCH(QString, fault);
+    QFETCH(QString, caption);
+    QFETCH(QString, opening);
+    QFETCH(QString, closing);
     AppFixture f;
     QTemporaryDir shared, local;
     fillStore(f, shared.path());
-    // The backup's disk is too small for the store.
-    TinyDisk disk(local.path());
-    if (!disk.isMounted())
-        QSKIP("a small disk needs root");
+    const QString store = shared.path() + u"/VeldornData"_qs;
+    const QString document = u"Seikyu/2016/S16-000000.sk"_qs;
+    std::optional<TinyDisk> disk;
+    QString place = local.path();
+    if (fault == u"full") {
+        disk.emplace(local.path());
+        if (!disk->isMounted())
+            QSKIP("a small disk needs root");
+    } else {
+        place = m_office.folder(local, u"backups"_qs);
+    }
+    std::optional<FailingWrites> writeBack;
+    if (fault == u"close")
+        writeBack.emplace(platform::WriteStep::Close, EIO, newBackupTempPath(place + u"/共有VeldornData"_qs) + u'/' + document);
     QVERIFY(f.start());
-    f.dialogs.folderAnswers << local.path();
+    f.dialogs.folderAnswers << place;
     f.boxes.answer(IDOK, 2);
     f.frame()->runCommand(ID_BACKUP);
-    QCOMPARE(f.boxes.captions(), QStringList({u"新規生成"_qs, u"エラー"_qs}));
-    // Said as a full disk; nothing is left to be incomplete.
+    QCOMPARE(f.boxes.captions(), QStringList({u"新規生成"_qs, caption}));
+    QVERIFY(!writeBack || writeBack->failed > 0);
+    // Said as it failed; nothing is left to be incomplete.
     const QString text = f.boxes.texts().last();
-    QVERIFY2(text.startsWith(u"コピー失敗\nデータ保存に失敗しました！　　\n\n"_qs), qPrintable(text));
-    QVERIFY2(text.contains(u"バックアップ先のディスクに空きがありません。\n"_qs), qPrintable(text));
-    QVERIFY2(text.endsWith(u"ディスクの空きを作ってから、もう一度バックアップして下さい。"_qs), qPrintable(text));
+    QVERIFY2(text.startsWith(opening.replace(u"%1"_qs, store + u'/' + document)), qPrintable(text));
+    QVERIFY2(text.endsWith(closing), qPrintable(text));
     QVERIFY2(!text.contains(u"完全ではありません"_qs), qPrintable(text));
-    QCOMPARE(QDir(local.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
-    QVERIFY(!QFileInfo::exists(shared.path() + u"/VeldornData/INF/BackUpPath.dst"_qs));
-    QVERIFY(!errorLogs(shared.path() + u"/VeldornData"_qs).isEmpty());
+    QCOMPARE(QDir(place).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    QVERIFY(!QFileInfo::exists(store + u"/INF/BackUpPath.dst"_qs));
+    QVERIFY(!errorLogs(store).isEmpty());
 }
 
 void TstBackup::linkStopsTheBackupBeforeItWrites_data()
@@ -1413,7 +1445,9 @@ void TstBackup::aRefreshWhoseCopyFailsSaysWhyAndKeepsItsMark_data()
     // refresh fails as a full disk or a share's write-back error would, or
     // the share leaves the document's copy unanswered: "sync" the sync of the
     // whole copy, "mark" the flush of the incomplete mark, "write" the write
-    // of the document's copy, "look" every look at the document in the store.
+    // of the document's copy, "close" its close (where a share's client
+    // reports a write-back error), "look" every look at the document in the
+    // store.
     QTest::addColumn<QString>("fault");
     QTest::addColumn<int>("error");
     QTest::addColumn<QString>("caption");
@@ -1437,6 +1471,8 @@ void TstBackup::aRefreshWhoseCopyFailsSaysWhyAndKeepsItsMark_data()
         << false;
     QTest::newRow("the document's copy unanswered") << u"write"_qs << EIO << u"システム障害回避"_qs
                                                     << silent + incomplete + again << false;
+    QTest::newRow("the document's copy closed with EIO") << u"close"_qs << EIO << u"システム障害回避"_qs
+                                                         << silent + incomplete + again << false;
     QTest::newRow("the looks at the document unanswered") << u"look"_qs << EIO << u"システム障害回避"_qs
                                                           << silent + incomplete + again << false;
 }
@@ -1470,6 +1506,8 @@ void TstBackup::aRefreshWhoseCopyFailsSaysWhyAndKeepsItsMark()
             if (fault == u"mark" && step == platform::WriteStep::Fsync && path == b.backup + u'/' + kBackupIncompleteMark)
                 return error;
             if (fault == u"write" && step == platform::WriteStep::Write && path.startsWith(b.backup + u'/' + document))
+                return error;
+            if (fault == u"close" && step == platform::WriteStep::Close && path.startsWith(b.backup + u'/' + document))
                 return error;
             return 0;
         });
@@ -1512,7 +1550,8 @@ void TstBackup::aRefreshWhoseCopyFailsSaysWhyAndKeepsItsMark()
 void TstBackup::anImportWhoseCopyFailsChangesNothing_data()
 {
     // One step of the import's copy beside the store fails: the sync of the
-    // whole copy, the flush of its mark, the write of a document's copy.
+    // whole copy, the flush of its mark, the write of a document's copy or
+    // its close.
     QTest::addColumn<QString>("fault");
     QTest::addColumn<int>("error");
     QTest::addColumn<QString>("why");      // "%1" the backup's document
@@ -1523,6 +1562,8 @@ void TstBackup::anImportWhoseCopyFailsChangesNothing_data()
         << u"write"_qs << ENOSPC << u"[ %1 ]\n上記をコピー出来ませんでした。データ収納フォルダのディスクに空きがありません。\n"_qs;
     QTest::newRow("a document's copy unanswered")
         << u"write"_qs << EIO << u"共有フォルダが応答しませんでした。\n[ %1 ]\n上記をコピー出来ませんでした。\n"_qs;
+    QTest::newRow("a document's copy closed with EIO")
+        << u"close"_qs << EIO << u"共有フォルダが応答しませんでした。\n[ %1 ]\n上記をコピー出来ませんでした。\n"_qs;
 }
 
 // The store is never swapped for a copy that did not reach the disk: the
@@ -1550,6 +1591,8 @@ void TstBackup::anImportWhoseCopyFailsChangesNothing()
                 return error;
             if (fault == u"write" && step == platform::WriteStep::Write && path.startsWith(copy + u'/' + document))
                 return error;
+            if (fault == u"close" && step == platform::WriteStep::Close && path.startsWith(copy + u'/' + document))
+                return error;
             return 0;
         });
         f.dialogs.folderAnswers << b.backup;
@@ -1568,18 +1611,26 @@ void TstBackup::anImportWhoseCopyFailsChangesNothing()
 
 void TstBackup::aListingBrokenOffNeverMakesACompleteBackup_data()
 {
-    // Since the last backup, five items were put into a category that was
-    // empty then, and a document changed keeping its size. The share breaks
-    // a listing of one store folder off after a few entries: every listing
-    // of it, or only those of the copy (after the backup's first listing).
+    // Since the last backup, a document changed keeping its size, and (with
+    // `added`) five items were put into a category that was empty then. The
+    // share breaks a listing of one store folder off after a few entries:
+    // every listing of it, or only those of the copy (after the backup's
+    // first listing).
     QTest::addColumn<bool>("refresh");      // else a new backup beside the last
-    QTest::addColumn<QString>("folder");    // relative to the store
+    QTest::addColumn<QString>("folder");    // relative to the store; "" the store's own
     QTest::addColumn<int>("after");         // the entries named before it breaks off
     QTest::addColumn<bool>("copyOnly");
     QTest::addColumn<bool>("marked");       // the refreshed backup carries the incomplete mark
-    QTest::newRow("a refresh, the new category's listings after two") << true << u"ITM/新規"_qs << 2 << false << false;
-    QTest::newRow("a new backup, a year's listings after two") << false << u"Seikyu/2016"_qs << 2 << false << false;
-    QTest::newRow("a refresh, the copy's listing of a year at once") << true << u"Seikyu/2016"_qs << 0 << true << true;
+    QTest::addColumn<bool>("added");
+    QTest::newRow("a refresh, the new category's listings after two")
+        << true << u"ITM/新規"_qs << 2 << false << false << true;
+    QTest::newRow("a new backup, a year's listings after two") << false << u"Seikyu/2016"_qs << 2 << false << false << true;
+    QTest::newRow("a refresh, the copy's listing of a year at once")
+        << true << u"Seikyu/2016"_qs << 0 << true << true << true;
+    // Nothing added: every file the copy missed is one the backup holds with
+    // its size, which the check after the copy cannot tell from a copied one.
+    QTest::newRow("a refresh, the copy's listing of the store's own folder at once")
+        << true << QString() << 0 << true << true << false;
 }
 
 // Never a backup that says complete while it lacks files: a listing that
@@ -1592,6 +1643,7 @@ void TstBackup::aListingBrokenOffNeverMakesACompleteBackup()
     QFETCH(int, after);
     QFETCH(bool, copyOnly);
     QFETCH(bool, marked);
+    QFETCH(bool, added);
     AppFixture f;
     QTemporaryDir local;
     BackedUp b;
@@ -1602,7 +1654,7 @@ void TstBackup::aListingBrokenOffNeverMakesACompleteBackup()
     QVERIFY(f.start());
     QVERIFY(backUpDataFolder(b.store, b.backup) == BackupOutcome::Created);
     QVERIFY(QFileInfo(b.backup + u"/ITM/新規"_qs).isDir());
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; added && i < 5; ++i)
         QVERIFY(backupstore::writeFile(b.store + u"/ITM/新規/品目%1.itm"_qs.arg(i), backupstore::lines({u"点検"_qs})));
     const QString document = u"Seikyu/2016/S16-000000.sk"_qs;
     QCOMPARE(backupstore::change(b.store, {document}, 1), QStringList({document}));
@@ -1614,8 +1666,9 @@ void TstBackup::aListingBrokenOffNeverMakesACompleteBackup()
         copying = copying || step == BackupStep::Marked;
         return true;
     });
+    const QString broken = folder.isEmpty() ? b.store : b.store + u'/' + folder;
     const platform::ListingSeam::Installer share([&](const QString &path, int named) {
-        return path == b.store + u'/' + folder && named == after && (copying || !copyOnly) ? EIO : 0;
+        return path == broken && named == after && (copying || !copyOnly) ? EIO : 0;
     });
     QVERIFY(backUpDataFolder(b.store, target) == BackupOutcome::CopyFailed);
     if (!refresh) {

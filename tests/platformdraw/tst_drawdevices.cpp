@@ -19,6 +19,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString kSeal = QStringLiteral(SOLBECK_TEST_DATA "/seal.jpg");
@@ -131,6 +133,7 @@ private slots:
     void pdfFailuresWriteNothing();
     void pdfWriteTheDiskFailsLeavesTheOldFile_data();
     void pdfWriteTheDiskFailsLeavesTheOldFile();
+    void pdfKeepsTheModeOfTheFileItReplaces();
     void missingImagesDrawNothingAndThePageGoesOn();
     void pdfShowsACarriedByteAsTheGetaMark();
     void pdfHalfWidthSignsStayInTheirCells();
@@ -406,6 +409,30 @@ void TstDrawDevices::pdfWriteTheDiskFailsLeavesTheOldFile()
     QCOMPARE(old.readAll(), QByteArray("the previous file"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("doc.pdf")});
+}
+
+// A PDF written over a file that stands takes its content, not who may read
+// it: one kept private stays private, one the group may write stays so,
+// whatever the umask gives a new file.
+void TstDrawDevices::pdfKeepsTheModeOfTheFileItReplaces()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("doc.pdf"));
+    for (const mode_t mode : {mode_t(0600), mode_t(0664)}) {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("the previous file") > 0);
+        old.close();
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), mode) == 0);
+        CPdfDC pdf(path);
+        QVERIFY(pdf.StartPage() > 0);
+        pdf.TextOut(10, 10, QStringLiteral("御見積"));
+        QVERIFY2(pdf.EndDoc() > 0, qPrintable(pdf.errorText()));
+        QVERIFY(old.open(QIODevice::ReadOnly) && old.read(5) == "%PDF-");
+        old.close();
+        struct stat st;
+        QVERIFY(::stat(QFile::encodeName(path).constData(), &st) == 0);
+        QCOMPARE(QString::number(st.st_mode & 07777, 8), QString::number(mode, 8));
+    }
 }
 
 void TstDrawDevices::missingImagesDrawNothingAndThePageGoesOn()

@@ -16,6 +16,8 @@
 #include <cstring>
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Windows-31J bytes to text, by ICU.
@@ -116,6 +118,8 @@ private slots:
     void failuresLeaveTheOldFile();
     void aWriteTheDiskFailsLeavesTheOldFile_data();
     void aWriteTheDiskFailsLeavesTheOldFile();
+    void anExportKeepsTheModeOfTheFileItReplaces_data();
+    void anExportKeepsTheModeOfTheFileItReplaces();
 
 private:
     QList<QStringList> readBack(const QString &path, QByteArray *raw = nullptr)
@@ -343,6 +347,43 @@ void TestCsvExport::aWriteTheDiskFailsLeavesTheOldFile()
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
     }
     QCOMPARE(fault.failed, step < 0 ? 0 : 2);
+}
+
+void TestCsvExport::anExportKeepsTheModeOfTheFileItReplaces_data()
+{
+    QTest::addColumn<bool>("client");
+    QTest::addColumn<int>("mode");
+    // One narrower and one wider than a new file gets: the old file's mode
+    // decides, whatever the umask.
+    QTest::newRow("the customer register kept private") << true << 0600;
+    QTest::newRow("a list the group may write") << false << 0664;
+}
+
+// An export over a file that stands replaces its content, never who may
+// read it: a customer register kept 0600 does not become readable by all.
+void TestCsvExport::anExportKeepsTheModeOfTheFileItReplaces()
+{
+    QFETCH(bool, client);
+    QFETCH(int, mode);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tokui.csv"));
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        QVERIFY(old.write("\"old\",\r\n") > 0);
+    }
+    QVERIFY(::chmod(QFile::encodeName(path).constData(), mode_t(mode)) == 0);
+    CsvTable customers;
+    customers.rowCount = 1;
+    customers.cell = [](int row, int column) { return QStringLiteral("%1-%2").arg(row).arg(column); };
+    if (client)
+        QCOMPARE(exportClientCsv(customers, path), 1);
+    else
+        QVERIFY(exportListCsv(sampleTable(), path, {}, -1, -1));
+    QVERIFY(readBack(path).size() > 1);
+    struct stat st;
+    QVERIFY(::stat(QFile::encodeName(path).constData(), &st) == 0);
+    QCOMPARE(QString::number(st.st_mode & 07777, 8), QString::number(mode, 8));
 }
 
 QTEST_GUILESS_MAIN(TestCsvExport)
