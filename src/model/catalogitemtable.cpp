@@ -286,6 +286,34 @@ bool CatalogItemTable::registrationFits(int start, int rowCount)
     return true;
 }
 
+QString CatalogItemTable::registrationText(const PairedRowModel &lineItems, sjis::ControlsTakenOut &taken)
+{
+    // A line of the document is a pair of rows: it is named once, with the
+    // codes of both.
+    QString text, line;
+    int pair = -1;
+    const auto name = [&] {
+        if (pair >= 0)
+            taken.take(QStringLiteral("明細 %1行目").arg(pair + 1), line);
+    };
+    for (int row : lineItems.selectedRows()) {
+        if (row / 2 != pair) {
+            name();
+            pair = row / 2;
+            line.clear();
+        }
+        for (int c = 1; c < lineItems.columnCount(); ++c) {
+            const QString cell = lineItems.GetCellText(row, c);
+            line += cell;
+            text += sjis::withoutRefusedControls(cell);
+            text += u'\t';
+        }
+        text += QStringLiteral("\r\n");
+    }
+    name();
+    return text;
+}
+
 void CatalogItemTable::applyRegistration(const QString &text, int start)
 {
     const QList<QStringList> lines = ParseTableClipText(text);

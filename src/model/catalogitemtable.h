@@ -75,6 +75,11 @@ public:
     // Whether the rows fit from `start` on; when not, the message saying why
     // is shown (caption "選択項目の登録").
     static bool registrationFits(int start, int rowCount);
+    // The text a registration hands over from a line-item table: its
+    // selected rows as dragText gives them, each cell without the control
+    // characters another computer stored in it; `taken` names each line
+    // (pair of rows) that held one ("明細 n行目", n = row / 2 + 1).
+    static QString registrationText(const PairedRowModel &lineItems, sjis::ControlsTakenOut &taken);
     // Writes the handed-over rows from `start` on: item, unit and price from
     // an upper line-item row, detail and cost from a lower one; a line of
     // fewer than five fields takes its row and changes nothing. The rows are
