@@ -3,6 +3,7 @@
 #include "controls/blockbusy.h"
 #include "controls/cellpickers.h"
 #include "controls/tableclipboard.h"
+#include "model/catalogitemtable.h"
 #include "platform/core/messagebox.h"
 #include "store/lan.h"
 
@@ -118,7 +119,13 @@ void CTableTwinSNM::OnRegisterItem()
     }
     // The lines go to the catalogue editor directly: the user's clipboard
     // keeps what it held. The editor gives the block back when it goes.
-    m_pickers.registerItems(this, table().dragText());
+    // A control character another computer stored in a line never goes
+    // into the catalogue: it is taken out here, and said once.
+    sjis::ControlsTakenOut taken;
+    const QString lines = CatalogItemTable::registrationText(model(), taken);
+    if (!taken.isEmpty())
+        MessageBoxEx(taken.message(), QStringLiteral("選択項目の登録"), MB_OK | MB_ICONWARNING);
+    m_pickers.registerItems(this, lines);
 }
 
 void CTableTwinSNM::OnInsertSubtotal()

@@ -276,6 +276,13 @@ bool CDlgEditTreeItem::readItemFile()
         return false;   // the table stays hidden
     const int last = m_table->loadItemFile(lines);
     m_table->show();
+    // A cell holding a control character another program stored is shown
+    // without it, said, and written so by 保存 (the table counts as
+    // changed), as the lists' editors do.
+    if (const QString said = m_table->catalogue().controlsLeftOut(); !said.isEmpty()) {
+        m_table->setModified(true);
+        AfxMessageBox(said, MB_OK | MB_ICONWARNING);
+    }
     if (m_strRegister.isEmpty())
         return true;
 

@@ -190,6 +190,7 @@ int CatalogItemTable::loadItemFile(const QStringList &lines)
 {
     for (int r = 0; r < m_model.rowCount(); ++r)
         m_model.ClearRow(r);
+    QStringList held(m_model.fixedRowCount());   // each row's cells as the file holds them
     int last = -1;
     for (const QString &line : lines) {
         if (line.isEmpty())
@@ -198,11 +199,18 @@ int CatalogItemTable::loadItemFile(const QStringList &lines)
         SplitTab(fields, line);
         const int row = fields.isEmpty() ? -1 : lineRow(fields.first());
         if (row >= 0 && row < m_model.fixedRowCount()) {
-            for (int c = 1; c < m_model.columnCount(); ++c)
-                m_model.SetCellText(row, c, fields.value(c));
+            held[row].clear();
+            for (int c = 1; c < m_model.columnCount(); ++c) {
+                held[row] += fields.value(c);
+                m_model.SetCellText(row, c, sjis::withoutRefusedControls(fields.value(c)));
+            }
         }
         last = row;
     }
+    QStringList records;
+    for (int r = 0; r + 1 < held.size(); r += 2)
+        records << held.at(r) + held.at(r + 1);
+    m_controlsLeftOut = sjis::linesWithoutControls(records).message;
     return last;
 }
 
@@ -276,6 +284,34 @@ bool CatalogItemTable::registrationFits(int start, int rowCount)
         return false;
     }
     return true;
+}
+
+QString CatalogItemTable::registrationText(const PairedRowModel &lineItems, sjis::ControlsTakenOut &taken)
+{
+    // A line of the document is a pair of rows: it is named once, with the
+    // codes of both.
+    QString text, line;
+    int pair = -1;
+    const auto name = [&] {
+        if (pair >= 0)
+            taken.take(QStringLiteral("明細 %1行目").arg(pair + 1), line);
+    };
+    for (int row : lineItems.selectedRows()) {
+        if (row / 2 != pair) {
+            name();
+            pair = row / 2;
+            line.clear();
+        }
+        for (int c = 1; c < lineItems.columnCount(); ++c) {
+            const QString cell = lineItems.GetCellText(row, c);
+            line += cell;
+            text += sjis::withoutRefusedControls(cell);
+            text += u'\t';
+        }
+        text += QStringLiteral("\r\n");
+    }
+    name();
+    return text;
 }
 
 void CatalogItemTable::applyRegistration(const QString &text, int start)

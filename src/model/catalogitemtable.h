@@ -6,6 +6,7 @@
 // shared commands come from PairedRowTable; the catalogue has no totals.
 
 #include "model/pairedrowtable.h"
+#include "platform/core/cp932.h"
 
 #include <QList>
 #include <QStringList>
@@ -48,8 +49,13 @@ public:
     // TAB price"; a line's row as its first field reads, 0 when that is no
     // number); lines for rows outside the table change nothing, empty lines
     // are skipped. The table is cleared first. Returns the row of the last
-    // line (-1 when none).
+    // line (-1 when none). A control character another program stored in a
+    // cell is no part of the item: the cell holds the text without it.
     int loadItemFile(const QStringList &lines);
+    // The lists' box (sjis::linesWithoutControls) for the cells the last
+    // loadItemFile left a control character out of, naming the records as
+    // the table numbers them ("3行目": rows 4 and 5); empty when none.
+    const QString &controlsLeftOut() const { return m_controlsLeftOut; }
     // The lines of the rows that hold data, in row order.
     QStringList itemFileLines() const;
 
@@ -69,6 +75,11 @@ public:
     // Whether the rows fit from `start` on; when not, the message saying why
     // is shown (caption "選択項目の登録").
     static bool registrationFits(int start, int rowCount);
+    // The text a registration hands over from a line-item table: its
+    // selected rows as dragText gives them, each cell without the control
+    // characters another computer stored in it; `taken` names each line
+    // (pair of rows) that held one ("明細 n行目", n = row / 2 + 1).
+    static QString registrationText(const PairedRowModel &lineItems, sjis::ControlsTakenOut &taken);
     // Writes the handed-over rows from `start` on: item, unit and price from
     // an upper line-item row, detail and cost from a lower one; a line of
     // fewer than five fields takes its row and changes nothing. The rows are
@@ -78,4 +89,7 @@ public:
 protected:
     // Pasted cells meet the limits of typed ones.
     QString pasteCellValue(int row, int column, const QString &value) override;
+
+private:
+    QString m_controlsLeftOut;
 };

@@ -5,7 +5,9 @@
 #include "store/sharedfile.h"
 #include "store/workfolders.h"
 
+#include "platform/core/cp932.h"
 #include "platform/core/fileops.h"
+#include "platform/core/messagebox.h"
 #include "platform/core/textfile.h"
 
 #include <QDir>
@@ -232,6 +234,26 @@ bool readItemFile(const QString &path, QStringList &lines)
 
 bool writeItemFile(const QString &path, const QStringList &lines)
 {
+    // No control character reaches the file (0x1A ends it for the Windows
+    // computers, a NUL cuts a row). Its callers took out what another
+    // program stored; one that comes all the same is refused, as the other
+    // lists' writers refuse it, rather than written otherwise than shown.
+    // A line is named by its record, as the editor's table numbers it.
+    sjis::ControlsTakenOut controls;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        bool number = false;
+        const int row = lines.at(i).section(u'\t', 0, 0).toInt(&number);
+        const int n = number && row >= 0 ? row / 2 + 1 : int(i) + 1;
+        controls.take(QStringLiteral("%1行目").arg(n), lines.at(i));
+    }
+    if (!controls.isEmpty()) {
+        MessageBoxEx(QStringLiteral("項目ファイルを保存できませんでした。\n"
+                                    "次の行に、保存できない制御文字があります（目に見えない文字です）。\n%1\n\n"
+                                    "その行を入力し直して下さい。")
+                         .arg(controls.places().join(u'\n')),
+                     QStringLiteral("項目の保存"), MB_OK | MB_ICONWARNING);
+        return false;
+    }
     SharedFile file(path, itemFileTexts());
     if (!isInsideCatalog(path) || checkFileExist(path) == 2) {
         file.fail(file.texts().tmpFailed);

@@ -48,7 +48,9 @@ QString catalogNameProblem(const QString &name, const QString &extension = QStri
 // opened (or lies outside the catalogue).
 bool readItemFile(const QString &path, QStringList &lines);
 // Replaces the item file with the lines through the safe replace. FALSE when
-// the file is not written; the failure has been shown and logged.
+// the file is not written; the failure has been shown and logged. Lines
+// holding a control character (sjis::isRefusedControl) are refused whole,
+// with a box naming them: nothing is written.
 bool writeItemFile(const QString &path, const QStringList &lines);
 
 // --- The file-system side of the tree operations ---------------------------------

@@ -173,6 +173,7 @@ private slots:
     void registration();
     void pickerInsertsAndRemembers();
     void pickerKeysAndBusyEditor();
+    void controlCharactersAnotherProgramStored();
 };
 
 void CatalogueTest::treesShowTheCatalogue()
@@ -798,6 +799,47 @@ void CatalogueTest::pickerKeysAndBusyEditor()
     });
     QCOMPARE(boxes.captions(), QStringList{QStringLiteral("設定中")});
     QVERIFY(boxes.texts().first().contains(QStringLiteral("[ PC2 ]")));
+    QVERIFY(dialogs.mismatches.isEmpty());
+}
+
+// An item file holding 「x de<0x0B>tail」 and 「<0x1A>item」 (another program
+// wrote them): the picker offers the items without, saying nothing; the
+// editor says which records held one and shows them without; 保存, nothing
+// typed, writes them so.
+void CatalogueTest::controlCharactersAnotherProgramStored()
+{
+    TestStore store;
+    makeFile(QStringLiteral("/A/x.itm"), {u"0\tx item\t本\t1,000"_qs, u"1\tx de\x0Btail\t\t600"_qs,
+                                          u"4\t\x1Aitem\t\x1A\t"_qs});
+    platform::ScriptedDialogs dialogs;
+    ScriptedMessageBoxes boxes;
+    QStringList path;
+    const PickRun run = runPicker(dialogs, path, [&](CDlgTreeItemB &d) {
+        select(d.catalogTree(), {"A", "x"});
+        d.table()->catalogue().model().setSelected(1, true);
+        d.table()->catalogue().model().setSelected(4, true);
+        QVERIFY(d.pressButton(IDC_TREEITEM_INSERT));
+    });
+    QCOMPARE(run.text, u"x detail\t\t\t600\t\r\nitem\t\t\t\t\r\n"_qs);
+    QVERIFY(boxes.boxes.isEmpty());
+
+    boxes.answer(IDOK);
+    QString shown;
+    bool modified = false;
+    runEditor(dialogs, [&](CDlgEditTreeItemB &d) {
+        select(d.catalogTree(), {"A", "x"});
+        shown = d.table()->catalogue().model().GetCellText(1, 1) + u'|' + d.table()->catalogue().model().GetCellText(4, 1);
+        modified = d.table()->isModified();
+        QVERIFY(d.pressButton(IDC_EDITTREEITEM_SAVE));
+        d.pressButton(IDCANCEL);   // saved: nothing to ask
+    });
+    QCOMPARE(boxes.texts(), QStringList{u"次の行に、保存できない制御文字がありました（目に見えない文字です）。\n"
+                                        "1行目　0x0B\n3行目　0x1A\n\n"
+                                        "この文字を取り除いて表示しています。保存すると、取り除いた内容で保存します。"_qs});
+    QCOMPARE(shown, u"x detail|item"_qs);
+    QVERIFY(modified);
+    QCOMPARE(stored(QStringLiteral("/A/x.itm")),
+             TestStore::windowsLines({"0\tx item\t本\t1,000", "1\tx detail\t\t600", "4\titem\t\t"}));
     QVERIFY(dialogs.mismatches.isEmpty());
 }
 

@@ -36,6 +36,7 @@ private slots:
     void keypadAtTheQuantityCell();
     void unitPickerAtTheUnitCell();
     void catalogueAtTheItemCell();
+    void registerLinesIntoTheCatalogue_data();
     void registerLinesIntoTheCatalogue();
     void catalogueEditorCellsOpenKeypadAndUnits();
 };
@@ -205,25 +206,45 @@ void TablePickersTest::catalogueAtTheItemCell()
     QCOMPARE(dialogs.mismatches, QStringList());
 }
 
+void TablePickersTest::registerLinesIntoTheCatalogue_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("detail");
+    QTest::addColumn<QString>("takenOut");   // the box before the editor opens, if any
+    QTest::newRow("plain") << u"檜"_qs << u"節なし"_qs << QString();
+    // Another computer stored control characters in the line: one box
+    // names the line of the document, the catalogue gets the text without.
+    QTest::newRow("control characters")
+        << u"檜\x0B"_qs << u"節\x1Aなし"_qs
+        << u"次の箇所に、保存できない制御文字がありました（目に見えない文字です）。\n"
+           "明細 2行目　0x0B 0x1A\n\nこの文字は保存できないため、取り除きました。"_qs;
+}
+
 void TablePickersTest::registerLinesIntoTheCatalogue()
 {
+    QFETCH(QString, item);
+    QFETCH(QString, detail);
+    QFETCH(QString, takenOut);
     TestStore store;
     displaySettings() = DisplaySettings{};
     makeItemFile(QStringLiteral("/木材/杉.itm"), {"0\t杉板\t枚\t1,200"});
     TableOwnerPage page(tablePickers());
     page.showPage();
     CTableTwinSNM &t = *page.table;
-    t.model().SetCellText(0, 1, QStringLiteral("檜"));
-    t.model().SetCellText(0, 2, QStringLiteral("2"));
-    t.model().SetCellText(0, 3, QStringLiteral("本"));
-    t.model().SetCellText(0, 4, QStringLiteral("3,000"));
-    t.model().SetCellText(1, 1, QStringLiteral("節なし"));
-    t.model().setSelected(0, true);
-    t.model().setSelected(1, true);
+    t.model().SetCellText(0, 1, QStringLiteral("松"));   // not selected
+    t.model().SetCellText(2, 1, item);
+    t.model().SetCellText(2, 2, QStringLiteral("2"));
+    t.model().SetCellText(2, 3, QStringLiteral("本"));
+    t.model().SetCellText(2, 4, QStringLiteral("3,000"));
+    t.model().SetCellText(3, 1, detail);
+    t.model().setSelected(2, true);
+    t.model().setSelected(3, true);
     QGuiApplication::clipboard()->setText(QStringLiteral("the user's own"));
 
     platform::ScriptedDialogs dialogs;
     ScriptedMessageBoxes boxes;
+    if (!takenOut.isEmpty())
+        boxes.answer(IDOK);
     boxes.answer(IDYES);                          // "2 行目から、選択値を挿入します"
     boxes.answer(IDYES).answer(IDOK);             // saved when closing
     dialogs.expect<CDlgEditTreeItemB>([&](CDlgEditTreeItemB &d) {
@@ -231,13 +252,19 @@ void TablePickersTest::registerLinesIntoTheCatalogue()
         d.pressButton(IDCANCEL);
     });
     t.OnCommand(CTableTwinSNM::ID_REGISTER_ITEM);
-    QCOMPARE(boxes.texts().value(0), QStringLiteral("2 行目から、選択値を挿入します"));
+    QStringList said = boxes.texts().mid(0, 2);
+    if (!takenOut.isEmpty()) {
+        QCOMPARE(boxes.captions().first(), QStringLiteral("選択項目の登録"));
+        QCOMPARE(said.takeFirst(), takenOut);
+    }
+    QCOMPARE(said.value(0), QStringLiteral("2 行目から、選択値を挿入します"));
     QStringList lines = sjis::decode(TestStore::readBytes(catalogRoot() + QStringLiteral("/木材/杉.itm")))
                             .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     QCOMPARE(lines, QStringList({"0\t杉板\t枚\t1,200", "2\t檜\t本\t3,000", "3\t節なし\t\t"}));
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("the user's own"));
     QVERIFY(LAN_BlockIn(QStringLiteral("_CLASS_"), nullptr));   // given back
     LAN_BlockOut(QStringLiteral("_CLASS_"), true);
+    QCOMPARE(dialogs.mismatches, QStringList());
 }
 
 // The catalogue editor's own table: F4 opens the keypad in a price cell and

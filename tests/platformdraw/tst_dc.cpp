@@ -143,6 +143,15 @@ void TstDc::prefixEllipsisAndWordBreak()
     dc.TextOut(0, 0, u"\uF7FF"_qs);
     QCOMPARE(dc.texts(), (QStringList{u"能登商\uFFFD"_qs, u"\uFFFD"_qs}));
     QCOMPARE(dc.GetTextExtent(u"\uF793"_qs), dc.GetTextExtent(u"\uFFFD"_qs));
+    // A control character another program stored is neither drawn nor
+    // measured; the call keeps the text as given.
+    dc.clear();
+    dc.DrawText(u"能登\x0B商店\x1A"_qs, cell, DT_SINGLELINE | DT_NOPREFIX);
+    dc.TextOut(0, 0, u"\x7F締\x01"_qs);
+    QCOMPARE(dc.texts(), (QStringList{u"能登商店"_qs, u"締"_qs}));
+    QCOMPARE(dc.calls().first().text, u"能登\x0B商店\x1A"_qs);
+    QCOMPARE(dc.calls().last().rect.size(), dc.GetTextExtent(u"締"_qs));
+    QCOMPARE(dc.textWidth(u"能登\x0B商店"_qs), dc.textWidth(u"能登商店"_qs));
     QCOMPARE(h, int(lines.size()) * dc.GetTextMetrics().height);
 
     // DT_CALCRECT measures and draws nothing.

@@ -57,6 +57,7 @@ private slots:
     void screenScrollsEveryBlock();
     void whitePageFollowsTheZoom_data();
     void whitePageFollowsTheZoom();
+    void issuerLineHoldingAControlCharacter();
 
 private:
     std::unique_ptr<TestStore> m_store;
@@ -227,6 +228,33 @@ void TestReceiptForm::whitePageFollowsTheZoom()
     QVERIFY(!fills.isEmpty());
     QCOMPARE(fills.first().rectF.toRect().size(), page - QSize(0, 20));
     QCOMPARE(receiptScreenPage(screen.deviceScale), page);
+}
+
+// MyCompanyR.dst with an issuer line another program stored with 0x1A: the
+// preview and the PDF draw the line without it, as the issuer dialog shows it.
+void TestReceiptForm::issuerLineHoldingAControlCharacter()
+{
+    ReceiptPrintData d = sampleReceipt();
+    ReceiptIssuerInfo stored = d.issuer;
+    stored.lines[0] = u"株式会社サン\x1Aプル商事"_qs;
+    TestStore::writeBytes(getMyCompanyRDst(), TestStore::windowsLines(stored.fileLines()));
+    QCOMPARE(readReceiptIssuer(d.issuer), IssuerRead::Read);
+
+    PrintView screen;
+    screen.deviceScale = 6.0;
+    screen.fontScale = 10.4;
+    CRecordingDC preview(96, false);
+    QVERIFY(drawRe(preview, d, screen));
+    QVERIFY2(preview.texts().contains(u"株式会社サンプル商事"_qs), qPrintable(preview.texts().join(u'\n')));
+    for (const QString &t : preview.texts())
+        QVERIFY2(!t.contains(QChar(0x1A)), qPrintable(t));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"r.pdf"_qs);
+    QString error;
+    QVERIFY2(writeRe(d, path, &error), qPrintable(error));
+    const QString text = sample::run(u"pdftotext"_qs, {u"-enc"_qs, u"UTF-8"_qs, path, u"-"_qs});
+    QVERIFY2(text.contains(u"株式会社サンプル商事"_qs), qPrintable(text));
 }
 
 QTEST_MAIN(TestReceiptForm)

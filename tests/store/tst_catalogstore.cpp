@@ -70,6 +70,7 @@ private slots:
     void readingRules();
     void writingRules();
     void failedWriteIsReported();
+    void controlCharactersAreNeverWritten();
     void namesStayInside_data();
     void namesStayInside();
     void pasteCopiesAndMoves();
@@ -119,6 +120,9 @@ void CatalogStoreTest::readingRules_data()
     // nothing after it, so a save keeps those rows.
     QTest::newRow("rows after an empty line") << QStringList{"0\ta\t\t", "", "3\tb\t\t"} << 3 << 3
                                               << QStringList{"b", "", ""};
+    // Another program stored control characters: no cell holds them.
+    QTest::newRow("control characters left out")
+        << QStringList{u"3\t杉\x0B板\t本\x1A\t1,\x7F""000\x00"_qs} << 3 << 3 << QStringList{"杉板", "本", "1,000"};
 }
 
 void CatalogStoreTest::readingRules()
@@ -171,6 +175,24 @@ void CatalogStoreTest::failedWriteIsReported()
     const QString outside = catalogRoot() + QStringLiteral("/../evil.itm");
     QVERIFY(!writeItemFile(outside, {QStringLiteral("0\tx\t\t")}));
     QVERIFY(!QFileInfo::exists(outside));
+}
+
+// Whatever hands the writer a line holding a control character (0x1A ends
+// the file for the Windows computers), it is refused with a box naming the
+// record, and the file stays as it was.
+void CatalogStoreTest::controlCharactersAreNeverWritten()
+{
+    TestStore store;
+    const QString path = itemPath(QStringLiteral("/a/b.itm"));
+    const QByteArray before = TestStore::windowsLines({QStringLiteral("0\told\t\t")});
+    makeFile(path, before);
+    ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK);
+    QVERIFY(!writeItemFile(path, {u"0\tnew\t\t"_qs, u"5\t節\x0Bなし\t\t"_qs}));
+    QCOMPARE(boxes.captions(), QStringList{QStringLiteral("項目の保存")});
+    QVERIFY2(boxes.texts().first().contains(u"\n3行目　0x0B\n"_qs), qPrintable(boxes.texts().first()));
+    QCOMPARE(TestStore::readBytes(path), before);
+    QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::Files), QStringList{QStringLiteral("b.itm")});
 }
 
 void CatalogStoreTest::namesStayInside_data()

@@ -15,6 +15,7 @@
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cmath>
@@ -425,16 +426,29 @@ int CDCBase::cellHeight() const
 }
 
 // Text is measured and drawn as it is shown: a byte carried from a stored
-// file as the replacement mark.
+// file as the replacement mark, and without the control characters no
+// stored text may hold (another program may have stored one; a font draws
+// it as a box). Every form, on every device, draws through here.
+namespace {
+
+QString shownText(const QString &stored)
+{
+    QString text = sjis::displayText(stored);
+    if (std::any_of(text.cbegin(), text.cend(), sjis::isRefusedControl))
+        text = sjis::withoutRefusedControls(text);
+    return text;
+}
+
+} // namespace
 
 QSize CDCBase::GetTextExtent(const QString &text) const
 {
-    return QSize(wholeUnits(measureWidth(sjis::displayText(text), m_state.font)), cellHeight());
+    return QSize(wholeUnits(measureWidth(shownText(text), m_state.font)), cellHeight());
 }
 
 qreal CDCBase::textWidth(const QString &text) const
 {
-    return measureWidth(sjis::displayText(text), m_state.font);
+    return measureWidth(shownText(text), m_state.font);
 }
 
 TextMetrics CDCBase::GetTextMetrics() const
@@ -465,7 +479,7 @@ struct CDCBase::TextLayout {
 
 CDCBase::TextLayout CDCBase::layoutText(const QString &stored, const QRect &rect, unsigned format) const
 {
-    const QString text = sjis::displayText(stored);
+    const QString text = shownText(stored);
     const DcFont &font = m_state.font;
     auto width = [&](const QString &s) { return wholeUnits(measureWidth(s, font)); };
     TextLayout lay;
@@ -610,7 +624,7 @@ void CDCBase::emitText(const Call &call, const TextLayout &layout, const QRect &
 
 void CDCBase::TextOut(qreal x, qreal y, const QString &stored)
 {
-    const QString text = sjis::displayText(stored);
+    const QString text = shownText(stored);
     qreal top = y;
     if (m_state.textAlign == TA_BASELINE)
         top = y - measureFont(m_state.font).ascent;
