@@ -98,14 +98,12 @@ bool copyBytes(const QByteArray &from, const QByteArray &to)
     }
     const int error = errno;
     ::close(in);
-    // A share's client may report its write-back only here.
-    if (writeFaultAt(WriteStep::Close, toPath)) {
-        const int closeError = errno;
-        ::close(out);
-        errno = closeError;
-        return false;
-    }
-    if (::close(out) != 0)
+    // A share's client may report its write-back only here. A test fails
+    // the close's own result, so the check below is the one it reaches.
+    int closed = ::close(out);
+    if (writeFaultAt(WriteStep::Close, toPath))
+        closed = -1;
+    if (closed != 0)
         return false;
     errno = error;
     return ok;
