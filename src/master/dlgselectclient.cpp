@@ -61,6 +61,7 @@ bool CDlgSelectClient::OnInitDialog()
 {
     CDialogBase::OnInitDialog();
     m_strGiven = m_strClient;
+    m_strChecked = m_strClient;
     setBackgroundColor(m_look.background);
     setStaticTextColor(QColor(0, 50, 50));
     DcFont font;
@@ -185,6 +186,7 @@ void CDlgSelectClient::takeCustomer(const ClientRecord &r)
 {
     m_strClient = r.name();
     m_strHonor = r.honor();
+    m_strChecked = m_strClient;
     setItemText(IDC_SELCLIENT_NAME, m_strClient);
 }
 
@@ -196,14 +198,23 @@ void CDlgSelectClient::takeTypedName()
     // The name the picker was given goes back as it came: only a name typed
     // here is checked as the field it goes into checks typing (a control
     // character or one Shift-JIS lacks taken out, with the same box) and cut.
+    // A control character the name held before the edit (another program
+    // stored it) goes with it, said as taken out, not as typed.
     if (text != m_strGiven) {
-        const sjis::Storable storable = sjis::makeStorable(sjis::stripLineBreaksAndTabs(text));
+        sjis::ControlsTakenOut taken;
+        const QString edited = taken.takeHeld(QStringLiteral("得意先名"), m_strChecked, text);
+        const sjis::Storable storable = sjis::makeStorable(sjis::stripLineBreaksAndTabs(edited));
         if (storable.kept() != text) {
             text = storable.kept();
             setItemText(IDC_SELCLIENT_NAME, text);
         }
+        QStringList said;
         if (!storable.ok())
-            AfxMessageBox(sjis::rejectedMessage(storable.rejected), MB_OK | MB_ICONWARNING);
+            said << sjis::rejectedMessage(storable.rejected);
+        if (!taken.isEmpty())
+            said << taken.message();
+        if (!said.isEmpty())
+            AfxMessageBox(said.join(QStringLiteral("\n\n")), MB_OK | MB_ICONWARNING);
     }
     if (text != m_strGiven && sjis::byteLength(text) > kTypedNameMaxBytes) {
         text = sjis::cutToBytes(text, kTypedNameMaxBytes);
@@ -212,6 +223,7 @@ void CDlgSelectClient::takeTypedName()
                      QStringLiteral("文字数制限"), MB_OK | MB_ICONWARNING);
     }
     m_strClient = text;
+    m_strChecked = text;
 }
 
 bool CDlgSelectClient::PreTranslateKey(QKeyEvent *event)

@@ -72,6 +72,7 @@ private:
     QList<Margin> m_margins;
     QSize m_startSize;
     QString m_strGiven;   // m_strClient as the picker opened
+    QString m_strChecked; // the name as last checked: what an edit of it started from
 };
 
 class CDlgSelectClientB : public CDlgSelectClient

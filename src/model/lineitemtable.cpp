@@ -328,6 +328,11 @@ CellCommit LineItemTable::commitCell(int row, int column, const QString &before,
         m_model.SetCellText(row, column, before);
         return {true, before};
     }
+    // A control character another program stored in the cell goes with the
+    // edit, said once with its line (item k fills rows 2k and 2k+1); one the
+    // edit brought in is refused as typing is everywhere.
+    sjis::ControlsTakenOut taken;
+    value = taken.takeHeld(QStringLiteral("明細 %1行目").arg(row / 2 + 1), before, value);
     const sjis::Storable storable = sjis::makeStorable(value);
     if (!storable.ok()) {
         AfxMessageBox(sjis::rejectedMessage(storable.rejected), MB_OK | MB_ICONWARNING);
@@ -365,6 +370,8 @@ CellCommit LineItemTable::commitCell(int row, int column, const QString &before,
         m_model.SetCellText(row, column, value);
         m_undo.SaveUndoCell(row, column, before, value);
     }
+    if (!taken.isEmpty())
+        AfxMessageBox(taken.message(), MB_OK | MB_ICONWARNING);
     return {true, value};
 }
 

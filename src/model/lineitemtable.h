@@ -101,7 +101,9 @@ public:
 
     // Commits the text typed into a cell that held `before`: the subtotal
     // rules, the validation, then either a totals change (undo base, cell,
-    // totals, snapshot) or a plain cell step.
+    // totals, snapshot) or a plain cell step. A control character `before`
+    // held (another program stored it) is taken out, with one box naming
+    // the line ("明細 n行目"); one the edit brought in refuses the edit.
     CellCommit commitCell(int row, int column, const QString &before, const QString &typed) override;
 
     // Unit and quantity, and the prices and amounts with costs hidden.

@@ -123,6 +123,8 @@ private slots:
     void rangeSumShowsTheYenSign();
     void pickersOpenAtTheCell();
     void carriedBytesShowAsAMarkAndStayUntilEdited();
+    void storedControlCharacterLeavesWithAnEditOfItsCell_data();
+    void storedControlCharacterLeavesWithAnEditOfItsCell();
 };
 
 void TableTwinSnmTest::setUpLooks()
@@ -831,6 +833,63 @@ void TableTwinSnmTest::carriedBytesShowAsAMarkAndStayUntilEdited()
     const std::unique_ptr<QMimeData> data(makeTableMimeData(stored));
     QCOMPARE(data->text(), u"能登商\uFFFD"_qs);
     QCOMPARE(data->data(QString::fromLatin1(kCp932TextMime)), QByteArray("\x94\x5c\x93\x6f\x8f\xa4\x93"));
+}
+
+void TableTwinSnmTest::storedControlCharacterLeavesWithAnEditOfItsCell_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("pasted");    // empty: "x" typed at the end
+    QTest::addColumn<QString>("cell");      // the cell afterwards
+    QTest::addColumn<QString>("message");
+    const auto taken = [](const QString &place, const QString &codes) {
+        sjis::ControlsTakenOut t;
+        t.take(place, codes);
+        return t.message();
+    };
+    QTest::newRow("an item, typed") << 2 << u"机\x0B脚"_qs << QString() << u"机脚x"_qs
+                                    << taken(u"明細 2行目"_qs, u"\x0B"_qs);
+    QTest::newRow("a detail, typed") << 5 << u"仕様\x1A\x0B"_qs << QString() << u"仕様x"_qs
+                                     << taken(u"明細 3行目"_qs, u"\x1A\x0B"_qs);
+    QTest::newRow("text pasted beside it") << 0 << u"机\x0B"_qs << u"脚"_qs << u"机脚"_qs
+                                           << taken(u"明細 1行目"_qs, u"\x0B"_qs);
+    QTest::newRow("a paste brings one in") << 0 << u"机"_qs << u"a\x0B" "b"_qs << u"机"_qs
+                                           << sjis::rejectedMessage(u"\x0B"_qs);
+    QTest::newRow("a paste brings in one more") << 0 << u"机\x0B"_qs << u"\x0B"_qs << u"机\x0B"_qs
+                                                << sjis::rejectedMessage(u"\x0B"_qs);
+    QTest::newRow("a paste brings in another") << 0 << u"机\x0B"_qs << u"\x1A"_qs << u"机\x0B"_qs
+                                               << sjis::rejectedMessage(u"\x1A"_qs);
+}
+
+// A cell another program stored with a control character (Word's soft line
+// break, 0x0B) is edited: the character goes, with one box that names the
+// line and speaks of no paste, and the rest of the edit is taken. One that a
+// paste brings in is refused as before, and the cell keeps what it held.
+void TableTwinSnmTest::storedControlCharacterLeavesWithAnEditOfItsCell()
+{
+    QFETCH(int, row);
+    QFETCH(QString, stored);
+    QFETCH(QString, pasted);
+    QFETCH(QString, cell);
+    QFETCH(QString, message);
+    Settings settings;
+    Page p;
+    ScriptedMessageBoxes boxes;
+    p.m().SetCellText(row, 1, stored);
+    p.click(row, 1);
+    QCOMPARE(p.at(), QStringLiteral("%1,1").arg(row));
+    if (pasted.isEmpty()) {
+        p.type(QStringLiteral("x"));
+    } else {
+        SetClipboardText(pasted);
+        p.key(Qt::Key_V, Qt::ControlModifier);
+    }
+    boxes.answer(IDOK);
+    p.key(Qt::Key_Tab);
+    QCOMPARE(boxes.texts(), QStringList{message});
+    QCOMPARE(p.m().GetCellText(row, 1), cell);
+    // Refused, the edit stays on the cell.
+    QCOMPARE(p.at() == QStringLiteral("%1,1").arg(row), cell == stored);
 }
 
 QTEST_MAIN(TableTwinSnmTest)

@@ -133,6 +133,7 @@ private slots:
     void orderInBothFormsSavedAndOpenedAgain();
     void partyBlockTakesNoTabOrBreakMark_data();
     void partyBlockTakesNoTabOrBreakMark();
+    void storedControlCharacterLeavesWithAnEditOfTheBlock();
     void partyPickerFillsTheBlock();
     void numberAndYearOfAStoredOrder();
     void numberAtItsLimit();
@@ -277,6 +278,50 @@ void TstOrderPage::partyBlockTakesNoTabOrBreakMark()
     f.boxes.answer(IDOK);
     clickButton(*p, IDC_SAVE);
     QCOMPARE(findIndexRow(order(), kYear, kFirst)->column(13).section(u'`', 1), QStringLiteral("AB"));
+}
+
+// A block another program stored with Word's soft line break (0x0B): left
+// as it stands, nothing is said; edited, the character goes with one box that
+// names the block and speaks of no paste, and the save writes the edit.
+void TstOrderPage::storedControlCharacterLeavesWithAnEditOfTheBlock()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    CEditorPage *p = typeOrder(f);
+    clickButton(*p, IDC_OWN_INFO);
+    typeParty(*p, {QStringLiteral("青木商店"), QStringLiteral("東京都")});
+    f.boxes.answer(IDOK);
+    clickButton(*p, IDC_SAVE);
+    f.boxes.clear();
+    const QString index = docIndexFile(order(), kYear);
+    QByteArray bytes = fileBytes(index);
+    QVERIFY(bytes.contains(sjis::encode(u"青木商店"_qs)));
+    bytes.replace(sjis::encode(u"青木商店"_qs), sjis::encode(u"青木\x0B商店"_qs));
+    QFile file(index);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+    file.close();
+    p->newDocument(false, false);
+    QVERIFY(p->readDocument(kYear, kFirst));
+
+    auto *edit = p->itemAs<QPlainTextEdit>(IDC_PARTY_BLOCK);
+    QApplication::setActiveWindow(p->window());
+    edit->setFocus();
+    press(edit, Qt::Key_Tab);
+    QVERIFY(f.boxes.boxes.isEmpty());
+    edit->setFocus();
+    edit->moveCursor(QTextCursor::End);
+    typeText(edit, QStringLiteral("港区"));
+    f.boxes.answer(IDOK);
+    press(edit, Qt::Key_Tab);
+    sjis::ControlsTakenOut taken;
+    taken.take(u"注文者・受注者"_qs, u"\x0B"_qs);
+    QCOMPARE(f.boxes.texts(), QStringList{taken.message()});
+    f.boxes.clear();
+    f.boxes.answer(IDOK);
+    clickButton(*p, IDC_SAVE);
+    QCOMPARE(findIndexRow(order(), kYear, kFirst)->column(13).section(u'`', 1),
+             QStringLiteral("青木商店<>東京都<>港区"));
 }
 
 void TstOrderPage::partyPickerFillsTheBlock()

@@ -11,8 +11,10 @@
 
 #include "helper_storedpage.h"
 
+#include "editors/common/dlgmitumorisub.h"
 #include "master/dlgselectclient.h"
 #include "master/dlgselectdate.h"
+#include "store/filelock.h"
 #include "resources/ids/dlgcontact.h"
 #include "resources/ids/dlgdetailex.h"
 #include "resources/ids/dlgmitumorisub.h"
@@ -260,6 +262,8 @@ private slots:
     void customerPickerSetsTheHonorificWhereThePageHasOne();
     void dueDatePickerOpensOnTheField_data();
     void dueDatePickerOpensOnTheField();
+    void storedControlCharacterLeavesWithAnEditOrARegistration_data();
+    void storedControlCharacterLeavesWithAnEditOrARegistration();
 };
 
 void TstPickerEdits::eventsOfEachEdit_data()
@@ -609,6 +613,104 @@ void TstPickerEdits::dueDatePickerOpensOnTheField()
         QCOMPARE(edit->text(), due);
     }
     QCOMPARE(opened, QStringList({expected, expected}));
+    QVERIFY(f.dialogs.mismatches.isEmpty());
+}
+
+void TstPickerEdits::storedControlCharacterLeavesWithAnEditOrARegistration_data()
+{
+    QTest::addColumn<QChar>("letter");
+    QTest::addColumn<int>("host");
+    QTest::addColumn<int>("control");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("list");   // the file its 登録 writes; empty: it has none
+    QTest::addColumn<bool>("busy");      // 登録 tried again while another computer holds the list
+    const auto row = [](const char *rowName, QChar letter, Host host, int control, const char *name,
+                        const char *list, bool busy = false) {
+        QTest::newRow(rowName) << letter << int(host) << control << QString::fromUtf8(name)
+                               << QString::fromLatin1(list) << busy;
+    };
+    row("invoice subject", u'S', Host::Page, IDC_SUBJECT, "件名", "Kenmei.dst", true);
+    row("receipt proviso", u'R', Host::Page, IDC_RECEIPT_PROVISO, "但書", "KenmeiR.dst");
+    row("statement item", u'D', Host::Page, IDC_DETAIL_ITEM, "明細項目", "KenDe.dst");
+    row("breakdown 2", u'R', Host::Page, IDC_RECEIPT_BREAKDOWN1 + 1, "内訳2", "KenU2.dst");
+    row("condition payment", u'M', Host::Conditions, IDC_COND_PAYMENT, "支払方法", "Kensi.dst");
+    row("customer", u'S', Host::Page, IDC_CUSTOMER, "得意先", "");
+}
+
+// A field showing what another program stored with a control character
+// (0x1A would end a list for the Windows computers): 文字列の登録 registers
+// the text without it, after one box that names the field and speaks of no
+// paste, and a registration that fails for another reason says only that.
+// The user's first edit of the field takes the character out with the same
+// one box.
+void TstPickerEdits::storedControlCharacterLeavesWithAnEditOrARegistration()
+{
+    QFETCH(QChar, letter);
+    QFETCH(int, host);
+    QFETCH(int, control);
+    QFETCH(QString, name);
+    QFETCH(QString, list);
+    QFETCH(bool, busy);
+    AppFixture f;
+    QVERIFY(f.start());
+    CEditorPage *p = openStored(f, letter, StoredState::Open);
+    QVERIFY(p);
+    const QString stored = u"点検\x1A作業"_qs;
+    sjis::ControlsTakenOut taken;
+    taken.take(name, u"\x1A"_qs);
+    const auto check = [&](CDialogBase &d) {
+        auto *edit = d.itemAs<QLineEdit>(control);
+        QVERIFY(edit);
+        const QString own = d.itemText(control);
+        if (own != stored)
+            d.setItemText(control, stored);   // as the page's read shows it
+        if (!list.isEmpty()) {
+            f.boxes.clear();
+            f.boxes.answer(IDOK, 3);
+            f.dialogs.menuAnswers << CPickerEdit::ID_KENM_REGIST;
+            sendMenu(edit, QContextMenuEvent::Keyboard);
+            // The question, the one box, done.
+            QCOMPARE(f.boxes.texts().size(), 3);
+            QCOMPARE(f.boxes.texts().at(1), taken.message());
+            QCOMPARE(f.boxes.captions().at(2), u"登録完了"_qs);
+            QCOMPARE(phraseFileBytes().value(list), sjis::encode(u"点検作業"_qs) + "\r\n");
+            QCOMPARE(edit->text(), stored);
+        }
+        if (busy) {
+            const QString lock = getLockPath(phraseFile(list.toLatin1().constData()));
+            QVERIFY(QDir().mkdir(lock));
+            f.boxes.clear();
+            f.boxes.answer(IDOK, 2);
+            f.dialogs.menuAnswers << CPickerEdit::ID_KENM_REGIST;
+            sendMenu(edit, QContextMenuEvent::Keyboard);
+            QCOMPARE(f.boxes.captions().size(), 2);
+            QCOMPARE(f.boxes.captions().at(1), u"処理中"_qs);
+            QVERIFY(QDir().rmdir(lock));
+        }
+        f.boxes.clear();
+        f.boxes.answer(IDOK);
+        QApplication::setActiveWindow(d.window());
+        edit->setFocus();
+        edit->end(false);
+        typeText(edit, u"x"_qs);
+        QCOMPARE(f.boxes.texts(), QStringList{taken.message()});
+        QCOMPARE(edit->text(), u"点検作業x"_qs);
+        f.boxes.clear();
+        d.setItemText(control, own);
+    };
+    if (Host(host) == Host::Page) {
+        check(*p);
+    } else {
+        // The conditions dialog as the page opens it on a stored document's.
+        bool reached = false;
+        f.dialogs.add([&](CDialogBase &d) {
+            check(d);
+            reached = true;
+            d.pressButton(IDCANCEL);
+        });
+        QCOMPARE(runConditionsDialog(p, {u"即日"_qs, u"本社"_qs, stored, u"30日"_qs}, false, false), std::nullopt);
+        QVERIFY(reached);
+    }
     QVERIFY(f.dialogs.mismatches.isEmpty());
 }
 

@@ -465,14 +465,15 @@ void CustomersTest::pickerChoosesOrHandsBackTheTypedName()
         int result;
         QString name, honor;
     };
-    auto run = [](const std::function<void(CDlgSelectClient &)> &act) {
+    auto run = [](const std::function<void(CDlgSelectClient &)> &act,
+                  const QString &given = QStringLiteral("元の名前")) {
         platform::ScriptedDialogs dialogs;
         dialogs.expect<CDlgSelectClient>(act);
         CDlgSelectClient dlg;
         dlg.m_nPosX = 100;
         dlg.m_nPosY = 100;
         dlg.m_nPosDy = 20;
-        dlg.m_strClient = QStringLiteral("元の名前");
+        dlg.m_strClient = given;
         const int result = dlg.DoModal();
         return Run{result, dlg.m_strClient, dlg.m_strHonor};
     };
@@ -532,6 +533,26 @@ void CustomersTest::pickerChoosesOrHandsBackTheTypedName()
     });
     QCOMPARE(r.name, QStringLiteral("山田商店"));
     QCOMPARE(boxes.texts(), QStringList{sjis::rejectedMessage(QStringLiteral("\x0B"))});
+
+    // A name given as another program stored it goes back as it came; edited
+    // here, its control character goes with one box that names the name and
+    // speaks of no paste.
+    boxes.clear();
+    const QString stored = u"山田\x0B商店"_qs;
+    r = run([](CDlgSelectClient &d) { QTest::keyClick(d.item(IDC_SELCLIENT_NAME), Qt::Key_Return); }, stored);
+    QCOMPARE(r.name, stored);
+    QVERIFY(boxes.boxes.isEmpty());
+    boxes.answer(IDOK);
+    r = run(
+        [](CDlgSelectClient &d) {
+            d.setItemText(IDC_SELCLIENT_NAME, u"山田\x0B商店本店"_qs);
+            QTest::keyClick(d.item(IDC_SELCLIENT_NAME), Qt::Key_Return);
+        },
+        stored);
+    QCOMPARE(r.name, u"山田商店本店"_qs);
+    sjis::ControlsTakenOut taken;
+    taken.take(u"得意先名"_qs, u"\x0B"_qs);
+    QCOMPARE(boxes.texts(), QStringList{taken.message()});
 }
 
 // The CSV file dialog opens in the documents folder, then where a file was

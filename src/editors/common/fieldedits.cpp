@@ -1,6 +1,7 @@
 #include "editors/common/fieldedits.h"
 
 #include "controls/blockbusy.h"
+#include "editors/common/fieldbindings.h"
 #include "master/picklists.h"
 #include "store/datetexts.h"
 #include "store/textroutines.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 
 namespace {
 
@@ -81,20 +83,26 @@ QString dueDatePickerText(const QString &dueDate)
     return isValidYearText(year) && inRange(leadingInt(monthDay.left(2)), 1, 12) ? head : QString();
 }
 
-bool registerPhrase(const QString &listPath, const QString &text, int limitBytes, const QString &caption,
-                    const QString &doneText, const QString &question)
+bool registerPhrase(const QString &listPath, const QString &place, const QString &text, int limitBytes,
+                    const QString &caption, const QString &doneText, const QString &question)
 {
     if (MessageBoxEx(question, caption, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return false;
-    // The lists' one appending writer: under the file lock, every line
-    // written back with its line end, so the new phrase never joins a last
-    // line that had none.
-    const bool done = !listPath.isEmpty() && registerPickListEntry(listPath, text, limitBytes);
-    if (done)
-        MessageBoxEx(doneText, QStringLiteral("登録完了"), MB_OK | MB_ICONINFORMATION);
-    else
+    if (listPath.isEmpty()) {
         MessageBoxEx(QStringLiteral("登録に失敗しました。"), QStringLiteral("エラー"), MB_OK | MB_ICONWARNING);
-    return done;
+        return false;
+    }
+    // A field shows a control character another program stored as it
+    // stands: the phrase is registered without it, said once. The lists' one
+    // appending writer (under the file lock, every line written back with
+    // its line end) says itself why it wrote nothing.
+    sjis::ControlsTakenOut taken;
+    if (!registerPickListEntry(listPath, taken.take(place, text), limitBytes))
+        return false;
+    if (!taken.isEmpty())
+        AfxMessageBox(taken.message(), MB_OK | MB_ICONWARNING);
+    MessageBoxEx(doneText, QStringLiteral("登録完了"), MB_OK | MB_ICONINFORMATION);
+    return true;
 }
 
 
@@ -198,6 +206,17 @@ QString subjectListPath(const DocKind &kind)
     return kind.hasOwnSubjectList() ? docSubjectListPath(kind) : QString();
 }
 
+// The name messages give the header field a control shows on a page of the
+// kind: its field's ("件名", the receipt's "但書").
+QString headerFieldName(const DocKind &kind, int control)
+{
+    for (const DocColumnField &f : docFields(kind)) {
+        if (controlOf(kind, f) == control)
+            return f.name;
+    }
+    return QString();
+}
+
 bool conditionLocked(CPickerEdit &edit)
 {
     const CKenSubOwner *dialog = conditionOwnerOf(edit);
@@ -261,7 +280,8 @@ PickerEditRow subjectRow(const DocKind &kind)
         .registerText = QStringLiteral("件名の登録(&R)..."),
         .registerPhrase =
             [&kind](CPickerEdit &e) {
-                return registerPhrase(subjectListPath(kind), e.text(), kSubjectBytes, QStringLiteral("件名の登録"));
+                return registerPhrase(subjectListPath(kind), headerFieldName(kind, CDialogBase::controlId(&e)),
+                                      e.text(), kSubjectBytes, QStringLiteral("件名の登録"));
             },
         // As its picker: no 登録 where the kind has no list of its own (the statement).
         .hasPhraseList = [&kind](const CPickerEdit &) { return !subjectListPath(kind).isEmpty(); },
@@ -292,15 +312,16 @@ const PickerEditRow kStatementItem{
     .registerText = QStringLiteral("明細項目の登録(&R)..."),
     .registerPhrase =
         [](CPickerEdit &e) {
-            return registerPhrase(getKenDeDst(), e.text(), kStatementItemBytes, QStringLiteral("明細項目の登録"),
+            return registerPhrase(getKenDeDst(), QStringLiteral("明細項目"), e.text(), kStatementItemBytes,
+                                  QStringLiteral("明細項目の登録"),
                                   QStringLiteral("明細項目フィールドに登録しました。"),
                                   QStringLiteral("明細項目フィールドの文字列を登録しますか？　　"));
         },
 };
 
 // A condition of the conditions dialog or a receipt's breakdown line:
-// line 0-3, whose phrase list is `listPath`.
-PickerEditRow conditionRow(QString (*listPath)(), int line)
+// line 0-3, whose phrase list is `listPath`, named `name` in messages.
+PickerEditRow conditionRow(QString (*listPath)(), int line, const QString &name)
 {
     return {
         .pick =
@@ -318,27 +339,38 @@ PickerEditRow conditionRow(QString (*listPath)(), int line)
         .pickText = QStringLiteral("文字列の選択(&L)..."),
         .registerText = QStringLiteral("文字列の登録(&R)..."),
         .registerPhrase =
-            [listPath](CPickerEdit &e) {
-                return registerPhrase(listPath(), e.text(), kConditionBytes, QStringLiteral("文字列の登録"),
+            [listPath, name](CPickerEdit &e) {
+                return registerPhrase(listPath(), name, e.text(), kConditionBytes, QStringLiteral("文字列の登録"),
                                       QStringLiteral("文字列を登録しました。"));
             },
         .hasPhraseList = [listPath](const CPickerEdit &) { return !listPath().isEmpty(); },
     };
 }
 
-// What a person types or pastes into a header or condition field is made
-// storable as it comes; what was taken out is said.
-void keepTypingStorable(CPickerEdit &edit)
+// What a person types or pastes into a header or condition field (`name`
+// in messages) is made storable as it comes; what was taken out is said, in
+// one box. A control character the field held before the edit (another
+// program stored it: it shows as a blank) goes with the edit and is said as
+// taken out; only one the edit brought in is said as typed or pasted.
+void keepTypingStorable(CPickerEdit &edit, const QString &name)
 {
-    QObject::connect(&edit, &QLineEdit::textEdited, &edit, [field = &edit] {
+    // The field's text after each change: an edit's textEdited comes before
+    // its textChanged, and the field's own text is read, as the edit may
+    // have been put right meanwhile.
+    auto held = std::make_shared<QString>(edit.text());
+    QObject::connect(&edit, &QLineEdit::textChanged, &edit, [field = &edit, held] { *held = field->text(); });
+    QObject::connect(&edit, &QLineEdit::textEdited, &edit, [field = &edit, held, name] {
+        sjis::ControlsTakenOut taken;
         QString message;
         const QString typed = field->text();
-        const QString kept = storableFieldText(typed, &message);
+        const QString kept = storableFieldText(taken.takeHeld(name, *held, typed), &message);
         if (kept != typed) {
             const int cursor = std::max(0, int(field->cursorPosition() - (typed.size() - kept.size())));
             field->setText(kept);
             field->setCursorPosition(std::min(cursor, int(kept.size())));
         }
+        if (!taken.isEmpty())
+            message += (message.isEmpty() ? QString() : QStringLiteral("\n\n")) + taken.message();
         if (!message.isEmpty())
             AfxMessageBox(message, MB_OK | MB_ICONWARNING);
     });
@@ -373,17 +405,22 @@ void makeFieldEdit(CPickerEdit &edit, const FieldEdit &field, const DocKind &kin
     edit.setRow(fieldEditRow(field.edit, kind));
     edit.setCompanion(companion);
     edit.setPickerLabel(field.label);
-    keepTypingStorable(edit);
+    keepTypingStorable(edit, headerFieldName(kind, field.control));
 }
 
 void makeConditionEdit(CPickerEdit &edit, ConditionLists lists, int line)
 {
+    static const std::array<QString, kConditionLines> conditionNames{
+        QStringLiteral("納期日"), QStringLiteral("納入場所"), QStringLiteral("支払方法"), QStringLiteral("有効期限")};
+    static const std::array<QString, kConditionLines> breakdownNames{
+        QStringLiteral("内訳1"), QStringLiteral("内訳2"), QStringLiteral("内訳3"), QStringLiteral("内訳4")};
     static const std::array<PickerEditRow, kConditionLines> conditions{
-        conditionRow(getKennkDst, 0), conditionRow(getKennnDst, 1), conditionRow(getKensiDst, 2),
-        conditionRow(getKenkgDst, 3)};
+        conditionRow(getKennkDst, 0, conditionNames[0]), conditionRow(getKennnDst, 1, conditionNames[1]),
+        conditionRow(getKensiDst, 2, conditionNames[2]), conditionRow(getKenkgDst, 3, conditionNames[3])};
     static const std::array<PickerEditRow, kConditionLines> breakdown{
-        conditionRow(getKenU1Dst, 0), conditionRow(getKenU2Dst, 1), conditionRow(getKenU3Dst, 2),
-        conditionRow(getKenU4Dst, 3)};
-    edit.setRow((lists == ConditionLists::Conditions ? conditions : breakdown).at(line));
-    keepTypingStorable(edit);
+        conditionRow(getKenU1Dst, 0, breakdownNames[0]), conditionRow(getKenU2Dst, 1, breakdownNames[1]),
+        conditionRow(getKenU3Dst, 2, breakdownNames[2]), conditionRow(getKenU4Dst, 3, breakdownNames[3])};
+    const bool own = lists == ConditionLists::Conditions;
+    edit.setRow((own ? conditions : breakdown).at(line));
+    keepTypingStorable(edit, (own ? conditionNames : breakdownNames).at(line));
 }

@@ -28,7 +28,9 @@
 // What a person types or pastes into a header or condition field is made
 // storable as it comes: look-alikes become their Shift-JIS characters, and
 // TAB, CR, LF, "<>", control characters and characters Shift-JIS lacks are
-// taken out again with a message.
+// taken out again with a message. A control character the field held before
+// the edit (another program stored it) goes with the edit, and the one box
+// names the field rather than speaking of a paste.
 
 #include "controls/celltwinsnm.h"
 #include "controls/pickeredit.h"
@@ -98,10 +100,12 @@ void splitPickerDate(const QString &date, QString *year, QString *monthDay);
 // offer as it is, marked.
 QString dueDatePickerText(const QString &dueDate);
 
-// Appends `text`, cut to `limitBytes`, as a new line to a phrase list under
-// the list's lock, with the registration's messages: the question under
-// `caption`, `doneText` when it was written. FALSE when it was refused or
-// failed (its message shown).
-bool registerPhrase(const QString &listPath, const QString &text, int limitBytes, const QString &caption,
-                    const QString &doneText = QStringLiteral("件名フィールドに登録しました。"),
+// Appends `text` of the field `place` ("件名"), cut to `limitBytes`, as a new
+// line to a phrase list under the list's lock, with the registration's
+// messages: the question under `caption`, `doneText` when it was written. A
+// control character the field showed as another program stored it is left
+// out of the phrase, with one box naming the field. FALSE when it was
+// refused or failed (one message shown).
+bool registerPhrase(const QString &listPath, const QString &place, const QString &text, int limitBytes,
+                    const QString &caption, const QString &doneText = QStringLiteral("件名フィールドに登録しました。"),
                     const QString &question = QStringLiteral("文字列を登録しますか？　　"));

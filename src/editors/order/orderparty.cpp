@@ -6,6 +6,8 @@
 #include "platform/core/cp932.h"
 #include "platform/core/messagebox.h"
 
+#include <utility>
+
 namespace {
 
 const QString kOrdered = QStringLiteral("注文者");
@@ -25,6 +27,7 @@ COrderPartyPart::COrderPartyPart(CEditorPage &page) : CPagePart(page)
 
 void COrderPartyPart::documentShown(PageShown shown)
 {
+    m_shown = m_page.itemText(IDC_PARTY_BLOCK);
     switch (shown) {
     case PageShown::New: showOrderForm(false); break;
     case PageShown::Read: showOrderForm(true); return;
@@ -72,21 +75,35 @@ void COrderPartyPart::OnEnKillfocusPartyBlock()
     // A TAB or a "<>" of one's own would come back as a column or a line
     // break, a control character cuts the row (0x1A ends the file for the
     // Windows computers): refused where it was typed, and taken out. The
-    // block as the page showed it stays as it stands.
+    // block as the page showed it stays as it stands; a control character
+    // it held before the edit (another program stored it) goes with the
+    // edit, said as taken out, not as typed.
+    if (m_page.isCheckingField())
+        return;
     const QString typed = m_page.itemText(IDC_PARTY_BLOCK);
+    const QString before = std::exchange(m_shown, typed);
     const DocColumnField *f = docField(m_page.doc(), {DocField::PartyBlock});
-    QString controls = sjis::makeStorable(typed).rejected;
+    if (typed == docText(m_page.baseline(), *f))
+        return;
+    sjis::ControlsTakenOut taken;
+    const QString edited = taken.takeHeld(f->name, before, typed);
+    QString controls = sjis::makeStorable(edited).rejected;
     controls.removeIf([](QChar c) { return !sjis::isRefusedControl(c); });
-    const bool separators = !isStorableBlockText(typed);
-    if (m_page.isCheckingField() || (!separators && controls.isEmpty()) || typed == docText(m_page.baseline(), *f))
+    const bool separators = !isStorableBlockText(edited);
+    if (!separators && controls.isEmpty() && taken.isEmpty())
         return;
     m_page.setCheckingField(true);
-    QString kept = sjis::withoutRefusedControls(typed);
+    QString kept = sjis::withoutRefusedControls(edited);
     kept.remove(kBlockBreak);
     kept.remove(u'\t');
     m_page.setItemText(IDC_PARTY_BLOCK, kept);
-    MessageBoxEx(unstorableFieldMessage({f->ref(), f->name, separators, controls}), m_page.doc().saveCaption,
-                 MB_OK | MB_ICONWARNING);
+    m_shown = m_page.itemText(IDC_PARTY_BLOCK);
+    QStringList said;
+    if (separators || !controls.isEmpty())
+        said << unstorableFieldMessage({f->ref(), f->name, separators, controls});
+    if (!taken.isEmpty())
+        said << taken.message();
+    MessageBoxEx(said.join(QStringLiteral("\n\n")), m_page.doc().saveCaption, MB_OK | MB_ICONWARNING);
     m_page.setCheckingField(false);
 }
 
@@ -106,5 +123,6 @@ void COrderPartyPart::pickPartyBlock()
     if (const std::optional<QString> picked = pickParty(r))
         m_page.working().partyBlock = *picked;
     (void)m_page.updateData(false);
+    m_shown = m_page.itemText(IDC_PARTY_BLOCK);
     m_page.setFocusItem(IDC_PARTY_BLOCK);
 }

@@ -23,4 +23,8 @@ private:
     void OnBnClickedCheckOwnInfo();
     void OnEnKillfocusPartyBlock();
     void pickPartyBlock();
+
+    // The block as the page last showed or checked it: what an edit of it
+    // started from.
+    QString m_shown;
 };

@@ -534,6 +534,30 @@ QString ControlsTakenOut::take(const QString &place, const QString &text)
     return withoutRefusedControls(text);
 }
 
+QString ControlsTakenOut::takeHeld(const QString &place, const QString &before, const QString &edited)
+{
+    QString held;
+    for (QChar c : before) {
+        if (isRefusedControl(c))
+            held += c;
+    }
+    if (held.isEmpty())
+        return edited;
+    QString kept, gone;
+    kept.reserve(edited.size());
+    for (QChar c : edited) {
+        const qsizetype at = isRefusedControl(c) ? held.indexOf(c) : -1;
+        if (at >= 0) {
+            held.remove(at, 1);
+            gone += c;
+        } else {
+            kept += c;
+        }
+    }
+    take(place, gone);
+    return kept;
+}
+
 void ControlsTakenOut::append(const ControlsTakenOut &other)
 {
     for (const QString &place : other.m_places) {

@@ -136,6 +136,11 @@ public:
     // `text` without its refused control characters; where it held one,
     // `place` is named (once, with the codes).
     QString take(const QString &place, const QString &text);
+    // An edit of text that held `before`: `edited` without the refused
+    // control characters `before` held (each as often as it held it), and
+    // `place` named where it held one. One the edit brought in (typed or
+    // pasted) stays, for the caller to refuse as it refuses typing.
+    QString takeHeld(const QString &place, const QString &before, const QString &edited);
     void append(const ControlsTakenOut &other);
     bool isEmpty() const { return m_places.isEmpty(); }
     // "件名　0x0B", one per place, in the order taken.
