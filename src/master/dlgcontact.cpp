@@ -179,11 +179,16 @@ bool CDlgContact::writeContactFile()
         return false;
     RemarksParts r = current();
     QString rejected;
+    sjis::ControlsTakenOut taken;
     for (int i = 0; i < 3; ++i) {
         QString &line = r.lines[i];
         if (line == m_snapshot.lines[i])
             continue;   // as read or last saved: its bytes go back as they came
-        const sjis::Storable s = sjis::makeStorable(cleanRemarkLine(line));
+        // A control character another computer stored in the line goes with
+        // the edit, said once; one the edit brought in is refused as typing.
+        const QString edited =
+            taken.takeHeld(QStringLiteral("備考欄 %1行").arg(i + 1), m_snapshot.lines[i], cleanRemarkLine(line));
+        const sjis::Storable s = sjis::makeStorable(edited);
         for (QChar c : s.rejected)
             if (!rejected.contains(c))
                 rejected += c;
@@ -202,6 +207,8 @@ bool CDlgContact::writeContactFile()
     for (int i = 0; i < 3; ++i)
         setItemText(kLineEdits[i], r.lines[i]);
     m_snapshot = r;
+    if (!taken.isEmpty())
+        AfxMessageBox(taken.message(), MB_OK | MB_ICONWARNING);
     return true;
 }
 

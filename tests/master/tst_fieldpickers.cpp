@@ -185,6 +185,7 @@ private slots:
     void remarksBlockSplits();
     void remarksReadOnly();
     void remarksEditAndSave();
+    void remarksLineWithAStoredControlCharacter();
     void remarksLinePicker();
     void issueDatePicker();
     void issueDatePickerKeysAndPlace();
@@ -333,6 +334,41 @@ void FieldPickersTest::remarksEditAndSave()
     QVERIFY(stayed);
     QCOMPARE(boxes.captions().first(), QStringLiteral("排他制御作動"));
     QCOMPARE(run.remarks, QStringLiteral("旧<>新<><>0"));
+}
+
+// A line another computer stored with a control character keeps it while
+// nobody edits it; an edit takes it out with one box naming the line, which
+// says nothing of pasting. One the edit brings in is refused as typing is.
+void FieldPickersTest::remarksLineWithAStoredControlCharacter()
+{
+    TestStore store;
+    ScriptedMessageBoxes boxes;
+    const QString stored = u"納期\x0B厳守<>振込\x1A先<><>0"_qs;
+    boxes.answer(IDOK).answer(IDOK);
+    ContactRun run = runContact(stored, false, [&](CDlgContact &d) {
+        typeText(line(d, 1), QStringLiteral("！"));
+        d.pressButton(IDC_CONTACT_SAVE);
+    });
+    QCOMPARE(run.result, int(IDOK));
+    QCOMPARE(boxes.boxes.size(), 2);
+    QVERIFY2(boxes.texts().at(0).contains(u"備考欄 1行　0x0B"_qs), qPrintable(boxes.texts().at(0)));
+    QVERIFY(!boxes.texts().at(0).contains(u"2行"_qs));
+    QVERIFY(!boxes.texts().at(0).contains(u"貼り付け"_qs));
+    QCOMPARE(boxes.texts().at(1), QStringLiteral("現在の内容を保存しました。　"));
+    // The line nobody touched goes back as it stands.
+    QCOMPARE(run.remarks, u"納期厳守！<>振込\x1A先<><>0"_qs);
+
+    // A pasted one is refused, the line as it was.
+    boxes.clear();
+    boxes.answer(IDOK).answer(IDNO);
+    run = runContact(stored, false, [&](CDlgContact &d) {
+        line(d, 3)->setText(u"a\x07-b"_qs);
+        d.pressButton(IDC_CONTACT_SAVE);
+        d.pressButton(IDCANCEL);
+    });
+    QVERIFY2(boxes.texts().at(0).contains(u"0x07"_qs) && boxes.texts().at(0).contains(u"貼り付け"_qs),
+             qPrintable(boxes.texts().at(0)));
+    QCOMPARE(run.remarks, stored);
 }
 
 void FieldPickersTest::remarksLinePicker()
