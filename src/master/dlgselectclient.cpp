@@ -178,7 +178,12 @@ void CDlgSelectClient::choose()
     const int row = m_list ? m_list->GetNextItem(-1, LVNI_SELECTED) : -1;
     if (row < 0 || row >= m_lines.size())
         return;
-    takeCustomer(ClientRecord::fromLine(m_lines.at(row)));
+    // Offered as the other pickers offer their lines: without a control
+    // character another program stored, so that the document can store it.
+    ClientRecord r = ClientRecord::fromLine(m_lines.at(row));
+    for (QString &field : r.fields)
+        field = sjis::withoutRefusedControls(field);
+    takeCustomer(r);
     EndDialog(IDOK);
 }
 

@@ -553,6 +553,19 @@ void CustomersTest::pickerChoosesOrHandsBackTheTypedName()
     sjis::ControlsTakenOut taken;
     taken.take(u"得意先名"_qs, u"\x0B"_qs);
     QCOMPARE(boxes.texts(), QStringList{taken.message()});
+
+    // A registered customer another program stored with one is offered
+    // without it, as the other pickers offer their lines: the document's
+    // field gets a name it can store.
+    writeClients({line(QStringLiteral("ﾔﾏﾀﾞ"), u"山田\x0B商店"_qs)});
+    boxes.clear();
+    r = run([](CDlgSelectClient &d) {
+        select(*d.list(), 0);
+        clickRow(*d.list(), 0);
+    });
+    QCOMPARE(r.result, IDOK);
+    QCOMPARE(r.name, u"山田商店"_qs);
+    QVERIFY(boxes.boxes.isEmpty());
 }
 
 // The CSV file dialog opens in the documents folder, then where a file was
