@@ -46,6 +46,12 @@ private:
 // The busy box CDlgMsg, run modally.
 void showBlockBusyBox(QWidget *parent, const QString &caption, const QString &text, const QString &holder);
 
+// What a page that shows its document read-only says when it is asked to
+// change it: the busy box naming the computer that holds the document; or,
+// where its own block could not be taken (a full disk, the share's error,
+// said as it opened), that it is read-only for that and 同期 tries again.
+void showHeldElsewhereBox(QWidget *parent, const QString &holder, bool blockNotTaken);
+
 // What every such opener says while the block is held.
 inline QString blockBusyText()
 {

@@ -59,8 +59,7 @@ void CMyEditCalcuNum::openKeypad()
             return;
         }
         if (owner.heldElsewhere) {
-            showBlockBusyBox(window(), QStringLiteral("作業中"),
-                             QStringLiteral("[ 同期 ] ボタンで、作業状況を確認出来ます。"), owner.holder);
+            showHeldElsewhereBox(window(), owner.holder, owner.blockNotTaken);
             return;
         }
     }

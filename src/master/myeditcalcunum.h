@@ -17,6 +17,7 @@ struct FieldOwnerState {
     bool submitted = false;
     bool heldElsewhere = false;
     QString holder;            // the computer that holds the document
+    bool blockNotTaken = false;   // read-only because its own block could not be taken
 };
 
 class CMyEditCalcuNum : public CEdit

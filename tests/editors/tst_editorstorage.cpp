@@ -730,6 +730,16 @@ void TstEditorStorage::aBlockTheDiskRefusesLeavesTheDocumentReadOnly()
     QVERIFY(!p->isModified());
     f.boxes.clear();
 
+    // What the read-only page refuses says why it is read-only, never a
+    // colleague's busy box naming nobody.
+    f.boxes.answer(IDOK);
+    clickButton(*p, IDC_MANAGE);
+    QCOMPARE(f.dialogs.dialogs.size(), dialogsBefore);
+    QCOMPARE(f.boxes.boxes.size(), 1);
+    QVERIFY2(f.boxes.texts().first().contains(u"[ 同期 ] ボタンで、もう一度やり直して下さい。"_qs),
+             qPrintable(f.boxes.texts().first()));
+    f.boxes.clear();
+
     // The disk has room again: 同期 takes the block whole, and the page is editable.
     clickButton(*p, IDC_SYNC);
     QVERIFY(f.boxes.boxes.isEmpty());

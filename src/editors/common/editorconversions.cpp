@@ -36,8 +36,7 @@ void CEditorPage::showFilled(const Document &d)
 
 void CEditorPage::showHeldBox()
 {
-    showBlockBusyBox(this, QStringLiteral("作業中"), QStringLiteral("[ 同期 ] ボタンで、作業状況を確認出来ます。"),
-                     m_strWorkingPC);
+    showHeldElsewhereBox(this, m_strWorkingPC, isBlockNotTaken());
 }
 
 StoredConversion CEditorPage::convertFrom(const DocKind &source, const QString &year, const QString &number,

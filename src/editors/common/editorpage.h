@@ -170,6 +170,7 @@ public:
     // What the item table and the field edits ask.
     bool isHeldElsewhere() const override { return m_bWorking != 0; }
     QString workingComputer() const override { return m_strWorkingPC; }
+    bool isBlockNotTaken() const override { return m_bWorking != 0 && m_bBlockFailed; }
     void selectHonorific(const QString &prefix) override;
     void openFieldPicker(int control) override;
 
@@ -188,7 +189,8 @@ public:
     // the table's lines.
     void fillDocument(Document &d);
     CEditorHost *host() const;
-    // The 作業中 box naming the computer that holds the document.
+    // The 作業中 box naming the computer that holds the document (or saying
+    // that its own block could not be taken).
     void showHeldBox();
     // A field check is saying something: the checks of other fields wait.
     bool isCheckingField() const { return m_bCheckingField; }

@@ -130,8 +130,7 @@ bool pageLocked(CPickerEdit &edit, bool explains)
     const bool submitted = page->isSubmitted();
     if (explains) {
         if (held)
-            showBlockBusyBox(edit.window(), QStringLiteral("作業中"),
-                             QStringLiteral("[ 同期 ] ボタンで、作業状況を確認出来ます。"), page->workingComputer());
+            showHeldElsewhereBox(edit.window(), page->workingComputer(), page->isBlockNotTaken());
         else if (submitted)
             MessageBoxEx(QStringLiteral("提出済み書類は、書き換えは出来ません。　"),
                          QStringLiteral("提出済み内容の確保"), MB_OK | MB_ICONWARNING);

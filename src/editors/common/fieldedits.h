@@ -44,6 +44,9 @@ class CFieldEditOwner : public CTableTwinOwner
 public:
     // The computer that holds the open document.
     virtual QString workingComputer() const = 0;
+    // Read-only as while held, because the page's own block could not be
+    // taken: nobody else is at work.
+    virtual bool isBlockNotTaken() const { return false; }
     // Selects the first honorific that begins with `prefix` (the first
     // entry for an empty one).
     virtual void selectHonorific(const QString &prefix) = 0;

@@ -31,7 +31,8 @@ CReceiptAmountPart::CReceiptAmountPart(CEditorPage &page) : CPagePart(page)
         amount->m_strDigitsLimitedName = docField(page.doc(), {DocField::Amount})->name;
         amount->m_strKeypadTitle = QStringLiteral("金額");
         amount->m_ownerState = [&page] {
-            return FieldOwnerState{page.isSubmitted(), page.isHeldElsewhere(), page.workingComputer()};
+            return FieldOwnerState{page.isSubmitted(), page.isHeldElsewhere(), page.workingComputer(),
+                                   page.isBlockNotTaken()};
         };
     }
 }
