@@ -138,6 +138,7 @@ private slots:
     void noGivesThePageNothing();
     void unstoredDocumentWritesNothing();
     void tabInMemoIsRefused();
+    void storedControlCharactersGoWithAnEdit();
     void badDateAndAmountAreRefused();
     void paymentFieldsOpenTheirPickers();
     void additionalBillingHint();
@@ -344,6 +345,34 @@ void DlgInformationTest::tabInMemoIsRefused()
     QVERIFY(boxes.texts().first().contains("タブ"));
     QVERIFY(!run.written);
     QCOMPARE(TestStore::readBytes(path), before);
+}
+
+// The memo and a customer's field another computer stored with a control
+// character: untouched they go back as they stand; edited, the character
+// goes, said in one box naming each field and speaking of no paste.
+void DlgInformationTest::storedControlCharactersGoWithAnEdit()
+{
+    TestStore store;
+    const QStringList manage = manageOf({{1, "まだ"}, {6, u"前\x0Bメモ"_qs}});
+    writeIndex(u'S', manage);
+    QString client = clientLine("ア", "株式会社テスト");
+    client.replace("東京都", u"東京\x1A都"_qs);
+    writeClients({client, clientLine("サ", "差社")});
+    ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK, 2);
+    runInformation(u'S', manage, [](CDlgInformation &d) {
+        d.setItemText(IDC_INFO_MEMO, d.itemText(IDC_INFO_MEMO) + "！");
+        d.setItemText(IDC_INFO_ADDRESS, d.itemText(IDC_INFO_ADDRESS) + "港区");
+        d.pressButton(IDC_INFO_SAVE);
+        d.pressButton(IDCANCEL);
+    });
+    QCOMPARE(boxes.boxes.size(), 2);
+    const QString said = boxes.texts().first();
+    QVERIFY2(said.contains(u"メモ　0x0B"_qs) && said.contains(u"住所　0x1A"_qs) && !said.contains(u"貼り付け"_qs),
+             qPrintable(said));
+    QCOMPARE(storedManage(u'S').value(6), u"前メモ！"_qs);
+    QCOMPARE(clientLines().first().split(u'\t').value(3), u"東京都港区"_qs);
+    QCOMPARE(clientLines().value(1), clientLine("サ", "差社"));
 }
 
 // The payment dates open the calendar named after them, the amounts the

@@ -324,7 +324,7 @@ bool CDlgInformation::isInfoChanged()
     return m_arManage != m_arLoaded;
 }
 
-bool CDlgInformation::checkFields()
+bool CDlgInformation::checkFields(sjis::ControlsTakenOut &taken)
 {
     auto refuse = [this](int id, const QString &text) {
         MessageBoxEx(text, QStringLiteral("管理"), MB_OK | MB_ICONWARNING);
@@ -354,14 +354,18 @@ bool CDlgInformation::checkFields()
         }
     }
     // The memo is one column of a TAB-separated line, its line breaks "<>".
-    const QString memo = m_strMemo;
+    QString memo = m_strMemo;
     if (m_arManage[kManageMemo] != m_arLoaded[kManageMemo]) {
         if (!isStorableBlockText(memo))
             return refuse(IDC_INFO_MEMO, QStringLiteral("「メモ」に、タブ・「<>」は入力出来ません。\n取り除いてから保存して下さい。"));
+        // A control character another computer stored goes with the edit;
+        // one the edit brought in is refused as typing is.
+        memo = taken.takeHeld(QStringLiteral("メモ"), m_arLoaded[kManageMemo], memo);
         const sjis::Storable storable = sjis::makeStorable(memo);
         if (!storable.ok())
             return refuse(IDC_INFO_MEMO, QStringLiteral("「メモ」\n") + sjis::rejectedMessage(storable.rejected));
         m_arManage[kManageMemo] = textToBlock(storable.text);
+        m_strMemo = storable.text;   // shown as written
     }
     return true;
 }
@@ -376,10 +380,18 @@ bool CDlgInformation::saveInformation(bool infoChanged, bool clientChanged)
 {
     const bool info = m_bStored && infoChanged;
     // Every field is checked before anything is written.
-    if (info && !checkFields())
+    sjis::ControlsTakenOut taken;
+    if (info && !checkFields(taken))
         return false;
-    if (clientChanged && !checkClientFields())
+    if (clientChanged && !checkClientFields(taken))
         return false;
+    if (!taken.isEmpty()) {
+        // The fields show what is written.
+        if (clientChanged)
+            showClient();
+        (void)updateData(false);
+        MessageBoxEx(taken.message(), QStringLiteral("保　存"), MB_OK | MB_ICONWARNING);
+    }
     if (info) {
         // The fields show what is written (amounts with their commas).
         for (const InfoSlot &s : infoSlots(m_cHow)) {
@@ -524,7 +536,7 @@ bool CDlgInformation::isClientChanged()
     return m_arClient != m_arClientLoaded;
 }
 
-bool CDlgInformation::checkClientFields()
+bool CDlgInformation::checkClientFields(sjis::ControlsTakenOut &taken)
 {
     const struct {
         int id;
@@ -542,6 +554,9 @@ bool CDlgInformation::checkClientFields()
         QString &text = m_arClient[f.field];
         if (text == m_arClientLoaded[f.field])
             continue;
+        // A control character another computer stored goes with the edit;
+        // one the edit brought in is refused as typing is.
+        text = taken.takeHeld(f.name, m_arClientLoaded[f.field], text);
         // The other field is several lines, "<>" between them; the others one line.
         const bool ok = f.field == ClientOther ? isStorableBlockText(m_strOther) : isStorableLine(text);
         QString message;

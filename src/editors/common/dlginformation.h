@@ -7,6 +7,7 @@
 // setDocument, runs the dialog, and takes m_arManage back when m_bWritten is
 // set: it then holds exactly what was written.
 
+#include "platform/core/cp932.h"
 #include "platform/win/dialogbase.h"
 #include "store/dockind.h"
 #include "store/docstore.h"
@@ -61,10 +62,10 @@ private:
     bool lookUpClient();
     void showClient();
     bool writeClientFile();
-    bool checkClientFields();
+    bool checkClientFields(sjis::ControlsTakenOut &taken);
     // The fields as they may be stored: dates, amounts, the memo. False
     // (message shown, focus on the field) when one is refused.
-    bool checkFields();
+    bool checkFields(sjis::ControlsTakenOut &taken);
     void showSalesHint();
 
     bool isInvoice() const { return docKind(m_cHow).tracksPayment; }
