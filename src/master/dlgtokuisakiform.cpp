@@ -134,11 +134,14 @@ bool CDlgTokuisakiForm::isModified()
 bool CDlgTokuisakiForm::takeValues()
 {
     QString rejected;
+    sjis::ControlsTakenOut taken;
     for (int f = 0; f < ClientFieldCount; ++f) {
         QString &v = (*m_record)[f];
         if (v == m_snapshot.value(f))
             continue;
-        const sjis::Storable s = sjis::makeStorable(v);
+        // A control character another computer stored goes with the edit;
+        // one the edit brought in is refused as typing is.
+        const sjis::Storable s = sjis::makeStorable(taken.takeHeld(clientFieldName(f), m_snapshot.value(f), v));
         rejected += s.rejected;
         v = f == ClientOther ? s.text : sjis::stripLineBreaksAndTabs(s.text);
         if (f == ClientOther)
@@ -148,6 +151,8 @@ bool CDlgTokuisakiForm::takeValues()
         MessageBoxEx(sjis::rejectedMessage(rejected), kSaveCaption, MB_OK | MB_ICONWARNING);
         return false;
     }
+    if (!taken.isEmpty())
+        MessageBoxEx(taken.message(), kSaveCaption, MB_OK | MB_ICONWARNING);
     return true;
 }
 

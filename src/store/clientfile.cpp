@@ -264,3 +264,13 @@ ClientDeleteResult deleteClientRecord(const QString &line, const SharedFileTexts
     result.count = int(lines.size());
     return result;
 }
+
+QString clientFieldName(int field)
+{
+    static const QString names[ClientFieldCount] = {
+        QStringLiteral("フリガナ"), QStringLiteral("得意先"), QStringLiteral("〒"),     QStringLiteral("住所"),
+        QStringLiteral("TEL"),      QStringLiteral("FAX"),    QStringLiteral("E-Mail"), QStringLiteral("その他"),
+        QStringLiteral("敬称"),     QStringLiteral("住所"),
+    };
+    return field >= 0 && field < ClientFieldCount ? names[field] : QString();
+}

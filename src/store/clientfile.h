@@ -51,6 +51,9 @@ struct ClientRecord {
     bool operator==(const ClientRecord &) const = default;
 };
 
+// A field's name as the customer's forms label it ("フリガナ", "住所" ...).
+QString clientFieldName(int field);
+
 // The reading and the name of a stored line without splitting all of it.
 QString clientLineField(const QString &line, int field);
 

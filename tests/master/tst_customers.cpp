@@ -94,6 +94,7 @@ private slots:
     void formKeepsBytesItCannotShow();
     void formRefusesControlCharacters_data();
     void formRefusesControlCharacters();
+    void formEditTakesOutAStoredControlCharacter();
     void formBlocksTheCustomerBetweenComputers();
     void formOpensTheEnvelope();
     void registerListsSearchesAndDeletes();
@@ -260,6 +261,37 @@ void CustomersTest::formRefusesControlCharacters()
     QCOMPARE(boxes.texts().value(0), sjis::rejectedMessage(QString(control)));
     QCOMPARE(boxes.texts().size(), 2);
     QCOMPARE(TestStore::readBytes(getTokuisakiDst()), before);
+}
+
+// A field another computer stored with a control character: edited, it
+// loses the character with one box naming it that speaks of no paste; a
+// field nobody touched goes back as it stands.
+void CustomersTest::formEditTakesOutAStoredControlCharacter()
+{
+    TestStore store;
+    ClientRecord stored = ClientRecord::fromLine(line(QStringLiteral("ｱｵｷ"), QStringLiteral("青木"), u"東京\x0B都"_qs));
+    stored.field(ClientFax) = u"06\x1A"_qs;
+    writeClients({stored.toLine()});
+    ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK, 2);
+    platform::ScriptedDialogs dialogs;
+    dialogs.expect<CDlgTokuisakiForm>([&](CDlgTokuisakiForm &f) {
+        f.setItemText(IDC_TKFORM_ADDRESS, f.itemText(IDC_TKFORM_ADDRESS) + QStringLiteral("港区"));
+        f.pressButton(IDC_TKFORM_SAVE);
+        QCOMPARE(f.m_bSaved, 1);
+        f.pressButton(IDCANCEL);   // nothing changed since: closes
+    });
+    QStringList record = stored.fields;
+    CDlgTokuisakiForm form(&record);
+    form.m_strLine = stored.toLine();
+    form.DoModal();
+    QVERIFY(dialogs.mismatches.isEmpty());
+    QVERIFY2(boxes.texts().value(0).contains(u"住所　0x0B"_qs) && !boxes.texts().value(0).contains(u"貼り付け"_qs),
+             qPrintable(boxes.texts().value(0)));
+    QCOMPARE(boxes.texts().size(), 2);
+    ClientRecord expected = stored;
+    expected.field(ClientAddress) = QStringLiteral("東京都港区");
+    QCOMPARE(storedLines(), QStringList{expected.toLine()});
 }
 
 void CustomersTest::formBlocksTheCustomerBetweenComputers()

@@ -541,29 +541,25 @@ bool CDlgInformation::checkClientFields(sjis::ControlsTakenOut &taken)
     const struct {
         int id;
         int field;
-        QString name;
-    } fields[] = {{IDC_INFO_READING, ClientReading, QStringLiteral("フリガナ")},
-                  {IDC_INFO_POSTCODE, ClientPostcode, QStringLiteral("〒")},
-                  {IDC_INFO_ADDRESS, ClientAddress, QStringLiteral("住所")},
-                  {IDC_INFO_ADDRESS2, ClientAddress2, QStringLiteral("住所")},
-                  {IDC_INFO_TEL, ClientTel, QStringLiteral("TEL")},
-                  {IDC_INFO_FAX, ClientFax, QStringLiteral("FAX")},
-                  {IDC_INFO_MAIL, ClientMail, QStringLiteral("E-Mail")},
-                  {IDC_INFO_OTHER, ClientOther, QStringLiteral("その他")}};
+    } fields[] = {{IDC_INFO_READING, ClientReading}, {IDC_INFO_POSTCODE, ClientPostcode},
+                  {IDC_INFO_ADDRESS, ClientAddress}, {IDC_INFO_ADDRESS2, ClientAddress2},
+                  {IDC_INFO_TEL, ClientTel},         {IDC_INFO_FAX, ClientFax},
+                  {IDC_INFO_MAIL, ClientMail},       {IDC_INFO_OTHER, ClientOther}};
     for (const auto &f : fields) {
+        const QString name = clientFieldName(f.field);
         QString &text = m_arClient[f.field];
         if (text == m_arClientLoaded[f.field])
             continue;
         // A control character another computer stored goes with the edit;
         // one the edit brought in is refused as typing is.
-        text = taken.takeHeld(f.name, m_arClientLoaded[f.field], text);
+        text = taken.takeHeld(name, m_arClientLoaded[f.field], text);
         // The other field is several lines, "<>" between them; the others one line.
         const bool ok = f.field == ClientOther ? isStorableBlockText(m_strOther) : isStorableLine(text);
         QString message;
         if (!ok) {
-            message = QStringLiteral("「%1」に、タブ・改行・「<>」は入力出来ません。\n取り除いてから保存して下さい。").arg(f.name);
+            message = QStringLiteral("「%1」に、タブ・改行・「<>」は入力出来ません。\n取り除いてから保存して下さい。").arg(name);
         } else if (const sjis::Storable s = sjis::makeStorable(text); !s.ok()) {
-            message = QStringLiteral("「%1」\n").arg(f.name) + sjis::rejectedMessage(s.rejected);
+            message = QStringLiteral("「%1」\n").arg(name) + sjis::rejectedMessage(s.rejected);
         } else {
             text = s.text;
             continue;
