@@ -189,9 +189,13 @@ bool CDlgSub1::takeLines(QStringList &lines, bool check)
 {
     updateDataUnchecked();
     QString stored[8];
+    sjis::ControlsTakenOut taken;
     for (int i = 0; i < 8; ++i) {
         QString text = sjis::storedText(m_strLines[i], m_loaded[i]);
         if (check && text != m_loaded[i]) {
+            // A control character another computer stored goes with the
+            // edit; one the edit brought in is refused as typing is.
+            text = taken.takeHeld(QStringLiteral("項目%1").arg(i + 1), m_loaded[i], text);
             const sjis::Storable s = sjis::makeStorable(sjis::stripLineBreaksAndTabs(text));
             const QString name = QStringLiteral("「項目%1」\n").arg(i + 1);
             if (!s.ok()) {
@@ -211,6 +215,14 @@ bool CDlgSub1::takeLines(QStringList &lines, bool check)
     // The offset last, as typed.
     if (check && !updateData(true))
         return false;
+    if (!taken.isEmpty()) {
+        // The lines show what is written.
+        for (int i = 0; i < 8; ++i) {
+            if (stored[i] != m_loaded[i])
+                setItemText(kLineEdits[i], stored[i]);
+        }
+        AfxMessageBox(taken.message(), MB_OK | MB_ICONWARNING);
+    }
     for (int i = 0; i < 5; ++i)
         lines[BaseCompanyLine1 + i] = stored[i];
     lines[BaseCompanyLines678] = stored[5] + kLineJoin + stored[6] + kLineJoin + stored[7];

@@ -75,6 +75,7 @@ private slots:
     void editsReachTheirLines();
     void fieldsRefused_data();
     void fieldsRefused();
+    void editedLineLosesAStoredControlCharacter();
     void leavingAFieldPutsTheLastNumberBack();
     void failedWriteKeepsTheDialogOpen();
     void settingsNotReadAreNeverSaved_data();
@@ -216,6 +217,31 @@ void DlgBaseTest::fieldsRefused()
     QCOMPARE(result, IDCANCEL);
     QVERIFY2(boxes.texts().value(0).startsWith(message), qPrintable(boxes.texts().value(0)));
     QCOMPARE(TestStore::readBytes(getMyCompanyDst()), windowsFixture());
+}
+
+// A company line another computer stored with a control character: edited,
+// it loses the character with one box naming it that speaks of no paste; a
+// line nobody touched goes back as it stands.
+void DlgBaseTest::editedLineLosesAStoredControlCharacter()
+{
+    TestStore store;
+    QStringList lines = sjis::decode(windowsFixture()).split(u"\r\n"_qs);
+    lines[1] = u"〒150\x0B-0002"_qs;
+    lines[2] = u"東京都\x1A渋谷区"_qs;
+    TestStore::writeBytes(getMyCompanyDst(), sjis::encode(lines.join(u"\r\n"_qs)));
+    ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK, 2);
+    runDialog([](CDlgBase &d) {
+        d.sub1().setItemText(IDC_SUB1_LINE2, d.sub1().itemText(IDC_SUB1_LINE2) + u"1"_qs);
+        QVERIFY(d.pressButton(IDC_BASE_SAVE));
+    });
+    QCOMPARE(boxes.texts().size(), 2);
+    QVERIFY2(boxes.texts().value(0).contains(u"項目2　0x0B"_qs) && !boxes.texts().value(0).contains(u"貼り付け"_qs),
+             qPrintable(boxes.texts().value(0)));
+    QCOMPARE(boxes.texts().value(1), kSavedText);
+    const QStringList s = storedLines();
+    QCOMPARE(s[1], u"〒150-00021"_qs);
+    QCOMPARE(s[2], u"東京都\x1A渋谷区"_qs);
 }
 
 void DlgBaseTest::leavingAFieldPutsTheLastNumberBack()
