@@ -1,6 +1,7 @@
 #include "model/catalogitemtable.h"
 
 #include "model/numbertext.h"
+#include "store/itemfile.h"
 #include "platform/core/cp932.h"
 #include "platform/core/messagebox.h"
 
@@ -294,7 +295,7 @@ QString CatalogItemTable::registrationText(const PairedRowModel &lineItems, sjis
     int pair = -1;
     const auto name = [&] {
         if (pair >= 0)
-            taken.take(QStringLiteral("明細 %1行目").arg(pair + 1), line);
+            taken.take(itemLineName(2 * pair), line);
     };
     for (int row : lineItems.selectedRows()) {
         if (row / 2 != pair) {

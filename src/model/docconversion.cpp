@@ -53,14 +53,6 @@ ConversionResult takeNoTaxSource(const Document &source, Document &target, QList
     return ConversionResult::Done;
 }
 
-// The new document without the control characters another computer stored
-// in what it was made of, said in `taken` where given.
-void takeOutStoredControls(Document &doc, sjis::ControlsTakenOut *taken)
-{
-    sjis::ControlsTakenOut unsaid;
-    takeOutControls(doc, taken ? *taken : unsaid);
-}
-
 } // namespace
 
 QList<DocItemRow> roundingRowItems(int row, const QString &discount)
@@ -123,7 +115,7 @@ ConversionResult convertDocument(const Document &source, Document &target, const
         result.manage = startingManage(result.letter, source.manage.value(kManageMemo));
     }
     result.items = items;
-    takeOutStoredControls(result, taken);
+    takeOutControls(result, taken);
     target = result;
     return ConversionResult::Done;
 }
@@ -150,7 +142,7 @@ ConversionResult copyDocumentInto(const Document &source, Document &target, cons
             return ConversionResult::NoFreePair;
     }
     result.items = items;
-    takeOutStoredControls(result, taken);
+    takeOutControls(result, taken);
     target = result;
     return ConversionResult::Done;
 }
@@ -344,7 +336,7 @@ bool fillReceipt(Document &receipt, const ReceiptSource &source, sjis::ControlsT
     brought.subject = source.subject;
     brought.amount = source.payAmount;
     brought.breakdown[2] = QStringLiteral("請求No.%1").arg(source.number);
-    takeOutStoredControls(brought, taken);
+    takeOutControls(brought, taken);
     receipt.customer = brought.customer;
     receipt.subject = brought.subject;
     const QStringList parts = paid.payDate.split(u'/');

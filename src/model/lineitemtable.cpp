@@ -1,5 +1,7 @@
 #include "model/lineitemtable.h"
 
+#include "store/itemfile.h"
+
 #include "platform/core/cp932.h"
 #include "platform/core/messagebox.h"
 
@@ -332,7 +334,7 @@ CellCommit LineItemTable::commitCell(int row, int column, const QString &before,
     // edit, said once with its line (item k fills rows 2k and 2k+1); one the
     // edit brought in is refused as typing is everywhere.
     sjis::ControlsTakenOut taken;
-    value = taken.takeHeld(QStringLiteral("明細 %1行目").arg(row / 2 + 1), before, value);
+    value = taken.takeHeld(itemLineName(row), before, value);
     const sjis::Storable storable = sjis::makeStorable(value);
     if (!storable.ok()) {
         AfxMessageBox(sjis::rejectedMessage(storable.rejected), MB_OK | MB_ICONWARNING);

@@ -35,6 +35,5 @@ void copyIntoStatement(const Document &source, Document &statement, sjis::Contro
     }
     statement.taxMode = source.taxMode == 2 ? 1 : source.taxMode;
     statement.items = source.items;
-    sjis::ControlsTakenOut unsaid;
-    takeOutControls(statement, taken ? *taken : unsaid);
+    takeOutControls(statement, taken);
 }

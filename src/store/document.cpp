@@ -231,8 +231,10 @@ std::optional<DocFieldProblem> unstorableField(const Document &doc)
     return std::nullopt;
 }
 
-void takeOutControls(Document &doc, sjis::ControlsTakenOut &taken)
+void takeOutControls(Document &doc, sjis::ControlsTakenOut *said)
 {
+    sjis::ControlsTakenOut unsaid;
+    sjis::ControlsTakenOut &taken = said ? *said : unsaid;
     for (const DocColumnField &f : docFields(doc.kind())) {
         if (f.isNumber())
             continue;
@@ -246,7 +248,7 @@ void takeOutControls(Document &doc, sjis::ControlsTakenOut &taken)
     for (const DocItemRow &item : doc.items)
         lines[item.row / 2] += item.cells.join(QString());
     for (auto it = lines.cbegin(); it != lines.cend(); ++it)
-        taken.take(QStringLiteral("明細 %1行目").arg(it.key() + 1), it.value());
+        taken.take(itemLineName(2 * it.key()), it.value());
     for (DocItemRow &item : doc.items) {
         for (QString &cell : item.cells)
             cell = sjis::withoutRefusedControls(cell);

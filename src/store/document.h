@@ -183,8 +183,8 @@ QString unstorableFieldMessage(const DocFieldProblem &problem);
 // stored (sjis::isRefusedControl): every text field the kind's column table
 // names and every item cell, the rest of each text kept. `taken` names each
 // field that held one by its name ("件名") and each item line as
-// "明細 n行目" (item k fills rows 2k and 2k+1: n = row / 2 + 1).
-void takeOutControls(Document &doc, sjis::ControlsTakenOut &taken);
+// "明細 n行目" (itemLineName), where given.
+void takeOutControls(Document &doc, sjis::ControlsTakenOut *taken);
 
 // An amount as a page writes it: ASCII digits with thousands commas, a
 // leading "-" and decimals allowed ("10,000", "10000", "-1,234.5").

@@ -24,6 +24,10 @@ struct DocItemRow {
     }
 };
 
+// How a message names the item line a table row belongs to: "明細 3行目"
+// for rows 4 and 5.
+inline QString itemLineName(int row) { return QStringLiteral("明細 %1行目").arg(row / 2 + 1); }
+
 // Cells per item line the editors write (table columns 1-5).
 inline constexpr int kItemCells = 5;
 

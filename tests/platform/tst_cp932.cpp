@@ -163,9 +163,7 @@ void TestCp932::controlsTakenOutNameEachPlaceOnce()
     QCOMPARE(taken.take(u"得意先"_qs, u"株式会社"_qs), u"株式会社"_qs);
     QVERIFY(taken.message().isEmpty() == false);
     QCOMPARE(taken.take(u"明細 3行目"_qs, u"a\x1A\x00-b\tc"_qs), u"a-b\tc"_qs);
-    sjis::ControlsTakenOut again;
-    again.take(u"件名"_qs, u"\x0B"_qs);
-    taken.append(again);
+    taken.take(u"件名"_qs, u"\x0B"_qs);   // a place is named once
     QCOMPARE(taken.places(), (QStringList{u"件名　0x0B"_qs, u"明細 3行目　0x1A 0x00"_qs}));
     QVERIFY(taken.message().contains(u"明細 3行目　0x1A 0x00"_qs));
     QVERIFY(!taken.message().contains(u"貼り付け"_qs));

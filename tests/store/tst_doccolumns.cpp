@@ -70,7 +70,7 @@ void TstDocColumns::everyTextAndLineLosesItsControlCharacters()
         }
         d.items = {{2, {QStringLiteral("机") + vt, QStringLiteral("1")}}, {3, {QStringLiteral("天板") + del}}};
         sjis::ControlsTakenOut taken;
-        takeOutControls(d, taken);
+        takeOutControls(d, &taken);
         QVERIFY2(!unstorableField(d), qPrintable(kind.name));
         for (const DocColumnField &f : docFields(kind)) {
             if (f.isNumber())

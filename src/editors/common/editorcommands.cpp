@@ -192,7 +192,7 @@ void CEditorPage::OnBnClickedButtonSync()
     const QString year = baselineYear();
     const QString number = baselineNumber();
     // Read-only only because its block could not be taken: no colleague left.
-    const bool blockFailed = m_bWorking && m_bBlockFailed;
+    const bool blockFailed = isBlockNotTaken();
     newDocument(false, false);
     DocLoadStatus status = DocLoadStatus::RowMissing;
     if (!readDocument(year, number, &status)) {

@@ -558,14 +558,6 @@ QString ControlsTakenOut::takeHeld(const QString &place, const QString &before, 
     return kept;
 }
 
-void ControlsTakenOut::append(const ControlsTakenOut &other)
-{
-    for (const QString &place : other.m_places) {
-        if (!m_places.contains(place))
-            m_places << place;
-    }
-}
-
 QString ControlsTakenOut::message() const
 {
     if (m_places.isEmpty())

@@ -141,7 +141,6 @@ public:
     // `place` named where it held one. One the edit brought in (typed or
     // pasted) stays, for the caller to refuse as it refuses typing.
     QString takeHeld(const QString &place, const QString &before, const QString &edited);
-    void append(const ControlsTakenOut &other);
     bool isEmpty() const { return m_places.isEmpty(); }
     // "件名　0x0B", one per place, in the order taken.
     const QStringList &places() const { return m_places; }
