@@ -230,7 +230,7 @@ std::optional<double> amountOf(const QString &text)
 
 ReceiptExists isReceiptExist(const ReceiptSource &source)
 {
-    const QStringList parts = source.payDate.split(u'/');
+    const QStringList parts = withoutControls(source).payDate.split(u'/');
     if (parts.size() != 3)
         return ReceiptExists::Unknown;
     const DocKind &kind = docKind(u'R');
@@ -245,40 +245,60 @@ ReceiptExists isReceiptExist(const ReceiptSource &source)
     return holdsReceiptOf(bytes, source) ? ReceiptExists::Yes : ReceiptExists::No;
 }
 
-bool holdsReceiptOf(QByteArrayView bytes, const ReceiptSource &source, QByteArrayView except)
+bool holdsReceiptOf(QByteArrayView bytes, const ReceiptSource &payment, QByteArrayView except)
 {
+    // Both sides are compared without control characters: a receipt another
+    // computer stored with one in its addressee is still the payment's, and
+    // so is one stored clean of an invoice that holds one.
+    const ReceiptSource source = withoutControls(payment);
     const QStringList parts = source.payDate.split(u'/');
     if (parts.size() != 3)
         return false;
     const DocKind &kind = docKind(u'R');
-    // Compared as the stored bytes, and only the lines that hold the date
-    // looked at.
-    const QByteArray date = sjis::encode(QStringLiteral("%1月%2日").arg(parts[1], parts[2]));
+    const QString dateText = QStringLiteral("%1月%2日").arg(parts[1], parts[2]);
+    const QByteArray date = sjis::encode(dateText);
     const QByteArray customer = sjis::encode(source.customer);
     const QByteArray amountText = sjis::encode(source.payAmount);
     const std::optional<double> amount = amountOf(source.payAmount);
     const int dateColumn = docColumn(kind, {DocField::Date});
     const int nameColumn = docColumn(kind, {DocField::Customer});
     const int amountColumn = docColumn(kind, {DocField::Amount});
-    // The date is never the first column: a TAB stands before it. The
-    // addressee follows it: searched together, the dates of other addressees
-    // are passed over many bytes at a time.
-    const QByteArray needle = nameColumn == dateColumn + 1 ? '\t' + date + '\t' + customer : '\t' + date;
-    const QByteArrayView found = indexscan::linesHolding(bytes, needle, [&](QByteArrayView line, const char *) {
-        if (indexLineColumn(line, dateColumn) != date || indexLineColumn(line, nameColumn) != customer)
-            return false;
-        // The row a save replaces is the page's own: known by its number.
-        if (!except.isEmpty() &&
-            indexLineColumn(line, kIndexNumberColumn) == indexLineColumn(except, kIndexNumberColumn))
-            return false;
-        const QByteArrayView stored = indexLineColumn(line, amountColumn);
-        if (stored == amountText)
+    // The row a save replaces is the page's own: known by its number.
+    auto isReplaced = [&](QByteArrayView line) {
+        return !except.isEmpty() &&
+               indexLineColumn(line, kIndexNumberColumn) == indexLineColumn(except, kIndexNumberColumn);
+    };
+    auto sameAmount = [&](const QString &stored) {
+        if (stored == source.payAmount)
             return true;
         // By value: "10,000" is the receipt of 10000.
-        const std::optional<double> value = amountOf(QString::fromLatin1(stored));
+        const std::optional<double> value = amountOf(stored);
         return amount && value && *amount == *value;
-    });
-    return !found.isEmpty();
+    };
+    // Compared as the stored bytes, and only the lines that hold the date
+    // looked at. The date is never the first column: a TAB stands before it.
+    // The addressee follows it: searched together, the dates of other
+    // addressees are passed over many bytes at a time.
+    const QByteArray needle = nameColumn == dateColumn + 1 ? '\t' + date + '\t' + customer : '\t' + date;
+    auto asStored = [&](QByteArrayView line) {
+        if (indexLineColumn(line, dateColumn) != date || indexLineColumn(line, nameColumn) != customer)
+            return false;
+        if (isReplaced(line))
+            return false;
+        const QByteArrayView stored = indexLineColumn(line, amountColumn);
+        return stored == amountText || sameAmount(QString::fromLatin1(stored));
+    };
+    // A line that holds a control character may not be found by its bytes:
+    // each such line is compared as text, without it.
+    auto column = [](QByteArrayView line, int i) {
+        const QByteArrayView c = indexLineColumn(line, i);
+        return sjis::withoutRefusedControls(sjis::decode(c.data(), c.size()));
+    };
+    auto asText = [&](QByteArrayView line) {
+        return column(line, dateColumn) == dateText && column(line, nameColumn) == source.customer &&
+               !isReplaced(line) && sameAmount(column(line, amountColumn));
+    };
+    return !indexscan::linesHoldingOrControls(bytes, needle, asStored, asText).isEmpty();
 }
 
 StoreMessage receiptMadeMessage(const ReceiptSource &source)
@@ -292,7 +312,8 @@ bool noReceiptMade(const ReceiptSource &source)
 {
     switch (isReceiptExist(source)) {
     case ReceiptExists::Yes:
-        reportStoreMessage(receiptMadeMessage(source));
+        // Named as the receipt holds it.
+        reportStoreMessage(receiptMadeMessage(withoutControls(source)));
         return false;
     case ReceiptExists::Unknown:
         return false;

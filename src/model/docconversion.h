@@ -129,8 +129,8 @@ struct ReceiptSource {
 ReceiptSource receiptSourceOf(const Document &invoice);
 // The payment as its receipt holds it: each text without the control
 // characters another computer stored in the invoice, which the fill takes
-// out (fillReceipt). The question before the fill and the looks for the
-// payment's receipt take it so, as the receipt is stored.
+// out (fillReceipt). The question before the fill takes it so, and every
+// look for the payment's receipt compares so.
 ReceiptSource withoutControls(const ReceiptSource &source);
 
 // Why an invoice cannot give a receipt yet: no amount received (its value
@@ -142,9 +142,11 @@ QString receiptSourceMissing(const ReceiptSource &source);
 enum class ReceiptExists { Yes, No, Unknown };
 // Whether the receipt index of the payment's year holds a receipt of that
 // date ("%m月%d日"), addressee and amount; amounts compare by value
-// ("10,000" is 10000). Unknown: the index is busy or cannot be read, or the
-// year of the date is not four digits (each reported), or the date is not
-// "%Y/%m/%d": the caller refuses, never counts it as not made.
+// ("10,000" is 10000), and every text without the control characters
+// another computer stored, on either side (withoutControls). Unknown: the
+// index is busy or cannot be read, or the year of the date is not four
+// digits (each reported), or the date is not "%Y/%m/%d": the caller
+// refuses, never counts it as not made.
 ReceiptExists isReceiptExist(const ReceiptSource &source);
 // The same rule on the bytes of that index (a save's look under its lock):
 // whether a line other than `except` (the row a save replaces) is a receipt

@@ -140,6 +140,87 @@ __attribute__((target("avx2"))) bool avx2LfOnlyAfterLines(const unsigned char *b
 }
 #endif
 
+const char *plainCandidateOrControl(const char *p, const char *end, const Probe &k, bool &control)
+{
+    for (; p < end; ++p) {
+        if (isRefusedControlByte(static_cast<unsigned char>(*p))) {
+            control = true;
+            return p;
+        }
+        if (p + k.last < end && k.at(p)) {
+            control = false;
+            return p;
+        }
+    }
+    return end;
+}
+
+#ifdef SOLBECK_SCAN_X86
+// The bytes up to 0x1F but TAB, LF and CR, and DEL, of 32 bytes (not zero
+// where one stands): each told by its two halves, looked up in a table of
+// the low half (which of the rows 0x0_, 0x1_ and 0x7_ refuse it) and one of
+// the high half (its row).
+__attribute__((target("avx2"), always_inline)) inline __m256i refusedIn(__m256i v)
+{
+    // Row 0x0_ refuses all but TAB (9), LF (A) and CR (D); row 0x1_ all;
+    // row 0x7_ only DEL (F).
+    const __m256i lowTable = _mm256_setr_epi8(3, 3, 3, 3, 3, 3, 3, 3, 3, 2, 2, 3, 3, 2, 3, 7, //
+                                              3, 3, 3, 3, 3, 3, 3, 3, 3, 2, 2, 3, 3, 2, 3, 7);
+    const __m256i highTable = _mm256_setr_epi8(1, 2, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, //
+                                               1, 2, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0);
+    const __m256i nibble = _mm256_set1_epi8(0x0F);
+    const __m256i low = _mm256_shuffle_epi8(lowTable, _mm256_and_si256(v, nibble));
+    const __m256i high = _mm256_shuffle_epi8(highTable, _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble));
+    return _mm256_and_si256(low, high);
+}
+
+// Where `refusedIn` is not zero, as bits.
+__attribute__((target("avx2"), always_inline)) inline unsigned refusedBits(__m256i refused)
+{
+    return ~unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(refused, _mm256_setzero_si256())));
+}
+
+// A candidate of the needle (as avx2Candidate tells it) or a refused
+// control byte, whichever stands first, in one pass: the control bytes are
+// told from the blocks the candidates' letter is told from.
+__attribute__((target("avx2"))) const char *avx2CandidateOrControl(const char *p, const char *end, const Probe &probe,
+                                                                   bool &control)
+{
+    const Probe k = probe;
+    // The blocks tell the bytes after p: p itself is looked at first.
+    if (p < end && isRefusedControlByte(static_cast<unsigned char>(*p))) {
+        control = true;
+        return p;
+    }
+    const __m256i a = _mm256_set1_epi8(k.a), b = _mm256_set1_epi8(k.b), c = _mm256_set1_epi8(k.c);
+    const auto at = [](const char *q) { return reinterpret_cast<const __m256i *>(q); };
+    for (; end - p >= 64 + k.last; p += 64) {
+        const __m256i one = _mm256_loadu_si256(at(p + 1)), two = _mm256_loadu_si256(at(p + 33));
+        __m256i m = _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_loadu_si256(at(p + k.last)), c),
+                                     _mm256_cmpeq_epi8(one, a));
+        __m256i n = _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_loadu_si256(at(p + 32 + k.last)), c),
+                                     _mm256_cmpeq_epi8(two, a));
+        const __m256i r = refusedIn(one), s = refusedIn(two);
+        const __m256i any = _mm256_or_si256(_mm256_or_si256(m, n), _mm256_or_si256(r, s));
+        if (__builtin_expect(_mm256_testz_si256(any, any), 1))
+            continue;
+        m = _mm256_and_si256(m, _mm256_cmpeq_epi8(_mm256_loadu_si256(at(p + k.mid)), b));
+        n = _mm256_and_si256(n, _mm256_cmpeq_epi8(_mm256_loadu_si256(at(p + 32 + k.mid)), b));
+        const std::uint64_t candidates =
+            std::uint64_t(unsigned(_mm256_movemask_epi8(m))) | std::uint64_t(unsigned(_mm256_movemask_epi8(n))) << 32;
+        // Control bytes at p + 1 + i.
+        const std::uint64_t controls = std::uint64_t(refusedBits(r)) | std::uint64_t(refusedBits(s)) << 32;
+        if (!candidates && !controls)
+            continue;
+        const int candidate = candidates ? __builtin_ctzll(candidates) : 64;
+        const int refused = controls ? __builtin_ctzll(controls) + 1 : 65;
+        control = refused <= candidate;
+        return p + (control ? refused : candidate);
+    }
+    return plainCandidateOrControl(p, end, k, control);
+}
+#endif
+
 bool lfOnlyAfterLines(const unsigned char *b, size_t n)
 {
 #ifdef SOLBECK_SCAN_X86
@@ -176,6 +257,39 @@ const char *nextNeedle(const char *p, const char *end, QByteArrayView needle)
         if (std::memcmp(p, needle.data(), n) == 0)
             return p;
         ++p;
+    }
+    return end;
+}
+
+const char *nextNeedleOrControl(const char *p, const char *end, QByteArrayView needle, bool &control)
+{
+    const int width = ScanWidthSeam::current();
+    bool wide = false;
+#ifdef SOLBECK_SCAN_X86
+    wide = (width == 0 || width >= 32) && widest().width >= 32;
+#endif
+    const Probe k = probeOf(needle);
+    const size_t n = size_t(needle.size());
+    while (p < end) {
+#ifdef SOLBECK_SCAN_X86
+        p = wide ? avx2CandidateOrControl(p, end, k, control) : plainCandidateOrControl(p, end, k, control);
+#else
+        p = plainCandidateOrControl(p, end, k, control);
+#endif
+        if (p == end)
+            break;
+        if (control || (size_t(end - p) >= n && std::memcmp(p, needle.data(), n) == 0))
+            return p;
+        ++p;
+    }
+    return end;
+}
+
+const char *nextRefusedControl(const char *p, const char *end)
+{
+    for (; p < end; ++p) {
+        if (isRefusedControlByte(static_cast<unsigned char>(*p)))
+            return p;
     }
     return end;
 }

@@ -50,6 +50,24 @@ bool onlyCrLfLines(QByteArrayView bytes);
 int widestScan();
 using ScanWidthSeam = platform::Seam<struct ScanWidthTag, int>;
 
+// The line of `bytes` that holds the byte at `hit`, without its line end,
+// and where the next line starts (nullptr after the last).
+struct LineAt {
+    QByteArrayView line;
+    const char *next;
+};
+inline LineAt lineAround(QByteArrayView bytes, const char *hit)
+{
+    const char *const base = bytes.data();
+    const char *const end = base + bytes.size();
+    const auto *before = static_cast<const char *>(::memrchr(base, '\n', size_t(hit - base)));
+    const char *const start = before ? before + 1 : base;
+    const auto *nl = static_cast<const char *>(std::memchr(hit, '\n', size_t(end - hit)));
+    const char *const lineEnd = nl ? nl : end;
+    const char *const stop = lineEnd > start && lineEnd[-1] == '\r' ? lineEnd - 1 : lineEnd;
+    return {QByteArrayView(start, stop - start), nl ? nl + 1 : nullptr};
+}
+
 // Calls `f(line, hit)` for each line of an index's bytes where `needle` (as
 // nextNeedle takes it) stands, `hit` its first place there, once per line
 // and in order, until `f` says TRUE; gives that line (empty when none). A
@@ -63,17 +81,55 @@ QByteArrayView linesHolding(QByteArrayView bytes, QByteArrayView needle, F f)
         const char *const hit = nextNeedle(p, end, needle);
         if (hit == end)
             return {};
-        const auto *before = static_cast<const char *>(::memrchr(base, '\n', size_t(hit - base)));
-        const char *const start = before ? before + 1 : base;
-        const auto *nl = static_cast<const char *>(std::memchr(hit, '\n', size_t(end - hit)));
-        const char *const lineEnd = nl ? nl : end;
-        const char *const stop = lineEnd > start && lineEnd[-1] == '\r' ? lineEnd - 1 : lineEnd;
-        const QByteArrayView line(start, stop - start);
-        if (f(line, hit))
-            return line;
-        if (!nl)
+        const LineAt at = lineAround(bytes, hit);
+        if (f(at.line, hit))
+            return at.line;
+        if (!at.next)
             return {};
-        p = nl + 1;
+        p = at.next;
+    }
+}
+
+// Whether a stored byte is a control character no text may hold
+// (sjis::isRefusedControl): no byte of a double-byte CP932 character is one.
+inline bool isRefusedControlByte(unsigned char b)
+{
+    return (b < 0x20 && b != '\t' && b != '\r' && b != '\n') || b == 0x7F;
+}
+
+// The first byte from `p` on that is such a control byte; `end` when none.
+// Byte by byte: it looks at the rest of one line.
+const char *nextRefusedControl(const char *p, const char *end);
+
+// The first place from `p` on where `needle` (as nextNeedle takes it) or
+// such a control byte stands, whichever comes first, `control` telling
+// which; `end` when neither does. One pass tells both.
+const char *nextNeedleOrControl(const char *p, const char *end, QByteArrayView needle, bool &control);
+
+// Calls, for each line of an index's bytes, in order, until one says TRUE:
+// `onControl(line)` where the line holds such a control byte, else
+// `onNeedle(line)` where `needle` stands in it; gives that line (empty when
+// none). A look-up by text reads the lines that may hold what it looks for
+// as stored, and those another program stored with a control character.
+template <typename N, typename C>
+QByteArrayView linesHoldingOrControls(QByteArrayView bytes, QByteArrayView needle, N onNeedle, C onControl)
+{
+    const char *const end = bytes.data() + bytes.size();
+    for (const char *p = bytes.data();;) {
+        bool control = false;
+        const char *const hit = nextNeedleOrControl(p, end, needle, control);
+        if (hit == end)
+            return {};
+        const LineAt at = lineAround(bytes, hit);
+        const char *const lineEnd = at.line.data() + at.line.size();
+        // The needle may stand before a control byte of its line.
+        if (!control)
+            control = nextRefusedControl(hit, lineEnd) != lineEnd;
+        if (control ? onControl(at.line) : onNeedle(at.line))
+            return at.line;
+        if (!at.next)
+            return {};
+        p = at.next;
     }
 }
 

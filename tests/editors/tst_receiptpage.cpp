@@ -155,6 +155,8 @@ private slots:
     void controlCharacterPastedIntoABreakdownLine();
     void issuerLineHoldingAControlCharacter();
     void storedControlCharactersLeaveTheReceipt();
+    void oneReceiptWhenAControlCharacterWasStored_data();
+    void oneReceiptWhenAControlCharacterWasStored();
     void aRowAnotherComputerWroteSinceStays_data();
     void aRowAnotherComputerWroteSinceStays();
 };
@@ -515,6 +517,74 @@ void TstReceiptPage::storedControlCharactersLeaveTheReceipt()
     QCOMPARE(f.boxes.texts(), QStringList{u"次の箇所に、保存できない制御文字がありました（目に見えない文字です）。\n"
                                           u"但書　0x0B\n\nこの文字は保存できないため、取り除きました。"_qs});
     QCOMPARE(receipt.working().subject, u"改装工事"_qs);
+}
+
+void TstReceiptPage::oneReceiptWhenAControlCharacterWasStored_data()
+{
+    QTest::addColumn<bool>("invoiceHolds");   // the invoice's 得意先 stored with 0x0B
+    QTest::addColumn<bool>("receiptHolds");   // the receipt's 宛名 stored with 0x0B
+    QTest::newRow("both stored with one (a Windows computer made the receipt)") << true << true;
+    QTest::newRow("the receipt's only (the invoice edited clean since)") << false << true;
+    QTest::newRow("the invoice's only (this program made the receipt)") << true << false;
+}
+
+// One payment, one receipt, whichever side another computer stored with a
+// control character: 領収書作成 finds the receipt made, and a receipt page
+// filled from the payment before another computer stored its receipt is
+// refused at its save. Each box names the addressee as the receipt holds it.
+void TstReceiptPage::oneReceiptWhenAControlCharacterWasStored()
+{
+    QFETCH(bool, invoiceHolds);
+    QFETCH(bool, receiptHolds);
+    AppFixture f;
+    QVERIFY(f.start());
+    CEditorPage &invoice = openPaidInvoice(f, u"25,300"_qs);
+    const QChar vt(0x0B);
+    const QByteArray clean = sjis::encode(u"\t株式会社テスト\t"_qs);
+    const QByteArray held = sjis::encode(u"\t株式会社"_qs + vt + u"テスト\t"_qs);
+    const QString invoices = docIndexFile(docKind(u'S'), u"2026"_qs);
+    const QString receipts = docIndexFile(docKind(u'R'), u"2026"_qs);
+    // Another computer's receipt of the payment.
+    Document theirs = newDocument(docKind(u'R'));
+    QVERIFY(fillReceipt(theirs, {u"S26-030101"_qs, u"株式会社テスト"_qs, u"改装工事"_qs, u"2026/03/05"_qs,
+                                 u"25,300"_qs, u"10"_qs, u"0"_qs}));
+    theirs.number = u"R26-030501"_qs;
+    {
+        const platform::ComputerNameSeam::Installer other(u"PC2"_qs);
+        QVERIFY(saveDocument(theirs, DocStoredState{false, u"2026"_qs, theirs.number}).ok());
+    }
+    if (receiptHolds)
+        TestStore::writeBytes(receipts, fileBytes(receipts).replace(clean, held));
+    if (invoiceHolds) {
+        TestStore::writeBytes(invoices, fileBytes(invoices).replace(clean, held));
+        invoice.newDocument(false, true);
+        QVERIFY(invoice.readDocument(u"2026"_qs, u"S26-030101"_qs));
+        f.view()->showPage(0, false);
+    }
+    const QByteArray before = fileBytes(receipts);
+    const QString made = u"領収書は、作成済みです！\n日付：2026/03/05\n領収金額：¥25,300-\n宛名：株式会社テスト"_qs;
+
+    f.boxes.answer(IDOK);
+    clickButton(invoice, IDC_RECEIPT);
+    QCOMPARE(f.boxes.captions(), QStringList{u"領収書 作成済み"_qs});
+    QCOMPARE(f.boxes.texts(), QStringList{made});
+    f.boxes.clear();
+
+    // The receipt page filled from the payment before the other computer's
+    // receipt was stored: its save looks again, under the index's lock.
+    auto &receipt = *static_cast<CDlgReceiptEX *>(f.view()->editorOf(u'R'));
+    receipt.newDocument(true, false);
+    f.view()->showPage(receipt.kind().editorPage, true);
+    f.boxes.allowUnscripted();   // the box naming what the fill took out
+    QVERIFY(receipt.insertSeikyuData({u"S26-030101"_qs, invoiceHolds ? u"株式会社"_qs + vt + u"テスト"_qs : u"株式会社テスト"_qs,
+                                      u"改装工事"_qs, u"2026/03/05"_qs, u"25,300"_qs, u"10"_qs, u"0"_qs}));
+    f.boxes.clear();
+    f.boxes.answer(IDOK);
+    clickButton(receipt, IDC_SAVE);
+    QCOMPARE(f.boxes.captions(), QStringList{u"領収書 作成済み"_qs});
+    QCOMPARE(f.boxes.texts(), QStringList{made});
+    QCOMPARE(fileBytes(receipts), before);
+    QVERIFY(!receipt.isStored());
 }
 
 // One payment, one receipt: 領収書作成 pressed again while the first receipt

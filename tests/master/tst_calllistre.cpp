@@ -54,6 +54,7 @@ class TestCallListRe : public QObject
 
 private slots:
     void takesOnlyPaidInvoicesWithoutReceipt();
+    void aReceiptStoredWithAControlCharacterIsFound();
 };
 
 void TestCallListRe::takesOnlyPaidInvoicesWithoutReceipt()
@@ -124,6 +125,41 @@ void TestCallListRe::takesOnlyPaidInvoicesWithoutReceipt()
     QCOMPARE(taken->payAmount, u"9,500"_qs);
     QCOMPARE(taken->taxRate, u"10"_qs);
     QCOMPARE(taken->taxRound, u"1"_qs);
+    QVERIFY(dialogs.mismatches.isEmpty());
+}
+
+// An invoice or its receipt stored with a control character in the
+// addressee (a Windows computer keeps it) is still that payment's receipt:
+// the row is not taken, and the box names the addressee without it.
+void TestCallListRe::aReceiptStoredWithAControlCharacterIsFound()
+{
+    TestStore store;
+    ScriptedMessageBoxes boxes;
+    const QChar vt(0x0B);
+    TestStore::writeBytes(docIndexPath(docKind(u'S'), u"2025"_qs),
+                          TestStore::windowsLines({invoiceLine(u"05月01日"_qs, u"S25-050101"_qs, u"戊"_qs + vt + u"商店"_qs,
+                                                               u"2025/05/02"_qs, u"5,000"_qs),
+                                                   invoiceLine(u"04月01日"_qs, u"S25-040101"_qs, u"己商店"_qs,
+                                                               u"2025/04/03"_qs, u"6,000"_qs)}));
+    TestStore::writeBytes(docIndexFile(docKind(u'R'), u"2025"_qs),
+                          TestStore::windowsLines({u"0\tR25-050201\t2025\t05月02日\t戊商店\t5,000"_qs,
+                                                   u"0\tR25-040301\t2025\t04月03日\t己"_qs + vt + u"商店\t6,000"_qs}));
+    platform::ScriptedDialogs dialogs;
+    dialogs.expect<CDlgCallListRe>([&](CDlgCallListRe &d) {
+        auto &list = *d.itemAs<CListCtrl>(IDC_CALLLIST_LIST);
+        for (int r = 0; r < d.rowCount(); ++r) {
+            selectRow(list, r);
+            boxes.answer(IDOK);
+            d.itemAs<QAbstractButton>(IDC_CALLLIST_COPY)->click();
+            QCoreApplication::sendPostedEvents();
+            QVERIFY(!d.isEnded());
+        }
+        d.EndDialog(IDCANCEL);
+    });
+    QVERIFY(!recallInvoicePayment(nullptr));
+    QCOMPARE(boxes.captions(), (QStringList{u"領収書 作成済み"_qs, u"領収書 作成済み"_qs}));
+    QCOMPARE(boxes.texts(), (QStringList{u"領収書は、作成済みです！\n日付：2025/05/02\n領収金額：¥5,000-\n宛名：戊商店"_qs,
+                                         u"領収書は、作成済みです！\n日付：2025/04/03\n領収金額：¥6,000-\n宛名：己商店"_qs}));
     QVERIFY(dialogs.mismatches.isEmpty());
 }
 

@@ -77,6 +77,8 @@ private slots:
     void copyOfNoTaxIntoInvoiceLeavesNoModeTwo();
     void fromTheStore();
     void receiptFromAnInvoice();
+    void aPaymentsReceiptIsFoundWithoutControlCharacters_data();
+    void aPaymentsReceiptIsFoundWithoutControlCharacters();
     void paymentAmountOfAnySize_data();
     void paymentAmountOfAnySize();
     void taxBreakdown_data();
@@ -372,6 +374,55 @@ void DocConversionTest::receiptFromAnInvoice()
     // A year that is not four digits builds no path.
     inv.manage[3] = "２０２５/03/05";
     QCOMPARE(receiptSourceMissing(receiptSourceOf(inv)), QString("「入金日」  の 記入がありません！"));
+}
+
+void DocConversionTest::aPaymentsReceiptIsFoundWithoutControlCharacters_data()
+{
+    QTest::addColumn<QString>("date");     // the stored receipt's
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("payee");    // the payment's addressee (its date 2026/12/18, amount 25,300)
+    QTest::addColumn<bool>("found");
+    const QString clean = u"株式会社テスト"_qs;
+    QTest::newRow("the receipt's addressee stored with one") << "12月18日" << u"株式会社\x0Bテスト"_qs << "25,300" << clean << true;
+    QTest::newRow("the invoice's addressee stored with one") << "12月18日" << clean << "25,300" << u"株式会社\x0Bテスト"_qs << true;
+    QTest::newRow("both, in other places") << "12月18日" << u"\x1A株式会社テスト"_qs << "25,300" << u"株式会社テスト\x7F"_qs << true;
+    QTest::newRow("both, in one place") << "12月18日" << u"株式会社\x0Bテスト"_qs << "25,300" << u"株式会社\x0Bテスト"_qs << true;
+    QTest::newRow("the amount by value") << "12月18日" << u"株式会社\x0Bテスト"_qs << "25300" << clean << true;
+    QTest::newRow("the amount and date stored with one") << u"12月\x0B" u"18日"_qs << clean << u"25,300\x0B"_qs << clean << true;
+    // Another payment stays another payment.
+    QTest::newRow("another amount") << "12月18日" << u"株式会社\x0Bテスト"_qs << "25,301" << clean << false;
+    QTest::newRow("another date") << "12月19日" << u"株式会社\x0Bテスト"_qs << "25,300" << clean << false;
+    QTest::newRow("another addressee") << "12月18日" << u"株式会社\x0Bテスト2"_qs << "25,300" << clean << false;
+}
+
+// One payment, one receipt: a receipt row and a payment compare without the
+// control characters either holds (a Windows computer keeps the 0x0B of the
+// invoice it made the receipt from), by the index's look and by the save's
+// look under the lock, which passes over the row the save replaces.
+void DocConversionTest::aPaymentsReceiptIsFoundWithoutControlCharacters()
+{
+    QFETCH(QString, date);
+    QFETCH(QString, name);
+    QFETCH(QString, amount);
+    QFETCH(QString, payee);
+    QFETCH(bool, found);
+    TestStore store;
+    const ReceiptSource payment{u"S26-121801"_qs, payee, u"改装工事"_qs, u"2026/12/18"_qs, u"25,300"_qs,
+                                u"10"_qs, u"0"_qs};
+    const QByteArray line =
+        sjis::encode(u"0\tR26-121801\t2026\t%1\t%2\t%3\t改装工事"_qs.arg(date, name, amount));
+    // Rows about it: another addressee that day, and a row holding a
+    // control character elsewhere.
+    const QByteArray bytes = sjis::encode(u"0\tR26-121803\t2026\t12月18日\t株式会社ほか\t25,300\r\n"
+                                          u"0\tR26-121802\t2026\t12月17日\t株式会社テスト\t25,300\t但\x0B書\r\n"_qs) +
+                             line + "\r\n" + sjis::encode(u"0\tR26-121701\t2026\t12月17日\t株式会社\x0Bテスト\t1,000\r\n"_qs);
+    QCOMPARE(holdsReceiptOf(bytes, payment), found);
+    QVERIFY(!holdsReceiptOf(bytes, payment, line));   // the save's own row
+    const QString index = docIndexPath(docKind(u'R'), u"2026"_qs);
+    QDir().mkpath(QFileInfo(index).path());
+    TestStore::writeBytes(index, bytes);
+    QCOMPARE(isReceiptExist(payment), found ? ReceiptExists::Yes : ReceiptExists::No);
 }
 
 void DocConversionTest::paymentAmountOfAnySize_data()

@@ -50,6 +50,8 @@ private slots:
     void indexWithBytesThatAreNotShiftJis();
     void lookUpsFindWhatThePlainScanFinds_data();
     void lookUpsFindWhatThePlainScanFinds();
+    void controlBytesAndANeedleAreFoundAsThePlainScanFindsThem_data();
+    void controlBytesAndANeedleAreFoundAsThePlainScanFindsThem();
 };
 
 void TestCommonMdb::nextNumber_data()
@@ -193,6 +195,62 @@ void TestCommonMdb::indexWithBytesThatAreNotShiftJis()
     }));
     QCOMPARE(TestStore::readBytes(inx), TestStore::windowsLines({row(u"S26-121303"_qs)}) + before);
     QVERIFY(boxes.boxes.isEmpty());
+}
+
+void TestCommonMdb::controlBytesAndANeedleAreFoundAsThePlainScanFindsThem_data()
+{
+    lookUpsFindWhatThePlainScanFinds_data();
+}
+
+// A look by text finds the lines another program stored with a control
+// character (every byte below 0x20 but TAB, LF and CR, and DEL) in the same
+// pass as its needle: over bytes of every kind, short and long, from any
+// place, the first of either is where the plain byte-by-byte look finds it,
+// each way the machine can search.
+void TestCommonMdb::controlBytesAndANeedleAreFoundAsThePlainScanFindsThem()
+{
+    QFETCH(int, width);
+    if (width > indexscan::widestScan())
+        QSKIP("this machine cannot search so many bytes at a time");
+    const indexscan::ScanWidthSeam::Installer narrowed(width);
+    const QByteArray needle = sjis::encode(u"\t12月18日\t株式"_qs);
+    QList<QByteArray> pieces = {"a", "\t", "\r\n", "\n", "\x81\x40", "\x80", "\xff", "\x7e", "\x20",
+                                needle, needle.left(5), needle.mid(1)};
+    for (int b = 0; b < 0x20; ++b)
+        pieces << QByteArray(1, char(b));
+    pieces << QByteArray(1, char(0x7F));
+    const auto plainControl = [](QByteArrayView bytes, qsizetype from) {
+        for (qsizetype i = from; i < bytes.size(); ++i) {
+            const auto b = static_cast<unsigned char>(bytes[i]);
+            if ((b < 0x20 && b != '\t' && b != '\n' && b != '\r') || b == 0x7F)
+                return i;
+        }
+        return bytes.size();
+    };
+    quint32 state = 20261218;
+    const auto next = [&] { return (state = state * 1664525u + 1013904223u) >> 8; };
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray bytes;
+        const int size = int(next() % (round % 4 == 0 ? 700 : 60));
+        // Most blocks hold no control byte, as in a real index.
+        const bool rare = round % 2 == 0;
+        for (int i = 0; i < size; ++i) {
+            const qsizetype at = next() % pieces.size();
+            bytes += rare && at >= 12 && next() % 50 != 0 ? QByteArray("b") : pieces.at(at);
+        }
+        const char *const base = bytes.constData(), *const end = base + bytes.size();
+        for (qsizetype from : {qsizetype(0), qsizetype(1), bytes.size() / 3, bytes.size()}) {
+            const qsizetype control = plainControl(bytes, from);
+            const qsizetype found = bytes.indexOf(needle, from);
+            const qsizetype stands = found < 0 ? bytes.size() : found;
+            QCOMPARE(indexscan::nextRefusedControl(base + from, end) - base, control);
+            bool isControl = false;
+            const char *const hit = indexscan::nextNeedleOrControl(base + from, end, needle, isControl);
+            QCOMPARE(hit - base, std::min(control, stands));
+            if (hit != end)
+                QCOMPARE(isControl, control <= stands);
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCommonMdb)
