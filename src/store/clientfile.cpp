@@ -4,6 +4,7 @@
 #include "store/workfolders.h"
 
 #include "platform/core/cp932.h"
+#include "platform/core/messagebox.h"
 
 namespace {
 
@@ -30,6 +31,34 @@ bool fieldSpan(const QString &line, int field, qsizetype &from, qsizetype &to)
     if (to < 0)
         to = line.size();
     return true;
+}
+
+// Why a save is refused: a field holds a control character no stored text
+// may hold (0x1A ends the file for the Windows computers, a NUL cuts a
+// line) though the customer's stored line did not hold it so. A field left
+// as stored (as the file holds it, or as the caller read it) is written back
+// as it stands; a new customer's line holds none. Empty: none is.
+QString storedControlsOnly(const ClientSave &save, const QString &stored)
+{
+    const ClientRecord inFile = ClientRecord::fromLine(stored);
+    const ClientRecord read = ClientRecord::fromLine(save.oldLine);
+    auto asStored = [&](const QString &value, const QString &a, const QString &b) {
+        return !stored.isEmpty() && (value == a || value == b);
+    };
+    sjis::ControlsTakenOut controls;
+    for (int f = 0; f < ClientFieldCount; ++f) {
+        const QString &value = save.record.field(f);
+        if (!asStored(value, inFile.field(f), read.field(f)))
+            controls.take(clientFieldName(f), value);
+    }
+    if (!asStored(save.record.tail, inFile.tail, read.tail))
+        controls.take(QStringLiteral("11番目以降の項目"), save.record.tail);
+    if (controls.isEmpty())
+        return QString();
+    return QStringLiteral("得意先を保存できませんでした。\n"
+                          "次の箇所に、保存できない制御文字があります（目に見えない文字です）。\n%1\n\n"
+                          "その箇所を入力し直して下さい。")
+        .arg(controls.places().join(u'\n'));
 }
 
 } // namespace
@@ -91,8 +120,11 @@ int clientInsertIndex(const QStringList &lines, const QString &reading)
 
 int findClientName(const QStringList &lines, const QString &name, int skip)
 {
+    // Known by the name without control characters: a customer another
+    // computer stored with one is found by the name as the program shows it.
+    const QString wanted = sjis::withoutRefusedControls(name);
     for (int i = 0; i < lines.size(); ++i)
-        if (i != skip && clientLineField(lines.at(i), ClientName) == name)
+        if (i != skip && sjis::withoutRefusedControls(clientLineField(lines.at(i), ClientName)) == wanted)
             return i;
     return -1;
 }
@@ -116,7 +148,8 @@ QString clientSearchValue(const ClientRecord &record, int field)
 
 bool clientMatches(const ClientRecord &record, int field, const QString &text, ClientMatch how)
 {
-    const QString value = clientSearchValue(record, field);
+    // Compared as shown: without the control characters another computer stored.
+    const QString value = sjis::withoutRefusedControls(clientSearchValue(record, field));
     switch (how) {
     case ClientMatch::Exact:
         return value == text;
@@ -216,6 +249,11 @@ ClientSaveResult saveClientRecord(const ClientSave &save, const SharedFileTexts 
     // first of them.
     if (findClientName(lines, save.record.name(), old) >= 0) {
         result.status = ClientSaveStatus::NameTaken;
+        return result;
+    }
+    if (const QString refused = storedControlsOnly(save, old >= 0 ? lines.at(old) : QString()); !refused.isEmpty()) {
+        MessageBoxEx(refused, QStringLiteral("得意先情報"), MB_OK | MB_ICONWARNING);
+        result.status = ClientSaveStatus::Refused;
         return result;
     }
     if (old >= 0 && clientLineField(lines.at(old), ClientReading) == save.record.reading()) {

@@ -68,7 +68,8 @@ int clientInsertIndex(const QStringList &lines, const QString &reading);
 // The line of a customer: the line itself when the file still holds it, else
 // the first line with its name (another computer changed it meanwhile); -1.
 int findClientLine(const QStringList &lines, const QString &line);
-// The first line whose name is `name`, -1 when none.
+// The first line whose name is `name`, -1 when none. Names compare without
+// the control characters another computer stored in either.
 int findClientName(const QStringList &lines, const QString &name, int skip = -1);
 
 // --- Search ------------------------------------------------------------------
@@ -80,7 +81,8 @@ enum class ClientMatch {
 };
 
 // The value a search compares: the field; for the address, the address
-// followed directly by address line 2.
+// followed directly by address line 2. The match takes it without control
+// characters, as the lists show it.
 QString clientSearchValue(const ClientRecord &record, int field);
 bool clientMatches(const ClientRecord &record, int field, const QString &text, ClientMatch how);
 
@@ -111,7 +113,8 @@ struct ClientSave {
 enum class ClientSaveStatus {
     Saved,       // replaced in place or moved
     Added,       // a new line
-    NameTaken,   // another line holds the name: nothing written
+    NameTaken,   // another line holds the name (compared without control characters): nothing written
+    Refused,     // a field holds a control character its stored line did not (said): nothing written
     NotFound,    // the customer is no longer in the file: nothing written
     Cancelled,   // confirmAdd said no
     Busy,        // the lock could not be taken (reported)
@@ -130,6 +133,8 @@ struct ClientSaveResult {
 // customer found by its line (or name), the name checked against every other
 // line, the line replaced where it is or moved to its reading's place, and
 // the file replaced safely. Lines that other computers wrote meanwhile stay.
+// A control character is written only where the customer's stored line held
+// that field so: a new line, or a changed field, holding one is refused.
 // Nothing is shown for NameTaken, NotFound and Cancelled: the caller says
 // it in its own words.
 ClientSaveResult saveClientRecord(const ClientSave &save, const SharedFileTexts &texts);

@@ -61,7 +61,8 @@ struct Run {
 // `act` gets the dialogs' script too, for the pickers the dialog opens.
 Run runInformation(QChar letter, const QStringList &manage,
                    const std::function<void(CDlgInformation &, platform::ScriptedDialogs &)> &act,
-                   bool stored = true, const QString &number = "Z26-000001", const QString &shot = QString())
+                   bool stored = true, const QString &number = "Z26-000001", const QString &shot = QString(),
+                   const QString &customer = "株式会社テスト", const QString &honorific = "御中")
 {
     Run run;
     platform::ScriptedDialogs dialogs;
@@ -72,7 +73,7 @@ Run runInformation(QChar letter, const QStringList &manage,
     });
     CDlgInformation dlg;
     dlg.m_arManage = manage;
-    dlg.setDocument(letter, stored, "2026", number, "株式会社テスト", "御中");
+    dlg.setDocument(letter, stored, "2026", number, customer, honorific);
     run.result = dlg.DoModal();
     run.written = dlg.m_bWritten;
     run.manage = dlg.m_arManage;
@@ -143,6 +144,8 @@ private slots:
     void paymentFieldsOpenTheirPickers();
     void additionalBillingHint();
     void registerNewCustomerOnce();
+    void aCustomerStoredWithAControlCharacterIsFoundByName();
+    void aNewCustomerLosesTheControlCharacterOfTheDocument();
     void readingChangeMovesTheLine();
     void anotherComputersBlockMakesTheCustomerReadOnly();
     void aCustomerBlockTheDiskRefusesIsSaidNotAsAColleague();
@@ -490,6 +493,63 @@ void DlgInformationTest::registerNewCustomerOnce()
     QCOMPARE(lines[1].split(u'\t').value(4), QString("03-1234-5678"));
     QCOMPARE(lines[1].split(u'\t').value(7), QString("一行目<>二行目"));
     QCOMPARE(lines[1].split(u'\t').value(8), QString("御中"));
+}
+
+// The page's 得意先 as the customer picker offers it, 「株式会社テスト」, names
+// the customer another computer registered as 「株式会社<0x0B>テスト」: 管理
+// shows that record, takes its block under the name the customer form
+// takes, and a save edits that line, its stored name as it stands.
+void DlgInformationTest::aCustomerStoredWithAControlCharacterIsFoundByName()
+{
+    TestStore store;
+    writeIndex(u'S', manageOf({{1, "まだ"}}));
+    const QString storedName = u"株式会社\x0Bテスト"_qs;
+    writeClients({clientLine("ア", storedName, "06-1111"), clientLine("サ", "差社")});
+    ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK);
+    runInformation(u'S', manageOf({{1, "まだ"}}), [&](CDlgInformation &d) {
+        QCOMPARE(d.itemText(IDC_INFO_CLIENT_GROUP), QString("得意先 [編集可能] （共有）"));
+        QCOMPARE(d.itemText(IDC_INFO_TEL), QString("06-1111"));
+        QCOMPARE(d.itemText(IDC_INFO_ADDRESS), QString("東京都"));
+        QVERIFY(QDir(workPaths().lock).exists(makeSafeFileName(storedName)));
+        d.setItemText(IDC_INFO_TEL, "06-2222");
+        d.pressButton(IDC_INFO_SAVE);
+        d.pressButton(IDCANCEL);
+    });
+    QCOMPARE(boxes.texts(), QStringList{"管理/得意先情報 を更新しました。"});
+    QCOMPARE(clientLines(), (QStringList{clientLine("ア", storedName, "06-2222"), clientLine("サ", "差社")}));
+    QCOMPARE(QDir(workPaths().lock).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+// A document a Windows computer stored with 0x0B in its 得意先 and 敬称: a
+// customer registered from it by 管理 is registered without them, one box
+// naming both before the question, which names the customer as written.
+void DlgInformationTest::aNewCustomerLosesTheControlCharacterOfTheDocument()
+{
+    TestStore store;
+    writeIndex(u'N', manageOf({{1, "まだ"}}));
+    writeClients({clientLine("サ", "差社")});
+    ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK, 3);
+    runInformation(
+        u'N', manageOf({{1, "まだ"}}),
+        [](CDlgInformation &d, platform::ScriptedDialogs &) {
+            QCOMPARE(d.itemText(IDC_INFO_CLIENT_GROUP), QString("得意先 [新規] （共有）"));
+            d.setItemText(IDC_INFO_READING, "カ");
+            d.pressButton(IDC_INFO_SAVE);
+            d.pressButton(IDCANCEL);
+        },
+        true, "Z26-000001", QString(), u"株式会社\x0Bテスト"_qs, u"御\x0B中"_qs);
+    QCOMPARE(boxes.texts(), (QStringList{"次の箇所に、保存できない制御文字がありました（目に見えない文字です）。\n"
+                                         "得意先　0x0B\n敬称　0x0B\n\nこの文字は保存できないため、取り除きました。",
+                                         "●株式会社テスト\n上記得意先を新規に登録しますか？　",
+                                         "得意先「  株式会社テスト  」を新規に登録しました。"}));
+    const QStringList lines = clientLines();
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[0].split(u'\t').mid(0, 2), (QStringList{"カ", "株式会社テスト"}));
+    QCOMPARE(lines[0].split(u'\t').value(8), QString("御中"));
+    for (QChar c : lines.join(QString()))
+        QVERIFY(!sjis::isRefusedControl(c));
 }
 
 void DlgInformationTest::readingChangeMovesTheLine()

@@ -47,6 +47,7 @@ private slots:
     void onlyBakLeftIsRestoredFirst();
     void search_data();
     void search();
+    void aCustomerStoredWithAControlCharacter();
 };
 
 void TestClientFile::recordFields()
@@ -267,6 +268,9 @@ void TestClientFile::search_data()
     QTest::newRow("reading inside is no prefix") << int(ClientReading) << "ﾀﾞ" << prefix << false;
     QTest::newRow("reading inside, contained") << int(ClientReading) << "ﾀﾞ" << contains << true;
     QTest::newRow("other across its line break") << int(ClientOther) << "a<>b" << contains << true;
+    // A name another computer stored with a control character is found as shown.
+    QTest::newRow("name stored with a control character, exact") << int(ClientName) << "山田商店" << exact << true;
+    QTest::newRow("name stored with a control character, prefix") << int(ClientName) << "山田商" << prefix << true;
 }
 
 void TestClientFile::search()
@@ -280,7 +284,58 @@ void TestClientFile::search()
     r.field(ClientAddress) = QStringLiteral("東京都1-2");
     r.field(ClientAddress2) = QStringLiteral("3-4");
     r.field(ClientOther) = QStringLiteral("a<>b");
+    r.field(ClientName) = u"山田\x0B商店"_qs;
     QCOMPARE(clientMatches(r, field, text, ClientMatch(how)), match);
+}
+
+// A customer another computer stored with a control character is known by
+// its name without it: found, and never registered a second time. The
+// writer stores no control character the customer's stored line did not
+// hold in that field: a new line or a changed field holding one is refused,
+// naming the field, with nothing written; a field nobody changed and the
+// other lines are written back as they stand.
+void TestClientFile::aCustomerStoredWithAControlCharacter()
+{
+    TestStore store;
+    ScriptedMessageBoxes boxes;
+    const QChar vt(0x0B);
+    const QString stored = u"ﾃｽﾄ\t株式会社"_qs + vt + u"テスト\t530-0001\t大阪"_qs + vt + u"市\t06-1111\t\t\t\t御中\t"_qs;
+    const QString other = line(u"ﾎｶ"_qs, u"ほか商事"_qs);
+    const QByteArray bytes = TestStore::windowsLines({stored, other});
+    TestStore::writeBytes(getTokuisakiDst(), bytes);
+    QStringList lines;
+    QCOMPARE(readClientFile(lines, clientFileTexts(ClientFileUse::Register)), SharedRead::Read);
+    QCOMPARE(findClientName(lines, u"株式会社テスト"_qs), 0);
+    QCOMPARE(findClientName(lines, u"株式会社テスト"_qs + vt), 0);
+    QCOMPARE(findClientLine(lines, line(u"ﾃｽﾄ"_qs, u"株式会社テスト"_qs)), 0);
+
+    // The same name, new: a name taken.
+    ClientRecord fresh = ClientRecord::fromLine(line(u"ｶﾌﾞｼｷｶﾞｲｼｬﾃｽﾄ"_qs, u"株式会社テスト"_qs));
+    QCOMPARE(save(fresh).status, ClientSaveStatus::NameTaken);
+    // A new line holding one, or a changed field holding one: refused, named.
+    const QString refused = u"得意先を保存できませんでした。\n"
+                            u"次の箇所に、保存できない制御文字があります（目に見えない文字です）。\n%1\n\n"
+                            u"その箇所を入力し直して下さい。"_qs;
+    boxes.answer(IDOK, 2);
+    fresh = ClientRecord::fromLine(line(u"ｼﾝｷ"_qs, u"新規"_qs + vt + u"商会"_qs));
+    fresh.field(ClientAddress) = u"京都"_qs + QChar(0x1A);
+    QCOMPARE(save(fresh).status, ClientSaveStatus::Refused);
+    ClientRecord changed = ClientRecord::fromLine(lines.at(0));
+    changed.field(ClientAddress) = u"大阪"_qs + vt + u"市北区"_qs;
+    QCOMPARE(save(changed, lines.at(0)).status, ClientSaveStatus::Refused);
+    QCOMPARE(boxes.texts(), (QStringList{refused.arg(u"得意先　0x0B\n住所　0x1A"_qs), refused.arg(u"住所　0x0B"_qs)}));
+    QCOMPARE(boxes.captions(), (QStringList{u"得意先情報"_qs, u"得意先情報"_qs}));
+    QCOMPARE(TestStore::readBytes(TestStore::asStored(getTokuisakiDst())), bytes);
+    boxes.clear();
+
+    // An edit of TEL saves the customer as it stands otherwise.
+    changed = ClientRecord::fromLine(lines.at(0));
+    changed.field(ClientTel) = u"06-2222"_qs;
+    QCOMPARE(save(changed, lines.at(0)).status, ClientSaveStatus::Saved);
+    QByteArray expected = bytes;
+    expected.replace("\t06-1111\t", "\t06-2222\t");
+    QCOMPARE(TestStore::readBytes(TestStore::asStored(getTokuisakiDst())), expected);
+    QVERIFY(boxes.boxes.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestClientFile)

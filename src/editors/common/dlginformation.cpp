@@ -462,9 +462,14 @@ bool CDlgInformation::lookUpClient()
     const SharedRead read = readClientFile(lines, texts);
     if (read == SharedRead::Busy || read == SharedRead::Failed)
         return false;
+    // Found by its name without control characters: the stored line may
+    // hold one that the page's name does not, or the other way round.
     const int at = findClientName(lines, m_strClient);
+    const QString storedName = at >= 0 ? clientLineField(lines.at(at), ClientName) : QString();
 
-    m_strBlockKey = makeSafeFileName(m_strClient);
+    // The customer's block is named as the customer form names it: by the
+    // stored name, or by the name a new customer is registered under.
+    m_strBlockKey = makeSafeFileName(at >= 0 ? storedName : sjis::withoutRefusedControls(m_strClient));
     QString holder;
     bool failed = false;
     m_bBlock = LAN_BlockIn(m_strBlockKey, &holder, &failed);
@@ -487,8 +492,9 @@ bool CDlgInformation::lookUpClient()
     if (m_bBlock)
         setItemText(IDC_INFO_CLIENT_GROUP, at >= 0 ? QStringLiteral("得意先 [編集可能] （共有）")
                                                    : QStringLiteral("得意先 [新規] （共有）"));
-    // What counts as loaded: the name and honorific are the page's.
-    m_arClient[ClientName] = m_strClient;
+    // What counts as loaded: the honorific is the page's, and so is the
+    // name of a new customer; a stored one keeps its name as it stands.
+    m_arClient[ClientName] = at >= 0 ? storedName : m_strClient;
     m_arClient[ClientHonor] = m_strHonor;
     m_arClientLoaded = m_arClient;
     return true;
@@ -568,12 +574,22 @@ bool CDlgInformation::checkClientFields(sjis::ControlsTakenOut &taken)
         setFocusItem(f.id);
         return false;
     }
+    // The name and honorific come from the page: a control character another
+    // computer stored in the document goes, unless the customer's stored
+    // line holds the field so (a new customer's line holds none).
+    for (const int f : {ClientName, ClientHonor}) {
+        QString &text = m_arClient[f];
+        if (m_strClientLine.isEmpty() || text != clientLineField(m_strClientLine, f))
+            text = taken.take(clientFieldName(f), text);
+    }
     return true;
 }
 
 bool CDlgInformation::writeClientFile()
 {
-    const QString question = QStringLiteral("●%1\n上記得意先を新規に登録しますか？　").arg(m_strClient);
+    // Named as it is written (checkClientFields took out what it must).
+    const QString name = m_arClient[ClientName];
+    const QString question = QStringLiteral("●%1\n上記得意先を新規に登録しますか？　").arg(name);
     auto confirm = [&] {
         return MessageBoxEx(question, QStringLiteral("新規登録"), MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
     };
@@ -599,9 +615,10 @@ bool CDlgInformation::writeClientFile()
     case ClientSaveStatus::NameTaken:
         MessageBoxEx(QStringLiteral("得意先「%1」は、他のパソコンで登録されています。\n"
                                     "管理を開き直してから保存して下さい。")
-                         .arg(m_strClient),
+                         .arg(name),
                      QStringLiteral("新規登録"), MB_OK | MB_ICONWARNING);
         return false;
+    case ClientSaveStatus::Refused:
     case ClientSaveStatus::NotFound:
     case ClientSaveStatus::Cancelled:
     case ClientSaveStatus::Busy:
@@ -612,7 +629,7 @@ bool CDlgInformation::writeClientFile()
     m_arClientLoaded = m_arClient;
     m_clientState = ClientState::Existing;
     if (r.status == ClientSaveStatus::Added)
-        MessageBoxEx(QStringLiteral("得意先「  %1  」を新規に登録しました。").arg(m_strClient),
+        MessageBoxEx(QStringLiteral("得意先「  %1  」を新規に登録しました。").arg(name),
                      QStringLiteral("新規登録"), MB_OK | MB_ICONINFORMATION);
     else
         MessageBoxEx(QStringLiteral("管理/得意先情報 を更新しました。"), QStringLiteral("更新"),
