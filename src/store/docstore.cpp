@@ -212,6 +212,14 @@ StoreMessage unansweredShare(const DocKind &kind, const QString &what, const QSt
                                   QStringLiteral(" ]\n") + writerWhere(kind));
 }
 
+// ... for the look at a document's block (LAN_IsBlockElsewhere, silent):
+// at the block folder, or at the listing of LOCK.
+StoreMessage blockLookUnanswered(const DocKind &kind, LockListing listing)
+{
+    return unansweredShare(kind, QStringLiteral("作業中フォルダ"),
+                           listing == LockListing::Listed ? QStringLiteral("Stat(LOCK)") : QStringLiteral("List(LOCK)"));
+}
+
 // ... said at once, where no lock is held.
 void reportUnansweredShare(const DocKind &kind, const QString &what, const QString &step)
 {
@@ -630,9 +638,19 @@ Placed writeIntoYear(Document &doc, const YearWrite &w, DocSaveResult &r, QStrin
         index.file.unlock();
         return Placed::Submitted;
     }
-    if (!w.heldNumber.isEmpty() && LAN_IsBlockElsewhere(kind.letter, w.heldYear, w.heldNumber, &r.holder)) {
-        index.file.unlock();
-        return Placed::Held;
+    if (!w.heldNumber.isEmpty()) {
+        bool silent = false;
+        LockListing listing = LockListing::Listed;
+        if (LAN_IsBlockElsewhere(kind.letter, w.heldYear, w.heldNumber, &r.holder, &silent, &listing)) {
+            index.file.unlock();
+            return Placed::Held;
+        }
+        // A look the share did not answer says nobody is at work: the share's
+        // box, as at the first look, and the page stays the user's.
+        if (silent) {
+            index.file.fail(blockLookUnanswered(kind, listing));
+            return Placed::Failed;
+        }
     }
     if (w.check && *w.check) {
         if (StoreMessage refusal = (*w.check)(bytes, old); !refusal.saysNothing()) {
@@ -850,8 +868,7 @@ DocSaveStatus checkFields(const Document &doc, const DocStoredState &state, DocS
     if (silent) {
         // The share stopped answering at the first look, or LOCK could not be
         // listed: no further step is sent to it.
-        reportUnansweredShare(kind, QStringLiteral("作業中フォルダ"),
-                              listing == LockListing::Listed ? QStringLiteral("Stat(LOCK)") : QStringLiteral("List(LOCK)"));
+        reportStoreMessage(blockLookUnanswered(kind, listing));
         return DocSaveStatus::Failed;
     }
     if (const DocSaveStatus fields = documentFieldCheck(doc, &r.problem); fields != DocSaveStatus::Saved)

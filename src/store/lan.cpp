@@ -113,21 +113,50 @@ int lookAtBlock(const QString &block)
     return checkFileExist(block);
 }
 
-void lookUpOrRelease(const QString &key, bool release, QString *holder)
+// Who the markers of a block name: this computer, and the first other
+// computer (in the listing's order). Another computer's marker always wins
+// over a lone marker of this computer (a take-back the share did not answer
+// may leave one), so a holder is that other computer where there is one.
+struct Markers {
+    bool mine = false;
+    QString other;
+    QString holder(const QString &me) const { return !other.isEmpty() ? other : mine ? me : QString(); }
+};
+
+Markers markersOf(const QList<DirEntry> &entries, const QString &key)
 {
-    const QString lock = workPaths().lock;
-    for (const DirEntry &e : lockEntries()) {
+    const QString me = workPaths().computerName;
+    Markers found;
+    for (const DirEntry &e : entries) {
         Marker m;
         if (!e.isDir || !parseMarker(e.name, m) || m.key != key)
             continue;
-        if (release) {
-            removeFolder(joinPath(lock, e.name));
-            removeFolder(joinPath(lock, key));
-        } else if (holder) {
-            *holder = m.computer;
-        }
+        if (m.computer == me)
+            found.mine = true;
+        else if (found.other.isEmpty())
+            found.other = m.computer;
+    }
+    return found;
+}
+
+void lookUpOrRelease(const QString &key, bool release, QString *holder)
+{
+    const QString lock = workPaths().lock;
+    const QString me = workPaths().computerName;
+    const Markers markers = markersOf(lockEntries(), key);
+    if (!release) {
+        if (const QString named = markers.holder(me); holder && !named.isEmpty())
+            *holder = named;
         return;
     }
+    // Only this computer's own marker goes, and the block folder with it
+    // unless another computer's marker names the block: that block is
+    // another computer's.
+    if (!markers.mine)
+        return;
+    removeFolder(joinPath(lock, me + u'.' + key));
+    if (markers.other.isEmpty())
+        removeFolder(joinPath(lock, key));
 }
 
 // One mkdir of a block or marker folder; tests have the disk or the share
@@ -148,7 +177,8 @@ enum class Take {
 // is the one whose mkdir failed with `error`, `left` a folder the take-back
 // could not remove ("" none). The document page shows its document read-only
 // with 同期.
-StoreMessage takeFailedMessage(int error, const QString &folder, const QString &left, bool document)
+StoreMessage takeFailedMessage(int error, const QString &folder, const QString &left, bool document,
+                               const QString &mayBeLeft = QString())
 {
     const bool full = isDiskFull(error);
     const bool silent = !full && isShareNotAnswering(error);
@@ -168,6 +198,12 @@ StoreMessage takeFailedMessage(int error, const QString &folder, const QString &
         text += QStringLiteral("次の作業中フォルダが残りました（デッドロックのクリアーで取り除けます）。\n->%1\n").arg(left);
         log += QStringLiteral("\n残った作業中フォルダ: ") + left;
     }
+    if (!mayBeLeft.isEmpty()) {
+        text += QStringLiteral("次の作業中フォルダが残ったかもしれません"
+                               "（他のコンピュータで作業中でなければ、デッドロックのクリアーで取り除けます）。\n->%1\n")
+                    .arg(mayBeLeft);
+        log += QStringLiteral("\n残ったかもしれない作業中フォルダ: ") + mayBeLeft;
+    }
     if (document)
         text += QStringLiteral("書類は、読み取り専用で表示します。\n");
     if (full)
@@ -183,7 +219,8 @@ StoreMessage takeFailedMessage(int error, const QString &folder, const QString &
 // marker. Only a block folder that stands already (EEXIST) is held; any other
 // refusal of either mkdir is said, and a marker that could not be made takes
 // the block folder away again, so that no block is left that nobody can
-// release.
+// release. A block that another computer's marker names (a lone one its
+// take-back left) is that computer's: it is not taken.
 Take takeBlock(const QString &key, QString *holder, bool document)
 {
     const QString lock = workPaths().lock;
@@ -196,10 +233,24 @@ Take takeBlock(const QString &key, QString *holder, bool document)
             lookUpOrRelease(key, false, holder);
             return Take::Held;
         }
-        // A mkdir the share may have carried out leaves its folder: nothing
-        // tells it from another computer's block made meanwhile.
-        reportStoreMessage(takeFailedMessage(error, block, QString(), document));
+        // A mkdir the share may have carried out, the reply lost, may leave
+        // its folder. Nothing tells it from another computer's block made in
+        // that moment, so it is never taken away here: it is named, unless
+        // the share says it is not there.
+        QString mayBeLeft;
+        if (isOutcomeNotKnown(error) && !(lookAtBlock(block) == 0 && isNoSuchFile(errno)))
+            mayBeLeft = block;
+        reportStoreMessage(takeFailedMessage(error, block, QString(), document, mayBeLeft));
         return Take::Failed;
+    }
+    // The block folder is this call's now: nobody else can make it. One
+    // another computer's marker names goes back (a listing that failed says
+    // nothing: the take goes on, as it always did).
+    if (const Markers markers = markersOf(lockEntries(), key); !markers.other.isEmpty()) {
+        retryWhileShareBusy([&] { return removeFolder(block); });
+        if (holder)
+            *holder = markers.other;
+        return Take::Held;
     }
     // A marker of this computer's name that stands already is its own (a
     // take-back the share did not answer): nobody else makes it.
@@ -344,7 +395,9 @@ bool LAN_IsBlockElsewhere(QChar letter, const QString &year, const QString &id, 
         *silent = true;
         return false;
     }
-    bool mine = false;
+    // Another computer's marker wins over this computer's own: its own
+    // counts only where no other names the block.
+    bool mine = false, other = false;
     for (const DirEntry &e : entries) {
         Marker m;
         if (e.name == key) {
@@ -355,13 +408,13 @@ bool LAN_IsBlockElsewhere(QChar letter, const QString &year, const QString &id, 
             continue;
         if (m.computer == me) {
             mine = true;
-        } else {
-            blocked = true;
+        } else if (!other) {
+            other = true;
             if (holder)
                 *holder = m.computer;
         }
     }
-    return blocked && !mine;
+    return other || (blocked && !mine);
 }
 
 bool LAN_BlockHow(QStringList &lines, QString &ids, QChar letter, const QString &year,
@@ -413,7 +466,8 @@ void LAN_ClearBlock(bool all)
     const QString me = workPaths().computerName;
     if (lock.isEmpty())
         return;
-    for (const DirEntry &e : lockEntries()) {
+    const QList<DirEntry> entries = lockEntries();
+    for (const DirEntry &e : entries) {
         const QString path = joinPath(lock, e.name);
         Marker m;
         const bool marker = parseMarker(e.name, m);
@@ -422,7 +476,8 @@ void LAN_ClearBlock(bool all)
                 removeFolder(path);
             } else if (marker && m.computer == me) {
                 removeFolder(path);
-                if (isSafePathComponent(m.key))
+                // A block another computer's marker names is that computer's.
+                if (isSafePathComponent(m.key) && markersOf(entries, m.key).other.isEmpty())
                     removeFolder(joinPath(lock, m.key));
             }
         } else if (all) {

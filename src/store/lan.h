@@ -44,10 +44,13 @@ StoreMessage lockListingMessage(LockListing listing, const QString &log);
 // Takes the document block, its folder and its marker whole or not at all.
 // FALSE: this computer now holds it (button disabled, indicator hidden).
 // TRUE: it was held already, by another computer or by this one (its name in
-// *holder, button enabled, indicator shown); or it was not taken, *failed
+// *holder, button enabled, indicator shown; another computer's marker wins
+// over this computer's own, and a block it names is never taken); or it was
+// not taken, *failed
 // set: its key was refused, or the disk or the share refused a mkdir (a full
 // disk, the share's error), said once here with its box and error-log record
-// and LOCK left as it was. The document is then read-only with the button
+// and LOCK left as it was (a block folder whose mkdir the share may have
+// carried out, its reply lost, is not taken away but named in the box). The document is then read-only with the button
 // enabled to try again, the indicator hidden: nobody is at work, and the
 // caller shows no busy box.
 bool LAN_LogIn(QChar letter, const QString &year, const QString &id, const LanSwitch &syncButton,
@@ -68,8 +71,9 @@ bool LAN_IsBlock(QChar letter, const QString &year, const QString &id, bool *sil
                  LockListing *listing = nullptr);
 
 // TRUE when a computer other than this one holds the document block (its
-// name in *holder; "" while its marker is not made yet). A block of this
-// computer, or none, gives FALSE. Looks only; shows nothing. *silent, when
+// name in *holder; "" while its marker is not made yet): its marker names
+// the block, whether or not this computer's does too. A block of this
+// computer alone, or none, gives FALSE. Looks only; shows nothing. *silent, when
 // given, is set (FALSE) when the share let the look at the block block for
 // seconds and then failed: it has stopped answering; and where LOCK could
 // not be listed (unanswered or refused), which without the pointer gives
@@ -92,11 +96,14 @@ bool LAN_BlockHow(QStringList &lines, QString &ids, QChar letter, const QString 
 // busy box then.
 bool LAN_BlockIn(const QString &key, QString *holder, bool *failed = nullptr);
 
-// release TRUE: gives the block back. FALSE: only looks up the holder.
+// release TRUE: gives the block back: this computer's marker, and the block
+// folder unless another computer's marker names it. FALSE: only looks up
+// the holder (another computer's marker before this computer's).
 void LAN_BlockOut(const QString &key, bool release, QString *holder = nullptr);
 
-// FALSE: releases every block of this computer. TRUE: removes every block of
-// every computer and every other computer's presence file.
+// FALSE: releases every block of this computer (as LAN_BlockOut). TRUE:
+// removes every block of every computer and every other computer's
+// presence file.
 void LAN_ClearBlock(bool all);
 
 // TRUE when LOCK was listed and no other computer's presence file stands

@@ -171,6 +171,8 @@ private slots:
     void anotherComputerHoldsTheDocument();
     void anotherProcessHoldsTheDocument();
     void aSyncTheShareDoesNotAnswerSaysItOnce();
+    void aSaveWhoseLookAtLockIsNotAnsweredKeepsThePage();
+    void aLoneMarkerOfThisComputerLosesToAnotherComputersBlock();
     void aBlockTheDiskRefusesLeavesTheDocumentReadOnly_data();
     void aBlockTheDiskRefusesLeavesTheDocumentReadOnly();
     void typedTextOfASaveRefusedAsHeldIsAskedAbout();
@@ -680,6 +682,66 @@ void TstEditorStorage::aSyncTheShareDoesNotAnswerSaysItOnce()
     f.boxes.answer(IDOK);
     clickButton(*p, IDC_SYNC);
     QCOMPARE(f.boxes.texts(), QStringList{QStringLiteral("共有フォルダが応答しませんでした。\nもう一度やり直して下さい。")});
+}
+
+// The save's second look at LOCK, under the index's lock, not answered: the
+// share's box, as for its first look, and nothing written. The page stays
+// the user's (no 作業中), and the next save stores it.
+void TstEditorStorage::aSaveWhoseLookAtLockIsNotAnsweredKeepsThePage()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    CEditorPage *p = savedDocument(f, u'N');
+    const QString index = docIndexFile(docKind(u'N'), QStringLiteral("2025"));
+    const QByteArray before = fileBytes(index);
+    const qsizetype dialogsBefore = f.dialogs.dialogs.size();
+    typeInto(*p, IDC_SUBJECT, QStringLiteral("事務所改装　二期"));
+    {
+        int listings = 0;
+        const FolderStatusSeam::Installer share([&](const QString &path) {
+            return path == f.lock() && ++listings == 2 ? EIO : 0;
+        });
+        f.boxes.answer(IDOK);
+        clickButton(*p, IDC_SAVE);
+        QCOMPARE(listings, 2);
+    }
+    QCOMPARE(f.boxes.texts(),
+             QStringList{QStringLiteral("共有フォルダが応答しませんでした。\n書込みは行われていません、もう一度保存して下さい。")});
+    QCOMPARE(f.dialogs.dialogs.size(), dialogsBefore);   // no busy box
+    QCOMPARE(fileBytes(index), before);
+    QVERIFY(!p->isHeldElsewhere());
+    QVERIFY(!p->isItemShown(IDC_WORKING_MARK));
+    QVERIFY(!p->itemAs<QLineEdit>(IDC_SUBJECT)->isReadOnly());
+    QVERIFY(p->isModified());
+    f.boxes.clear();
+
+    f.boxes.answer(IDOK);
+    clickButton(*p, IDC_SAVE);
+    QVERIFY(!p->isModified());
+    QVERIFY(sjis::decode(fileBytes(index)).contains(QStringLiteral("事務所改装　二期")));
+}
+
+// This computer's marker left alone by a take-back, and another computer
+// then took the document whole: the page shows it held by that computer,
+// and leaving the page gives back only this computer's own marker.
+void TstEditorStorage::aLoneMarkerOfThisComputerLosesToAnotherComputersBlock()
+{
+    AppFixture f;
+    QVERIFY(f.start());
+    CEditorPage *p = savedDocument(f, u'N');
+    const QString number = p->itemText(IDC_NUMBER);
+    const QString key = documentBlockKey(u'N', QStringLiteral("2025"), number);
+    p->OnBnClickedButtonList();
+    QVERIFY(QDir(f.lock()).mkdir(QStringLiteral("PC1.") + key));
+    f.holdBlockElsewhere(key, QStringLiteral("PC2"));
+
+    p->newDocument(false, false);
+    QVERIFY(p->readDocument(QStringLiteral("2025"), number));
+    QVERIFY(p->isHeldElsewhere());
+    QCOMPARE(p->workingComputer(), QStringLiteral("PC2"));
+    QVERIFY(p->itemAs<QLineEdit>(IDC_CUSTOMER)->isReadOnly());
+    p->OnBnClickedButtonList();
+    QCOMPARE(f.lockEntries(), (QStringList{key, QStringLiteral("PC1.FLAG"), QStringLiteral("PC2.") + key}));
 }
 
 void TstEditorStorage::aBlockTheDiskRefusesLeavesTheDocumentReadOnly_data()

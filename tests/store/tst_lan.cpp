@@ -50,6 +50,7 @@ private slots:
     void aBlockIsTakenWholeOrNotAtAll_data();
     void aBlockIsTakenWholeOrNotAtAll();
     void aMarkerOfThisComputerStandingCountsAsMade();
+    void anotherComputersMarkerWinsOverALoneOwnMarker();
 };
 
 void TestLan::twoComputersOpenOneInvoice()
@@ -192,9 +193,14 @@ void TestLan::customerNameWithFullStopIsANamedBlock()
     holder.clear();
     LAN_BlockOut(key, false, &holder);
     QCOMPARE(holder, u"PC1"_qs);
-    // A release gives the block back whoever holds it (an editor releases
-    // only what its opener took).
+    // A release gives back only this computer's own block: another
+    // computer's stays until its holder gives it back.
     LAN_BlockOut(key, true);
+    QCOMPARE(lockEntries(), (QStringList{u"PC1."_qs + key, key}));
+    store.becomeComputer(u"PC1"_qs);
+    LAN_BlockOut(key, true);
+    QCOMPARE(lockEntries(), QStringList());
+    store.becomeComputer(u"PC2"_qs);
     QVERIFY(LAN_BlockIn(key, nullptr));
     LAN_BlockOut(key, true, nullptr);
     QCOMPARE(lockEntries(), QStringList());
@@ -413,13 +419,20 @@ void TestLan::aBlockIsTakenWholeOrNotAtAll_data()
     QTest::newRow("the marker, the share's error") << "marker" << EIO << true << share << silent;
     QTest::newRow("the marker made, the share's error") << "marker made" << EIO << true << share << silent;
     QTest::newRow("the marker made, timed out") << "marker made" << ETIMEDOUT << false << share << silent;
+    // The block's reply lost: its folder may be another computer's block,
+    // made in that moment. It is left, and named with the way to clear it.
+    QTest::newRow("the block made, the share's error") << "block made" << EIO << true << share << silent;
+    QTest::newRow("the block made, timed out") << "block made" << ETIMEDOUT << false << share << silent;
 }
 
 // A block whose folder or marker cannot be made is not taken: one box says
 // why (never a colleague), the error log has its record, and LOCK holds what
 // it held before, so nobody is left blocked by a block without its marker.
-// Once the disk is well again the block is taken whole, and its release
-// leaves LOCK as it was.
+// A block folder the share made though it answered an error is the one
+// thing left: the box names it as perhaps left, with the way to clear it,
+// and a folder not made is never named. Once the disk is well again (and
+// such a folder cleared) the block is taken whole, and its release leaves
+// LOCK as it was.
 void TestLan::aBlockIsTakenWholeOrNotAtAll()
 {
     QFETCH(QString, failing);
@@ -436,7 +449,7 @@ void TestLan::aBlockIsTakenWholeOrNotAtAll()
     const QStringList before = lockEntries();
     const QString key = document ? u"S2026S26-121301"_qs : u"_CLASS_"_qs;
     const QString marker = workPaths().lock + u"/PC1."_qs + key;
-    const QString failingPath = failing == u"block" ? workPaths().lock + u'/' + key : marker;
+    const QString failingPath = failing.startsWith(u"block") ? workPaths().lock + u'/' + key : marker;
     PageControls page;
     QString holder = u"?"_qs;
     bool failed = false;
@@ -449,7 +462,7 @@ void TestLan::aBlockIsTakenWholeOrNotAtAll()
         const platform::WriteFaultSeam::Installer disk([&](platform::WriteStep step, const QString &path) {
             if (step != platform::WriteStep::MakeFolder || path != failingPath)
                 return 0;
-            if (failing == u"marker made")
+            if (failing.endsWith(u" made"))
                 QDir().mkdir(path);
             return error;
         });
@@ -467,6 +480,20 @@ void TestLan::aBlockIsTakenWholeOrNotAtAll()
     }
     QCOMPARE(TestStore::errorLogs().size(), 1);
     QVERIFY2(TestStore::errorLogs().first().contains(failingPath), qPrintable(TestStore::errorLogs().first()));
+    const QString mayBeLeft = u"次の作業中フォルダが残ったかもしれません"
+                              u"（他のコンピュータで作業中でなければ、デッドロックのクリアーで取り除けます）。\n->"_qs +
+                              failingPath + u'\n';
+    if (failing == u"block made") {
+        QVERIFY2(boxes.texts().first().contains(mayBeLeft), qPrintable(boxes.texts().first()));
+        QVERIFY(TestStore::errorLogs().first().contains(u"残ったかもしれない作業中フォルダ: "_qs + failingPath));
+        QStringList left = before;
+        left << key;
+        left.sort();
+        QCOMPARE(lockEntries(), left);
+        QVERIFY(QDir().rmdir(failingPath));   // デッドロックのクリアー
+    } else {
+        QVERIFY2(!boxes.texts().first().contains(u"残ったかもしれません"_qs), qPrintable(boxes.texts().first()));
+    }
     QCOMPARE(lockEntries(), before);
 
     boxes.clear();
@@ -492,6 +519,68 @@ void TestLan::aMarkerOfThisComputerStandingCountsAsMade()
     QCOMPARE(lockEntries(), QStringList({u"PC1._CLASS_"_qs, u"_CLASS_"_qs}));
     LAN_BlockOut(u"_CLASS_"_qs, true);
     QCOMPARE(lockEntries(), QStringList());
+}
+
+// A take-back may leave this computer's marker alone. Another computer's
+// marker naming the block wins over it: that computer holds the block, it
+// is neither taken nor released here, and this computer's own marker counts
+// only where no other names the block. The same holds the other way round:
+// a block another computer's lone marker names is not taken, until that
+// computer takes it whole over its own marker.
+void TestLan::anotherComputersMarkerWinsOverALoneOwnMarker()
+{
+    TestStore store;
+    ScriptedMessageBoxes boxes;
+    const QString key = u"S2026S26-121301"_qs;
+    const QString lock = workPaths().lock;
+    const QString year = u"2026"_qs, number = u"S26-121301"_qs;
+    // PC1's lone marker; then PC2 (a Windows computer, say) takes the block whole.
+    QVERIFY(QDir().mkdir(lock + u"/PC1."_qs + key));
+    QVERIFY(QDir().mkdir(lock + u'/' + key));
+    QVERIFY(QDir().mkdir(lock + u"/PC2."_qs + key));
+    const QStringList theirs{u"PC1."_qs + key, u"PC2."_qs + key, key};
+
+    QString holder;
+    PageControls page;
+    QVERIFY(LAN_LogIn(u'S', year, number, page.sync(), page.indicator(), &holder));
+    QCOMPARE(holder, u"PC2"_qs);
+    QCOMPARE(page.indicatorShown, 1);
+    holder.clear();
+    QVERIFY(LAN_IsBlockElsewhere(u'S', year, number, &holder));
+    QCOMPARE(holder, u"PC2"_qs);
+    holder.clear();
+    QVERIFY(!LAN_BlockIn(key, &holder));
+    QCOMPARE(holder, u"PC2"_qs);
+    holder.clear();
+    LAN_BlockOut(key, false, &holder);
+    QCOMPARE(holder, u"PC2"_qs);
+    QCOMPARE(lockEntries(), theirs);
+    // Its release and its clear give back only its own marker.
+    LAN_BlockOut(key, true);
+    QCOMPARE(lockEntries(), (QStringList{u"PC2."_qs + key, key}));
+    QVERIFY(QDir().mkdir(lock + u"/PC1."_qs + key));
+    LAN_ClearBlock(false);
+    QCOMPARE(lockEntries(), (QStringList{u"PC2."_qs + key, key}));
+    // PC2 gives it back (as the Windows program does: its marker, its folder).
+    QVERIFY(QDir().rmdir(lock + u"/PC2."_qs + key));
+    QVERIFY(QDir().rmdir(lock + u'/' + key));
+
+    // PC2's lone marker: PC1 does not take the block it names.
+    QVERIFY(QDir().mkdir(lock + u"/PC2."_qs + key));
+    holder.clear();
+    QVERIFY(LAN_LogIn(u'S', year, number, {}, {}, &holder));
+    QCOMPARE(holder, u"PC2"_qs);
+    QCOMPARE(lockEntries(), QStringList{u"PC2."_qs + key});
+    QVERIFY(!LAN_BlockIn(key, &holder));
+    QCOMPARE(lockEntries(), QStringList{u"PC2."_qs + key});
+    // PC2 takes it whole over its own marker, and gives it back.
+    store.becomeComputer(u"PC2"_qs);
+    QVERIFY(!LAN_LogIn(u'S', year, number, {}, {}, &holder));
+    QCOMPARE(lockEntries(), (QStringList{u"PC2."_qs + key, key}));
+    QVERIFY(!LAN_IsBlockElsewhere(u'S', year, number));
+    LAN_ClearBlock(false);
+    QCOMPARE(lockEntries(), QStringList());
+    QVERIFY(boxes.boxes.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestLan)
