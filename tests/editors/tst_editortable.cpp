@@ -823,6 +823,17 @@ void TstEditorTable::linesAreRegisteredInTheCatalogue()
     e.rows().setSelected(1, true);
     f.dialogs.dialogs.clear();
 
+    // The block refused for want of room: the store's one box, nothing more.
+    {
+        const FailingWrites disk(platform::WriteStep::MakeFolder, ENOSPC, f.lock() + QStringLiteral("/_CLASS_"));
+        f.boxes.answer(IDOK);
+        e.table().OnCommand(CTableTwinSNM::ID_REGISTER_ITEM);
+        QCOMPARE(disk.failed, 1);
+    }
+    QCOMPARE(f.boxes.captions(), QStringList{QStringLiteral("ディスク容量不足")});
+    QCOMPARE(f.dialogs.dialogs.size(), 0);
+    f.boxes.clear();
+
     f.holdBlockElsewhere(QStringLiteral("_CLASS_"), QStringLiteral("PC2"));
     QStringList busy;
     expectBusyBox(f.dialogs, busy);

@@ -160,6 +160,7 @@ private slots:
     void pickerKeys();
     void statementSubjectsAndBlankEntries();
     void registerUnderTheListsBlock();
+    void aListsBlockTheDiskRefusesIsSaidOnce();
     void placement();
     void registrationAppends();
     void registrationKeepsAWindowsFile();
@@ -800,6 +801,30 @@ void PickListsTest::registerUnderTheListsBlock()
     QCOMPARE(dialogs.dialogs.size(), 2);
     QCOMPARE(dialogs.dialogs.first().className, QStringLiteral("CDlgMsg"));
     QCOMPARE(dialogs.dialogs.first().caption, QStringLiteral("担当者の設定中"));
+}
+
+// The list's block refused for want of room: the store's one box says so,
+// no colleague's busy box naming nobody follows, no editor opens, and the
+// picker stays.
+void PickListsTest::aListsBlockTheDiskRefusesIsSaidOnce()
+{
+    TestStore store;
+    ScriptedMessageBoxes boxes;
+    platform::ScriptedDialogs dialogs;
+    const FailingWrites disk(platform::WriteStep::MakeFolder, ENOSPC, workPaths().lock + QStringLiteral("/FKIS"));
+    dialogs.expect<CDlgSelectKenm>([&](CDlgSelectKenm &d) {
+        boxes.answer(IDOK);
+        d.pressButton(IDC_PICK_REGISTER);
+        QVERIFY(!d.isEnded());
+        d.pressButton(IDCANCEL);
+    });
+    CDlgSelectKenm subjects(u'S');
+    subjects.DoModal();
+    QCOMPARE(disk.failed, 1);
+    QCOMPARE(boxes.captions(), QStringList{QStringLiteral("ディスク容量不足")});
+    QCOMPARE(dialogs.dialogs.size(), 1);   // the picker alone
+    QCOMPARE(dialogs.mismatches, QStringList());
+    QCOMPARE(QDir(workPaths().lock).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
 void PickListsTest::placement()
