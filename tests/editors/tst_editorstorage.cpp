@@ -98,6 +98,17 @@ class TstEditorStorage : public QObject
         return p;
     }
 
+    // A saved delivery slip whose page went to the list: its number and block
+    // key, its block given back.
+    CEditorPage *savedAndLeft(AppFixture &f, QString &number, QString &key)
+    {
+        CEditorPage *p = savedDocument(f, u'N');
+        number = p->itemText(IDC_NUMBER);
+        key = documentBlockKey(u'N', QStringLiteral("2025"), number);
+        p->OnBnClickedButtonList();
+        return p;
+    }
+
     // What the other computer stored under the number the page's save freed.
     struct Taken {
         QString number;      // the page's stored number, now the other computer's
@@ -728,10 +739,8 @@ void TstEditorStorage::aLoneMarkerOfThisComputerLosesToAnotherComputersBlock()
 {
     AppFixture f;
     QVERIFY(f.start());
-    CEditorPage *p = savedDocument(f, u'N');
-    const QString number = p->itemText(IDC_NUMBER);
-    const QString key = documentBlockKey(u'N', QStringLiteral("2025"), number);
-    p->OnBnClickedButtonList();
+    QString number, key;
+    CEditorPage *p = savedAndLeft(f, number, key);
     QVERIFY(QDir(f.lock()).mkdir(QStringLiteral("PC1.") + key));
     f.holdBlockElsewhere(key, QStringLiteral("PC2"));
 
@@ -764,10 +773,8 @@ void TstEditorStorage::aBlockTheDiskRefusesLeavesTheDocumentReadOnly()
     QFETCH(QString, caption);
     AppFixture f;
     QVERIFY(f.start());
-    CEditorPage *p = savedDocument(f, u'N');
-    const QString number = p->itemText(IDC_NUMBER);
-    const QString key = documentBlockKey(u'N', QStringLiteral("2025"), number);
-    p->OnBnClickedButtonList();
+    QString number, key;
+    CEditorPage *p = savedAndLeft(f, number, key);
     const QStringList before = f.lockEntries();
     QCOMPARE(before, QStringList{QStringLiteral("PC1.FLAG")});
     const qsizetype dialogsBefore = f.dialogs.dialogs.size();

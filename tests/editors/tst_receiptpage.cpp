@@ -133,6 +133,18 @@ class TstReceiptPage : public QObject
         return invoice;
     }
 
+    // Another computer (PC2) stores the receipt of that invoice's payment
+    // of `paid` under `number`.
+    void storeTheirReceipt(const QString &paid, const QString &number)
+    {
+        Document theirs = newDocument(docKind(u'R'));
+        QVERIFY(fillReceipt(theirs, {u"S26-030101"_qs, u"株式会社テスト"_qs, u"改装工事"_qs, u"2026/03/05"_qs, paid,
+                                     u"10"_qs, u"0"_qs}));
+        theirs.number = number;
+        const platform::ComputerNameSeam::Installer other(u"PC2"_qs);
+        QVERIFY(saveDocument(theirs, DocStoredState{false, u"2026"_qs, theirs.number}).ok());
+    }
+
     // Chooses a state in the 提出 chooser.
     void chooseState(AppFixture &f, const QString &state)
     {
@@ -544,15 +556,7 @@ void TstReceiptPage::oneReceiptWhenAControlCharacterWasStored()
     const QByteArray held = sjis::encode(u"\t株式会社"_qs + vt + u"テスト\t"_qs);
     const QString invoices = docIndexFile(docKind(u'S'), u"2026"_qs);
     const QString receipts = docIndexFile(docKind(u'R'), u"2026"_qs);
-    // Another computer's receipt of the payment.
-    Document theirs = newDocument(docKind(u'R'));
-    QVERIFY(fillReceipt(theirs, {u"S26-030101"_qs, u"株式会社テスト"_qs, u"改装工事"_qs, u"2026/03/05"_qs,
-                                 u"25,300"_qs, u"10"_qs, u"0"_qs}));
-    theirs.number = u"R26-030501"_qs;
-    {
-        const platform::ComputerNameSeam::Installer other(u"PC2"_qs);
-        QVERIFY(saveDocument(theirs, DocStoredState{false, u"2026"_qs, theirs.number}).ok());
-    }
+    storeTheirReceipt(u"25,300"_qs, u"R26-030501"_qs);
     if (receiptHolds)
         TestStore::writeBytes(receipts, fileBytes(receipts).replace(clean, held));
     if (invoiceHolds) {
@@ -627,14 +631,7 @@ void TstReceiptPage::onePaymentOneReceipt()
     clickButton(invoice, IDC_RECEIPT);
     QVERIFY(receipt.isVisible() && !receipt.isStored());
     f.boxes.clear();
-    Document theirs = newDocument(docKind(u'R'));
-    QVERIFY(fillReceipt(theirs, {u"S26-030101"_qs, u"株式会社テスト"_qs, u"改装工事"_qs, u"2026/03/05"_qs,
-                                 u"11,000"_qs, u"10"_qs, u"0"_qs}));
-    theirs.number = u"R26-030750"_qs;
-    {
-        const platform::ComputerNameSeam::Installer other(u"PC2"_qs);
-        QVERIFY(saveDocument(theirs, DocStoredState{false, u"2026"_qs, theirs.number}).ok());
-    }
+    storeTheirReceipt(u"11,000"_qs, u"R26-030750"_qs);
     const QByteArray before = fileBytes(docIndexFile(docKind(u'R'), u"2026"_qs));
     f.boxes.answer(IDOK);
     clickButton(receipt, IDC_SAVE);
