@@ -550,6 +550,21 @@ void DlgInformationTest::aNewCustomerLosesTheControlCharacterOfTheDocument()
     QCOMPARE(lines[0].split(u'\t').value(8), QString("御中"));
     for (QChar c : lines.join(QString()))
         QVERIFY(!sjis::isRefusedControl(c));
+
+    // A 得意先 of nothing but such a character names nobody: nothing is registered.
+    boxes.clear();
+    boxes.answer(IDOK).answer(IDNO);
+    const QByteArray before = TestStore::readBytes(getTokuisakiDst());
+    runInformation(
+        u'N', manageOf({{1, "まだ"}}),
+        [](CDlgInformation &d, platform::ScriptedDialogs &) {
+            d.setItemText(IDC_INFO_READING, "ナ");
+            d.pressButton(IDC_INFO_SAVE);
+            d.pressButton(IDCANCEL);
+        },
+        true, "Z26-000001", QString(), u"\x0B"_qs, u"御中"_qs);
+    QCOMPARE(boxes.texts(), (QStringList{"得意先名がありません。", "内容は更新されてます、保存しますか？"}));
+    QCOMPARE(TestStore::readBytes(getTokuisakiDst()), before);
 }
 
 void DlgInformationTest::readingChangeMovesTheLine()

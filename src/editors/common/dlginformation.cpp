@@ -582,6 +582,12 @@ bool CDlgInformation::checkClientFields(sjis::ControlsTakenOut &taken)
         if (m_strClientLine.isEmpty() || text != clientLineField(m_strClientLine, f))
             text = taken.take(clientFieldName(f), text);
     }
+    // A name that was nothing but such characters names nobody.
+    if (m_arClient[ClientName].isEmpty()) {
+        m_arClient[ClientName] = m_strClient;
+        MessageBoxEx(QStringLiteral("得意先名がありません。"), QStringLiteral("得意先情報"), MB_OK | MB_ICONWARNING);
+        return false;
+    }
     return true;
 }
 
