@@ -178,7 +178,7 @@ enum class Take {
 // could not remove ("" none). The document page shows its document read-only
 // with 同期.
 StoreMessage takeFailedMessage(int error, const QString &folder, const QString &left, bool document,
-                               const QString &mayBeLeft = QString())
+                               const QString &mayBeLeft = QString(), const QString &step = QStringLiteral("Mkdir(LOCK)"))
 {
     const bool full = isDiskFull(error);
     const bool silent = !full && isShareNotAnswering(error);
@@ -189,7 +189,7 @@ StoreMessage takeFailedMessage(int error, const QString &folder, const QString &
     QString log = full     ? QStringLiteral("ディスクの空き容量が不足し、作業中フォルダを作成出来ませんでした")
                   : silent ? QStringLiteral("共有フォルダが応答せず、作業中フォルダを作成出来ませんでした")
                            : QStringLiteral("作業中フォルダを作成出来ませんでした");
-    log += QStringLiteral(" [ Mkdir(LOCK) ]\n") + folder;
+    log += QStringLiteral(" [ %1 ]\n").arg(step) + folder;
     if (!full && !silent) {
         text += writeFailureText(error) + u'\n';
         log += u'\n' + writeFailureText(error);
@@ -244,13 +244,22 @@ Take takeBlock(const QString &key, QString *holder, bool document)
         return Take::Failed;
     }
     // The block folder is this call's now: nobody else can make it. One
-    // another computer's marker names goes back (a listing that failed says
-    // nothing: the take goes on, as it always did).
-    if (const Markers markers = markersOf(lockEntries(), key); !markers.other.isEmpty()) {
-        retryWhileShareBusy([&] { return removeFolder(block); });
-        if (holder)
-            *holder = markers.other;
-        return Take::Held;
+    // another computer's marker names goes back; so does one where LOCK
+    // could not be listed, which says nothing of the other computers' markers.
+    LockListing listing = LockListing::Listed;
+    const Markers markers = markersOf(lockEntries(&listing), key);
+    if (listing != LockListing::Listed || !markers.other.isEmpty()) {
+        const bool gone = retryWhileShareBusy([&] { return removeFolder(block); }) || isNoSuchFile(errno);
+        if (listing == LockListing::Listed) {
+            // Left standing, it is still that computer's block with its marker.
+            if (holder)
+                *holder = markers.other;
+            return Take::Held;
+        }
+        const int error = listing == LockListing::Unanswered ? EIO : listing == LockListing::Missing ? ENOENT : EACCES;
+        reportStoreMessage(takeFailedMessage(error, lock, gone ? QString() : block, document, QString(),
+                                             QStringLiteral("List(LOCK)")));
+        return Take::Failed;
     }
     // A marker of this computer's name that stands already is its own (a
     // take-back the share did not answer): nobody else makes it.

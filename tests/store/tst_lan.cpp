@@ -51,6 +51,8 @@ private slots:
     void aBlockIsTakenWholeOrNotAtAll();
     void aMarkerOfThisComputerStandingCountsAsMade();
     void anotherComputersMarkerWinsOverALoneOwnMarker();
+    void aListingThatFailsAfterTheBlockTakesItBack_data();
+    void aListingThatFailsAfterTheBlockTakesItBack();
 };
 
 void TestLan::twoComputersOpenOneInvoice()
@@ -581,6 +583,38 @@ void TestLan::anotherComputersMarkerWinsOverALoneOwnMarker()
     LAN_ClearBlock(false);
     QCOMPARE(lockEntries(), QStringList());
     QVERIFY(boxes.boxes.isEmpty());
+}
+
+void TestLan::aListingThatFailsAfterTheBlockTakesItBack_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("unanswered") << EIO << u"共有フォルダが応答しないため"_qs;
+    QTest::newRow("refused") << EACCES << QString::fromLocal8Bit(std::strerror(EACCES));
+}
+
+// Once its folder is made, a take lists LOCK for another computer's marker.
+// A listing the share did not answer, or refused, says nothing of them: the
+// block is not taken, its folder goes back, and one box says why.
+void TestLan::aListingThatFailsAfterTheBlockTakesItBack()
+{
+    QFETCH(int, error);
+    QFETCH(QString, says);
+    TestStore store;
+    ScriptedMessageBoxes boxes;
+    const QString lock = workPaths().lock;
+    bool failed = false;
+    {
+        const FolderStatusSeam::Installer share([&](const QString &path) { return path == lock ? error : 0; });
+        boxes.answer(IDOK);
+        QVERIFY(!LAN_BlockIn(u"_CLASS_"_qs, nullptr, &failed));
+    }
+    QVERIFY(failed);
+    QCOMPARE(boxes.boxes.size(), 1);
+    QVERIFY2(boxes.texts().first().contains(says), qPrintable(boxes.texts().first()));
+    QVERIFY2(TestStore::errorLogs().value(0).contains(u"[ List(LOCK) ]"_qs), qPrintable(TestStore::errorLogs().value(0)));
+    QCOMPARE(lockEntries(), QStringList());
+    QVERIFY(LAN_BlockIn(u"_CLASS_"_qs, nullptr));
 }
 
 QTEST_GUILESS_MAIN(TestLan)
