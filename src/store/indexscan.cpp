@@ -263,19 +263,16 @@ const char *nextNeedle(const char *p, const char *end, QByteArrayView needle)
 
 const char *nextNeedleOrControl(const char *p, const char *end, QByteArrayView needle, bool &control)
 {
-    const int width = ScanWidthSeam::current();
-    bool wide = false;
+    auto find = plainCandidateOrControl;
 #ifdef SOLBECK_SCAN_X86
-    wide = (width == 0 || width >= 32) && widest().width >= 32;
+    const int width = ScanWidthSeam::current();
+    if ((width == 0 || width >= 32) && widest().width >= 32)
+        find = avx2CandidateOrControl;
 #endif
     const Probe k = probeOf(needle);
     const size_t n = size_t(needle.size());
     while (p < end) {
-#ifdef SOLBECK_SCAN_X86
-        p = wide ? avx2CandidateOrControl(p, end, k, control) : plainCandidateOrControl(p, end, k, control);
-#else
-        p = plainCandidateOrControl(p, end, k, control);
-#endif
+        p = find(p, end, k, control);
         if (p == end)
             break;
         if (control || (size_t(end - p) >= n && std::memcmp(p, needle.data(), n) == 0))

@@ -46,13 +46,13 @@ StoreMessage lockListingMessage(LockListing listing, const QString &log);
 // TRUE: it was held already, by another computer or by this one (its name in
 // *holder, button enabled, indicator shown; another computer's marker wins
 // over this computer's own, and a block it names is never taken); or it was
-// not taken, *failed
-// set: its key was refused, or the disk or the share refused a mkdir (a full
-// disk, the share's error), said once here with its box and error-log record
-// and LOCK left as it was (a block folder whose mkdir the share may have
-// carried out, its reply lost, is not taken away but named in the box). The document is then read-only with the button
-// enabled to try again, the indicator hidden: nobody is at work, and the
-// caller shows no busy box.
+// not taken, *failed set: its key was refused, the disk or the share refused
+// a mkdir (a full disk, the share's error), or LOCK could not be listed for
+// the other computers' markers, said once here with its box and error-log
+// record and LOCK left as it was (a block folder whose mkdir the share may
+// have carried out, its reply lost, is not taken away but named in the box).
+// The document is then read-only with the button enabled to try again, the
+// indicator hidden: nobody is at work, and the caller shows no busy box.
 bool LAN_LogIn(QChar letter, const QString &year, const QString &id, const LanSwitch &syncButton,
                const LanSwitch &indicator, QString *holder, bool *failed = nullptr);
 
