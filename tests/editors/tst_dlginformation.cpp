@@ -535,6 +535,8 @@ void DlgInformationTest::aNewCustomerLosesTheControlCharacterOfTheDocument()
         u'N', manageOf({{1, "まだ"}}),
         [](CDlgInformation &d, platform::ScriptedDialogs &) {
             QCOMPARE(d.itemText(IDC_INFO_CLIENT_GROUP), QString("得意先 [新規] （共有）"));
+            QCOMPARE(d.itemText(IDC_INFO_CLIENT_NAME), QString("株式会社テスト"));
+            QCOMPARE(d.itemText(IDC_INFO_TOP_LINE), QString("株式会社テスト"));
             d.setItemText(IDC_INFO_READING, "カ");
             d.pressButton(IDC_INFO_SAVE);
             d.pressButton(IDCANCEL);

@@ -217,7 +217,9 @@ bool CDlgInformation::OnInitDialog()
     setToolTip(IDC_INFO_SAVE, QStringLiteral("書類情報・得意先情報を保存します"));
     setToolTip(IDC_INFO_ENVELOPE, QStringLiteral("封筒印刷を行います"));
 
-    const QString client = m_strClient.isEmpty() ? QStringLiteral("得意先未記入") : m_strClient;
+    // Shown without a control character another computer stored in it, as it is registered.
+    const QString client =
+        m_strClient.isEmpty() ? QStringLiteral("得意先未記入") : sjis::withoutRefusedControls(m_strClient);
     setItemText(IDC_INFO_TOP_LINE, client);
     setItemText(IDC_INFO_CLIENT_NAME, client);
     setItemText(IDC_INFO_DOC_GROUP, QStringLiteral("%1 %2").arg(kindWord(m_cHow), m_strNo));
