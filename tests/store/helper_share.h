@@ -25,6 +25,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -213,14 +214,80 @@ private:
         ::close(fuse);
         if (!m_dir.isValid())
             return QStringLiteral("no temporary folder");
-        m_port = freePort();
-        if (m_port == 0)
-            return QStringLiteral("no free port on the loopback address");
-
         const QString root = m_dir.path();
         for (const char *d : {"share", "private", "lock", "state", "cache", "pid", "ncalrpc", "m0", "m1",
                               "home0/.smb", "home1/.smb"})
             QDir().mkpath(root + u'/' + QLatin1String(d));
+        if (const QString failed = startServer(smbd, root); !failed.isEmpty())
+            return failed;
+
+        for (int n = 0; n < 2; ++n) {
+            const QString home = root + QStringLiteral("/home%1").arg(n);
+            const QString mount = root + QStringLiteral("/m%1").arg(n);
+            const QByteArray client =
+                QStringLiteral("[global]\n  client min protocol = SMB2_02\n  smb ports = %1\n").arg(m_port).toUtf8();
+            const QByteArray netfs = QStringLiteral("smb_query_browsers \"false\"\nauth \"guest\" \"\"\n"
+                                                    "host 127.0.0.1 visible=true\n")
+                                         .toUtf8();
+            const auto mode = QFile::ReadOwner | QFile::WriteOwner;
+            if (!writeFile(home + QStringLiteral("/.smb/smb.conf"), client, mode) ||
+                !writeFile(home + QStringLiteral("/.smb/smbnetfs.conf"), netfs, mode) ||
+                !writeFile(home + QStringLiteral("/.smb/smbnetfs.auth"), {}, mode) ||
+                !writeFile(home + QStringLiteral("/.smb/smbnetfs.host"), {}, mode))
+                return QStringLiteral("the client's configuration cannot be written");
+            auto client_ = spawn(smbnetfs,
+                                 {mount, QStringLiteral("-f"),
+                                  QStringLiteral("-o"), QStringLiteral("config=") + home + QStringLiteral("/.smb/smbnetfs.conf")},
+                                 home);
+            if (!client_)
+                return QStringLiteral("smbnetfs does not start");
+            m_clients[n] = std::move(client_);
+            m_mounts[n] = mount;
+            const QString share = mount + QStringLiteral("/127.0.0.1:%1/data").arg(m_port);
+            QElapsedTimer t;
+            t.start();
+            struct stat st;
+            while (::stat(QFile::encodeName(share).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+                if (m_clients[n]->state() == QProcess::NotRunning || t.elapsed() > 15000)
+                    return QStringLiteral("the share cannot be mounted through FUSE (see %1/smbnetfs.out)").arg(root);
+                QThread::msleep(50);
+            }
+            m_shares[n] = share;
+        }
+        return QString();
+    }
+
+    // Starts the server on a port no other server of the machine listens on.
+    // smbd shares its port with any other smbd (it binds with SO_REUSEPORT),
+    // and the kernel then hands each new connection to either: two runs that
+    // came to the same port would each answer the other's clients at random.
+    // The pick of a free port and the server's start go one run at a time
+    // (a free port is never one a server already listens on), and a port
+    // some server outside these runs took in that moment is left for another.
+    QString startServer(const QString &smbd, const QString &root)
+    {
+        const int guard = ::open("/tmp/solbeck-test-smbd.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (guard >= 0)
+            ::flock(guard, LOCK_EX);
+        QString failed;
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            m_port = freePort();
+            if (m_port == 0) {
+                failed = QStringLiteral("no free port on the loopback address");
+                break;
+            }
+            failed = startServerOn(smbd, root);
+            if (failed.isEmpty())
+                break;
+            end(m_server);
+        }
+        if (guard >= 0)
+            ::close(guard);
+        return failed;
+    }
+
+    QString startServerOn(const QString &smbd, const QString &root)
+    {
         const QByteArray conf = QStringLiteral(
             "[global]\n"
             "  interfaces = lo\n  bind interfaces only = yes\n  smb ports = %2\n"
@@ -250,40 +317,35 @@ private:
                 return QStringLiteral("smbd does not listen (see %1/smbd.out)").arg(root);
             QThread::msleep(50);
         }
-
-        for (int n = 0; n < 2; ++n) {
-            const QString home = root + QStringLiteral("/home%1").arg(n);
-            const QString mount = root + QStringLiteral("/m%1").arg(n);
-            const QByteArray client =
-                QStringLiteral("[global]\n  client min protocol = SMB2_02\n  smb ports = %1\n").arg(m_port).toUtf8();
-            const QByteArray netfs = QStringLiteral("smb_query_browsers \"false\"\nauth \"guest\" \"\"\n"
-                                                    "host 127.0.0.1 visible=true\n")
-                                         .toUtf8();
-            const auto mode = QFile::ReadOwner | QFile::WriteOwner;
-            if (!writeFile(home + QStringLiteral("/.smb/smb.conf"), client, mode) ||
-                !writeFile(home + QStringLiteral("/.smb/smbnetfs.conf"), netfs, mode) ||
-                !writeFile(home + QStringLiteral("/.smb/smbnetfs.auth"), {}, mode) ||
-                !writeFile(home + QStringLiteral("/.smb/smbnetfs.host"), {}, mode))
-                return QStringLiteral("the client's configuration cannot be written");
-            auto client_ = spawn(smbnetfs,
-                                 {mount, QStringLiteral("-f"),
-                                  QStringLiteral("-o"), QStringLiteral("config=") + home + QStringLiteral("/.smb/smbnetfs.conf")},
-                                 home);
-            if (!client_)
-                return QStringLiteral("smbnetfs does not start");
-            m_clients[n] = std::move(client_);
-            m_mounts[n] = mount;
-            const QString share = mount + QStringLiteral("/127.0.0.1:%1/data").arg(m_port);
-            t.restart();
-            struct stat st;
-            while (::stat(QFile::encodeName(share).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-                if (m_clients[n]->state() == QProcess::NotRunning || t.elapsed() > 15000)
-                    return QStringLiteral("the share cannot be mounted through FUSE (see %1/smbnetfs.out)").arg(root);
-                QThread::msleep(50);
-            }
-            m_shares[n] = share;
-        }
+        if (!listensAlone(m_port, m_server->processId()))
+            return QStringLiteral("another server listens on port %1").arg(m_port);
         return QString();
+    }
+
+    // Whether the one socket listening on 127.0.0.1:port is the process's.
+    static bool listensAlone(quint16 port, qint64 pid)
+    {
+        QFile table(QStringLiteral("/proc/net/tcp"));
+        if (!table.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray local = "0100007F:" + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+        QByteArrayList inodes;
+        for (const QByteArray &line : table.readAll().split('\n')) {
+            const QByteArrayList f = line.simplified().split(' ');
+            if (f.size() > 9 && f[1] == local && f[3] == "0A")
+                inodes << f[9];
+        }
+        if (inodes.size() != 1)
+            return false;
+        const QByteArray link = "socket:[" + inodes[0] + "]";
+        const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+        for (const QString &fd : fds.entryList(QDir::System | QDir::NoDotAndDotDot)) {
+            char target[64] = {};
+            if (::readlink(QFile::encodeName(fds.filePath(fd)).constData(), target, sizeof target - 1) > 0 &&
+                link == target)
+                return true;
+        }
+        return false;
     }
 
     void stop()
