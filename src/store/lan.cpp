@@ -9,6 +9,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
@@ -116,7 +117,9 @@ int lookAtBlock(const QString &block)
 // Who the markers of a block name: this computer, and the first other
 // computer (in the listing's order). Another computer's marker always wins
 // over a lone marker of this computer (a take-back the share did not answer
-// may leave one), so a holder is that other computer where there is one.
+// may leave one), so a holder is that other computer where there is one. A
+// marker is known by its name: its kind may not be told (the share refused
+// its status), and a presence file never names a block ("FLAG" is no key).
 struct Markers {
     bool mine = false;
     QString other;
@@ -129,7 +132,7 @@ Markers markersOf(const QList<DirEntry> &entries, const QString &key)
     Markers found;
     for (const DirEntry &e : entries) {
         Marker m;
-        if (!e.isDir || !parseMarker(e.name, m) || m.key != key)
+        if (!parseMarker(e.name, m) || m.key != key)
             continue;
         if (m.computer == me)
             found.mine = true;
@@ -382,7 +385,6 @@ bool LAN_IsBlockElsewhere(QChar letter, const QString &year, const QString &id, 
     const QString key = documentBlockKey(letter, year, id);
     if (!isSafePathComponent(key))
         return false;
-    const QString me = workPaths().computerName;
     const QString block = joinPath(workPaths().lock, key);
     const qint64 began = platform::steadyMs();
     bool blocked = lookAtBlock(block) == 2;
@@ -404,26 +406,13 @@ bool LAN_IsBlockElsewhere(QChar letter, const QString &year, const QString &id, 
         *silent = true;
         return false;
     }
+    blocked = blocked || std::any_of(entries.cbegin(), entries.cend(), [&](const DirEntry &e) { return e.name == key; });
     // Another computer's marker wins over this computer's own: its own
     // counts only where no other names the block.
-    bool mine = false, other = false;
-    for (const DirEntry &e : entries) {
-        Marker m;
-        if (e.name == key) {
-            blocked = true;
-            continue;
-        }
-        if (!parseMarker(e.name, m) || m.key != key)
-            continue;
-        if (m.computer == me) {
-            mine = true;
-        } else if (!other) {
-            other = true;
-            if (holder)
-                *holder = m.computer;
-        }
-    }
-    return other || (blocked && !mine);
+    const Markers markers = markersOf(entries, key);
+    if (holder)
+        *holder = markers.other;
+    return !markers.other.isEmpty() || (blocked && !markers.mine);
 }
 
 bool LAN_BlockHow(QStringList &lines, QString &ids, QChar letter, const QString &year,

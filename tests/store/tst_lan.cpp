@@ -563,6 +563,21 @@ void TestLan::anotherComputersMarkerWinsOverALoneOwnMarker()
     QVERIFY(QDir().mkdir(lock + u"/PC1."_qs + key));
     LAN_ClearBlock(false);
     QCOMPARE(lockEntries(), (QStringList{u"PC2."_qs + key, key}));
+    {
+        // The share refuses the status of PC2's marker: its kind is not
+        // told, yet its name still says whose the block is.
+        const QString theirMarker = lock + u"/PC2."_qs + key;
+        const FolderStatusSeam::Installer share([&](const QString &path) { return path == theirMarker ? EACCES : 0; });
+        QVERIFY(QDir().mkdir(lock + u"/PC1."_qs + key));
+        holder.clear();
+        LAN_BlockOut(key, false, &holder);
+        QCOMPARE(holder, u"PC2"_qs);
+        LAN_BlockOut(key, true);
+        QCOMPARE(lockEntries(), (QStringList{u"PC2."_qs + key, key}));
+        QVERIFY(QDir().mkdir(lock + u"/PC1."_qs + key));
+        LAN_ClearBlock(false);
+        QCOMPARE(lockEntries(), (QStringList{u"PC2."_qs + key, key}));
+    }
     // PC2 gives it back (as the Windows program does: its marker, its folder).
     QVERIFY(QDir().rmdir(lock + u"/PC2."_qs + key));
     QVERIFY(QDir().rmdir(lock + u'/' + key));
