@@ -247,10 +247,7 @@ bool writeItemFile(const QString &path, const QStringList &lines)
         controls.take(QStringLiteral("%1行目").arg(n), lines.at(i));
     }
     if (!controls.isEmpty()) {
-        MessageBoxEx(QStringLiteral("項目ファイルを保存できませんでした。\n"
-                                    "次の行に、保存できない制御文字があります（目に見えない文字です）。\n%1\n\n"
-                                    "その行を入力し直して下さい。")
-                         .arg(controls.places().join(u'\n')),
+        MessageBoxEx(controls.refusal(QStringLiteral("項目ファイル"), QStringLiteral("行")),
                      QStringLiteral("項目の保存"), MB_OK | MB_ICONWARNING);
         return false;
     }

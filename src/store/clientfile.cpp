@@ -53,12 +53,7 @@ QString storedControlsOnly(const ClientSave &save, const QString &stored)
     }
     if (!asStored(save.record.tail, inFile.tail, read.tail))
         controls.take(QStringLiteral("11番目以降の項目"), save.record.tail);
-    if (controls.isEmpty())
-        return QString();
-    return QStringLiteral("得意先を保存できませんでした。\n"
-                          "次の箇所に、保存できない制御文字があります（目に見えない文字です）。\n%1\n\n"
-                          "その箇所を入力し直して下さい。")
-        .arg(controls.places().join(u'\n'));
+    return controls.refusal(QStringLiteral("得意先"), QStringLiteral("箇所"));
 }
 
 } // namespace

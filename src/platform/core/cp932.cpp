@@ -567,4 +567,14 @@ QString ControlsTakenOut::message() const
         .arg(m_places.join(u'\n'));
 }
 
+QString ControlsTakenOut::refusal(const QString &subject, const QString &unit) const
+{
+    if (m_places.isEmpty())
+        return QString();
+    return QStringLiteral("%1を保存できませんでした。\n"
+                          "次の%2に、保存できない制御文字があります（目に見えない文字です）。\n%3\n\n"
+                          "その%2を入力し直して下さい。")
+        .arg(subject, unit, m_places.join(u'\n'));
+}
+
 } // namespace sjis

@@ -146,6 +146,10 @@ public:
     const QStringList &places() const { return m_places; }
     // The box's text; empty when nothing was taken out.
     QString message() const;
+    // The box's text of a writer that refuses to write them: `subject`
+    // ("得意先") could not be saved, the places (a `unit` each: "箇所", "行")
+    // named, to be typed again; empty when nothing was taken out.
+    QString refusal(const QString &subject, const QString &unit) const;
 
 private:
     QStringList m_places;
