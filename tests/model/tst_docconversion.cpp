@@ -390,6 +390,8 @@ void DocConversionTest::aPaymentsReceiptIsFoundWithoutControlCharacters_data()
     QTest::newRow("both, in one place") << "12月18日" << u"株式会社\x0Bテスト"_qs << "25,300" << u"株式会社\x0Bテスト"_qs << true;
     QTest::newRow("the amount by value") << "12月18日" << u"株式会社\x0Bテスト"_qs << "25300" << clean << true;
     QTest::newRow("the amount and date stored with one") << u"12月\x0B" u"18日"_qs << clean << u"25,300\x0B"_qs << clean << true;
+    // Date and addressee as stored: the control character stands after them.
+    QTest::newRow("the amount alone stored with one") << "12月18日" << clean << u"25,300\x0B"_qs << clean << true;
     // Another payment stays another payment.
     QTest::newRow("another amount") << "12月18日" << u"株式会社\x0Bテスト"_qs << "25,301" << clean << false;
     QTest::newRow("another date") << "12月19日" << u"株式会社\x0Bテスト"_qs << "25,300" << clean << false;
