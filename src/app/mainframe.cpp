@@ -376,7 +376,7 @@ void CMainFrame::OnDestroy()
     if (m_bDestroyed)
         return;
     m_bDestroyed = true;
-    LAN_ClearBlock(false);
+    LAN_ClearBlock(false, true);   // ending: what stays goes to the error log alone
     deletePresenceFile();
     freeBaseSettings();
 }

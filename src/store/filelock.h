@@ -172,7 +172,8 @@ using ServerClockSeam = platform::Seam<struct ServerClockTag, std::function<QDat
 // the folder's path and gives the error to fail with, 0 to ask.
 using LockStatusSeam = platform::Seam<struct LockStatusTag, std::function<int(const QString &path)>>;
 // ... and fail to remove a lock folder (a lock, a breakers' turn) that its
-// maker or holder takes back.
+// maker or holder takes back, or a block or marker folder of LOCK that a
+// release gives back.
 using LockRemovalSeam = platform::Seam<struct LockRemovalTag, std::function<int(const QString &path)>>;
 // Tests have the share keep a lock folder's stamp (a lock, a breakers' turn,
 // a lock moved aside) as it would here, to whole seconds say: the hook gets

@@ -38,6 +38,29 @@ bool parseMarker(const QString &name, Marker &m)
     return true;
 }
 
+// An entry of LOCK read as a marker. A block key may hold a full stop too
+// (a customer's name), and then its block folder reads like a marker:
+// 「㈱ソ表.商会1本店」 like computer 「㈱ソ表」's marker of 「商会1本店」. LOCK
+// tells it apart where a marker names that folder as its block and no
+// computer of that name is present (no presence file of it; this computer
+// always is): then it is a block folder only.
+bool readMarker(const QList<DirEntry> &entries, const QString &name, Marker &m)
+{
+    if (!parseMarker(name, m))
+        return false;
+    if (m.computer == workPaths().computerName)
+        return true;
+    const QString presence = m.computer + u'.' + kFlagSuffix;
+    bool named = false;
+    for (const DirEntry &e : entries) {
+        if (!e.isDir && e.name == presence)
+            return true;
+        const qsizetype dot = e.name.indexOf(u'.');
+        named = named || (dot >= 0 && QStringView(e.name).mid(dot + 1) == name);
+    }
+    return !named;
+}
+
 // Refuses, with a message, a key that would leave the LOCK folder, and
 // "FLAG", whose marker would be this computer's presence file and so could
 // never be released.
@@ -132,7 +155,7 @@ Markers markersOf(const QList<DirEntry> &entries, const QString &key)
     Markers found;
     for (const DirEntry &e : entries) {
         Marker m;
-        if (!parseMarker(e.name, m) || m.key != key)
+        if (!readMarker(entries, e.name, m) || m.key != key)
             continue;
         if (m.computer == me)
             found.mine = true;
@@ -142,24 +165,141 @@ Markers markersOf(const QList<DirEntry> &entries, const QString &key)
     return found;
 }
 
-void lookUpOrRelease(const QString &key, bool release, QString *holder)
+// What a release could not give back: this computer's markers that stay,
+// each with its block folder whole (this computer's to give back at its next
+// release), and block folders whose marker went (held by nobody); or LOCK
+// could not be listed, and nothing was given back.
+struct ReleaseLeft {
+    QStringList kept;
+    QStringList alone;
+    LockListing listing = LockListing::Listed;
+    int error = 0;   // the first failed rmdir's
+    bool saysNothing() const { return kept.isEmpty() && alone.isEmpty() && listing == LockListing::Listed; }
+};
+
+// One rmdir of a block or marker folder; tests have the share fail it
+// (LockRemovalSeam). TRUE when it is gone: removed, or the share says it is
+// not there, also after an rmdir whose reply was lost. FALSE: errno tells why.
+bool removeLockEntry(const QString &path)
+{
+    const bool removed = retryWhileShareBusy([&] {
+        if (const auto &hook = LockRemovalSeam::current()) {
+            if (const int error = hook(path)) {
+                errno = error;
+                return false;
+            }
+        }
+        return removeFolder(path);
+    });
+    // ENOTDIR would name a file of that name: it stands.
+    if (removed || errno == ENOENT)
+        return true;
+    const int error = errno;
+    // Sent once only: the name may be another computer's block by now.
+    if (isOutcomeNotKnown(error) && lookAtBlock(path) == 0 && isNoSuchFile(errno))
+        return true;
+    errno = error;
+    return false;
+}
+
+// Gives back this computer's block of `key` as LOCK listed it: its marker,
+// then the block folder unless another computer's marker names it. The block
+// folder goes only once the marker has: a marker left alone would keep the
+// other computers out of a block nobody holds whole.
+void releaseOwn(const QString &key, const QList<DirEntry> &entries, ReleaseLeft &left)
 {
     const QString lock = workPaths().lock;
+    const Markers markers = markersOf(entries, key);
+    if (!markers.mine)
+        return;
+    const QString marker = joinPath(lock, workPaths().computerName + u'.' + key);
+    const QString block = joinPath(lock, key);
+    if (!removeLockEntry(marker)) {
+        if (!left.error)
+            left.error = errno;
+        left.kept << marker;
+        if (std::any_of(entries.cbegin(), entries.cend(), [&](const DirEntry &e) { return e.name == key; }))
+            left.kept << block;
+        return;
+    }
+    if (markers.other.isEmpty() && !removeLockEntry(block)) {
+        if (!left.error)
+            left.error = errno;
+        left.alone << block;
+    }
+}
+
+// What a release left in LOCK, said once: the store's box and an error-log
+// record (as the program ends, the record alone) naming what stays and how it
+// goes. `caller` ends the record.
+void reportReleaseLeft(const ReleaseLeft &left, const QString &caller, bool ending)
+{
+    if (left.saysNothing())
+        return;
+    const QString lock = workPaths().lock;
+    const QString nextRelease = QStringLiteral("次に作業中の登録を解除する時に取り除きます"
+                                               "（デッドロックのクリアーでも取り除けます）。");
+    QString text, log;
+    if (left.listing != LockListing::Listed) {
+        const bool silent = left.listing == LockListing::Unanswered;
+        text = silent ? QStringLiteral("共有フォルダが応答しないため、作業中フォルダ（LOCK）の一覧を取得出来ず、"
+                                       "作業中の登録を解除出来ませんでした。\n")
+                      : QStringLiteral("作業中フォルダ（LOCK）の一覧を取得出来ないため、作業中の登録を解除出来ませんでした。\n");
+        text += QStringLiteral("->%1\n").arg(lock);
+        if (!silent)
+            text += QStringLiteral("共有フォルダのアクセス権を確認して下さい。\n");
+        text += QStringLiteral("このコンピュータの作業中フォルダは、") + nextRelease;
+        log = (silent ? QStringLiteral("共有フォルダが応答せず、作業中フォルダ（LOCK）の一覧を取得出来ませんでした")
+                      : QStringLiteral("作業中フォルダ（LOCK）の一覧を取得出来ませんでした")) +
+              QStringLiteral(" [ List(LOCK) ]\n") + lock +
+              QStringLiteral("\n作業中の登録を解除出来ませんでした（次の解除、またはデッドロックのクリアーで取り除けます）");
+    } else {
+        const bool silent = isShareNotAnswering(left.error);
+        text = silent ? QStringLiteral("共有フォルダが応答しないため、作業中の登録を解除出来ませんでした。\n")
+                      : QStringLiteral("作業中の登録を解除出来ませんでした。\n") + writeFailureText(left.error) + u'\n';
+        log = (silent ? QStringLiteral("共有フォルダが応答せず、作業中フォルダを削除出来ませんでした")
+                      : QStringLiteral("作業中フォルダを削除出来ませんでした")) +
+              QStringLiteral(" [ Rmdir(LOCK) ]");
+        if (!silent)
+            log += u'\n' + writeFailureText(left.error);
+        if (!left.kept.isEmpty()) {
+            text += QStringLiteral("次の作業中フォルダが残りました。このコンピュータが") + nextRelease +
+                    QStringLiteral("\n->") +
+                    left.kept.join(QStringLiteral("\n->")) + u'\n';
+            for (const QString &path : left.kept)
+                log += QStringLiteral("\n残った作業中フォルダ（次の解除、またはデッドロックのクリアーで取り除けます）: ") + path;
+        }
+        if (!left.alone.isEmpty()) {
+            text += QStringLiteral("次の作業中フォルダが残りました（デッドロックのクリアーで取り除けます）。\n->") +
+                    left.alone.join(QStringLiteral("\n->")) + u'\n';
+            for (const QString &path : left.alone)
+                log += QStringLiteral("\n残った作業中フォルダ（デッドロックのクリアーで取り除けます）: ") + path;
+        }
+        text.chop(1);
+    }
+    log += u'\n' + caller;
+    reportStoreMessage({ending ? QString() : text, QStringLiteral("システム障害回避"), MB_OK | MB_ICONWARNING, log});
+}
+
+void lookUpOrRelease(const QString &key, bool release, QString *holder)
+{
     const QString me = workPaths().computerName;
-    const Markers markers = markersOf(lockEntries(), key);
+    ReleaseLeft left;
+    const QList<DirEntry> entries = lockEntries(&left.listing);
     if (!release) {
-        if (const QString named = markers.holder(me); holder && !named.isEmpty())
+        if (const QString named = markersOf(entries, key).holder(me); holder && !named.isEmpty())
             *holder = named;
         return;
     }
     // Only this computer's own marker goes, and the block folder with it
     // unless another computer's marker names the block: that block is
-    // another computer's.
-    if (!markers.mine)
+    // another computer's. Where LOCK was not listed, nothing is known of
+    // either: nothing goes, and that is said. Without LOCK nothing stands.
+    if (left.listing == LockListing::Missing)
         return;
-    removeFolder(joinPath(lock, me + u'.' + key));
-    if (markers.other.isEmpty())
-        removeFolder(joinPath(lock, key));
+    if (left.listing == LockListing::Listed)
+        releaseOwn(key, entries, left);
+    reportReleaseLeft(left, QStringLiteral("LAN_BlockOut"), false);
 }
 
 // One mkdir of a block or marker folder; tests have the disk or the share
@@ -176,23 +316,34 @@ enum class Take {
     Failed,  // said: its key was refused, or its folders could not be made
 };
 
-// What a block that could not be made says, once, for the caller: `folder`
-// is the one whose mkdir failed with `error`, `left` a folder the take-back
-// could not remove ("" none). The document page shows its document read-only
-// with 同期.
+// What a block that could not be taken says, once, for the caller: `folder`
+// is the one whose mkdir failed with `error` (with `listed` FALSE: LOCK,
+// which could not be listed after the block folder was made), `left` a
+// folder the take-back could not remove ("" none). The document page shows
+// its document read-only with 同期.
 StoreMessage takeFailedMessage(int error, const QString &folder, const QString &left, bool document,
-                               const QString &mayBeLeft = QString(), const QString &step = QStringLiteral("Mkdir(LOCK)"))
+                               const QString &mayBeLeft = QString(), bool listed = true)
 {
     const bool full = isDiskFull(error);
     const bool silent = !full && isShareNotAnswering(error);
-    QString text = full     ? QStringLiteral("ディスクの空き容量が不足しているため、作業中の登録が出来ませんでした。\n")
-                   : silent ? QStringLiteral("共有フォルダが応答しないため、作業中の登録が出来ませんでした。\n")
-                            : QStringLiteral("作業中の登録が出来ませんでした。\n");
+    QString text, log;
+    if (!listed) {
+        text = silent ? QStringLiteral("共有フォルダが応答しないため、作業中フォルダ（LOCK）の一覧を取得出来ず、"
+                                       "作業中の登録が出来ませんでした。\n")
+                      : QStringLiteral("作業中フォルダ（LOCK）の一覧を取得出来ないため、作業中の登録が出来ませんでした。\n");
+        log = silent ? QStringLiteral("共有フォルダが応答せず、作業中フォルダ（LOCK）の一覧を取得出来ませんでした")
+                     : QStringLiteral("作業中フォルダ（LOCK）の一覧を取得出来ませんでした");
+        log += QStringLiteral(" [ List(LOCK) ]\n") + folder;
+    } else {
+        text = full     ? QStringLiteral("ディスクの空き容量が不足しているため、作業中の登録が出来ませんでした。\n")
+               : silent ? QStringLiteral("共有フォルダが応答しないため、作業中の登録が出来ませんでした。\n")
+                        : QStringLiteral("作業中の登録が出来ませんでした。\n");
+        log = full     ? QStringLiteral("ディスクの空き容量が不足し、作業中フォルダを作成出来ませんでした")
+              : silent ? QStringLiteral("共有フォルダが応答せず、作業中フォルダを作成出来ませんでした")
+                       : QStringLiteral("作業中フォルダを作成出来ませんでした");
+        log += QStringLiteral(" [ Mkdir(LOCK) ]\n") + folder;
+    }
     text += QStringLiteral("->%1\n").arg(folder);
-    QString log = full     ? QStringLiteral("ディスクの空き容量が不足し、作業中フォルダを作成出来ませんでした")
-                  : silent ? QStringLiteral("共有フォルダが応答せず、作業中フォルダを作成出来ませんでした")
-                           : QStringLiteral("作業中フォルダを作成出来ませんでした");
-    log += QStringLiteral(" [ %1 ]\n").arg(step) + folder;
     if (!full && !silent) {
         text += writeFailureText(error) + u'\n';
         log += u'\n' + writeFailureText(error);
@@ -260,8 +411,7 @@ Take takeBlock(const QString &key, QString *holder, bool document)
             return Take::Held;
         }
         const int error = listing == LockListing::Unanswered ? EIO : listing == LockListing::Missing ? ENOENT : EACCES;
-        reportStoreMessage(takeFailedMessage(error, lock, gone ? QString() : block, document, QString(),
-                                             QStringLiteral("List(LOCK)")));
+        reportStoreMessage(takeFailedMessage(error, lock, gone ? QString() : block, document, QString(), false));
         return Take::Failed;
     }
     // A marker of this computer's name that stands already is its own (a
@@ -355,7 +505,7 @@ bool LAN_IsBlock(QChar letter, const QString &year, const QString &id, bool *sil
     const QList<DirEntry> entries = found == LockListing::Listed ? lockEntries(&found) : QList<DirEntry>();
     for (const DirEntry &e : entries) {
         Marker m;
-        if (e.name == key || (parseMarker(e.name, m) && m.key == key))
+        if (e.name == key || (readMarker(entries, e.name, m) && m.key == key))
             return true;
     }
     if (found == LockListing::Listed)
@@ -424,9 +574,10 @@ bool LAN_BlockHow(QStringList &lines, QString &ids, QChar letter, const QString 
     ids.clear();
     const QString prefix = QString(letter) + year;
     bool found = false;
-    for (const DirEntry &e : lockEntries()) {
+    const QList<DirEntry> entries = lockEntries();
+    for (const DirEntry &e : entries) {
         Marker m;
-        if (!e.isDir || !parseMarker(e.name, m))
+        if (!e.isDir || !readMarker(entries, e.name, m))
             continue;
         // A four-digit year makes a five-character prefix; another year text
         // matches nothing.
@@ -458,27 +609,32 @@ void LAN_BlockOut(const QString &key, bool release, QString *holder)
     lookUpOrRelease(key, release, holder);
 }
 
-void LAN_ClearBlock(bool all)
+void LAN_ClearBlock(bool all, bool ending)
 {
     const QString lock = workPaths().lock;
     const QString me = workPaths().computerName;
     if (lock.isEmpty())
         return;
-    const QList<DirEntry> entries = lockEntries();
+    ReleaseLeft left;
+    const QList<DirEntry> entries = lockEntries(&left.listing);
+    if (!all) {
+        if (left.listing == LockListing::Missing)
+            return;
+        for (const DirEntry &e : entries) {
+            Marker m;
+            if (e.isDir && parseMarker(e.name, m) && m.computer == me && isSafePathComponent(m.key))
+                releaseOwn(m.key, entries, left);
+        }
+        reportReleaseLeft(left, QStringLiteral("LAN_ClearBlock"), ending);
+        return;
+    }
     for (const DirEntry &e : entries) {
         const QString path = joinPath(lock, e.name);
         Marker m;
         const bool marker = parseMarker(e.name, m);
         if (e.isDir) {
-            if (all) {
-                removeFolder(path);
-            } else if (marker && m.computer == me) {
-                removeFolder(path);
-                // A block another computer's marker names is that computer's.
-                if (isSafePathComponent(m.key) && markersOf(entries, m.key).other.isEmpty())
-                    removeFolder(joinPath(lock, m.key));
-            }
-        } else if (all) {
+            removeFolder(path);
+        } else {
             const QString owner = marker ? m.computer : e.name;
             if (owner != me)
                 deleteFileForce(path);

@@ -4,8 +4,11 @@
 // A block is held while the folder LOCK/<key> exists; the marker folder
 // LOCK/<computer>.<key> tells who holds it. Computer names never hold a full
 // stop, so a marker's computer part is the text before its first full stop
-// and its key part everything after it (keys may hold full stops). Each
-// running computer has its presence file LOCK/<computer>.FLAG.
+// and its key part everything after it. Keys may hold full stops (a
+// customer's name), so a block folder may read like a marker: where another
+// marker names it as its block and no computer of its computer part is
+// present, it is read as a block folder only. Each running computer has its
+// presence file LOCK/<computer>.FLAG.
 //
 // A key must be one safe path component (no separator, not "." or "..") and
 // not "FLAG" (its marker would be the presence file): the routines refuse
@@ -96,15 +99,21 @@ bool LAN_BlockHow(QStringList &lines, QString &ids, QChar letter, const QString 
 // busy box then.
 bool LAN_BlockIn(const QString &key, QString *holder, bool *failed = nullptr);
 
-// release TRUE: gives the block back: this computer's marker, and the block
-// folder unless another computer's marker names it. FALSE: only looks up
+// release TRUE: gives the block back: this computer's marker, then the
+// block folder unless another computer's marker names it. The block folder
+// goes only once the marker has (or the share says it is not there): a
+// marker the share kept keeps its block whole, this computer's to give back
+// at its next release. What stays in LOCK, or a listing of LOCK that failed
+// (nothing is given back then), is said once with the store's box and an
+// error-log record naming what stays and how it goes. FALSE: only looks up
 // the holder (another computer's marker before this computer's).
 void LAN_BlockOut(const QString &key, bool release, QString *holder = nullptr);
 
-// FALSE: releases every block of this computer (as LAN_BlockOut). TRUE:
-// removes every block of every computer and every other computer's
-// presence file.
-void LAN_ClearBlock(bool all);
+// FALSE: releases every block of this computer (as LAN_BlockOut; what stays
+// is said once for all of them, with `ending`, as the program ends, in the
+// error log alone). TRUE: removes every block of every computer and every
+// other computer's presence file.
+void LAN_ClearBlock(bool all, bool ending = false);
 
 // TRUE when LOCK was listed and no other computer's presence file stands
 // there (no other computer runs the system). `names` receives the computer

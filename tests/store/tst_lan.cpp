@@ -53,6 +53,10 @@ private slots:
     void anotherComputersMarkerWinsOverALoneOwnMarker();
     void aListingThatFailsAfterTheBlockTakesItBack_data();
     void aListingThatFailsAfterTheBlockTakesItBack();
+    void blockKeysWithAFullStopAreTakenEachOnItsOwn_data();
+    void blockKeysWithAFullStopAreTakenEachOnItsOwn();
+    void aReleaseTheShareDidNotCarryOutIsSaid_data();
+    void aReleaseTheShareDidNotCarryOutIsSaid();
 };
 
 void TestLan::twoComputersOpenOneInvoice()
@@ -627,9 +631,195 @@ void TestLan::aListingThatFailsAfterTheBlockTakesItBack()
     QVERIFY(failed);
     QCOMPARE(boxes.boxes.size(), 1);
     QVERIFY2(boxes.texts().first().contains(says), qPrintable(boxes.texts().first()));
-    QVERIFY2(TestStore::errorLogs().value(0).contains(u"[ List(LOCK) ]"_qs), qPrintable(TestStore::errorLogs().value(0)));
+    QVERIFY2(boxes.texts().first().contains(u"作業中フォルダ（LOCK）の一覧を取得出来"_qs), qPrintable(boxes.texts().first()));
+    const QString record = TestStore::errorLogs().value(0);
+    QVERIFY2(record.contains(u"作業中フォルダ（LOCK）の一覧を取得出来ませんでした [ List(LOCK) ]"_qs), qPrintable(record));
+    QVERIFY2(!record.contains(u"作成出来ませんでした"_qs), qPrintable(record));   // the block folder was made
     QCOMPARE(lockEntries(), QStringList());
     QVERIFY(LAN_BlockIn(u"_CLASS_"_qs, nullptr));
+}
+
+void TestLan::blockKeysWithAFullStopAreTakenEachOnItsOwn_data()
+{
+    QTest::addColumn<bool>("dottedFirst");     // 「㈱ソ表.商会/本店」 is taken first, else 「商会1本店」
+    QTest::addColumn<bool>("dottedBackFirst"); // ... and given back first
+    QTest::newRow("taken and given back dotted first") << true << true;
+    QTest::newRow("taken dotted first, given back last") << true << false;
+    QTest::newRow("taken dotted last, given back first") << false << true;
+    QTest::newRow("taken and given back dotted last") << false << false;
+}
+
+// A customer's block key may hold a full stop, and then its block folder
+// reads like a marker: 「㈱ソ表.商会1本店」 as computer 「㈱ソ表」's marker of
+// 「商会1本店」. Where a marker names that folder as its block and no
+// computer of that name is present, it is a block folder: the two customers
+// are taken and given back each on its own, and nothing of either stays.
+void TestLan::blockKeysWithAFullStopAreTakenEachOnItsOwn()
+{
+    QFETCH(bool, dottedFirst);
+    QFETCH(bool, dottedBackFirst);
+    TestStore store;
+    ScriptedMessageBoxes boxes;
+    QVERIFY(createPresenceFile());
+    store.becomeComputer(u"PC2"_qs, true);
+    QVERIFY(createPresenceFile());
+    const QString dotted = makeSafeFileName(u"㈱ソ表.商会/本店"_qs);
+    const QString plain = makeSafeFileName(u"商会1本店"_qs);
+    QCOMPARE(dotted, u"㈱ソ表."_qs + plain);
+    const QStringList presence{u"PC1.FLAG"_qs, u"PC2.FLAG"_qs};
+
+    // PC1 holds the dotted customer, PC2 the other.
+    const auto take = [&](bool isDotted) {
+        store.becomeComputer(isDotted ? u"PC1"_qs : u"PC2"_qs);
+        QVERIFY(LAN_BlockIn(isDotted ? dotted : plain, nullptr));
+    };
+    take(dottedFirst);
+    take(!dottedFirst);
+    QStringList held = presence;
+    held << u"PC1."_qs + dotted << u"PC2."_qs + plain << dotted << plain;
+    held.sort();
+    QCOMPARE(lockEntries(), held);
+
+    // Each is held by its own computer, the other's block counting for nothing.
+    store.becomeComputer(u"PC1"_qs);
+    QString holder;
+    QVERIFY(!LAN_BlockIn(plain, &holder));
+    QCOMPARE(holder, u"PC2"_qs);
+    holder.clear();
+    LAN_BlockOut(plain, false, &holder);
+    QCOMPARE(holder, u"PC2"_qs);
+    store.becomeComputer(u"PC2"_qs);
+    holder.clear();
+    QVERIFY(!LAN_BlockIn(dotted, &holder));
+    QCOMPARE(holder, u"PC1"_qs);
+    QCOMPARE(lockEntries(), held);
+
+    const auto giveBack = [&](bool isDotted) {
+        store.becomeComputer(isDotted ? u"PC1"_qs : u"PC2"_qs);
+        LAN_BlockOut(isDotted ? dotted : plain, true);
+    };
+    giveBack(dottedBackFirst);
+    giveBack(!dottedBackFirst);
+    QCOMPARE(lockEntries(), presence);
+
+    // The same through each computer's clear.
+    take(dottedFirst);
+    take(!dottedFirst);
+    store.becomeComputer(dottedBackFirst ? u"PC1"_qs : u"PC2"_qs);
+    LAN_ClearBlock(false);
+    store.becomeComputer(dottedBackFirst ? u"PC2"_qs : u"PC1"_qs);
+    LAN_ClearBlock(false);
+    QCOMPARE(lockEntries(), presence);
+    QVERIFY(boxes.boxes.isEmpty());
+}
+
+void TestLan::aReleaseTheShareDidNotCarryOutIsSaid_data()
+{
+    QTest::addColumn<QString>("failing");   // "marker", "block" (its rmdir), or "listing" (of LOCK)
+    QTest::addColumn<int>("error");
+    QTest::addColumn<bool>("carriedOut");   // the share did it and answered the error all the same
+    QTest::addColumn<QString>("how");       // "out": LAN_BlockOut; "clear": LAN_ClearBlock; "ending": ... as the program ends
+    QTest::addColumn<QStringList>("left");  // what stays in LOCK (but the presence files)
+    QTest::addColumn<QString>("says");
+    const QString key = u"_CLASS_"_qs, marker = u"PC1._CLASS_"_qs;
+    const QString silent = u"共有フォルダが応答しないため"_qs, refused = QString::fromLocal8Bit(std::strerror(EACCES));
+    const QString notListed = u"作業中フォルダ（LOCK）の一覧を取得出来"_qs;
+    for (const QString &how : {u"out"_qs, u"clear"_qs, u"ending"_qs}) {
+        const auto row = [&](const char *name) -> QTestData & { return QTest::addRow("%s, %s", name, qPrintable(how)); };
+        // The marker stays: the block stays whole with it.
+        row("the marker refused") << "marker" << EACCES << false << how << QStringList{marker, key} << refused;
+        row("the marker unanswered") << "marker" << EIO << false << how << QStringList{marker, key} << silent;
+        row("the marker gone, unanswered") << "marker" << EIO << true << how << QStringList() << QString();
+        // The marker went: the block folder alone, held by nobody.
+        row("the block refused") << "block" << EACCES << false << how << QStringList{key} << refused;
+        row("the block timed out") << "block" << ETIMEDOUT << false << how << QStringList{key} << silent;
+        row("the block gone, timed out") << "block" << ETIMEDOUT << true << how << QStringList() << QString();
+        // Nothing known of the markers: nothing goes.
+        row("LOCK not listed") << "listing" << EIO << false << how << QStringList{marker, key} << notListed;
+        row("LOCK refused") << "listing" << EACCES << false << how << QStringList{marker, key} << notListed;
+    }
+}
+
+// A release whose rmdir the share refused or did not answer takes the block
+// folder away only after this computer's marker went (or the share says it
+// is not there): a marker that stays keeps its block whole, this computer's
+// to give back at its next release, and no lone marker keeps the others
+// out. What stays in LOCK is said once, with the way to clear it (as the
+// program ends, in the error log alone).
+void TestLan::aReleaseTheShareDidNotCarryOutIsSaid()
+{
+    QFETCH(QString, failing);
+    QFETCH(int, error);
+    QFETCH(bool, carriedOut);
+    QFETCH(QString, how);
+    QFETCH(QStringList, left);
+    QFETCH(QString, says);
+    TestStore store;
+    ScriptedMessageBoxes boxes;
+    QVERIFY(createPresenceFile());
+    const QString lock = workPaths().lock;
+    const QString key = u"_CLASS_"_qs;
+    QVERIFY(LAN_BlockIn(key, nullptr));
+    const QString failingPath = failing == u"listing" ? lock : lock + (failing == u"marker" ? u"/PC1."_qs : u"/"_qs) + key;
+    {
+        const LockRemovalSeam::Installer rmdir([&](const QString &path) {
+            if (failing == u"listing" || path != failingPath)
+                return 0;
+            if (carriedOut)
+                QDir().rmdir(path);
+            return error;
+        });
+        const FolderStatusSeam::Installer share(
+            [&](const QString &path) { return failing == u"listing" && path == lock ? error : 0; });
+        if (!says.isEmpty() && how != u"ending")
+            boxes.answer(IDOK);
+        if (how == u"out")
+            LAN_BlockOut(key, true);
+        else
+            LAN_ClearBlock(false, how == u"ending");
+    }
+    QStringList expected = left;
+    expected << u"PC1.FLAG"_qs;
+    expected.sort();
+    QCOMPARE(lockEntries(), expected);
+    if (says.isEmpty()) {
+        QVERIFY(boxes.boxes.isEmpty());
+        QVERIFY(TestStore::errorLogs().isEmpty());
+        return;
+    }
+    // Said once, naming what stays and how it goes.
+    QCOMPARE(boxes.boxes.size(), how == u"ending" ? 0 : 1);
+    QCOMPARE(TestStore::errorLogs().size(), 1);
+    const QString record = TestStore::errorLogs().first();
+    const QString text = how == u"ending" ? record : boxes.texts().first();
+    if (how != u"ending")
+        QVERIFY2(text.contains(says), qPrintable(text));
+    const QString markerStays = u"次に作業中の登録を解除する時に取り除きます"_qs;
+    const QString clearIt = u"デッドロックのクリアー"_qs;
+    // A listing that failed names LOCK; a release that could list it, each folder that stays.
+    for (const QString &path : failing == u"listing" ? QStringList{lock} : left.replaceInStrings(QRegularExpression(u"^"_qs), lock + u'/')) {
+        if (how != u"ending")
+            QVERIFY2(text.contains(u"->"_qs + path + u'\n') || text.endsWith(u"->"_qs + path), qPrintable(text));
+        QVERIFY2(record.contains(path), qPrintable(record));
+    }
+    QVERIFY2(text.contains(clearIt), qPrintable(text));
+    QCOMPARE(text.contains(markerStays) || text.contains(u"次の解除、または"_qs), left.size() == 2);
+
+    // Whole, the block is this computer's: another computer is kept out,
+    // told it is PC1's; a block folder alone is held by nobody named.
+    store.becomeComputer(u"PC2"_qs);
+    QString holder;
+    QVERIFY(!LAN_BlockIn(key, &holder));
+    QCOMPARE(holder, left.size() == 2 ? u"PC1"_qs : QString());
+    store.becomeComputer(u"PC1"_qs);
+    if (left.size() == 2) {
+        // Its next release gives it back.
+        LAN_ClearBlock(false);
+    } else {
+        QVERIFY(QDir().rmdir(lock + u'/' + key));   // デッドロックのクリアー
+    }
+    QCOMPARE(lockEntries(), QStringList{u"PC1.FLAG"_qs});
+    QCOMPARE(boxes.boxes.size(), how == u"ending" ? 0 : 1);
 }
 
 QTEST_GUILESS_MAIN(TestLan)
