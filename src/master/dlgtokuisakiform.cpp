@@ -187,13 +187,17 @@ bool CDlgTokuisakiForm::writeClientFile()
     save.record = record;
     save.oldLine = m_oldLine;
     const ClientSaveResult r = saveClientRecord(save, clientFileTexts(ClientFileUse::Save));
+    // A box names the customer as the lists show it: without a control
+    // character another computer stored in the name.
+    const QString newName = sjis::withoutRefusedControls(record.name());
+    const QString oldName = sjis::withoutRefusedControls(m_snapshot.value(ClientName));
     switch (r.status) {
     case ClientSaveStatus::NameTaken:
-        MessageBoxEx(QStringLiteral("%1 は、存在します！\n同名の登録は出来ません。").arg(record.name()), kSaveCaption,
+        MessageBoxEx(QStringLiteral("%1 は、存在します！\n同名の登録は出来ません。").arg(newName), kSaveCaption,
                      MB_OK | MB_ICONINFORMATION);
         return false;
     case ClientSaveStatus::NotFound:
-        MessageBoxEx(QStringLiteral("%1 が見つからず、処理が出来ませんでした。").arg(m_snapshot.value(ClientName)),
+        MessageBoxEx(QStringLiteral("%1 が見つからず、処理が出来ませんでした。").arg(oldName),
                      kSaveCaption, MB_OK | MB_ICONQUESTION);
         return false;
     case ClientSaveStatus::Saved:
@@ -205,17 +209,16 @@ bool CDlgTokuisakiForm::writeClientFile()
     m_bSaved = 1;
     m_nNewIndex = r.placed ? r.index : -1;
     m_savedLine = r.line;
-    const QString oldName = m_snapshot.value(ClientName);
     const QString oldReading = m_snapshot.value(ClientReading);
     QString text;
     if (m_new)
-        text = QStringLiteral("%1 を新規に登録しました。").arg(record.name());
-    else if (oldName != record.name())
-        text = QStringLiteral("%1  から %2  \nに、名前を変更して更新しました。").arg(oldName, record.name());
+        text = QStringLiteral("%1 を新規に登録しました。").arg(newName);
+    else if (m_snapshot.value(ClientName) != record.name())
+        text = QStringLiteral("%1  から %2  \nに、名前を変更して更新しました。").arg(oldName, newName);
     else if (oldReading != record.reading())
         text = QStringLiteral("%1  から %2  \nに、フリガナを変更して更新しました。").arg(oldReading, record.reading());
     else
-        text = QStringLiteral("%1  の内容を更新しました。").arg(record.name());
+        text = QStringLiteral("%1  の内容を更新しました。").arg(newName);
     MessageBoxEx(text, QStringLiteral("保存"), MB_OK | MB_ICONINFORMATION);
 
     m_snapshot = m_record->mid(0, ClientFieldCount);

@@ -9,6 +9,7 @@
 #include "store/csvexport.h"
 #include "store/errorlog.h"
 
+#include "platform/core/cp932.h"
 #include "platform/core/messagebox.h"
 #include "platform/draw/fonts.h"
 #include "platform/win/dialogseam.h"
@@ -213,7 +214,8 @@ void CDlgTokuisakiRegist::OnBnClickedButtonEdit()
     const int row = selectedRow();
     if (row < 0)
         return;
-    const QString name = clientLineField(m_lines.at(row), ClientName);
+    // Named as the list shows it: without a control character in the name.
+    const QString name = sjis::withoutRefusedControls(clientLineField(m_lines.at(row), ClientName));
     QStringList lines;
     const SharedRead r = readClientFile(lines, clientFileTexts(ClientFileUse::Register));
     if (r == SharedRead::Busy || r == SharedRead::Failed)
@@ -258,7 +260,7 @@ void CDlgTokuisakiRegist::OnBnClickedButtonDelete()
     if (row < 0)
         return;
     const QString line = m_lines.at(row);
-    const QString name = clientLineField(line, ClientName);
+    const QString name = sjis::withoutRefusedControls(clientLineField(line, ClientName));
     if (MessageBoxEx(QStringLiteral("’%1’ を削除しますか？").arg(name), QStringLiteral("削除"),
                      MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;

@@ -113,10 +113,26 @@ int clientInsertIndex(const QStringList &lines, const QString &reading)
     return int(lines.size());
 }
 
+namespace {
+
+int findExactClientName(const QStringList &lines, const QString &name, int skip = -1)
+{
+    for (int i = 0; i < lines.size(); ++i)
+        if (i != skip && clientLineField(lines.at(i), ClientName) == name)
+            return i;
+    return -1;
+}
+
+} // namespace
+
 int findClientName(const QStringList &lines, const QString &name, int skip)
 {
-    // Known by the name without control characters: a customer another
-    // computer stored with one is found by the name as the program shows it.
+    // A Windows computer compares names byte for byte, so two names may
+    // differ by a control character only: the exact one is the customer.
+    if (const int exact = findExactClientName(lines, name, skip); exact >= 0)
+        return exact;
+    // Else the name as the program shows it finds one another computer
+    // stored with such a character.
     const QString wanted = sjis::withoutRefusedControls(name);
     for (int i = 0; i < lines.size(); ++i)
         if (i != skip && sjis::withoutRefusedControls(clientLineField(lines.at(i), ClientName)) == wanted)
@@ -129,7 +145,13 @@ int findClientLine(const QStringList &lines, const QString &line)
     if (line.isEmpty())
         return -1;
     const int exact = int(lines.indexOf(line));
-    return exact >= 0 ? exact : findClientName(lines, clientLineField(line, ClientName));
+    if (exact >= 0)
+        return exact;
+    // The line was read from the file, so its name is the stored name exactly:
+    // a name that differs, even by a control character only, is another
+    // customer (or this one renamed meanwhile: not found). So an edit or a
+    // delete never takes the other of two such names.
+    return findExactClientName(lines, clientLineField(line, ClientName));
 }
 
 QString clientSearchValue(const ClientRecord &record, int field)
@@ -241,8 +263,12 @@ ClientSaveResult saveClientRecord(const ClientSave &save, const SharedFileTexts 
         }
     }
     // Two lines with one name would send every later edit and delete to the
-    // first of them.
-    if (findClientName(lines, save.record.name(), old) >= 0) {
+    // first of them. An edit that keeps its stored name adds no such pair:
+    // one a Windows computer registered beside it stays its own customer.
+    const QString &name = save.record.name();
+    const bool keepsItsName = old >= 0 && (name == clientLineField(lines.at(old), ClientName) ||
+                                           name == clientLineField(save.oldLine, ClientName));
+    if (!keepsItsName && findClientName(lines, name, old) >= 0) {
         result.status = ClientSaveStatus::NameTaken;
         return result;
     }

@@ -66,10 +66,12 @@ QString clientOtherFromEdit(const QString &edited);
 int clientInsertIndex(const QStringList &lines, const QString &reading);
 
 // The line of a customer: the line itself when the file still holds it, else
-// the first line with its name (another computer changed it meanwhile); -1.
+// the line whose name is exactly its name (another computer changed it
+// meanwhile); -1.
 int findClientLine(const QStringList &lines, const QString &line);
-// The first line whose name is `name`, -1 when none. Names compare without
-// the control characters another computer stored in either.
+// The line whose name is exactly `name`; only where none is, the first whose
+// name equals it without the control characters another computer stored in
+// either; -1 when none. Line `skip` is passed over.
 int findClientName(const QStringList &lines, const QString &name, int skip = -1);
 
 // --- Search ------------------------------------------------------------------
@@ -113,7 +115,8 @@ struct ClientSave {
 enum class ClientSaveStatus {
     Saved,       // replaced in place or moved
     Added,       // a new line
-    NameTaken,   // another line holds the name (compared without control characters): nothing written
+    NameTaken,   // a new customer or a new name that another line holds (exactly or
+                 // without control characters): nothing written
     Refused,     // a field holds a control character its stored line did not (said): nothing written
     NotFound,    // the customer is no longer in the file: nothing written
     Cancelled,   // confirmAdd said no
@@ -130,8 +133,9 @@ struct ClientSaveResult {
 };
 
 // One save of a customer under the file lock: the file is read afresh, the
-// customer found by its line (or name), the name checked against every other
-// line, the line replaced where it is or moved to its reading's place, and
+// customer found by its line (or name), a new customer's or a changed name
+// checked against every other line (an edit keeping its stored name is not),
+// the line replaced where it is or moved to its reading's place, and
 // the file replaced safely. Lines that other computers wrote meanwhile stay.
 // A control character is written only where the customer's stored line held
 // that field so: a new line, or a changed field, holding one is refused.
@@ -148,5 +152,5 @@ struct ClientDeleteResult {
 };
 
 // Deletes the customer of the line as it was read (the line itself, else the
-// first line with its name) under the file lock.
+// line with exactly its name) under the file lock.
 ClientDeleteResult deleteClientRecord(const QString &line, const SharedFileTexts &texts);

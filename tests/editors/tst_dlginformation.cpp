@@ -146,6 +146,7 @@ private slots:
     void registerNewCustomerOnce();
     void aCustomerStoredWithAControlCharacterIsFoundByName();
     void aNewCustomerLosesTheControlCharacterOfTheDocument();
+    void thePagesNameFindsItsCustomerExactly();
     void readingChangeMovesTheLine();
     void anotherComputersBlockMakesTheCustomerReadOnly();
     void aCustomerBlockTheDiskRefusesIsSaidNotAsAColleague();
@@ -553,13 +554,17 @@ void DlgInformationTest::aNewCustomerLosesTheControlCharacterOfTheDocument()
     for (QChar c : lines.join(QString()))
         QVERIFY(!sjis::isRefusedControl(c));
 
-    // A 得意先 of nothing but such a character names nobody: nothing is registered.
+    // A 得意先 of nothing but such a character names nobody: no block is
+    // taken, and nothing is registered.
     boxes.clear();
     boxes.answer(IDOK).answer(IDNO);
     const QByteArray before = TestStore::readBytes(getTokuisakiDst());
     runInformation(
         u'N', manageOf({{1, "まだ"}}),
         [](CDlgInformation &d, platform::ScriptedDialogs &) {
+            QCOMPARE(d.itemText(IDC_INFO_CLIENT_GROUP), QString("得意先 [新規] （共有）"));
+            QVERIFY(!d.itemAs<QLineEdit>(IDC_INFO_READING)->isReadOnly());
+            QCOMPARE(QDir(workPaths().lock).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
             d.setItemText(IDC_INFO_READING, "ナ");
             d.pressButton(IDC_INFO_SAVE);
             d.pressButton(IDCANCEL);
@@ -567,6 +572,32 @@ void DlgInformationTest::aNewCustomerLosesTheControlCharacterOfTheDocument()
         true, "Z26-000001", QString(), u"\x0B"_qs, u"御中"_qs);
     QCOMPARE(boxes.texts(), (QStringList{"得意先名がありません。", "内容は更新されてます、保存しますか？"}));
     QCOMPARE(TestStore::readBytes(getTokuisakiDst()), before);
+}
+
+// A Windows computer registered 「山田<0x0B>商店」 beside 「山田商店」: a page
+// whose 得意先 is 「山田商店」 shows, blocks and edits that customer, not the
+// other.
+void DlgInformationTest::thePagesNameFindsItsCustomerExactly()
+{
+    TestStore store;
+    writeIndex(u'S', manageOf({{1, "まだ"}}));
+    const QString withVt = clientLine("ヤ", u"山田\x0B商店"_qs, "03-1111");
+    writeClients({withVt, clientLine("ヤ", "山田商店", "03-2222")});
+    ScriptedMessageBoxes boxes;
+    boxes.answer(IDOK);
+    runInformation(
+        u'S', manageOf({{1, "まだ"}}),
+        [](CDlgInformation &d, platform::ScriptedDialogs &) {
+            QCOMPARE(d.itemText(IDC_INFO_CLIENT_GROUP), QString("得意先 [編集可能] （共有）"));
+            QCOMPARE(d.itemText(IDC_INFO_TEL), QString("03-2222"));
+            QVERIFY(QDir(workPaths().lock).exists("山田商店"));
+            d.setItemText(IDC_INFO_TEL, "03-3333");
+            d.pressButton(IDC_INFO_SAVE);
+            d.pressButton(IDCANCEL);
+        },
+        true, "Z26-000001", QString(), "山田商店", "御中");
+    QCOMPARE(boxes.texts(), QStringList{"管理/得意先情報 を更新しました。"});
+    QCOMPARE(clientLines(), (QStringList{withVt, clientLine("ヤ", "山田商店", "03-3333")}));
 }
 
 void DlgInformationTest::readingChangeMovesTheLine()

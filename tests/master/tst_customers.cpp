@@ -99,6 +99,7 @@ private slots:
     void formOpensTheEnvelope();
     void registerListsSearchesAndDeletes();
     void registerNewEditAndCsv();
+    void registerTellsApartNamesThatDifferByAControlCharacter();
     void pickerChoosesOrHandsBackTheTypedName();
     void fileDialogOpensWhereTheUserWorks();
     void searchDialog();
@@ -485,6 +486,43 @@ void CustomersTest::registerNewEditAndCsv()
     QCOMPARE(QString(reinterpret_cast<const QChar *>(out.constData()), n),
              QStringLiteral("\"よみがな\",\"得意先名\",\"郵便番号\",\"住所\",\"住所\",\"電話番号\",\"FAX\",\"メール\",\r\n"
                             "\"ｳｴﾉ\",\"上野\"\"本店\"\"\",\"\",\"\",\"\",\"\",\"\",\"\",\r\n"));
+}
+
+// A Windows computer registered 「山田<0x0B>商店」 beside 「山田商店」: its row
+// edits and deletes that customer only, and the boxes name it as the list
+// shows it.
+void CustomersTest::registerTellsApartNamesThatDifferByAControlCharacter()
+{
+    TestStore store;
+    const QString withVt = line(QStringLiteral("ﾔﾏﾀﾞ"), u"山田\x0B商店"_qs);
+    const QString plain = line(QStringLiteral("ﾔﾏﾀﾞ"), QStringLiteral("山田商店"));
+    writeClients({withVt, plain});
+    ScriptedMessageBoxes boxes;
+    platform::ScriptedDialogs dialogs;
+    dialogs.expect<CDlgTokuisakiRegist>([&](CDlgTokuisakiRegist &d) {
+        CListCtrl &list = *d.list();
+        select(list, 0);
+        dialogs.expect<CDlgTokuisakiForm>([&](CDlgTokuisakiForm &f) {
+            f.setItemText(IDC_TKFORM_TEL, QStringLiteral("03-1111"));
+            f.pressButton(IDC_TKFORM_SAVE);
+            QCOMPARE(f.m_bSaved, 1);
+            f.pressButton(IDCANCEL);
+        });
+        boxes.answer(IDOK);
+        d.pressButton(IDC_TKREG_EDIT);
+        ClientRecord edited = ClientRecord::fromLine(withVt);
+        edited.field(ClientTel) = QStringLiteral("03-1111");
+        QCOMPARE(storedLines(), (QStringList{edited.toLine(), plain}));
+        select(list, 0);
+        boxes.answer(IDYES);
+        d.pressButton(IDC_TKREG_DELETE);
+        d.pressButton(IDCANCEL);
+    });
+    CDlgTokuisakiRegist().DoModal();
+    QVERIFY(dialogs.mismatches.isEmpty());
+    QCOMPARE(boxes.texts(), (QStringList{QStringLiteral("山田商店  の内容を更新しました。"),
+                                         QStringLiteral("’山田商店’ を削除しますか？")}));
+    QCOMPARE(TestStore::readBytes(getTokuisakiDst()), TestStore::windowsLines({plain}));
 }
 
 void CustomersTest::pickerChoosesOrHandsBackTheTypedName()

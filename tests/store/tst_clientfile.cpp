@@ -48,6 +48,7 @@ private slots:
     void search_data();
     void search();
     void aCustomerStoredWithAControlCharacter();
+    void namesThatDifferByAControlCharacterAreTwoCustomers();
 };
 
 void TestClientFile::recordFields()
@@ -307,7 +308,8 @@ void TestClientFile::aCustomerStoredWithAControlCharacter()
     QCOMPARE(readClientFile(lines, clientFileTexts(ClientFileUse::Register)), SharedRead::Read);
     QCOMPARE(findClientName(lines, u"株式会社テスト"_qs), 0);
     QCOMPARE(findClientName(lines, u"株式会社テスト"_qs + vt), 0);
-    QCOMPARE(findClientLine(lines, line(u"ﾃｽﾄ"_qs, u"株式会社テスト"_qs)), 0);
+    // A line held is the file's: one whose name differs is another customer.
+    QCOMPARE(findClientLine(lines, line(u"ﾃｽﾄ"_qs, u"株式会社テスト"_qs)), -1);
 
     // The same name, new: a name taken.
     ClientRecord fresh = ClientRecord::fromLine(line(u"ｶﾌﾞｼｷｶﾞｲｼｬﾃｽﾄ"_qs, u"株式会社テスト"_qs));
@@ -335,6 +337,63 @@ void TestClientFile::aCustomerStoredWithAControlCharacter()
     QByteArray expected = bytes;
     expected.replace("\t06-1111\t", "\t06-2222\t");
     QCOMPARE(TestStore::readBytes(TestStore::asStored(getTokuisakiDst())), expected);
+    QVERIFY(boxes.boxes.isEmpty());
+}
+
+// A Windows computer compares names byte for byte: it registers
+// 「山田<0x0B>商店」 beside 「山田商店」. Each is its own customer here: a name
+// finds its exact line first, an edit that keeps the name saves its own
+// line, a delete takes its own line also after another computer changed or
+// deleted it meanwhile; a name only the other holds is taken.
+void TestClientFile::namesThatDifferByAControlCharacterAreTwoCustomers()
+{
+    TestStore store;
+    ScriptedMessageBoxes boxes;
+    const QString vtName = u"山田\x0B商店"_qs, plainName = u"山田商店"_qs;
+    const QString hoka = line(u"ﾎｶ"_qs, u"ほか商事"_qs);
+    const QString withVt = line(u"ﾔﾏﾀﾞ"_qs, vtName, u"03-1111"_qs);
+    const QString plain = line(u"ﾔﾏﾀﾞ"_qs, plainName, u"03-2222"_qs);
+    const QByteArray bytes = TestStore::windowsLines({hoka, withVt, plain});
+    TestStore::writeBytes(getTokuisakiDst(), bytes);
+    QStringList lines;
+    QCOMPARE(readClientFile(lines, clientFileTexts(ClientFileUse::Register)), SharedRead::Read);
+    QCOMPARE(findClientName(lines, plainName), 2);
+    QCOMPARE(findClientName(lines, vtName), 1);
+    // Without the exact one, the name as shown still finds the stored one.
+    QCOMPARE(findClientName(lines, plainName, 2), 1);
+
+    // A TEL edit of each saves that line only.
+    for (const auto &[held, tel] : {std::pair{plain, u"03-2223"_qs}, std::pair{withVt, u"03-1112"_qs}}) {
+        ClientRecord r = ClientRecord::fromLine(held);
+        r.field(ClientTel) = tel;
+        const ClientSaveResult saved = save(r, held);
+        QCOMPARE(saved.status, ClientSaveStatus::Saved);
+        QCOMPARE(saved.index, held == plain ? 2 : 1);
+    }
+    QByteArray expected = bytes;
+    expected.replace("\t03-2222\t", "\t03-2223\t").replace("\t03-1111\t", "\t03-1112\t");
+    QCOMPARE(TestStore::readBytes(TestStore::asStored(getTokuisakiDst())), expected);
+
+    // A rename onto the other's name as shown, and a new 「山田商店」: taken.
+    const QStringList now = storedLines();
+    ClientRecord renamed = ClientRecord::fromLine(now.at(1));
+    renamed.field(ClientName) = plainName;
+    QCOMPARE(save(renamed, now.at(1)).status, ClientSaveStatus::NameTaken);
+    QCOMPARE(save(ClientRecord::fromLine(line(u"ﾔﾏﾀﾞｼｮｳﾃﾝ"_qs, plainName))).status, ClientSaveStatus::NameTaken);
+    QCOMPARE(TestStore::readBytes(TestStore::asStored(getTokuisakiDst())), expected);
+
+    // Deletes of the lines as first read: each changed meanwhile (its TEL),
+    // each takes its own line; a second delete of 「山田商店」 finds it gone.
+    const auto texts = clientFileTexts(ClientFileUse::Delete);
+    const ClientDeleteResult gone = deleteClientRecord(plain, texts);
+    QCOMPARE(gone.status, ClientDeleteStatus::Deleted);
+    QCOMPARE(gone.index, 2);
+    QCOMPARE(storedLines(), (QStringList{hoka, now.at(1)}));
+    QCOMPARE(deleteClientRecord(plain, texts).status, ClientDeleteStatus::AlreadyGone);
+    QCOMPARE(storedLines(), (QStringList{hoka, now.at(1)}));
+    QCOMPARE(findClientName(storedLines(), plainName), 1);
+    QCOMPARE(deleteClientRecord(withVt, texts).status, ClientDeleteStatus::Deleted);
+    QCOMPARE(storedLines(), QStringList{hoka});
     QVERIFY(boxes.boxes.isEmpty());
 }
 

@@ -464,18 +464,22 @@ bool CDlgInformation::lookUpClient()
     const SharedRead read = readClientFile(lines, texts);
     if (read == SharedRead::Busy || read == SharedRead::Failed)
         return false;
-    // Found by its name without control characters: the stored line may
-    // hold one that the page's name does not, or the other way round.
+    // Found by its exact name, else by its name without control characters:
+    // the stored line may hold one that the page's name does not, or the
+    // other way round.
     const int at = findClientName(lines, m_strClient);
     const QString storedName = at >= 0 ? clientLineField(lines.at(at), ClientName) : QString();
 
     // The customer's block is named as the customer form names it: by the
-    // stored name, or by the name a new customer is registered under.
-    m_strBlockKey = makeSafeFileName(at >= 0 ? storedName : sjis::withoutRefusedControls(m_strClient));
+    // stored name, or by the name a new customer is registered under. A name
+    // of nothing but control characters names nobody: no block (its save is
+    // refused).
+    const QString blockName = at >= 0 ? storedName : sjis::withoutRefusedControls(m_strClient);
+    m_strBlockKey = blockName.isEmpty() ? QString() : makeSafeFileName(blockName);
     QString holder;
     bool failed = false;
-    m_bBlock = LAN_BlockIn(m_strBlockKey, &holder, &failed);
-    if (!m_bBlock) {
+    m_bBlock = !m_strBlockKey.isEmpty() && LAN_BlockIn(m_strBlockKey, &holder, &failed);
+    if (!m_bBlock && !m_strBlockKey.isEmpty()) {
         // Another computer edits this customer, or its block could not be
         // taken (said by the store): it is shown, not edited.
         m_bClientReadOnly = true;
@@ -491,7 +495,7 @@ bool CDlgInformation::lookUpClient()
     } else {
         m_clientState = ClientState::New;
     }
-    if (m_bBlock)
+    if (m_bBlock || m_strBlockKey.isEmpty())
         setItemText(IDC_INFO_CLIENT_GROUP, at >= 0 ? QStringLiteral("得意先 [編集可能] （共有）")
                                                    : QStringLiteral("得意先 [新規] （共有）"));
     // What counts as loaded: the honorific is the page's, and so is the
