@@ -155,7 +155,8 @@ Markers markersOf(const QList<DirEntry> &entries, const QString &key)
     Markers found;
     for (const DirEntry &e : entries) {
         Marker m;
-        if (!readMarker(entries, e.name, m) || m.key != key)
+        // Only a name of this key is looked at further.
+        if (!parseMarker(e.name, m) || m.key != key || !readMarker(entries, e.name, m))
             continue;
         if (m.computer == me)
             found.mine = true;
@@ -403,7 +404,7 @@ Take takeBlock(const QString &key, QString *holder, bool document)
     LockListing listing = LockListing::Listed;
     const Markers markers = markersOf(lockEntries(&listing), key);
     if (listing != LockListing::Listed || !markers.other.isEmpty()) {
-        const bool gone = retryWhileShareBusy([&] { return removeFolder(block); }) || isNoSuchFile(errno);
+        const bool gone = removeLockEntry(block);
         if (listing == LockListing::Listed) {
             // Left standing, it is still that computer's block with its marker.
             if (holder)
@@ -422,12 +423,9 @@ Take takeBlock(const QString &key, QString *holder, bool document)
     const int error = errno;
     QString left;
     // Made perhaps, though the share answered an error: it goes too.
-    if (isOutcomeNotKnown(error) && !retryWhileShareBusy([&] { return removeFolder(marker); }) &&
-        !isNoSuchFile(errno))
+    if (isOutcomeNotKnown(error) && !removeLockEntry(marker))
         left = marker;
-    // An rmdir the share may have carried out is not sent again: the name
-    // may be another computer's block by then.
-    if (!retryWhileShareBusy([&] { return removeFolder(block); }) && !isNoSuchFile(errno))
+    if (!removeLockEntry(block))
         left = left.isEmpty() ? block : left + QStringLiteral("\n->") + block;
     reportStoreMessage(takeFailedMessage(error, marker, left, document));
     return Take::Failed;
@@ -505,7 +503,7 @@ bool LAN_IsBlock(QChar letter, const QString &year, const QString &id, bool *sil
     const QList<DirEntry> entries = found == LockListing::Listed ? lockEntries(&found) : QList<DirEntry>();
     for (const DirEntry &e : entries) {
         Marker m;
-        if (e.name == key || (readMarker(entries, e.name, m) && m.key == key))
+        if (e.name == key || (parseMarker(e.name, m) && m.key == key && readMarker(entries, e.name, m)))
             return true;
     }
     if (found == LockListing::Listed)
@@ -577,11 +575,11 @@ bool LAN_BlockHow(QStringList &lines, QString &ids, QChar letter, const QString 
     const QList<DirEntry> entries = lockEntries();
     for (const DirEntry &e : entries) {
         Marker m;
-        if (!e.isDir || !readMarker(entries, e.name, m))
+        if (!e.isDir || !parseMarker(e.name, m))
             continue;
         // A four-digit year makes a five-character prefix; another year text
         // matches nothing.
-        if (m.key.size() < 8 || m.key.left(5) != prefix)
+        if (m.key.size() < 8 || m.key.left(5) != prefix || !readMarker(entries, e.name, m))
             continue;
         const QString id = m.key.mid(5);
         if (found)
