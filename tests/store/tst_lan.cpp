@@ -18,6 +18,17 @@ QStringList lockEntries()
     return QDir(workPaths().lock).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }
 
+// Who a take of a held block is told holds it, and who the look-up of its
+// holder names; {"taken"} where the take took it.
+QStringList toldHolders(const QString &key)
+{
+    QString taken, looked;
+    if (LAN_BlockIn(key, &taken))
+        return {u"taken"_qs};
+    LAN_BlockOut(key, false, &looked);
+    return {taken, looked};
+}
+
 // The state of a page's synchronise button and indicator.
 struct PageControls {
     int syncEnabled = -1;
@@ -193,12 +204,7 @@ void TestLan::customerNameWithFullStopIsANamedBlock()
     QVERIFY(LAN_BlockIn(key, nullptr));
 
     store.becomeComputer(u"PC2"_qs);
-    QString holder;
-    QVERIFY(!LAN_BlockIn(key, &holder));
-    QCOMPARE(holder, u"PC1"_qs);
-    holder.clear();
-    LAN_BlockOut(key, false, &holder);
-    QCOMPARE(holder, u"PC1"_qs);
+    QCOMPARE(toldHolders(key), (QStringList{u"PC1"_qs, u"PC1"_qs}));
     // A release gives back only this computer's own block: another
     // computer's stays until its holder gives it back.
     LAN_BlockOut(key, true);
@@ -554,12 +560,7 @@ void TestLan::anotherComputersMarkerWinsOverALoneOwnMarker()
     holder.clear();
     QVERIFY(LAN_IsBlockElsewhere(u'S', year, number, &holder));
     QCOMPARE(holder, u"PC2"_qs);
-    holder.clear();
-    QVERIFY(!LAN_BlockIn(key, &holder));
-    QCOMPARE(holder, u"PC2"_qs);
-    holder.clear();
-    LAN_BlockOut(key, false, &holder);
-    QCOMPARE(holder, u"PC2"_qs);
+    QCOMPARE(toldHolders(key), (QStringList{u"PC2"_qs, u"PC2"_qs}));
     QCOMPARE(lockEntries(), theirs);
     // Its release and its clear give back only its own marker.
     LAN_BlockOut(key, true);
@@ -682,16 +683,9 @@ void TestLan::blockKeysWithAFullStopAreTakenEachOnItsOwn()
 
     // Each is held by its own computer, the other's block counting for nothing.
     store.becomeComputer(u"PC1"_qs);
-    QString holder;
-    QVERIFY(!LAN_BlockIn(plain, &holder));
-    QCOMPARE(holder, u"PC2"_qs);
-    holder.clear();
-    LAN_BlockOut(plain, false, &holder);
-    QCOMPARE(holder, u"PC2"_qs);
+    QCOMPARE(toldHolders(plain), (QStringList{u"PC2"_qs, u"PC2"_qs}));
     store.becomeComputer(u"PC2"_qs);
-    holder.clear();
-    QVERIFY(!LAN_BlockIn(dotted, &holder));
-    QCOMPARE(holder, u"PC1"_qs);
+    QCOMPARE(toldHolders(dotted), (QStringList{u"PC1"_qs, u"PC1"_qs}));
     QCOMPARE(lockEntries(), held);
 
     const auto giveBack = [&](bool isDotted) {
